@@ -1,0 +1,80 @@
+// Small services the compiler front needs from the layers below it.
+// TEMPORARY: the environment, messages and types layers are being written at
+// the same time; until their headers land, these stand-ins keep the syntax
+// tree self-contained. Each one is a single seam to replace.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class QorEnvI;  // environment (modelling/env); only carried as a pointer here
+
+namespace kalfront {
+
+// Interned text: equal texts give the same pointer for the life of the process.
+// TEMPORARY stand-in for QorEnvI::makeSymbol.
+const char* intern(QorEnvI* env, const char* text);
+const char* intern(QorEnvI* env, const std::string& text);
+
+// Internal failures of the syntax tree. TEMPORARY stand-ins for
+// QorKalAssertFailed, QorKalInternal and QorWrongUsage.
+struct AssertFailed : std::logic_error {
+  AssertFailed(const char* file, int line);
+};
+struct Internal : std::logic_error {
+  explicit Internal(const std::string& text) : std::logic_error(text) {}
+};
+struct WrongUsage : std::logic_error {
+  explicit WrongUsage(const std::string& text) : std::logic_error(text) {}
+};
+
+}  // namespace kalfront
+
+#define KAL_TREE_ASSERT(c) \
+  do { if (!(c)) throw ::kalfront::AssertFailed(__FILE__, __LINE__); } while (0)
+
+// Source location of a node: first line, first column, last line, last column
+// (exclusive) and the source name. Locations are interned, so nodes share them.
+// TEMPORARY stand-in for QorKalLocationI.
+struct QorKalSrcLoc {
+  int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+  const char* source = nullptr;  // interned
+  static const QorKalSrcLoc UNKNOWN;
+  static const QorKalSrcLoc* Get(int fl, int fc, int ll, int lc, const char* source);
+  bool operator==(const QorKalSrcLoc& o) const {
+    return firstLine == o.firstLine && firstColumn == o.firstColumn && lastLine == o.lastLine &&
+           lastColumn == o.lastColumn && source == o.source;
+  }
+};
+
+class QorKalType;
+class QorKalOperator;
+
+// Operators as the parser writes them. The expression keeps the code and the
+// process-wide operator object that the types layer maps it to.
+enum class QorKalOpCode : int {
+  NONE = 0,
+  EQ, NE, LE, LT, GE, GT, PLUS, MINUS, MULT, DIV, DIVINT, MOD, MOD2, IN_OPER, NOTIN,
+  INTER, UNION, DIFF, SYMDIFF, POW, AND, OR, IMPLY, NEG, NOT,
+  SUM, MINOP, MAXOP, PROD, OROP, ANDOP, FORALL, ALLOP, CONDITIONAL,
+  LELE, LELT, LTLE, LTLT, GEGE, GEGT, GTGE, GTGT, NO_RANGE_OP,
+};
+
+// Built-in types that the parser names directly.
+enum class QorKalTypeCode : int {
+  NONE = 0,
+  INT, FLOAT, BOOLEAN, INT_PLUS, FLOAT_PLUS, STRING, RANGE_INT, RANGE_FLOAT, CONSTRAINT,
+  PWL_FUNCTION, STEP_FUNCTION, CUMUL_FUNCTION, INTERVAL, SEQUENCE, STATE_FUNCTION,
+};
+
+namespace kalfront {
+// The operator's written name ("+", "<=", "<=.<=", "sum" ...).
+const char* opName(QorKalOpCode op);
+// The combined operator of a chained comparison (LE,LT -> LELT ...).
+QorKalOpCode rangeOp(QorKalOpCode first, QorKalOpCode second);
+// TEMPORARY seams to the predefined operator and type objects of the types
+// layer; they answer null until that layer is linked in.
+const QorKalOperator* operatorObject(QorKalOpCode op);
+const QorKalType* typeObject(QorKalTypeCode t);
+const char* typeName(QorKalTypeCode t);
+}  // namespace kalfront
