@@ -1,0 +1,270 @@
+#include "language/messages/error_handler.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "language/util/mutexes.h"
+#include "language/util/path.h"
+#include "modelling/env/env.h"
+
+QorKalErrorHandlerI::AssertFailFormatter QorKalErrorHandlerI::_assertFailFormatter = nullptr;
+
+namespace {
+
+std::vector<QorKalExceptionConverter>& converters() {
+  static std::vector<QorKalExceptionConverter> list;
+  return list;
+}
+
+}  // namespace
+
+void QorKalErrorHandlerI::RegisterConverter(QorKalExceptionConverter converter) {
+  qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());
+  for (QorKalExceptionConverter c : converters())
+    if (c == converter) return;
+  converters().push_back(converter);
+}
+
+QorKalErrorHandlerI::QorKalErrorHandlerI(QorEnvI* env) : QorRttiEnvObjectI(env) {}
+
+QorKalErrorHandlerI::~QorKalErrorHandlerI() {
+  for (EnvBridge* bridge : _bridges) delete bridge;
+  _bridges.clear();
+}
+
+bool QorKalErrorHandlerI::ok() const {
+  if (_abortLevel > 0) const_cast<QorKalErrorHandlerI*>(this)->throwAborted();
+  return _errorCount == 0;
+}
+
+void QorKalErrorHandlerI::throwAborted() {
+  if (_abortLevel > 99) return;
+  _abortLevel = 100;
+  error(QorKalAbort::GetAbortMessage(), QorKalLocationI::UNKNOWN);
+  throw QorKalAbort();
+}
+
+void QorKalErrorHandlerI::error(const QorKalMessage& message, const QorKalLocationI& location) {
+  abortCheck();
+  if (!handleError(message, location))
+    fatal(QorKalMessageImpl(QorKalMessages::HANDLER_UNHANDLED), location);
+  if (_errorCount <= _errorLimit) {
+    if (!incrementErrors()) {
+      QorKalMessageImpl tooMany(QorKalMessages::TOO_MANY_ERRORS);
+      tooMany.addParameter(static_cast<int>(_errorCount));
+      fatal(tooMany, location);
+    }
+  }
+}
+
+void QorKalErrorHandlerI::warning(const QorKalMessage& message, const QorKalLocationI& location) {
+  abortCheck();
+  if (_warningCount >= _warningLimit) return;
+  if (!handleWarning(message, location))
+    fatal(QorKalMessageImpl(QorKalMessages::HANDLER_UNHANDLED), location);
+  if (!incrementWarnings()) {
+    QorKalMessageImpl tooMany(QorKalMessages::TOO_MANY_WARNINGS);
+    tooMany.addParameter(static_cast<int>(_warningCount));
+    handleWarning(tooMany, location);
+  }
+}
+
+void QorKalErrorHandlerI::fatal(const QorKalMessage& message, const QorKalLocationI& location) {
+  abortCheck();
+  ++_errorCount;
+  if (!handleFatal(message, location)) throw QorKalUnhandledError();
+}
+
+void QorKalErrorHandlerI::assertFail(const char* label, const QorStringArray* names,
+                                     const QorMapIndexArray* indexValues,
+                                     const QorKalLocationI& location) {
+  abortCheck();
+  if (!handleAssertFail(label, names, indexValues, location))
+    fatal(QorKalMessageImpl(QorKalMessages::HANDLER_UNHANDLED), location);
+}
+
+bool QorKalErrorHandlerI::handleAssertFail(const char* label, const QorStringArray* names,
+                                           const QorMapIndexArray* indexValues,
+                                           const QorKalLocationI& location) {
+  std::ostringstream text;
+  if (names && indexValues && _assertFailFormatter) _assertFailFormatter(text, *names, *indexValues);
+  QorKalMessageImpl message(QorKalMessages::LOADER_NAMED_ASSERT_FAIL, label ? label : "", text.str());
+  error(message, location);
+  return true;
+}
+
+bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLocationI& location,
+                                  long asWarning) {
+  for (QorKalExceptionConverter c : converters())
+    if (c(*this, exception, location, asWarning)) return true;
+  return false;
+}
+
+void QorKalErrorHandlerI::error(const QorException& exception, const QorKalLocationI& location,
+                                long asWarning) {
+  if (convert(exception, location, asWarning)) return;
+  QorKalMessageImpl message(exception);
+  if (asWarning) warning(message, location);
+  else error(message, location);
+}
+
+namespace {
+
+// Destroys the action on every way out of tryCatch.
+struct ActionGuard {
+  QorKalErrorHandlerI::TryCatchAction* action;
+  ~ActionGuard() { delete action; }
+};
+
+}  // namespace
+
+// Hook for the Java bridge: the text of the pending Java exception.
+std::string (*QorKalPendingJavaExceptionText)() = nullptr;
+
+bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
+  if (!action) return false;
+  ActionGuard guard{action};
+  const bool asWarning = action->handleAsWarning();
+  try {
+    action->doTry();
+  } catch (const QorKalHandledError&) {
+    action->setCaught();
+  } catch (const QorKalUnhandledError&) {
+    action->setCaught();
+    action->doFinally(*this);
+    throw;
+  } catch (const QorKalAbort&) {
+    if (_abortLevel <= 99) _abortLevel = 1313;
+    action->setCaught();
+    action->doFinally(*this);
+    throw;
+  } catch (const QorKalException& e) {
+    QorKalLocation where = e.getLocation();
+    const QorKalLocationI& location =
+        where.getImpl() && !where.getImpl()->isUnknown() ? *where.getImpl() : action->getLocation();
+    if (asWarning) warning(e.getKalMessage(), location);
+    else error(e.getKalMessage(), location);
+    action->setCaught();
+  } catch (const QorException& e) {
+    if (convert(e, action->getLocation(), asWarning)) {
+      action->setCaught();
+    } else if (dynamic_cast<const QorBadConversion*>(&e)) {
+      QorKalMessageImpl message(e);
+      if (asWarning) warning(message, action->getLocation());
+      else error(message, action->getLocation());
+      action->setCaught();
+    } else {
+      const char* text = e.getMessage();
+      if (text && std::string(text) == "__FORWARD") {
+        std::string javaText = QorKalPendingJavaExceptionText ? QorKalPendingJavaExceptionText() : "";
+        error(QorKalMessageImpl(QorKalMessages::SCRIPTING_EXCEPTION_IN_JAVA_CALL, javaText),
+              action->getLocation());
+      } else {
+        QorKalMessageImpl message(e);
+        if (asWarning) warning(message, action->getLocation());
+        else error(message, action->getLocation());
+      }
+      action->setCaught();
+      if (!action->handleAsFatal()) throw;
+    }
+  } catch (...) {
+    action->setCaught();
+    action->doFinally(*this);
+    throw;
+  }
+  action->doFinally(*this);
+  if (action->isCaught() && action->handleAsFatal()) throw QorKalUnhandledError();
+  return !action->isCaught();
+}
+
+void QorKalErrorHandlerI::createBridgeTo(QorEnvI* env) {
+  for (EnvBridge* bridge : _bridges)
+    if (bridge->getTargetEnv() == env) return;
+  _bridges.push_back(new EnvBridge(getEnv(), this, env));
+}
+
+QorKalErrorHandlerI* QorKalErrorHandler::impl() const {
+  if (!_impl) throw QorKalImplMissing("qorkalerrorhandler", 141);
+  return _impl;
+}
+
+void QorKalErrorHandler::fatal(const QorKalMessage& message, QorKalLocation location) const {
+  QorKalErrorHandlerI* handler = impl();
+  handler->fatal(message, *location.impl());
+}
+
+void QorKalErrorHandler::warning(const char* keyName, const char* p0, const char* p1,
+                                 const char* p2) const {
+  QorKalErrorHandlerI* handler = impl();
+  QorKalMessages::Key key = QorKalMessages::GetKey(keyName);
+  QorKalMessageImpl message(key);
+  for (const char* p : {p0, p1, p2})
+    if (p) message.addParameter(p);
+  handler->warning(message, *QorKalLocationI::GetLocation(handler->getEnv(), 0, 0, 0, 0, ""));
+}
+
+QorKalDefaultErrorHandlerI::QorKalDefaultErrorHandlerI(QorEnvI* env)
+    : QorKalErrorHandlerI(env), _out(&std::cout) {}
+
+QorKalDefaultErrorHandlerI::QorKalDefaultErrorHandlerI(QorEnvI* env, std::ostream& out)
+    : QorKalErrorHandlerI(env), _out(&out) {}
+
+bool QorKalDefaultErrorHandlerI::handleFatal(const QorKalMessage& message,
+                                             const QorKalLocationI& location) {
+  print(Fatal, message, location);
+  return false;
+}
+
+bool QorKalDefaultErrorHandlerI::handleError(const QorKalMessage& message,
+                                             const QorKalLocationI& location) {
+  print(Error, message, location);
+  return true;
+}
+
+bool QorKalDefaultErrorHandlerI::handleWarning(const QorKalMessage& message,
+                                               const QorKalLocationI& location) {
+  print(Warning, message, location);
+  return true;
+}
+
+void QorKalDefaultErrorHandlerI::print(int severity, const QorKalMessage& message,
+                                       const QorKalLocationI& location) {
+  // Localise first: a missing key must not leave half a line behind.
+  const char* text = message.getLocalized();
+  qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());
+  std::ostream& out = *_out;
+  out << "*** " << (severity == Warning ? "WARNING" : severity == Fatal ? "FATAL" : "ERROR");
+  if (const char* id = message.getMessageCatalogId()) out << '[' << id << ']';
+  if (location.isUnknown()) {
+    out << ": ";
+  } else {
+    out << " at ";
+    location.printOn(out);
+    out << ": ";
+  }
+  out << text << out.widen('\n') << std::flush;
+}
+
+QorKalJSONErrorHandlerI* QorKalJSONErrorHandlerI::New(QorEnvI* env) {
+  return new (env) QorKalJSONErrorHandlerI(env);
+}
+
+QorKalJSONErrorHandlerI* QorKalJSONErrorHandlerI::New(QorEnvI* env, std::ostream& out) {
+  return new (env) QorKalJSONErrorHandlerI(env, out);
+}
+
+void QorKalJSONErrorHandlerI::print(int severity, const QorKalMessage& message,
+                                    const QorKalLocationI& location) {
+  const char* text = message.getLocalized();
+  std::ostream& out = *_out;
+  QorKalJSONUtils::PrintBeginAggregate(out);
+  QorKalJSONUtils::PrintField(out, "severity", severity == Warning ? "warning" : "error", true);
+  QorKalJSONUtils::PrintField(out, "description", text, false);
+  if (!location.isUnknown()) {
+    QorKalJSONUtils::PrintField(out, "line", static_cast<int64_t>(location.getFirstLine()), false);
+    QorKalJSONUtils::PrintField(out, "start", static_cast<int64_t>(location.getFirstColumn()), false);
+    QorKalJSONUtils::PrintField(out, "end", static_cast<int64_t>(location.getLastColumn()), false);
+  }
+  QorKalJSONUtils::PrintEndAggregate(out);
+  out << out.widen('\n') << std::flush;
+}
