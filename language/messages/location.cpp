@@ -123,12 +123,12 @@ const char* const factoryProperty = "QorKalLocationFactory";
 QorKalLocationFactory* QorKalLocationFactory::GetInstance(QorEnvI* env) {
   if (env->hasProperty(factoryProperty))
     return static_cast<QorKalLocationFactory*>(env->getAnyProperty(factoryProperty));
-  QorKalLocationFactory* factory = new QorKalLocationFactory(env);
+  QorKalLocationFactory* factory = new (env) QorKalLocationFactory(env);
   env->setAnyProperty(factoryProperty, factory);
   return factory;
 }
 
-QorKalLocationFactory::QorKalLocationFactory(QorEnvI* env) : _env(env) {
+QorKalLocationFactory::QorKalLocationFactory(QorEnvI* env) : QorDestroyableI(env) {
   _tables.reserve(31);
   _depths.reserve(31);
 }

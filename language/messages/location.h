@@ -5,6 +5,7 @@
 #include <ostream>
 #include <unordered_map>
 
+#include "modelling/env/destroyable.h"
 #include "modelling/env/rtti.h"
 
 class QorKalLocationI : public QorRttiEnvObjectI {
@@ -81,7 +82,7 @@ long QorLocationTupleHashFunction(const QorKalLocationTuple& tuple, long bucketC
 bool QorLocationTupleCompFunction(const QorKalLocationTuple& a, const QorKalLocationTuple& b);
 
 // One per environment (its property "QorKalLocationFactory").
-class QorKalLocationFactory {
+class QorKalLocationFactory : public QorDestroyableI {
 public:
   struct TupleHash {
     size_t operator()(const QorKalLocationTuple& t) const {
@@ -93,7 +94,7 @@ public:
   static QorKalLocationFactory* GetInstance(QorEnvI* env);
 
   explicit QorKalLocationFactory(QorEnvI* env);
-  ~QorKalLocationFactory();
+  ~QorKalLocationFactory() override;
   QorKalLocationFactory(const QorKalLocationFactory&) = delete;
   QorKalLocationFactory& operator=(const QorKalLocationFactory&) = delete;
 
@@ -106,13 +107,11 @@ public:
   void popLocations(const char* context);
   void printSummary(const char* label, const LocationTable& table) const;
 
-  QorEnvI* getEnv() const { return _env; }
   size_t getContextCount() const { return _tables.size(); }
 
 private:
   static void destroyTable(LocationTable* table);
 
-  QorEnvI* _env;
   std::unordered_map<const char*, LocationTable*> _tables;
   std::unordered_map<const char*, long> _depths;
 };

@@ -1,0 +1,90 @@
+#include "runner/run_main.h"
+
+#include <iostream>
+#include <memory>
+
+#include "language/messages/exceptions.h"
+#include "language/util/kal_utils.h"
+#include "modelling/env/env.h"
+#include "runner/command_line.h"
+#include "runner/run_driver.h"
+
+void (*QorKalDeleteRefCountManager)(void* manager) = nullptr;
+
+namespace {
+
+const char* const demoPath1[] = {"", "../../../kal/mulprod.mod", "../../../kal/mulprod.dat"};
+const char* const demoPath2[] = {"", "mulprod.mod", "mulprod.dat"};
+
+void endEnvironment(QorEnv& env) {
+  QorEnvI* impl = env.getImpl();
+  if (!impl) return;
+  if (void* manager = impl->getRefCountManager()) {
+    if (QorKalDeleteRefCountManager) QorKalDeleteRefCountManager(manager);
+    impl->setRefCountManager(nullptr);
+  }
+  env.end();
+}
+
+}  // namespace
+
+int QorKalRunMainZtrLpGen(int argc, const char** argv) {
+  const char* demo[3];
+  if (argc == 1) {
+    const char* const* chosen = nullptr;
+    if (QorKalFileExists(demoPath1[1])) chosen = demoPath1;
+    else if (QorKalFileExists(demoPath2[1])) chosen = demoPath2;
+    if (chosen) {
+      demo[0] = argv[0];
+      demo[1] = chosen[1];
+      demo[2] = chosen[2];
+      argv = demo;
+      argc = 3;
+    }
+  }
+
+  QorEnv env;
+  int status = 10;
+  bool pauseAtEnd = false;
+  bool firstRunDone = false;
+  try {
+    QorKalCommandLine commandLine(argc, argv);
+    pauseAtEnd = commandLine.pauseAtEnd != 0;
+    if (!commandLine.ok) {
+      status = 10;
+    } else if (!commandLine.modelPath && !commandLine.showVersion) {
+      status = 0;
+    } else {
+      std::unique_ptr<QorKalRunZtrLp> runner(new QorKalRunZtrLp(env, commandLine));
+      status = runner->run();
+      firstRunDone = true;
+      if (commandLine.repeatCount > 0) {
+        std::cout << "=== repeating ..." << std::endl;
+        for (int64_t i = 1; i <= commandLine.repeatCount; ++i) {
+          status = runner->run();
+          std::cout << "=== repeat #" << i << std::endl;
+        }
+      }
+    }
+  } catch (const QorKalException& e) {
+    std::cout << "### KAL exception: " << e.getMessage() << std::endl;
+    if (!firstRunDone) status = 10;
+  } catch (const QorException& e) {
+    std::cout << "### KORVEL exception: ";
+    e.print(std::cout);
+    std::cout << std::endl;
+    if (!firstRunDone) status = 10;
+  } catch (const std::exception& e) {
+    std::cout << "### exception " << e.what() << std::endl;
+    if (!firstRunDone) status = 10;
+  }
+
+  endEnvironment(env);
+
+  if (pauseAtEnd) {
+    std::cout << "Press ENTER ..." << std::endl;
+    char c;
+    std::cin >> c;
+  }
+  return status;
+}
