@@ -1,0 +1,224 @@
+// The cycle collector and the memory count that triggers it.
+#include <chrono>
+#include <ostream>
+
+#include "script/runtime/config.h"
+#include "script/runtime/vm.h"
+
+namespace {
+class QijStopwatch {
+ public:
+  QijStopwatch() : _start(std::chrono::steady_clock::now()) {}
+  unsigned long elapsedMs() const {
+    return (unsigned long)std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - _start)
+        .count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point _start;
+};
+
+QijVirtualMachine* gcMachine = nullptr;
+}  // namespace
+
+void QijVirtualMachine::allocateMemory(int n) {
+  _memory += (uint64_t)(int64_t)n;
+  if (_memory >= _memoryLowWater) {
+    uint64_t grown = _memory - _memoryLowWater;
+    if (grown * (uint64_t)_gcFrequency > _memory * 100) requireGC();
+  }
+}
+
+void QijVirtualMachine::freeMemory(int n) {
+  _memory -= (uint64_t)(int64_t)n;
+  if (_memory < _memoryLowWater) _memoryLowWater = _memory;
+}
+
+void QijVirtualMachine::requireGC() {
+  if (_beingDestroyed || !_symbolTable) return;
+  if (!getHook(0)) addHook(new QijGCHook(this));
+}
+
+void QijVirtualMachine::runGCHook() {
+  uint64_t memory = _memory;
+  GC();
+  if (!(getMemoryEx() <= memory)) QijConfig::AssertFailed("getMemoryEx() <= memory", "src/vmgc", 80);
+  _memoryLowWater = _memory;
+}
+
+int QijVirtualMachine::countAllocated() const {
+  int n = 0;
+  for (QijHData* d = _dataList; d; d = d->_next) n++;
+  return n;
+}
+
+void QijVirtualMachine::CountInternalRefsFn(QijHDataPtr* slot) {
+  QijHData* d = slot->getData();
+  if (d) d->gcInfo++;
+}
+
+void QijVirtualMachine::PropagateRootsFn(QijHDataPtr* slot) {
+  QijHData* d = slot->getData();
+  if (!d || d->gcInfo == -1) return;
+  QijVirtualMachine* vm = gcMachine;
+  vm->_gcDepth--;
+  if (vm->_gcDepth == 0) {
+    d->gcInfo = 0;
+    vm->insertAfterCurrentRoot(d);
+  } else {
+    d->gcInfo = -1;
+    d->map(PropagateRootsFn);
+  }
+  vm->_gcDepth++;
+}
+
+void QijVirtualMachine::ResetRefsFn(QijHDataPtr* slot) { slot->clear(); }
+
+void QijVirtualMachine::insertAfterCurrentRoot(QijHData* d) {
+  if (d == _gcCurrentRoot) return;
+  d->unlink();
+  QijHData* root = _gcCurrentRoot;
+  d->_next = root->_next;
+  if (d->_next) d->_next->_prevLink = &d->_next;
+  d->_prevLink = &root->_next;
+  root->_next = d;
+}
+
+static void trace(int level, int min, const char* text) {
+  if (level >= min) QijConfig::GetTraceStream() << text << std::endl;
+}
+
+static void phaseTime(int level, const char* title, const QijStopwatch& w) {
+  if (level >= 2) QijConfig::GetTraceStream() << title << w.elapsedMs() << " ms" << std::endl;
+}
+
+void QijVirtualMachine::countInternalRefs() {
+  int L = QijConfig::GetGCTraceLevel();
+  trace(L, 2, "PHASE 1: Counting internal references.");
+  QijStopwatch w;
+  for (QijHData* d = _dataList; d; d = d->_next) d->map(CountInternalRefsFn);
+  phaseTime(L, "PHASE 1 time: ", w);
+  if (L >= 3 || (_beingDestroyed && QijConfig::GetPrintUncollectedRootObjects()))
+    debugPrintRoots(QijConfig::GetTraceStream(), 1);
+}
+
+void QijVirtualMachine::propagateRoots() {
+  int L = QijConfig::GetGCTraceLevel();
+  trace(L, 2, "PHASE 2: Propagating roots.");
+  QijStopwatch w;
+  int maxDepth = QijConfig::GetGCMaxDepth();
+  if (maxDepth < 1) maxDepth = 1;
+  _gcDepth = maxDepth;
+  gcMachine = this;
+  for (QijHData* d = _dataList; d; d = d->_next) {
+    if (!(d->gcInfo <= d->refCount)) QijConfig::AssertFailed("gcInfo <= refCount", "src/vmgc", 150);
+    if (d->gcInfo != -1 && d->gcInfo < d->refCount) {
+      d->gcInfo = -1;
+      _gcCurrentRoot = d;
+      d->map(PropagateRootsFn);
+    }
+  }
+  _gcCurrentRoot = nullptr;
+  if (_gcDepth != maxDepth)
+    QijConfig::AssertFailed("getGCDepth() == QijConfig::GetGCMaxDepth()", "src/vmgc", 170);
+  phaseTime(L, "PHASE 2 time: ", w);
+}
+
+void QijVirtualMachine::collectIsolated() {
+  int L = QijConfig::GetGCTraceLevel();
+  trace(L, 2, "PHASE 3: Collecting isolated objects.");
+  QijStopwatch w;
+  _gcIsolated = nullptr;
+  QijHData* d = _dataList;
+  while (d) {
+    QijHData* next = d->_next;
+    if (d->gcInfo != -1) {
+      d->unlink();
+      d->linkInto(&_gcIsolated);
+    }
+    d->gcInfo = 0;
+    d = next;
+  }
+  phaseTime(L, "PHASE 3 time: ", w);
+  if (L >= 3) {
+    std::ostream& t = QijConfig::GetTraceStream();
+    int saved = 0;
+    for (QijHData* x = _gcIsolated; x; x = x->_next) saved++;
+    t << "Isolated objects: " << saved << std::endl;
+    if (L >= 4)
+      for (QijHData* x = _gcIsolated; x; x = x->_next) {
+        x->debugPrint(t, QijConfig::GetDebugPrintContents());
+        t << std::endl;
+      }
+    debugPrintAllocated(t, L >= 4);
+  }
+}
+
+void QijVirtualMachine::deleteIsolated() {
+  int L = QijConfig::GetGCTraceLevel();
+  trace(L, 2, "PHASE 4: Deleting isolated objects.");
+  QijStopwatch w;
+  int count = 0;
+  for (QijHData* d = _gcIsolated; d; d = d->_next) {
+    d->refCount++;
+    count++;
+  }
+  for (QijHData* d = _gcIsolated; d; d = d->_next) d->map(ResetRefsFn);
+  while (_gcIsolated) {
+    if (count == 0) QijConfig::AssertFailed("count != 0", "src/vmgc", 230);
+    QijHData* d = _gcIsolated;
+    count--;
+    delete d;
+    // A destructor that failed to unlink would loop forever; make sure.
+    if (_gcIsolated == d) _gcIsolated = d->_next;
+  }
+  if (count != 0) QijConfig::AssertFailed("count == 0", "src/vmgc", 240);
+  phaseTime(L, "PHASE 4 time: ", w);
+  if (L >= 3) debugPrintAllocated(QijConfig::GetTraceStream(), L >= 4);
+}
+
+void QijVirtualMachine::GC() {
+  if (!_gcEnabled) return;
+  QijWithDisabledGC guard(this);
+  int L = QijConfig::GetGCTraceLevel();
+  trace(L, 1, "Starting GC.");
+  if (L >= 3) debugPrintAllocated(QijConfig::GetTraceStream(), L >= 4);
+  QijStopwatch w;
+  countInternalRefs();
+  propagateRoots();
+  collectIsolated();
+  deleteIsolated();
+  if (L >= 1) QijConfig::GetTraceStream() << "Total GC time: " << w.elapsedMs() << " ms" << std::endl;
+}
+
+void QijVirtualMachine::checkMemory() {
+  countInternalRefs();
+  propagateRoots();
+  for (QijHData* d = _dataList; d; d = d->_next) d->gcInfo = 0;
+}
+
+void QijVirtualMachine::debugPrintAllocated(std::ostream& s, int all) {
+  int n = countAllocated();
+  s << "Allocated objects: " << n << std::endl;
+  if (!all) return;
+  int contents = QijConfig::GetDebugPrintContents();
+  for (QijHData* d = _dataList; d; d = d->_next) {
+    d->debugPrint(s, contents);
+    s << std::endl;
+  }
+}
+
+void QijVirtualMachine::debugPrintRoots(std::ostream& s, int all) {
+  int n = 0;
+  for (QijHData* d = _dataList; d; d = d->_next)
+    if (d->gcInfo < d->refCount) n++;
+  s << "Root objects: " << n << std::endl;
+  if (!all) return;
+  int contents = QijConfig::GetDebugPrintContents();
+  for (QijHData* d = _dataList; d; d = d->_next)
+    if (d->gcInfo < d->refCount) {
+      d->debugPrint(s, contents);
+      s << std::endl;
+    }
+}
