@@ -73,19 +73,6 @@ QijStatus QijRCode::applyBinaryOp(QijVirtualMachine* vm, QijOperator op, const Q
     }
 }
 
-// Hooks for the runtime, which holds statements only through these calls.
-QijStatus QijEvalStatement(QijRStatement* stmt, QijVirtualMachine* vm, QijHValuePtr* locals, QijHValuePtr& result) {
-    return stmt->eval(vm, locals, result);
-}
-
-void QijDeleteStatement(QijRStatement* stmt) { delete stmt; }
-
-int QijStatementLine(QijRStatement* stmt) { return stmt ? stmt->line : 0; }
-
-void QijDebugPrintStatement(QijRStatement* stmt, std::ostream& s) {
-    if (stmt) stmt->debugPrint(s);
-}
-
 // -------------------------------------------------------------- expressions
 
 QijStatus QijRLiteral::eval(QijVirtualMachine*, QijHValuePtr*, QijHValuePtr& result) {
