@@ -6,6 +6,7 @@
 
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
+#include "modelling/env/properties.h"
 #include "modelling/env/rtti.h"
 #include "modelling/env/timer.h"
 
@@ -110,6 +111,7 @@ class QorAlgorithm {
   class CannotChangeException : public ListException {
    public:
     explicit CannotChangeException(const QorAlgorithmI* algorithm);
+    CannotChangeException(const QorAlgorithmI* algorithm, const QorExtractableI* e);
     CannotChangeException(const char* message, const QorAlgorithmI* algorithm);
     void print(std::ostream& os) const override;
   };
@@ -200,6 +202,9 @@ class QorAlgorithm {
 
 std::ostream& operator<<(std::ostream& os, QorAlgorithm::Status s);
 
+// Records the owning algorithm of a model evaluator (made by the factory).
+void QorSetEvaluatorOwner(QorAlgorithmI* evaluator, QorAlgorithmI* owner);
+
 class QorAlgorithmI {
   QOR_ENV_OBJECT_ALLOCATION
  public:
@@ -283,26 +288,10 @@ class QorAlgorithmI {
   void destroySolutionManager(const char* name);
   QorSolutionOperationsI* getSolutionOperations(const QorExtractableI* e) const;
 
-  // Name, object, location and properties.
-  QorExtension* getExtension() const { return _extension; }
-  void setName(const char* name);
-  const char* getName() const;
-  void setObject(void* obj);
-  void* getObject() const;
-  void setLocation(const char* file, int line);
-  bool hasProperty(const char* name) const;
-  long getIntProperty(const char* name) const;
-  double getNumProperty(const char* name) const;
-  void* getAnyProperty(const char* name) const;
-  const char* getStringProperty(const char* name) const;
-  void setIntProperty(const char* name, long v);
-  void setNumProperty(const char* name, double v);
-  void setAnyProperty(const char* name, void* v);
-  void setStringProperty(const char* name, const char* v);
-  void removeProperty(const char* name);
-  void removeAllProperties();
+  QOR_EXTENSION_OWNER_DECL
 
  protected:
+  friend class QorEnvI;
   void baseClear();
   void throwCannotExtract();
   QorEnvI* _env;

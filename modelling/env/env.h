@@ -25,7 +25,9 @@ class QorDestroyableRegistry;
 class QorRecycleBinI;
 class QorBaseDeleterI;
 class QorCloneManager;
-class QorTypedListManager;
+class QorTypedListManagerI;
+class QorAny2BoolHashTable;
+class QorExpanderI;
 class QorRandomI;
 class QorExtension;
 class QorNamedPropertyI;
@@ -33,7 +35,6 @@ class QorNamedPropertySetI;
 class QorNamedProperty;
 class QorNamedPropertySet;
 class QorKalDisplayI;
-class QorMarkArrays;
 class QorSharedDomains;
 class QorArrayI;
 class QorEnvI;
@@ -177,14 +178,38 @@ class QorEnvI {
 
   // --- cloning ---
   QorCloneManager* getCloneManager() const { return _cloneManager; }
-  void setCloneManager(QorCloneManager* m) { _cloneManager = m; }
+  QorCloneManager* getOrMakeCloneManager();
+  QorExtractableI* getClone(QorExtractableI* x);
+  void setClone(QorExtractableI* x, QorExtractableI* copy);
+  QorExtractableI* substitute(QorExtractableI* x);
+  bool hasClone(QorExtractableI* x) const;
+  long isCloningLocked() const;
+  long lockCloning();
+  void unlockCloning();
+  long lockCloningLevel();
+  void unlockCloningLevel(long level);
+  QorRttiEnvObjectI* getKalClone(QorRttiEnvObjectI* object);
+  // Set by the data layer: makes a data collection lockable before its copy.
+  static void (*KalCloneHook)(QorRttiEnvObjectI* object);
 
   // --- typed lists ---
-  QorTypedListManager* getTypedListManager() const { return _typedLists; }
-  void setTypedListManager(QorTypedListManager* m) { _typedLists = m; }
+  QorTypedListManagerI* getTypedListManager() const { return _typedLists; }
+  void setTypedListManager(QorTypedListManagerI* m) { _typedLists = m; }
 
   // --- random generator ---
-  QorRandomI* getRandom();
+  QorRandomI* createRandom();
+  QorRandomI* getRandom() { return _random ? _random : createRandom(); }
+
+  // --- marks and the decision-expression map ---
+  void useMTSafeNormalization(long flag);
+  void** getMarkArray();
+  void releaseMarkArray(void** marks);
+  void initMarkArray(void** block);
+  void freeMarks();
+  QorAny2BoolHashTable* getDecisionExprMap();
+  QorAny2BoolHashTable* getDecisionExprMapOrNull() const { return _decisionExprMap; }
+  QorExpanderI* getExpander();
+  QorAlgorithmI* getModelEvaluator();
 
   // --- name, object and properties ---
   QorExtension* getExtension() const { return _extension; }
@@ -214,8 +239,6 @@ class QorEnvI {
   void setStringProperty(const char* name, const char* v);
 
   // --- language runtime slots (the environment only keeps the pointers) ---
-  void* getDecisionExprMapOrNull() const { return _decisionExprMap; }
-  void setDecisionExprMap(void* m) { _decisionExprMap = m; }
   QorKalDisplayI* getDisplayCallback() const { return _display; }
   void setDisplayCallback(QorKalDisplayI* d) { _display = d; }
   void* getSchedGlobal() const { return _schedGlobal; }
@@ -235,9 +258,6 @@ class QorEnvI {
   long expandQuadraticTerms() const { return _expandQuadratic; }
   void setExpandQuadraticTerms(long f) { _expandQuadratic = f; }
   long isMTSafeNormalization() const { return _mtSafeNormalization; }
-  void setMTSafeNormalization(long f) { _mtSafeNormalization = f; }
-  QorMarkArrays* getMarkArrays() const { return _markArrays; }
-  void setMarkArrays(QorMarkArrays* m) { _markArrays = m; }
   QorSharedDomains* getSharedDomains() const { return _sharedDomains; }
   void setSharedDomains(QorSharedDomains* d) { _sharedDomains = d; }
 
@@ -250,6 +270,8 @@ class QorEnvI {
 
  private:
   friend class QorMTSafeLocalEnvI;
+  void endDestroyables();
+  void releaseWaves();
   long _flags;
   long _useMemoryManager;
   QorMemory* _memory;
@@ -259,11 +281,11 @@ class QorEnvI {
   long _hasAllocatorThread;
   pthread_t* _allocatorThread;
   long _mtSafeNormalization;
-  QorMarkArrays* _markArrays;
+  void** _markArrays;  // head of the chain of mark blocks
   QorSymbolTable* _symbols;
   volatile long _abort;
   QorIdManager* _idManager;
-  QorTypedListManager* _typedLists;
+  QorTypedListManagerI* _typedLists;
   QorAlgorithmI* _algorithms;
   long _noNormalization;
   QorFixedSizeAllocatorI* _termPool24;
@@ -282,7 +304,8 @@ class QorEnvI {
   long _ending;
   QorRandomI* _random;
   QorKorvelAlloc* _generalAlloc;
-  void* _decisionExprMap;
+  QorAny2BoolHashTable* _decisionExprMap;
+  QorExpanderI* _expander;
   QorBaseEnvMutex* _envMutex;
   const char* _version;
   QorExtension* _extension;
@@ -332,6 +355,7 @@ class QorEnv {
   void printTime() const { check()->printTime(); }
   long getMemoryUsage() const { return check()->getMemoryUsage(); }
   long getTotalMemoryUsage() const { return check()->getTotalMemoryUsage(); }
+  QorRandomI* getRandom() const { return check()->getRandom(); }
 
   // Name, object and properties.
   const char* getName() const;

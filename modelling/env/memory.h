@@ -234,7 +234,7 @@ class QorKorvelAlloc : public QorGenAlloc {
   QorEnvI* _env;
 };
 
-class QorSymbolTable;
+class QorStackSymbolTable;
 
 // Allocator over a QorAllocationStack.
 class QorStackGenAlloc : public QorGenAlloc {
@@ -254,7 +254,7 @@ class QorStackGenAlloc : public QorGenAlloc {
 
  private:
   QorAllocationStack _stack;
-  QorSymbolTable* _symbols;
+  QorStackSymbolTable* _symbols;
 };
 
 // Handle on an allocator; owns nothing.
