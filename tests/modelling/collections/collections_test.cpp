@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modelling/collections/notifier.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
@@ -331,6 +332,50 @@ TEST_F(Collections, Iterators) {
   EXPECT_FALSE(ai.next());
   ai.reset(&y, false);
   EXPECT_FALSE(ai.ok);
+}
+
+}  // namespace
+
+namespace {
+
+class Counting : public QorDataChangeListenerI {
+public:
+  Counting(QorEnvI* env, std::string name, std::string* log) : QorDataChangeListenerI(env), _name(name), _log(log) {}
+  void change() const override { *_log += _name; }
+
+private:
+  std::string _name;
+  std::string* _log;
+};
+
+TEST(CollectionNotifier, TellsListenersNewestFirst) {
+  QorEnv env;
+  {
+    std::string log;
+    QorDataChangeNotifierI notifier(env.getImpl());
+    Counting a(env.getImpl(), "A", &log), b(env.getImpl(), "B", &log);
+    notifier.registerListener(&a);
+    notifier.registerListener(&b);
+    notifier.registerListener(&a);
+    notifier.change();
+    EXPECT_EQ("ABA", log);
+    log.clear();
+    notifier.unregisterListener(&a);
+    notifier.change();
+    EXPECT_EQ("B", log);
+    notifier.unregisterListener(&b);
+  }
+  env.end();
+}
+
+TEST(CollectionNotifier, SortPropertyCannotBeCloned) {
+  QorEnv env;
+  {
+    QorSortSetPropertyI p(env.getImpl()->getGeneralAllocator(), QorDataCollection::Descending);
+    EXPECT_STREQ("SortSet", p.getName());
+    EXPECT_THROW(p.makeClone(QorMemoryManager(env.getImpl()->getGeneralAllocator())), QorWrongUsage);
+  }
+  env.end();
 }
 
 }  // namespace
