@@ -1,0 +1,1000 @@
+// Problem files: the LP text format (.lp) and free MPS (.mps), read and write.
+#include "vrx_internal.h"
+
+#include <CoinFinite.hpp>
+#include <CoinMpsIO.hpp>
+#include <CoinMessageHandler.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+namespace vrx {
+namespace {
+
+// ---- names ----
+// Characters the common LP readers accept in names; everything else, and a
+// leading character that would read as a number or keyword, is written as #XX.
+bool nameChar(unsigned char c) {
+  return std::isalnum(c) || std::strchr("!\"$%&()/,.;?@_`'{}|~", c) != nullptr;
+}
+
+const char* const kKeywords[] = {"inf", "infinity", "free", "st", "s.t.", "subject", "such", "bounds", "bound",
+                                 "end", "general", "generals", "gen", "binary", "binaries", "bin",
+                                 "semi-continuous", "semis", "semi", "sos", "minimize", "minimum", "min",
+                                 "maximize", "maximum", "max"};
+
+bool isKeyword(const std::string& s) {
+  for (const char* k : kKeywords)
+    if (strcasecmp(k, s.c_str()) == 0) return true;
+  return false;
+}
+
+std::string encodeName(const std::string& n) {
+  std::string out;
+  char buf[4];
+  for (std::size_t k = 0; k < n.size(); ++k) {
+    unsigned char c = (unsigned char)n[k];
+    bool esc = !nameChar(c);
+    if (k == 0 && (std::isdigit(c) || c == '.' || isKeyword(n) ||
+                   ((c == 'e' || c == 'E') && n.size() > 1 && std::isdigit((unsigned char)n[1]))))
+      esc = true;
+    if (esc) {
+      std::snprintf(buf, sizeof buf, "#%02X", c);
+      out += buf;
+    } else {
+      out += (char)c;
+    }
+  }
+  return out;
+}
+
+std::string decodeName(const std::string& n) {
+  std::string out;
+  for (std::size_t k = 0; k < n.size(); ++k) {
+    if (n[k] == '#' && k + 2 < n.size() + 0 && std::isxdigit((unsigned char)n[k + 1]) &&
+        std::isxdigit((unsigned char)n[k + 2])) {
+      out += (char)std::stoi(n.substr(k + 1, 2), nullptr, 16);
+      k += 2;
+    } else {
+      out += n[k];
+    }
+  }
+  return out;
+}
+
+std::string num(double v) {
+  if (v >= kInf) return "inf";
+  if (v <= -kInf) return "-inf";
+  if (v == 0) return "0";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  // prefer the shortest text that reads back the same
+  for (int prec = 6; prec < 17; ++prec) {
+    char b2[40];
+    std::snprintf(b2, sizeof b2, "%.*g", prec, v);
+    if (std::strtod(b2, nullptr) == v) return b2;
+  }
+  return buf;
+}
+
+class Writer {
+ public:
+  explicit Writer(FILE* f) : f_(f) {}
+  void term(double c, const std::string& name) {
+    std::string t = (c < 0 ? " - " : " + ") + num(std::fabs(c)) + " " + name;
+    put(t);
+  }
+  void put(const std::string& t) {
+    if (width_ + t.size() > 200) {
+      std::fputs("\n   ", f_);
+      width_ = 3;
+    }
+    std::fputs(t.c_str(), f_);
+    width_ += t.size();
+  }
+  void line(const std::string& t) {
+    std::fputs(t.c_str(), f_);
+    width_ = t.size();
+  }
+  void endLine() {
+    std::fputc('\n', f_);
+    width_ = 0;
+  }
+
+ private:
+  FILE* f_;
+  std::size_t width_ = 0;
+};
+
+}  // namespace
+
+int writeLp(Problem* p, const char* file) {
+  FILE* f = std::fopen(file, "w");
+  if (!f) return fail(p->env, VRXERR_FILE_OPEN, "Could not open '%s' for writing.", file);
+  int n = p->ncols(), m = p->nrows();
+  std::vector<std::string> cn(n), rn(m);
+  for (int j = 0; j < n; ++j) cn[j] = encodeName(p->colName(j));
+  for (int i = 0; i < m; ++i) rn[i] = encodeName(p->rowName(i));
+  bool hasRanges = false;
+  for (int i = 0; i < m; ++i) hasRanges |= p->sense[i] == 'R';
+  Writer w(f);
+  std::fprintf(f, "\\Problem name: %s\n", p->name.c_str());
+  if (hasRanges) std::fprintf(f, "\\Ranged rows use Rg columns\n");
+  std::fprintf(f, "\n%s\n", p->objSense == VRX_MAX ? "Maximize" : "Minimize");
+  w.line(" " + (p->objName.empty() ? std::string("obj") : encodeName(p->objName)) + ":");
+  for (int j = 0; j < n; ++j) w.term(p->obj[j], cn[j]);
+  if (p->hasQuad()) {
+    w.put(" + [");
+    for (int j = 0; j < (int)p->qcols.size(); ++j) {
+      const SparseVec& c = p->qcols[j];
+      for (std::size_t k = 0; k < c.idx.size(); ++k) {
+        int i = c.idx[k];
+        if (i > j) continue;
+        if (i == j) {
+          std::string t = (c.val[k] < 0 ? " - " : " + ") + num(std::fabs(c.val[k])) + " " + cn[j] + " ^ 2";
+          w.put(t);
+        } else {
+          double v = 2 * c.val[k];
+          std::string t = (v < 0 ? " - " : " + ") + num(std::fabs(v)) + " " + cn[i] + " * " + cn[j];
+          w.put(t);
+        }
+      }
+    }
+    w.put(" ] / 2");
+  }
+  if (p->objOffset != 0) w.put((p->objOffset < 0 ? " - " : " + ") + num(std::fabs(p->objOffset)));
+  w.endLine();
+  std::fprintf(f, "Subject To\n");
+  for (int i = 0; i < m; ++i) {
+    w.line(" " + rn[i] + ":");
+    const SparseVec& r = p->rows[i];
+    for (std::size_t k = 0; k < r.idx.size(); ++k) w.term(r.val[k], cn[r.idx[k]]);
+    if (r.idx.empty()) w.put(" 0 " + (n > 0 ? cn[0] : std::string("x")));
+    const char* op = "=";
+    switch (p->sense[i]) {
+      case 'L': op = "<="; break;
+      case 'G': op = ">="; break;
+      case 'R': w.term(-1, "Rg" + rn[i]); break;
+      default: break;
+    }
+    w.put(std::string(" ") + op + " " + num(p->rhs[i]));
+    w.endLine();
+  }
+  std::fprintf(f, "Bounds\n");
+  for (int j = 0; j < n; ++j) {
+    double l = p->lb[j], u = p->ub[j];
+    char t = p->ctype[j];
+    bool semi = (t == 'S' || t == 'N') && p->isMipType();
+    if (t == 'B' && p->isMipType() && l == 0 && u == 1) continue;
+    if (l == 0 && u >= kInf && !semi) continue;
+    if (l <= -kInf && u >= kInf) {
+      std::fprintf(f, " %s free\n", cn[j].c_str());
+    } else if (l == u && !semi) {
+      std::fprintf(f, " %s = %s\n", cn[j].c_str(), num(l).c_str());
+    } else {
+      std::fprintf(f, " %s <= %s <= %s\n", num(l).c_str(), cn[j].c_str(), num(u).c_str());
+    }
+  }
+  for (int i = 0; i < m; ++i)
+    if (p->sense[i] == 'R') {
+      double g = p->rng[i];
+      std::fprintf(f, " %s <= Rg%s <= %s\n", num(std::min(g, 0.0)).c_str(), rn[i].c_str(), num(std::max(g, 0.0)).c_str());
+    }
+  if (p->isMipType()) {
+    const char* sections[3] = {"Generals", "Binaries", "Semi-continuous"};
+    for (int s = 0; s < 3; ++s) {
+      bool first = true;
+      for (int j = 0; j < n; ++j) {
+        char t = p->ctype[j];
+        bool in = s == 0 ? (t == 'I' || t == 'N') : s == 1 ? t == 'B' : (t == 'S' || t == 'N');
+        if (!in) continue;
+        if (first) {
+          std::fprintf(f, "%s\n", sections[s]);
+          w.line("");
+          first = false;
+        }
+        w.put(" " + cn[j]);
+      }
+      if (!first) w.endLine();
+    }
+  }
+  if (!p->sos.empty()) {
+    std::fprintf(f, "SOS\n");
+    for (std::size_t s = 0; s < p->sos.size(); ++s) {
+      const Sos& so = p->sos[s];
+      std::string nm = so.name.empty() ? "s" + std::to_string(s + 1) : encodeName(so.name);
+      w.line(" " + nm + ": S" + std::string(1, so.type) + "::");
+      for (std::size_t k = 0; k < so.idx.size(); ++k) w.put(" " + cn[so.idx[k]] + ":" + num(so.wt[k]));
+      w.endLine();
+    }
+  }
+  std::fprintf(f, "End\n");
+  bool ok = !std::ferror(f);
+  ok = (std::fclose(f) == 0) && ok;
+  return ok ? 0 : fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file);
+}
+
+// ---- reader ----
+namespace {
+
+enum TokKind { T_NAME, T_NUM, T_OP, T_END };
+
+struct Tok {
+  TokKind kind;
+  std::string text;
+  double value = 0;
+  int line;
+  bool firstOnLine;
+};
+
+struct LpReader {
+  Problem* p;
+  const char* file;
+  std::vector<Tok> toks;
+  std::size_t pos = 0;
+  bool rangesByColumns = false;
+  std::string probName;
+  bool haveProbName = false;
+  std::string err;
+  int errLine = 0;
+
+  // model being read
+  std::unordered_map<std::string, int> colOf;
+  std::vector<std::string> cols;
+  std::vector<double> obj, lb, ub;
+  std::vector<char> ctype;
+  std::vector<bool> boundSet;
+  struct Row {
+    std::string name;
+    std::vector<std::pair<int, double>> terms;
+    char sense;
+    double rhs;
+  };
+  std::vector<Row> rows;
+  std::vector<std::vector<std::pair<int, double>>> q;  // per column
+  std::vector<Sos> sos;
+  int objSense = VRX_MIN;
+  double objConst = 0;
+  std::string objName;
+
+  bool error(int line, const std::string& msg) {
+    if (err.empty()) {
+      err = msg;
+      errLine = line;
+    }
+    return false;
+  }
+
+  int col(const std::string& encoded) {
+    std::string n = decodeName(encoded);
+    auto it = colOf.find(n);
+    if (it != colOf.end()) return it->second;
+    int j = (int)cols.size();
+    colOf.emplace(n, j);
+    cols.push_back(n);
+    obj.push_back(0);
+    lb.push_back(0);
+    ub.push_back(kInf);
+    ctype.push_back('C');
+    boundSet.push_back(false);
+    q.emplace_back();
+    return j;
+  }
+
+  static bool numStart(const std::string& s, std::size_t k) {
+    return std::isdigit((unsigned char)s[k]) ||
+           (s[k] == '.' && k + 1 < s.size() && std::isdigit((unsigned char)s[k + 1]));
+  }
+
+  bool tokenize(std::istream& in) {
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+      ++lineNo;
+      if (lineNo == 1 && line.rfind("\\Problem name:", 0) == 0) {
+        probName = line.substr(14);
+        std::size_t a = probName.find_first_not_of(" \t");
+        probName = a == std::string::npos ? "" : probName.substr(a);
+        while (!probName.empty() && (probName.back() == '\r' || probName.back() == ' ')) probName.pop_back();
+        haveProbName = true;
+        continue;
+      }
+      if (line.rfind("\\Ranged rows use Rg columns", 0) == 0) rangesByColumns = true;
+      std::size_t c = line.find('\\');
+      if (c != std::string::npos) line.resize(c);
+      bool first = true;
+      std::size_t k = 0;
+      while (k < line.size()) {
+        unsigned char ch = (unsigned char)line[k];
+        if (std::isspace(ch)) {
+          ++k;
+          continue;
+        }
+        Tok t{T_OP, "", 0, lineNo, first};
+        first = false;
+        if (numStart(line, k)) {
+          const char* s = line.c_str() + k;
+          char* end;
+          t.value = std::strtod(s, &end);
+          if (end == s) return error(lineNo, "bad number");
+          t.kind = T_NUM;
+          t.text.assign(s, end - s);
+          k += end - s;
+          // a name glued to a number (like 3x) is a coefficient and a name
+        } else if (nameChar(ch) || ch == '#') {
+          std::size_t b = k;
+          while (k < line.size() && (nameChar((unsigned char)line[k]) || line[k] == '#' ||
+                                     (line[k] == '-' && k > b && strncasecmp(line.c_str() + b, "semi", 4) == 0)))
+            ++k;
+          t.kind = T_NAME;
+          t.text = line.substr(b, k - b);
+          if (strcasecmp(t.text.c_str(), "inf") == 0 || strcasecmp(t.text.c_str(), "infinity") == 0) {
+            t.kind = T_NUM;
+            t.value = kInf;
+          }
+        } else {
+          std::size_t b = k;
+          if ((ch == '<' || ch == '>' || ch == '=') && k + 1 < line.size() &&
+              (line[k + 1] == '=' || line[k + 1] == '<' || line[k + 1] == '>'))
+            k += 2;
+          else if (ch == ':' && k + 1 < line.size() && line[k + 1] == ':')
+            k += 2;
+          else if (std::strchr("+-*^:[]<>=/", ch))
+            k += 1;
+          else
+            return error(lineNo, std::string("unexpected character '") + (char)ch + "'");
+          t.text = line.substr(b, k - b);
+        }
+        toks.push_back(t);
+      }
+    }
+    toks.push_back(Tok{T_END, "", 0, lineNo + 1, true});
+    return true;
+  }
+
+  const Tok& peek(std::size_t d = 0) const { return toks[std::min(pos + d, toks.size() - 1)]; }
+
+  enum Section { S_NONE, S_OBJ_MIN, S_OBJ_MAX, S_ST, S_BOUNDS, S_GEN, S_BIN, S_SEMI, S_SOS, S_END };
+
+  // A section keyword starts a line; returns its kind and how many tokens it spans.
+  Section sectionAt(std::size_t at, int* width) const {
+    const Tok& t = toks[at];
+    *width = 1;
+    if (t.kind != T_NAME || !t.firstOnLine) return S_NONE;
+    auto is = [&](const char* w) { return strcasecmp(t.text.c_str(), w) == 0; };
+    if (is("minimize") || is("minimum") || is("min") || is("minimise")) return S_OBJ_MIN;
+    if (is("maximize") || is("maximum") || is("max") || is("maximise")) return S_OBJ_MAX;
+    if (is("st") || is("s.t.")) return S_ST;
+    if (is("subject") || is("such")) {
+      const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
+      if (n.kind == T_NAME && (strcasecmp(n.text.c_str(), "to") == 0 || strcasecmp(n.text.c_str(), "that") == 0)) {
+        *width = 2;
+        return S_ST;
+      }
+      return S_NONE;
+    }
+    if (is("bounds") || is("bound")) return S_BOUNDS;
+    if (is("general") || is("generals") || is("gen") || is("integers")) return S_GEN;
+    if (is("binary") || is("binaries") || is("bin")) return S_BIN;
+    if (is("semi-continuous") || is("semis") || is("semi")) return S_SEMI;
+    if (is("sos")) return S_SOS;
+    if (is("end")) return S_END;
+    return S_NONE;
+  }
+
+  bool atSection() const {
+    int w;
+    return peek().kind == T_END || sectionAt(std::min(pos, toks.size() - 1), &w) != S_NONE;
+  }
+
+  // Linear terms (and a bracketed quadratic part when allowed) until an operator that ends them.
+  bool expression(std::vector<std::pair<int, double>>& terms, double* constant, bool allowQuad, bool stopAtOp) {
+    bool any = false;
+    while (true) {
+      if (atSection()) break;
+      const Tok& t = peek();
+      if (t.kind == T_OP && (t.text == "<=" || t.text == ">=" || t.text == "=<" || t.text == "=>" || t.text == "<" ||
+                             t.text == ">" || t.text == "="))
+        break;
+      int line = t.line;
+      double sign = 1;
+      bool sawSign = false;
+      while (peek().kind == T_OP && (peek().text == "+" || peek().text == "-")) {
+        if (peek().text == "-") sign = -sign;
+        sawSign = true;
+        ++pos;
+      }
+      if (any && !sawSign) return error(line, "expected '+' or '-' between terms");
+      const Tok& a = peek();
+      if (a.kind == T_OP && a.text == "[") {
+        if (!allowQuad) return error(a.line, "quadratic terms are only read in the objective");
+        ++pos;
+        if (!quadratic(sign)) return false;
+        any = true;
+        continue;
+      }
+      double coef = 1;
+      if (a.kind == T_NUM) {
+        coef = a.value;
+        ++pos;
+        if (peek().kind != T_NAME || atSection() ||
+            (peek().firstOnLine && peek(1).kind == T_OP && peek(1).text == ":")) {
+          if (!constant) return error(a.line, "constant term not allowed here");
+          *constant += sign * coef;
+          any = true;
+          continue;
+        }
+      }
+      const Tok& nm = peek();
+      if (nm.kind != T_NAME) return error(nm.line, "expected a variable name, found '" + nm.text + "'");
+      if (!sawSign && !any && a.kind != T_NUM && peek(1).kind == T_OP && peek(1).text == ":" && stopAtOp)
+        return error(nm.line, "unexpected label '" + nm.text + "'");
+      ++pos;
+      terms.emplace_back(col(nm.text), sign * coef);
+      any = true;
+    }
+    if (!any && stopAtOp) return error(peek().line, "empty expression");
+    return true;
+  }
+
+  bool quadratic(double outerSign) {
+    std::vector<std::tuple<int, int, double>> qt;
+    bool any = false;
+    while (true) {
+      const Tok& t = peek();
+      if (t.kind == T_END) return error(t.line, "missing ']'");
+      if (t.kind == T_OP && t.text == "]") {
+        ++pos;
+        break;
+      }
+      double sign = 1;
+      bool sawSign = false;
+      while (peek().kind == T_OP && (peek().text == "+" || peek().text == "-")) {
+        if (peek().text == "-") sign = -sign;
+        sawSign = true;
+        ++pos;
+      }
+      if (any && !sawSign) return error(peek().line, "expected '+' or '-' between quadratic terms");
+      double coef = 1;
+      if (peek().kind == T_NUM) {
+        coef = peek().value;
+        ++pos;
+      }
+      if (peek().kind != T_NAME) return error(peek().line, "expected a variable name in quadratic terms");
+      int a = col(peek().text);
+      ++pos;
+      int b;
+      if (peek().kind == T_OP && peek().text == "^") {
+        ++pos;
+        if (peek().kind != T_NUM || peek().value != 2) return error(peek().line, "only squares are allowed after '^'");
+        ++pos;
+        b = a;
+      } else if (peek().kind == T_OP && peek().text == "*") {
+        ++pos;
+        if (peek().kind != T_NAME) return error(peek().line, "expected a variable name after '*'");
+        b = col(peek().text);
+        ++pos;
+      } else {
+        return error(peek().line, "expected '^ 2' or '* name' in quadratic terms");
+      }
+      qt.emplace_back(a, b, sign * coef);
+      any = true;
+    }
+    double factor = 2;  // [ q ] alone means the full x'Qx
+    if (peek().kind == T_OP && peek().text == "/") {
+      ++pos;
+      if (peek().kind != T_NUM || peek().value != 2) return error(peek().line, "expected '/ 2' after ']'");
+      ++pos;
+      factor = 1;
+    }
+    for (auto& [a, b, v] : qt) {
+      double w = outerSign * factor * v;
+      if (a == b) {
+        q[a].emplace_back(a, w);
+      } else {
+        q[a].emplace_back(b, w / 2);
+        q[b].emplace_back(a, w / 2);
+      }
+    }
+    return true;
+  }
+
+  bool label(std::string& name) {
+    if (peek().kind == T_NAME && peek(1).kind == T_OP && peek(1).text == ":" && !atSection()) {
+      name = decodeName(peek().text);
+      pos += 2;
+      return true;
+    }
+    return false;
+  }
+
+  bool objective() {
+    label(objName);
+    std::vector<std::pair<int, double>> terms;
+    if (!expression(terms, &objConst, true, false)) return false;
+    for (auto& [j, v] : terms) obj[j] += v;
+    return true;
+  }
+
+  bool constraints() {
+    while (!atSection()) {
+      Row r;
+      int line = peek().line;
+      label(r.name);
+      double lhsConst = 0;
+      if (!expression(r.terms, &lhsConst, false, true)) return false;
+      const Tok& op = peek();
+      if (op.kind != T_OP) return error(op.line, "expected a relational operator");
+      if (op.text == "<=" || op.text == "=<" || op.text == "<") r.sense = 'L';
+      else if (op.text == ">=" || op.text == "=>" || op.text == ">") r.sense = 'G';
+      else if (op.text == "=") r.sense = 'E';
+      else return error(op.line, "expected a relational operator, found '" + op.text + "'");
+      ++pos;
+      double sign = 1;
+      while (peek().kind == T_OP && (peek().text == "+" || peek().text == "-")) {
+        if (peek().text == "-") sign = -sign;
+        ++pos;
+      }
+      if (peek().kind != T_NUM) return error(peek().line, "expected a number after the relational operator");
+      r.rhs = sign * peek().value - lhsConst;
+      ++pos;
+      (void)line;
+      rows.push_back(std::move(r));
+    }
+    return true;
+  }
+
+  bool number(double& v) {
+    double sign = 1;
+    while (peek().kind == T_OP && (peek().text == "+" || peek().text == "-")) {
+      if (peek().text == "-") sign = -sign;
+      ++pos;
+    }
+    if (peek().kind != T_NUM) return error(peek().line, "expected a number");
+    v = sign * peek().value;
+    ++pos;
+    return true;
+  }
+
+  static int opKind(const Tok& t) {
+    if (t.kind != T_OP) return 0;
+    if (t.text == "<=" || t.text == "=<" || t.text == "<") return 'L';
+    if (t.text == ">=" || t.text == "=>" || t.text == ">") return 'G';
+    if (t.text == "=") return 'E';
+    return 0;
+  }
+
+  void applyBound(int j, int op, double v, bool varOnLeft) {
+    // op relates the variable to v as written: x op v, or v op x
+    int k = op;
+    if (!varOnLeft) k = op == 'L' ? 'G' : op == 'G' ? 'L' : 'E';
+    if (k == 'L') ub[j] = v;
+    else if (k == 'G') lb[j] = v;
+    else lb[j] = ub[j] = v;
+    boundSet[j] = true;
+  }
+
+  bool bounds() {
+    while (!atSection()) {
+      const Tok& t = peek();
+      if (t.kind == T_NAME) {
+        int j = col(t.text);
+        ++pos;
+        if (peek().kind == T_NAME && strcasecmp(peek().text.c_str(), "free") == 0) {
+          ++pos;
+          lb[j] = -kInf;
+          ub[j] = kInf;
+          boundSet[j] = true;
+          continue;
+        }
+        int op = opKind(peek());
+        if (!op) return error(peek().line, "expected a bound after '" + t.text + "'");
+        ++pos;
+        double v;
+        if (!number(v)) return false;
+        applyBound(j, op, v, true);
+        continue;
+      }
+      double v;
+      if (!number(v)) return false;
+      int op = opKind(peek());
+      if (!op) return error(peek().line, "expected a relational operator in a bound");
+      ++pos;
+      if (peek().kind != T_NAME) return error(peek().line, "expected a variable name in a bound");
+      int j = col(peek().text);
+      ++pos;
+      applyBound(j, op, v, false);
+      int op2 = opKind(peek());
+      if (op2) {
+        ++pos;
+        double v2;
+        if (!number(v2)) return false;
+        applyBound(j, op2, v2, true);
+      }
+    }
+    return true;
+  }
+
+  bool typeList(char type) {
+    while (!atSection()) {
+      const Tok& t = peek();
+      if (t.kind != T_NAME) return error(t.line, "expected a variable name");
+      int j = col(t.text);
+      ++pos;
+      if (type == 'S') ctype[j] = ctype[j] == 'I' ? 'N' : 'S';
+      else if (type == 'I') ctype[j] = ctype[j] == 'S' ? 'N' : 'I';
+      else ctype[j] = 'B';
+    }
+    return true;
+  }
+
+  bool sosSection() {
+    while (!atSection()) {
+      Sos s;
+      label(s.name);
+      const Tok& t = peek();
+      if (t.kind != T_NAME || (strcasecmp(t.text.c_str(), "S1") != 0 && strcasecmp(t.text.c_str(), "S2") != 0))
+        return error(t.line, "expected S1:: or S2::");
+      s.type = t.text[1];
+      ++pos;
+      if (peek().kind != T_OP || peek().text != "::") return error(peek().line, "expected '::' after the SOS type");
+      ++pos;
+      while (peek().kind == T_NAME && peek(1).kind == T_OP && peek(1).text == ":" && !atSection()) {
+        int line = peek().line;
+        int j = col(peek().text);
+        pos += 2;
+        double w;
+        if (!number(w)) return error(line, "expected a weight after ':'");
+        s.idx.push_back(j);
+        s.wt.push_back(w);
+      }
+      if (s.idx.empty()) return error(peek().line, "empty SOS");
+      sos.push_back(std::move(s));
+    }
+    return true;
+  }
+
+  bool parse() {
+    bool sawObj = false, sawEnd = false;
+    while (peek().kind != T_END) {
+      int w;
+      Section s = sectionAt(pos, &w);
+      if (s == S_NONE) return error(peek().line, "unexpected '" + peek().text + "'");
+      pos += w;
+      bool ok = true;
+      switch (s) {
+        case S_OBJ_MIN:
+        case S_OBJ_MAX:
+          if (sawObj) return error(toks[pos - 1].line, "a second objective section");
+          sawObj = true;
+          objSense = s == S_OBJ_MAX ? VRX_MAX : VRX_MIN;
+          ok = objective();
+          break;
+        case S_ST: ok = constraints(); break;
+        case S_BOUNDS: ok = bounds(); break;
+        case S_GEN: ok = typeList('I'); break;
+        case S_BIN: ok = typeList('B'); break;
+        case S_SEMI: ok = typeList('S'); break;
+        case S_SOS: ok = sosSection(); break;
+        case S_END: sawEnd = true; break;
+        default: break;
+      }
+      if (!ok) return false;
+      if (sawEnd) break;
+    }
+    if (!sawObj) return error(peek().line, "no objective section (Minimize or Maximize)");
+    if (!sawEnd) return error(peek().line, "missing 'End'");
+    if (peek().kind != T_END) return error(peek().line, "text after 'End'");
+    return true;
+  }
+
+  void install() {
+    // fold range columns back into ranged rows
+    std::vector<bool> dropCol(cols.size(), false);
+    std::vector<double> rng(rows.size(), 0);
+    std::vector<char> sense(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) sense[i] = rows[i].sense;
+    if (rangesByColumns) {
+      std::vector<int> uses(cols.size(), 0);
+      for (auto& r : rows)
+        for (auto& t : r.terms) ++uses[t.first];
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
+        if (r.sense != 'E') continue;
+        for (std::size_t k = 0; k < r.terms.size(); ++k) {
+          int j = r.terms[k].first;
+          if (cols[j] != "Rg" + r.name || r.terms[k].second != -1 || uses[j] != 1 || obj[j] != 0 ||
+              ctype[j] != 'C' || !q[j].empty())
+            continue;
+          if (lb[j] == 0 && ub[j] < kInf) rng[i] = ub[j];
+          else if (ub[j] == 0 && lb[j] > -kInf) rng[i] = lb[j];
+          else continue;
+          dropCol[j] = true;
+          sense[i] = 'R';
+          r.terms.erase(r.terms.begin() + k);
+          break;
+        }
+      }
+    }
+    std::vector<int> map(cols.size(), -1);
+    int n = 0;
+    for (std::size_t j = 0; j < cols.size(); ++j)
+      if (!dropCol[j]) map[j] = n++;
+    p->clearAll();
+    if (haveProbName) p->name = probName;
+    p->objSense = objSense;
+    p->objOffset = objConst;
+    p->objName = objName;
+    bool mip = false;
+    std::vector<double> o, l, u;
+    std::vector<char> ct;
+    std::vector<std::string> names;
+    for (std::size_t j = 0; j < cols.size(); ++j) {
+      if (dropCol[j]) continue;
+      double lo = lb[j], hi = ub[j];
+      if (ctype[j] == 'B' && !boundSet[j]) {
+        lo = 0;
+        hi = 1;
+      }
+      o.push_back(obj[j]);
+      l.push_back(lo);
+      u.push_back(hi);
+      ct.push_back(ctype[j]);
+      names.push_back(cols[j]);
+      mip |= ctype[j] != 'C';
+    }
+    std::vector<char*> np;
+    for (auto& s : names) np.push_back(const_cast<char*>(s.c_str()));
+    p->addCols(n, o.data(), l.data(), u.data(), ct.data(), n ? np.data() : nullptr);
+    p->hasColNames = true;
+    std::vector<double> rhs, rg;
+    std::vector<std::string> rnames;
+    bool anyRowName = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      rhs.push_back(rows[i].rhs);
+      rg.push_back(rng[i]);
+      rnames.push_back(rows[i].name);
+      anyRowName |= !rows[i].name.empty();
+    }
+    std::vector<char*> rp;
+    for (auto& s : rnames) rp.push_back(const_cast<char*>(s.c_str()));
+    p->addRows((int)rows.size(), rhs.data(), sense.data(), rg.data(), anyRowName ? rp.data() : nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (auto& t : rows[i].terms) {
+        SparseVec& r = p->rows[i];
+        int j = map[t.first];
+        r.set(j, r.get(j) + t.second);
+      }
+    bool quad = false;
+    for (std::size_t j = 0; j < cols.size(); ++j)
+      if (!q[j].empty()) quad = true;
+    if (quad) {
+      p->qcols.assign(n, SparseVec());
+      for (std::size_t j = 0; j < cols.size(); ++j)
+        for (auto& [i, v] : q[j]) {
+          SparseVec& c = p->qcols[map[j]];
+          c.set(map[i], c.get(map[i]) + v);
+        }
+    }
+    for (Sos& s : sos)
+      for (int& j : s.idx) j = map[j];
+    p->sos = std::move(sos);
+    p->probType = mip ? (quad ? VRXPROB_MIQP : VRXPROB_MILP) : (quad ? VRXPROB_QP : VRXPROB_LP);
+    p->syncCache();
+  }
+};
+
+}  // namespace
+
+int readLp(Problem* p, const char* file) {
+  std::ifstream in(file);
+  if (!in) return fail(p->env, VRXERR_FILE_OPEN, "Could not open file '%s'.", file);
+  LpReader r;
+  r.p = p;
+  r.file = file;
+  if (!r.tokenize(in) || !r.parse())
+    return fail(p->env, VRXERR_LP_SYNTAX, "%s, line %d: %s.", file, r.errLine, r.err.c_str());
+  r.install();
+  return 0;
+}
+
+// ---- MPS through CoinMpsIO (free format) ----
+
+int writeMps(Problem* p, const char* file) {
+  int n = p->ncols(), m = p->nrows();
+  std::vector<CoinBigIndex> start(m + 1, 0);
+  std::vector<int> ind;
+  std::vector<double> val;
+  for (int i = 0; i < m; ++i) {
+    ind.insert(ind.end(), p->rows[i].idx.begin(), p->rows[i].idx.end());
+    val.insert(val.end(), p->rows[i].val.begin(), p->rows[i].val.end());
+    start[i + 1] = (CoinBigIndex)ind.size();
+  }
+  CoinPackedMatrix mat(false, n, m, start[m], val.data(), ind.data(), start.data(), nullptr);
+  std::vector<double> cl(n), cu(n), rl(m), ru(m);
+  for (int j = 0; j < n; ++j) {
+    cl[j] = p->lb[j] <= -kInf ? -COIN_DBL_MAX : p->lb[j];
+    cu[j] = p->ub[j] >= kInf ? COIN_DBL_MAX : p->ub[j];
+  }
+  for (int i = 0; i < m; ++i) {
+    double r = p->rhs[i], g = p->rng[i];
+    switch (p->sense[i]) {
+      case 'L': rl[i] = -COIN_DBL_MAX; ru[i] = r >= kInf ? COIN_DBL_MAX : r; break;
+      case 'G': rl[i] = r <= -kInf ? -COIN_DBL_MAX : r; ru[i] = COIN_DBL_MAX; break;
+      case 'E': rl[i] = ru[i] = r; break;
+      default: rl[i] = g >= 0 ? r : r + g; ru[i] = g >= 0 ? r + g : r;
+    }
+  }
+  std::vector<char> integ(n, 0);
+  bool mip = p->isMipType();
+  for (int j = 0; j < n; ++j) {
+    char t = p->ctype[j];
+    if (mip && (t == 'S' || t == 'N'))
+      return fail(p->env, VRXERR_NOT_AVAILABLE, "Semi-continuous columns cannot be written to MPS files yet; use an LP file.");
+    integ[j] = mip && (t == 'I' || t == 'B');
+  }
+  if (!p->sos.empty())
+    return fail(p->env, VRXERR_NOT_AVAILABLE, "SOS cannot be written to MPS files yet; use an LP file.");
+  if (p->hasQuad())
+    return fail(p->env, VRXERR_NOT_AVAILABLE, "Quadratic objectives cannot be written to MPS files yet; use an LP file.");
+  std::vector<double> obj = p->obj;
+  if (p->objSense == VRX_MAX)
+    for (double& v : obj) v = -v;  // MPS files minimise
+  std::vector<std::string> cn(n), rn(m);
+  std::vector<const char*> cp(n), rp(m);
+  for (int j = 0; j < n; ++j) {
+    cn[j] = p->colName(j);
+    cp[j] = cn[j].c_str();
+  }
+  for (int i = 0; i < m; ++i) {
+    rn[i] = p->rowName(i);
+    rp[i] = rn[i].c_str();
+  }
+  CoinMpsIO io;
+  CoinMessageHandler quiet;
+  quiet.setLogLevel(0);
+  io.passInMessageHandler(&quiet);
+  io.setMpsData(mat, COIN_DBL_MAX, cl.data(), cu.data(), obj.data(), mip ? integ.data() : nullptr, rl.data(),
+                ru.data(), cp.data(), rp.data());
+  io.setProblemName(p->name.empty() ? "noname" : p->name.c_str());
+  io.setObjectiveOffset(p->objSense == VRX_MAX ? p->objOffset : -p->objOffset);
+  int st = io.writeMps(file, 0, 1, 2, nullptr, 0, nullptr);
+  return st ? fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file) : 0;
+}
+
+int readMps(Problem* p, const char* file) {
+  CoinMpsIO io;
+  CoinMessageHandler quiet;
+  quiet.setLogLevel(0);
+  io.passInMessageHandler(&quiet);
+  std::FILE* probe = std::fopen(file, "r");
+  if (!probe) return fail(p->env, VRXERR_FILE_OPEN, "Could not open file '%s'.", file);
+  std::fclose(probe);
+  int errs = io.readMps(file, "");
+  if (errs != 0)
+    return fail(p->env, VRXERR_MPS_SYNTAX, "%s: %d error(s) while reading the MPS file.", file, errs < 0 ? 1 : errs);
+  int n = io.getNumCols(), m = io.getNumRows();
+  p->clearAll();
+  p->name = io.getProblemName();
+  p->objSense = VRX_MIN;
+  p->objOffset = -io.objectiveOffset();
+  std::vector<double> lb(n), ub(n);
+  std::vector<char> ct(n, 'C');
+  bool mip = false;
+  for (int j = 0; j < n; ++j) {
+    lb[j] = io.getColLower()[j] <= -1e30 ? -kInf : io.getColLower()[j];
+    ub[j] = io.getColUpper()[j] >= 1e30 ? kInf : io.getColUpper()[j];
+    if (io.isInteger(j)) {
+      ct[j] = (lb[j] == 0 && ub[j] == 1) ? 'B' : 'I';
+      mip = true;
+    }
+  }
+  std::vector<std::string> cn(n), rn(m);
+  std::vector<char*> cp(n), rp(m);
+  for (int j = 0; j < n; ++j) {
+    cn[j] = io.columnName(j);
+    cp[j] = cn[j].data();
+  }
+  for (int i = 0; i < m; ++i) {
+    rn[i] = io.rowName(i);
+    rp[i] = rn[i].data();
+  }
+  p->addCols(n, io.getObjCoefficients(), lb.data(), ub.data(), ct.data(), n ? cp.data() : nullptr);
+  std::vector<double> rhs(m), rng(m, 0);
+  std::vector<char> sense(m);
+  for (int i = 0; i < m; ++i) {
+    double lo = io.getRowLower()[i], hi = io.getRowUpper()[i];
+    bool fl = lo > -1e30, fh = hi < 1e30;
+    if (fl && fh && lo == hi) {
+      sense[i] = 'E';
+      rhs[i] = lo;
+    } else if (fl && fh) {
+      sense[i] = 'R';
+      rhs[i] = lo;
+      rng[i] = hi - lo;
+    } else if (fh) {
+      sense[i] = 'L';
+      rhs[i] = hi;
+    } else if (fl) {
+      sense[i] = 'G';
+      rhs[i] = lo;
+    } else {
+      sense[i] = 'L';
+      rhs[i] = kInf;
+    }
+  }
+  p->addRows(m, rhs.data(), sense.data(), rng.data(), m ? rp.data() : nullptr);
+  const CoinPackedMatrix* mat = io.getMatrixByRow();
+  for (int i = 0; i < m; ++i) {
+    CoinShallowPackedVector r = mat->getVector(i);
+    for (int k = 0; k < r.getNumElements(); ++k) p->rows[i].set(r.getIndices()[k], r.getElements()[k]);
+  }
+  p->probType = mip ? VRXPROB_MILP : VRXPROB_LP;
+  p->syncCache();
+  return 0;
+}
+
+}  // namespace vrx
+
+using namespace vrx;
+
+namespace {
+enum FileKind { F_LP, F_MPS, F_UNKNOWN };
+
+FileKind kindOf(const char* file, const char* filetype) {
+  std::string t = filetype ? filetype : "";
+  if (t.empty()) {
+    std::string f = file;
+    if (f.size() >= 3 && (f.compare(f.size() - 3, 3, ".gz") == 0)) f.resize(f.size() - 3);
+    std::size_t dot = f.rfind('.');
+    std::size_t slash = f.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) t = f.substr(dot + 1);
+  }
+  for (char& c : t) c = (char)std::tolower((unsigned char)c);
+  if (t == "lp" || t == "sav") return F_LP;
+  if (t == "mps") return F_MPS;
+  return F_UNKNOWN;
+}
+}  // namespace
+
+extern "C" {
+
+int VRXLwriteprob(vrxenv* env, vrxlp* lp, const char* file, const char* filetype) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  if (!file) return VRXERR_NULL_POINTER;
+  switch (kindOf(file, filetype)) {
+    case F_LP: return writeLp(P(lp), file);
+    case F_MPS: return writeMps(P(lp), file);
+    default: return fail(E(env), VRXERR_FILE_FORMAT, "Unknown file format for '%s' (use .lp or .mps).", file);
+  }
+}
+int VRXwriteprob(vrxenv* env, vrxlp* lp, const char* file, const char* filetype) {
+  return VRXLwriteprob(env, lp, file, filetype);
+}
+
+int VRXLreadcopyprob(vrxenv* env, vrxlp* lp, const char* file, const char* filetype) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  if (!file) return VRXERR_NULL_POINTER;
+  try {
+    switch (kindOf(file, filetype)) {
+      case F_LP: return readLp(P(lp), file);
+      case F_MPS: return readMps(P(lp), file);
+      default: return fail(E(env), VRXERR_FILE_FORMAT, "Unknown file format for '%s' (use .lp or .mps).", file);
+    }
+  } catch (const CoinError& ce) {
+    return fail(E(env), VRXERR_MPS_SYNTAX, "%s: %s", file, ce.message().c_str());
+  } catch (const std::exception& ex) {
+    return fail(E(env), VRXERR_LP_SYNTAX, "%s: %s", file, ex.what());
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,1081 @@
+// Optimisation through CLP (LP, convex QP) and CBC (MIP), and the solution queries.
+#include "vrx_internal.h"
+
+#include <CbcEventHandler.hpp>
+#include <CbcBranchActual.hpp>
+#include <CbcBranchLotsize.hpp>
+#include <CbcHeuristic.hpp>
+#include <CbcHeuristicFPump.hpp>
+#include <CbcHeuristicLocal.hpp>
+#include <CbcHeuristicRINS.hpp>
+#include <CbcModel.hpp>
+#include <CbcTree.hpp>
+#include <CbcSOS.hpp>
+#include <CglClique.hpp>
+#include <CglFlowCover.hpp>
+#include <CglGomory.hpp>
+#include <CglKnapsackCover.hpp>
+#include <CglMixedIntegerRounding2.hpp>
+#include <CglProbing.hpp>
+#include <ClpEventHandler.hpp>
+#include <ClpSimplex.hpp>
+#include <ClpSolve.hpp>
+#include <CoinMessageHandler.hpp>
+#include <OsiClpSolverInterface.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vrx {
+namespace {
+
+bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
+
+#define CHECK_LP()                                  \
+  do {                                              \
+    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
+    if (!lp) return VRXERR_NO_PROBLEM;              \
+  } while (0)
+
+double toCoin(double v) {
+  if (v >= kInf) return COIN_DBL_MAX;
+  if (v <= -kInf) return -COIN_DBL_MAX;
+  return v;
+}
+
+// Solver output goes to the log channel, line by line.
+class ChannelHandler : public CoinMessageHandler {
+ public:
+  explicit ChannelHandler(Env* e) : env_(e) {}
+  ChannelHandler(const ChannelHandler& o) : CoinMessageHandler(o), env_(o.env_) {}
+  CoinMessageHandler* clone() const override { return new ChannelHandler(*this); }
+  int print() override {
+    std::string s = messageBuffer();
+    s += '\n';
+    env_->log.send(s.c_str());
+    return 0;
+  }
+
+ private:
+  Env* env_;
+};
+
+// Polls the termination flag during simplex iterations.
+class ClpStop : public ClpEventHandler {
+ public:
+  explicit ClpStop(volatile int* flag) : flag_(flag) {}
+  ClpStop(const ClpStop& o) : ClpEventHandler(o), flag_(o.flag_) {}
+  ClpEventHandler* clone() const override { return new ClpStop(*this); }
+  int event(Event e) override {
+    if (flag_ && *flag_ && (e == endOfIteration || e == endOfFactorization)) return 0;
+    return -1;
+  }
+
+ private:
+  volatile int* flag_;
+};
+
+// Polls the termination flag between nodes and at solutions.
+class CbcStop : public CbcEventHandler {
+ public:
+  explicit CbcStop(volatile int* flag) : flag_(flag) {}
+  CbcStop(const CbcStop& o) : CbcEventHandler(o), flag_(o.flag_) {}
+  CbcEventHandler* clone() const override { return new CbcStop(*this); }
+  CbcAction event(CbcEvent e) override {
+    if (flag_ && *flag_) {
+      stopped = true;
+      return stop;
+    }
+    return noAction;
+  }
+  bool stopped = false;
+
+ private:
+  volatile int* flag_;
+};
+
+struct LpData {
+  std::vector<CoinBigIndex> start;
+  std::vector<int> index;
+  std::vector<double> value;
+  std::vector<double> clb, cub, obj, rlb, rub;
+};
+
+void rowBounds(const Problem* p, int i, double& lo, double& hi) {
+  double r = p->rhs[i];
+  switch (p->sense[i]) {
+    case 'L': lo = -COIN_DBL_MAX; hi = toCoin(r); break;
+    case 'G': lo = toCoin(r); hi = COIN_DBL_MAX; break;
+    case 'E': lo = hi = r; break;
+    default: {
+      double g = p->rng[i];
+      lo = toCoin(g >= 0 ? r : r + g);
+      hi = toCoin(g >= 0 ? r + g : r);
+    }
+  }
+}
+
+// relax: semi-continuous columns get [min(0,lb), ub]; fixed: integer columns at fixedX
+void buildData(const Problem* p, LpData& d, bool fixInts) {
+  int n = p->ncols(), m = p->nrows();
+  d.start.assign(m + 1, 0);
+  for (int i = 0; i < m; ++i) d.start[i + 1] = d.start[i] + (CoinBigIndex)p->rows[i].idx.size();
+  d.index.resize(d.start[m]);
+  d.value.resize(d.start[m]);
+  for (int i = 0; i < m; ++i) {
+    std::copy(p->rows[i].idx.begin(), p->rows[i].idx.end(), d.index.begin() + d.start[i]);
+    std::copy(p->rows[i].val.begin(), p->rows[i].val.end(), d.value.begin() + d.start[i]);
+  }
+  d.clb.resize(n);
+  d.cub.resize(n);
+  d.obj = p->obj;
+  for (int j = 0; j < n; ++j) {
+    double l = p->lb[j], u = p->ub[j];
+    char t = p->ctype[j];
+    if (t == 'S' || t == 'N') l = std::min(0.0, l);
+    if (fixInts && j < (int)p->fixedX.size()) {
+      double v = p->fixedX[j];
+      if (t == 'I' || t == 'B') {
+        l = u = std::round(v);
+      } else if ((t == 'S' || t == 'N') && std::fabs(v) < 1e-9) {
+        l = u = 0;
+      } else if (t == 'N') {
+        l = u = std::round(v);
+      }
+    }
+    d.clb[j] = toCoin(l);
+    d.cub[j] = toCoin(u);
+  }
+  d.rlb.resize(m);
+  d.rub.resize(m);
+  for (int i = 0; i < m; ++i) rowBounds(p, i, d.rlb[i], d.rub[i]);
+}
+
+void loadQuad(const Problem* p, ClpSimplex& s) {
+  // CLP reads one triangle and mirrors it.
+  int n = p->ncols();
+  std::vector<CoinBigIndex> st(n + 1, 0);
+  std::vector<int> ind;
+  std::vector<double> val;
+  for (int j = 0; j < n; ++j) {
+    if (j < (int)p->qcols.size()) {
+      const SparseVec& c = p->qcols[j];
+      for (std::size_t k = 0; k < c.idx.size(); ++k)
+        if (c.idx[k] <= j) {
+          ind.push_back(c.idx[k]);
+          val.push_back(c.val[k]);
+        }
+    }
+    st[j + 1] = (CoinBigIndex)ind.size();
+  }
+  s.loadQuadraticObjective(n, st.data(), ind.data(), val.data());
+}
+
+// Dense LDL^T test of the quadratic part restricted to the columns it touches.
+bool quadConvex(const Problem* p) {
+  std::vector<int> cols;
+  for (int j = 0; j < (int)p->qcols.size(); ++j)
+    if (!p->qcols[j].idx.empty()) cols.push_back(j);
+  int k = (int)cols.size();
+  if (k == 0) return true;
+  if (k > 3000) return true;  // too large to test densely: CLP reports trouble itself
+  std::vector<int> pos(p->ncols(), -1);
+  for (int a = 0; a < k; ++a) pos[cols[a]] = a;
+  double sgn = p->objSense == VRX_MAX ? -1.0 : 1.0;
+  std::vector<double> A((size_t)k * k, 0.0);
+  for (int a = 0; a < k; ++a) {
+    const SparseVec& c = p->qcols[cols[a]];
+    for (std::size_t t = 0; t < c.idx.size(); ++t) A[(size_t)pos[c.idx[t]] * k + a] = sgn * c.val[t];
+  }
+  double scale = 0;
+  for (double v : A) scale = std::max(scale, std::fabs(v));
+  double tol = 1e-9 * std::max(1.0, scale);
+  for (int c = 0; c < k; ++c) {
+    double d = A[(size_t)c * k + c];
+    if (d < -tol) return false;
+    if (d <= tol) {
+      for (int r = c + 1; r < k; ++r)
+        if (std::fabs(A[(size_t)r * k + c]) > 1e3 * tol) return false;
+      continue;
+    }
+    for (int r = c + 1; r < k; ++r) {
+      double f = A[(size_t)r * k + c] / d;
+      if (f == 0) continue;
+      for (int q = c + 1; q <= r; ++q) A[(size_t)r * k + q] -= f * A[(size_t)q * k + c];
+    }
+  }
+  return true;
+}
+
+double objOf(const Problem* p, const double* x) {
+  double v = p->objOffset;
+  for (int j = 0; j < p->ncols(); ++j) v += p->obj[j] * x[j];
+  for (int j = 0; j < (int)p->qcols.size(); ++j) {
+    const SparseVec& c = p->qcols[j];
+    for (std::size_t k = 0; k < c.idx.size(); ++k) v += 0.5 * c.val[k] * x[c.idx[k]] * x[j];
+  }
+  return v;
+}
+
+void activities(const Problem* p, const double* x, std::vector<double>& ax) {
+  ax.assign(p->nrows(), 0.0);
+  for (int i = 0; i < p->nrows(); ++i) {
+    const SparseVec& r = p->rows[i];
+    double s = 0;
+    for (std::size_t k = 0; k < r.idx.size(); ++k) s += r.val[k] * x[r.idx[k]];
+    ax[i] = s;
+  }
+}
+
+int mapBasis(int s) {
+  switch ((ClpSimplex::Status)s) {
+    case ClpSimplex::basic: return VRX_BASIC;
+    case ClpSimplex::atUpperBound: return VRX_AT_UPPER;
+    case ClpSimplex::atLowerBound:
+    case ClpSimplex::isFixed: return VRX_AT_LOWER;
+    default: return VRX_FREE_SUPER;
+  }
+}
+
+ClpSimplex::Status unmapBasis(int s) {
+  switch (s) {
+    case VRX_BASIC: return ClpSimplex::basic;
+    case VRX_AT_UPPER: return ClpSimplex::atUpperBound;
+    case VRX_AT_LOWER: return ClpSimplex::atLowerBound;
+    default: return ClpSimplex::superBasic;
+  }
+}
+
+bool terminated(Env* e) { return e->terminate && *e->terminate; }
+
+bool anyCallback(Env* e) {
+  for (int k = 0; k < CB_COUNT; ++k)
+    if (k != CB_PROF && e->callbacks[k].fn) return true;
+  return false;
+}
+
+int logLevel(Env* e) { return e->intParam(VRXPARAM_ScrInd) ? 1 : 0; }
+
+// Loads the problem into a fresh simplex object set up with our limits.
+void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool fixInts, bool quad) {
+  Env* e = p->env;
+  LpData d;
+  buildData(p, d, fixInts);
+  CoinPackedMatrix m(false, p->ncols(), p->nrows(), d.start.back(), d.value.data(), d.index.data(),
+                     d.start.data(), nullptr);
+  s.passInMessageHandler(&h);
+  s.setLogLevel(logLevel(e));
+  s.loadProblem(m, d.clb.data(), d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
+  s.setOptimizationDirection(p->objSense == VRX_MAX ? -1 : 1);
+  if (quad) loadQuad(p, s);
+  s.passInEventHandler(&stop);
+  double tl = e->dblParam(VRXPARAM_TimeLimit);
+  if (tl < 1e74) s.setMaximumSeconds(tl);
+  int64_t it = e->intParam(VRXPARAM_ItLim);
+  if (it < 2000000000) s.setMaximumIterations((int)it);
+  s.setPrimalTolerance(e->dblParam(VRXPARAM_EpRHS));
+  s.setDualTolerance(e->dblParam(VRXPARAM_EpOpt));
+  if (!p->startCstat.empty() && (int)p->startCstat.size() == p->ncols() &&
+      (int)p->startRstat.size() == p->nrows() && e->intParam(VRXPARAM_AdvInd)) {
+    for (int j = 0; j < p->ncols(); ++j) s.setColumnStatus(j, unmapBasis(p->startCstat[j]));
+    for (int i = 0; i < p->nrows(); ++i) s.setRowStatus(i, unmapBasis(p->startRstat[i]));
+  }
+}
+
+// Runs the chosen simplex flavour; returns the raw CLP status.
+int runClp(ClpSimplex& s, int method, bool quad) {
+  if (quad) {
+    s.primal();
+    return s.status();
+  }
+  switch (method) {
+    case VRX_ALG_PRIMAL: s.primal(); break;
+    case VRX_ALG_BARRIER: {
+      ClpSolve opts;
+      opts.setSolveType(ClpSolve::useBarrier);
+      s.initialSolve(opts);
+      break;
+    }
+    case VRX_ALG_SIFTING: {
+      ClpSolve opts;
+      opts.setSolveType(ClpSolve::usePrimalorSprint);
+      s.initialSolve(opts);
+      break;
+    }
+    default: s.dual(); break;
+  }
+  return s.status();
+}
+
+// Primal feasibility of the constraints alone, used to settle an unbounded-or-infeasible outcome.
+int feasibilityOnly(Problem* p, bool fixInts) {
+  ChannelHandler h(p->env);
+  ClpStop stop(p->env->terminate);
+  ClpSimplex s;
+  setupClp(p, s, h, stop, fixInts, false);
+  std::vector<double> zero(p->ncols(), 0.0);
+  for (int j = 0; j < p->ncols(); ++j) s.setObjectiveCoefficient(j, 0.0);
+  s.primal();
+  return s.status();  // 0 feasible, 1 infeasible, else unknown
+}
+
+int lpSolve(Problem* p, int method) {
+  Env* e = p->env;
+  bool fixInts = p->probType == VRXPROB_FIXEDMILP || p->probType == VRXPROB_FIXEDMIQP;
+  bool quad = p->hasQuad();
+  if (quad && !quadConvex(p))
+    return fail(e, VRXERR_NOT_CONVEX, "The quadratic objective is not %s.", p->objSense == VRX_MAX ? "concave" : "convex");
+  for (int j = 0; j < p->ncols(); ++j)
+    if (p->ctype[j] == 'S' && p->ub[j] >= kInf && p->isMipType())
+      return fail(e, VRXERR_BAD_ARGUMENT, "Semi-continuous column %d needs a finite upper bound.", j);
+  if (method == VRX_ALG_AUTOMATIC || method == VRX_ALG_NET || method == VRX_ALG_CONCURRENT) method = VRX_ALG_DUAL;
+  if (quad) method = VRX_ALG_PRIMAL;
+
+  Solution sol;
+  sol.have = true;
+  sol.method = method;
+  if (terminated(e)) {
+    sol.stat = VRX_STAT_ABORT_USER;
+    p->sol = sol;
+    return 0;
+  }
+  ChannelHandler h(e);
+  ClpStop stop(e->terminate);
+  ClpSimplex s;
+  setupClp(p, s, h, stop, fixInts, quad);
+  int raw = runClp(s, method, quad);
+  sol.itcnt = s.numberIterations();
+  int n = p->ncols(), m = p->nrows();
+  bool keep = false;
+  switch (raw) {
+    case 0:
+      sol.stat = VRX_STAT_OPTIMAL;
+      keep = true;
+      break;
+    case 1:
+      sol.stat = VRX_STAT_INFEASIBLE;
+      break;
+    case 2: {
+      // dual infeasible: unbounded when the constraints admit a point
+      if (e->intParam(VRXPARAM_ResolveAmbiguous)) {
+        int f = feasibilityOnly(p, fixInts);
+        sol.stat = f == 0 ? VRX_STAT_UNBOUNDED : f == 1 ? VRX_STAT_INFEASIBLE : VRX_STAT_INForUNBD;
+      } else {
+        sol.stat = VRX_STAT_INForUNBD;
+      }
+      break;
+    }
+    case 3:
+      sol.stat = s.hitMaximumIterations() ? VRX_STAT_ABORT_IT_LIM : VRX_STAT_ABORT_TIME_LIM;
+      keep = s.primalFeasible();
+      break;
+    case 5:
+      sol.stat = VRX_STAT_ABORT_USER;
+      keep = s.primalFeasible();
+      break;
+    default:
+      return fail(e, VRXERR_SOLVER, "The simplex solver stopped with difficulties (status %d).", raw);
+  }
+  if (raw == 0 || keep || raw == 3 || raw == 5) {
+    sol.x.assign(s.primalColumnSolution(), s.primalColumnSolution() + n);
+    sol.ax.assign(s.primalRowSolution(), s.primalRowSolution() + m);
+    sol.pi.assign(s.dualRowSolution(), s.dualRowSolution() + m);
+    sol.dj.assign(s.dualColumnSolution(), s.dualColumnSolution() + n);
+    sol.pfeas = raw == 0 || s.primalFeasible();
+    sol.dfeas = raw == 0 || s.dualFeasible();
+    sol.solnType = VRX_BASIC_SOLN;
+    sol.cstat.resize(n);
+    sol.rstat.resize(m);
+    for (int j = 0; j < n; ++j) sol.cstat[j] = mapBasis(s.getColumnStatus(j));
+    for (int i = 0; i < m; ++i) sol.rstat[i] = mapBasis(s.getRowStatus(i));
+    activities(p, sol.x.data(), sol.ax);
+    sol.obj = objOf(p, sol.x.data());
+    sol.bestBound = sol.obj;
+    if (!sol.pfeas && sol.stat != VRX_STAT_OPTIMAL) {
+      // no usable point: keep the basis only
+      sol.x.clear();
+      sol.ax.clear();
+      sol.pi.clear();
+      sol.dj.clear();
+    }
+  }
+  p->sol = sol;
+  return 0;
+}
+
+class Objects {
+ public:
+  ~Objects() {
+    for (OsiObject* o : list) delete o;
+  }
+  std::vector<OsiObject*> list;
+};
+
+int mipSolve(Problem* p) {
+  Env* e = p->env;
+  if (p->hasQuad())
+    return fail(e, VRXERR_NOT_SUPPORTED, "Mixed-integer problems with a quadratic objective (type %d) are not supported.",
+                p->probType);
+  for (int j = 0; j < p->ncols(); ++j)
+    if ((p->ctype[j] == 'S' || p->ctype[j] == 'N') && p->ub[j] >= kInf)
+      return fail(e, VRXERR_BAD_ARGUMENT, "Semi-continuous column %d needs a finite upper bound.", j);
+  Solution sol;
+  sol.have = true;
+  sol.isMip = true;
+  sol.method = VRX_ALG_MIP;
+  if (terminated(e)) {
+    sol.stat = VRXMIP_ABORT_INFEAS;
+    p->sol = sol;
+    return 0;
+  }
+  int n = p->ncols();
+  LpData d;
+  buildData(p, d, false);
+  CoinPackedMatrix m(false, n, p->nrows(), d.start.back(), d.value.data(), d.index.data(), d.start.data(), nullptr);
+  OsiClpSolverInterface osi;
+  ChannelHandler h(e);
+  osi.passInMessageHandler(&h);
+  osi.messageHandler()->setLogLevel(logLevel(e));
+  osi.loadProblem(m, d.clb.data(), d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
+  osi.setObjSense(p->objSense == VRX_MAX ? -1.0 : 1.0);
+  for (int j = 0; j < n; ++j) {
+    char t = p->ctype[j];
+    if (t == 'I' || t == 'B' || t == 'N') osi.setInteger(j);
+    if (t == 'B') {
+      osi.setColLower(j, std::max(d.clb[j], 0.0));
+      osi.setColUpper(j, std::min(d.cub[j], 1.0));
+    }
+  }
+  ClpStop clpStop(e->terminate);
+  osi.getModelPtr()->passInEventHandler(&clpStop);
+
+  CbcModel model(osi);
+  model.passInMessageHandler(&h);
+  model.setLogLevel(logLevel(e));
+  CbcStop cbcStop(e->terminate);
+  model.passInEventHandler(&cbcStop);
+
+  double tl = e->dblParam(VRXPARAM_TimeLimit);
+  if (tl < 1e74) model.setMaximumSeconds(tl);
+  int64_t nodes = e->intParam(VRXPARAM_MIP_Limits_Nodes);
+  if (nodes < 2000000000) model.setMaximumNodes((int)nodes);
+  int64_t sols = e->intParam(VRXPARAM_MIP_Limits_Solutions);
+  if (sols < 2000000000) model.setMaximumSolutions((int)sols);
+  model.setAllowableGap(e->dblParam(VRXPARAM_MIP_Tolerances_AbsMIPGap));
+  model.setAllowableFractionGap(e->dblParam(VRXPARAM_MIP_Tolerances_MIPGap));
+  model.setIntegerTolerance(std::max(1e-9, e->dblParam(VRXPARAM_MIP_Tolerances_Integrality)));
+  model.setRandomSeed((int)e->intParam(VRXPARAM_RandomSeed));
+  int threads = (int)e->intParam(VRXPARAM_Threads);
+  if (threads > 1) model.setNumberThreads(threads);
+
+  CglProbing probing;
+  probing.setUsingObjective(1);
+  probing.setMaxPass(3);
+  probing.setMaxProbe(100);
+  probing.setMaxLook(50);
+  CglGomory gomory;
+  gomory.setLimit(300);
+  CglKnapsackCover knapsack;
+  CglClique clique;
+  CglMixedIntegerRounding2 mir;
+  CglFlowCover flow;
+  model.addCutGenerator(&probing, -1, "Probing");
+  model.addCutGenerator(&gomory, -1, "Gomory");
+  model.addCutGenerator(&knapsack, -1, "Knapsack");
+  model.addCutGenerator(&clique, -1, "Clique");
+  model.addCutGenerator(&mir, -1, "MixedIntegerRounding2");
+  model.addCutGenerator(&flow, -1, "FlowCover");
+  CbcRounding rounding(model);
+  model.addHeuristic(&rounding);
+  CbcHeuristicFPump pump(model);
+  model.addHeuristic(&pump);
+  CbcHeuristicLocal local(model);
+  model.addHeuristic(&local);
+  CbcHeuristicRINS rins(model);
+  model.addHeuristic(&rins);
+
+  // special structures: SOS, semi-continuous and semi-integer columns
+  model.findIntegers(false);
+  Objects objs;
+  for (std::size_t k = 0; k < p->sos.size(); ++k) {
+    const Sos& s = p->sos[k];
+    if (s.idx.empty()) continue;
+    objs.list.push_back(new CbcSOS(&model, (int)s.idx.size(), s.idx.data(), s.wt.data(), (int)k, s.type == '1' ? 1 : 2));
+  }
+  for (int j = 0; j < n; ++j) {
+    char t = p->ctype[j];
+    if (t != 'S' && t != 'N') continue;
+    double l = p->lb[j], u = p->ub[j];
+    if (l <= 0) continue;  // {0} with [l,u] is just [min(l,0),u]
+    if (t == 'S') {
+      double pts[4] = {0, 0, l, u};
+      objs.list.push_back(new CbcLotsize(&model, j, 2, pts, true));
+    } else {
+      // semi-integer: 0 or an integer in [l,u]
+      std::vector<double> pts{0};
+      for (double v = std::ceil(l - 1e-9); v <= u + 1e-9 && pts.size() < 100000; v += 1) pts.push_back(v);
+      if (pts.size() >= 100000)
+        return fail(e, VRXERR_BAD_ARGUMENT, "Semi-integer column %d has too wide a range.", j);
+      objs.list.push_back(new CbcLotsize(&model, j, (int)pts.size(), pts.data(), false));
+    }
+  }
+  if (!objs.list.empty()) model.addObjects((int)objs.list.size(), objs.list.data());
+  if (!p->priority.empty()) {
+    // higher priority first: CBC branches on lower numbers first
+    int maxp = *std::max_element(p->priority.begin(), p->priority.end());
+    for (int k = 0; k < model.numberObjects(); ++k) {
+      auto* si = dynamic_cast<CbcSimpleInteger*>(model.modifiableObject(k));
+      if (si && si->columnNumber() < (int)p->priority.size())
+        si->setPriority(1 + maxp - p->priority[si->columnNumber()]);
+    }
+  }
+  // a complete, feasible MIP start becomes the first incumbent
+  for (const MipStart& ms : p->mipStarts) {
+    if ((int)ms.idx.size() != n) continue;
+    std::vector<double> x(n, 0.0);
+    for (std::size_t k = 0; k < ms.idx.size(); ++k) x[ms.idx[k]] = ms.val[k];
+    model.setBestSolution(x.data(), n, objOf(p, x.data()) * (p->objSense == VRX_MAX ? -1 : 1), true);
+  }
+
+  model.initialSolve();
+  if (!model.solver()->isProvenOptimal() && !cbcStop.stopped && !terminated(e)) {
+    // LP relaxation failed: settle it without branching
+    const OsiSolverInterface* sv = model.solver();
+    if (sv->isProvenPrimalInfeasible()) {
+      sol.stat = VRXMIP_INFEASIBLE;
+      p->sol = sol;
+      return 0;
+    }
+    if (sv->isProvenDualInfeasible()) {
+      int f = e->intParam(VRXPARAM_ResolveAmbiguous) ? -1 : 2;
+      if (f == -1) {
+        // feasible integer point with an unbounded relaxation: unbounded
+        Problem copy = *p;
+        std::fill(copy.obj.begin(), copy.obj.end(), 0.0);
+        copy.qcols.clear();
+        copy.sol = Solution();
+        copy.mipStarts.clear();
+        int st = mipSolve(&copy);
+        if (st) return st;
+        int cs = copy.sol.stat;
+        f = (cs == VRXMIP_OPTIMAL || cs == VRXMIP_OPTIMAL_TOL) ? 0 : cs == VRXMIP_INFEASIBLE ? 1 : 2;
+      }
+      sol.stat = f == 0 ? VRXMIP_UNBOUNDED : f == 1 ? VRXMIP_INFEASIBLE : VRXMIP_INForUNBD;
+      p->sol = sol;
+      return 0;
+    }
+  }
+  if (!cbcStop.stopped && !terminated(e)) model.branchAndBound();
+
+  const double* best = model.bestSolution();
+  bool have = best != nullptr;
+  int st = model.status(), sec = model.secondaryStatus();
+  sol.nodecnt = model.getNodeCount();
+  sol.mipitcnt = model.getIterationCount();
+  sol.itcnt = sol.mipitcnt;
+  sol.nodeleft = model.tree() ? model.tree()->size() : 0;
+  double bound = model.getBestPossibleObjValue();
+  if (cbcStop.stopped || terminated(e)) {
+    sol.stat = have ? VRXMIP_ABORT_FEAS : VRXMIP_ABORT_INFEAS;
+  } else if (st == 0) {
+    if (model.isProvenInfeasible() && !have) {
+      sol.stat = VRXMIP_INFEASIBLE;
+    } else if (have) {
+      double obj = model.getObjValue();
+      double gap = std::fabs(obj - bound);
+      sol.stat = gap <= 1e-9 * std::max(1.0, std::fabs(obj)) ? VRXMIP_OPTIMAL : VRXMIP_OPTIMAL_TOL;
+    } else {
+      sol.stat = VRXMIP_INFEASIBLE;
+    }
+  } else if (st == 1) {
+    switch (sec) {
+      case 2: sol.stat = VRXMIP_OPTIMAL_TOL; break;
+      case 3: sol.stat = have ? VRXMIP_NODE_LIM_FEAS : VRXMIP_NODE_LIM_INFEAS; break;
+      case 4: sol.stat = have ? VRXMIP_TIME_LIM_FEAS : VRXMIP_TIME_LIM_INFEAS; break;
+      case 5: sol.stat = have ? VRXMIP_ABORT_FEAS : VRXMIP_ABORT_INFEAS; break;
+      case 6: sol.stat = VRXMIP_SOL_LIM; break;
+      case 7: sol.stat = VRXMIP_INForUNBD; break;
+      default: sol.stat = have ? VRXMIP_FAIL_FEAS : VRXMIP_FAIL_INFEAS; break;
+    }
+  } else {
+    sol.stat = have ? VRXMIP_FAIL_FEAS : VRXMIP_FAIL_INFEAS;
+  }
+  if (have) {
+    sol.x.assign(best, best + n);
+    for (int j = 0; j < n; ++j) {
+      char t = p->ctype[j];
+      if (t == 'I' || t == 'B' || t == 'N') sol.x[j] = std::round(sol.x[j]);
+    }
+    activities(p, sol.x.data(), sol.ax);
+    sol.obj = objOf(p, sol.x.data());
+    sol.pfeas = 1;
+    sol.solnType = VRX_PRIMAL_SOLN;
+    sol.nodeint = 1;
+  }
+  sol.bestBound = std::isfinite(bound) && std::fabs(bound) < 1e50 ? bound + p->objOffset
+                  : (p->objSense == VRX_MAX ? kInf : -kInf);
+  if (have && (sol.stat == VRXMIP_OPTIMAL)) sol.bestBound = sol.obj;
+  p->sol = sol;
+  return 0;
+}
+
+int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  Env* e = p->env;
+  if (anyCallback(e))
+    return fail(e, VRXERR_NOT_AVAILABLE, "Optimisation with callbacks registered is not available in this version of the library.");
+  p->sol = Solution();
+  try {
+    switch (p->probType) {
+      case VRXPROB_QCP:
+      case VRXPROB_MIQCP:
+        return fail(e, VRXERR_NOT_SUPPORTED, "Problems with quadratic constraints (type %d) are not supported.", p->probType);
+      case VRXPROB_MIQP:
+        if (mip) return mipSolve(p);
+        return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
+      case VRXPROB_MILP:
+        if (mip) return mipSolve(p);
+        return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
+      default: break;
+    }
+    if (method < 0) method = (int)e->intParam(p->hasQuad() ? VRXPARAM_QPMethod : VRXPARAM_LPMethod);
+    return lpSolve(p, method);
+  } catch (const CoinError& ce) {
+    p->sol = Solution();
+    return fail(e, VRXERR_SOLVER, "Solver failure in %s: %s", ce.methodName().c_str(), ce.message().c_str());
+  } catch (const std::bad_alloc&) {
+    p->sol = Solution();
+    return fail(e, VRXERR_NO_MEMORY, "Out of memory during optimisation.");
+  }
+}
+
+int needSolution(Problem* p) {
+  if (!p->sol.have || p->sol.x.empty()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  return 0;
+}
+
+int colRange(Problem* p, int b, int e) {
+  if (b < 0 || e >= p->ncols() || b > e + 1)
+    return fail(p->env, VRXERR_COL_INDEX_RANGE, "Column range %d..%d outside 0..%d.", b, e, p->ncols() - 1);
+  return 0;
+}
+int rowRange(Problem* p, int b, int e) {
+  if (b < 0 || e >= p->nrows() || b > e + 1)
+    return fail(p->env, VRXERR_ROW_INDEX_RANGE, "Row range %d..%d outside 0..%d.", b, e, p->nrows() - 1);
+  return 0;
+}
+
+double rowViolation(const Problem* p, int i, double ax) {
+  double lo, hi;
+  rowBounds(p, i, lo, hi);
+  if (ax < lo) return lo - ax;
+  if (ax > hi) return hi - ax;  // negative above the upper end
+  return 0;
+}
+
+}  // namespace
+}  // namespace vrx
+
+using namespace vrx;
+
+extern "C" {
+
+int VRXLlpopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, -1, false); }
+int VRXLprimopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, VRX_ALG_PRIMAL, false); }
+int VRXLdualopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, VRX_ALG_DUAL, false); }
+int VRXLbaropt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, VRX_ALG_BARRIER, false); }
+int VRXLqpopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, -1, false); }
+int VRXLhybbaropt(vrxenv* env, vrxlp* lp, int method) {
+  if (lp && P(lp)->probType == VRXPROB_QCP) return optimize(env, lp, -1, false);
+  return optimize(env, lp, VRX_ALG_BARRIER, false);
+}
+int VRXLhybnetopt(vrxenv* env, vrxlp* lp, int method) { return optimize(env, lp, VRX_ALG_DUAL, false); }
+int VRXLmipopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, -1, true); }
+int VRXmipopt(vrxenv* env, vrxlp* lp) { return VRXLmipopt(env, lp); }
+
+int VRXLgetstat(vrxenv* env, vrxlp* lp) { return lp && P(lp)->sol.have ? P(lp)->sol.stat : 0; }
+int VRXgetstat(vrxenv* env, vrxlp* lp) { return VRXLgetstat(env, lp); }
+int VRXLgetmethod(vrxenv* env, vrxlp* lp) { return lp && P(lp)->sol.have ? P(lp)->sol.method : 0; }
+int VRXLgetsubmethod(vrxenv* env, vrxlp* lp) {
+  return lp && P(lp)->sol.have && P(lp)->sol.isMip ? VRX_ALG_DUAL : 0;
+}
+int VRXLgetsubstat(vrxenv* env, vrxlp* lp) {
+  if (!lp || !P(lp)->sol.have || !P(lp)->sol.isMip) return 0;
+  const Solution& s = P(lp)->sol;
+  return s.stat == VRXMIP_INFEASIBLE ? VRX_STAT_INFEASIBLE : VRX_STAT_OPTIMAL;
+}
+
+int VRXLsolninfo(vrxenv* env, vrxlp* lp, int* method, int* type, int* pfeas, int* dfeas) {
+  CHECK_LP();
+  const Solution& s = P(lp)->sol;
+  bool has = s.have && !s.x.empty();
+  if (method) *method = s.have ? s.method : 0;
+  if (type) *type = has ? s.solnType : VRX_NO_SOLN;
+  if (pfeas) *pfeas = has ? s.pfeas : 0;
+  if (dfeas) *dfeas = has ? s.dfeas : 0;
+  return 0;
+}
+
+int VRXLgetobjval(vrxenv* env, vrxlp* lp, double* objval) {
+  CHECK_LP();
+  if (!objval) return VRXERR_NULL_POINTER;
+  if (int st = needSolution(P(lp))) return st;
+  *objval = P(lp)->sol.obj;
+  return 0;
+}
+int VRXgetobjval(vrxenv* env, vrxlp* lp, double* objval) { return VRXLgetobjval(env, lp, objval); }
+
+int VRXLgetx(vrxenv* env, vrxlp* lp, double* x, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = needSolution(p)) return st;
+  if (int st = colRange(p, begin, end)) return st;
+  if (!x) return VRXERR_NULL_POINTER;
+  std::copy(p->sol.x.begin() + begin, p->sol.x.begin() + end + 1, x);
+  return 0;
+}
+int VRXgetx(vrxenv* env, vrxlp* lp, double* x, int begin, int end) { return VRXLgetx(env, lp, x, begin, end); }
+
+int VRXLgetax(vrxenv* env, vrxlp* lp, double* ax, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = needSolution(p)) return st;
+  if (int st = rowRange(p, begin, end)) return st;
+  if (!ax) return VRXERR_NULL_POINTER;
+  std::copy(p->sol.ax.begin() + begin, p->sol.ax.begin() + end + 1, ax);
+  return 0;
+}
+
+int VRXLgetslack(vrxenv* env, vrxlp* lp, double* slack, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = needSolution(p)) return st;
+  if (int st = rowRange(p, begin, end)) return st;
+  if (!slack) return VRXERR_NULL_POINTER;
+  for (int i = begin; i <= end; ++i) slack[i - begin] = p->rhs[i] - p->sol.ax[i];
+  return 0;
+}
+
+int VRXLslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!x || !slack) return VRXERR_NULL_POINTER;
+  std::vector<double> ax;
+  activities(p, x, ax);
+  for (int i = 0; i < p->nrows(); ++i) slack[i] = p->rhs[i] - ax[i];
+  return 0;
+}
+
+double VRXEobjfromx(vrxlp* lp, const double* x) { return (lp && x) ? objOf(P(lp), x) : 0.0; }
+
+static int lpOnly(Problem* p, const std::vector<double>& v, double* out, int begin, int end, bool cols) {
+  if (!p->sol.have || p->sol.x.empty()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (p->sol.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Dual values are not available for a mixed-integer problem.");
+  if (int st = cols ? colRange(p, begin, end) : rowRange(p, begin, end)) return st;
+  if (!out) return VRXERR_NULL_POINTER;
+  std::copy(v.begin() + begin, v.begin() + end + 1, out);
+  return 0;
+}
+int VRXLgetpi(vrxenv* env, vrxlp* lp, double* pi, int begin, int end) {
+  CHECK_LP();
+  return lpOnly(P(lp), P(lp)->sol.pi, pi, begin, end, false);
+}
+int VRXLgetdj(vrxenv* env, vrxlp* lp, double* dj, int begin, int end) {
+  CHECK_LP();
+  return lpOnly(P(lp), P(lp)->sol.dj, dj, begin, end, true);
+}
+
+int VRXLgetbestobjval(vrxenv* env, vrxlp* lp, double* value) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!value) return VRXERR_NULL_POINTER;
+  if (!p->sol.have) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  *value = p->sol.bestBound;
+  return 0;
+}
+
+int VRXLgetcutoff(vrxenv* env, vrxlp* lp, double* value) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!value) return VRXERR_NULL_POINTER;
+  if (!p->sol.have) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  *value = !p->sol.x.empty() ? p->sol.obj : (p->objSense == VRX_MAX ? -kInf : kInf);
+  return 0;
+}
+
+int VRXLgetmiprelgap(vrxenv* env, vrxlp* lp, double* gap) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!gap) return VRXERR_NULL_POINTER;
+  if (int st = needSolution(p)) return st;
+  if (!p->sol.isMip) return fail(p->env, VRXERR_BAD_PROBTYPE, "The problem is not a mixed-integer problem.");
+  double o = p->sol.obj, b = p->sol.bestBound;
+  *gap = std::fabs(o - b) / (1e-10 + std::fabs(o));
+  if (*gap < 1e-15 || o == b) *gap = 0;
+  return 0;
+}
+int VRXgetmiprelgap(vrxenv* env, vrxlp* lp, double* gap) { return VRXLgetmiprelgap(env, lp, gap); }
+
+#define VRX_COUNTER(fname, field) \
+  vrxlong fname(vrxenv* env, vrxlp* lp) { return lp ? (vrxlong)P(lp)->sol.field : 0; }
+VRX_COUNTER(VRXLgetitcnt, itcnt)
+VRX_COUNTER(VRXLgetphase1cnt, phase1)
+VRX_COUNTER(VRXLgetbaritcnt, baritcnt)
+VRX_COUNTER(VRXLgetmipitcnt, mipitcnt)
+VRX_COUNTER(VRXLgetnodecnt, nodecnt)
+VRX_COUNTER(VRXLgetnodeleftcnt, nodeleft)
+VRX_COUNTER(VRXLgetnodeint, nodeint)
+vrxlong VRXLgetsiftitcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetsiftphase1cnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetcrossdexchcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetcrossdpushcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetcrosspexchcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetcrossppushcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetdsbcnt(vrxenv*, vrxlp*) { return 0; }
+vrxlong VRXLgetpsbcnt(vrxenv*, vrxlp*) { return 0; }
+
+int VRXLgetnumcuts(vrxenv* env, vrxlp* lp, int cuttype, int* num) {
+  CHECK_LP();
+  if (!num) return VRXERR_NULL_POINTER;
+  *num = 0;  // cut counts by type are not reported by the branch-and-cut engine
+  return 0;
+}
+
+int VRXLgetrowinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!x && (int)p->sol.x.size() != p->ncols()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (int st = rowRange(p, begin, end)) return st;
+  if (!infeas) return VRXERR_NULL_POINTER;
+  std::vector<double> ax;
+  activities(p, x ? x : p->sol.x.data(), ax);
+  for (int i = begin; i <= end; ++i) infeas[i - begin] = rowViolation(p, i, ax[i]);
+  return 0;
+}
+
+int VRXLgetcolinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!x && (int)p->sol.x.size() != p->ncols()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (int st = colRange(p, begin, end)) return st;
+  if (!infeas) return VRXERR_NULL_POINTER;
+  const double* v = x ? x : p->sol.x.data();
+  for (int j = begin; j <= end; ++j) {
+    double l = p->lb[j], u = p->ub[j], xv = v[j];
+    char t = p->ctype[j];
+    if ((t == 'S' || t == 'N') && std::fabs(xv) <= 1e-9) l = std::min(l, 0.0);
+    double r = 0;
+    if (xv < l) r = l - xv;
+    else if (xv > u) r = u - xv;
+    if (r == 0 && (t == 'I' || t == 'B' || t == 'N') && p->isMipType()) {
+      double f = xv - std::round(xv);
+      if (std::fabs(f) > 1e-9) r = -f;
+    }
+    infeas[j - begin] = r;
+  }
+  return 0;
+}
+
+int VRXLgetsosinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!x && (int)p->sol.x.size() != p->ncols()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (begin < 0 || end >= (int)p->sos.size() || begin > end + 1)
+    return fail(p->env, VRXERR_INDEX_RANGE, "SOS range %d..%d out of range.", begin, end);
+  const double* v = x ? x : p->sol.x.data();
+  for (int s = begin; s <= end; ++s) {
+    const Sos& so = p->sos[s];
+    // total magnitude outside the best admissible window
+    std::vector<double> a;
+    double tot = 0;
+    for (int j : so.idx) {
+      a.push_back(std::fabs(v[j]));
+      tot += std::fabs(v[j]);
+    }
+    double best = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      double w = a[k] + (so.type == '2' && k + 1 < a.size() ? a[k + 1] : 0);
+      best = std::max(best, w);
+    }
+    infeas[s - begin] = tot - best;
+  }
+  return 0;
+}
+
+int VRXLgetdblquality(vrxenv* env, vrxlp* lp, double* quality, int what) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!quality) return VRXERR_NULL_POINTER;
+  if (int st = needSolution(p)) return st;
+  const std::vector<double>& x = p->sol.x;
+  double v = 0;
+  switch (what) {
+    case VRX_MAX_PRIMAL_INFEAS:
+    case VRX_MAX_SCALED_PRIMAL_INFEAS:
+    case VRX_SUM_PRIMAL_INFEAS: {
+      double mx = 0, sum = 0;
+      for (int i = 0; i < p->nrows(); ++i) {
+        double r = std::fabs(rowViolation(p, i, p->sol.ax[i]));
+        mx = std::max(mx, r);
+        sum += r;
+      }
+      for (int j = 0; j < p->ncols(); ++j) {
+        double l = p->lb[j], u = p->ub[j];
+        if ((p->ctype[j] == 'S' || p->ctype[j] == 'N')) l = std::min(l, 0.0);
+        double r = x[j] < l ? l - x[j] : x[j] > u ? x[j] - u : 0;
+        mx = std::max(mx, r);
+        sum += r;
+      }
+      v = what == VRX_SUM_PRIMAL_INFEAS ? sum : mx;
+      break;
+    }
+    case VRX_MAX_DUAL_INFEAS:
+    case VRX_SUM_DUAL_INFEAS: {
+      if (p->sol.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Dual quality is not available for a mixed-integer problem.");
+      double mx = 0, sum = 0, sg = p->objSense == VRX_MAX ? -1 : 1;
+      for (int j = 0; j < p->ncols(); ++j) {
+        double d = sg * p->sol.dj[j], r = 0;
+        bool atL = x[j] <= p->lb[j] + 1e-9, atU = x[j] >= p->ub[j] - 1e-9;
+        if (d < 0 && !atU) r = -d;
+        if (d > 0 && !atL) r = d;
+        mx = std::max(mx, r);
+        sum += r;
+      }
+      v = what == VRX_SUM_DUAL_INFEAS ? sum : mx;
+      break;
+    }
+    case VRX_MAX_INT_INFEAS:
+      for (int j = 0; j < p->ncols(); ++j) {
+        char t = p->ctype[j];
+        if (p->isMipType() && (t == 'I' || t == 'B' || t == 'N')) v = std::max(v, std::fabs(x[j] - std::round(x[j])));
+      }
+      break;
+    case VRX_MAX_X:
+      for (double xv : x) v = std::max(v, std::fabs(xv));
+      break;
+    case VRX_OBJ_GAP:
+      v = std::fabs(p->sol.obj - p->sol.bestBound);
+      break;
+    default:
+      return fail(p->env, VRXERR_BAD_ARGUMENT, "Unknown quality measure %d.", what);
+  }
+  *quality = v;
+  return 0;
+}
+
+int VRXEshowquality(vrxenv* env, vrxlp* lp, int what) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = needSolution(p)) return st;
+  static const struct {
+    int id;
+    const char* label;
+  } rows[] = {{VRX_MAX_PRIMAL_INFEAS, "Max. primal infeasibility"},
+              {VRX_SUM_PRIMAL_INFEAS, "Sum of primal infeasibilities"},
+              {VRX_MAX_DUAL_INFEAS, "Max. dual infeasibility"},
+              {VRX_SUM_DUAL_INFEAS, "Sum of dual infeasibilities"},
+              {VRX_MAX_INT_INFEAS, "Max. integer infeasibility"},
+              {VRX_MAX_X, "Max. |x|"}};
+  char line[256];
+  std::snprintf(line, sizeof line, "Solution quality (objective %.10g):\n", p->sol.obj);
+  p->env->results.send(line);
+  for (auto& r : rows) {
+    if (what > 0 && r.id != what) continue;
+    double q;
+    if (VRXLgetdblquality(env, lp, &q, r.id) != 0) continue;
+    std::snprintf(line, sizeof line, "  %-32s %.6g\n", r.label, q);
+    p->env->results.send(line);
+  }
+  return 0;
+}
+
+// ---- basis ----
+
+int VRXLgetbase(vrxenv* env, vrxlp* lp, int* cstat, int* rstat) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  const Solution& s = p->sol;
+  if (!s.have || s.cstat.empty()) return fail(p->env, VRXERR_NO_BASIS, "No basis exists.");
+  if (cstat) std::copy(s.cstat.begin(), s.cstat.end(), cstat);
+  if (rstat) std::copy(s.rstat.begin(), s.rstat.end(), rstat);
+  return 0;
+}
+int VRXgetbase(vrxenv* env, vrxlp* lp, int* cstat, int* rstat) { return VRXLgetbase(env, lp, cstat, rstat); }
+
+int VRXLcopybase(vrxenv* env, vrxlp* lp, const int* cstat, const int* rstat) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!cstat || !rstat) return VRXERR_NULL_POINTER;
+  for (int j = 0; j < p->ncols(); ++j)
+    if (cstat[j] < 0 || cstat[j] > 3) return fail(p->env, VRXERR_BAD_ARGUMENT, "Invalid basis status %d.", cstat[j]);
+  for (int i = 0; i < p->nrows(); ++i)
+    if (rstat[i] < 0 || rstat[i] > 3) return fail(p->env, VRXERR_BAD_ARGUMENT, "Invalid basis status %d.", rstat[i]);
+  p->startCstat.assign(cstat, cstat + p->ncols());
+  p->startRstat.assign(rstat, rstat + p->nrows());
+  p->sol = Solution();
+  return 0;
+}
+int VRXcopybase(vrxenv* env, vrxlp* lp, const int* cstat, const int* rstat) {
+  return VRXLcopybase(env, lp, cstat, rstat);
+}
+
+int VRXEcangetbase(vrxenv* env, vrxlp* lp) { return lp && !P(lp)->sol.cstat.empty() ? 1 : 0; }
+
+int VRXLcopystart(vrxenv* env, vrxlp* lp, const int* cstat, const int* rstat, const double* cprim,
+                  const double* rprim, const double* cdual, const double* rdual) {
+  CHECK_LP();
+  if (cstat && rstat) return VRXLcopybase(env, lp, cstat, rstat);
+  return 0;  // primal/dual values alone give the simplex nothing to start from; accepted
+}
+
+int VRXLgetpnorms(vrxenv* env, vrxlp* lp, double* cnorm, double* rnorm, int* len) {
+  CHECK_LP();
+  return VRXERR_NO_NORMS;
+}
+int VRXLgetdnorms(vrxenv* env, vrxlp* lp, double* norm, int* head, int* len) {
+  CHECK_LP();
+  return VRXERR_NO_NORMS;
+}
+int VRXLcopypnorms(vrxenv* env, vrxlp* lp, const double*, const double*, int) {
+  CHECK_LP();
+  return 0;
+}
+int VRXLcopydnorms(vrxenv* env, vrxlp* lp, const double*, const int*, int) {
+  CHECK_LP();
+  return 0;
+}
+void VRXLkillpnorms(vrxlp*) {}
+void VRXLkilldnorms(vrxlp*) {}
+
+// No presolve is kept between calls, so the reduced problem is the problem itself.
+int VRXLcrushx(vrxenv* env, vrxlp* lp, const double* x, double* prex) {
+  CHECK_LP();
+  if (!x || !prex) return VRXERR_NULL_POINTER;
+  std::copy(x, x + P(lp)->ncols(), prex);
+  return 0;
+}
+int VRXLcrushpi(vrxenv* env, vrxlp* lp, const double* pi, double* prepi) {
+  CHECK_LP();
+  if (!pi || !prepi) return VRXERR_NULL_POINTER;
+  std::copy(pi, pi + P(lp)->nrows(), prepi);
+  return 0;
+}
+int VRXLgetredlp(vrxenv* env, vrxlp* lp, const vrxlp** redlp) {
+  CHECK_LP();
+  if (!redlp) return VRXERR_NULL_POINTER;
+  *redlp = nullptr;
+  return 0;
+}
+int VRXLpresolve(vrxenv* env, vrxlp* lp, int method) {
+  CHECK_LP();
+  return 0;
+}
+int VRXLfreepresolve(vrxenv* env, vrxlp* lp) {
+  CHECK_LP();
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,625 @@
+// Entry points whose features this version of the library does not offer:
+// each reports "not available" with a text naming the function.
+#include "vrx_internal.h"
+
+using namespace vrx;
+
+namespace {
+Env* envOf(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC ? E(env) : nullptr; }
+}  // namespace
+
+extern "C" {
+
+int VRXLaddqconstr(vrxenv* env, vrxlp* lp, int linnzcnt, vrxlong quadnzcnt, double rhs, int sense, const int* linind, const double* linval, const int* quadrow, const int* quadcol, const double* quadval, const char* name) {
+  return notAvailable(envOf(env), "VRXLaddqconstr");
+}
+
+int VRXLaddindconstraints(vrxenv* env, vrxlp* lp, int indcnt, const int* type, const int* indvar, const int* complemented, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* linbeg, const int* linind, const double* linval, char** indname) {
+  return notAvailable(envOf(env), "VRXLaddindconstraints");
+}
+
+int VRXLaddindconstr(vrxenv* env, vrxlp* lp, int indvar, int complemented, int nzcnt, double rhs, int sense, const int* linind, const double* linval, const char* indname) {
+  return notAvailable(envOf(env), "VRXLaddindconstr");
+}
+
+int VRXEaddabs(vrxenv* env, vrxlp* lp, int y, int x, const char* name) {
+  return notAvailable(envOf(env), "VRXEaddabs");
+}
+
+int VRXEaddminexpr(vrxenv* env, vrxlp* lp, int y, const double* ones1, int nvars, int nexprs, const int* positions, const int* cols, const double* coefs, const char* name, double constant) {
+  return notAvailable(envOf(env), "VRXEaddminexpr");
+}
+
+int VRXEaddmaxexpr(vrxenv* env, vrxlp* lp, int y, const double* ones1, int nvars, int nexprs, const int* positions, const int* cols, const double* coefs, const char* name, double constant) {
+  return notAvailable(envOf(env), "VRXEaddmaxexpr");
+}
+
+int VRXEaddpwl(vrxenv* env, vrxlp* lp, int y, int nbreaks, const double* breakpoints, int nslopes, const double* slopes, double a, double fa, int x, const char* name) {
+  return notAvailable(envOf(env), "VRXEaddpwl");
+}
+
+int VRXEchgqcname(vrxenv* env, vrxlp* lp, int cnt, int index, const char* name) {
+  return notAvailable(envOf(env), "VRXEchgqcname");
+}
+
+int VRXLdelqconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdelqconstrs");
+}
+
+int VRXEdelgconstrs(vrxenv* env, vrxlp* lp, int kind, int begin, int end) {
+  return notAvailable(envOf(env), "VRXEdelgconstrs");
+}
+
+int VRXLdelindconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdelindconstrs");
+}
+
+int VRXLgetqconstr(vrxenv* env, vrxlp* lp, int* linnzcnt, vrxlong* quadnzcnt, double* rhs, char* sense, int* linind, double* linval, int linroom, int* linsurplus, int* quadrow, int* quadcol, double* quadval, vrxlong quadroom, vrxlong* quadsurplus, int which) {
+  return notAvailable(envOf(env), "VRXLgetqconstr");
+}
+
+int VRXLgetpwl(vrxenv* env, vrxlp* lp, int which, int* y, int* x, double* a, double* fa, int* nbreaks, double* breakpoints, int* nslopes, double* slopes, int room, int* surplus) {
+  return notAvailable(envOf(env), "VRXLgetpwl");
+}
+
+int VRXgetindconstraints(vrxenv* env, vrxlp* lp, int* type, int* indvar, int* complemented, int* nzcnt, double* rhs, char* sense, int* linbeg, int* linind, double* linval, int room, int* surplus, int begin, int end) {
+  return notAvailable(envOf(env), "VRXgetindconstraints");
+}
+
+int VRXLgetqconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXLgetqconstrname");
+}
+
+int VRXLgetpwlname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXLgetpwlname");
+}
+
+int VRXgetindconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXgetindconstrname");
+}
+
+int VRXEgetlazyconstraints(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg, const int** rmatind, const double** rmatval, const double** rhs, const char** sense) {
+  return notAvailable(envOf(env), "VRXEgetlazyconstraints");
+}
+
+int VRXEgetusercuts(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg, const int** rmatind, const double** rmatval, const double** rhs, const char** sense) {
+  return notAvailable(envOf(env), "VRXEgetusercuts");
+}
+
+int VRXEgetlazyconstraintname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXEgetlazyconstraintname");
+}
+
+int VRXEgetusercutname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXEgetusercutname");
+}
+
+int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
+  return notAvailable(envOf(env), "VRXLmultiobjopt");
+}
+
+int VRXLpopulate(vrxenv* env, vrxlp* lp) {
+  return notAvailable(envOf(env), "VRXLpopulate");
+}
+
+int VRXLbasicpresolve(vrxenv* env, vrxlp* lp, double* redlb, double* redub, int* rstat) {
+  return notAvailable(envOf(env), "VRXLbasicpresolve");
+}
+
+int VRXLstrongbranch(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downobj, double* upobj, vrxlong itlim) {
+  return notAvailable(envOf(env), "VRXLstrongbranch");
+}
+
+int VRXLmdleave(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downratio, double* upratio) {
+  return notAvailable(envOf(env), "VRXLmdleave");
+}
+
+int VRXErunseeds(vrxenv* env, vrxlp* lp, int cnt) {
+  return notAvailable(envOf(env), "VRXErunseeds");
+}
+
+int VRXLgetxqxax(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetxqxax");
+}
+
+int VRXLgetqconstrslack(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetqconstrslack");
+}
+
+int VRXLgetqconstrdslack(vrxenv* env, vrxlp* lp, int which, int* nz, int* ind, double* val, int room, int* surplus) {
+  return notAvailable(envOf(env), "VRXLgetqconstrdslack");
+}
+
+int VRXLgetqconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetqconstrinfeas");
+}
+
+int VRXLgetindconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetindconstrinfeas");
+}
+
+int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack) {
+  return notAvailable(envOf(env), "VRXLqconstrslackfromx");
+}
+
+int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopystartinfo");
+}
+
+int VRXLreadcopybase(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopybase");
+}
+
+int VRXLmbasewrite(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLmbasewrite");
+}
+
+int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
+  return notAvailable(envOf(env), "VRXLobjsa");
+}
+
+int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
+  return notAvailable(envOf(env), "VRXLrhssa");
+}
+
+int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower, double* ubupper) {
+  return notAvailable(envOf(env), "VRXLboundsa");
+}
+
+int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
+  return notAvailable(envOf(env), "VRXErangesa");
+}
+
+int VRXLgetray(vrxenv* env, vrxlp* lp, double* z) {
+  return notAvailable(envOf(env), "VRXLgetray");
+}
+
+int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
+  return notAvailable(envOf(env), "VRXLdualfarkas");
+}
+
+int VRXLgetijdiv(vrxenv* env, vrxlp* lp, int* idiv, int* jdiv) {
+  return notAvailable(envOf(env), "VRXLgetijdiv");
+}
+
+int VRXLgetprestat(vrxenv* env, vrxlp* lp, int* prestat, int* pcstat, int* prstat, int* ocstat, int* orstat) {
+  return notAvailable(envOf(env), "VRXLgetprestat");
+}
+
+int VRXLgetweight(vrxenv* env, vrxlp* lp, int rcnt, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, double* weight, int dpriind) {
+  return notAvailable(envOf(env), "VRXLgetweight");
+}
+
+int VRXLqpindefcertificate(vrxenv* env, vrxlp* lp, double* x) {
+  return notAvailable(envOf(env), "VRXLqpindefcertificate");
+}
+
+int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
+  return notAvailable(envOf(env), "VRXLgetcallbackinfo");
+}
+
+int VRXgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
+  return notAvailable(envOf(env), "VRXgetcallbackinfo");
+}
+
+int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbackincumbent");
+}
+
+int VRXLgetcallbacknodelp(vrxenv* env, void* cbdata, int wherefrom, vrxlp** nodelp) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodelp");
+}
+
+int VRXLgetcallbacknodex(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodex");
+}
+
+int VRXLgetcallbacknodelb(vrxenv* env, void* cbdata, int wherefrom, double* lb, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodelb");
+}
+
+int VRXLgetcallbacknodeub(vrxenv* env, void* cbdata, int wherefrom, double* ub, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodeub");
+}
+
+int VRXLgetcallbacknodeobjval(vrxenv* env, void* cbdata, int wherefrom, double* objval) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodeobjval");
+}
+
+int VRXLgetcallbacknodeintfeas(vrxenv* env, void* cbdata, int wherefrom, int* feas, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbacknodeintfeas");
+}
+
+int VRXLgetcallbackpseudocosts(vrxenv* env, void* cbdata, int wherefrom, double* uppc, double* downpc, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetcallbackpseudocosts");
+}
+
+int VRXLgetcallbacksosinfo(vrxenv* env, void* cbdata, int wherefrom, int sosindex, int member, int which, void* result) {
+  return notAvailable(envOf(env), "VRXLgetcallbacksosinfo");
+}
+
+int VRXLgetcallbackbranchconstraints(vrxenv* env, void* cbdata, int wherefrom, int which, int* rcnt, vrxlong* nzcnt, double* rhs, char* sense, vrxlong* rmatbeg, int* rmatind, double* rmatval, vrxlong room, vrxlong* surplus) {
+  return notAvailable(envOf(env), "VRXLgetcallbackbranchconstraints");
+}
+
+int VRXSgetcallbacknodeinfo(vrxenv* env, void* cbdata, int wherefrom, vrxlong nodeindex, int which, void* result) {
+  return notAvailable(envOf(env), "VRXSgetcallbacknodeinfo");
+}
+
+int VRXSgetcallbackseqinfo(vrxenv* env, void* cbdata, int wherefrom, vrxlong seqid, int which, void* result) {
+  return notAvailable(envOf(env), "VRXSgetcallbackseqinfo");
+}
+
+int VRXLcutcallbackadd(vrxenv* env, void* cbdata, int wherefrom, int nzcnt, double rhs, int sense, const int* cutind, const double* cutval, int purgeable) {
+  return notAvailable(envOf(env), "VRXLcutcallbackadd");
+}
+
+int VRXLcutcallbackaddlocal(vrxenv* env, void* cbdata, int wherefrom, int nzcnt, double rhs, int sense, const int* cutind, const double* cutval) {
+  return notAvailable(envOf(env), "VRXLcutcallbackaddlocal");
+}
+
+int VRXLbranchcallbackbranchconstraints(vrxenv* env, void* cbdata, int wherefrom, int rcnt, int nzcnt, const double* rhs, const char* sense, const int* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, void* userhandle, vrxlong* seqnum) {
+  return notAvailable(envOf(env), "VRXLbranchcallbackbranchconstraints");
+}
+
+int VRXLbranchcallbackbranchgeneral(vrxenv* env, void* cbdata, int wherefrom, int varcnt, const int* varind, const char* varlu, const double* varbd, int rcnt, int nzcnt, const double* rhs, const char* sense, const int* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, void* userhandle, vrxlong* seqnum) {
+  return notAvailable(envOf(env), "VRXLbranchcallbackbranchgeneral");
+}
+
+int VRXSbranchcallbackbranchbds(vrxenv* env, void* cbdata, int wherefrom, int cnt, const int* indices, const char* lu, const double* bd, double nodeest, void* userhandle, vrxlong* seqnum) {
+  return notAvailable(envOf(env), "VRXSbranchcallbackbranchbds");
+}
+
+int VRXSbranchcallbackbranchasVORAX(vrxenv* env, void* cbdata, int wherefrom, int num, void* userhandle, vrxlong* seqnum) {
+  return notAvailable(envOf(env), "VRXSbranchcallbackbranchasVORAX");
+}
+
+int VRXLcallbacksetuserhandle(vrxenv* env, void* cbdata, int wherefrom, void* userhandle, void** oldhandle) {
+  return notAvailable(envOf(env), "VRXLcallbacksetuserhandle");
+}
+
+int VRXLcallbacksetnodeuserhandle(vrxenv* env, void* cbdata, int wherefrom, int nodeindex, void* userhandle, void** olduserhandle) {
+  return notAvailable(envOf(env), "VRXLcallbacksetnodeuserhandle");
+}
+
+int VRXLcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxlong contextmask, vrxgenericcallbackfn fn, void* handle) {
+  return notAvailable(envOf(env), "VRXLcallbacksetfunc");
+}
+
+int VRXLmodelasstcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxmodelasstcallbackfn fn, void* handle) {
+  return notAvailable(envOf(env), "VRXLmodelasstcallbacksetfunc");
+}
+
+int VRXLcallbackabort(vrxcallbackcontext* context) {
+  return notAvailable(nullptr, "VRXLcallbackabort");
+}
+
+int VRXLcallbackexitcutloop(vrxcallbackcontext* context) {
+  return notAvailable(nullptr, "VRXLcallbackexitcutloop");
+}
+
+int VRXLcallbackprunenode(vrxcallbackcontext* context) {
+  return notAvailable(nullptr, "VRXLcallbackprunenode");
+}
+
+int VRXLcallbackgetinfoint(vrxcallbackcontext* context, int what, int* data) {
+  return notAvailable(nullptr, "VRXLcallbackgetinfoint");
+}
+
+int VRXLcallbackgetinfolong(vrxcallbackcontext* context, int what, vrxlong* data) {
+  return notAvailable(nullptr, "VRXLcallbackgetinfolong");
+}
+
+int VRXLcallbackgetinfodbl(vrxcallbackcontext* context, int what, double* data) {
+  return notAvailable(nullptr, "VRXLcallbackgetinfodbl");
+}
+
+int VRXLcallbackgetrelaxationpoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  return notAvailable(nullptr, "VRXLcallbackgetrelaxationpoint");
+}
+
+int VRXLcallbackgetrelaxationstatus(vrxcallbackcontext* context, int* status, vrxlong flags) {
+  return notAvailable(nullptr, "VRXLcallbackgetrelaxationstatus");
+}
+
+int VRXLcallbackgetcandidatepoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  return notAvailable(nullptr, "VRXLcallbackgetcandidatepoint");
+}
+
+int VRXLcallbackgetcandidateray(vrxcallbackcontext* context, double* x, int begin, int end) {
+  return notAvailable(nullptr, "VRXLcallbackgetcandidateray");
+}
+
+int VRXLcallbackcandidateispoint(vrxcallbackcontext* context, int* ispoint) {
+  return notAvailable(nullptr, "VRXLcallbackcandidateispoint");
+}
+
+int VRXLcallbackcandidateisray(vrxcallbackcontext* context, int* isray) {
+  return notAvailable(nullptr, "VRXLcallbackcandidateisray");
+}
+
+int VRXLcallbackgetincumbent(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  return notAvailable(nullptr, "VRXLcallbackgetincumbent");
+}
+
+int VRXLcallbackgetlocallb(vrxcallbackcontext* context, double* lb, int begin, int end) {
+  return notAvailable(nullptr, "VRXLcallbackgetlocallb");
+}
+
+int VRXLcallbackgetlocalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
+  return notAvailable(nullptr, "VRXLcallbackgetlocalub");
+}
+
+int VRXLcallbackgetgloballb(vrxcallbackcontext* context, double* lb, int begin, int end) {
+  return notAvailable(nullptr, "VRXLcallbackgetgloballb");
+}
+
+int VRXLcallbackgetglobalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
+  return notAvailable(nullptr, "VRXLcallbackgetglobalub");
+}
+
+int VRXLcallbackaddusercuts(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, const int* purgeable, const int* local) {
+  return notAvailable(nullptr, "VRXLcallbackaddusercuts");
+}
+
+int VRXLcallbackrejectcandidate(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval) {
+  return notAvailable(nullptr, "VRXLcallbackrejectcandidate");
+}
+
+int VRXLcallbackrejectcandidatelocal(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval) {
+  return notAvailable(nullptr, "VRXLcallbackrejectcandidatelocal");
+}
+
+int VRXLcallbackpostheursoln(vrxcallbackcontext* context, int cnt, const int* ind, const double* val, double obj, int strategy) {
+  return notAvailable(nullptr, "VRXLcallbackpostheursoln");
+}
+
+int VRXLcallbackmakebranch(vrxcallbackcontext* context, int varcnt, const int* varind, const char* varlu, const double* varbd, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, vrxlong* seqnum) {
+  return notAvailable(nullptr, "VRXLcallbackmakebranch");
+}
+
+int VRXLrefineconflictext(vrxenv* env, vrxlp* lp, vrxlong grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
+  return notAvailable(envOf(env), "VRXLrefineconflictext");
+}
+
+int VRXLrefinemipstartconflictext(vrxenv* env, vrxlp* lp, int mipstartindex, vrxlong grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
+  return notAvailable(envOf(env), "VRXLrefinemipstartconflictext");
+}
+
+int VRXLgetconflictext(vrxenv* env, vrxlp* lp, int* grpstat, vrxlong begin, vrxlong end) {
+  return notAvailable(envOf(env), "VRXLgetconflictext");
+}
+
+int VRXLgetconflict(vrxenv* env, vrxlp* lp, int* confstat, int* rowind, int* rowbdstat, int* confnumrows, int* colind, int* colbdstat, int* confnumcols) {
+  return notAvailable(envOf(env), "VRXLgetconflict");
+}
+
+int VRXLclpwrite(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLclpwrite");
+}
+
+int VRXEfeasopt(vrxenv* env, vrxlp* lp, const double* rhs, const double* rng, const double* lb, const double* ub, const double* qc) {
+  return notAvailable(envOf(env), "VRXEfeasopt");
+}
+
+int VRXLfeasoptext(vrxenv* env, vrxlp* lp, int grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
+  return notAvailable(envOf(env), "VRXLfeasoptext");
+}
+
+int VRXLtuneparam(vrxenv* env, vrxlp* lp, int intcnt, const int* intnum, const int* intval, int dblcnt, const int* dblnum, const double* dblval, int strcnt, const int* strnum, char** strval, int* tunestat) {
+  return notAvailable(envOf(env), "VRXLtuneparam");
+}
+
+int VRXLtuneparamprobset(vrxenv* env, int filecnt, char** filename, char** filetype, int intcnt, const int* intnum, const int* intval, int dblcnt, const int* dblnum, const double* dblval, int strcnt, const int* strnum, char** strval, int* tunestat) {
+  return notAvailable(envOf(env), "VRXLtuneparamprobset");
+}
+
+int VRXLgetsolnpoolnumsolns(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLgetsolnpoolnumreplaced(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLgetsolnpoolmeanobjval(vrxenv* env, vrxlp* lp, double* value) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolmeanobjval");
+}
+
+int VRXLgetsolnpoolobjval(vrxenv* env, vrxlp* lp, int soln, double* value) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolobjval");
+}
+
+int VRXLgetsolnpoolx(vrxenv* env, vrxlp* lp, int soln, double* x, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolx");
+}
+
+int VRXLgetsolnpoolslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolslack");
+}
+
+int VRXLgetsolnpoolqconstrslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolqconstrslack");
+}
+
+int VRXLgetsolnpoolintquality(vrxenv* env, vrxlp* lp, int soln, int* quality, int what) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolintquality");
+}
+
+int VRXLgetsolnpooldblquality(vrxenv* env, vrxlp* lp, int soln, double* quality, int what) {
+  return notAvailable(envOf(env), "VRXLgetsolnpooldblquality");
+}
+
+int VRXLdelsolnpoolsolns(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdelsolnpoolsolns");
+}
+
+int VRXLaddsolnpooldivfilter(vrxenv* env, vrxlp* lp, double lowercutoff, double uppercutoff, int nzcnt, const int* ind, const double* weight, const double* refval, const char* name) {
+  return notAvailable(envOf(env), "VRXLaddsolnpooldivfilter");
+}
+
+int VRXLaddsolnpoolrngfilter(vrxenv* env, vrxlp* lp, double lb, double ub, int nzcnt, const int* ind, const double* val, const char* name) {
+  return notAvailable(envOf(env), "VRXLaddsolnpoolrngfilter");
+}
+
+int VRXLdelsolnpoolfilters(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdelsolnpoolfilters");
+}
+
+int VRXLgetsolnpoolnumfilters(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLgetsolnpoolfiltername(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return notAvailable(envOf(env), "VRXLgetsolnpoolfiltername");
+}
+
+int VRXLEgetsolnpoolfilter(vrxenv* env, vrxlp* lp, int which, int* type, double* lower, double* upper, int* nzcnt, int* ind, double* val, double* refval, int room, int* surplus) {
+  return notAvailable(envOf(env), "VRXLEgetsolnpoolfilter");
+}
+
+int VRXLreadcopysolnpoolfilters(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopysolnpoolfilters");
+}
+
+int VRXLfltwrite(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLfltwrite");
+}
+
+int VRXLsolwritesolnpool(vrxenv* env, vrxlp* lp, int soln, const char* file) {
+  return notAvailable(envOf(env), "VRXLsolwritesolnpool");
+}
+
+int VRXLsolwritesolnpoolall(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLsolwritesolnpoolall");
+}
+
+int VRXLchgmipstarts(vrxenv* env, vrxlp* lp, int mcnt, const int* mipstartindices, vrxlong nzcnt, const vrxlong* beg, const int* varindices, const double* values, const int* effortlevel) {
+  return notAvailable(envOf(env), "VRXLchgmipstarts");
+}
+
+int VRXLreadcopymipstarts(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopymipstarts");
+}
+
+int VRXLwritemipstarts(vrxenv* env, vrxlp* lp, const char* file, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLwritemipstarts");
+}
+
+int VRXLsetnumobjs(vrxenv* env, vrxlp* lp, int n) {
+  return notAvailable(envOf(env), "VRXLsetnumobjs");
+}
+
+int VRXLmultiobjsetobj(vrxenv* env, vrxlp* lp, int objind, int objnz, const int* indices, const double* values, double offset, double weight, int priority, double abstol, double reltol, const char* objname) {
+  return notAvailable(envOf(env), "VRXLmultiobjsetobj");
+}
+
+int VRXmultiobjgetobj(vrxenv* env, vrxlp* lp, int n, double* coeffs, int begin, int end, double* offset, double* weight, int* priority, double* abstol, double* reltol) {
+  return notAvailable(envOf(env), "VRXmultiobjgetobj");
+}
+
+int VRXLmultiobjgetintinfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
+  return notAvailable(envOf(env), "VRXLmultiobjgetintinfo");
+}
+
+int VRXLmultiobjgetdblinfo(vrxenv* env, vrxlp* lp, int subprob, double* value, int what) {
+  return notAvailable(envOf(env), "VRXLmultiobjgetdblinfo");
+}
+
+int VRXLmultiobjgetcntinfo(vrxenv* env, vrxlp* lp, int subprob, vrxlong* value, int what) {
+  return notAvailable(envOf(env), "VRXLmultiobjgetcntinfo");
+}
+
+int VRXLmultiobjgetdiminfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
+  return notAvailable(envOf(env), "VRXLmultiobjgetdiminfo");
+}
+
+int VRXLmultiobjgetnumsolves(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLnewlongannotation(vrxenv* env, vrxlp* lp, const char* name, vrxlong defval) {
+  return notAvailable(envOf(env), "VRXLnewlongannotation");
+}
+
+int VRXLnewdblannotation(vrxenv* env, vrxlp* lp, const char* name, double defval) {
+  return notAvailable(envOf(env), "VRXLnewdblannotation");
+}
+
+int VRXLdellongannotation(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdellongannotation");
+}
+
+int VRXLdeldblannotation(vrxenv* env, vrxlp* lp, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLdeldblannotation");
+}
+
+int VRXLgetnumlongannotations(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLgetnumdblannotations(vrxenv* env, vrxlp* lp) {
+  return 0;
+}
+
+int VRXLgetlongannotationindex(vrxenv* env, vrxlp* lp, const char* name, int* index) {
+  return notAvailable(envOf(env), "VRXLgetlongannotationindex");
+}
+
+int VRXLgetdblannotationindex(vrxenv* env, vrxlp* lp, const char* name, int* index) {
+  return notAvailable(envOf(env), "VRXLgetdblannotationindex");
+}
+
+int VRXLgetlongannotationname(vrxenv* env, vrxlp* lp, int which, char* buf, int room, int* surplus) {
+  return notAvailable(envOf(env), "VRXLgetlongannotationname");
+}
+
+int VRXLgetdblannotationname(vrxenv* env, vrxlp* lp, int which, char* buf, int room, int* surplus) {
+  return notAvailable(envOf(env), "VRXLgetdblannotationname");
+}
+
+int VRXLgetlongannotationdefval(vrxenv* env, vrxlp* lp, int which, vrxlong* defval) {
+  return notAvailable(envOf(env), "VRXLgetlongannotationdefval");
+}
+
+int VRXLgetdblannotationdefval(vrxenv* env, vrxlp* lp, int which, double* defval) {
+  return notAvailable(envOf(env), "VRXLgetdblannotationdefval");
+}
+
+int VRXLgetlongannotations(vrxenv* env, vrxlp* lp, int which, int objtype, vrxlong* values, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetlongannotations");
+}
+
+int VRXLgetdblannotations(vrxenv* env, vrxlp* lp, int which, int objtype, double* values, int begin, int end) {
+  return notAvailable(envOf(env), "VRXLgetdblannotations");
+}
+
+int VRXLsetlongannotations(vrxenv* env, vrxlp* lp, int which, int objtype, int cnt, const int* indices, const vrxlong* values) {
+  return notAvailable(envOf(env), "VRXLsetlongannotations");
+}
+
+int VRXLsetdblannotations(vrxenv* env, vrxlp* lp, int which, int objtype, int cnt, const int* indices, const double* values) {
+  return notAvailable(envOf(env), "VRXLsetdblannotations");
+}
+
+int VRXLreadcopyannotations(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopyannotations");
+}
+
+int VRXLwriteannotations(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLwriteannotations");
+}
+
+int VRXLwritebendersannotation(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLwritebendersannotation");
+}
+
+int VRXLordwrite(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLordwrite");
+}
+
+int VRXLreadcopyorder(vrxenv* env, vrxlp* lp, const char* file) {
+  return notAvailable(envOf(env), "VRXLreadcopyorder");
+}
+
+}  // extern "C"

@@ -1,0 +1,191 @@
+// Inner records of the Vorax library: environment, problem store, solution.
+#pragma once
+
+#include "vorax.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vrx {
+
+constexpr double kInf = VRX_INFBOUND;
+
+enum ParamType { PT_INT = 1, PT_DBL = 2, PT_STR = 3, PT_LONG = 4 };
+
+struct ParamDef {
+  int id;
+  const char* name;
+  int type;
+  double def, min, max;  // long values fit a double's 53 bits for every default we use
+  const char* sdef;
+};
+
+const ParamDef* findParam(int id);
+const ParamDef* paramTable(std::size_t* n);
+
+struct ParamValue {
+  int64_t i = 0;
+  double d = 0;
+  std::string s;
+  bool fixed = false;
+};
+
+struct Channel {
+  struct Dest {
+    void* handle;
+    vrxmsgfn fn;
+  };
+  std::vector<Dest> dests;
+  bool connected = true;
+  void send(const char* text) const;
+};
+
+// The environment record begins with the signature and carries its inner
+// handle at byte 24; callers outside the library peek at both.
+struct EnvHead {
+  uint32_t magic;
+  uint32_t flags;
+  uint64_t reserved[2];
+  void* inner;
+};
+static_assert(offsetof(EnvHead, inner) == 24);
+
+struct CallbackSlot {
+  void* fn = nullptr;
+  void* handle = nullptr;
+};
+
+enum CallbackKind {
+  CB_LP, CB_NET, CB_MIP, CB_INFO, CB_TUNING, CB_BRANCH, CB_BRANCHNOSOLN, CB_USERCUT, CB_LAZY, CB_HEURISTIC,
+  CB_INCUMBENT, CB_SOLVE, CB_NODE, CB_DELETENODE, CB_PROF, CB_COUNT
+};
+
+struct Env {
+  EnvHead head;
+  std::vector<ParamValue> params;  // parallel to the parameter table
+  Channel results, warning, error, log;
+  volatile int* terminate = nullptr;
+  CallbackSlot callbacks[CB_COUNT];
+  std::chrono::steady_clock::time_point start;
+  double detTicks = 0;
+
+  Env();
+  ParamValue& value(const ParamDef* d);
+  int64_t intParam(int id);
+  double dblParam(int id);
+  void logf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  void warnf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  void errorf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+};
+
+struct SparseVec {
+  std::vector<int> idx;  // sorted
+  std::vector<double> val;
+  void set(int j, double v);  // v == 0 removes
+  double get(int j) const;
+};
+
+struct Sos {
+  char type;  // '1' or '2'
+  std::vector<int> idx;
+  std::vector<double> wt;
+  std::string name;
+};
+
+struct CutRow {
+  std::vector<int> idx;
+  std::vector<double> val;
+  double rhs;
+  char sense;
+  std::string name;
+};
+
+struct MipStart {
+  std::vector<int> idx;
+  std::vector<double> val;
+  int effort = 0;
+  std::string name;
+};
+
+struct Solution {
+  bool have = false;    // a run took place
+  int stat = 0;         // status code of the run
+  int method = 0;
+  int solnType = VRX_NO_SOLN;
+  int pfeas = 0, dfeas = 0;
+  double obj = 0;
+  double bestBound = 0;
+  std::vector<double> x, ax, pi, dj;
+  std::vector<int> cstat, rstat;  // basis, when basic
+  int64_t itcnt = 0, phase1 = 0, baritcnt = 0, nodecnt = 0, nodeleft = 0, mipitcnt = 0, nodeint = 0;
+  bool isMip = false;
+};
+
+struct Problem {
+  Env* env;
+  std::string name, objName;
+  int objSense = VRX_MIN;
+  double objOffset = 0;
+  int probType = VRXPROB_LP;
+  // columns
+  std::vector<double> obj, lb, ub;
+  std::vector<char> ctype;  // always sized; 'C' when untyped
+  std::vector<std::string> colNames;
+  bool hasColNames = false;
+  // rows
+  std::vector<double> rhs, rng;
+  std::vector<char> sense;
+  std::vector<std::string> rowNames;
+  bool hasRowNames = false;
+  std::vector<SparseVec> rows;  // row-wise matrix
+  std::vector<SparseVec> qcols; // quadratic objective, column-wise, full symmetric; empty when none
+  std::vector<Sos> sos;
+  std::vector<int> priority, direction;  // branching order; empty when none
+  std::vector<int> protectedCols;
+  std::vector<MipStart> mipStarts;
+  std::vector<CutRow> userCuts, lazyCons;
+  std::vector<double> fixedX;  // integer values for the fixed problem types
+  vrxcache cache{};
+  Solution sol;
+  std::vector<int> startCstat, startRstat;  // basis to start from
+  std::unordered_map<std::string, int> colIndex, rowIndex;
+  bool colIndexOk = false, rowIndexOk = false;
+
+  explicit Problem(Env* e);
+  int ncols() const { return (int)obj.size(); }
+  int nrows() const { return (int)rhs.size(); }
+  int64_t nnz() const;
+  bool isMipType() const { return probType == 1 || probType == 7 || probType == 11; }
+  bool hasQuad() const;
+  void changed();   // a change to the model: the solution goes stale
+  void syncCache();
+  std::string colName(int j) const;
+  std::string rowName(int i) const;
+  int findCol(const std::string& n);
+  int findRow(const std::string& n);
+  void addCols(int n, const double* o, const double* l, const double* u, const char* ct, char** names);
+  void addRows(int n, const double* r, const char* s, const double* rg, char** names);
+  void deleteCols(const std::vector<int>& keepMap);  // keepMap[j] = new index or -1
+  void deleteRows(const std::vector<int>& keepMap);
+  void clearAll();
+};
+
+// Status helpers
+int fail(Env* env, int status, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+int notAvailable(Env* env, const char* what);
+const char* errorText(int status);
+inline Env* E(vrxenv* e) { return reinterpret_cast<Env*>(e); }
+inline Problem* P(vrxlp* lp) { return reinterpret_cast<Problem*>(lp); }
+
+// Files
+int writeLp(Problem* p, const char* file);
+int readLp(Problem* p, const char* file);
+int writeMps(Problem* p, const char* file);
+int readMps(Problem* p, const char* file);
+
+}  // namespace vrx
