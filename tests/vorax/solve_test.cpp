@@ -1,0 +1,361 @@
+// Solving through the library: LPs, MIPs and QPs with known optima, statuses, limits.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "vrx_test_util.h"
+
+namespace {
+
+using Solve = VrxFixture;
+
+struct LpCase {
+  const char* name;
+  int sense;
+  std::vector<double> obj, lb, ub;
+  std::vector<std::vector<double>> rows;
+  std::string senses;
+  std::vector<double> rhs, rng;
+  int stat;
+  double opt;
+  std::vector<double> xopt;
+};
+
+const double INF = VRX_INFBOUND;
+
+class LpTable : public VrxFixture, public ::testing::WithParamInterface<LpCase> {};
+
+TEST_P(LpTable, SolvesToKnownOptimum) {
+  const LpCase& c = GetParam();
+  cols(c.obj, c.lb, c.ub);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) row(c.rows[i], c.senses[i], c.rhs[i], c.rng.empty() ? 0 : c.rng[i]);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, c.sense), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), c.stat) << c.name;
+  if (c.stat == VRX_STAT_OPTIMAL) {
+    EXPECT_NEAR(objval(), c.opt, 1e-7);
+    std::vector<double> v = x();
+    for (std::size_t j = 0; j < c.xopt.size(); ++j) EXPECT_NEAR(v[j], c.xopt[j], 1e-7) << c.name << " x" << j;
+    int pf = 0, df = 0, type = 0;
+    EXPECT_EQ(VRXLsolninfo(env, lp, nullptr, &type, &pf, &df), 0);
+    EXPECT_EQ(type, VRX_BASIC_SOLN);
+    EXPECT_EQ(pf, 1);
+    EXPECT_EQ(df, 1);
+  } else {
+    double v;
+    EXPECT_EQ(VRXLgetobjval(env, lp, &v), VRXERR_NO_SOLN);
+    int pf = 1;
+    EXPECT_EQ(VRXLsolninfo(env, lp, nullptr, nullptr, &pf, nullptr), 0);
+    EXPECT_EQ(pf, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lps, LpTable,
+    ::testing::Values(
+        LpCase{"max_le", VRX_MAX, {3, 2}, {0, 0}, {INF, INF}, {{1, 1}, {1, 3}, {1, 0}}, "LLL", {4, 6, 3}, {}, 1, 11, {3, 1}},
+        LpCase{"min_ge_eq", VRX_MIN, {1, 1}, {0, 0}, {INF, INF}, {{1, 2}, {1, -1}}, "GE", {4, 1}, {}, 1, 3, {2, 1}},
+        // 2 <= x + y <= 5 with x - y = 1 and x <= 2.5, max x + 2y: x=2.5? no: y=x-1, x+y=2x-1<=5 -> x<=3 but x<=2.5
+        LpCase{"range_row", VRX_MAX, {1, 2}, {0, 0}, {2.5, INF}, {{1, 1}, {1, -1}}, "RE", {2, 1}, {3, 0}, 1, 5.5, {2.5, 1.5}},
+        // negative range: [5-3, 5] = [2, 5]; min x + y reaches the lower end
+        LpCase{"negative_range", VRX_MIN, {1, 1}, {0, 0}, {INF, INF}, {{1, 1}}, "R", {5}, {-3}, 1, 2, {}},
+        LpCase{"free_column", VRX_MIN, {1}, {-INF}, {INF}, {{1}}, "G", {-7}, {}, 1, -7, {-7}},
+        LpCase{"infeasible", VRX_MIN, {1, 1}, {0, 0}, {INF, INF}, {{1, 1}, {1, 1}}, "GL", {5, 3}, {}, 3, 0, {}},
+        LpCase{"unbounded", VRX_MAX, {1, 0}, {0, 0}, {INF, INF}, {{1, -1}}, "L", {1}, {}, 2, 0, {}},
+        LpCase{"empty_rows", VRX_MIN, {2, -1}, {1, -3}, {4, 8}, {}, "", {}, {}, 1, -6, {1, 8}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, DualsSlacksAndBasisOfAnLp) {
+  cols({3, 2}, {0, 0}, {INF, INF});
+  row({1, 1}, 'L', 4);
+  row({1, 3}, 'L', 6);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  EXPECT_NEAR(objval(), 12, 1e-9);
+  double pi[2], slack[2], dj[2];
+  ASSERT_EQ(VRXLgetpi(env, lp, pi, 0, 1), 0);
+  ASSERT_EQ(VRXLgetslack(env, lp, slack, 0, 1), 0);
+  ASSERT_EQ(VRXLgetdj(env, lp, dj, 0, 1), 0);
+  EXPECT_NEAR(pi[0], 3, 1e-9);  // one more unit of the first row is worth 3
+  EXPECT_NEAR(pi[1], 0, 1e-9);
+  EXPECT_NEAR(slack[0], 0, 1e-9);
+  EXPECT_NEAR(slack[1], 2, 1e-9);
+  EXPECT_NEAR(dj[1], -1, 1e-9);
+  int cstat[2], rstat[2];
+  ASSERT_EQ(VRXLgetbase(env, lp, cstat, rstat), 0);
+  EXPECT_EQ(cstat[0], VRX_BASIC);
+  EXPECT_EQ(rstat[1], VRX_BASIC);
+  // warm start from the stored basis after a change takes no iteration when still optimal
+  double o = 4;
+  int j = 0;
+  ASSERT_EQ(VRXLchgobj(env, lp, 1, &j, &o), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 16, 1e-9);
+  EXPECT_EQ(VRXLgetitcnt(env, lp), 0);
+}
+
+TEST_F(Solve, AmbiguousOutcomeIsReportedWhenNotResolved) {
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_ResolveAmbiguous, 0), 0);
+  cols({1, 0}, {0, 0}, {INF, INF});
+  row({1, -1}, 'L', 1);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_INForUNBD);
+}
+
+TEST_F(Solve, EveryAlgorithmGivesTheSameOptimum) {
+  for (int alg : {VRX_ALG_AUTOMATIC, VRX_ALG_PRIMAL, VRX_ALG_DUAL, VRX_ALG_NET, VRX_ALG_BARRIER, VRX_ALG_SIFTING,
+                  VRX_ALG_CONCURRENT}) {
+    vrxlp* p = VRXLcreateprob(env, nullptr, "alg");
+    double obj[3] = {-1, -2, -3}, ub[3] = {4, 4, 4};
+    ASSERT_EQ(VRXLnewcols(env, p, 3, obj, nullptr, ub, nullptr, nullptr), 0);
+    double rhs = 6;
+    char s = 'L';
+    vrxlong beg = 0;
+    int ind[3] = {0, 1, 2};
+    double val[3] = {1, 1, 1};
+    ASSERT_EQ(VRXLaddrows(env, p, 0, 1, 3, &rhs, &s, &beg, ind, val, nullptr, nullptr), 0);
+    ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_LPMethod, alg), 0);
+    ASSERT_EQ(VRXLlpopt(env, p), 0);
+    EXPECT_EQ(VRXLgetstat(env, p), VRX_STAT_OPTIMAL) << alg;
+    double v;
+    ASSERT_EQ(VRXLgetobjval(env, p, &v), 0);
+    EXPECT_NEAR(v, -16, 1e-6) << alg;
+    VRXLfreeprob(env, &p);
+  }
+}
+
+struct MipCase {
+  const char* name;
+  int sense;
+  std::vector<double> obj, lb, ub;
+  std::string types;
+  std::vector<std::vector<double>> rows;
+  std::string senses;
+  std::vector<double> rhs;
+  std::vector<std::pair<char, std::vector<int>>> sos;
+  int stat;
+  double opt;
+};
+
+class MipTable : public VrxFixture, public ::testing::WithParamInterface<MipCase> {};
+
+TEST_P(MipTable, SolvesToKnownOptimum) {
+  const MipCase& c = GetParam();
+  cols(c.obj, c.lb, c.ub, c.types);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) row(c.rows[i], c.senses[i], c.rhs[i]);
+  for (auto& [type, idx] : c.sos) {
+    vrxlong beg = 0;
+    std::vector<double> wt;
+    for (std::size_t k = 0; k < idx.size(); ++k) wt.push_back((double)k + 1);
+    ASSERT_EQ(VRXLaddsos(env, lp, 1, (vrxlong)idx.size(), &type, &beg, idx.data(), wt.data(), nullptr), 0);
+  }
+  ASSERT_EQ(VRXLchgobjsen(env, lp, c.sense), 0);
+  ASSERT_EQ(VRXLgetprobtype(env, lp), VRXPROB_MILP);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), c.stat) << c.name;
+  if (c.stat == VRXMIP_OPTIMAL) {
+    EXPECT_NEAR(objval(), c.opt, 1e-6) << c.name;
+    int type = 0, pf = 0;
+    EXPECT_EQ(VRXLsolninfo(env, lp, nullptr, &type, &pf, nullptr), 0);
+    EXPECT_EQ(type, VRX_PRIMAL_SOLN);
+    EXPECT_EQ(pf, 1);
+    double gap = 1;
+    EXPECT_EQ(VRXLgetmiprelgap(env, lp, &gap), 0);
+    EXPECT_NEAR(gap, 0, 1e-9);
+    double pi;
+    EXPECT_EQ(VRXLgetpi(env, lp, &pi, 0, 0), VRXERR_NOT_FOR_MIP);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mips, MipTable,
+    ::testing::Values(
+        MipCase{"knapsack_binaries", VRX_MAX, {5, 4, 3}, {0, 0, 0}, {1, 1, 1}, "BBB", {{2, 3, 1}}, "L", {5}, {}, 101, 9},
+        MipCase{"general_integers", VRX_MAX, {1, 1}, {0, 0}, {10, 10}, "II", {{2, 2}}, "L", {7}, {}, 101, 3},
+        MipCase{"mixed", VRX_MIN, {1, 1}, {0, 0}, {10, 10}, "IC", {{3, 1}}, "G", {7.5}, {}, 101, 3},
+        // x in {0} or [2,5]; x + y >= 1 with y <= 0.5 forces x >= 2
+        MipCase{"semi_continuous", VRX_MIN, {1, 10}, {2, 0}, {5, 0.5}, "SC", {{1, 1}}, "G", {1}, {}, 101, 2},
+        // semi-integer: 0 or an integer in [3,6]
+        MipCase{"semi_integer", VRX_MIN, {1}, {3}, {6}, "N", {{1}}, "G", {1.2}, {}, 101, 3},
+        MipCase{"sos1", VRX_MAX, {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, "CCC", {}, "", {}, {{'1', {0, 1, 2}}}, 101, 3},
+        MipCase{"sos2", VRX_MAX, {3, 1, 3}, {0, 0, 0}, {1, 1, 1}, "CCC", {}, "", {}, {{'2', {0, 1, 2}}}, 101, 4},
+        MipCase{"infeasible", VRX_MIN, {1}, {0}, {10}, "I", {{2}}, "E", {1}, {}, 103, 0},
+        MipCase{"unbounded", VRX_MAX, {1, 1}, {0, 0}, {INF, INF}, "IC", {{1, -1}}, "L", {0.5}, {}, 118, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, TypesSurviveProblemTypeChanges) {
+  cols({1, 1}, {0, 0}, {10, 10}, "II");
+  row({2, 2}, 'L', 7);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXPROB_LP), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, lp), VRXPROB_LP);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 3.5, 1e-9);
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXPROB_MILP), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 3, 1e-9);
+  // fixed at the incumbent, the LP gives the same value and has duals
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXPROB_FIXEDMILP), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, lp), VRXPROB_FIXEDMILP);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 3, 1e-9);
+  double pi;
+  EXPECT_EQ(VRXLgetpi(env, lp, &pi, 0, 0), 0);
+}
+
+TEST_F(Solve, ConvexQuadraticObjectives) {
+  // min x^2 + xy + y^2 - 3x - 3y: Q = [[2,1],[1,2]], optimum at (1,1) with -3
+  cols({-3, -3}, {-10, -10}, {10, 10});
+  vrxlong beg[2] = {0, 2};
+  int cnt[2] = {2, 2}, ind[4] = {0, 1, 0, 1};
+  double val[4] = {2, 1, 1, 2};
+  ASSERT_EQ(VRXLcopyquad(env, lp, beg, cnt, ind, val), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, lp), VRXPROB_QP);
+  ASSERT_EQ(VRXLqpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  EXPECT_NEAR(objval(), -3, 1e-6);
+  auto v = x();
+  EXPECT_NEAR(v[0], 1, 1e-5);
+  EXPECT_NEAR(v[1], 1, 1e-5);
+}
+
+TEST_F(Solve, ConcaveMaximisationWithAConstraint) {
+  // max 2x - x^2 + y - y^2 with x + y <= 0.5: optimum at x = 0.25 + 0.25 = ... Lagrange: 2-2x = 1-2y -> x = y + 0.5
+  // x + y = 0.5 -> y = 0, x = 0.5; value 1 - 0.25 = 0.75
+  cols({2, 1}, {-10, -10}, {10, 10});
+  row({1, 1}, 'L', 0.5);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, -2), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 1, 1, -2), 0);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLqpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  EXPECT_NEAR(objval(), 0.75, 1e-6);
+}
+
+TEST_F(Solve, NonConvexAndUnsupportedQuadraticProblemsAreRefused) {
+  cols({0, 0}, {-1, -1}, {1, 1});
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 1, 1), 0);  // xy: indefinite
+  int st = VRXLqpopt(env, lp);
+  EXPECT_EQ(st, VRXERR_NOT_CONVEX);
+  EXPECT_NE(errorText(st).find("not convex"), std::string::npos);
+  char t[2] = {'I', 'C'};
+  ASSERT_EQ(VRXLcopyctype(env, lp, t), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, lp), VRXPROB_MIQP);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 1, 0), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 1), 0);
+  st = VRXLmipopt(env, lp);
+  EXPECT_EQ(st, VRXERR_NOT_SUPPORTED);
+  EXPECT_NE(errorText(st).find("not supported"), std::string::npos);
+  EXPECT_EQ(VRXLgetstat(env, lp), 0);
+}
+
+// Market split: easy to find a solution, very hard to prove optimal.
+void marketSplit(VrxFixture& f, int m, int n) {
+  unsigned seed = 12345;
+  auto rnd = [&]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 100;
+  };
+  std::vector<double> obj(n + 2 * m, 0.0), lb(n + 2 * m, 0.0), ub(n + 2 * m, 1.0);
+  std::string types(n, 'B');
+  types += std::string(2 * m, 'C');
+  for (int k = n; k < n + 2 * m; ++k) {
+    obj[k] = 1;
+    ub[k] = VRX_INFBOUND;
+  }
+  f.cols(obj, lb, ub, types);
+  for (int i = 0; i < m; ++i) {
+    std::vector<double> a(n + 2 * m, 0.0);
+    double sum = 0;
+    for (int j = 0; j < n; ++j) sum += a[j] = rnd();
+    a[n + 2 * i] = 1;
+    a[n + 2 * i + 1] = -1;
+    f.row(a, 'E', std::floor(sum / 2));
+  }
+}
+
+TEST_F(Solve, NodeLimitEndsWithAFeasibleStatus) {
+  marketSplit(*this, 4, 30);
+  ASSERT_EQ(VRXLsetlongparam(env, VRXPARAM_MIP_Limits_Nodes, 1), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  int st = VRXLgetstat(env, lp);
+  EXPECT_EQ(st, VRXMIP_NODE_LIM_FEAS);
+  int pf = 0;
+  ASSERT_EQ(VRXLsolninfo(env, lp, nullptr, nullptr, &pf, nullptr), 0);
+  EXPECT_EQ(pf, 1);
+  double best, obj = objval();
+  ASSERT_EQ(VRXLgetbestobjval(env, lp, &best), 0);
+  EXPECT_LE(best, obj + 1e-9);
+}
+
+TEST_F(Solve, TimeLimitEndsWithAFeasibleStatus) {
+  marketSplit(*this, 5, 40);
+  ASSERT_EQ(VRXLsetdblparam(env, VRXPARAM_TimeLimit, 0.3), 0);
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(VRXLgetstat(env, lp), VRXMIP_TIME_LIM_FEAS);
+  EXPECT_LT(secs, 3.0);
+}
+
+TEST_F(Solve, TerminationFlagStopsARunningMip) {
+  marketSplit(*this, 5, 40);
+  volatile int flag = 0;
+  ASSERT_EQ(VRXLsetterminate(env, &flag), 0);
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    flag = 1;
+  });
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  stopper.join();
+  int st = VRXLgetstat(env, lp);
+  EXPECT_TRUE(st == VRXMIP_ABORT_FEAS || st == VRXMIP_ABORT_INFEAS) << st;
+  EXPECT_LT(secs, 3.0);
+  // with the flag still set a new run stops at once; removing it lets runs go on
+  ASSERT_EQ(VRXLsetterminate(env, nullptr), 0);
+}
+
+TEST_F(Solve, MipStartIsUsedAndKept) {
+  cols({5, 4, 3}, {0, 0, 0}, {1, 1, 1}, "BBB");
+  row({2, 3, 1}, 'L', 5);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  vrxlong beg = 0;
+  int ind[3] = {0, 1, 2};
+  double val[3] = {1, 0, 1};
+  ASSERT_EQ(VRXLaddmipstarts(env, lp, 1, 3, &beg, ind, val, nullptr, nullptr), 0);
+  EXPECT_EQ(VRXLgetnummipstarts(env, lp), 1);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 9, 1e-9);
+  // deleting a column renumbers the start
+  ASSERT_EQ(VRXLdelcols(env, lp, 0, 0), 0);
+  vrxlong nz, surplus;
+  int gi[3];
+  double gv[3];
+  ASSERT_EQ(VRXLgetmipstarts(env, lp, &nz, &beg, gi, gv, nullptr, 3, &surplus, 0, 0), 0);
+  ASSERT_EQ(nz, 2);
+  EXPECT_EQ(gi[0], 0);
+  EXPECT_EQ(gi[1], 1);
+  EXPECT_EQ(gv[1], 1);
+}
+
+TEST_F(Solve, StatusStringsAndCallbacks) {
+  char buf[VRX_ERRBUF_SIZE];
+  EXPECT_NE(VRXgetstatstring(env, VRXMIP_OPTIMAL, buf), nullptr);
+  EXPECT_STREQ(buf, "integer optimal solution");
+  EXPECT_EQ(VRXgetstatstring(env, 7, buf), nullptr);
+  // registration succeeds, but a run with a callback set reports that it is not available
+  auto cb = [](vrxenv*, void*, int, void*) { return 0; };
+  ASSERT_EQ(VRXLsetinfocallbackfunc(env, cb, nullptr), 0);
+  EXPECT_EQ(VRXEgetmaxthreads(env), 1);
+  cols({1}, {0}, {1});
+  EXPECT_EQ(VRXLlpopt(env, lp), VRXERR_NOT_AVAILABLE);
+  ASSERT_EQ(VRXLsetinfocallbackfunc(env, nullptr, nullptr), 0);
+  EXPECT_EQ(VRXLlpopt(env, lp), 0);
+}
+
+}  // namespace
