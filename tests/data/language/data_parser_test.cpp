@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "language/messages/default_error_handler.h"
+#include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "modelling/env/env.h"
 #include "src/data/data_handler.h"

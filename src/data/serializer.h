@@ -1,0 +1,131 @@
+// Writes data-language text: a data handler that prints each protocol call,
+// and the layout engine (indentation, separators, wrapping, output limit)
+// that value printers build on.
+#pragma once
+
+#include <locale>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+
+#include "language/messages/exceptions.h"
+#include "src/data/data_handler.h"
+
+class QorIntSetI;
+class QorNumSetI;
+class QorAnySetI;
+
+// A stream buffer that counts what passes through it, so that positions can
+// be read on streams that cannot tell them (a terminal, a pipe).
+class counting_streambuf : public std::streambuf {
+public:
+  explicit counting_streambuf(std::streambuf* wrapped) : _wrapped(wrapped) {}
+  std::streambuf* wrapped() const { return _wrapped; }
+  long count() const { return _count; }
+
+protected:
+  int_type overflow(int_type c) override;
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+
+private:
+  std::streambuf* _wrapped;
+  long _count = 0;
+};
+
+class OutputLimitReached : public QorKalExceptionImpl {
+public:
+  explicit OutputLimitReached(long limit);
+};
+
+class QorKalDataSerializerI : public QorKalDataHandlerI {
+  QOR_RTTI_DECL(QorKalDataSerializerI, QorKalDataHandlerI)
+public:
+  QorKalDataSerializerI(QorEnvI* env, std::ostream& out, const char* header);
+  // Owns the stream: flushes and deletes it at the end.
+  QorKalDataSerializerI(QorEnvI* env, std::ostream* out, long precision);
+  // Writes into a string stream of its own.
+  QorKalDataSerializerI(QorEnvI* env, long precision);
+  ~QorKalDataSerializerI() override;
+
+  bool isKalRefCounted() const override { return true; }
+
+  void startElement(char const* name, long override) override;
+  void endElement() override;
+  void setElement(QorKalElementI& element) override;
+  void invoke(char const* name, char const* function) override;
+  void startArray() override;
+  void endArray() override;
+  void startIndexedArray() override;
+  void endIndexedArray() override;
+  void startTuple() override;
+  void endTuple() override;
+  void startNamedTuple() override;
+  void endNamedTuple() override;
+  void startSet() override;
+  void endSet() override;
+  void setItemIntIndex(long index) override;
+  void setItemNumIndex(double index) override;
+  void setItemStringIndex(char const* index) override;
+  void setItemName(char const* name) override;
+  void startItemTupleIndex() override;
+  void endItemTupleIndex() override { endItemTupleIndex(1); }
+  void endItemTupleIndex(long withColon);
+  void addIntItem(long value) override;
+  void addNumItem(double value) override;
+  void addStringItem(char const* value) override;
+  QorKalElementI* getElement(char const* name) const override;
+  void executePrepare(char const* text) override;
+  using QorKalDataHandlerI::executePrepare;
+
+  void setOutputLimit(long limit) { _outputLimit = limit; }
+  long outPos() const { return static_cast<long>(_out->tellp()); }
+  std::ostringstream& getStringStream() const;
+  void setVerbatimStrings(bool on) { _verbatimStrings = on; }
+  bool isVerbatimStrings() const { return _verbatimStrings; }
+  void setSameLine(bool on) { _sameLine = on; }
+  bool isSameLine() const { return _sameLine; }
+  // Display width and precision used without run settings.
+  void setDisplayWidth(long width) { _displayWidth = width; }
+
+  void printInt(long value);
+  void printNum(double value);
+  void printString(const char* text);
+  void printComment(const char* text);
+  void printSet(const QorIntSetI* set);
+  void printSet(const QorNumSetI* set);
+  // A set of symbols, written as strings.
+  void printSymbolSet(const QorAnySetI* set);
+
+  static void PrintNum(std::ostream& out, double value, long precision);
+  static void PrintNumRange(std::ostream& out, double lb, double ub, long precision);
+  static void PrintString(std::ostream& out, const char* text, long verbatim, long byteByByte);
+
+  // Layout primitives.
+  void item();
+  void prefix();
+  void open();
+  void close();
+  void newline(long position);
+  long availableWidth(long position) const { return _displayWidth - (position - _lineStart); }
+  void checkOutputLimit(long position) const;
+  void setNoSeparator() { _noSeparator = true; }
+
+private:
+  void setUp(const char* header);
+  long precision() const { return _defaultPrecision; }
+
+  std::ostream* _out;
+  bool _ownsStream = false;
+  bool _ownStringStream = false;
+  std::locale _savedLocale;
+  counting_streambuf* _counting = nullptr;
+  long _indentation = 0;
+  long _lineStart = 0;
+  bool _noSeparator = false;
+  bool _sameLine = true;
+  long _startPosition = 0;
+  long _outputLimit = -1;
+  bool _verbatimStrings = false;
+  long _defaultPrecision = 4;
+  long _displayWidth = 70;
+};
