@@ -280,7 +280,7 @@ QorEnv::QorEnv() : _impl(nullptr) {
   QorEnvI* impl = static_cast<QorEnvI*>(std::malloc(sizeof(QorEnvI)));
   if (!impl) throw QorMemoryException();
   try {
-    new (impl) QorEnvI();
+    new (static_cast<void*>(impl)) QorEnvI();
   } catch (...) {
     std::free(impl);
     throw;
