@@ -28,7 +28,14 @@ void QijCompContext::getSymbol(QijCIdent* ident, QijHSymbolPtr& symbol) {
     _vm->getSymbolTable()->getSymbol(ident->text, ident->length, symbol);
 }
 
-int QijCompContext::getVarIndex(const QijHSymbolPtr& symbol) { return _locals->getSymbolIndex(symbol); }
+int QijCompContext::getVarIndex(const QijHSymbolPtr& symbol) {
+    // The map holds each name's slot number as a number value.
+    QijHValuePtr slot;
+    if (_locals->getNamedProperty(symbol, slot) != QIJ_STAT_OK || !slot) return -1;
+    double d = 0;
+    if (slot->toNumber(d) != QIJ_STAT_OK) return -1;
+    return (int)d;
+}
 
 int QijCompContext::putLocalVar(QijCIdent* ident) {
     QijHSymbolPtr symbol;
