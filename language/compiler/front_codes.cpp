@@ -1,5 +1,8 @@
 #include "language/elements/front_support.h"
 
+#include "language/types/operator.h"
+#include "language/types/type.h"
+
 namespace kalfront {
 
 const char* opName(QorKalOpCode op) {
@@ -87,8 +90,79 @@ const char* typeName(QorKalTypeCode t) {
   return "";
 }
 
-// TEMPORARY: answer null until the predefined operators and types are linked.
-const QorKalOperator* operatorObject(QorKalOpCode) { return nullptr; }
-const QorKalType* typeObject(QorKalTypeCode) { return nullptr; }
+const QorKalOperator* operatorObject(QorKalOpCode op) {
+  using O = QorKalOpCode;
+  using Q = QorKalOperator;
+  switch (op) {
+    case O::EQ: return &Q::EQ;
+    case O::NE: return &Q::NE;
+    case O::LE: return &Q::LE;
+    case O::LT: return &Q::LT;
+    case O::GE: return &Q::GE;
+    case O::GT: return &Q::GT;
+    case O::PLUS: return &Q::PLUS;
+    case O::MINUS: return &Q::MINUS;
+    case O::MULT: return &Q::MULT;
+    case O::DIV: return &Q::DIV;
+    case O::DIVINT: return &Q::DIVINT;
+    case O::MOD: return &Q::MOD;
+    case O::MOD2: return &Q::MOD2;
+    case O::IN_OPER: return &Q::IN_OPER;
+    case O::NOTIN: return &Q::NOTIN;
+    case O::INTER: return &Q::INTER;
+    case O::UNION: return &Q::UNION;
+    case O::DIFF: return &Q::DIFF;
+    case O::SYMDIFF: return &Q::SYMDIFF;
+    case O::POW: return &Q::POW;
+    case O::AND: return &Q::AND;
+    case O::OR: return &Q::OR;
+    case O::IMPLY: return &Q::IMPLY;
+    case O::NEG: return &Q::NEG;
+    case O::NOT: return &Q::NOT;
+    case O::SUM: return &Q::SUM;
+    case O::MINOP: return &Q::MINOP;
+    case O::MAXOP: return &Q::MAXOP;
+    case O::PROD: return &Q::PROD;
+    case O::OROP: return &Q::OROP;
+    case O::ANDOP: return &Q::ANDOP;
+    case O::FORALL: return &Q::FORALL;
+    case O::ALLOP: return &Q::ALLOP;
+    case O::CONDITIONAL: return &Q::CONDITIONAL;
+    case O::LELE: return &Q::LELE;
+    case O::LELT: return &Q::LELT;
+    case O::LTLE: return &Q::LTLE;
+    case O::LTLT: return &Q::LTLT;
+    case O::GEGE: return &Q::GEGE;
+    case O::GEGT: return &Q::GEGT;
+    case O::GTGE: return &Q::GTGE;
+    case O::GTGT: return &Q::GTGT;
+    case O::NO_RANGE_OP: return &Q::NO_RANGE_OP;
+    case O::NONE: break;
+  }
+  return nullptr;
+}
+
+const QorKalType* typeObject(QorKalTypeCode t) {
+  using T = QorKalTypeCode;
+  switch (t) {
+    case T::INT: return &QorKalType::INT;
+    case T::FLOAT: return &QorKalType::FLOAT;
+    case T::BOOLEAN: return &QorKalType::BOOLEAN;
+    case T::INT_PLUS: return &QorKalType::INT_PLUS;
+    case T::FLOAT_PLUS: return &QorKalType::FLOAT_PLUS;
+    case T::STRING: return &QorKalType::STRING;
+    case T::RANGE_INT: return &QorKalType::RANGE_INT;
+    case T::RANGE_FLOAT: return &QorKalType::RANGE_FLOAT;
+    case T::CONSTRAINT: return &QorKalType::CONSTRAINT;
+    case T::PWL_FUNCTION: return &QorKalType::PWL_FUNCTION;
+    case T::STEP_FUNCTION: return &QorKalType::STEP_FUNCTION;
+    case T::CUMUL_FUNCTION: return &QorKalType::CUMUL_FUNCTION;
+    case T::INTERVAL: return &QorKalType::INTERVAL;
+    case T::SEQUENCE: return &QorKalType::SEQUENCE;
+    case T::STATE_FUNCTION: return &QorKalType::STATE_FUNCTION;
+    case T::NONE: break;
+  }
+  return nullptr;
+}
 
 }  // namespace kalfront

@@ -107,7 +107,7 @@ const QorKalType* QorKalLocalIdentifierNode::getType() const {
 }
 
 QorKalExpressionNode* QorKalLocalIdentifierNode::getInit() const {
-  throw kalfront::Internal("Internal error: pure virtual.");
+  throw QorKalInternal("pure virtual");
 }
 
 QorKalIdNode* QorKalLocalVarNode::getIdNodeOrNull() const {

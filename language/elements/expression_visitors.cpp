@@ -1,7 +1,7 @@
 #include "language/elements/expression_visitors.h"
 
 #define KAL_LOUD(Class, op) \
-  void QorKalDefaultExpressionVisitor::op(const Class&) { throw kalfront::Internal("Internal error: " #op "."); }
+  void QorKalDefaultExpressionVisitor::op(const Class&) { throw QorKalInternal(#op); }
 KAL_LOUD(QorKalBinaryExpression, visitBinary)
 KAL_LOUD(QorKalUnaryExpression, visitUnary)
 KAL_LOUD(QorKalLiteralExpression, visitLiteral)
@@ -44,7 +44,7 @@ const QorKalBinaryExpression* QorKalPolishExpressionWalker::getOperator() const 
 const QorKalExpression* QorKalPolishExpressionWalker::getExpression() const {
   if (_current && _state == 1) return _current->getLeft();
   if (_current && _state == 2) return _current->getRight();
-  throw kalfront::Internal("Internal error: not an expression at " __FILE__ ".");
+  throw QorKalInternal("not an expression", __FILE__, __LINE__);
 }
 
 void QorKalPolishExpressionWalker::visitBinary(const QorKalBinaryExpression& e) {

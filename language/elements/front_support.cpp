@@ -26,9 +26,6 @@ const char* intern(QorEnvI*, const char* text) {
 
 const char* intern(QorEnvI* env, const std::string& text) { return intern(env, text.c_str()); }
 
-AssertFailed::AssertFailed(const char* file, int line)
-    : std::logic_error(std::string("ASSERT FAILED at ") + file + ":" + std::to_string(line)) {}
-
 }  // namespace kalfront
 
 const QorKalSrcLoc QorKalSrcLoc::UNKNOWN{};
@@ -49,4 +46,9 @@ const QorKalSrcLoc* QorKalSrcLoc::Get(int fl, int fc, int ll, int lc, const char
   QorKalSrcLoc key{fl, fc, ll, lc, kalfront::intern(nullptr, source ? source : "")};
   std::lock_guard<std::mutex> lock(mutex);
   return &*locs->insert(key).first;
+}
+
+const QorKalLocationI& QorKalSrcLoc::toLocation(QorEnvI* env) const {
+  if (isUnknown()) return QorKalLocationI::UNKNOWN;
+  return *QorKalLocationI::GetLocation(env, firstLine, firstColumn, lastLine, lastColumn, source);
 }

@@ -1,13 +1,13 @@
-// Small services the compiler front needs from the layers below it.
-// TEMPORARY: the environment, messages and types layers are being written at
-// the same time; until their headers land, these stand-ins keep the syntax
-// tree self-contained. Each one is a single seam to replace.
+// Small services the compiler front shares: interned texts, operator and
+// type codes, and the internal assertion of the syntax tree.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-class QorEnvI;  // environment (modelling/env); only carried as a pointer here
+#include "language/messages/exceptions.h"
+#include "language/messages/location.h"
+
+class QorEnvI;
 
 namespace kalfront {
 
@@ -16,26 +16,14 @@ namespace kalfront {
 const char* intern(QorEnvI* env, const char* text);
 const char* intern(QorEnvI* env, const std::string& text);
 
-// Internal failures of the syntax tree. TEMPORARY stand-ins for
-// QorKalAssertFailed, QorKalInternal and QorWrongUsage.
-struct AssertFailed : std::logic_error {
-  AssertFailed(const char* file, int line);
-};
-struct Internal : std::logic_error {
-  explicit Internal(const std::string& text) : std::logic_error(text) {}
-};
-struct WrongUsage : std::logic_error {
-  explicit WrongUsage(const std::string& text) : std::logic_error(text) {}
-};
-
 }  // namespace kalfront
 
 #define KAL_TREE_ASSERT(c) \
-  do { if (!(c)) throw ::kalfront::AssertFailed(__FILE__, __LINE__); } while (0)
+  do { if (!(c)) throw QorKalAssertFailed(__FILE__, __LINE__); } while (0)
 
-// Source location of a node: first line, first column, last line, last column
-// (exclusive) and the source name. Locations are interned, so nodes share them.
-// TEMPORARY stand-in for QorKalLocationI.
+// Source location of a syntax-tree node: first line, first column, last line,
+// last column (one past) and the source name. Locations are interned for the
+// life of the process, so nodes share them and compare them by address.
 struct QorKalSrcLoc {
   int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
   const char* source = nullptr;  // interned
@@ -45,6 +33,9 @@ struct QorKalSrcLoc {
     return firstLine == o.firstLine && firstColumn == o.firstColumn && lastLine == o.lastLine &&
            lastColumn == o.lastColumn && source == o.source;
   }
+  bool isUnknown() const { return *this == UNKNOWN; }
+  // The pooled location of the error handler's layer for the same span.
+  const QorKalLocationI& toLocation(QorEnvI* env) const;
 };
 
 class QorKalType;
@@ -72,8 +63,7 @@ namespace kalfront {
 const char* opName(QorKalOpCode op);
 // The combined operator of a chained comparison (LE,LT -> LELT ...).
 QorKalOpCode rangeOp(QorKalOpCode first, QorKalOpCode second);
-// TEMPORARY seams to the predefined operator and type objects of the types
-// layer; they answer null until that layer is linked in.
+// The predefined operator and type objects of the types layer.
 const QorKalOperator* operatorObject(QorKalOpCode op);
 const QorKalType* typeObject(QorKalTypeCode t);
 const char* typeName(QorKalTypeCode t);

@@ -6,7 +6,7 @@
 #include "language/elements/expressions.h"
 
 QorKalCompositeNode::WrongIndex::WrongIndex(long i, long n)
-    : kalfront::Internal("Internal error: wrong index " + std::to_string(i) + " " + std::to_string(n) + "."),
+    : QorKalInternal("wrong index", std::to_string(i) + " " + std::to_string(n)),
       index(i),
       size(n) {}
 

@@ -58,8 +58,8 @@ class SimpleArrayPtrI {
     ++_length;
   }
   void remove(int64_t first, int64_t count) {
-    if (first < 0) throw kalfront::WrongUsage("invalid index for first element to remove");
-    if (count < 0 || first + count > _length) throw kalfront::WrongUsage("Trying to remove too many elements");
+    if (first < 0) throw QorWrongUsage("invalid index for first element to remove");
+    if (count < 0 || first + count > _length) throw QorWrongUsage("Trying to remove too many elements");
     int64_t len = _length - count;
     T** n = len > 0 ? new T*[len] : nullptr;
     for (int64_t i = 0; i < first; ++i) n[i] = _items[i];
@@ -71,9 +71,9 @@ class SimpleArrayPtrI {
 
  private:
   void check(int64_t i) const {
-    if (i < 0) throw kalfront::WrongUsage("ASSERT FAILED: Index out of bounds operation: negative index");
+    if (i < 0) throw QorWrongUsage("ASSERT FAILED: Index out of bounds operation: negative index");
     if (i >= _length)
-      throw kalfront::WrongUsage(
+      throw QorWrongUsage(
           "ASSERT FAILED: X& QorArray::operator[] (QorInt i) : Out of bounds operation: index superior to "
           "size of array");
   }
@@ -86,7 +86,7 @@ class SimpleArrayPtrI {
 class QorKalCompositeNode : public QorKalNode {
  public:
   // Internal error "wrong index": a child position outside the node.
-  struct WrongIndex : kalfront::Internal {
+  struct WrongIndex : QorKalInternal {
     WrongIndex(long index, long size);
     long index, size;
   };
