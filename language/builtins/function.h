@@ -15,9 +15,6 @@ class QorEnvI;
 class QorKalFunctionContext;
 class QorKalTransitionSetType;
 
-// Argument types of a call, by position.
-using QorKalTypeList = std::vector<const QorKalType*>;
-
 class QorKalSignature {
 public:
   QorKalSignature(QorEnvI* env, const QorKalType& t0);

@@ -22,6 +22,11 @@ class QorKalSchemaType;
 class QorKalDecisionVarType;
 class QorKalFunctionType;
 
+class QorKalType;
+
+// Types of a list of expressions or arguments, by position.
+using QorKalTypeList = std::vector<const QorKalType*>;
+
 // Interned symbol text of an environment (pointer-equal for equal texts).
 // With a null environment the text itself is returned.
 const char* QorKalMakeSymbol(QorEnvI* env, const char* text);
