@@ -42,7 +42,7 @@ std::string encodeName(const std::string& n) {
   for (std::size_t k = 0; k < n.size(); ++k) {
     unsigned char c = (unsigned char)n[k];
     bool esc = !nameChar(c);
-    if (k == 0 && (std::isdigit(c) || c == '.' || isKeyword(n) ||
+    if (k == 0 && (std::isdigit(c) || c == '.' || c == '/' || isKeyword(n) ||
                    ((c == 'e' || c == 'E') && n.size() > 1 && std::isdigit((unsigned char)n[1]))))
       esc = true;
     if (esc) {
@@ -127,6 +127,8 @@ int writeLp(Problem* p, const char* file) {
   Writer w(f);
   std::fprintf(f, "\\Problem name: %s\n", p->name.c_str());
   if (hasRanges) std::fprintf(f, "\\Ranged rows use Rg columns\n");
+  // other readers reject a constant in the objective, so it travels in a comment
+  if (p->objOffset != 0) std::fprintf(f, "\\Objective constant: %s\n", num(p->objOffset).c_str());
   std::fprintf(f, "\n%s\n", p->objSense == VRX_MAX ? "Maximize" : "Minimize");
   w.line(" " + (p->objName.empty() ? std::string("obj") : encodeName(p->objName)) + ":");
   for (int j = 0; j < n; ++j) w.term(p->obj[j], cn[j]);
@@ -149,7 +151,6 @@ int writeLp(Problem* p, const char* file) {
     }
     w.put(" ] / 2");
   }
-  if (p->objOffset != 0) w.put((p->objOffset < 0 ? " - " : " + ") + num(std::fabs(p->objOffset)));
   w.endLine();
   std::fprintf(f, "Subject To\n");
   for (int i = 0; i < m; ++i) {
@@ -262,6 +263,7 @@ struct LpReader {
   std::vector<Sos> sos;
   int objSense = VRX_MIN;
   double objConst = 0;
+  double commentConst = 0;
   std::string objName;
 
   bool error(int line, const std::string& msg) {
@@ -307,6 +309,13 @@ struct LpReader {
         continue;
       }
       if (line.rfind("\\Ranged rows use Rg columns", 0) == 0) rangesByColumns = true;
+      if (line.rfind("\\Objective constant:", 0) == 0) {
+        char* end;
+        const char* v = line.c_str() + 21;
+        double c = std::strtod(v, &end);
+        if (end == v) return error(lineNo, "bad objective constant");
+        commentConst = c;
+      }
       std::size_t c = line.find('\\');
       if (c != std::string::npos) line.resize(c);
       bool first = true;
@@ -328,7 +337,7 @@ struct LpReader {
           t.text.assign(s, end - s);
           k += end - s;
           // a name glued to a number (like 3x) is a coefficient and a name
-        } else if (nameChar(ch) || ch == '#') {
+        } else if ((nameChar(ch) && ch != '/') || ch == '#') {
           std::size_t b = k;
           while (k < line.size() && (nameChar((unsigned char)line[k]) || line[k] == '#' ||
                                      (line[k] == '-' && k > b && strncasecmp(line.c_str() + b, "semi", 4) == 0)))
@@ -667,6 +676,8 @@ struct LpReader {
       int w;
       Section s = sectionAt(pos, &w);
       if (s == S_NONE) return error(peek().line, "unexpected '" + peek().text + "'");
+      if (!sawObj && s != S_OBJ_MIN && s != S_OBJ_MAX)
+        return error(peek().line, "expected Minimize or Maximize first");
       pos += w;
       bool ok = true;
       switch (s) {
@@ -730,7 +741,7 @@ struct LpReader {
     p->clearAll();
     if (haveProbName) p->name = probName;
     p->objSense = objSense;
-    p->objOffset = objConst;
+    p->objOffset = objConst + commentConst;
     p->objName = objName;
     bool mip = false;
     std::vector<double> o, l, u;
@@ -849,12 +860,21 @@ int writeMps(Problem* p, const char* file) {
     for (double& v : obj) v = -v;  // MPS files minimise
   std::vector<std::string> cn(n), rn(m);
   std::vector<const char*> cp(n), rp(m);
+  // MPS names carry no blanks: such names fall back to generated ones
+  auto plain = [](const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+      if (std::isspace((unsigned char)c)) return false;
+    return true;
+  };
   for (int j = 0; j < n; ++j) {
     cn[j] = p->colName(j);
+    if (!plain(cn[j])) cn[j] = "x" + std::to_string(j + 1);
     cp[j] = cn[j].c_str();
   }
   for (int i = 0; i < m; ++i) {
     rn[i] = p->rowName(i);
+    if (!plain(rn[i])) rn[i] = "c" + std::to_string(i + 1);
     rp[i] = rn[i].c_str();
   }
   CoinMpsIO io;

@@ -1,0 +1,255 @@
+// LP and MPS files: round trips, readers of other programs, malformed input.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "vrx_test_util.h"
+
+namespace {
+
+using Files = VrxFixture;
+
+std::string tempPath(const std::string& name) {
+  std::string dir = KAL_BINARY_DIR "/tests/vorax_tmp";
+  std::string cmd = "mkdir -p '" + dir + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return dir + "/" + name;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool haveProgram(const char* name) {
+  std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// A MIP with names needing escapes, a ranged row, free and fixed columns, an offset.
+void buildRich(VrxFixture& f) {
+  f.cols({3, 2, -1, 1, 0}, {0, -VRX_INFBOUND, -VRX_INFBOUND, 2, 1}, {4, 10, VRX_INFBOUND, 2, 7}, "ICCCC",
+         {"x[1]", "y", "free col", "fixed", "e1"});
+  f.row({1, 1, 0, 0, 0}, 'L', 6, 0, "cap[a]");
+  f.row({1, -1, 0, 0, 0}, 'R', -2, 5, "range");
+  f.row({0, 1, 1, 0, 0}, 'G', -3, 0, "");
+  f.row({0, 0, 1, 0, 1}, 'E', 1, 0, "link");
+  ASSERT_EQ(VRXLchgobjsen(f.env, f.lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLchgobjoffset(f.env, f.lp, 2.5), 0);
+}
+
+TEST_F(Files, LpRoundTripKeepsTheModelAndItsOptimum) {
+  buildRich(*this);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  ASSERT_EQ(VRXLgetstat(env, lp), VRXMIP_OPTIMAL);
+  double before = objval();
+  std::string path = tempPath("rich.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+
+  int st;
+  vrxlp* back = VRXLcreateprob(env, &st, "other");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0) << errorText(VRXERR_LP_SYNTAX);
+  EXPECT_EQ(VRXLgetnumcols(env, back), 5);
+  EXPECT_EQ(VRXLgetnumrows(env, back), 4);
+  EXPECT_EQ(VRXLgetprobtype(env, back), VRXPROB_MILP);
+  EXPECT_EQ(VRXLgetobjsen(env, back), VRX_MAX);
+  char name[64];
+  int surplus;
+  ASSERT_EQ(VRXLgetprobname(env, back, name, sizeof name, &surplus), 0);
+  EXPECT_STREQ(name, "test");
+  int j = -1;
+  ASSERT_EQ(VRXgetcolindex(env, back, "free col", &j), 0);
+  EXPECT_EQ(j, 2);
+  ASSERT_EQ(VRXgetcolindex(env, back, "x[1]", &j), 0);
+  EXPECT_EQ(j, 0);
+  char sense[4];
+  double rng;
+  ASSERT_EQ(VRXLgetsense(env, back, sense, 0, 3), 0);
+  EXPECT_EQ(std::string(sense, 4), "LRGE");
+  ASSERT_EQ(VRXLgetcoef(env, back, 1, -2, &rng), 0);
+  EXPECT_EQ(rng, 5);
+  double off;
+  ASSERT_EQ(VRXLgetobjoffset(env, back, &off), 0);
+  EXPECT_EQ(off, 2.5);
+  ASSERT_EQ(VRXLmipopt(env, back), 0);
+  double after;
+  ASSERT_EQ(VRXLgetobjval(env, back, &after), 0);
+  EXPECT_NEAR(after, before, 1e-9);
+  // writing the copy again gives the same text
+  std::string again = tempPath("rich2.lp");
+  ASSERT_EQ(VRXLwriteprob(env, back, again.c_str(), nullptr), 0);
+  EXPECT_EQ(readText(path), readText(again));
+  VRXLfreeprob(env, &back);
+}
+
+TEST_F(Files, LpRoundTripOfSpecialStructures) {
+  cols({1, 2, 3, -1, 1}, {0, 0, 0, 2, 3}, {1, 1, 1, 5, 6}, "CCCSN", {"a", "b", "c", "s", "n"});
+  row({1, 1, 1, 1, 1}, 'L', 20);
+  char t = '1';
+  vrxlong beg = 0;
+  int ind[3] = {0, 1, 2};
+  double wt[3] = {1, 2, 3};
+  char* sosName = const_cast<char*>("pick");
+  ASSERT_EQ(VRXLaddsos(env, lp, 1, 3, &t, &beg, ind, wt, &sosName), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 0), 0);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  std::string path = tempPath("special.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+  EXPECT_EQ(VRXLgetnumsos(env, back), 1);
+  EXPECT_EQ(VRXLgetnumsemicont(env, back), 1);
+  EXPECT_EQ(VRXLgetnumsemiint(env, back), 1);
+  char ct[5];
+  ASSERT_EQ(VRXLgetctype(env, back, ct, 0, 4), 0);
+  EXPECT_EQ(std::string(ct, 5), "CCCSN");
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  ASSERT_EQ(VRXLmipopt(env, back), 0);
+  double a = objval(), b;
+  ASSERT_EQ(VRXLgetobjval(env, back, &b), 0);
+  EXPECT_NEAR(a, b, 1e-9);
+  VRXLfreeprob(env, &back);
+}
+
+TEST_F(Files, QuadraticObjectiveRoundTrip) {
+  cols({-3, -3}, {-10, -10}, {10, 10});
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 1, 1, 2), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 1, 1), 0);
+  std::string path = tempPath("quad.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, back), VRXPROB_QP);
+  ASSERT_EQ(VRXLqpopt(env, back), 0);
+  double v;
+  ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
+  EXPECT_NEAR(v, -3, 1e-6);
+  VRXLfreeprob(env, &back);
+}
+
+TEST_F(Files, OtherProgramsReadOurLpFiles) {
+  buildRich(*this);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  double opt = objval();
+  std::string path = tempPath("external.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  if (haveProgram("glpsol")) {
+    std::string out = tempPath("external.glp.txt");
+    std::string cmd = "glpsol --lp '" + path + "' -o '" + out + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = readText(out);
+    std::size_t at = text.find("Objective:");
+    ASSERT_NE(at, std::string::npos);
+    double v = std::strtod(text.c_str() + text.find('=', at) + 1, nullptr);
+    EXPECT_NEAR(v, opt - 2.5, 1e-6);  // the constant travels in a comment
+  }
+  if (haveProgram("cbc")) {
+    std::string sol = tempPath("external.cbc.txt");
+    std::string cmd = "cbc '" + path + "' solve solution '" + sol + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = readText(sol);
+    ASSERT_NE(text.find("Optimal"), std::string::npos) << text;
+    // the first line ends with the objective value, without our constant term
+    std::string first = text.substr(0, text.find('\n'));
+    double v = std::strtod(first.c_str() + first.rfind(' ') + 1, nullptr);
+    EXPECT_NEAR(v, opt - 2.5, 1e-6) << first;
+  }
+}
+
+TEST_F(Files, MpsRoundTrip) {
+  buildRich(*this);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  double opt = objval();
+  std::string path = tempPath("rich.mps");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+  EXPECT_EQ(VRXLgetnumrows(env, back), 4);
+  // MPS minimises: the maximisation comes back negated
+  ASSERT_EQ(VRXLmipopt(env, back), 0);
+  double v;
+  ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
+  EXPECT_NEAR(v, -opt, 1e-6);
+  VRXLfreeprob(env, &back);
+}
+
+struct BadLp {
+  const char* name;
+  const char* text;
+  int line;
+};
+
+class MalformedLp : public VrxFixture, public ::testing::WithParamInterface<BadLp> {};
+
+TEST_P(MalformedLp, GivesAnErrorNamingTheLine) {
+  std::string path = tempPath(std::string("bad_") + GetParam().name + ".lp");
+  writeText(path, GetParam().text);
+  int st = VRXLreadcopyprob(env, lp, path.c_str(), nullptr);
+  EXPECT_EQ(st, VRXERR_LP_SYNTAX);
+  std::string msg = errorText(st);
+  EXPECT_NE(msg.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << msg;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedLp,
+    ::testing::Values(BadLp{"no_rhs", "Minimize\n obj: x + y\nSubject To\n c1: x + y <=\nEnd\n", 5},
+                      BadLp{"no_operator", "Minimize\n obj: x\nSubject To\n c1: x + y 4\nEnd\n", 4},
+                      BadLp{"missing_plus", "Minimize\n obj: x y\nEnd\n", 2},
+                      BadLp{"bad_char", "Minimize\n obj: x\nSubject To\n c1: x & y >= 1\nEnd\n", 4},
+                      BadLp{"bad_bound", "Minimize\n obj: x\nBounds\n x <=\nEnd\n", 5},
+                      BadLp{"no_end", "Minimize\n obj: x\nSubject To\n c: x >= 1\n", 5},
+                      BadLp{"no_objective", "Subject To\n c: x >= 1\nEnd\n", 1},
+                      BadLp{"bad_sos", "Minimize\n obj: x\nSOS\n s: S3:: x:1\nEnd\n", 4},
+                      BadLp{"open_bracket", "Minimize\n obj: [ x ^ 2\nEnd\n", 3},
+                      BadLp{"bad_power", "Minimize\n obj: [ x ^ 3 ] / 2\nEnd\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, MissingFilesAndUnknownFormats) {
+  EXPECT_EQ(VRXLreadcopyprob(env, lp, "/nonexistent/x.lp", nullptr), VRXERR_FILE_OPEN);
+  EXPECT_EQ(VRXLreadcopyprob(env, lp, "/nonexistent/x.mps", nullptr), VRXERR_FILE_OPEN);
+  EXPECT_EQ(VRXLwriteprob(env, lp, tempPath("x.unknown").c_str(), nullptr), VRXERR_FILE_FORMAT);
+  EXPECT_EQ(VRXLwriteprob(env, lp, "/nonexistent/dir/x.lp", nullptr), VRXERR_FILE_OPEN);
+}
+
+TEST_F(Files, GarbledLpFilesNeverCrash) {
+  buildRich(*this);
+  std::string good = tempPath("fuzz_base.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, good.c_str(), nullptr), 0);
+  std::string base = readText(good);
+  std::mt19937 rng(7);
+  const std::string alphabet = "+-*/^:[]<>=. \n\\0123456789xyzeEinfSsubjectoEndBounds#";
+  std::string path = tempPath("fuzz.lp");
+  for (int round = 0; round < 300; ++round) {
+    std::string text = base;
+    int edits = 1 + (int)(rng() % 8);
+    for (int e = 0; e < edits; ++e) {
+      std::size_t at = rng() % (text.size() + 1);
+      switch (rng() % 3) {
+        case 0: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+        case 1: if (at < text.size()) text.erase(at, 1 + rng() % 5); break;
+        default: if (at < text.size()) text[at] = (char)(rng() % 256); break;
+      }
+    }
+    if (round % 10 == 0) {
+      text.clear();
+      for (int k = 0; k < 200; ++k) text += (char)(rng() % 256);
+    }
+    writeText(path, text);
+    vrxlp* p = VRXLcreateprob(env, nullptr, "fuzz");
+    int st = VRXLreadcopyprob(env, p, path.c_str(), nullptr);
+    EXPECT_TRUE(st == 0 || st == VRXERR_LP_SYNTAX) << st;
+    VRXLfreeprob(env, &p);
+  }
+}
+
+}  // namespace
