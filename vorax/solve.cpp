@@ -479,6 +479,8 @@ int mipSolve(Problem* p) {
   gomory.setLimit(300);
   CglKnapsackCover knapsack;
   CglClique clique;
+  clique.setStarCliqueReport(false);
+  clique.setRowCliqueReport(false);
   CglMixedIntegerRounding2 mir;
   CglFlowCover flow;
   model.addCutGenerator(&probing, -1, "Probing");
