@@ -16,7 +16,7 @@ QorEnvI* testEnv() {
   return reinterpret_cast<QorEnvI*>(&e);
 }
 
-class Catalogue : public ::testing::Test {
+class FunctionCatalogue : public ::testing::Test {
 protected:
   QorKalFunctionTable* table = QorKalFunctionTable::GetInstance(testEnv());
 
@@ -32,7 +32,7 @@ protected:
   }
 
   std::vector<QorKalType*> made;
-  ~Catalogue() override {
+  ~FunctionCatalogue() override {
     for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
   }
   const QorKalArrayType* array(const QorKalType* item, const QorKalType* index) {
@@ -57,7 +57,7 @@ protected:
   }
 };
 
-TEST_F(Catalogue, CountsOfRegistrationsAndNames) {
+TEST_F(FunctionCatalogue, CountsOfRegistrationsAndNames) {
   EXPECT_EQ(table->getFunctionCount(), 354);
   EXPECT_EQ(table->getMap().getNameCount(), 159u);
   EXPECT_EQ(table->getMap().get("operator?:")->size(), 11u);
@@ -69,7 +69,7 @@ TEST_F(Catalogue, CountsOfRegistrationsAndNames) {
   EXPECT_FALSE(table->exists("nosuchfunction"));
 }
 
-TEST_F(Catalogue, ResolutionFollowsRegistrationOrder) {
+TEST_F(FunctionCatalogue, ResolutionFollowsRegistrationOrder) {
   struct Case {
     const char* name;
     QorKalTypeList types;
@@ -135,7 +135,7 @@ TEST_F(Catalogue, ResolutionFollowsRegistrationOrder) {
   EXPECT_NE(mod, mod2);
 }
 
-TEST_F(Catalogue, SignatureMatchingAndText) {
+TEST_F(FunctionCatalogue, SignatureMatchingAndText) {
   const T *I = &T::INT, *B = &T::BOOLEAN;
   QorKalSignature boolVariadic(testEnv(), *B, 1);
   QorKalSignature intsVariadic(testEnv(), *I, *I, 1);
@@ -157,7 +157,7 @@ TEST_F(Catalogue, SignatureMatchingAndText) {
   EXPECT_STREQ(QorKalOperator::NEG.getFunctionId(QorKalSignature(testEnv(), *I)).getName(), "operator-");
 }
 
-TEST_F(Catalogue, ResultTypes) {
+TEST_F(FunctionCatalogue, ResultTypes) {
   const T *I = &T::INT, *F = &T::FLOAT, *DI = &T::DVAR_INT, *DF = &T::DVAR_FLOAT;
   struct Case {
     const char* name;
@@ -211,7 +211,7 @@ TEST_F(Catalogue, ResultTypes) {
   }
 }
 
-TEST_F(Catalogue, ResultTypesOverUserTypes) {
+TEST_F(FunctionCatalogue, ResultTypesOverUserTypes) {
   const QorKalTupleType* route = tuple({{&T::STRING, 1}, {&T::STRING, 1}, {&T::FLOAT, 0}});
   const QorKalTupleType* other = tuple({{&T::INT, 0}});
   const QorKalTupleType* key = tuple({{&T::STRING, 0}, {&T::STRING, 0}});
@@ -249,7 +249,7 @@ TEST_F(Catalogue, ResultTypesOverUserTypes) {
   EXPECT_STREQ(table->transitionSetType->getId(), "{<from:int,to:int,transition:int>}");
 }
 
-TEST_F(Catalogue, Contexts) {
+TEST_F(FunctionCatalogue, Contexts) {
   const T *I = &T::INT, *F = &T::FLOAT, *DI = &T::DVAR_INT, *DF = &T::DVAR_FLOAT;
   QorKalFunctionContext* vorax = table->voraxContext;
   QorKalFunctionContext* cp = table->cpContext;
@@ -303,7 +303,7 @@ TEST_F(Catalogue, Contexts) {
   EXPECT_EQ(out.str(), "FunctionContext DEFAULT\n");
 }
 
-TEST_F(Catalogue, Listings) {
+TEST_F(FunctionCatalogue, Listings) {
   std::vector<std::string> general{"stale"}, cpOnly;
   table->getFunctionNames(general);
   table->getFunctionNamesCP(cpOnly);
