@@ -94,7 +94,7 @@ static QorKalNode* binary(QorKalParser& parser, QorKalOpCode op, QorKalNode* l, 
 %token <text> BOOLEAN 278 "boolean"
 %token <text> FLOAT_PLUS 279 "float+"
 %token <text> INT_PLUS 280 "int+"
-%token <text> STRING 281 "string"
+%token <text> STRING_KW 281 "string"
 %token <text> RANGE 282 "range"
 %token <text> CONSTRAINT 283 "constraint"
 %token <text> EQ 284 "=="
@@ -200,6 +200,7 @@ static QorKalNode* binary(QorKalParser& parser, QorKalOpCode op, QorKalNode* l, 
 %type <text> AlgorithmName
 %type <modifier> SetTypeModifier
 
+%expect 20
 %start CompilationUnit
 
 %%
@@ -748,7 +749,7 @@ AllRange_opt
 AllRange
   : '[' RangeExpression ']' { $$ = $2; }
   | '[' LocationExpression ']' { $$ = $2; }
-  | '[' Expression ".." '*' ']' { $$ = B.wrap(new QorKalRangeExpression(ENV), $2); LOC($$, @$); }
+  | '[' Expression ".." "*" ']' { $$ = B.wrap(new QorKalRangeExpression(ENV), $2); LOC($$, @$); }
   ;
 
 Qualifiers

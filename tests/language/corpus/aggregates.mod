@@ -1,0 +1,13 @@
+range R = 1..6;
+int v[r in R] = r * r;
+int s = sum(r in R) v[r];
+int p = prod(r in R : r <= 3) r;
+int lo = min(r in R) v[r];
+int hi = max(r in R) v[r];
+boolean anyBig = or(r in R) (v[r] > 20);
+boolean allPos = and(r in R) (v[r] > 0);
+{int} u = union(r in R) {r, r + 10};
+{int} n = inter(r in R : r < 3) {1, 2, r};
+float avg = s / card(R);
+int q = s div 4;
+float power = 2 ^ 10;

@@ -1,0 +1,12 @@
+range I = 1..3;
+range J = 1..4;
+range K = 1..2;
+int a[I][J] = ...;
+float b[I][J][K] = ...;
+int c[I, J] = ...;
+int d[i in I][j in J] = i * j;
+int e[I] = [1, 2, 3];
+int f[I][J] = [[1, 2, 3, 4], [5, 6, 7, 8], [9, 10, 11, 12]];
+int g[J] = [j : 10 * j | j in J];
+int h[I] = all(i in I) a[i][1];
+int total = sum(i in I, j in J) a[i, j] + sum(i in I, j in J, k in K) b[i][j][k];

@@ -1,0 +1,13 @@
+{int} primes = {2, 3, 5, 7, 11};
+{int} odds = {i | i in 1..20 : i % 2 == 1};
+{int} both = primes inter odds;
+{int} either = primes union odds;
+{int} onlyPrimes = primes diff odds;
+{int} exclusive = primes symdiff odds;
+sorted {int} sortedPrimes = primes;
+ordered {string} names = {"b", "a"};
+reversed {int} countdown = asSet(1..5);
+setof(float) levels = {0.5, 1.0};
+int firstPrime = first(primes);
+boolean hasTwo = 2 in primes;
+boolean noFour = 4 not in primes;
