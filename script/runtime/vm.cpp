@@ -203,8 +203,12 @@ QijVirtualMachine::~QijVirtualMachine() {
 
   cleanUpProxyDescs();
 
+  // The last collection always runs, so that cycles (script functions and
+  // the global object, for one) do not outlive the machine as leaks; the
+  // setting decides whether survivors are reported.
+  _gcEnabled = 1;
+  GC();
   if (QijConfig::GetRunGCOnVMDestruction()) {
-    GC();
     if (_dataList && QijConfig::GetCheckLeaks()) {
       QijConfig::RuntimeError(
           "This program is deleting a virtual machine\n"
