@@ -254,6 +254,17 @@ void QorRecycleBinI::end() {
 
 // --- removal and destruction ---
 
+namespace {
+// Objects dragged into a removal that destroys nothing stay alive: their
+// identifier slots point at them again.
+void restoreSlots(QorIdManager* ids, QorArrayI* batch) {
+  for (long i = 0; i < batch->getSize(); ++i) {
+    QorExtractableI* x = batch->at<QorExtractableI*>(i);
+    if (x && x->getId() >= 0) ids->setSlot(x->getId(), x);
+  }
+}
+}  // namespace
+
 void QorEnvI::removeFromAll(QorExtractableI* x) {
   if (!_activeBin) {
     _activeBin = _recycleBin;
@@ -264,6 +275,7 @@ void QorEnvI::removeFromAll(QorExtractableI* x) {
       _activeBin = nullptr;
       throw;
     }
+    restoreSlots(_idManager, _recycleBin->getBatch());
     if (x->getId() >= 0) _idManager->setSlot(x->getId(), x);
     _recycleBin->end();
     _activeBin = nullptr;
@@ -276,19 +288,31 @@ void QorEnvI::removeFromAll(QorExtractableI* x) {
 
 void QorEnvI::removeFromAll(QorExtractableArray a) {
   QorArrayI* arr = a.getImpl();
-  long k = arr ? arr->getSize() : 0;
-  if (k > 0) {
-    for (long i = 0; i < k; ++i) {
-      QorExtractableI* x = arr->at<QorExtractableI*>(i);
-      if (x && x->getId() >= 0) markSlot(this, x);
+  if (_activeBin) {
+    // Within a running removal: mark, run the passes, give the slots back.
+    long k = arr ? arr->getSize() : 0;
+    if (k > 0) {
+      for (long i = 0; i < k; ++i) {
+        QorExtractableI* x = arr->at<QorExtractableI*>(i);
+        if (x && x->getId() >= 0) markSlot(this, x);
+      }
+      cascade(this, arr);
+      restoreSlots(_idManager, arr);
     }
-    cascade(this, arr);
-    for (long i = 0; i < arr->getSize(); ++i) {
-      QorExtractableI* x = arr->at<QorExtractableI*>(i);
-      if (x && x->getId() >= 0) _idManager->setSlot(x->getId(), x);
-    }
+    change(QorRemoveFromAllChange(a));
+    return;
   }
-  change(QorRemoveFromAllChange(a));
+  _activeBin = _recycleBin;
+  if (arr) _recycleBin->add(arr);
+  try {
+    _recycleBin->removeFromAll();
+  } catch (...) {
+    _activeBin = nullptr;
+    throw;
+  }
+  restoreSlots(_idManager, _recycleBin->getBatch());
+  _recycleBin->end();
+  _activeBin = nullptr;
 }
 
 void QorEnvI::releaseWaves() {
