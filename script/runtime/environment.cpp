@@ -146,6 +146,10 @@ QijStatus QijCommandThunk::run(QijVirtualMachine* vm, QijHValuePtr& result) {
   frame.caller = vm->getCallFrame();
   frame.serial = vm->nextFrameSerial();
   frame.environment = _environment;
+  if (vm->nativeStackLow()) {
+    vm->manageNativeStackOverflow();
+    return QIJ_STAT_ERROR;
+  }
   if (vm->stackDepth()-- == 1) {
     vm->manageStackOverflow();
     return QIJ_STAT_ERROR;
@@ -221,6 +225,10 @@ QijStatus QijFunctionThunk::run(QijVirtualMachine* vm, const QijHValuePtr& thisV
   frame.caller = vm->getCallFrame();
   frame.serial = vm->nextFrameSerial();
   frame.environment = envPtr;
+  if (vm->nativeStackLow()) {
+    vm->manageNativeStackOverflow();
+    return QIJ_STAT_ERROR;
+  }
   if (vm->stackDepth()-- == 1) {
     vm->manageStackOverflow();
     return QIJ_STAT_ERROR;

@@ -2,6 +2,8 @@
 // hooks and execution control.
 #include "script/runtime/vm.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <climits>
@@ -470,6 +472,44 @@ void QijVirtualMachine::manageStackOverflow() {
   _stackDepth = 10;
   setError(new QijRuntimeError(this, RT_STACK_OVERFLOW));
   _stackDepth = 1;
+}
+
+namespace {
+thread_local char* stackLimit = nullptr;
+
+char* computeStackLimit() {
+  char here;
+  size_t size = 0;
+  char* low = nullptr;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* addr = nullptr;
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = (char*)addr;
+    pthread_attr_destroy(&attr);
+  }
+  if (!low || size == 0) {
+    rlimit rl;
+    size = 8u << 20;
+    if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) size = rl.rlim_cur;
+    low = &here - size + (64u << 10);
+  }
+  // Keep a reserve for the error report and the unwinding.
+  size_t reserve = size / 4 < (512u << 10) ? size / 4 : (512u << 10);
+  return low + reserve;
+}
+}  // namespace
+
+bool QijVirtualMachine::nativeStackLow() {
+  char here;
+  if (!stackLimit) stackLimit = computeStackLimit();
+  return &here < stackLimit;
+}
+
+void QijVirtualMachine::manageNativeStackOverflow() {
+  int saved = _stackDepth;
+  _stackDepth = 10;
+  setError(new QijRuntimeError(this, RT_STACK_OVERFLOW));
+  _stackDepth = saved;
 }
 
 QijStatus QijVirtualMachine::interrupt() {

@@ -112,6 +112,10 @@ class QijVirtualMachine {
 
   void setError(QijRuntimeError* error);
   void manageStackOverflow();
+  // True when the native stack of this thread is nearly used up; a run that
+  // finds it so fails with the stack-overflow error instead of crashing.
+  bool nativeStackLow();
+  void manageNativeStackOverflow();
   QijStatus interrupt();
   QijStatus runHooks();
   // Pending exception access.

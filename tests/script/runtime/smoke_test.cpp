@@ -1,4 +1,5 @@
 // Script snippets run through the whole engine: results and error texts.
+#include "script/runtime/config.h"
 #include "tests/script/runtime/script_fixture.h"
 
 struct Case {
@@ -204,4 +205,29 @@ TEST_F(RuntimeSnippets, WriteGoesToTheDebugger) {
 TEST_F(RuntimeSnippets, CallsInsideArguments) {
   EXPECT_EQ(run("function fact(n) { if (n <= 1) return 1; return n * fact(n - 1) } writeln(fact(10)); 0"), "0");
   EXPECT_EQ(ide.out, "3628800\n");
+}
+
+TEST_F(RuntimeSnippets, StackDepthLimitsNestedCalls) {
+  int saved = QijConfig::GetStackDepth();
+  QijConfig::SetStackDepth(5);
+  vm.reset();
+  vm = std::make_unique<QijVirtualMachine>();
+  vm->setIde(&ide);
+  // The command itself is one run; d(2) nests three calls, d(3) four.
+  EXPECT_EQ(run("function d(n) { return n == 0 ? 0 : 1 + d(n - 1); } d(2)"), "2");
+  EXPECT_EQ(run("d(3)"), "error: stack overflow");
+  EXPECT_EQ(vm->stackDepth(), 5);
+  EXPECT_EQ(run("d(2)"), "2");
+  QijConfig::SetStackDepth(saved);
+}
+
+TEST_F(RuntimeSnippets, DeepRecursionBeyondTheNativeStackFailsCleanly) {
+  int saved = QijConfig::GetStackDepth();
+  QijConfig::SetStackDepth(100000000);
+  vm.reset();
+  vm = std::make_unique<QijVirtualMachine>();
+  vm->setIde(&ide);
+  EXPECT_EQ(run("function d(n) { return 1 + d(n + 1); } d(0)"), "error: stack overflow");
+  EXPECT_EQ(run("d(0)"), "error: stack overflow");
+  QijConfig::SetStackDepth(saved);
 }
