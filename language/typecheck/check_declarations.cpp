@@ -255,9 +255,8 @@ void QorKalTypeChecker::visitLocalVar(const QorKalLocalVarNode& node) {
     error.setLoc(node.getLoc());
     throw error;
   }
-  bool definitionMade = makesDefinition();
-  declareIdentifier(node, false);
   try {
+    declareIdentifier(node, false);
     checkLocalVar(node, name);
   } catch (TypeError& error) {
     auto& n = const_cast<QorKalLocalVarNode&>(node);
@@ -266,7 +265,6 @@ void QorKalTypeChecker::visitLocalVar(const QorKalLocalVarNode& node) {
     expandedDefinition = nullptr;
     usedDefinitions.reset();
     referencingDefinition = nullptr;
-    (void)definitionMade;
     report(error, node.getLoc());
   }
 }
@@ -477,7 +475,9 @@ void QorKalTypeChecker::visitTupleDeclaration(const QorKalTupleDeclarationNode& 
       if (!component) continue;
       try {
         visitLocalVar(*component);
-        const QorKalType* t = component->getTypeOrNull() ? component->getType() : &T::ERROR_TYPE;
+        const QorKalType* t = component->getTypeOrNull();
+        if (!t) t = component->getTypeNode()->getType();
+        if (!t) t = &T::ERROR_TYPE;
         if (t == &T::VOID_TYPE) continue;
         bool key = component->isKey();
         bool accepted = false;
