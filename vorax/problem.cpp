@@ -143,8 +143,11 @@ template <class T>
 static void compact(std::vector<T>& v, const std::vector<int>& map) {
   if (v.empty()) return;
   std::size_t out = 0;
-  for (std::size_t k = 0; k < map.size() && k < v.size(); ++k)
-    if (map[k] >= 0) v[out++] = std::move(v[k]);
+  for (std::size_t k = 0; k < map.size() && k < v.size(); ++k) {
+    if (map[k] < 0) continue;
+    if (out != k) v[out] = std::move(v[k]);  // never self-move: it may empty the entry
+    ++out;
+  }
   v.resize(out);
 }
 
