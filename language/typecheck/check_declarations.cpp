@@ -390,6 +390,8 @@ void QorKalTypeChecker::checkLocalVar(const QorKalLocalVarNode& node, const char
       init->getExpression()->acceptVisitor(finder);
     }
   } else if (node.isDecisionVariable()) {
+    // An array of variables is checked by its item type.
+    target = declared->isArray() ? declared->asArray()->getTargetItemType() : declared;
     QorKalTypeRules::checkDecisionVariable(getEngineFunctionContext(), *target, node);
     if (const QorKalNode* domain = childOrNull(node, 2)) {
       ScopeGuard domainScope(*this);
