@@ -200,6 +200,7 @@ static QorKalNode* binary(QorKalParser& parser, QorKalOpCode op, QorKalNode* l, 
 %type <text> AlgorithmName
 %type <modifier> SetTypeModifier
 
+%destructor { delete $$; } <node>
 %expect 20
 %start CompilationUnit
 

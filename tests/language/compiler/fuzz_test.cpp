@@ -1,0 +1,72 @@
+// Garbled model texts: the parser reports, it never crashes, throws or hangs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "parse_helpers.h"
+
+namespace {
+
+std::vector<std::string> corpusTexts() {
+  std::vector<std::string> texts;
+  for (auto& e : std::filesystem::directory_iterator(std::string(KAL_SOURCE_DIR) + "/tests/language/corpus"))
+    if (e.path().extension() == ".mod") texts.push_back(kaltest::readFile(e.path().string()));
+  return texts;
+}
+
+std::string mutate(const std::string& text, std::mt19937& rng) {
+  static const char* pieces[] = {"{", "}", "(", ")", "[", "]", ";", ",", "\"", "/*", "*/", "//", "execute {",
+                                 "<", ">", "..", "...", "in", "forall", "sum(", "?", ":", "using CP;", "\\",
+                                 "\n", "@", "\x13YKAL", "0..", "1e", "'", "piecewise{", "stepwise(", "all["};
+  std::string s = text;
+  int edits = 1 + int(rng() % 6);
+  for (int k = 0; k < edits && !s.empty(); ++k) {
+    size_t at = rng() % (s.size() + 1);
+    switch (rng() % 5) {
+      case 0: s.erase(at, 1 + rng() % 8); break;                                       // delete a few bytes
+      case 1: s.insert(at, pieces[rng() % (sizeof(pieces) / sizeof(*pieces))]); break;  // insert a token
+      case 2: if (at < s.size()) s[at] = char(rng() % 256); break;                      // flip a byte
+      case 3: s.resize(at); break;                                                      // truncate
+      default: {                                                                        // duplicate a span
+        size_t from = rng() % s.size();
+        s.insert(at, s.substr(from, 1 + rng() % 40));
+      }
+    }
+  }
+  return s;
+}
+
+TEST(ModelParserFuzz, MutatedCorpusNeverCrashes) {
+  std::mt19937 rng(20261216);
+  auto texts = corpusTexts();
+  ASSERT_FALSE(texts.empty());
+  int parsed = 0;
+  for (const std::string& text : texts) {
+    for (int round = 0; round < 150; ++round) {
+      std::string garbled = mutate(text, rng);
+      EXPECT_NO_THROW({ kaltest::Parse p(garbled); }) << garbled;
+      ++parsed;
+    }
+  }
+  EXPECT_GT(parsed, 2000);
+}
+
+TEST(ModelParserFuzz, RandomBytesAndDeepNesting) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(size_t(rng() % 200), '\0');
+    for (char& c : bytes) c = char(rng() % 256);
+    EXPECT_NO_THROW({ kaltest::Parse p(bytes); });
+  }
+  // nesting past the parser's stack limit reports "memory exhausted"
+  kaltest::Parse deep("int x = " + std::string(20000, '(') + "1;");
+  EXPECT_NE(deep.handler.all().find("memory exhausted"), std::string::npos);
+  // a long operator chain is built and destroyed without deep recursion
+  std::string chain = "int y = 1";
+  for (int i = 0; i < 200000; ++i) chain += " + 1";
+  kaltest::Parse longChain(chain + ";");
+  EXPECT_EQ(longChain.handler.all(), "");
+}
+
+}  // namespace
