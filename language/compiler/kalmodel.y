@@ -213,8 +213,8 @@ CompilationUnit
         auto* root = new QorKalRootNode(ENV, $1);
         B.getTree().setRoot(root);
         LOC(root, @$);
-        $$ = root;
       }
+      $$ = nullptr;  // the tree owns the root
     }
   ;
 
