@@ -2,6 +2,7 @@
 #include "script/runtime/environment.h"
 
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "script/compiler/rcode.h"
@@ -162,7 +163,13 @@ QijStatus QijCommandThunk::run(QijVirtualMachine* vm, QijHValuePtr& result) {
   }
   QijWithEnvAndCallFrame guard(vm, &frame, _environment);
   result = vm->_undefined;
-  return QijEvalStatement(_statement, vm, slots, result);
+  // A request the allocator cannot meet ends the run with an error.
+  try {
+    return QijEvalStatement(_statement, vm, slots, result);
+  } catch (const std::bad_alloc&) {
+    result = vm->_undefined;
+    return vm->returnOutOfMemory();
+  }
 }
 
 QijFunctionThunk::~QijFunctionThunk() {}

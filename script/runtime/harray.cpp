@@ -2,6 +2,7 @@
 #include "script/runtime/harray.h"
 
 #include <cmath>
+#include <new>
 #include <ostream>
 #include <vector>
 
@@ -238,6 +239,7 @@ QijStatus QijHArray::join(const QijHStringPtr& separator, QijHValuePtr& out) {
   int count = _elements.getCount();
   unsigned len = _length;
   long long nastrs = (long long)count + (len > 1 ? len : 1) - 1;
+  if (nastrs > 0x3fffffffLL) throw std::bad_alloc();
   std::vector<QijString> pieces;
   pieces.reserve((size_t)std::min<long long>(nastrs, 1 << 20));
   const QijString& sep = separator->getText();

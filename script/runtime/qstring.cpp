@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <new>
 #include <vector>
+
+// Texts are indexed by 32-bit integers; longer ones cannot be made.
+static void checkLength(long long n) {
+  if (n > 0x3fffffffLL) throw std::bad_alloc();
+}
 
 #include "script/runtime/config.h"
 
@@ -272,6 +278,7 @@ QijString QijGenericStringRep::catenate(const QijString& s) {
   int L = _wideLength;
   const wchar_t* b = s.getRep()->getWStringU();
   int m = s.getLength();
+  checkLength((long long)L + m);
   wchar_t* out = new wchar_t[L + m + 1];
   Wmemcpy(out, a, L);
   Wmemcpy(out + L, b, m);
@@ -348,6 +355,7 @@ int QijSBStringRep::lastIndexOf(const QijString& s, int from) {
 QijString QijSBStringRep::catenate(const QijString& s) {
   if (s.getRep()->getType() != 0) return QijGenericStringRep::catenate(s);
   int m = s.getSize();
+  checkLength((long long)_mbSize + m);
   char* out = new char[_mbSize + m + 1];
   std::memcpy(out, _mb, _mbSize);
   std::memcpy(out + _mbSize, s.getStringU(), m);
@@ -435,8 +443,10 @@ QijStringRep* QijSBStringRepFactory::make(wchar_t c) {
 QijStringRep* QijSBStringRepFactory::catenate(const QijString* strings, int n) {
   for (int i = 0; i < n; i++)
     if (strings[i].getRep()->getType() != 0) return QijMBStringRepFactory::SCatenate(strings, n);
-  int total = 0;
-  for (int i = 0; i < n; i++) total += strings[i].getSize();
+  long long sum = 0;
+  for (int i = 0; i < n; i++) sum += strings[i].getSize();
+  checkLength(sum);
+  int total = (int)sum;
   char* out = new char[total + 1];
   int o = 0;
   for (int i = 0; i < n; i++) {
@@ -461,8 +471,10 @@ QijStringRep* QijMBStringRepFactory::catenate(const QijString* strings, int n) {
   return SCatenate(strings, n);
 }
 QijStringRep* QijMBStringRepFactory::SCatenate(const QijString* strings, int n) {
-  int total = 0;
-  for (int i = 0; i < n; i++) total += strings[i].getLength();
+  long long sum = 0;
+  for (int i = 0; i < n; i++) sum += strings[i].getLength();
+  checkLength(sum);
+  int total = (int)sum;
   wchar_t* out = new wchar_t[total + 1];
   int o = 0;
   for (int i = 0; i < n; i++) {

@@ -615,6 +615,16 @@ QijStatus QijVirtualMachine::runHooks() {
     _pendingCtrlC = 0;
     stopNext();
   }
+  if (_memoryExceeded) {
+    GC();
+    if (_memory > _memoryLimit) {
+      // Stay armed: every later statement fails too until memory goes down.
+      _stmtCountdown = 1;
+      _stmtBaseline = 1;
+      return returnOutOfMemory();
+    }
+    _memoryExceeded = 0;
+  }
   cleanHookList();
   int elapsed = _stmtBaseline;
   for (QijHookEntry* e = _hooks; e; e = e->next)

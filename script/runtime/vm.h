@@ -153,6 +153,11 @@ class QijVirtualMachine {
   void allocateMemory(int n);
   void freeMemory(int n);
   uint64_t getMemoryEx() const { return _memory; }
+  // Accounted memory beyond which running code fails with "out of memory"
+  // at the next statement (after a collection could not bring it down).
+  void setMemoryLimit(uint64_t n) { _memoryLimit = n; }
+  uint64_t getMemoryLimit() const { return _memoryLimit; }
+  QijStatus returnOutOfMemory();
   uint64_t getMemoryLowWater() const { return _memoryLowWater; }
   int getGCDepth() const { return _gcDepth; }
   int countAllocated() const;
@@ -241,6 +246,8 @@ class QijVirtualMachine {
   int _gcFrequency;
   uint64_t _memory;
   uint64_t _memoryLowWater;
+  uint64_t _memoryLimit = (uint64_t)2 << 30;
+  int _memoryExceeded = 0;
   int _gcEnabled;
   QijHookEntry* _hooks;
   int _hookIterationDepth;

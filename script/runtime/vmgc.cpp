@@ -24,6 +24,10 @@ QijVirtualMachine* gcMachine = nullptr;
 
 void QijVirtualMachine::allocateMemory(int n) {
   _memory += (uint64_t)(int64_t)n;
+  if (_memory > _memoryLimit && !_memoryExceeded) {
+    _memoryExceeded = 1;
+    _stmtCountdown = 1;  // the next statement examines the hooks
+  }
   if (_memory >= _memoryLowWater) {
     uint64_t grown = _memory - _memoryLowWater;
     if (grown * (uint64_t)_gcFrequency > _memory * 100) requireGC();
@@ -33,6 +37,10 @@ void QijVirtualMachine::allocateMemory(int n) {
 void QijVirtualMachine::freeMemory(int n) {
   _memory -= (uint64_t)(int64_t)n;
   if (_memory < _memoryLowWater) _memoryLowWater = _memory;
+}
+
+QijStatus QijVirtualMachine::returnOutOfMemory() {
+  return returnError(RT_OTHER, "out of memory");
 }
 
 void QijVirtualMachine::requireGC() {

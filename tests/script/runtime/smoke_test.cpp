@@ -231,3 +231,14 @@ TEST_F(RuntimeSnippets, DeepRecursionBeyondTheNativeStackFailsCleanly) {
   EXPECT_EQ(run("d(0)"), "error: stack overflow");
   QijConfig::SetStackDepth(saved);
 }
+
+TEST_F(RuntimeSnippets, RunawayAllocationEndsWithAnError) {
+  vm->setMemoryLimit(4u << 20);
+  EXPECT_EQ(run("var a = new Array(); var i = 0; while (true) { a[i] = 'element ' + i; i = i + 1; }"),
+            "error: out of memory");
+  EXPECT_EQ(run("a = 0; var s = 'x'; while (true) s = s + s;"), "error: out of memory");
+  // Once the garbage is gone the machine works again.
+  EXPECT_EQ(run("s = 0; 1 + 1"), "2");
+  vm->setMemoryLimit((uint64_t)2 << 30);
+  EXPECT_EQ(run("new Array(4294967295).join('')"), "error: out of memory");
+}
