@@ -17,11 +17,13 @@ namespace {
 class CompileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        QijConfig::SetRunGCOnVMDestruction(1);
         vm = new QijVirtualMachine();
         varSet = new QijHExtensibleVarSet(vm);
     }
     void TearDown() override {
         varSet = nullptr;
+        vm->GC();
         delete vm;
     }
 

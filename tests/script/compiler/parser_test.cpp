@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler_test_support.h"
+#include "script/runtime/config.h"
 
 using kal_script_test::parseAll;
 
@@ -12,7 +13,10 @@ namespace {
 
 class ParserTest : public ::testing::Test {
 protected:
-    void SetUp() override { vm = new QijVirtualMachine(); }
+    void SetUp() override {
+        QijConfig::SetRunGCOnVMDestruction(1);
+        vm = new QijVirtualMachine();
+    }
     void TearDown() override { delete vm; }
     std::string parsed(const char* text, int* eosError = nullptr) {
         std::string out;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compiler_test_support.h"
+#include "script/runtime/config.h"
 
 using kal_script_test::tokenize;
 
@@ -11,7 +12,10 @@ namespace {
 
 class TokenizerTest : public ::testing::Test {
 protected:
-    void SetUp() override { vm = new QijVirtualMachine(); }
+    void SetUp() override {
+        QijConfig::SetRunGCOnVMDestruction(1);
+        vm = new QijVirtualMachine();
+    }
     void TearDown() override { delete vm; }
     std::string joined(const char* text) {
         std::string out;

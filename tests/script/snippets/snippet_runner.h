@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "script/runtime/config.h"
 #include "script/runtime/exception.h"
 #include "script/runtime/hook.h"
 #include "script/runtime/vm.h"
@@ -65,7 +66,12 @@ inline Outcome takeOutcome(QijVirtualMachine& vm, QijStatus status, const QijHVa
     return o;
 }
 
+// Machines collect their cycles when they are destroyed, so that tests
+// leave nothing behind.
+inline void collectOnDestruction() { QijConfig::SetRunGCOnVMDestruction(1); }
+
 inline Outcome runScript(const char* text) {
+    collectOnDestruction();
     CaptureIde ide;
     QijVirtualMachine vm;
     vm.setIde(&ide);
@@ -74,6 +80,7 @@ inline Outcome runScript(const char* text) {
     Outcome o = takeOutcome(vm, s, result, ide);
     result = nullptr;
     vm.setIde(nullptr);
+    vm.GC();  // cycles (functions and the global object) go before the machine
     return o;
 }
 

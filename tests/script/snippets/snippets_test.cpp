@@ -260,6 +260,7 @@ private:
 };
 
 TEST(Snippets, AnEndlessLoopCanBeStopped) {
+    kal_script_test::collectOnDestruction();
     kal_script_test::CaptureIde ide;
     QijVirtualMachine vm;
     vm.setIde(&ide);
@@ -273,6 +274,8 @@ TEST(Snippets, AnEndlessLoopCanBeStopped) {
     EXPECT_EQ(ide.interruptions, 1);
     vm.removeHook(&hook);
     vm.setIde(nullptr);
+    vm.cleanUpException();
+    vm.GC();
 }
 
 }  // namespace
