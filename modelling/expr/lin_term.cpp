@@ -1126,3 +1126,23 @@ QorNumLinTermI* QorIntLinTermI::toNumLinTermI() {
   disposeTemp(this);
   return s;
 }
+
+// --- notices ----------------------------------------------------------------------------
+
+void QorNumLinTermAddVar::visitChange(QorEnvI*, QorExtractableI* target, QorChangeVisitor* visitor) const {
+  visitor->addSubExtractable(target, _var);
+}
+void QorNumLinTermRemoveVar::visitChange(QorEnvI*, QorExtractableI* target, QorChangeVisitor* visitor) const {
+  visitor->removeSubExtractable(target, _var);
+}
+void QorIntLinTermRemoveVar::visitChange(QorEnvI*, QorExtractableI* target, QorChangeVisitor* visitor) const {
+  visitor->removeSubExtractable(target, _var);
+}
+void QorNumQuadExprAddTerm::visitChange(QorEnvI*, QorExtractableI* target, QorChangeVisitor* visitor) const {
+  visitor->addSubExtractable(target, _var1);
+  visitor->addSubExtractable(target, _var2);
+}
+void QorNumQuadExprRemoveTerm::visitChange(QorEnvI*, QorExtractableI* target, QorChangeVisitor* visitor) const {
+  visitor->removeSubExtractable(target, _var1);
+  visitor->removeSubExtractable(target, _var2);
+}
