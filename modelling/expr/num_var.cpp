@@ -293,7 +293,7 @@ void QorNumVarI::display(std::ostream& os) const {
   } else {
     long lo = QorTrunc(getLB()), hi = QorTrunc(getUB());
     os << lo << "..";
-    if (hi >= QorIntMax)
+    if (hi >= QorMaxInt)
       os << "inf";
     else
       os << hi;
@@ -360,7 +360,7 @@ void QorNumVarI::makeDomain(double lb, double ub) {
   if (t == QORFLOAT) {
     _domain = new (_env->alloc(sizeof(QorNumVarDomainI))) QorNumVarDomainI(lb, ub);
   } else if (t == QORINT) {
-    QorIntVarDomainI* d = new (_env->alloc(sizeof(QorIntVarDomainI))) QorIntVarDomainI(QorIntMin, QorIntMax, 0);
+    QorIntVarDomainI* d = new (_env->alloc(sizeof(QorIntVarDomainI))) QorIntVarDomainI((-QorMaxInt), QorMaxInt, 0);
     d->setLB(lb);
     d->setUB(ub);
     _domain = d;
@@ -472,7 +472,7 @@ void QorNumVar::getPossibleValues(QorNumArray out) const {
 }
 
 QorIntVar::QorIntVar(const QorEnv& env, const char* name)
-    : QorIntExprArg(new (env.getImpl()) QorNumVarI(env.getImpl(), 0.0, (double)QorIntMax, QORINT, name)) {}
+    : QorIntExprArg(new (env.getImpl()) QorNumVarI(env.getImpl(), 0.0, (double)QorMaxInt, QORINT, name)) {}
 
 QorIntVar::QorIntVar(const QorEnv& env, long lb, long ub, const char* name)
     : QorIntExprArg(new (env.getImpl()) QorNumVarI(env.getImpl(), (double)lb, (double)ub, QORINT, name)) {}

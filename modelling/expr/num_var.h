@@ -7,8 +7,6 @@
 #include "modelling/env/numeric.h"
 #include "modelling/expr/num_expr.h"
 
-inline constexpr long QorIntMax = 9007199254740991L;
-inline constexpr long QorIntMin = -9007199254740991L;
 
 class QorNumVar;
 class QorNumVarArray;
