@@ -168,6 +168,22 @@ int writeLp(Problem* p, const char* file) {
     w.put(std::string(" ") + op + " " + num(p->rhs[i]));
     w.endLine();
   }
+  const char* poolTitles[2] = {"Lazy Constraints", "User Cuts"};
+  const std::vector<CutRow>* pools[2] = {&p->lazyCons, &p->userCuts};
+  for (int k = 0; k < 2; ++k) {
+    if (pools[k]->empty()) continue;
+    std::fprintf(f, "%s\n", poolTitles[k]);
+    int count = 0;
+    for (const CutRow& c : *pools[k]) {
+      ++count;
+      std::string nm = c.name.empty() ? std::string(k ? "u" : "l") + std::to_string(count) : encodeName(c.name);
+      w.line(" " + nm + ":");
+      for (std::size_t t = 0; t < c.idx.size(); ++t) w.term(c.val[t], cn[c.idx[t]]);
+      if (c.idx.empty()) w.put(" 0 " + (n > 0 ? cn[0] : std::string("x")));
+      w.put(std::string(" ") + (c.sense == 'L' ? "<=" : c.sense == 'G' ? ">=" : "=") + " " + num(c.rhs));
+      w.endLine();
+    }
+  }
   std::fprintf(f, "Bounds\n");
   for (int j = 0; j < n; ++j) {
     double l = p->lb[j], u = p->ub[j];
@@ -258,7 +274,7 @@ struct LpReader {
     char sense;
     double rhs;
   };
-  std::vector<Row> rows;
+  std::vector<Row> rows, lazyRows, cutRows;
   std::vector<std::vector<std::pair<int, double>>> q;  // per column
   std::vector<Sos> sos;
   int objSense = VRX_MIN;
@@ -370,7 +386,7 @@ struct LpReader {
 
   const Tok& peek(std::size_t d = 0) const { return toks[std::min(pos + d, toks.size() - 1)]; }
 
-  enum Section { S_NONE, S_OBJ_MIN, S_OBJ_MAX, S_ST, S_BOUNDS, S_GEN, S_BIN, S_SEMI, S_SOS, S_END };
+  enum Section { S_NONE, S_OBJ_MIN, S_OBJ_MAX, S_ST, S_LAZY, S_CUTS, S_BOUNDS, S_GEN, S_BIN, S_SEMI, S_SOS, S_END };
 
   // A section keyword starts a line; returns its kind and how many tokens it spans.
   Section sectionAt(std::size_t at, int* width) const {
@@ -386,6 +402,15 @@ struct LpReader {
       if (n.kind == T_NAME && (strcasecmp(n.text.c_str(), "to") == 0 || strcasecmp(n.text.c_str(), "that") == 0)) {
         *width = 2;
         return S_ST;
+      }
+      return S_NONE;
+    }
+    if (is("lazy") || is("user")) {
+      const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
+      const char* want = is("lazy") ? "constraints" : "cuts";
+      if (n.kind == T_NAME && strcasecmp(n.text.c_str(), want) == 0) {
+        *width = 2;
+        return is("lazy") ? S_LAZY : S_CUTS;
       }
       return S_NONE;
     }
@@ -532,7 +557,7 @@ struct LpReader {
     return true;
   }
 
-  bool constraints() {
+  bool constraints(std::vector<Row>& rows) {
     while (!atSection()) {
       Row r;
       int line = peek().line;
@@ -688,7 +713,9 @@ struct LpReader {
           objSense = s == S_OBJ_MAX ? VRX_MAX : VRX_MIN;
           ok = objective();
           break;
-        case S_ST: ok = constraints(); break;
+        case S_ST: ok = constraints(rows); break;
+        case S_LAZY: ok = constraints(lazyRows); break;
+        case S_CUTS: ok = constraints(cutRows); break;
         case S_BOUNDS: ok = bounds(); break;
         case S_GEN: ok = typeList('I'); break;
         case S_BIN: ok = typeList('B'); break;
@@ -796,6 +823,20 @@ struct LpReader {
     }
     for (Sos& s : sos)
       for (int& j : s.idx) j = map[j];
+    std::vector<Row>* src[2] = {&lazyRows, &cutRows};
+    std::vector<CutRow>* dst[2] = {&p->lazyCons, &p->userCuts};
+    for (int k = 0; k < 2; ++k)
+      for (Row& r : *src[k]) {
+        CutRow c;
+        for (auto& [j, v] : r.terms) {
+          c.idx.push_back(map[j]);
+          c.val.push_back(v);
+        }
+        c.rhs = r.rhs;
+        c.sense = r.sense;
+        c.name = r.name;
+        dst[k]->push_back(std::move(c));
+      }
     p->sos = std::move(sos);
     p->probType = mip ? (quad ? VRXPROB_MIQP : VRXPROB_MILP) : (quad ? VRXPROB_QP : VRXPROB_LP);
     p->syncCache();

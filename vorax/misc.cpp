@@ -163,6 +163,68 @@ int VRXEcacheFreeCtype(void* innerenv, vrxcache* cache) {
   return 0;
 }
 
+static int flatPool(vrxenv* env, vrxlp* lp, bool lazy, int* width, vrxlong* rcnt, vrxlong* nzcnt,
+                    const double** rhs, const char** sense, const void** beg, const void** ind, const double** val) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  const std::vector<CutRow>& pool = lazy ? p->lazyCons : p->userCuts;
+  FlatPool& f = lazy ? p->flatLazy : p->flatCuts;
+  f = FlatPool();
+  for (const CutRow& c : pool) {
+    f.beg.push_back((int64_t)f.ind.size());
+    f.ind.insert(f.ind.end(), c.idx.begin(), c.idx.end());
+    f.val.insert(f.val.end(), c.val.begin(), c.val.end());
+    f.rhs.push_back(c.rhs);
+    f.sense.push_back(c.sense);
+  }
+  if (width) *width = 14;
+  if (rcnt) *rcnt = (vrxlong)pool.size();
+  if (nzcnt) *nzcnt = (vrxlong)f.ind.size();
+  if (rhs) *rhs = f.rhs.data();
+  if (sense) *sense = f.sense.data();
+  if (beg) *beg = f.beg.data();
+  if (ind) *ind = f.ind.data();
+  if (val) *val = f.val.data();
+  return 0;
+}
+
+int VRXEgetlazyconstraints(vrxenv* env, vrxlp* lp, int* width, vrxlong* rcnt, vrxlong* nzcnt, const double** rhs,
+                           const char** sense, const void** rmatbeg, const void** rmatind, const double** rmatval) {
+  return flatPool(env, lp, true, width, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval);
+}
+int VRXEgetusercuts(vrxenv* env, vrxlp* lp, int* width, vrxlong* rcnt, vrxlong* nzcnt, const double** rhs,
+                    const char** sense, const void** rmatbeg, const void** rmatind, const double** rmatval) {
+  return flatPool(env, lp, false, width, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval);
+}
+
+static int poolName(const vrxenv* env, const vrxlp* lp, bool lazy, char* buf, int room, int* surplus, int which) {
+  if (!env || reinterpret_cast<const Env*>(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  const Problem* p = reinterpret_cast<const Problem*>(lp);
+  const std::vector<CutRow>& pool = lazy ? p->lazyCons : p->userCuts;
+  if (!surplus) return VRXERR_NULL_POINTER;
+  if (which < 0 || which >= (int)pool.size())
+    return fail(p->env, VRXERR_INDEX_RANGE, "Constraint index %d outside 0..%d.", which, (int)pool.size() - 1);
+  const std::string& n = pool[which].name;
+  if (n.empty()) {
+    *surplus = 0;
+    return fail(p->env, VRXERR_NO_NAMES, "The constraint has no name.");
+  }
+  int need = (int)n.size() + 1;
+  *surplus = room - need;
+  if (room < need) return VRXERR_NEGATIVE_SURPLUS;
+  if (!buf) return VRXERR_NULL_POINTER;
+  std::memcpy(buf, n.c_str(), need);
+  return 0;
+}
+
+int VRXEgetlazyconstraintname(const vrxenv* env, const vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return poolName(env, lp, true, buf, room, surplus, which);
+}
+int VRXEgetusercutname(const vrxenv* env, const vrxlp* lp, char* buf, int room, int* surplus, int which) {
+  return poolName(env, lp, false, buf, room, surplus, which);
+}
+
 int VRXEismultiobj(vrxenv* env, vrxlp* lp) { return 0; }
 int VRXEgetnumprios(vrxenv* env, vrxlp* lp) { return lp ? 1 : 0; }
 int VRXEgetThreadNumber(vrxenv* env, void* cbdata, int wherefrom, void* handle) { return 0; }

@@ -151,6 +151,17 @@ void buildData(const Problem* p, LpData& d, bool fixInts) {
   d.rlb.resize(m);
   d.rub.resize(m);
   for (int i = 0; i < m; ++i) rowBounds(p, i, d.rlb[i], d.rub[i]);
+  // lazy constraints are constraints all the same: they join the model after the rows
+  for (const CutRow& c : p->lazyCons) {
+    for (std::size_t k = 0; k < c.idx.size(); ++k) {
+      d.index.push_back(c.idx[k]);
+      d.value.push_back(c.val[k]);
+    }
+    d.start.push_back((CoinBigIndex)d.index.size());
+    double r = toCoin(c.rhs);
+    d.rlb.push_back(c.sense == 'L' ? -COIN_DBL_MAX : r);
+    d.rub.push_back(c.sense == 'G' ? COIN_DBL_MAX : r);
+  }
 }
 
 void loadQuad(const Problem* p, ClpSimplex& s) {
@@ -263,7 +274,7 @@ void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool 
   Env* e = p->env;
   LpData d;
   buildData(p, d, fixInts);
-  CoinPackedMatrix m(false, p->ncols(), p->nrows(), d.start.back(), d.value.data(), d.index.data(),
+  CoinPackedMatrix m(false, p->ncols(), (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(),
                      d.start.data(), nullptr);
   s.passInMessageHandler(&h);
   s.setLogLevel(logLevel(e));
@@ -433,7 +444,7 @@ int mipSolve(Problem* p) {
   int n = p->ncols();
   LpData d;
   buildData(p, d, false);
-  CoinPackedMatrix m(false, n, p->nrows(), d.start.back(), d.value.data(), d.index.data(), d.start.data(), nullptr);
+  CoinPackedMatrix m(false, n, (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(), d.start.data(), nullptr);
   OsiClpSolverInterface osi;
   ChannelHandler h(e);
   osi.passInMessageHandler(&h);

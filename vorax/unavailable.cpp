@@ -78,21 +78,9 @@ int VRXgetindconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplu
   return notAvailable(envOf(env), "VRXgetindconstrname");
 }
 
-int VRXEgetlazyconstraints(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg, const int** rmatind, const double** rmatval, const double** rhs, const char** sense) {
-  return notAvailable(envOf(env), "VRXEgetlazyconstraints");
-}
 
-int VRXEgetusercuts(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg, const int** rmatind, const double** rmatval, const double** rhs, const char** sense) {
-  return notAvailable(envOf(env), "VRXEgetusercuts");
-}
 
-int VRXEgetlazyconstraintname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXEgetlazyconstraintname");
-}
 
-int VRXEgetusercutname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXEgetusercutname");
-}
 
 int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
   return notAvailable(envOf(env), "VRXLmultiobjopt");

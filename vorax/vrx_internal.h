@@ -105,6 +105,13 @@ struct CutRow {
   std::string name;
 };
 
+struct FlatPool {  // a cut pool handed out as flat arrays
+  std::vector<double> rhs, val;
+  std::vector<char> sense;
+  std::vector<int64_t> beg;
+  std::vector<int> ind;
+};
+
 struct MipStart {
   std::vector<int> idx;
   std::vector<double> val;
@@ -149,6 +156,7 @@ struct Problem {
   std::vector<int> protectedCols;
   std::vector<MipStart> mipStarts;
   std::vector<CutRow> userCuts, lazyCons;
+  FlatPool flatCuts, flatLazy;
   std::vector<double> fixedX;  // integer values for the fixed problem types
   vrxcache cache{};
   Solution sol;

@@ -120,6 +120,36 @@ TEST_F(Files, LpRoundTripOfSpecialStructures) {
   VRXLfreeprob(env, &back);
 }
 
+TEST_F(Files, LazyConstraintsAndUserCutsRoundTrip) {
+  cols({1, 1}, {0, 0}, {10, 10}, "II", {"x", "y"});
+  row({1, 1}, 'L', 8, 0, "sum");
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  double rhs[2] = {3, 9};
+  char sense[2] = {'L', 'L'};
+  vrxlong beg[2] = {0, 1};
+  int ind[3] = {0, 0, 1};
+  double val[3] = {1, 1, 1};
+  char* names[2] = {const_cast<char*>("lz"), const_cast<char*>("uc")};
+  ASSERT_EQ(VRXLaddlazyconstraints(env, lp, 1, 1, rhs, sense, beg, ind, val, names), 0);
+  ASSERT_EQ(VRXLaddusercuts(env, lp, 1, 2, rhs + 1, sense + 1, beg, ind + 1, val + 1, names + 1), 0);
+  std::string path = tempPath("pools.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+  EXPECT_EQ(VRXLgetnumrows(env, back), 1);
+  EXPECT_EQ(VRXLgetnumlazyconstraints(env, back), 1);
+  EXPECT_EQ(VRXLgetnumusercuts(env, back), 1);
+  char buf[8];
+  int surplus;
+  ASSERT_EQ(VRXEgetusercutname(env, back, buf, sizeof buf, &surplus, 0), 0);
+  EXPECT_STREQ(buf, "uc");
+  ASSERT_EQ(VRXLmipopt(env, back), 0);
+  double v;
+  ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
+  EXPECT_NEAR(v, 8, 1e-9);
+  VRXLfreeprob(env, &back);
+}
+
 TEST_F(Files, QuadraticObjectiveRoundTrip) {
   cols({-3, -3}, {-10, -10}, {10, 10});
   ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);

@@ -253,6 +253,8 @@ TEST_F(Solve, NonConvexAndUnsupportedQuadraticProblemsAreRefused) {
 }
 
 // Market split: easy to find a solution, very hard to prove optimal.
+}  // namespace
+
 void marketSplit(VrxFixture& f, int m, int n) {
   unsigned seed = 12345;
   auto rnd = [&]() {
@@ -276,6 +278,8 @@ void marketSplit(VrxFixture& f, int m, int n) {
     f.row(a, 'E', std::floor(sum / 2));
   }
 }
+
+namespace {
 
 TEST_F(Solve, NodeLimitEndsWithAFeasibleStatus) {
   marketSplit(*this, 4, 30);
@@ -356,6 +360,88 @@ TEST_F(Solve, StatusStringsAndCallbacks) {
   EXPECT_EQ(VRXLlpopt(env, lp), VRXERR_NOT_AVAILABLE);
   ASSERT_EQ(VRXLsetinfocallbackfunc(env, nullptr, nullptr), 0);
   EXPECT_EQ(VRXLlpopt(env, lp), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Solve, LazyConstraintsBindTheSolution) {
+  cols({1, 1}, {0, 0}, {10, 10}, "II");
+  row({1, 1}, 'L', 8);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  double rhs = 3;
+  char sense = 'L';
+  vrxlong beg = 0;
+  int ind[1] = {0};
+  double val[1] = {1};
+  char* name = const_cast<char*>("cap x");
+  ASSERT_EQ(VRXLaddlazyconstraints(env, lp, 1, 1, &rhs, &sense, &beg, ind, val, &name), 0);
+  ASSERT_EQ(VRXLaddusercuts(env, lp, 1, 1, &rhs, &sense, &beg, ind, val, nullptr), 0);
+  EXPECT_EQ(VRXLgetnumlazyconstraints(env, lp), 1);
+  EXPECT_EQ(VRXLgetnumusercuts(env, lp), 1);
+  EXPECT_EQ(VRXLgetnumrows(env, lp), 1);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 8, 1e-9);
+  EXPECT_LE(x()[0], 3 + 1e-9);
+  int width;
+  vrxlong n, nz;
+  const double *r, *v;
+  const char* s;
+  const void *b, *i;
+  ASSERT_EQ(VRXEgetlazyconstraints(env, lp, &width, &n, &nz, &r, &s, &b, &i, &v), 0);
+  EXPECT_EQ(width, 14);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(nz, 1);
+  EXPECT_EQ(r[0], 3);
+  EXPECT_EQ(static_cast<const int*>(i)[0], 0);
+  char buf[16];
+  int surplus;
+  ASSERT_EQ(VRXEgetlazyconstraintname(env, lp, buf, sizeof buf, &surplus, 0), 0);
+  EXPECT_STREQ(buf, "cap x");
+  EXPECT_EQ(VRXEgetusercutname(env, lp, buf, sizeof buf, &surplus, 0), VRXERR_NO_NAMES);
+}
+
+TEST_F(Solve, LpLimitsAndTermination) {
+  // a transportation LP needs many iterations
+  const int s = 30, d = 30;
+  std::vector<double> obj, lb(s * d, 0), ub(s * d, VRX_INFBOUND);
+  for (int k = 0; k < s * d; ++k) obj.push_back(1 + (k * 7919) % 97);
+  cols(obj, lb, ub);
+  for (int i = 0; i < s; ++i) {
+    std::vector<double> a(s * d, 0);
+    for (int j = 0; j < d; ++j) a[i * d + j] = 1;
+    row(a, 'L', 40);
+  }
+  for (int j = 0; j < d; ++j) {
+    std::vector<double> a(s * d, 0);
+    for (int i = 0; i < s; ++i) a[i * d + j] = 1;
+    row(a, 'G', 35);
+  }
+  ASSERT_EQ(VRXLsetlongparam(env, VRXPARAM_ItLim, 5), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_ABORT_IT_LIM);
+  ASSERT_EQ(VRXLsetdefaults(env), 0);
+  volatile int flag = 1;
+  ASSERT_EQ(VRXLsetterminate(env, &flag), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_ABORT_USER);
+  flag = 0;
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  ASSERT_EQ(VRXLsetterminate(env, nullptr), 0);
+}
+
+TEST_F(Solve, SeveralThreadsGiveTheSameOptimum) {
+  marketSplit(*this, 2, 14);
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_Threads, 2), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  int st = VRXLgetstat(env, lp);
+  ASSERT_TRUE(st == VRXMIP_OPTIMAL || st == VRXMIP_OPTIMAL_TOL) << st;
+  double threaded = objval();
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_Threads, 1), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(objval(), threaded, 1e-6);
 }
 
 }  // namespace

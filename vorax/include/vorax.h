@@ -483,12 +483,14 @@ int VRXgetindconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplu
 int VRXgetcolindex(vrxenv* env, vrxlp* lp, const char* name, int* index);
 int VRXLgetcolindex(vrxenv* env, vrxlp* lp, const char* name, int* index);
 int VRXLgetrowindex(vrxenv* env, vrxlp* lp, const char* name, int* index);
-int VRXEgetlazyconstraints(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg,
-                           const int** rmatind, const double** rmatval, const double** rhs, const char** sense);
-int VRXEgetusercuts(vrxenv* env, vrxlp* lp, int* width, int* rcnt, const vrxlong** rmatbeg, const int** rmatind,
-                    const double** rmatval, const double** rhs, const char** sense);
-int VRXEgetlazyconstraintname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which);
-int VRXEgetusercutname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which);
+/* The pools as flat arrays owned by the library (valid until the next change): width code 14
+ * (32-bit indices and count, 64-bit begins and nonzero count). */
+int VRXEgetlazyconstraints(vrxenv* env, vrxlp* lp, int* width, vrxlong* rcnt, vrxlong* nzcnt, const double** rhs,
+                           const char** sense, const void** rmatbeg, const void** rmatind, const double** rmatval);
+int VRXEgetusercuts(vrxenv* env, vrxlp* lp, int* width, vrxlong* rcnt, vrxlong* nzcnt, const double** rhs,
+                    const char** sense, const void** rmatbeg, const void** rmatind, const double** rmatval);
+int VRXEgetlazyconstraintname(const vrxenv* env, const vrxlp* lp, char* buf, int room, int* surplus, int which);
+int VRXEgetusercutname(const vrxenv* env, const vrxlp* lp, char* buf, int room, int* surplus, int which);
 
 /* ---- Solving ---- */
 int VRXLlpopt(vrxenv* env, vrxlp* lp);
