@@ -139,6 +139,13 @@ QijCommandThunk* QijCompiler::compileStream(QijParser* parser, QijCommandCompCon
         }
         heap->reset();
     }
+    // A read failure ends the text like its end would; it must not pass
+    // for a complete script.
+    if (QijCompilerError* inputError = parser->takeInputError()) {
+        context->addError(inputError);
+        complete = 0;
+        failed = true;
+    }
     if (failed) {
         for (QijRStatement* s : statements) delete s;
         return nullptr;

@@ -426,9 +426,26 @@ QijCArray<QijCExpression*>* QijStdParser::readArguments(QijTokenType closingKind
     return makeArray(args);
 }
 
+namespace {
+// Each operator that wraps the left operand makes the tree one level deeper
+// without a nested call; those levels count against the nesting limit too.
+struct ChainGuard {
+    explicit ChainGuard(int& depth) : _depth(depth) {}
+    ~ChainGuard() { _depth -= _added; }
+    void add(QijStdParser* parser, const QijToken& token) {
+        if (_depth + 1 > kMaxNesting) parser->signalError(RT_STACK_OVERFLOW, token.start, -1);
+        ++_depth;
+        ++_added;
+    }
+    int& _depth;
+    int _added = 0;
+};
+}  // namespace
+
 QijCExpression* QijStdParser::parseSubExpression(int level) {
     NestingGuard guard(this, _depth, _token);
     QijCExpression* left = parseLeftHand();
+    ChainGuard chain(_depth);
     for (;;) {
         QijTokenType kind = _token.kind;
         int threshold;
@@ -459,6 +476,7 @@ QijCExpression* QijStdParser::parseSubExpression(int level) {
             default: return left;
         }
         if (!(level < threshold)) return left;
+        chain.add(this, _token);
 
         switch (kind) {
             case QIJ_TK_QUESTION: {

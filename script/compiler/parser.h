@@ -28,6 +28,14 @@ public:
     }
 
     const QijToken& getCurrentToken() const { return _token; }
+    // The error of an input failure that ended the text, handed to the
+    // caller (who then owns it); null when the text did not end so.
+    QijCompilerError* takeInputError() {
+        if (_token.kind != QIJ_TK_COND_IO_ERROR) return nullptr;
+        QijCompilerError* e = _token.value.error;
+        _token.value.error = nullptr;
+        return e;
+    }
     QijHeap* getHeap() const { return _heap; }
 
 protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 
 #include "compiler_test_support.h"
@@ -196,6 +198,50 @@ TEST_F(CompileTest, UnfinishedInputLeavesCompleteSet) {
         EXPECT_EQ(r.code, "") << text;
         EXPECT_EQ(r.complete, 1) << text;
     }
+}
+
+// A stream buffer that fails after delivering its text.
+class FailingBuf : public std::streambuf {
+public:
+    explicit FailingBuf(std::string text) : _text(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (_done) throw std::runtime_error("device failure");
+        _done = true;
+        setg(_text.data(), _text.data(), _text.data() + _text.size());
+        return traits_type::to_int_type(_text[0]);
+    }
+
+private:
+    std::string _text;
+    bool _done = false;
+};
+
+TEST_F(CompileTest, AReadFailureIsAnErrorNotAnEndOfText) {
+    FailingBuf buf("x = 1\n");
+    std::istream in(&buf);
+    QijPositionRecord record(0, 1, 0);
+    QijIstreamInputStream stream(in, &record, 17);
+    QijHSourceDescPtr source(new QijHGenericSource(vm));
+    QijCompilerInput input(&stream, source);
+    QijErrorList errors;
+    int empty = -1, interrupted = -1, complete = -1;
+    QijCommandThunk* thunk;
+    {
+        QijCommandCompContext context(vm, &input, &errors, QIJ_INVOKER_SCRIPT, vm->getGlobalEnvironment(), varSet);
+        QijTokenizer tokenizer(vm, &stream);
+        QijStdParser parser(vm, &tokenizer, vm->getTempHeap());
+        thunk = QijCompiler().compileStream(&parser, &context, empty, interrupted, complete);
+    }
+    EXPECT_EQ(thunk, nullptr);
+    delete thunk;
+    ASSERT_EQ(errors.getCount(), 1);
+    EXPECT_EQ(messageName(errors.get(0)), "IO_READ_ERROR");
+    EXPECT_EQ(complete, 0);
+    std::ostringstream os;
+    errors.get(0)->printMessage(os, &input, 1, 0);
+    EXPECT_EQ(os.str(), "OSTREL VANTIX Script source code: read error");
 }
 
 TEST_F(CompileTest, RestrictionFlags) {

@@ -138,6 +138,20 @@ TEST_F(ParserTest, DeepNestingIsRefusedNotACrash) {
     std::string blocks(50000, '{');
     out = parsed(blocks.c_str());
     EXPECT_EQ(out.rfind("!RT_STACK_OVERFLOW@", 0), 0u) << out.substr(0, 80);
+    // A long flat chain builds a deep tree without nested parsing calls.
+    std::string chain = "x = 1";
+    for (int i = 0; i < 50000; ++i) chain += " + 1";
+    out = parsed(chain.c_str());
+    EXPECT_EQ(out.rfind("!RT_STACK_OVERFLOW@", 0), 0u) << out.substr(0, 80);
+    std::string calls = "f";
+    for (int i = 0; i < 50000; ++i) calls += "()";
+    out = parsed(calls.c_str());
+    EXPECT_EQ(out.rfind("!RT_STACK_OVERFLOW@", 0), 0u) << out.substr(0, 80);
+    // Within the limit all is well.
+    std::string fine = "x = 1";
+    for (int i = 0; i < 500; ++i) fine += " + 1";
+    out = parsed(fine.c_str());
+    EXPECT_EQ(out.find('!'), std::string::npos);
 }
 
 // Garbled text must end in errors or statements, never a crash or a hang.
