@@ -136,8 +136,9 @@ QijWithEnvAndCallFrame::~QijWithEnvAndCallFrame() {
 QijCommandThunk::~QijCommandThunk() {}
 
 void QijCommandThunk::debugPrint(std::ostream& s) {
-  s << "QijCommandThunk ";
+  s << "QijCommandThunk(env=" << (const void*)_environment.get() << ",body=";
   QijDebugPrintStatement(_statement, s);
+  s << ")";
 }
 
 QijStatus QijCommandThunk::run(QijVirtualMachine* vm, QijHValuePtr& result) {
@@ -182,8 +183,10 @@ void QijFunctionThunk::getFunctionName(QijHSymbolPtr& result) {
 }
 
 void QijFunctionThunk::debugPrint(std::ostream& s) {
-  s << "QijFunctionThunk(" << _parameterCount << ") ";
+  s << "QijFunctionThunk(outerEnv=" << (const void*)_definingEnvironment.get()
+    << ",nparms=" << _parameterCount << ",body=";
   QijDebugPrintStatement(_statement, s);
+  s << ")";
 }
 
 void QijFunctionThunk::map(QijMapFn fn) {

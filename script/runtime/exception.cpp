@@ -147,12 +147,12 @@ std::string QijRuntimeError::getText(int location, int name) const {
 }
 
 void QijRuntimeError::debugPrint(std::ostream& s) {
-  s << "QijRuntimeError(";
-  printMessage(s, 1, 1);
-  s << ")";
+  s << "<RuntimeError(";
+  if (_message) _message->debugPrint(s);
+  s << ")>";
 }
 
-void QijBreakException::debugPrint(std::ostream& s) { s << "QijBreakException"; }
-void QijContinueException::debugPrint(std::ostream& s) { s << "QijContinueException"; }
-void QijReturnException::debugPrint(std::ostream& s) { s << "QijReturnException"; }
-void QijInterruptException::debugPrint(std::ostream& s) { s << "QijInterruptException"; }
+void QijBreakException::debugPrint(std::ostream& s) { s << "<BreakException>"; }
+void QijContinueException::debugPrint(std::ostream& s) { s << "<ContinueException>"; }
+void QijReturnException::debugPrint(std::ostream& s) { s << "<ReturnException>"; }
+void QijInterruptException::debugPrint(std::ostream& s) { s << "<InterruptException>"; }

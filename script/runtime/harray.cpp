@@ -274,15 +274,3 @@ void QijHArray::reverse() {
   for (int i = 0, j = n - 1; i < j; i++, j--) std::swap(p[i], p[j]);
 }
 
-void QijHArray::debugPrintContents(std::ostream& s) {
-  s << " [length " << _length << ":";
-  for (int i = 0; i < _elements.getCount(); i++) {
-    s << " " << _elements.getKey(i) << "=";
-    QijHData* v = _elements.getValue(i);
-    if (v)
-      v->debugPrintValue(s);
-    else
-      s << "NULL";
-  }
-  s << " ]";
-}

@@ -18,7 +18,6 @@ class QijHArray : public QijHStdObject {
   QijStatus putNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
   QijStatus deleteProperty(const QijHValuePtr& key) override;
   QijStatus deleteNamedProperty(const QijHSymbolPtr& name) override;
-  void debugPrintContents(std::ostream& s) override;
 
   void getElement(unsigned index, QijHValuePtr& out);
   void setElement(unsigned index, const QijHValuePtr& value);

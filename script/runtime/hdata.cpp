@@ -42,13 +42,35 @@ void QijHData::map(QijMapFn) {}
 const char* QijHData::getClassName() const { return "QijHData"; }
 
 void QijHData::debugPrint(std::ostream& s, int contents) {
-  s << getClassName() << "@" << (const void*)this << "[" << refCount << "]";
-  s << " ";
+  s << "<class=" << getClassName() << ", address=" << (const void*)this << ", refcount=" << refCount
+    << ", value=";
   debugPrintValue(s);
-  if (contents) debugPrintContents(s);
+  if (contents) {
+    s << ", contents=";
+    debugPrintContents(s);
+  }
+  s << ">";
 }
 void QijHData::debugPrintValue(std::ostream&) {}
-void QijHData::debugPrintContents(std::ostream&) {}
+
+namespace {
+std::ostream* dumpStream = nullptr;
+void dumpSlot(QijHDataPtr* slot) {
+  if (slot->getData()) {
+    slot->getData()->debugPrint(*dumpStream, 0);
+    *dumpStream << " ";
+  }
+}
+}  // namespace
+
+void QijHData::debugPrintContents(std::ostream& s) {
+  std::ostream* saved = dumpStream;
+  dumpStream = &s;
+  s << "[ ";
+  map(dumpSlot);
+  s << "]";
+  dumpStream = saved;
+}
 
 void QijHData::allocateMemory(int n) {
   if (_vm) _vm->allocateMemory(n);

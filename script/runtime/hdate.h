@@ -24,7 +24,6 @@ class QijHDate : public QijHStdObject {
  public:
   QijHDate(QijVirtualMachine* vm, double time);
   const char* getClassName() const override { return "QijHDate"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_DATE; }
   int equals(const QijHValuePtr& other) override;
   void getTypeOf(QijHStringPtr& result) override;

@@ -248,19 +248,17 @@ int QijHSymbolMap::getSymbolIndex(const QijHSymbolPtr& name) {
   return _table.getPropertyIndex(name.get());
 }
 void QijHSymbolMap::debugPrintContents(std::ostream& s) {
-  s << " {";
+  s << "[";
   for (int i = 0; i < _table.getCount(); i++) {
     if (i) s << ",";
-    s << " ";
-    _table.getKey(i)->debugPrintValue(s);
-    s << ": ";
+    s << "[";
+    _table.getKey(i)->debugPrint(s, 0);
+    s << ", ";
     QijHData* v = _table.getValue(i);
-    if (v)
-      v->debugPrintValue(s);
-    else
-      s << "NULL";
+    if (v) v->debugPrint(s, 0);
+    s << "]";
   }
-  s << " }";
+  s << "]";
 }
 
 // ---- standard objects ----
@@ -403,20 +401,7 @@ int QijHExtensibleVarSet::addVar(const QijHSymbolPtr& name) {
   return index;
 }
 void QijHExtensibleVarSet::debugPrintContents(std::ostream& s) {
-  s << " {";
-  QijSymOTable& t = _varMap->getTable();
-  for (int i = 0; i < t.getCount(); i++) {
-    int idx;
-    getVarIndex(QijHSymbolPtr(t.getKey(i)), idx);
-    s << " ";
-    t.getKey(i)->debugPrintValue(s);
-    s << "[" << idx << "]: ";
-    if (idx >= 0 && idx < _slotCount && _slots[idx])
-      _slots[idx]->debugPrintValue(s);
-    else
-      s << "NULL";
-  }
-  s << " }";
+  if (_varMap) _varMap->debugPrint(s, QijConfig::GetDebugPrintContents());
 }
 
 QijHThisObject::QijHThisObject(QijVirtualMachine* vm, const QijHValuePtr& object,

@@ -9,6 +9,7 @@
 #include <locale>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "script/runtime/config.h"
 #include "script/runtime/vm.h"
@@ -59,12 +60,6 @@ int QijHNumber::PrintToBuffer(char* buffer, double x, int mode) {
 }
 
 // ---- QijHNumber ----
-
-void QijHNumber::debugPrintValue(std::ostream& s) {
-  char b[101];
-  PrintToBuffer(b, _value, 0);
-  s << b;
-}
 
 int QijHNumber::equals(const QijHValuePtr& other) {
   if (other->getType() != QIJ_TYPE_NUMBER) return 0;
@@ -187,7 +182,6 @@ QijStatus QijHBooleanObject::applyOpEq(const QijHValuePtr& other, int, QijHValue
 
 // ---- QijHBoolean, QijHUndef, QijHNull ----
 
-void QijHBoolean::debugPrintValue(std::ostream& s) { s << (_value ? "true" : "false"); }
 int QijHBoolean::equals(const QijHValuePtr& other) {
   return other->getType() == QIJ_TYPE_BOOLEAN && (other->isTrue() ? 1 : 0) == _value;
 }
@@ -208,7 +202,6 @@ QijStatus QijHBoolean::toNumberStd(double& result) {
 }
 QijHValuePtr& QijHBoolean::getPrototypeU() { return _vm->_booleanPrototype; }
 
-void QijHUndef::debugPrintValue(std::ostream& s) { s << "undefined"; }
 int QijHUndef::equals(const QijHValuePtr& other) { return other->getType() == QIJ_TYPE_UNDEFINED; }
 void QijHUndef::getTypeOf(QijHStringPtr& result) { result = _vm->_typeUndefined; }
 QijStatus QijHUndef::toStringDefault(QijHStringPtr& result) {
@@ -222,7 +215,6 @@ QijStatus QijHUndef::toNumber(double& result) {
 }
 QijHValuePtr& QijHUndef::getPrototypeU() { return _vm->_undefinedPrototype; }
 
-void QijHNull::debugPrintValue(std::ostream& s) { s << "null"; }
 QijStatus QijHNull::getNamedProperty(const QijHSymbolPtr&, QijHValuePtr&) {
   return QIJ_STAT_NOT_FOUND;
 }
@@ -320,8 +312,6 @@ QijHString::QijHString(QijVirtualMachine* vm, const QijString& text)
   allocateMemory(_text.getMemory());
 }
 QijHString::~QijHString() { freeMemory(_text.getMemory()); }
-
-void QijHString::debugPrintValue(std::ostream& s) { s << '"' << _text << '"'; }
 
 int QijHString::equals(const QijHValuePtr& other) {
   if (other->getType() != QIJ_TYPE_STRING) return 0;
@@ -595,4 +585,26 @@ void QijSymbolTable::getSymbol(const char* name, QijHSymbolPtr& result) {
 void QijSymbolTable::getSymbol(const QijHStringPtr& text, QijHSymbolPtr& result) {
   const QijString& t = text->getText();
   result = getSymbolInternal(t.getStringU(), t.getSize());
+}
+
+void QijSymbolTable::debugCheckConsistency() {
+  std::vector<QijHSymbol*> syms;
+  int n = 0;
+  for (int i = 0; i < _size; i++)
+    for (QijHSymbol* s = _buckets[i]; s; s = s->_nextSym) {
+      if (!(n < _count)) QijConfig::AssertFailed("n < _count", "src/idebug", 40);
+      syms.push_back(s);
+      n++;
+    }
+  if (n != _count) QijConfig::AssertFailed("n == _count", "src/idebug", 46);
+  for (size_t j = 0; j < syms.size(); j++) {
+    int b = hashpjw(syms[j]->_name, syms[j]->_length);
+    QijHSymbol* found = nullptr;
+    for (QijHSymbol* s = _buckets[b]; s; s = s->_nextSym)
+      if (s->_length == syms[j]->_length && std::memcmp(s->_name, syms[j]->_name, s->_length) == 0) {
+        found = s;
+        break;
+      }
+    if (syms[j] != found) QijConfig::AssertFailed("syms[j] == sym", "src/idebug", 55);
+  }
 }

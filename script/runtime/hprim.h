@@ -8,7 +8,6 @@ class QijHNumber : public QijHPrimitive {
  public:
   QijHNumber(QijVirtualMachine* vm, double value) : QijHPrimitive(vm), _value(value) {}
   const char* getClassName() const override { return "QijHNumber"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_NUMBER; }
   int equals(const QijHValuePtr& other) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
@@ -52,7 +51,6 @@ class QijHBoolean : public QijHPrimitive {
  public:
   QijHBoolean(QijVirtualMachine* vm, int value) : QijHPrimitive(vm), _value(value ? 1 : 0) {}
   const char* getClassName() const override { return "QijHBoolean"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_BOOLEAN; }
   int equals(const QijHValuePtr& other) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
@@ -90,7 +88,6 @@ class QijHUndef : public QijHPrimitive {
  public:
   explicit QijHUndef(QijVirtualMachine* vm) : QijHPrimitive(vm) {}
   const char* getClassName() const override { return "QijHUndef"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_UNDEFINED; }
   int equals(const QijHValuePtr& other) override;
   void getTypeOf(QijHStringPtr& result) override;
@@ -104,7 +101,6 @@ class QijHNull : public QijHObject {
  public:
   explicit QijHNull(QijVirtualMachine* vm) : QijHObject(vm) {}
   const char* getClassName() const override { return "QijHNull"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_NULL; }
   QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
@@ -124,7 +120,6 @@ class QijHString : public QijHPrimitive {
   QijHString(QijVirtualMachine* vm, const QijString& text);
   ~QijHString() override;
   const char* getClassName() const override { return "QijHString"; }
-  void debugPrintValue(std::ostream& s) override;
   int getType() override { return QIJ_TYPE_STRING; }
   int equals(const QijHValuePtr& other) override;
   QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
@@ -205,6 +200,7 @@ class QijSymbolTable {
   void expand(int size);
   void rehashSymbol(QijHSymbol* s);
   QijHSymbol* getSymbolInternal(const char* name, int length);
+  void debugCheckConsistency();
 
   int getSize() const { return _size; }
   int getCount() const { return _count; }

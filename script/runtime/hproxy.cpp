@@ -5,13 +5,12 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "script/runtime/config.h"
 #include "script/runtime/vm.h"
 
 // ---- handles ----
-
-void QijHCppHandle::debugPrintValue(std::ostream& s) { s << _address; }
 
 void QijHCppHandle::removeFromTable() {
   if (!_table) return;
@@ -96,6 +95,21 @@ void QijCppHandleTable::rehashHandle(QijHCppHandle* h) {
   if (*head) (*head)->_link = &h->_nextHandle;
   h->_link = head;
   *head = h;
+}
+
+void QijCppHandleTable::debugCheckConsistency() {
+  std::vector<QijHCppHandle*> handles;
+  int n = 0;
+  for (int i = 0; i < _size; i++)
+    for (QijHCppHandle* h = _buckets[i]; h; h = h->_nextHandle) {
+      if (!(n < _count)) QijConfig::AssertFailed("n < _count", "src/idebug", 80);
+      if (h->_address == nullptr) QijConfig::AssertFailed("cppPtrs[n] != NULL", "src/idebug", 82);
+      handles.push_back(h);
+      n++;
+    }
+  if (n != _count) QijConfig::AssertFailed("n == _count", "src/idebug", 86);
+  for (QijHCppHandle* h : handles)
+    if (getHandleU(h->_address) != h) QijConfig::AssertFailed("handles[j] == handle", "src/idebug", 89);
 }
 
 // ---- descriptors ----

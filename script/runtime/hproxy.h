@@ -16,7 +16,6 @@ class QijHCppHandle : public QijHData {
       : QijHData(vm), _address(address), _table(table), _link(link), _nextHandle(next) {}
   ~QijHCppHandle() override { removeFromTable(); }
   const char* getClassName() const override { return "QijHCppHandle"; }
-  void debugPrintValue(std::ostream& s) override;
   void removeFromTable();
   void* getAddress() const { return _address; }
 
@@ -37,6 +36,7 @@ class QijCppHandleTable {
   void rehashHandle(QijHCppHandle* h);
   void createTable(int size);
   int bucketOf(void* address) const;
+  void debugCheckConsistency();
   int getSize() const { return _size; }
   int getCount() const { return _count; }
 

@@ -149,12 +149,6 @@ QijHDate::QijHDate(QijVirtualMachine* vm, double time) : QijHStdObject(vm), _tim
   _prototype = vm->_datePrototype;
 }
 
-void QijHDate::debugPrintValue(std::ostream& s) {
-  char* t = QijDate(_time, 0).toString();
-  s << t;
-  delete[] t;
-}
-
 int QijHDate::equals(const QijHValuePtr& other) {
   if (other->getType() != QIJ_TYPE_DATE) return 0;
   QijHDate* d = dynamic_cast<QijHDate*>(other.get());

@@ -19,7 +19,7 @@ void QijMessageDesc::setFormat(const QijString& format) {
 int QijMessageDesc::isNamed(const QijString& name) const { return _name.equals(name); }
 
 void QijMessageDesc::debugPrint(std::ostream& s) const {
-  s << _id << " " << _name << " \"" << _format << "\" (" << _arity << ")";
+  s << "QijMessageDesc(" << _name << "," << _id << "," << _arity << ",\"" << _format << "\")";
 }
 
 QijMessageDescDb::~QijMessageDescDb() {
@@ -87,10 +87,12 @@ QijMessageDesc* QijMessageDescDb::getMessageDesc(int index) const {
 }
 
 void QijMessageDescDb::debugPrint(std::ostream& s) const {
+  s << "Start of database:" << std::endl;
   for (int i = 0; i < _descs.getCount(); i++) {
     ((QijMessageDesc*)_descs[i])->debugPrint(s);
-    s << '\n';
+    s << std::endl;
   }
+  s << "End of database." << std::endl;
 }
 
 QijMessage::QijMessage(QijMessageDescDb* db, int id, const char** args, int nargs) {
@@ -146,7 +148,14 @@ QijString QijMessage::getText(int withName) const {
 }
 
 void QijMessage::debugPrint(std::ostream& s) const {
-  if (_desc) s << "QijMessage(" << _desc->getName() << ": " << getText(0) << ")";
+  s << "QijMessage(";
+  if (_desc) _desc->debugPrint(s);
+  s << ",[";
+  for (int i = 0; i < _nargs; i++) {
+    if (i) s << ",";
+    s << '"' << _args[i] << '"';
+  }
+  s << "])";
 }
 
 void QijInitSysMessages(QijMessageDescDb* db) {

@@ -163,6 +163,7 @@ class QijVirtualMachine {
   int countAllocated() const;
   void debugPrintAllocated(std::ostream& s, int all);
   void debugPrintRoots(std::ostream& s, int all);
+  void debugPrintIsolated(std::ostream& s, int all);
 
   // Handles of native objects.
   void makeHandle(void* address, QijHCppHandlePtr& result);

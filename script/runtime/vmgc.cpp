@@ -151,14 +151,7 @@ void QijVirtualMachine::collectIsolated() {
   phaseTime(L, "PHASE 3 time: ", w);
   if (L >= 3) {
     std::ostream& t = QijConfig::GetTraceStream();
-    int saved = 0;
-    for (QijHData* x = _gcIsolated; x; x = x->_next) saved++;
-    t << "Isolated objects: " << saved << std::endl;
-    if (L >= 4)
-      for (QijHData* x = _gcIsolated; x; x = x->_next) {
-        x->debugPrint(t, QijConfig::GetDebugPrintContents());
-        t << std::endl;
-      }
+    debugPrintIsolated(t, L >= 4);
     debugPrintAllocated(t, L >= 4);
   }
 }
@@ -206,27 +199,34 @@ void QijVirtualMachine::checkMemory() {
   for (QijHData* d = _dataList; d; d = d->_next) d->gcInfo = 0;
 }
 
-void QijVirtualMachine::debugPrintAllocated(std::ostream& s, int all) {
-  int n = countAllocated();
-  s << "Allocated objects: " << n << std::endl;
-  if (!all) return;
-  int contents = QijConfig::GetDebugPrintContents();
-  for (QijHData* d = _dataList; d; d = d->_next) {
-    d->debugPrint(s, contents);
-    s << std::endl;
-  }
-}
-
-void QijVirtualMachine::debugPrintRoots(std::ostream& s, int all) {
+static void printList(std::ostream& s, QijHData* head, const char* title, const char* total,
+                      int verbose, bool rootsOnly) {
   int n = 0;
-  for (QijHData* d = _dataList; d; d = d->_next)
-    if (d->gcInfo < d->refCount) n++;
-  s << "Root objects: " << n << std::endl;
-  if (!all) return;
+  s << title;
+  if (verbose) s << std::endl;
   int contents = QijConfig::GetDebugPrintContents();
-  for (QijHData* d = _dataList; d; d = d->_next)
-    if (d->gcInfo < d->refCount) {
+  for (QijHData* d = head; d; d = d->_next) {
+    if (rootsOnly && !(d->gcInfo < d->refCount)) continue;
+    n++;
+    if (verbose) {
       d->debugPrint(s, contents);
       s << std::endl;
     }
+  }
+  if (verbose) s << total;
+  s << n << std::endl;
+}
+
+void QijVirtualMachine::debugPrintAllocated(std::ostream& s, int verbose) {
+  printList(s, _dataList, "Objects in allocated list: ", "Total objects in allocated list: ", verbose,
+            false);
+}
+
+void QijVirtualMachine::debugPrintRoots(std::ostream& s, int verbose) {
+  printList(s, _dataList, "Root objects: ", "Total roots: ", verbose, true);
+}
+
+void QijVirtualMachine::debugPrintIsolated(std::ostream& s, int verbose) {
+  printList(s, _gcIsolated, "Objects in isolated list: ", "Total objects in isolated list: ", verbose,
+            false);
 }
