@@ -28,6 +28,12 @@ class QorCloneManager;
 class QorTypedListManagerI;
 class QorAny2BoolHashTable;
 class QorExpanderI;
+class QorVarDomainI;
+class QorNumVarDomainI;
+class QorNumRangeI;
+class QorIntRangeI;
+class QorNumExprI;
+class QorSymbolI;
 class QorRandomI;
 class QorExtension;
 class QorNamedPropertyI;
@@ -121,6 +127,9 @@ class QorEnvI {
 
   // --- symbols ---
   const char* intern(const char* text);
+  QorSymbolI* getSymbol(const char* text) const;
+  bool hasSymbol(const char* text) const;
+  QorSymbolI* makeSymbol(const char* text);
   QorSymbolTable* getSymbolTable() const { return _symbols; }
 
   // --- streams and time ---
@@ -199,6 +208,18 @@ class QorEnvI {
   // --- random generator ---
   QorRandomI* createRandom();
   QorRandomI* getRandom() { return _random ? _random : createRandom(); }
+
+  // --- shared variable domains and expression release ---
+  // One shared domain per bounds; null for the default numeric domain [0, +inf).
+  QorNumVarDomainI* getOrMakeSharedDomain(double lb, double ub);
+  QorNumVarDomainI* getOrMakeSharedDomain(QorNumRangeI* range);
+  // A boolean shared domain for [0, 1], an integer one otherwise.
+  QorVarDomainI* getOrMakeSharedDomain(long lb, long ub);
+  QorVarDomainI* getOrMakeSharedDomain(QorIntRangeI* range);
+  // Releases an expression unless the environment ends or the running
+  // removal has already destroyed it.
+  void release(QorNumExprI* e);
+  bool isDestroyedByRemoval(const void* e) const;
 
   // --- marks and the decision-expression map ---
   void useMTSafeNormalization(long flag);
@@ -311,7 +332,7 @@ class QorEnvI {
   QorExtension* _extension;
   QorRecycleBinI* _recycleBin;
   QorRecycleBinI* _activeBin;
-  QorSharedDomains* _sharedDomains;
+  QorSharedDomains* _sharedDomains;  // the two bound-keyed tables
   QorArrayI* _sharedDeletedArray;
   void* _endCollection;
   QorKalDisplayI* _display;

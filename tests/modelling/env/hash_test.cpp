@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -173,6 +174,49 @@ TEST(Symbols, InternUnderEnvironmentMutex) {
   const char* a = e->intern("locked");
   EXPECT_EQ(e->intern("locked"), a);
   EXPECT_EQ(static_cast<QorEnvMutex*>(e->getEnvMutex())->getCount(), 0);
+  env.end();
+}
+
+}  // namespace
+
+#include "modelling/expr/num_var.h"
+
+namespace {
+
+TEST(SharedDomains, OnePerBounds) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  EXPECT_EQ(e->getOrMakeSharedDomain(0.0, std::numeric_limits<double>::infinity()), nullptr);
+  QorNumVarDomainI* d = e->getOrMakeSharedDomain(1.5, 2.5);
+  EXPECT_TRUE(d->isShared());
+  EXPECT_EQ(e->getOrMakeSharedDomain(1.5, 2.5), d);
+  EXPECT_NE(e->getOrMakeSharedDomain(1.5, 3.5), d);
+  QorVarDomainI* b = e->getOrMakeSharedDomain(0L, 1L);
+  EXPECT_TRUE(b->isBoolDomain());
+  EXPECT_EQ(e->getOrMakeSharedDomain(0L, 1L), b);
+  QorVarDomainI* i = e->getOrMakeSharedDomain(-9007199254740991L, 9007199254740991L);
+  EXPECT_EQ(i->getMin(), -9007199254740991L);
+  EXPECT_EQ(e->getOrMakeSharedDomain(-9007199254740991L, 9007199254740991L), i);
+  for (long k = 0; k < 200; ++k) e->getOrMakeSharedDomain(k, k + 10);  // grows the table
+  EXPECT_EQ(e->getOrMakeSharedDomain(0L, 1L), b);
+  EXPECT_EQ(e->getOrMakeSharedDomain(5L, 15L)->getMax(), 15);
+  // Under a local environment every request gets a domain of its own.
+  e->useMTSafeAllocation(1);
+  QorVarDomainI* own = e->getOrMakeSharedDomain(0L, 1L);
+  EXPECT_FALSE(own->isShared());
+  e->useMTSafeAllocation(0);
+  env.end();
+}
+
+TEST(Symbols, EnvironmentLookups) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  EXPECT_FALSE(e->hasSymbol(nullptr));
+  EXPECT_FALSE(e->hasSymbol("sym"));
+  QorSymbolI* s = e->makeSymbol("sym");
+  EXPECT_TRUE(e->hasSymbol("sym"));
+  EXPECT_EQ(e->getSymbol("sym"), s);
+  EXPECT_EQ(e->intern("sym"), s->getName());
   env.end();
 }
 
