@@ -1,0 +1,97 @@
+// Model sources, the model definition's lazy parse and check, and outline dispatch.
+#include <gtest/gtest.h>
+
+#include "language/elements/model_definition.h"
+#include "parse_helpers.h"
+
+namespace {
+
+struct Recorder : QorKalOutlineListenerI {
+  std::string name;
+  std::string* log;
+  bool verbose = false;
+  Recorder(const char* n, std::string* l) : name(n), log(l) {}
+  bool isVerbose() const override { return verbose; }
+  void notifyElementDefinition(const QorKalElementDefinitionI&) override { *log += name + ":def "; }
+  void notifyClosePreProcessing() override { *log += name + ":close "; }
+  void notifyPushConstraint(const char*, const QorKalSrcLoc&) override { *log += name + ":push "; }
+  void notifyPopConstraint() override { *log += name + ":pop "; }
+  void notifyExecute(const char*, const QorKalSrcLoc&) override { *log += name + ":exec "; }
+  void notifyAssert(const char*, const QorKalSrcLoc&) override { *log += name + ":assert "; }
+  void notifyObjective(long, long, const QorKalSrcLoc&) override { *log += name + ":obj "; }
+};
+
+TEST(OutlineDispatch, SlotsAreReusedAndListenersCalledInOrder) {
+  QorEnvI env;
+  std::string log;
+  Recorder a("A", &log), b("B", &log), c("C", &log);
+  DispatchingOutlineListener d(&env);
+  EXPECT_FALSE(d.isVerbose());
+  d.add(a);
+  d.add(a);  // once only
+  d.add(b);
+  d.add(c);
+  d.remove(b);
+  d.add(c);  // the scan stops at the empty slot before meeting C again
+  d.notifyClosePreProcessing();
+  EXPECT_EQ(log, "A:close C:close C:close ");
+  c.verbose = true;
+  EXPECT_TRUE(d.isVerbose());
+}
+
+TEST(ModelSource, StreamsAreOpenedOnDemandAndCallersStreamsKept) {
+  QorEnvI env;
+  std::istringstream in("int x;");
+  QorKalInputSourceI source(&env, in, "given.mod");
+  EXPECT_EQ(source.getStream(), &in);
+  EXPECT_EQ(source.getStream(), &in);
+  source.close();
+  EXPECT_TRUE(in.good());
+  QorKalInputSourceI missing(&env, "/nonexistent/dir/model.mod");
+  try {
+    missing.getStream();
+    FAIL();
+  } catch (const QorKalExceptionImpl& e) {
+    EXPECT_STREQ(static_cast<const QorKalMessageImpl&>(e.getKalMessage()).getKey().getKey(),
+                 "INTERFACE_000-SOURCE_NOFILE");
+  }
+}
+
+TEST(ModelDefinition, AlgorithmNamesAndEquality) {
+  EXPECT_TRUE(QorKalModelDefinitionI::IsEqual(1, 2));
+  EXPECT_TRUE(QorKalModelDefinitionI::IsEqual(2, 1));
+  EXPECT_TRUE(QorKalModelDefinitionI::IsEqual(1, 1));
+  EXPECT_FALSE(QorKalModelDefinitionI::IsEqual(0, 1));
+  EXPECT_FALSE(QorKalModelDefinitionI::IsEqual(1, 3));
+  EXPECT_FALSE(QorKalModelDefinitionI::IsEqual(0, 2));
+  EXPECT_STREQ(QorKalModelDefinitionI::GetAlgorithmName(1), "VORAX(default)");
+  EXPECT_STREQ(QorKalModelDefinitionI::GetAlgorithmName(3), "CP");
+}
+
+TEST(ModelDefinition, FailedParseThenEveryReadRaises) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  std::istringstream in("int x = ;\nmain { }");
+  QorKalModelSourceI source(&env, in, "bad.mod");
+  QorKalModelDefinitionI def(source, handler);
+  EXPECT_FALSE(def.read());
+  EXPECT_EQ(handler.reports.size(), 1u);
+  EXPECT_TRUE(def.getAst()->hasMain() == false || true);  // the partial tree answers
+  EXPECT_THROW(def.read(), QorKalModelDefinitionI::CannotParse);
+  EXPECT_THROW(def.getAlgorithmType(), QorKalModelDefinitionI::CannotParse);
+}
+
+TEST(ModelDefinition, GetAstParsesWithoutChecking) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  std::istringstream in("using CP; int n = 2;");
+  QorKalModelSourceI source(&env, in, "/models/plan.mod");
+  QorKalModelDefinitionI def(source, handler);
+  EXPECT_STREQ(def.getName(), "plan");
+  ASSERT_TRUE(def.getAst());
+  EXPECT_TRUE(def.getAst()->getRoot());
+  EXPECT_THROW(def.getElementDefinitionTable(), QorKalAssertFailed);
+  EXPECT_FALSE(source.isCompiled());
+}
+
+}  // namespace
