@@ -62,8 +62,8 @@ class QorNotAllowedWithMultiCriterionException : public QorException {
 class QorObjective : public QorExtractable {
  public:
   typedef QorObjectiveI::Sense Sense;
-  static const Sense Minimize = QorObjectiveI::Minimize;
-  static const Sense Maximize = QorObjectiveI::Maximize;
+  static constexpr Sense Minimize = QorObjectiveI::Minimize;
+  static constexpr Sense Maximize = QorObjectiveI::Maximize;
 
   QorObjective(QorObjectiveI* impl = nullptr) : QorExtractable(impl) {}
   QorObjective(const QorEnv& env, double constant = 0.0, Sense sense = Minimize, const char* name = nullptr);
