@@ -244,6 +244,26 @@ TEST_F(CompileTest, AReadFailureIsAnErrorNotAnEndOfText) {
     EXPECT_EQ(os.str(), "OSTREL VANTIX Script source code: read error");
 }
 
+// Token soup through the whole compiler: errors or code, never a crash.
+TEST_F(CompileTest, FuzzTokenSoupCompilesOrFails) {
+    const char* pieces[] = {"var ", "function ", "static ", "f", "g", "(", ")", "{", "}", "[", "]", ";", ",", "=",
+                            "+=", "++", "?", ":", "'s'", "1", "if ", "else ", "for ", " in ", "while ", "with ",
+                            "return ", "break ", "continue ", "new ", "delete ", "typeof ", "this", "arguments",
+                            ".", "\n", " ", "o", "x", "-", "*", "&&", "!"};
+    unsigned state = 99;
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        state = state * 1103515245u + 12345u;
+        int n = 1 + (state >> 8) % 40;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1103515245u + 12345u;
+            text += pieces[(state >> 8) % (sizeof(pieces) / sizeof(pieces[0]))];
+        }
+        Result r = compile(text.c_str());
+        EXPECT_TRUE(!r.code.empty() || !r.errors.empty()) << text;
+    }
+}
+
 TEST_F(CompileTest, RestrictionFlags) {
     EXPECT_EQ(compile("function f() {}", 1).errors, "COM_FORBIDDEN_FUNCTION_DEF@0 ");
     EXPECT_EQ(compile("function f() {}\nx = 1", 0, 1).errors, "COM_FUNCTION_DEF_ONLY@16 ");

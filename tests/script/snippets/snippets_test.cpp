@@ -172,6 +172,46 @@ TEST(Snippets, StringMathDateParseEval) {
     CHECK_TABLE(cases);
 }
 
+TEST(Snippets, ScopesThisAndWith) {
+    const Snippet cases[] = {
+        {"function g() { return this.marker } marker = 'glob'; writeln(g())", "glob\n", ""},
+        {"function who() { return this == o } var o = new Object(); o.w = who; with (o) { writeln(w()) }",
+         "true\n", ""},
+        {"function f() { var v = 'local'; var o = new Object(); o.v = 'prop'; with (o) { return v } } writeln(f())",
+         "prop\n", ""},
+        {"function f(a) { var o = new Object(); with (o) { return arguments[0] + this.t } } t = 1; writeln(f(41))",
+         "42\n", ""},
+        {"var o = new Object(); o.only = 1; for (;;) { with (o) { break } } writeln(typeof only)", "",
+         "OSTREL VANTIX Script source code, line 1: unknown variable 'only'"},
+        {"var k = 'orig'; for (k in nothing) writeln('body')", "",
+         "OSTREL VANTIX Script source code, line 1: unknown variable 'nothing'"},
+        {"var x = 'top'; function f() { return x } writeln(f())", "top\n", ""},
+        {"function f() { y = 'made global' } f(); writeln(y)", "made global\n", ""},
+        {"var a = 1; function f() { var a = 2; eval('a = 3'); return a } writeln(f(), a)", "31\n", ""},
+        {"function f() { eval('var z = 1'); return typeof z } f()", "",
+         "OSTREL VANTIX Script source code, line 1: unknown variable 'z'"},
+    };
+    CHECK_TABLE(cases);
+}
+
+TEST(Snippets, TheValueOfAScriptIsItsLastExpression) {
+    const struct {
+        const char* script;
+        const char* value;
+    } cases[] = {
+        {"1; 2 + 3", "5"},
+        {"{ x = 1; if (x) {} }", "1"},
+        {"var s = 0; for (var i = 0; i < 4; i++) s += i", "false"},
+        {"function f() {}", "function f() { [interpreted code] }"},
+        {"", "undefined"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = runScript(c.script);
+        EXPECT_EQ(o.status, QIJ_STAT_OK) << c.script;
+        EXPECT_EQ(o.value, c.value) << c.script;
+    }
+}
+
 TEST(Snippets, CompileErrorsNameTheirPlace) {
     std::string src = kSrc;
     const Snippet cases[] = {
