@@ -184,6 +184,27 @@ void Problem::deleteCols(const std::vector<int>& map) {
   for (MipStart& m : mipStarts) renumber(m.idx, m.val, map);
   for (CutRow& c : userCuts) renumber(c.idx, c.val, map);
   for (CutRow& c : lazyCons) renumber(c.idx, c.val, map);
+  // indicators and general constraints that lose their own column go with it
+  std::vector<Indicator> keptInds;
+  for (Indicator& ind : inds) {
+    if (ind.z >= 0 && map[ind.z] < 0) continue;
+    if (ind.z >= 0) ind.z = map[ind.z];
+    renumber(ind.idx, ind.val, map);
+    keptInds.push_back(std::move(ind));
+  }
+  inds.swap(keptInds);
+  std::vector<GenConstr> keptGcs;
+  for (GenConstr& g : gcs) {
+    if ((g.y >= 0 && map[g.y] < 0) || (g.x >= 0 && map[g.x] < 0)) continue;
+    if (g.y >= 0) g.y = map[g.y];
+    if (g.x >= 0) g.x = map[g.x];
+    std::vector<int> c;
+    for (int j : g.cols)
+      if (map[j] >= 0) c.push_back(map[j]);
+    g.cols.swap(c);
+    keptGcs.push_back(std::move(g));
+  }
+  gcs.swap(keptGcs);
   std::vector<int> prot;
   for (int j : protectedCols)
     if (map[j] >= 0) prot.push_back(map[j]);
@@ -1148,8 +1169,13 @@ int VRXLgetnumbin(vrxenv* env, vrxlp* lp) { return countType(lp, 'B'); }
 int VRXLgetnumsemicont(vrxenv* env, vrxlp* lp) { return countType(lp, 'S'); }
 int VRXLgetnumsemiint(vrxenv* env, vrxlp* lp) { return countType(lp, 'N'); }
 int VRXLgetnumqconstrs(vrxenv* env, vrxlp* lp) { return 0; }
-int VRXLgetnumindconstrs(vrxenv* env, vrxlp* lp) { return 0; }
-int VRXLgetnumpwl(vrxenv* env, vrxlp* lp) { return 0; }
+int VRXLgetnumindconstrs(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->inds.size() : 0; }
+int VRXLgetnumpwl(vrxenv* env, vrxlp* lp) {
+  if (!lp) return 0;
+  int n = 0;
+  for (const GenConstr& g : P(lp)->gcs) n += g.kind == 7 && !g.isAbs;
+  return n;
+}
 int VRXLgetnumobjs(vrxenv* env, vrxlp* lp) { return lp ? 1 : 0; }
 
 static int getColArray(vrxenv* env, vrxlp* lp, double* out, int begin, int end, std::vector<double> Problem::*f) {

@@ -341,6 +341,8 @@ int lpSolve(Problem* p, int method) {
   for (int j = 0; j < p->ncols(); ++j)
     if (p->ctype[j] == 'S' && p->ub[j] >= kInf && p->isMipType())
       return fail(e, VRXERR_BAD_ARGUMENT, "Semi-continuous column %d needs a finite upper bound.", j);
+  if (!p->inds.empty() || !p->gcs.empty())
+    return fail(e, VRXERR_NOT_FOR_MIP, "Indicator and general constraints need the MIP optimiser.");
   if (method == VRX_ALG_AUTOMATIC || method == VRX_ALG_NET || method == VRX_ALG_CONCURRENT) method = VRX_ALG_DUAL;
   if (quad) method = VRX_ALG_PRIMAL;
 
@@ -444,7 +446,25 @@ int mipSolve(Problem* p) {
   int n = p->ncols();
   LpData d;
   buildData(p, d, false);
-  CoinPackedMatrix m(false, n, (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(), d.start.data(), nullptr);
+  Linearised lin;
+  if (int st = linearise(p, lin)) return st;
+  int ntot = n + (int)lin.lb.size();
+  for (std::size_t k = 0; k < lin.lb.size(); ++k) {
+    d.clb.push_back(toCoin(lin.lb[k]));
+    d.cub.push_back(toCoin(lin.ub[k]));
+    d.obj.push_back(0.0);
+  }
+  for (std::size_t r = 0; r < lin.rows.size(); ++r) {
+    for (auto& [j, v] : lin.rows[r]) {
+      d.index.push_back(j);
+      d.value.push_back(v);
+    }
+    d.start.push_back((CoinBigIndex)d.index.size());
+    d.rlb.push_back(toCoin(lin.rlo[r]));
+    d.rub.push_back(toCoin(lin.rhi[r]));
+  }
+  CoinPackedMatrix m(false, ntot, (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(), d.start.data(),
+                     nullptr);
   OsiClpSolverInterface osi;
   ChannelHandler h(e);
   osi.passInMessageHandler(&h);
@@ -459,6 +479,8 @@ int mipSolve(Problem* p) {
       osi.setColUpper(j, std::min(d.cub[j], 1.0));
     }
   }
+  for (std::size_t k = 0; k < lin.integer.size(); ++k)
+    if (lin.integer[k]) osi.setInteger(n + (int)k);
   ClpStop clpStop(e->terminate);
   osi.getModelPtr()->passInEventHandler(&clpStop);
 
@@ -517,6 +539,11 @@ int mipSolve(Problem* p) {
     if (s.idx.empty()) continue;
     objs.list.push_back(new CbcSOS(&model, (int)s.idx.size(), s.idx.data(), s.wt.data(), (int)k, s.type == '1' ? 1 : 2));
   }
+  for (std::size_t k = 0; k < lin.sos.size(); ++k) {
+    const Sos& s = lin.sos[k];
+    objs.list.push_back(new CbcSOS(&model, (int)s.idx.size(), s.idx.data(), s.wt.data(), (int)(p->sos.size() + k),
+                                   s.type == '1' ? 1 : 2));
+  }
   for (int j = 0; j < n; ++j) {
     char t = p->ctype[j];
     if (t != 'S' && t != 'N') continue;
@@ -547,6 +574,7 @@ int mipSolve(Problem* p) {
   // a complete, feasible MIP start becomes the first incumbent
   for (const MipStart& ms : p->mipStarts) {
     if ((int)ms.idx.size() != n) continue;
+    if (ntot != n) break;  // hidden columns would need values of their own
     std::vector<double> x(n, 0.0);
     for (std::size_t k = 0; k < ms.idx.size(); ++k) x[ms.idx[k]] = ms.val[k];
     model.setBestSolution(x.data(), n, objOf(p, x.data()) * (p->objSense == VRX_MAX ? -1 : 1), true);
@@ -562,7 +590,8 @@ int mipSolve(Problem* p) {
       return 0;
     }
     if (sv->isProvenDualInfeasible()) {
-      int f = e->intParam(VRXPARAM_ResolveAmbiguous) ? -1 : 2;
+      // sets and semi-continuous columns are not in the relaxation: its ray proves nothing then
+      int f = e->intParam(VRXPARAM_ResolveAmbiguous) && objs.list.empty() ? -1 : 2;
       if (f == -1) {
         // feasible integer point with an unbounded relaxation: unbounded
         Problem copy = *p;

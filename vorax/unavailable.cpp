@@ -14,29 +14,11 @@ int VRXLaddqconstr(vrxenv* env, vrxlp* lp, int linnzcnt, vrxlong quadnzcnt, doub
   return notAvailable(envOf(env), "VRXLaddqconstr");
 }
 
-int VRXLaddindconstraints(vrxenv* env, vrxlp* lp, int indcnt, const int* type, const int* indvar, const int* complemented, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* linbeg, const int* linind, const double* linval, char** indname) {
-  return notAvailable(envOf(env), "VRXLaddindconstraints");
-}
 
-int VRXLaddindconstr(vrxenv* env, vrxlp* lp, int indvar, int complemented, int nzcnt, double rhs, int sense, const int* linind, const double* linval, const char* indname) {
-  return notAvailable(envOf(env), "VRXLaddindconstr");
-}
 
-int VRXEaddabs(vrxenv* env, vrxlp* lp, int y, int x, const char* name) {
-  return notAvailable(envOf(env), "VRXEaddabs");
-}
 
-int VRXEaddminexpr(vrxenv* env, vrxlp* lp, int y, const double* ones1, int nvars, int nexprs, const int* positions, const int* cols, const double* coefs, const char* name, double constant) {
-  return notAvailable(envOf(env), "VRXEaddminexpr");
-}
 
-int VRXEaddmaxexpr(vrxenv* env, vrxlp* lp, int y, const double* ones1, int nvars, int nexprs, const int* positions, const int* cols, const double* coefs, const char* name, double constant) {
-  return notAvailable(envOf(env), "VRXEaddmaxexpr");
-}
 
-int VRXEaddpwl(vrxenv* env, vrxlp* lp, int y, int nbreaks, const double* breakpoints, int nslopes, const double* slopes, double a, double fa, int x, const char* name) {
-  return notAvailable(envOf(env), "VRXEaddpwl");
-}
 
 int VRXEchgqcname(vrxenv* env, vrxlp* lp, int cnt, int index, const char* name) {
   return notAvailable(envOf(env), "VRXEchgqcname");
@@ -46,37 +28,19 @@ int VRXLdelqconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
   return notAvailable(envOf(env), "VRXLdelqconstrs");
 }
 
-int VRXEdelgconstrs(vrxenv* env, vrxlp* lp, int kind, int begin, int end) {
-  return notAvailable(envOf(env), "VRXEdelgconstrs");
-}
 
-int VRXLdelindconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLdelindconstrs");
-}
 
 int VRXLgetqconstr(vrxenv* env, vrxlp* lp, int* linnzcnt, vrxlong* quadnzcnt, double* rhs, char* sense, int* linind, double* linval, int linroom, int* linsurplus, int* quadrow, int* quadcol, double* quadval, vrxlong quadroom, vrxlong* quadsurplus, int which) {
   return notAvailable(envOf(env), "VRXLgetqconstr");
 }
 
-int VRXLgetpwl(vrxenv* env, vrxlp* lp, int which, int* y, int* x, double* a, double* fa, int* nbreaks, double* breakpoints, int* nslopes, double* slopes, int room, int* surplus) {
-  return notAvailable(envOf(env), "VRXLgetpwl");
-}
 
-int VRXgetindconstraints(vrxenv* env, vrxlp* lp, int* type, int* indvar, int* complemented, int* nzcnt, double* rhs, char* sense, int* linbeg, int* linind, double* linval, int room, int* surplus, int begin, int end) {
-  return notAvailable(envOf(env), "VRXgetindconstraints");
-}
 
 int VRXLgetqconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
   return notAvailable(envOf(env), "VRXLgetqconstrname");
 }
 
-int VRXLgetpwlname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXLgetpwlname");
-}
 
-int VRXgetindconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXgetindconstrname");
-}
 
 
 
@@ -122,9 +86,6 @@ int VRXLgetqconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas
   return notAvailable(envOf(env), "VRXLgetqconstrinfeas");
 }
 
-int VRXLgetindconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetindconstrinfeas");
-}
 
 int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack) {
   return notAvailable(envOf(env), "VRXLqconstrslackfromx");

@@ -105,6 +105,46 @@ struct CutRow {
   std::string name;
 };
 
+// z (or its complement) at the active value implies the row (type 1), the row
+// implies it (type 2), or both (type 3).
+struct Indicator {
+  int type = 1;
+  int z = -1;
+  int complemented = 0;
+  std::vector<int> idx;
+  std::vector<double> val;
+  double rhs = 0;
+  char sense = 'L';
+  std::string name;
+};
+
+// General constraints: kind 7 holds abs and piecewise-linear ones, 8 min, 9 max.
+struct GenConstr {
+  int kind = 7;
+  bool isAbs = false;
+  int y = -1, x = -1;
+  std::vector<double> breaks, slopes;  // piecewise-linear: slopes has one more entry
+  double a = 0, fa = 0;
+  std::vector<int> cols;               // min/max operands
+  double constant = 0;
+  std::string name;
+};
+
+// Hidden columns, rows and sets that carry indicators and general constraints into CBC.
+struct Linearised {
+  std::vector<double> lb, ub;
+  std::vector<char> integer;
+  std::vector<std::vector<std::pair<int, double>>> rows;
+  std::vector<double> rlo, rhi;
+  std::vector<Sos> sos;
+  int addCol(double l, double u, bool isInt) {
+    lb.push_back(l);
+    ub.push_back(u);
+    integer.push_back(isInt);
+    return (int)lb.size() - 1;
+  }
+};
+
 struct FlatPool {  // a cut pool handed out as flat arrays
   std::vector<double> rhs, val;
   std::vector<char> sense;
@@ -157,6 +197,8 @@ struct Problem {
   std::vector<MipStart> mipStarts;
   std::vector<CutRow> userCuts, lazyCons;
   FlatPool flatCuts, flatLazy;
+  std::vector<Indicator> inds;
+  std::vector<GenConstr> gcs;
   std::vector<double> fixedX;  // integer values for the fixed problem types
   vrxcache cache{};
   Solution sol;
@@ -182,6 +224,10 @@ struct Problem {
   void deleteRows(const std::vector<int>& keepMap);
   void clearAll();
 };
+
+// Builds the hidden parts; columns of the problem keep their indices, new ones follow them.
+int linearise(Problem* p, Linearised& out);
+int gcCount(const Problem* p, int kind);
 
 // Status helpers
 int fail(Env* env, int status, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
