@@ -373,6 +373,8 @@ class QorEnv {
   void setError(std::ostream& os) const { check()->setError(os); }
   std::ostream& getNullStream() const { return check()->getNullStream(); }
   const char* intern(const char* text) const { return check()->intern(text); }
+  QorSymbolI* getSymbol(const char* text) const { return check()->getSymbol(text); }
+  QorSymbolI* makeSymbol(const char* text) const { return check()->makeSymbol(text); }
   void printTime() const { check()->printTime(); }
   long getMemoryUsage() const { return check()->getMemoryUsage(); }
   long getTotalMemoryUsage() const { return check()->getTotalMemoryUsage(); }

@@ -28,14 +28,14 @@ void QorModelEvaluatorI::makeStacks() {
     _stack1 = nullptr;
     throw QorMemoryException();
   }
-  _generalAlloc = new (_stack1->allocate(sizeof(QorStackGenAlloc))) QorStackGenAlloc();
+  _generalAlloc = new (_stack1->allocate(sizeof(QorStackGenAlloc))) QorStackGenAlloc(_stack2);
 }
 
 QorModelEvaluatorI::~QorModelEvaluatorI() {
   _modelEvaluator = nullptr;
   if (_owner) _owner->unlinkEvaluator();
-  delete _stack2;
   if (_generalAlloc) _generalAlloc->~QorStackGenAlloc();
+  delete _stack2;
   delete _stack1;
 }
 
@@ -122,6 +122,14 @@ void QorExpanderI::expand(QorModelI*, const QorExtractableI*, const char*, const
 QorExtractableI* QorExpanderI::substitute(QorExtractableI*) { throw QorWrongUsage("can not call substitute"); }
 
 // --- handle and exception ---
+
+long QorModelEvaluator::evaluate(const QorIntExprArg& e) const {
+  return _impl->evaluate(static_cast<QorIntExprI*>(e.getImpl()));
+}
+
+double QorModelEvaluator::evaluate(const QorNumExprArg& e) const {
+  return _impl->evaluate(static_cast<QorNumExprI*>(e.getImpl()));
+}
 
 QorModelEvaluator::QorModelEvaluator(const QorEnv& env)
     : _impl(static_cast<QorModelEvaluatorI*>(env.getImpl()->getModelEvaluator())) {}

@@ -103,6 +103,8 @@ class QorModelEvaluator {
   QorModelEvaluatorI* getImpl() const { return _impl; }
   long evaluate(QorIntExprI* e) const { return _impl->evaluate(e); }
   double evaluate(QorNumExprI* e) const { return _impl->evaluate(e); }
+  long evaluate(const QorIntExprArg& e) const;
+  double evaluate(const QorNumExprArg& e) const;
 
  private:
   QorModelEvaluatorI* _impl;
@@ -135,3 +137,27 @@ class QorLabelCallbackI : public QorDestroyableI {
   QorConstraintI* _constraint;
   long _word;
 };
+
+// The evaluation of a scheduling expression: the engine's hook first; when it
+// is missing or fails, the environment's model evaluator with its installed
+// solution getter; when that is not possible either, the first failure.
+template <class Expr, class Hook>
+double QorEvalWithFallback(const Expr* expr, Hook hook, QorAlgorithm algorithm, const char* notImplemented,
+                           bool integer) {
+  try {
+    if (hook) return hook(algorithm, expr);
+    throw QorNotImplemented(notImplemented);
+  } catch (...) {
+    QorEnvI* env = expr->getEnv();
+    QorModelEvaluatorI* ev = static_cast<QorModelEvaluatorI*>(env->getModelEvaluator());
+    if (ev && ev->getSolutionGetter()) {
+      try {
+        QorExtractableI* x = const_cast<Expr*>(expr);
+        if (integer) return static_cast<double>(ev->evaluate(reinterpret_cast<QorIntExprI*>(x)));
+        return ev->evaluate(reinterpret_cast<QorNumExprI*>(x));
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+}

@@ -262,9 +262,14 @@ void QorKorvelAlloc::free(void* p, size_t size) {
 
 const char* QorKorvelAlloc::intern(const char* text) { return _env->intern(text); }
 
-QorStackGenAlloc::QorStackGenAlloc() : _symbols(nullptr) {}
+QorStackGenAlloc::QorStackGenAlloc() : _stack(new QorAllocationStack()), _ownsStack(true), _symbols(nullptr) {}
 
-QorStackGenAlloc::~QorStackGenAlloc() { delete _symbols; }
+QorStackGenAlloc::QorStackGenAlloc(QorAllocationStack* stack) : _stack(stack), _ownsStack(false), _symbols(nullptr) {}
+
+QorStackGenAlloc::~QorStackGenAlloc() {
+  delete _symbols;
+  if (_ownsStack) delete _stack;
+}
 
 const char* QorStackGenAlloc::intern(const char* text) {
   if (!_symbols) _symbols = new QorStackSymbolTable();

@@ -236,24 +236,26 @@ class QorKorvelAlloc : public QorGenAlloc {
 
 class QorStackSymbolTable;
 
-// Allocator over a QorAllocationStack.
+// Allocator over a QorAllocationStack (its own, or one it is given).
 class QorStackGenAlloc : public QorGenAlloc {
   QOR_RTTI_DECL(QorStackGenAlloc, QorGenAlloc)
  public:
   QorStackGenAlloc();
+  explicit QorStackGenAlloc(QorAllocationStack* stack);
   ~QorStackGenAlloc() override;
-  void* alloc(size_t size) override { return _stack.allocate(size); }
+  void* alloc(size_t size) override { return _stack->allocate(size); }
   void free(void* p, size_t size) override {
-    if (p && size) _stack.free(p, size);
+    if (p && size) _stack->free(p, size);
   }
   void saveValue(void**) override {}
   void saveValue(long*) override {}
   void saveValue(double*) override {}
   const char* intern(const char* text) override;
-  QorAllocationStack* getStack() { return &_stack; }
+  QorAllocationStack* getStack() { return _stack; }
 
  private:
-  QorAllocationStack _stack;
+  QorAllocationStack* _stack;
+  bool _ownsStack;
   QorStackSymbolTable* _symbols;
 };
 
