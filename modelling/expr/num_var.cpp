@@ -283,22 +283,22 @@ void QorNumVarI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorNumVarI::display(std::ostream& os) const {
-  if (getName())
-    os << getName();
-  else
-    os << "QorNumVar(" << getId() << ")";
-  os << "[";
-  if (getType() == QORFLOAT) {
-    os << getLB() << ".." << getUB();
+  const char* name = getName();
+  if (name) {
+    os << name;
   } else {
-    long lo = QorTrunc(getLB()), hi = QorTrunc(getUB());
-    os << lo << "..";
-    if (hi >= QorMaxInt)
-      os << "inf";
+    if (!_domain || _domain->getType() == QORFLOAT)
+      os << "QorNumVar(";
+    else if (_domain->isAny())
+      os << "QorAnyVar(";
     else
-      os << hi;
+      os << "QorIntVar(";
+    os << getId() << ")";
   }
-  os << "]";
+  if (_domain)
+    _domain->display(os);
+  else
+    os << "[0 .. " << std::numeric_limits<double>::infinity() << "] ";
 }
 
 double QorNumVarI::eval(QorAlgorithm alg) const { return alg.getImpl()->getValue(this); }
