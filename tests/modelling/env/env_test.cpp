@@ -301,3 +301,55 @@ TEST(Evaluator, BaseEvaluatorAndExpander) {
 }
 
 }  // namespace
+
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
+
+namespace {
+
+TEST(Evaluator, FixedVariablesAndLinearSums) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  QorModelEvaluatorI* ev = static_cast<QorModelEvaluatorI*>(e->getModelEvaluator());
+  QorNumVarI* fixed = new (e) QorNumVarI(e, 2.9, 2.9, QORFLOAT);
+  QorNumVarI* negative = new (e) QorNumVarI(e, -2.9, -2.9, QORFLOAT);
+  QorNumVarI* free = new (e) QorNumVarI(e, 0.0, 10.0, QORFLOAT);
+  EXPECT_EQ(ev->evaluate(static_cast<QorIntExprI*>(fixed)), 2);
+  EXPECT_EQ(ev->evaluate(static_cast<QorNumExprI*>(fixed)), 2.9);
+  EXPECT_EQ(ev->evaluate(static_cast<QorIntExprI*>(negative)), -2);
+  EXPECT_EQ(ev->getValue(fixed), 2.9);
+  try {
+    ev->getValue(free);
+    FAIL();
+  } catch (const QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "Unbound variable");
+  }
+  try {
+    ev->evaluate(static_cast<QorNumExprI*>(free));
+    FAIL();
+  } catch (const QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "can not call QorModelEvaluatorI::evaluate");
+  }
+
+  QorNumVarI* three = new (e) QorNumVarI(e, 3.0, 3.0, QORFLOAT);
+  QorIntLinTermI* sum = new (e) QorIntLinTermI(e, 3);
+  sum->append(QorNewTerm(e, three, 0.5));
+  EXPECT_EQ(ev->evaluate(static_cast<QorIntExprI*>(sum)), 4);  // 1.5 truncated before it is added
+
+  QorNumLinTermI* numSum = new (e) QorNumLinTermI(e, 1.0);
+  numSum->appendTerm(QorNewTerm(e, three, 0.5));
+  EXPECT_EQ(ev->evaluate(static_cast<QorNumExprI*>(numSum)), 2.5);
+  numSum->appendTerm(QorNewTerm(e, fixed, 0.0));
+  try {
+    ev->evaluate(static_cast<QorNumExprI*>(numSum));
+    FAIL();
+  } catch (const QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "can not call evaluator");
+  }
+  QorIntLinTermI* unfixed = new (e) QorIntLinTermI(e, 0);
+  unfixed->append(QorNewTerm(e, free, 1.0));
+  EXPECT_THROW(ev->evaluate(static_cast<QorIntExprI*>(unfixed)), QorWrongUsage);
+  env.end();
+}
+
+}  // namespace
