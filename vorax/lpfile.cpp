@@ -168,6 +168,16 @@ int writeLp(Problem* p, const char* file) {
     w.put(std::string(" ") + op + " " + num(p->rhs[i]));
     w.endLine();
   }
+  for (std::size_t k = 0; k < p->inds.size(); ++k) {
+    const Indicator& ind = p->inds[k];
+    std::string nm = ind.name.empty() ? "i" + std::to_string(k + 1) : encodeName(ind.name);
+    const char* arrow = ind.type == 1 ? "->" : ind.type == 2 ? "<-" : "<->";
+    w.line(" " + nm + ": " + cn[ind.z] + " = " + (ind.complemented ? "0 " : "1 ") + arrow);
+    for (std::size_t t = 0; t < ind.idx.size(); ++t) w.term(ind.val[t], cn[ind.idx[t]]);
+    if (ind.idx.empty()) w.put(" 0 " + cn[ind.z]);
+    w.put(std::string(" ") + (ind.sense == 'L' ? "<=" : ind.sense == 'G' ? ">=" : "=") + " " + num(ind.rhs));
+    w.endLine();
+  }
   const char* poolTitles[2] = {"Lazy Constraints", "User Cuts"};
   const std::vector<CutRow>* pools[2] = {&p->lazyCons, &p->userCuts};
   for (int k = 0; k < 2; ++k) {
@@ -181,6 +191,29 @@ int writeLp(Problem* p, const char* file) {
       for (std::size_t t = 0; t < c.idx.size(); ++t) w.term(c.val[t], cn[c.idx[t]]);
       if (c.idx.empty()) w.put(" 0 " + (n > 0 ? cn[0] : std::string("x")));
       w.put(std::string(" ") + (c.sense == 'L' ? "<=" : c.sense == 'G' ? ">=" : "=") + " " + num(c.rhs));
+      w.endLine();
+    }
+  }
+  if (!p->gcs.empty()) {
+    std::fprintf(f, "General Constraints\n");
+    for (std::size_t k = 0; k < p->gcs.size(); ++k) {
+      const GenConstr& g = p->gcs[k];
+      std::string nm = g.name.empty() ? "g" + std::to_string(k + 1) : encodeName(g.name);
+      w.line(" " + nm + ": " + cn[g.y] + " =");
+      if (g.kind == 7 && g.isAbs) {
+        w.put(" ABS ( " + cn[g.x] + " )");
+      } else if (g.kind == 7) {
+        w.put(" PWL ( " + cn[g.x] + " ) anchor " + num(g.a) + " " + num(g.fa) + " breakpoints");
+        for (double b : g.breaks) w.put(" " + num(b));
+        w.put(" slopes");
+        for (double v : g.slopes) w.put(" " + num(v));
+      } else {
+        w.put(g.kind == 8 ? " MIN (" : " MAX (");
+        for (int j : g.cols) w.put(" " + cn[j]);
+        bool useConst = g.kind == 8 ? g.constant < kInf : g.constant > -kInf;
+        if (useConst) w.put(" " + num(g.constant));
+        w.put(" )");
+      }
       w.endLine();
     }
   }
@@ -275,6 +308,12 @@ struct LpReader {
     double rhs;
   };
   std::vector<Row> rows, lazyRows, cutRows;
+  struct IndRow {
+    Row row;
+    int z, type, complemented;
+  };
+  std::vector<IndRow> indRows;
+  std::vector<GenConstr> gens;
   std::vector<std::vector<std::pair<int, double>>> q;  // per column
   std::vector<Sos> sos;
   int objSense = VRX_MIN;
@@ -386,7 +425,7 @@ struct LpReader {
 
   const Tok& peek(std::size_t d = 0) const { return toks[std::min(pos + d, toks.size() - 1)]; }
 
-  enum Section { S_NONE, S_OBJ_MIN, S_OBJ_MAX, S_ST, S_LAZY, S_CUTS, S_BOUNDS, S_GEN, S_BIN, S_SEMI, S_SOS, S_END };
+  enum Section { S_NONE, S_OBJ_MIN, S_OBJ_MAX, S_ST, S_LAZY, S_CUTS, S_GENCON, S_BOUNDS, S_GEN, S_BIN, S_SEMI, S_SOS, S_END };
 
   // A section keyword starts a line; returns its kind and how many tokens it spans.
   Section sectionAt(std::size_t at, int* width) const {
@@ -415,6 +454,13 @@ struct LpReader {
       return S_NONE;
     }
     if (is("bounds") || is("bound")) return S_BOUNDS;
+    if (is("general")) {
+      const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
+      if (n.kind == T_NAME && strcasecmp(n.text.c_str(), "constraints") == 0) {
+        *width = 2;
+        return S_GENCON;
+      }
+    }
     if (is("general") || is("generals") || is("gen") || is("integers")) return S_GEN;
     if (is("binary") || is("binaries") || is("bin")) return S_BIN;
     if (is("semi-continuous") || is("semis") || is("semi")) return S_SEMI;
@@ -557,11 +603,40 @@ struct LpReader {
     return true;
   }
 
+  bool isOp(std::size_t d, const char* t) const { return peek(d).kind == T_OP && peek(d).text == t; }
+
+  // "z = 1 ->", "z = 0 <-" or "z = 1 <->" before a row makes it an indicator constraint
+  bool indicatorHead(int& z, int& type, int& comp) {
+    if (peek().kind != T_NAME || !isOp(1, "=") || peek(2).kind != T_NUM) return false;
+    int w;
+    if (isOp(3, "-") && isOp(4, ">")) {
+      type = 1;
+      w = 5;
+    } else if (isOp(3, "<") && isOp(4, "-") && isOp(5, ">")) {
+      type = 3;
+      w = 6;
+    } else if (isOp(3, "<") && isOp(4, "-")) {
+      type = 2;
+      w = 5;
+    } else {
+      return false;
+    }
+    double v = peek(2).value;
+    if (v != 0 && v != 1) return error(peek(2).line, "an indicator value must be 0 or 1");
+    z = col(peek().text);
+    comp = v == 0;
+    pos += w;
+    return true;
+  }
+
   bool constraints(std::vector<Row>& rows) {
     while (!atSection()) {
       Row r;
       int line = peek().line;
       label(r.name);
+      int z = -1, type = 0, comp = 0;
+      bool isInd = indicatorHead(z, type, comp);
+      if (!err.empty()) return false;
       double lhsConst = 0;
       if (!expression(r.terms, &lhsConst, false, true)) return false;
       const Tok& op = peek();
@@ -580,7 +655,85 @@ struct LpReader {
       r.rhs = sign * peek().value - lhsConst;
       ++pos;
       (void)line;
-      rows.push_back(std::move(r));
+      if (isInd) {
+        if (&rows != &this->rows) return error(line, "indicator constraints belong in Subject To");
+        indRows.push_back(IndRow{std::move(r), z, type, comp});
+      } else {
+        rows.push_back(std::move(r));
+      }
+    }
+    return true;
+  }
+
+  bool word(const char* w) {
+    if (peek().kind == T_NAME && strcasecmp(peek().text.c_str(), w) == 0) {
+      ++pos;
+      return true;
+    }
+    return false;
+  }
+
+  bool numberList(std::vector<double>& out) {
+    while (peek().kind == T_NUM || ((isOp(0, "-") || isOp(0, "+")) && peek(1).kind == T_NUM)) {
+      double v;
+      if (!number(v)) return false;
+      out.push_back(v);
+    }
+    return true;
+  }
+
+  bool generalConstraints() {
+    while (!atSection()) {
+      GenConstr g;
+      label(g.name);
+      int line = peek().line;
+      if (peek().kind != T_NAME || !isOp(1, "=")) return error(line, "expected 'name = ABS|MIN|MAX|PWL ( ... )'");
+      g.y = col(peek().text);
+      pos += 2;
+      std::string fn = peek().kind == T_NAME ? peek().text : "";
+      for (char& c : fn) c = (char)std::toupper((unsigned char)c);
+      ++pos;
+      if (!word("(")) return error(peek().line, "expected '(' after " + (fn.empty() ? std::string("=") : fn));
+      if (fn == "ABS" || fn == "PWL") {
+        if (peek().kind != T_NAME) return error(peek().line, "expected a variable name");
+        g.x = col(peek().text);
+        ++pos;
+        if (!word(")")) return error(peek().line, "expected ')'");
+        g.kind = 7;
+        g.isAbs = fn == "ABS";
+        if (fn == "PWL") {
+          std::vector<double> anchor;
+          if (!word("anchor") || !numberList(anchor) || anchor.size() != 2)
+            return error(peek().line, "expected 'anchor a f(a)'");
+          g.a = anchor[0];
+          g.fa = anchor[1];
+          if (!word("breakpoints") || !numberList(g.breaks)) return error(peek().line, "expected 'breakpoints'");
+          if (!word("slopes") || !numberList(g.slopes)) return error(peek().line, "expected 'slopes'");
+          if (g.slopes.size() != g.breaks.size() + 1)
+            return error(line, "a piecewise-linear function needs one slope more than breakpoints");
+          for (std::size_t k = 1; k < g.breaks.size(); ++k)
+            if (g.breaks[k] < g.breaks[k - 1] || (k >= 2 && g.breaks[k] == g.breaks[k - 2]))
+              return error(line, "breakpoints must not decrease and may repeat once only");
+        }
+      } else if (fn == "MIN" || fn == "MAX") {
+        g.kind = fn == "MIN" ? 8 : 9;
+        g.constant = fn == "MIN" ? kInf : -kInf;
+        bool haveConst = false;
+        while (!word(")")) {
+          if (peek().kind == T_NAME && !atSection()) {
+            g.cols.push_back(col(peek().text));
+            ++pos;
+          } else {
+            double v;
+            if (haveConst || !number(v)) return error(peek().line, "expected a variable, one constant or ')'");
+            g.constant = v;
+            haveConst = true;
+          }
+        }
+      } else {
+        return error(line, "unknown general constraint '" + fn + "'");
+      }
+      gens.push_back(std::move(g));
     }
     return true;
   }
@@ -716,6 +869,7 @@ struct LpReader {
         case S_ST: ok = constraints(rows); break;
         case S_LAZY: ok = constraints(lazyRows); break;
         case S_CUTS: ok = constraints(cutRows); break;
+        case S_GENCON: ok = generalConstraints(); break;
         case S_BOUNDS: ok = bounds(); break;
         case S_GEN: ok = typeList('I'); break;
         case S_BIN: ok = typeList('B'); break;
@@ -740,9 +894,22 @@ struct LpReader {
     std::vector<char> sense(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) sense[i] = rows[i].sense;
     if (rangesByColumns) {
+      // a range column is folded only when nothing but its own row mentions it
       std::vector<int> uses(cols.size(), 0);
-      for (auto& r : rows)
-        for (auto& t : r.terms) ++uses[t.first];
+      for (auto* list : {&rows, &lazyRows, &cutRows})
+        for (auto& r : *list)
+          for (auto& t : r.terms) ++uses[t.first];
+      for (auto& ir : indRows) {
+        uses[ir.z] += 2;
+        for (auto& t : ir.row.terms) uses[t.first] += 2;
+      }
+      for (auto& g : gens) {
+        uses[g.y] += 2;
+        if (g.x >= 0) uses[g.x] += 2;
+        for (int j : g.cols) uses[j] += 2;
+      }
+      for (auto& so : sos)
+        for (int j : so.idx) uses[j] += 2;
       for (std::size_t i = 0; i < rows.size(); ++i) {
         Row& r = rows[i];
         if (r.sense != 'E') continue;
@@ -823,6 +990,27 @@ struct LpReader {
     }
     for (Sos& s : sos)
       for (int& j : s.idx) j = map[j];
+    for (IndRow& ir : indRows) {
+      Indicator ind;
+      ind.type = ir.type;
+      ind.z = map[ir.z];
+      ind.complemented = ir.complemented;
+      for (auto& [j, v] : ir.row.terms) {
+        ind.idx.push_back(map[j]);
+        ind.val.push_back(v);
+      }
+      ind.rhs = ir.row.rhs;
+      ind.sense = ir.row.sense;
+      ind.name = ir.row.name;
+      p->inds.push_back(std::move(ind));
+    }
+    for (GenConstr& g : gens) {
+      g.y = map[g.y];
+      if (g.x >= 0) g.x = map[g.x];
+      for (int& j : g.cols) j = map[j];
+      p->gcs.push_back(std::move(g));
+    }
+    if (!indRows.empty() || !gens.empty()) mip = true;
     std::vector<Row>* src[2] = {&lazyRows, &cutRows};
     std::vector<CutRow>* dst[2] = {&p->lazyCons, &p->userCuts};
     for (int k = 0; k < 2; ++k)

@@ -1,6 +1,7 @@
 // LP and MPS files: round trips, readers of other programs, malformed input.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -13,8 +14,7 @@ using Files = VrxFixture;
 
 std::string tempPath(const std::string& name) {
   std::string dir = KAL_BINARY_DIR "/tests/vorax_tmp";
-  std::string cmd = "mkdir -p '" + dir + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  std::filesystem::create_directories(dir);
   return dir + "/" + name;
 }
 
@@ -150,6 +150,57 @@ TEST_F(Files, LazyConstraintsAndUserCutsRoundTrip) {
   VRXLfreeprob(env, &back);
 }
 
+TEST_F(Files, IndicatorAndGeneralConstraintsRoundTrip) {
+  cols({1, 9, 0, 1, 0, 0}, {0, 0, -5, 0, 0, 0}, {10, 1, 3, 10, 6, 10}, "CBCCCC", {"x", "z", "u", "au", "t", "ft"});
+  int type = 1, z = 1, comp = 0;
+  double rhs = 2;
+  char sense = 'L';
+  vrxlong beg = 0;
+  int ind[1] = {0};
+  double val[1] = {1};
+  char* nm = const_cast<char*>("when z");
+  ASSERT_EQ(VRXLaddindconstraints(env, lp, 1, &type, &z, &comp, 1, &rhs, &sense, &beg, ind, val, &nm), 0);
+  type = 3;
+  comp = 1;
+  sense = 'G';
+  ASSERT_EQ(VRXLaddindconstraints(env, lp, 1, &type, &z, &comp, 1, &rhs, &sense, &beg, ind, val, nullptr), 0);
+  ASSERT_EQ(VRXEaddabs(env, lp, 3, 2, "abs u"), 0);
+  double bp[2] = {2, 2}, sl[3] = {1, -2, -1};
+  ASSERT_EQ(VRXEaddpwl(env, lp, 5, 2, bp, 3, sl, 0, 1, 4, nullptr), 0);
+  int pos[2] = {0, 1}, c[2] = {0, 2};
+  double ones[2] = {1, 1};
+  ASSERT_EQ(VRXEaddminexpr(env, lp, 3, ones, 2, 2, pos, c, ones, nullptr, 7), 0);
+  ASSERT_EQ(VRXEaddmaxexpr(env, lp, 4, ones, 1, 1, pos, c, ones, "mx", -1e20), 0);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  std::string path = tempPath("gcons.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0) << errorText(VRXERR_LP_SYNTAX);
+  EXPECT_EQ(VRXLgetnumindconstrs(env, back), 2);
+  EXPECT_EQ(VRXLgetnumpwl(env, back), 1);
+  std::string again = tempPath("gcons2.lp");
+  ASSERT_EQ(VRXLwriteprob(env, back, again.c_str(), nullptr), 0);
+  EXPECT_EQ(readText(path), readText(again));
+  int t, zz, cc, nz, surplus;
+  double r;
+  char s;
+  ASSERT_EQ(VRXgetindconstraints(env, back, &t, &zz, &cc, &nz, &r, &s, nullptr, nullptr, nullptr, 0, &surplus, 1, 1),
+            VRXERR_NEGATIVE_SURPLUS);
+  EXPECT_EQ(t, 3);
+  EXPECT_EQ(cc, 1);
+  EXPECT_EQ(s, 'G');
+  int st1 = VRXLmipopt(env, lp), st2 = VRXLmipopt(env, back);
+  ASSERT_EQ(st1, 0);
+  ASSERT_EQ(st2, 0);
+  ASSERT_EQ(VRXLgetstat(env, lp), VRXLgetstat(env, back));
+  if (VRXLgetstat(env, lp) == VRXMIP_OPTIMAL) {
+    double v;
+    ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
+    EXPECT_NEAR(v, objval(), 1e-6);
+  }
+  VRXLfreeprob(env, &back);
+}
+
 TEST_F(Files, QuadraticObjectiveRoundTrip) {
   cols({-3, -3}, {-10, -10}, {10, 10});
   ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
@@ -241,7 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLp{"no_objective", "Subject To\n c: x >= 1\nEnd\n", 1},
                       BadLp{"bad_sos", "Minimize\n obj: x\nSOS\n s: S3:: x:1\nEnd\n", 4},
                       BadLp{"open_bracket", "Minimize\n obj: [ x ^ 2\nEnd\n", 3},
-                      BadLp{"bad_power", "Minimize\n obj: [ x ^ 3 ] / 2\nEnd\n", 2}),
+                      BadLp{"bad_power", "Minimize\n obj: [ x ^ 3 ] / 2\nEnd\n", 2},
+                      BadLp{"bad_indicator_value", "Minimize\n obj: x\nSubject To\n i: z = 2 -> x <= 1\nEnd\n", 4},
+                      BadLp{"unknown_function", "Minimize\n obj: x\nGeneral Constraints\n g: y = SIN ( x )\nEnd\n", 4},
+                      BadLp{"pwl_slopes", "Minimize\n obj: x\nGeneral Constraints\n g: y = PWL ( x ) anchor 0 0\n breakpoints 1 slopes 1\nEnd\n", 4},
+                      BadLp{"min_two_constants", "Minimize\n obj: x\nGeneral Constraints\n g: y = MIN ( x 1 2 )\nEnd\n", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Files, MissingFilesAndUnknownFormats) {
@@ -255,12 +310,19 @@ TEST_F(Files, GarbledLpFilesNeverCrash) {
   buildRich(*this);
   std::string good = tempPath("fuzz_base.lp");
   ASSERT_EQ(VRXLwriteprob(env, lp, good.c_str(), nullptr), 0);
-  std::string base = readText(good);
+  const std::string bases[2] = {readText(good),
+                                "\\Problem name: g\n\\Ranged rows use Rg columns\n\\Objective constant: 2\nMaximize\n"
+                                " obj: x + 2 y + [ x ^ 2 + 2 x * y ] / 2\nSubject To\n c: x + y - Rgc = 1\n"
+                                " i: z = 1 -> x - y >= 2\n j: z = 0 <-> x <= 3\nLazy Constraints\n l: x <= 9\n"
+                                "User Cuts\n u: y <= 8\nGeneral Constraints\n a: w = ABS ( x )\n"
+                                " p: v = PWL ( y ) anchor 0 0 breakpoints 1 1 slopes 1 2 3\n m: w = MIN ( x y 4 )\n"
+                                "Bounds\n 0 <= Rgc <= 4\n -inf <= x <= 5\n y free\nBinaries\n z\n"
+                                "Semi-continuous\n v\nSOS\n s: S2:: x:1 y:2 w:3\nEnd\n"};
   std::mt19937 rng(7);
   const std::string alphabet = "+-*/^:[]<>=. \n\\0123456789xyzeEinfSsubjectoEndBounds#";
-  std::string path = tempPath("fuzz.lp");
-  for (int round = 0; round < 300; ++round) {
-    std::string text = base;
+  std::string path = tempPath("fuzz.lp"), again = tempPath("fuzz_again.lp");
+  for (int round = 0; round < 250; ++round) {
+    std::string text = bases[round % 2];
     int edits = 1 + (int)(rng() % 8);
     for (int e = 0; e < edits; ++e) {
       std::size_t at = rng() % (text.size() + 1);
@@ -278,6 +340,13 @@ TEST_F(Files, GarbledLpFilesNeverCrash) {
     vrxlp* p = VRXLcreateprob(env, nullptr, "fuzz");
     int st = VRXLreadcopyprob(env, p, path.c_str(), nullptr);
     EXPECT_TRUE(st == 0 || st == VRXERR_LP_SYNTAX) << st;
+    if (st == 0) {
+      // whatever was read can be written and read again
+      ASSERT_EQ(VRXLwriteprob(env, p, again.c_str(), nullptr), 0);
+      vrxlp* q = VRXLcreateprob(env, nullptr, "again");
+      EXPECT_EQ(VRXLreadcopyprob(env, q, again.c_str(), nullptr), 0) << readText(again);
+      VRXLfreeprob(env, &q);
+    }
     VRXLfreeprob(env, &p);
   }
 }
