@@ -10,6 +10,7 @@
 #include "runner/run_driver.h"
 
 void (*QorKalDeleteRefCountManager)(void* manager) = nullptr;
+QorKalRunZtrLp* (*QorKalMakeRunner)(QorEnv& env, QorKalCommandLine& commandLine) = nullptr;
 
 namespace {
 
@@ -55,7 +56,8 @@ int QorKalRunMainZtrLpGen(int argc, const char** argv) {
     } else if (!commandLine.modelPath && !commandLine.showVersion) {
       status = 0;
     } else {
-      std::unique_ptr<QorKalRunZtrLp> runner(new QorKalRunZtrLp(env, commandLine));
+      std::unique_ptr<QorKalRunZtrLp> runner(QorKalMakeRunner ? QorKalMakeRunner(env, commandLine)
+                                                              : new QorKalRunZtrLp(env, commandLine));
       status = runner->run();
       firstRunDone = true;
       if (commandLine.repeatCount > 0) {

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "language/util/mutexes.h"
+#include "language/util/scoped_imbue.h"
+#include "modelling/collections/collection.h"
 #include "language/util/path.h"
 #include "modelling/env/env.h"
 
@@ -93,16 +95,55 @@ bool QorKalErrorHandlerI::handleAssertFail(const char* label, const QorStringArr
   return true;
 }
 
+namespace {
+
+std::string classicElement(const QorOperatorException& e) {
+  std::ostringstream out;
+  QorKalScopedImbue imbue(out, "C");
+  if (e.getValueKind() == QorOperatorException::IntValue) out << e.getIntValue();
+  else out << e.getNumValue();
+  return out.str();
+}
+
+}  // namespace
+
 bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLocationI& location,
-                                  long asWarning) {
+                                  long asWarning, bool fromLadder) {
   for (QorKalExceptionConverter c : converters())
     if (c(*this, exception, location, asWarning)) return true;
-  return false;
+  QorKalMessageImpl* message = nullptr;
+  QorKalMessageImpl made(QorKalMessages::MISSING);
+  if (auto* e = dynamic_cast<const QorCollectionElementNotFoundException*>(&exception)) {
+    // Items other than numbers need the value printer, which registers its own converter.
+    if (e->getValueKind() == QorOperatorException::AnyValue) return false;
+    made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_ELEMENT_NOT_FOUND, e->getOperatorName(),
+                             classicElement(*e));
+    message = &made;
+  } else if (auto* e = dynamic_cast<const QorOperatorNextElementNotFoundException*>(&exception)) {
+    if (e->getValueKind() == QorOperatorException::AnyValue) return false;
+    made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_NEXT_ELEMENT_NOT_FOUND, classicElement(*e),
+                             e->getOperatorName());
+    message = &made;
+  } else if (auto* e = dynamic_cast<const QorIndexOutOfBoundsException*>(&exception)) {
+    made = QorKalMessageImpl(QorKalMessages::LOADER_INDEX_OUT_OF_BOUNDS, e->getName() ? e->getName() : "?");
+    made.addParameter(static_cast<long>(e->getIndex()));
+    message = &made;
+  } else if (auto* e = dynamic_cast<const QorFirstLastElementNotFoundException*>(&exception)) {
+    // The guarded actions see this one as a plain modelling exception.
+    if (fromLadder) return false;
+    made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_FIRST_LAST_ELEMENT_NOT_FOUND,
+                             e->getOperatorName());
+    message = &made;
+  }
+  if (!message) return false;
+  if (asWarning) warning(*message, location);
+  else error(*message, location);
+  return true;
 }
 
 void QorKalErrorHandlerI::error(const QorException& exception, const QorKalLocationI& location,
                                 long asWarning) {
-  if (convert(exception, location, asWarning)) return;
+  if (convert(exception, location, asWarning, false)) return;
   QorKalMessageImpl message(exception);
   if (asWarning) warning(message, location);
   else error(message, location);
@@ -146,7 +187,7 @@ bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
     else error(e.getKalMessage(), location);
     action->setCaught();
   } catch (const QorException& e) {
-    if (convert(e, action->getLocation(), asWarning)) {
+    if (convert(e, action->getLocation(), asWarning, true)) {
       action->setCaught();
     } else if (dynamic_cast<const QorBadConversion*>(&e)) {
       QorKalMessageImpl message(e);

@@ -101,7 +101,8 @@ private:
   void abortCheck() {
     if (_abortLevel > 0) throwAborted();
   }
-  bool convert(const QorException& exception, const QorKalLocationI& location, long asWarning);
+  bool convert(const QorException& exception, const QorKalLocationI& location, long asWarning,
+               bool fromLadder);
 };
 
 // Records, for one environment, that the handler receives its evaluation failures.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "language/messages/error_handler.h"
+#include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
 
 namespace {
@@ -239,4 +241,30 @@ TEST_F(ErrorHandlerTest, BridgesOnePerEnvironment) {
   h.createBridgeTo(e());
   h.createBridgeTo(e());
   EXPECT_EQ(h.getBridgeCount(), 1u);
+}
+
+TEST_F(ErrorHandlerTest, CollectionExceptionsBecomeKeyedMessages) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  int finallies = 0;
+  double half = 2.5;
+  long bits;
+  std::memcpy(&bits, &half, sizeof bits);
+  std::function<void()> throwers[] = {
+      [] { throw QorCollectionElementNotFoundException(QorOperatorException::IntValue, 7, true, false); },
+      [bits] { throw QorOperatorNextElementNotFoundException(QorOperatorException::NumValue, bits, false, true); },
+      [] { throw QorIndexOutOfBoundsException(nullptr, 12); },
+  };
+  for (auto& t : throwers) EXPECT_FALSE(h.tryCatch(new (e()) Action(e(), t, &finallies)));
+  // Reached through a guarded action it is a plain modelling exception; asked
+  // directly it gets its own message.
+  EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorFirstLastElementNotFoundException(true); }, &finallies)),
+               QorFirstLastElementNotFoundException);
+  h.error(QorFirstLastElementNotFoundException(false), QorKalLocationI::UNKNOWN, 1);
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], "*** ERROR[GENERATE_121]: next() : Element \"7\" not found in collection.");
+  EXPECT_EQ(got[1], "*** ERROR[GENERATE_122]: \"2.5\" : prevc() element does not exist.");
+  EXPECT_EQ(got[2], "*** ERROR[GENERATE_139]: Index out of bounds for \"?\": 12.");
+  EXPECT_EQ(got[3].rfind("*** ERROR[ENGINE_001]: Exception from OSTREL VANTIX Korvel: ", 0), 0u);
+  EXPECT_EQ(got[4], "*** WARNING[GENERATE_123]: last() element does not exist (empty collection).");
 }
