@@ -215,8 +215,31 @@ void report(const char* name, const Lp& p, bool mip, int reps) {
 
 }  // namespace
 
+// Writing and reading back the LP file of a problem (no peer: the figure alone).
+void fileTimes(const Lp& p) {
+  int st;
+  vrxenv* env = VRXLopenVORAX(&st);
+  vrxlp* lp = VRXLcreateprob(env, &st, "bench");
+  std::vector<double> rng(p.m, 0.0);
+  VRXcopylp(env, lp, p.n, p.m, p.objSense, p.obj.data(), p.rhs.data(), p.sense.data(), p.beg.data(), p.cnt.data(),
+            p.ind.data(), p.val.data(), p.lb.data(), p.ub.data(), rng.data());
+  const char* file = "vorax_bench.lp";
+  auto t0 = std::chrono::steady_clock::now();
+  st = VRXLwriteprob(env, lp, file, nullptr);
+  auto t1 = std::chrono::steady_clock::now();
+  st |= VRXLreadcopyprob(env, lp, file, nullptr);
+  auto t2 = std::chrono::steady_clock::now();
+  std::printf("%-28s write %.4f s  read %.4f s  (%s)\n", "LP file 300x300", std::chrono::duration<double>(t1 - t0).count(),
+              std::chrono::duration<double>(t2 - t1).count(), st ? "failed" : "ok");
+  std::remove(file);
+  VRXLfreeprob(env, &lp);
+  VRXLcloseVORAX(&env);
+}
+
 int main() {
   report("transportation LP 300x300", transport(300, 300), false, 5);
+  seed = 2212;
+  fileTimes(transport(300, 300));
   report("knapsack MIP 50x5", knapsack(50, 5), true, 5);
   return 0;
 }

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace vrx {
@@ -73,15 +75,9 @@ std::string num(double v) {
   if (v >= kInf) return "inf";
   if (v <= -kInf) return "-inf";
   if (v == 0) return "0";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  // prefer the shortest text that reads back the same
-  for (int prec = 6; prec < 17; ++prec) {
-    char b2[40];
-    std::snprintf(b2, sizeof b2, "%.*g", prec, v);
-    if (std::strtod(b2, nullptr) == v) return b2;
-  }
-  return buf;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);  // shortest text that reads back the same
+  return std::string(buf, res.ptr);
 }
 
 class Writer {
@@ -278,7 +274,7 @@ enum TokKind { T_NAME, T_NUM, T_OP, T_END };
 
 struct Tok {
   TokKind kind;
-  std::string text;
+  std::string_view text;  // into the reader's copy of the file
   double value = 0;
   int line;
   bool firstOnLine;
@@ -293,6 +289,7 @@ struct LpReader {
   std::string probName;
   bool haveProbName = false;
   std::string err;
+  std::string src;
   int errLine = 0;
 
   // model being read
@@ -329,8 +326,8 @@ struct LpReader {
     return false;
   }
 
-  int col(const std::string& encoded) {
-    std::string n = decodeName(encoded);
+  int col(std::string_view encoded) {
+    std::string n = decodeName(std::string(encoded));
     auto it = colOf.find(n);
     if (it != colOf.end()) return it->second;
     int j = (int)cols.size();
@@ -345,34 +342,49 @@ struct LpReader {
     return j;
   }
 
-  static bool numStart(const std::string& s, std::size_t k) {
+  static bool numStart(std::string_view s, std::size_t k) {
     return std::isdigit((unsigned char)s[k]) ||
            (s[k] == '.' && k + 1 < s.size() && std::isdigit((unsigned char)s[k + 1]));
   }
 
+  static bool ieq(std::string_view a, const char* b) {
+    std::size_t n = std::strlen(b);
+    return a.size() == n && strncasecmp(a.data(), b, n) == 0;
+  }
+
   bool tokenize(std::istream& in) {
-    std::string line;
+    {
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      src = ss.str();
+    }
+    toks.reserve(src.size() / 3 + 16);
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    std::size_t at = 0;
+    while (at < src.size()) {
+      std::size_t eol = src.find('\n', at);
+      if (eol == std::string::npos) eol = src.size();
+      std::string_view line(src.data() + at, eol - at);
+      at = eol + 1;
       ++lineNo;
-      if (lineNo == 1 && line.rfind("\\Problem name:", 0) == 0) {
-        probName = line.substr(14);
-        std::size_t a = probName.find_first_not_of(" \t");
-        probName = a == std::string::npos ? "" : probName.substr(a);
-        while (!probName.empty() && (probName.back() == '\r' || probName.back() == ' ')) probName.pop_back();
+      if (lineNo == 1 && line.substr(0, 14) == "\\Problem name:") {
+        std::string_view n = line.substr(14);
+        while (!n.empty() && (n.front() == ' ' || n.front() == '\t')) n.remove_prefix(1);
+        while (!n.empty() && (n.back() == '\r' || n.back() == ' ')) n.remove_suffix(1);
+        probName = std::string(n);
         haveProbName = true;
         continue;
       }
-      if (line.rfind("\\Ranged rows use Rg columns", 0) == 0) rangesByColumns = true;
-      if (line.rfind("\\Objective constant:", 0) == 0) {
+      if (line.substr(0, 27) == "\\Ranged rows use Rg columns") rangesByColumns = true;
+      if (line.substr(0, 20) == "\\Objective constant:") {
+        std::string v(line.substr(20));
         char* end;
-        const char* v = line.c_str() + 21;
-        double c = std::strtod(v, &end);
-        if (end == v) return error(lineNo, "bad objective constant");
+        double c = std::strtod(v.c_str(), &end);
+        if (end == v.c_str()) return error(lineNo, "bad objective constant");
         commentConst = c;
       }
       std::size_t c = line.find('\\');
-      if (c != std::string::npos) line.resize(c);
+      if (c != std::string_view::npos) line = line.substr(0, c);
       bool first = true;
       std::size_t k = 0;
       while (k < line.size()) {
@@ -381,25 +393,30 @@ struct LpReader {
           ++k;
           continue;
         }
-        Tok t{T_OP, "", 0, lineNo, first};
+        Tok t{T_OP, {}, 0, lineNo, first};
         first = false;
         if (numStart(line, k)) {
-          const char* s = line.c_str() + k;
+          // copy the number out: the line is not terminated where it ends
+          std::size_t b = k;
+          while (k < line.size() && (std::isalnum((unsigned char)line[k]) || line[k] == '.' ||
+                                     ((line[k] == '+' || line[k] == '-') && (line[k - 1] == 'e' || line[k - 1] == 'E'))))
+            ++k;
+          std::string numText(line.substr(b, k - b));
           char* end;
-          t.value = std::strtod(s, &end);
-          if (end == s) return error(lineNo, "bad number");
+          t.value = std::strtod(numText.c_str(), &end);
+          std::size_t used = end - numText.c_str();
+          if (used == 0) return error(lineNo, "bad number");
+          k = b + used;  // a name glued to a number (like 3x) is a coefficient and a name
           t.kind = T_NUM;
-          t.text.assign(s, end - s);
-          k += end - s;
-          // a name glued to a number (like 3x) is a coefficient and a name
+          t.text = line.substr(b, used);
         } else if ((nameChar(ch) && ch != '/') || ch == '#') {
           std::size_t b = k;
           while (k < line.size() && (nameChar((unsigned char)line[k]) || line[k] == '#' ||
-                                     (line[k] == '-' && k > b && strncasecmp(line.c_str() + b, "semi", 4) == 0)))
+                                     (line[k] == '-' && k - b == 4 && ieq(line.substr(b, 4), "semi"))))
             ++k;
           t.kind = T_NAME;
           t.text = line.substr(b, k - b);
-          if (strcasecmp(t.text.c_str(), "inf") == 0 || strcasecmp(t.text.c_str(), "infinity") == 0) {
+          if (ieq(t.text, "inf") || ieq(t.text, "infinity")) {
             t.kind = T_NUM;
             t.value = kInf;
           }
@@ -419,7 +436,7 @@ struct LpReader {
         toks.push_back(t);
       }
     }
-    toks.push_back(Tok{T_END, "", 0, lineNo + 1, true});
+    toks.push_back(Tok{T_END, {}, 0, lineNo + 1, true});
     return true;
   }
 
@@ -432,13 +449,13 @@ struct LpReader {
     const Tok& t = toks[at];
     *width = 1;
     if (t.kind != T_NAME || !t.firstOnLine) return S_NONE;
-    auto is = [&](const char* w) { return strcasecmp(t.text.c_str(), w) == 0; };
+    auto is = [&](const char* w) { return ieq(t.text, w); };
     if (is("minimize") || is("minimum") || is("min") || is("minimise")) return S_OBJ_MIN;
     if (is("maximize") || is("maximum") || is("max") || is("maximise")) return S_OBJ_MAX;
     if (is("st") || is("s.t.")) return S_ST;
     if (is("subject") || is("such")) {
       const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
-      if (n.kind == T_NAME && (strcasecmp(n.text.c_str(), "to") == 0 || strcasecmp(n.text.c_str(), "that") == 0)) {
+      if (n.kind == T_NAME && (ieq(n.text, "to") || ieq(n.text, "that"))) {
         *width = 2;
         return S_ST;
       }
@@ -447,7 +464,7 @@ struct LpReader {
     if (is("lazy") || is("user")) {
       const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
       const char* want = is("lazy") ? "constraints" : "cuts";
-      if (n.kind == T_NAME && strcasecmp(n.text.c_str(), want) == 0) {
+      if (n.kind == T_NAME && ieq(n.text, want)) {
         *width = 2;
         return is("lazy") ? S_LAZY : S_CUTS;
       }
@@ -456,7 +473,7 @@ struct LpReader {
     if (is("bounds") || is("bound")) return S_BOUNDS;
     if (is("general")) {
       const Tok& n = toks[std::min(at + 1, toks.size() - 1)];
-      if (n.kind == T_NAME && strcasecmp(n.text.c_str(), "constraints") == 0) {
+      if (n.kind == T_NAME && ieq(n.text, "constraints")) {
         *width = 2;
         return S_GENCON;
       }
@@ -513,9 +530,9 @@ struct LpReader {
         }
       }
       const Tok& nm = peek();
-      if (nm.kind != T_NAME) return error(nm.line, "expected a variable name, found '" + nm.text + "'");
+      if (nm.kind != T_NAME) return error(nm.line, "expected a variable name, found '" + std::string(nm.text) + "'");
       if (!sawSign && !any && a.kind != T_NUM && peek(1).kind == T_OP && peek(1).text == ":" && stopAtOp)
-        return error(nm.line, "unexpected label '" + nm.text + "'");
+        return error(nm.line, "unexpected label '" + std::string(nm.text) + "'");
       ++pos;
       terms.emplace_back(col(nm.text), sign * coef);
       any = true;
@@ -588,7 +605,7 @@ struct LpReader {
 
   bool label(std::string& name) {
     if (peek().kind == T_NAME && peek(1).kind == T_OP && peek(1).text == ":" && !atSection()) {
-      name = decodeName(peek().text);
+      name = decodeName(std::string(peek().text));
       pos += 2;
       return true;
     }
@@ -644,7 +661,7 @@ struct LpReader {
       if (op.text == "<=" || op.text == "=<" || op.text == "<") r.sense = 'L';
       else if (op.text == ">=" || op.text == "=>" || op.text == ">") r.sense = 'G';
       else if (op.text == "=") r.sense = 'E';
-      else return error(op.line, "expected a relational operator, found '" + op.text + "'");
+      else return error(op.line, "expected a relational operator, found '" + std::string(op.text) + "'");
       ++pos;
       double sign = 1;
       while (peek().kind == T_OP && (peek().text == "+" || peek().text == "-")) {
@@ -666,7 +683,7 @@ struct LpReader {
   }
 
   bool word(const char* w) {
-    if (peek().kind == T_NAME && strcasecmp(peek().text.c_str(), w) == 0) {
+    if (peek().kind == T_NAME && ieq(peek().text, w)) {
       ++pos;
       return true;
     }
@@ -690,7 +707,7 @@ struct LpReader {
       if (peek().kind != T_NAME || !isOp(1, "=")) return error(line, "expected 'name = ABS|MIN|MAX|PWL ( ... )'");
       g.y = col(peek().text);
       pos += 2;
-      std::string fn = peek().kind == T_NAME ? peek().text : "";
+      std::string fn = peek().kind == T_NAME ? std::string(peek().text) : std::string();
       for (char& c : fn) c = (char)std::toupper((unsigned char)c);
       ++pos;
       if (!word("(")) return error(peek().line, "expected '(' after " + (fn.empty() ? std::string("=") : fn));
@@ -774,7 +791,7 @@ struct LpReader {
       if (t.kind == T_NAME) {
         int j = col(t.text);
         ++pos;
-        if (peek().kind == T_NAME && strcasecmp(peek().text.c_str(), "free") == 0) {
+        if (peek().kind == T_NAME && ieq(peek().text, "free")) {
           ++pos;
           lb[j] = -kInf;
           ub[j] = kInf;
@@ -782,7 +799,7 @@ struct LpReader {
           continue;
         }
         int op = opKind(peek());
-        if (!op) return error(peek().line, "expected a bound after '" + t.text + "'");
+        if (!op) return error(peek().line, "expected a bound after '" + std::string(t.text) + "'");
         ++pos;
         double v;
         if (!number(v)) return false;
@@ -827,7 +844,7 @@ struct LpReader {
       Sos s;
       label(s.name);
       const Tok& t = peek();
-      if (t.kind != T_NAME || (strcasecmp(t.text.c_str(), "S1") != 0 && strcasecmp(t.text.c_str(), "S2") != 0))
+      if (t.kind != T_NAME || (!ieq(t.text, "S1") && !ieq(t.text, "S2")))
         return error(t.line, "expected S1:: or S2::");
       s.type = t.text[1];
       ++pos;
@@ -853,7 +870,7 @@ struct LpReader {
     while (peek().kind != T_END) {
       int w;
       Section s = sectionAt(pos, &w);
-      if (s == S_NONE) return error(peek().line, "unexpected '" + peek().text + "'");
+      if (s == S_NONE) return error(peek().line, "unexpected '" + std::string(peek().text) + "'");
       if (!sawObj && s != S_OBJ_MIN && s != S_OBJ_MAX)
         return error(peek().line, "expected Minimize or Maximize first");
       pos += w;
@@ -1082,6 +1099,9 @@ int writeMps(Problem* p, const char* file) {
   }
   if (!p->sos.empty())
     return fail(p->env, VRXERR_NOT_AVAILABLE, "SOS cannot be written to MPS files yet; use an LP file.");
+  if (!p->inds.empty() || !p->gcs.empty() || !p->lazyCons.empty() || !p->userCuts.empty())
+    return fail(p->env, VRXERR_NOT_AVAILABLE,
+                "Indicator, general and lazy constraints and user cuts cannot be written to MPS files yet; use an LP file.");
   if (p->hasQuad())
     return fail(p->env, VRXERR_NOT_AVAILABLE, "Quadratic objectives cannot be written to MPS files yet; use an LP file.");
   std::vector<double> obj = p->obj;

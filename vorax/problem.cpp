@@ -394,6 +394,10 @@ int VRXcopylp(vrxenv* env, vrxlp* lp, int ncols, int nrows, int objsense, const 
   if (objsense != VRX_MIN && objsense != VRX_MAX) return fail(p->env, VRXERR_BAD_ARGUMENT, "Invalid objective sense %d.", objsense);
   if (int st = checkSenses(p, sense, nrows)) return st;
   if (ncols > 0 && (!matbeg || !matcnt)) return VRXERR_NULL_POINTER;
+  for (int j = 0; j < ncols; ++j) {
+    if (matcnt[j] < 0 || matbeg[j] < 0) return fail(p->env, VRXERR_BAD_ARGUMENT, "Invalid column %d of the matrix.", j);
+    if (matcnt[j] > 0 && (!matind || !matval)) return VRXERR_NULL_POINTER;
+  }
   for (int j = 0; j < ncols; ++j)
     for (int k = matbeg[j]; k < matbeg[j] + matcnt[j]; ++k)
       if (matind[k] < 0 || matind[k] >= nrows)
@@ -697,6 +701,7 @@ int VRXLgetquad(vrxenv* env, vrxlp* lp, vrxlong* nzcnt, vrxlong* qmatbeg, int* q
     *nzcnt = 0;
     return VRXERR_NEGATIVE_SURPLUS;
   }
+  if (need > 0 && (!qmatind || !qmatval)) return VRXERR_NULL_POINTER;
   int64_t pos = 0;
   for (int j = begin; j <= end; ++j) {
     if (qmatbeg) qmatbeg[j - begin] = pos;
@@ -1231,6 +1236,7 @@ int VRXLgetrows(vrxenv* env, vrxlp* lp, vrxlong* nzcnt, vrxlong* rmatbeg, int* r
     *nzcnt = 0;
     return VRXERR_NEGATIVE_SURPLUS;
   }
+  if (need > 0 && (!rmatind || !rmatval)) return VRXERR_NULL_POINTER;
   int64_t pos = 0;
   for (int i = begin; i <= end; ++i) {
     if (rmatbeg) rmatbeg[i - begin] = pos;
@@ -1262,6 +1268,7 @@ int VRXLgetcols(vrxenv* env, vrxlp* lp, vrxlong* nzcnt, vrxlong* cmatbeg, int* c
     *nzcnt = 0;
     return VRXERR_NEGATIVE_SURPLUS;
   }
+  if (need > 0 && (!cmatind || !cmatval)) return VRXERR_NULL_POINTER;
   std::vector<int64_t> pos(cnt.begin(), cnt.end() - 1);
   for (int i = 0; i < p->nrows(); ++i) {
     const SparseVec& r = p->rows[i];
