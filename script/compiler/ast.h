@@ -31,7 +31,12 @@ public:
     virtual ~QijCAst() {}
     virtual int isVarDeclaration() { return 0; }
     virtual void debugPrintAux(std::ostream& os) = 0;
+    // With "PrintLoc" on, prefixed by "<line-column>" of the node.
     void debugPrint(std::ostream& os);
+    // Positions of the text being parsed, which dumps of its nodes map to
+    // lines and columns; set by the parser for its lifetime.
+    static void SetDumpPositions(const class QijPositionRecord* record);
+    static const QijPositionRecord* GetDumpPositions();
 
     void addError(QijCompContext* ctx, int messageId);
     void addError(QijCompContext* ctx, int messageId, const char* argument);

@@ -5,6 +5,7 @@
 #include "script/compiler/ast.h"
 #include "script/compiler/compiler.h"
 #include "script/compiler/compiler_error.h"
+#include "script/compiler/input_stream.h"
 #include "script/compiler/rcode.h"
 #include "script/runtime/config.h"
 #include "script/runtime/vm.h"
@@ -23,7 +24,19 @@ QijCIdent::QijCIdent(QijHeap* heap, const char* t, int len) : length(len), start
 
 // ------------------------------------------------------------ shared helpers
 
-void QijCAst::debugPrint(std::ostream& os) { debugPrintAux(os); }
+static thread_local const QijPositionRecord* tDumpPositions = nullptr;
+
+void QijCAst::SetDumpPositions(const QijPositionRecord* record) { tDumpPositions = record; }
+const QijPositionRecord* QijCAst::GetDumpPositions() { return tDumpPositions; }
+
+void QijCAst::debugPrint(std::ostream& os) {
+    if (QijConfig::GetPrintLoc()) {
+        int line = -1, column = -1;
+        if (tDumpPositions) tDumpPositions->getCountPosition(startPos, line, column);
+        os << '<' << line << '-' << column << '>';
+    }
+    debugPrintAux(os);
+}
 
 void QijCAst::addError(QijCompContext* ctx, int messageId) { addError(ctx, messageId, nullptr); }
 

@@ -395,11 +395,18 @@ QijRStatement* QijCFunDeclaration::compileInner(QijCompContext* ctx) {
         addError(ctx, COM_DEBUGGER_FUNCTION_DEF);
         return nullptr;
     }
+    // Only command contexts open function bodies; any other top-level
+    // context is treated like a function body.
+    QijCommandCompContext* commandContext = dynamic_cast<QijCommandCompContext*>(ctx);
+    if (!commandContext) {
+        addError(ctx, COM_NESTED_FUNCTION_DEF);
+        return nullptr;
+    }
     int failed = 0;
     if (isStatic && ctx->addLocalVar(ident, COM_VAR_REDECLARED)) failed = 1;
 
     QijVirtualMachine* vm = ctx->getVM();
-    QijFunctionCompContext fctx(static_cast<QijCommandCompContext*>(ctx), params->count);
+    QijFunctionCompContext fctx(commandContext, params->count);
     for (int i = 0; i < params->count; ++i)
         if (fctx.addLocalVar(params->items[i], COM_REPEATED_PARAM)) failed = 1;
 

@@ -31,10 +31,14 @@ struct NestingGuard {
 
 QijStdParser::QijStdParser(QijVirtualMachine* vm, QijTokenizer* tokenizer, QijHeap* heap)
     : QijParser(vm, tokenizer, heap) {
+    QijCAst::SetDumpPositions(_tokenizer->getStream()->getPositionRecord());
     _tokenizer->readToken(_token);
 }
 
-QijStdParser::~QijStdParser() { releaseTokenError(); }
+QijStdParser::~QijStdParser() {
+    releaseTokenError();
+    if (QijCAst::GetDumpPositions() == _tokenizer->getStream()->getPositionRecord()) QijCAst::SetDumpPositions(nullptr);
+}
 
 void QijStdParser::releaseTokenError() {
     QijCompilerError* error = _token.getError();

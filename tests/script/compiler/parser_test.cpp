@@ -71,6 +71,13 @@ TEST_F(ParserTest, StatementsAndGrouping) {
     for (const ParseCase& c : cases) EXPECT_EQ(parsed(c.text), c.forms) << "text: " << c.text;
 }
 
+TEST_F(ParserTest, DumpsShowLocationsWhenAsked) {
+    QijConfig::SetPrintLoc(1);
+    std::string out = parsed("\n  while (x)\n    y = 1");
+    QijConfig::SetPrintLoc(0);
+    EXPECT_EQ(out, "<2-2>while(<2-9>x)<3-4><3-4>(<3-4>y=<3-8>1);|");
+}
+
 TEST_F(ParserTest, SyntaxErrors) {
     const ParseCase cases[] = {
         {"a = 1 b = 2", "!PARSE_MISSING_NEWLINE_OR_SEMI@6|"},
