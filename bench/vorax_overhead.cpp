@@ -196,10 +196,8 @@ double directMip(const Lp& p, double* obj) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// The fastest of several runs: on a shared machine the others measure the neighbours.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void report(const char* name, const Lp& p, bool mip, int reps) {
   std::vector<double> layer, direct;
@@ -208,7 +206,7 @@ void report(const char* name, const Lp& p, bool mip, int reps) {
     layer.push_back(viaLayer(p, mip, &a));
     direct.push_back(mip ? directMip(p, &b) : directLp(p, &b));
   }
-  double l = median(layer), d = median(direct);
+  double l = fastest(layer), d = fastest(direct);
   std::printf("%-28s layer %.4f s  direct %.4f s  ratio %.3f  overhead %+.1f%%  objectives %.6g / %.6g\n", name, l, d,
               l / d, 100 * (l - d) / d, a, b);
 }
@@ -237,9 +235,9 @@ void fileTimes(const Lp& p) {
 }
 
 int main() {
-  report("transportation LP 300x300", transport(300, 300), false, 5);
+  report("transportation LP 300x300", transport(300, 300), false, 7);
   seed = 2212;
   fileTimes(transport(300, 300));
-  report("knapsack MIP 50x5", knapsack(50, 5), true, 5);
+  report("knapsack MIP 50x5", knapsack(50, 5), true, 7);
   return 0;
 }
