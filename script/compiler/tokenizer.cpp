@@ -329,7 +329,6 @@ void QijTokenizer::readToken(QijToken& token) {
             }
             case 6:
                 readString(token);
-                if (token.kind == QIJ_TK_COND_IO_ERROR) return;
                 break;
             case 7:
                 token.start = _stream->getCurrentCount();
