@@ -199,6 +199,28 @@ TEST(Snippets, ScopesThisAndWith) {
     CHECK_TABLE(cases);
 }
 
+TEST(Snippets, EvaluationOrder) {
+    const char* t = "function t(s, v) { write(s); return v } var o = new Object(); o.k = 1; ";
+    const Snippet cases[] = {
+        {"t('o', o)[t('k', 'key')] = t('v', 1); writeln()", "okv\n", ""},
+        {"t('o', o)[nothing] = t('v', 1)", "o", "OSTREL VANTIX Script source code, line 1: unknown variable 'nothing'"},
+        {"t('o', o)[t('k', 'k')] += t('r', 1); writeln(' ', o.k)", "okr 2\n", ""},
+        {"t('o', o).k++; writeln(' ', o.k)", "o 2\n", ""},
+        {"function f() { write('F') } f(t(1), t(2), nothing, t(4))", "12",
+         "OSTREL VANTIX Script source code, line 1: unknown variable 'nothing'"},
+        {"function f() { write('F') } t('c', f)(t(1), t(2), t(3), t(4), t(5), t(6)); writeln()", "c123456F\n", ""},
+        {"var n = 0; function g() { n++ } writeln(void g(), n)", "undefined1\n", ""},
+        {"writeln(t('a', 0) && t('b', 1), t('c', 1) || t('d', 0))", "ac01\n", ""},
+        {"writeln(t('c', 1) ? t('y', 'Y') : t('n', 'N'))", "cyY\n", ""},
+    };
+    for (const Snippet& c : cases) {
+        std::string script = std::string(t) + c.script;
+        Outcome o = runScript(script.c_str());
+        EXPECT_EQ(o.out, c.output) << c.script;
+        EXPECT_EQ(o.error, c.error) << c.script;
+    }
+}
+
 TEST(Snippets, TheValueOfAScriptIsItsLastExpression) {
     const struct {
         const char* script;
