@@ -507,7 +507,8 @@ void QorKalElementDefinitionTable::setIndexInfo(QorKalArrayDefinitionI& array, c
   QorKalDefinitionList types, collections;
   buildIndexInfo(indexTypes, indexCollections, types, collections);
   if (array.getItem() == findOrNull(QorKalType::CONSTRAINT, 0))
-    array.replaceItem(new QorKalConstraintDefinitionI(env, nullptr, array.getLocation()));
+    // The fresh item belongs to this array alone, so the array ends it.
+    array.adoptItem(new QorKalConstraintDefinitionI(env, nullptr, array.getLocation()));
   auto* item = const_cast<QorKalConstraintDefinitionI*>(array.getItem()->asConstraint());
   item->setIndexInfo(indexNames, types, collections);
 }

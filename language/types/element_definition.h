@@ -271,6 +271,11 @@ public:
   const QorKalElementDefinitionI* getItem() const { return item; }
   bool ownsItem() const { return owns != 0; }
   void replaceItem(const QorKalElementDefinitionI* definition);
+  // Replaces the item by one that this array owns from now on.
+  void adoptItem(const QorKalElementDefinitionI* definition) {
+    replaceItem(definition);
+    owns = 1;
+  }
   void replaceIndexer(long position, const QorKalElementDefinitionI* definition);
 
 private:
