@@ -77,23 +77,67 @@ class ClpStop : public ClpEventHandler {
   volatile int* flag_;
 };
 
-// Polls the termination flag between nodes and at solutions.
+// What the callbacks of one MIP run share: the run, its model and their answers.
+struct CbcCtx {
+  Env* env = nullptr;
+  Problem* p = nullptr;
+  CbcModel* model = nullptr;  // the model answering the callbacks
+  const CbcModel* main = nullptr;  // callbacks only see the top search, not sub-searches of heuristics
+  bool stopped = false;  // the termination flag or a callback ended the run
+  int cbStatus = 0;      // 1006 when a callback failed
+  std::vector<double> x;
+};
+
+void profile(Env* e, int id) {
+  const CallbackSlot& s = e->callbacks[CB_PROF];
+  if (s.fn) reinterpret_cast<vrxproffn>(s.fn)(reinterpret_cast<vrxenv*>(e), id, s.handle);
+}
+
+// Polls the termination flag between nodes and at solutions, and calls the
+// information and incumbent callbacks.
 class CbcStop : public CbcEventHandler {
  public:
-  explicit CbcStop(volatile int* flag) : flag_(flag) {}
-  CbcStop(const CbcStop& o) : CbcEventHandler(o), flag_(o.flag_) {}
+  explicit CbcStop(CbcCtx* ctx) : ctx_(ctx) {}
+  CbcStop(const CbcStop& o) : CbcEventHandler(o), ctx_(o.ctx_) {}
   CbcEventHandler* clone() const override { return new CbcStop(*this); }
   CbcAction event(CbcEvent e) override {
-    if (flag_ && *flag_) {
-      stopped = true;
+    Env* env = ctx_->env;
+    if (ctx_->stopped || (env->terminate && *env->terminate)) {
+      ctx_->stopped = true;
       return stop;
+    }
+    if (model_ != ctx_->main) return noAction;
+    ctx_->model = model_;
+    vrxenv* venv = reinterpret_cast<vrxenv*>(env);
+    if (e == beforeSolution2 && env->callbacks[CB_INCUMBENT].fn && model_ && model_->bestSolution()) {
+      const double* best = model_->bestSolution();
+      int n = ctx_->p->ncols();
+      ctx_->x.assign(best, best + n);
+      double obj = VRXEobjfromx(reinterpret_cast<vrxlp*>(ctx_->p), ctx_->x.data());
+      int isfeas = 1, action = 0;
+      auto fn = reinterpret_cast<vrxincumbentcallbackfn>(env->callbacks[CB_INCUMBENT].fn);
+      int r = fn(venv, ctx_, 111, env->callbacks[CB_INCUMBENT].handle, obj, ctx_->x.data(), &isfeas, &action);
+      if (r != 0) {
+        ctx_->cbStatus = VRXERR_CALLBACK;
+        ctx_->stopped = true;
+      }
+      if (action == 1) ctx_->stopped = true;
+      if (!isfeas) return killSolution;
+      return noAction;
+    }
+    if ((e == node || e == treeStatus) && env->callbacks[CB_INFO].fn) {
+      const CallbackSlot& s = env->callbacks[CB_INFO];
+      if (reinterpret_cast<vrxcallbackfn>(s.fn)(venv, ctx_, 101, s.handle) != 0) {
+        ctx_->cbStatus = VRXERR_CALLBACK;
+        ctx_->stopped = true;
+        return stop;
+      }
     }
     return noAction;
   }
-  bool stopped = false;
 
  private:
-  volatile int* flag_;
+  CbcCtx* ctx_;
 };
 
 struct LpData {
@@ -261,9 +305,14 @@ ClpSimplex::Status unmapBasis(int s) {
 
 bool terminated(Env* e) { return e->terminate && *e->terminate; }
 
-bool anyCallback(Env* e) {
-  for (int k = 0; k < CB_COUNT; ++k)
-    if (k != CB_PROF && e->callbacks[k].fn) return true;
+// Callbacks the engines below cannot serve yet.
+bool unservedCallback(Env* e, bool mip) {
+  for (int k = 0; k < CB_COUNT; ++k) {
+    if (!e->callbacks[k].fn || k == CB_PROF) continue;
+    if (mip && (k == CB_INFO || k == CB_INCUMBENT)) continue;
+    if (!mip && (k == CB_INFO || k == CB_INCUMBENT)) continue;  // no MIP run, nothing to call
+    return true;
+  }
   return false;
 }
 
@@ -487,8 +536,12 @@ int mipSolve(Problem* p) {
   CbcModel model(osi);
   model.passInMessageHandler(&h);
   model.setLogLevel(logLevel(e));
-  CbcStop cbcStop(e->terminate);
+  CbcCtx ctx;
+  ctx.env = e;
+  ctx.p = p;
+  CbcStop cbcStop(&ctx);
   model.passInEventHandler(&cbcStop);
+  ctx.main = &model;
 
   double tl = e->dblParam(VRXPARAM_TimeLimit);
   if (tl < 1e74) model.setMaximumSeconds(tl);
@@ -500,7 +553,7 @@ int mipSolve(Problem* p) {
   model.setAllowableFractionGap(e->dblParam(VRXPARAM_MIP_Tolerances_MIPGap));
   model.setIntegerTolerance(std::max(1e-9, e->dblParam(VRXPARAM_MIP_Tolerances_Integrality)));
   model.setRandomSeed((int)e->intParam(VRXPARAM_RandomSeed));
-  int threads = (int)e->intParam(VRXPARAM_Threads);
+  int threads = VRXEgetmaxthreads(reinterpret_cast<vrxenv*>(e));
   if (threads > 1) model.setNumberThreads(threads);
 
   CglProbing probing;
@@ -580,13 +633,17 @@ int mipSolve(Problem* p) {
     model.setBestSolution(x.data(), n, objOf(p, x.data()) * (p->objSense == VRX_MAX ? -1 : 1), true);
   }
 
+  profile(e, 0);
+  profile(e, 2);
   model.initialSolve();
-  if (!model.solver()->isProvenOptimal() && !cbcStop.stopped && !terminated(e)) {
+  profile(e, 3);
+  if (!model.solver()->isProvenOptimal() && !ctx.stopped && !terminated(e)) {
     // LP relaxation failed: settle it without branching
     const OsiSolverInterface* sv = model.solver();
     if (sv->isProvenPrimalInfeasible()) {
       sol.stat = VRXMIP_INFEASIBLE;
       p->sol = sol;
+      profile(e, 1);
       return 0;
     }
     if (sv->isProvenDualInfeasible()) {
@@ -606,10 +663,16 @@ int mipSolve(Problem* p) {
       }
       sol.stat = f == 0 ? VRXMIP_UNBOUNDED : f == 1 ? VRXMIP_INFEASIBLE : VRXMIP_INForUNBD;
       p->sol = sol;
+      profile(e, 1);
       return 0;
     }
   }
-  if (!cbcStop.stopped && !terminated(e)) model.branchAndBound();
+  if (!ctx.stopped && !terminated(e)) {
+    profile(e, 12);
+    model.branchAndBound();
+    profile(e, 13);
+  }
+  profile(e, 1);
 
   const double* best = model.bestSolution();
   bool have = best != nullptr;
@@ -619,7 +682,7 @@ int mipSolve(Problem* p) {
   sol.itcnt = sol.mipitcnt;
   sol.nodeleft = model.tree() ? model.tree()->size() : 0;
   double bound = model.getBestPossibleObjValue();
-  if (cbcStop.stopped || terminated(e)) {
+  if (ctx.stopped || terminated(e)) {
     sol.stat = have ? VRXMIP_ABORT_FEAS : VRXMIP_ABORT_INFEAS;
   } else if (st == 0) {
     if (model.isProvenInfeasible() && !have) {
@@ -660,6 +723,7 @@ int mipSolve(Problem* p) {
                   : (p->objSense == VRX_MAX ? kInf : -kInf);
   if (have && (sol.stat == VRXMIP_OPTIMAL)) sol.bestBound = sol.obj;
   p->sol = sol;
+  if (ctx.cbStatus) return fail(e, ctx.cbStatus, "A callback failed; the optimisation stopped.");
   return 0;
 }
 
@@ -667,8 +731,10 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
   CHECK_LP();
   Problem* p = P(lp);
   Env* e = p->env;
-  if (anyCallback(e))
-    return fail(e, VRXERR_NOT_AVAILABLE, "Optimisation with callbacks registered is not available in this version of the library.");
+  if (unservedCallback(e, mip))
+    return fail(e, VRXERR_NOT_AVAILABLE,
+                "Optimisation with branch, node, cut, heuristic, solve, LP or tuning callbacks registered is not "
+                "available in this version of the library.");
   p->sol = Solution();
   try {
     switch (p->probType) {
@@ -737,6 +803,54 @@ int VRXLhybbaropt(vrxenv* env, vrxlp* lp, int method) {
 int VRXLhybnetopt(vrxenv* env, vrxlp* lp, int method) { return optimize(env, lp, VRX_ALG_DUAL, false); }
 int VRXLmipopt(vrxenv* env, vrxlp* lp) { return optimize(env, lp, -1, true); }
 int VRXmipopt(vrxenv* env, vrxlp* lp) { return VRXLmipopt(env, lp); }
+
+int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!cbdata || !result) return VRXERR_NULL_POINTER;
+  CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
+  CbcModel* m = ctx->model;
+  if (!m) return fail(E(env), VRXERR_BAD_ARGUMENT, "No run is in progress.");
+  double off = ctx->p->objOffset;
+  bool has = m->bestSolution() != nullptr && m->getSolutionCount() > 0;
+  double sense = ctx->p->objSense == VRX_MAX ? -1.0 : 1.0;
+  switch (which) {
+    case 101: *static_cast<double*>(result) = has ? m->getObjValue() + off : sense * kInf; return 0;
+    case 102: {
+      double b = m->getBestPossibleObjValue();
+      *static_cast<double*>(result) = std::fabs(b) < 1e50 ? b + off : -sense * kInf;
+      return 0;
+    }
+    case 106: *static_cast<double*>(result) = m->getCutoff() * sense + off; return 0;
+    case 109: *static_cast<int*>(result) = has ? 1 : 0; return 0;
+    case 123: *static_cast<int*>(result) = 0; return 0;
+    case 125: {
+      double o = m->getObjValue(), b = m->getBestPossibleObjValue();
+      *static_cast<double*>(result) = has ? std::fabs(o - b) / (1e-10 + std::fabs(o + off)) : kInf;
+      return 0;
+    }
+    case 140: *static_cast<vrxlong*>(result) = m->getNodeCount(); return 0;
+    case 141: *static_cast<vrxlong*>(result) = m->tree() ? m->tree()->size() : 0; return 0;
+    case 142: *static_cast<vrxlong*>(result) = m->getIterationCount(); return 0;
+    default:
+      return fail(E(env), VRXERR_NOT_AVAILABLE, "Callback information %d is not available in this version of the library.", which);
+  }
+}
+int VRXgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
+  return VRXLgetcallbackinfo(env, cbdata, wherefrom, which, result);
+}
+
+int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!cbdata || !x) return VRXERR_NULL_POINTER;
+  CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
+  CbcModel* m = ctx->model;
+  int n = ctx->p->ncols();
+  if (begin < 0 || end >= n || begin > end + 1)
+    return fail(E(env), VRXERR_COL_INDEX_RANGE, "Column range %d..%d outside 0..%d.", begin, end, n - 1);
+  if (!m || !m->bestSolution() || m->getSolutionCount() == 0) return fail(E(env), VRXERR_NO_SOLN, "No incumbent exists.");
+  std::copy(m->bestSolution() + begin, m->bestSolution() + end + 1, x);
+  return 0;
+}
 
 int VRXLgetstat(vrxenv* env, vrxlp* lp) { return lp && P(lp)->sol.have ? P(lp)->sol.stat : 0; }
 int VRXgetstat(vrxenv* env, vrxlp* lp) { return VRXLgetstat(env, lp); }

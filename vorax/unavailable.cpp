@@ -143,17 +143,8 @@ int VRXLqpindefcertificate(vrxenv* env, vrxlp* lp, double* x) {
   return notAvailable(envOf(env), "VRXLqpindefcertificate");
 }
 
-int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
-  return notAvailable(envOf(env), "VRXLgetcallbackinfo");
-}
 
-int VRXgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
-  return notAvailable(envOf(env), "VRXgetcallbackinfo");
-}
 
-int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbackincumbent");
-}
 
 int VRXLgetcallbacknodelp(vrxenv* env, void* cbdata, int wherefrom, vrxlp** nodelp) {
   return notAvailable(envOf(env), "VRXLgetcallbacknodelp");

@@ -352,13 +352,13 @@ TEST_F(Solve, StatusStringsAndCallbacks) {
   EXPECT_NE(VRXgetstatstring(env, VRXMIP_OPTIMAL, buf), nullptr);
   EXPECT_STREQ(buf, "integer optimal solution");
   EXPECT_EQ(VRXgetstatstring(env, 7, buf), nullptr);
-  // registration succeeds, but a run with a callback set reports that it is not available
-  auto cb = [](vrxenv*, void*, int, void*) { return 0; };
-  ASSERT_EQ(VRXLsetinfocallbackfunc(env, cb, nullptr), 0);
+  // registration succeeds, but a run with a callback it cannot serve reports that it is not available
+  auto cb = [](vrxenv*, void*, int, void*, int*) { return 0; };
+  ASSERT_EQ(VRXLsetusercutcallbackfunc(env, cb, nullptr), 0);
   EXPECT_EQ(VRXEgetmaxthreads(env), 1);
   cols({1}, {0}, {1});
   EXPECT_EQ(VRXLlpopt(env, lp), VRXERR_NOT_AVAILABLE);
-  ASSERT_EQ(VRXLsetinfocallbackfunc(env, nullptr, nullptr), 0);
+  ASSERT_EQ(VRXLsetusercutcallbackfunc(env, nullptr, nullptr), 0);
   EXPECT_EQ(VRXLlpopt(env, lp), 0);
 }
 
@@ -442,6 +442,82 @@ TEST_F(Solve, SeveralThreadsGiveTheSameOptimum) {
   ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_Threads, 1), 0);
   ASSERT_EQ(VRXLmipopt(env, lp), 0);
   EXPECT_NEAR(objval(), threaded, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+struct Seen {
+  int infoCalls = 0;
+  vrxlong lastNodes = -1;
+  double lastBound = 0;
+  std::vector<double> incumbents;
+  bool rejectAll = false;
+  int failAfter = -1;
+  std::vector<int> phases;
+};
+
+int infoCb(vrxenv* env, void* cbdata, int where, void* handle) {
+  Seen* s = static_cast<Seen*>(handle);
+  ++s->infoCalls;
+  EXPECT_EQ(where, 101);
+  EXPECT_EQ(VRXgetcallbackinfo(env, cbdata, where, 140, &s->lastNodes), 0);
+  EXPECT_EQ(VRXgetcallbackinfo(env, cbdata, where, 102, &s->lastBound), 0);
+  int thread = -1;
+  EXPECT_EQ(VRXLgetcallbackinfo(env, cbdata, where, 123, &thread), 0);
+  EXPECT_EQ(thread, 0);
+  return s->failAfter >= 0 && s->infoCalls > s->failAfter ? 1 : 0;
+}
+
+int incumbentCb(vrxenv*, void*, int, void* handle, double obj, double* x, int* isfeas, int* action) {
+  Seen* s = static_cast<Seen*>(handle);
+  s->incumbents.push_back(obj);
+  if (s->rejectAll) *isfeas = 0;
+  return 0;
+}
+
+void profCb(vrxenv*, int id, void* handle) { static_cast<Seen*>(handle)->phases.push_back(id); }
+
+TEST_F(Solve, InformationAndIncumbentCallbacksFollowTheSearch) {
+  marketSplit(*this, 2, 12);
+  Seen seen;
+  ASSERT_EQ(VRXsetinfocallbackfunc(env, infoCb, &seen), 0);
+  ASSERT_EQ(VRXsetincumbentcallbackfunc(env, incumbentCb, &seen), 0);
+  ASSERT_EQ(VRXsetprofcallbackfunc(env, profCb, &seen), 0);
+  ASSERT_EQ(VRXmipopt(env, lp), 0);
+  ASSERT_EQ(VRXgetstat(env, lp), VRXMIP_OPTIMAL);
+  EXPECT_GT(seen.infoCalls, 0);
+  EXPECT_GE(seen.lastNodes, 0);
+  ASSERT_FALSE(seen.incumbents.empty());
+  EXPECT_NEAR(seen.incumbents.back(), objval(), 1e-6);  // the last accepted one is the optimum
+  EXPECT_LE(seen.lastBound, objval() + 1e-6);
+  ASSERT_GE(seen.phases.size(), 4u);
+  EXPECT_EQ(seen.phases.front(), 0);
+  EXPECT_EQ(seen.phases.back(), 1);
+}
+
+TEST_F(Solve, RejectedIncumbentsLeaveNoSolution) {
+  cols({5, 4, 3}, {0, 0, 0}, {1, 1, 1}, "BBB");
+  row({2, 3, 1}, 'L', 5);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  Seen seen;
+  seen.rejectAll = true;
+  ASSERT_EQ(VRXLsetincumbentcallbackfunc(env, incumbentCb, &seen), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_FALSE(seen.incumbents.empty());
+  double v;
+  EXPECT_EQ(VRXLgetobjval(env, lp, &v), VRXERR_NO_SOLN);
+}
+
+TEST_F(Solve, AFailingCallbackStopsTheRunWithItsStatus) {
+  marketSplit(*this, 4, 30);
+  Seen seen;
+  seen.failAfter = 3;
+  ASSERT_EQ(VRXLsetinfocallbackfunc(env, infoCb, &seen), 0);
+  EXPECT_EQ(VRXLmipopt(env, lp), VRXERR_CALLBACK);
+  int st = VRXLgetstat(env, lp);
+  EXPECT_TRUE(st == VRXMIP_ABORT_FEAS || st == VRXMIP_ABORT_INFEAS) << st;
 }
 
 }  // namespace
