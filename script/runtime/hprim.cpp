@@ -61,6 +61,47 @@ int QijHNumber::PrintToBuffer(char* buffer, double x, int mode) {
 
 // ---- QijHNumber ----
 
+namespace {
+struct NumberPool {
+  struct Free {
+    Free* next;
+  };
+  Free* head = nullptr;
+  int count = 0;
+  bool dead = false;
+  ~NumberPool() {
+    dead = true;
+    while (head) {
+      Free* n = head->next;
+      ::operator delete(head);
+      head = n;
+    }
+  }
+};
+thread_local NumberPool numberPool;
+}  // namespace
+
+void* QijHNumber::operator new(size_t n) {
+  if (n == sizeof(QijHNumber) && numberPool.head) {
+    NumberPool::Free* f = numberPool.head;
+    numberPool.head = f->next;
+    numberPool.count--;
+    return f;
+  }
+  return ::operator new(n);
+}
+
+void QijHNumber::operator delete(void* p, size_t n) {
+  if (n == sizeof(QijHNumber) && numberPool.count < 4096 && !numberPool.dead) {
+    NumberPool::Free* f = static_cast<NumberPool::Free*>(p);
+    f->next = numberPool.head;
+    numberPool.head = f;
+    numberPool.count++;
+    return;
+  }
+  ::operator delete(p);
+}
+
 int QijHNumber::equals(const QijHValuePtr& other) {
   if (other->getType() != QIJ_TYPE_NUMBER) return 0;
   double d;

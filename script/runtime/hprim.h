@@ -24,6 +24,10 @@ class QijHNumber : public QijHPrimitive {
   double getValue() const { return _value; }
   static int PrintToBuffer(char* buffer, double x, int mode);
 
+  // Numbers come and go with every operation; they reuse a per-thread pool.
+  static void* operator new(size_t n);
+  static void operator delete(void* p, size_t n);
+
  protected:
   double _value;
 };

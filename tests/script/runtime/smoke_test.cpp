@@ -242,3 +242,11 @@ TEST_F(RuntimeSnippets, RunawayAllocationEndsWithAnError) {
   vm->setMemoryLimit((uint64_t)2 << 30);
   EXPECT_EQ(run("new Array(4294967295).join('')"), "error: out of memory");
 }
+
+TEST_F(RuntimeSnippets, LoopHeavyScriptRunsQuickly) {
+  // About a million iterations with arithmetic and property access.
+  EXPECT_EQ(run("var o = new Object(); o.n = 0; var s = 0;"
+                " for (var i = 0; i < 300000; i++) { s = s + i * 2 % 7; o.n = o.n + 1; }"
+                " o.n + s"),
+            "1199997");
+}
