@@ -128,42 +128,49 @@ QorKalLocationFactory* QorKalLocationFactory::GetInstance(QorEnvI* env) {
   return factory;
 }
 
-QorKalLocationFactory::QorKalLocationFactory(QorEnvI* env) : QorDestroyableI(env) {
-  _tables.reserve(31);
-  _depths.reserve(31);
+namespace {
+
+long tupleHash(QorKalLocationTuple t, long bucketCount) { return QorLocationTupleHashFunction(t, bucketCount); }
+long tupleComp(QorKalLocationTuple a, QorKalLocationTuple b) { return a == b; }
+
+}  // namespace
+
+QorKalLocationFactory::QorKalLocationFactory(QorEnvI* env)
+    : QorDestroyableI(env), _tables(nullptr), _depths(nullptr) {
+  QorGenAlloc* alloc = env->getGeneralAllocator();
+  _tables = new (alloc) QorStringHashTable<LocationTable*>(alloc, 31);
+  _depths = new (alloc) QorStringHashTable<long>(alloc, 31);
 }
 
 QorKalLocationFactory::~QorKalLocationFactory() {
-  // While the environment ends, its memory goes as a whole; otherwise give the
-  // pooled locations back one by one.
-  for (auto& entry : _tables) {
-    if (!_env->isEnding()) destroyTable(entry.second);
-    else delete entry.second;
+  // While the environment ends, the pooled locations and their tables go
+  // with its memory; otherwise they are given back one by one.
+  if (!_env->isEnding()) {
+    for (QorStringHashTable<LocationTable*>::Iterator it(*_tables); it.ok(); ++it) destroyTable(it.getValue());
+    if (_env->hasProperty(factoryProperty) && _env->getAnyProperty(factoryProperty) == this)
+      _env->removeProperty(factoryProperty);
   }
-  _tables.clear();
-  _depths.clear();
-  if (!_env->isEnding() && _env->hasProperty(factoryProperty) &&
-      _env->getAnyProperty(factoryProperty) == this)
-    _env->removeProperty(factoryProperty);
+  delete _tables;
+  delete _depths;
 }
 
 void QorKalLocationFactory::destroyTable(LocationTable* table) {
-  for (auto& entry : *table) delete entry.second;
+  for (LocationTable::Iterator it(*table); it.ok(); ++it) delete it.getValue();
   delete table;
 }
 
 QorKalLocationFactory::LocationTable* QorKalLocationFactory::getLocationTable(const char* context,
                                                                               bool remove) {
-  auto found = _tables.find(context);
-  if (found != _tables.end()) {
-    LocationTable* table = found->second;
-    if (remove) _tables.erase(found);
+  const char* key = context ? context : "";
+  LocationTable* table = nullptr;
+  if (_tables->find(key, table) == 0) {
+    if (remove && _tables->remove(key) != 0) throw QorKalAssertFailed("qorkalerrorhandler", __LINE__);
     return table;
   }
   if (remove) return nullptr;
-  LocationTable* table = new LocationTable();
-  table->reserve(4048);
-  _tables.emplace(context, table);
+  QorGenAlloc* alloc = _env->getGeneralAllocator();
+  table = new (alloc) LocationTable(alloc, 4048, &tupleHash, &tupleComp);
+  _tables->addWithoutCheck(key, table);
   return table;
 }
 
@@ -172,27 +179,26 @@ QorKalLocationI* QorKalLocationFactory::getLocation(int firstLine, int firstColu
                                                     const char* context) {
   LocationTable* table = getLocationTable(context ? context : file, false);
   QorKalLocationTuple key{firstLine, firstColumn, lastLine, lastColumn};
-  auto found = table->find(key);
-  if (found != table->end()) return found->second;
-  QorKalLocationI* location =
-      new (_env) QorKalLocationI(_env, firstLine, firstColumn, lastLine, lastColumn, file);
-  table->emplace(key, location);
+  QorKalLocationI* location = nullptr;
+  if (table->find(key, location) == 0) return location;
+  location = new (_env) QorKalLocationI(_env, firstLine, firstColumn, lastLine, lastColumn, file);
+  table->addWithoutCheck(key, location);
   return location;
 }
 
 long QorKalLocationFactory::updateDepth(const char* context, long change) {
-  auto found = _depths.find(context);
-  if (found != _depths.end()) {
-    long depth = found->second + change;
+  const char* key = context ? context : "";
+  if (auto* entry = _depths->lookup(key)) {
+    long depth = entry->value + change;
     if (depth != 0) {
-      found->second = depth;
+      entry->value = depth;
       return depth;
     }
-    _depths.erase(found);
+    if (_depths->remove(key) != 0) throw QorKalAssertFailed("qorkalerrorhandler", __LINE__);
     return 0;
   }
   if (change <= 0) return 0;
-  _depths.emplace(context, change);
+  _depths->addWithoutCheck(key, change);
   return change;
 }
 
@@ -204,10 +210,10 @@ void QorKalLocationFactory::popLocations(const char* context) {
 }
 
 void QorKalLocationFactory::printSummary(const char* label, const LocationTable& table) const {
-  size_t total = 0;
-  for (const auto& entry : _tables) total += entry.second->size();
+  long total = 0;
+  for (QorStringHashTable<LocationTable*>::Iterator it(*_tables); it.ok(); ++it) total += it.getValue()->getCount();
   std::cout << "QorKalLocationFactory " << std::endl;
-  std::cout << "  holds " << total << " locations for " << _tables.size() << " sources" << std::endl;
-  std::cout << "  " << table.size() << "(mod=" << table.bucket_count() << ") for source "
+  std::cout << "  holds " << total << " locations for " << _tables->getCount() << " sources" << std::endl;
+  std::cout << "  " << table.getCount() << "(mod=" << table.getBucketCount() << ") for source "
             << (label ? label : "") << std::endl;
 }

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <ostream>
-#include <unordered_map>
+#include <unordered_map>  // kept: some users reach it through this header
 
 #include "modelling/env/destroyable.h"
+#include "modelling/env/hash.h"
 #include "modelling/env/rtti.h"
 
 class QorKalLocationI : public QorRttiEnvObjectI {
@@ -84,12 +85,7 @@ bool QorLocationTupleCompFunction(const QorKalLocationTuple& a, const QorKalLoca
 // One per environment (its property "QorKalLocationFactory").
 class QorKalLocationFactory : public QorDestroyableI {
 public:
-  struct TupleHash {
-    size_t operator()(const QorKalLocationTuple& t) const {
-      return static_cast<size_t>(QorLocationTupleHashFunction(t, 1L << 30));
-    }
-  };
-  using LocationTable = std::unordered_map<QorKalLocationTuple, QorKalLocationI*, TupleHash>;
+  using LocationTable = QorEnvHashTable<QorKalLocationTuple, QorKalLocationI*>;
 
   static QorKalLocationFactory* GetInstance(QorEnvI* env);
 
@@ -98,7 +94,7 @@ public:
   QorKalLocationFactory(const QorKalLocationFactory&) = delete;
   QorKalLocationFactory& operator=(const QorKalLocationFactory&) = delete;
 
-  // Contexts and files are interned texts, so they are keyed by address.
+  // With remove set, the table leaves the factory and belongs to the caller.
   LocationTable* getLocationTable(const char* context, bool remove);
   QorKalLocationI* getLocation(int firstLine, int firstColumn, int lastLine, int lastColumn,
                                const char* file, const char* context);
@@ -107,11 +103,11 @@ public:
   void popLocations(const char* context);
   void printSummary(const char* label, const LocationTable& table) const;
 
-  size_t getContextCount() const { return _tables.size(); }
+  long getContextCount() const { return _tables->getCount(); }
 
 private:
-  static void destroyTable(LocationTable* table);
+  void destroyTable(LocationTable* table);
 
-  std::unordered_map<const char*, LocationTable*> _tables;
-  std::unordered_map<const char*, long> _depths;
+  QorStringHashTable<LocationTable*>* _tables;
+  QorStringHashTable<long>* _depths;
 };

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "language/messages/location.h"
 #include "modelling/env/env.h"
@@ -84,7 +85,7 @@ TEST_F(LocationTest, ContextsKeepTheirLocationsWhilePushed) {
   QorKalLocationI::PopLocations(e(), "c.mod");
   EXPECT_EQ(QorKalLocationI::GetLocation(e(), 4, 4, 4, 8, "c.mod"), first);
   QorKalLocationFactory* factory = QorKalLocationFactory::GetInstance(e());
-  size_t before = factory->getContextCount();
+  long before = factory->getContextCount();
   QorKalLocationI::PopLocations(e(), "c.mod");
   EXPECT_EQ(factory->getContextCount(), before - 1);
   QorKalLocationI* again = QorKalLocationI::GetLocation(e(), 4, 4, 4, 8, "c.mod");
@@ -116,4 +117,33 @@ TEST(LocationHash, TupleHashStaysInRangeAndIgnoresFirstLine) {
   EXPECT_EQ(QorLocationTupleHashFunction({1, 2, 3, 4}, 4096), QorLocationTupleHashFunction({99, 2, 3, 4}, 4096));
   EXPECT_TRUE(QorLocationTupleCompFunction({1, 2, 3, 4}, {1, 2, 3, 4}));
   EXPECT_FALSE(QorLocationTupleCompFunction({1, 2, 3, 4}, {0, 2, 3, 4}));
+}
+
+TEST_F(LocationTest, SummaryCountsLocationsAndContexts) {
+  QorKalLocationI::GetLocation(e(), 1, 1, 1, 1, "s1.mod");
+  QorKalLocationI::GetLocation(e(), 1, 1, 1, 2, "s1.mod");
+  QorKalLocationI::GetLocation(e(), 1, 1, 1, 1, "s2.mod");
+  QorKalLocationFactory* f = QorKalLocationFactory::GetInstance(e());
+  testing::internal::CaptureStdout();
+  f->printSummary("s1.mod", *f->getLocationTable(e()->intern("s1.mod"), false));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "QorKalLocationFactory \n  holds 3 locations for 2 sources\n  2(mod=4048) for source s1.mod\n");
+}
+
+TEST_F(LocationTest, ManySpansInOneContextStayDistinct) {
+  // Enough spans to make the pool grow more than once.
+  std::vector<QorKalLocationI*> made;
+  for (int line = 1; line <= 200; ++line)
+    for (int column = 1; column <= 60; column += 3)
+      made.push_back(QorKalLocationI::GetLocation(e(), line, column, line, column + 2, "big.mod"));
+  size_t i = 0;
+  for (int line = 1; line <= 200; ++line)
+    for (int column = 1; column <= 60; column += 3, ++i) {
+      QorKalLocationI* again = QorKalLocationI::GetLocation(e(), line, column, line, column + 2, "big.mod");
+      ASSERT_EQ(again, made[i]);
+      ASSERT_EQ(again->getFirstLine(), line);
+      ASSERT_EQ(again->getFirstColumn(), column);
+    }
+  QorKalLocationI::PopLocations(e(), "big.mod");
+  EXPECT_EQ(QorKalLocationFactory::GetInstance(e())->getLocationTable(e()->intern("big.mod"), true), nullptr);
 }
