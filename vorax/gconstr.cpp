@@ -337,6 +337,7 @@ int addMinMax(vrxenv* env, vrxlp* lp, int kind, int y, const double* weights, in
   g.kind = kind;
   g.y = y;
   g.constant = constant;
+  if (int st = checkStarts(p->env, beg, nexprs, nnz, "expressions")) return st;
   for (int k = 0; k < nexprs; ++k) {
     int b = beg[k], e = k + 1 < nexprs ? beg[k + 1] : nnz;
     if (e - b != 1 || (coefs && coefs[b] != 1) || (weights && weights[k] != 1))
@@ -371,6 +372,7 @@ int VRXLaddindconstraints(vrxenv* env, vrxlp* lp, int indcnt, const int* type, c
     if (sense[k] != 'L' && sense[k] != 'G' && sense[k] != 'E')
       return fail(p->env, VRXERR_BAD_SENSE, "Invalid row sense '%c'.", sense[k]);
   }
+  if (int st = checkStarts(p->env, linbeg, indcnt, nzcnt, "indicator constraints")) return st;
   for (vrxlong k = 0; k < nzcnt; ++k)
     if (int st = colOk(p, linind[k])) return st;
   for (int k = 0; k < indcnt; ++k) {

@@ -312,6 +312,8 @@ int addRowsImpl(Problem* p, int ccnt, int rcnt, int64_t nzcnt, const double* rhs
   if (int st = checkSenses(p, sense, rcnt)) return st;
   if (int st = checkNum(p, rhs, rcnt, "right-hand sides")) return st;
   if (int st = checkNum(p, val, nzcnt, "coefficients")) return st;
+  if (nzcnt > 0)
+    if (int st = checkStarts(p->env, beg, rcnt, nzcnt, "rows")) return st;
   int nc = p->ncols() + ccnt;
   for (int64_t k = 0; k < nzcnt; ++k)
     if (ind[k] < 0 || ind[k] >= nc)
@@ -463,6 +465,8 @@ int VRXLaddcols(vrxenv* env, vrxlp* lp, int ccnt, vrxlong nzcnt, const double* o
   Problem* p = P(lp);
   if (ccnt < 0 || nzcnt < 0) return fail(p->env, VRXERR_BAD_ARGUMENT, "Negative count.");
   if (nzcnt > 0 && (!cmatbeg || !cmatind || !cmatval)) return VRXERR_NULL_POINTER;
+  if (nzcnt > 0)
+    if (int st = checkStarts(p->env, cmatbeg, ccnt, nzcnt, "columns")) return st;
   for (int64_t k = 0; k < nzcnt; ++k)
     if (int st = checkRow(p, cmatind[k])) return st;
   if (int st = checkNum(p, cmatval, nzcnt, "coefficients")) return st;
@@ -724,6 +728,7 @@ int VRXLaddsos(vrxenv* env, vrxlp* lp, int numsos, vrxlong numsosnz, const char*
   for (int s = 0; s < numsos; ++s)
     if (sostype[s] != '1' && sostype[s] != '2')
       return fail(p->env, VRXERR_BAD_ARGUMENT, "Invalid SOS type '%c'.", sostype[s]);
+  if (int st = checkStarts(p->env, sosbeg, numsos, numsosnz, "sets")) return st;
   for (int64_t k = 0; k < numsosnz; ++k)
     if (int st = checkCol(p, sosind[k])) return st;
   for (int s = 0; s < numsos; ++s) {
@@ -819,6 +824,8 @@ static int addPool(vrxenv* env, vrxlp* lp, std::vector<CutRow>& pool, int rcnt, 
   if (rcnt < 0 || nzcnt < 0) return fail(p->env, VRXERR_BAD_ARGUMENT, "Negative count.");
   if (rcnt > 0 && (!rhs || !sense || !rmatbeg)) return VRXERR_NULL_POINTER;
   if (int st = checkSenses(p, sense, rcnt)) return st;
+  if (int st = checkStarts(p->env, rmatbeg, rcnt, nzcnt, "constraints")) return st;
+  if (nzcnt > 0 && (!rmatind || !rmatval)) return VRXERR_NULL_POINTER;
   for (int64_t k = 0; k < nzcnt; ++k)
     if (int st = checkCol(p, rmatind[k])) return st;
   for (int r = 0; r < rcnt; ++r) {

@@ -236,6 +236,19 @@ const char* errorText(int status);
 inline Env* E(vrxenv* e) { return reinterpret_cast<Env*>(e); }
 inline Problem* P(vrxlp* lp) { return reinterpret_cast<Problem*>(lp); }
 
+// Row starts of a sparse list: within [0, nz] and never decreasing.
+template <class T>
+int checkStarts(Env* env, const T* beg, int64_t count, int64_t nz, const char* what) {
+  if (count <= 0) return 0;
+  if (!beg) return VRXERR_NULL_POINTER;
+  for (int64_t k = 0; k < count; ++k) {
+    int64_t b = (int64_t)beg[k], e = k + 1 < count ? (int64_t)beg[k + 1] : nz;
+    if (b < 0 || b > e || e > nz)
+      return fail(env, VRXERR_BAD_ARGUMENT, "Invalid start %lld of the %s.", (long long)k, what);
+  }
+  return 0;
+}
+
 // Files
 int writeLp(Problem* p, const char* file);
 int readLp(Problem* p, const char* file);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,73 @@ TEST_F(Store, CopyLpAndRangeQueries) {
   ASSERT_EQ(VRXLgetrowinfeas(env, lp, bad, infeas, 0, 1), 0);
   EXPECT_EQ(infeas[1], 4);
   EXPECT_DOUBLE_EQ(VRXEobjfromx(lp, bad), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry point refuses missing handles and bad arrays with a status, never a crash.
+TEST_F(Store, HostileArgumentsGetAStatus) {
+  cols({1, 1}, {0, 0}, {1, 1});
+  row({1, 1}, 'L', 1);
+  double d[4] = {0, 0, 0, 0};
+  int ix[4] = {0, 1, 5, -1};
+  char c[4] = {'L', 'L', 'L', 'L'};
+  vrxlong badBeg[2] = {0, 7}, nz = 0, surplus = 0;
+  int s = 0;
+  struct Call {
+    const char* name;
+    std::function<int()> run;
+  };
+  std::vector<Call> calls = {
+      {"newcols null env", [&] { return VRXLnewcols(nullptr, lp, 1, d, d, d, nullptr, nullptr); }},
+      {"newcols null lp", [&] { return VRXLnewcols(env, nullptr, 1, d, d, d, nullptr, nullptr); }},
+      {"newcols negative", [&] { return VRXLnewcols(env, lp, -1, d, d, d, nullptr, nullptr); }},
+      {"addrows starts past the end", [&] { return VRXLaddrows(env, lp, 0, 2, 2, d, c, badBeg, ix, d, nullptr, nullptr); }},
+      {"addrows no indices", [&] { vrxlong b = 0; return VRXLaddrows(env, lp, 0, 1, 1, d, c, &b, nullptr, d, nullptr, nullptr); }},
+      {"addrows column out of range", [&] { vrxlong b = 0; return VRXLaddrows(env, lp, 0, 1, 1, d, c, &b, ix + 2, d, nullptr, nullptr); }},
+      {"addcols starts past the end", [&] { return VRXLaddcols(env, lp, 2, 2, d, badBeg, ix, d, d, d, nullptr); }},
+      {"addsos starts past the end", [&] { char t[2] = {'1', '1'}; return VRXLaddsos(env, lp, 2, 2, t, badBeg, ix, d, nullptr); }},
+      {"addsos bad type", [&] { char t = '3'; vrxlong b = 0; return VRXLaddsos(env, lp, 1, 1, &t, &b, ix, d, nullptr); }},
+      {"lazy starts past the end", [&] { return VRXLaddlazyconstraints(env, lp, 2, 2, d, c, badBeg, ix, d, nullptr); }},
+      {"indicator starts past the end", [&] { int t[2] = {1, 1}, z[2] = {0, 0}; return VRXLaddindconstraints(env, lp, 2, t, z, nullptr, 2, d, c, badBeg, ix, d, nullptr); }},
+      {"chgcoeflist row out of range", [&] { int r = 9, j = 0; return VRXLchgcoeflist(env, lp, 1, &r, &j, d); }},
+      {"chgcoeflist null arrays", [&] { return VRXLchgcoeflist(env, lp, 1, nullptr, nullptr, nullptr); }},
+      {"delrows bad range", [&] { return VRXLdelrows(env, lp, 1, 5); }},
+      {"delcols negative", [&] { return VRXLdelcols(env, lp, -1, 0); }},
+      {"delsetrows null", [&] { return VRXLdelsetrows(env, lp, nullptr); }},
+      {"getrows null out", [&] { return VRXLgetrows(env, lp, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, 0); }},
+      {"getrows room but no arrays", [&] { return VRXLgetrows(env, lp, &nz, nullptr, nullptr, nullptr, 10, &surplus, 0, 0); }},
+      {"getcols room but no arrays", [&] { return VRXLgetcols(env, lp, &nz, nullptr, nullptr, nullptr, 10, &surplus, 0, 1); }},
+      {"getx before a solve", [&] { return VRXLgetx(env, lp, d, 0, 1); }},
+      {"getpi before a solve", [&] { return VRXLgetpi(env, lp, d, 0, 0); }},
+      {"getbase before a solve", [&] { int b[2]; return VRXLgetbase(env, lp, b, b); }},
+      {"copybase bad status", [&] { int cs[2] = {7, 0}, rs[1] = {1}; return VRXLcopybase(env, lp, cs, rs); }},
+      {"copyquad asymmetric", [&] { vrxlong b[2] = {0, 1}; int cnt[2] = {1, 0}, q[1] = {1}; double v[1] = {1}; return VRXLcopyquad(env, lp, b, cnt, q, v); }},
+      {"chgqpcoef out of range", [&] { return VRXchgqpcoef(env, lp, 0, 9, 1.0); }},
+      {"chgsense bad letter", [&] { int i = 0; char x = 'X'; return VRXLchgsense(env, lp, 1, &i, &x); }},
+      {"getprobname null surplus", [&] { return VRXLgetprobname(env, lp, nullptr, 0, nullptr); }},
+      {"getcolindex null name", [&] { return VRXgetcolindex(env, lp, nullptr, &s); }},
+      {"readcopyprob null file", [&] { return VRXLreadcopyprob(env, lp, nullptr, nullptr); }},
+      {"writeprob null lp", [&] { return VRXLwriteprob(env, nullptr, "x.lp", nullptr); }},
+      {"mipopt null env", [&] { return VRXLmipopt(nullptr, lp); }},
+      {"addmipstarts bad column", [&] { vrxlong b = 0; int j = 9; return VRXLaddmipstarts(env, lp, 1, 1, &b, &j, d, nullptr, nullptr); }},
+      {"callbackinfo without a run", [&] { double v; return VRXLgetcallbackinfo(env, nullptr, 101, 101, &v); }},
+      {"getcallbackincumbent without a run", [&] { return VRXLgetcallbackincumbent(env, nullptr, 111, d, 0, 0); }},
+      {"abs column out of range", [&] { return VRXEaddabs(env, lp, 0, 7, nullptr); }},
+      {"setterminate null env", [&] { return VRXLsetterminate(nullptr, nullptr); }},
+      {"getchannels null env", [&] { return VRXLgetchannels(nullptr, nullptr, nullptr, nullptr, nullptr); }},
+      {"paramsetaddint null set", [&] { return VRXLparamsetaddint(env, nullptr, 1062, 1); }},
+  };
+  for (const Call& call : calls) EXPECT_NE(call.run(), 0) << call.name;
+  // nothing was added on the way
+  EXPECT_EQ(VRXLgetnumcols(env, lp), 2);
+  EXPECT_EQ(VRXLgetnumrows(env, lp), 1);
+  EXPECT_EQ(VRXLgetnumnz(env, lp), 2);
+  EXPECT_EQ(VRXLgetnumsos(env, lp), 0);
+  EXPECT_EQ(VRXLgetnumindconstrs(env, lp), 0);
+  EXPECT_EQ(VRXLgetnumlazyconstraints(env, lp), 0);
 }
 
 }  // namespace
