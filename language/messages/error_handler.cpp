@@ -5,6 +5,7 @@
 
 #include "language/util/mutexes.h"
 #include "language/util/scoped_imbue.h"
+#include "language/util/utils_mt.h"
 #include "modelling/collections/collection.h"
 #include "language/util/path.h"
 #include "modelling/env/env.h"
@@ -159,9 +160,6 @@ struct ActionGuard {
 
 }  // namespace
 
-// Hook for the Java bridge: the text of the pending Java exception.
-std::string (*QorKalPendingJavaExceptionText)() = nullptr;
-
 bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
   if (!action) return false;
   ActionGuard guard{action};
@@ -197,7 +195,7 @@ bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
     } else {
       const char* text = e.getMessage();
       if (text && std::string(text) == "__FORWARD") {
-        std::string javaText = QorKalPendingJavaExceptionText ? QorKalPendingJavaExceptionText() : "";
+        std::string javaText = QorKalUtilsMT::QorCatchAndThrowFromJVM();
         error(QorKalMessageImpl(QorKalMessages::SCRIPTING_EXCEPTION_IN_JAVA_CALL, javaText),
               action->getLocation());
       } else {

@@ -268,3 +268,12 @@ TEST_F(ErrorHandlerTest, CollectionExceptionsBecomeKeyedMessages) {
   EXPECT_EQ(got[3].rfind("*** ERROR[ENGINE_001]: Exception from OSTREL VANTIX Korvel: ", 0), 0u);
   EXPECT_EQ(got[4], "*** WARNING[GENERATE_123]: last() element does not exist (empty collection).");
 }
+
+TEST_F(ErrorHandlerTest, FailedJavaCallIsAlwaysAnError) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  int finallies = 0;
+  EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorException("__FORWARD"); }, &finallies, true)),
+               QorException);
+  EXPECT_EQ(out.str(), "*** ERROR: An exception occurred in a Java call: \n");
+  EXPECT_EQ(finallies, 0);
+}
