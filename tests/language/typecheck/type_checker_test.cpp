@@ -109,6 +109,63 @@ TEST(TypeChecker, FaultyModels) {
        "assignment.\n"},
       {"int a = 1;\nassert a;\n", "*** ERROR[GENERATE_001] at 2:1-10 tiny.mod: Cannot use type int for boolean.\n"},
       {"int y = all(i in 1..3) i;\n", "*** ERROR[GENERATE_001] at 1:1-26 tiny.mod: Cannot use type int[] for int.\n"},
+      // Function contexts of the engines.
+      {"dvar float x;\ndvar float y;\nsubject to { x < y; }\n",
+       "*** ERROR[GENERATE_022] at 3:14-19 tiny.mod: Function operator<(dvar float,dvar float) not available in "
+       "context VORAX.\n"},
+      {"dvar int x;\nsubject to { x mod 2 == 0; }\n",
+       "*** ERROR[GENERATE_022] at 2:14-21 tiny.mod: Function operatorMOD(dvar int,int) not available in context "
+       "VORAX.\n"},
+      {"int a[1..3] = [1, 2, 3];\ndvar int k in 1..3;\nsubject to { a[k] == 2; }\n",
+       "*** ERROR at 3:14-23 tiny.mod: Indexing array \"a\" with type dvar int not supported by this algorithm.\n"},
+      {"dvar int x[1..3];\nsubject to { allDifferent(x); }\n",
+       "*** ERROR[GENERATE_022] at 2:14-29 tiny.mod: Function allDifferent(dvar int[range]) not available in "
+       "context VORAX.\n"},
+      {"int s = slack(1);\n", "*** ERROR[GENERATE_024] at 1:9-17 tiny.mod: The function slack(int) does not exist.\n"},
+      // Built-ins that refuse the argument types their signature lets through.
+      {"tuple P { int a; }\ntuple Q { string b; }\nP p = <1>;\nQ q = <\"x\">;\nint e = p == q ? 1 : 0;\n",
+       "*** ERROR[GENERATE_028] at 5:9-15 tiny.mod: Argument type mismatch calling function "
+       "operator==(<*>,<*>):boolean with arguments <a:int>, <b:string>.\n"},
+      {"int b = sum(i in 1..3) all(j in 1..2) j;\n",
+       "*** ERROR[GENERATE_012] at 1:9-40 tiny.mod: Aggregation operator SUM not available for int[].\n"},
+      {"float f = all[1.0..2.0](i in 1..2) 1;\n",
+       "*** ERROR[GENERATE_008] at 1:15-23 tiny.mod: Cannot use domain type range* for range float.\n"},
+      // Sort criteria and integrity clauses.
+      {"tuple T { key {int} k; }\nsorted {T} S = {};\n",
+       "*** ERROR[GENERATE_016] at 1:11-23 tiny.mod: Expecting a tuple key component, found {int}.\n"
+       "*** ERROR at 2:1-11 tiny.mod: Cannot sort items of type <>, all components are collections.\n"},
+      {"{int} S = {1};\n{int} T with a in S = {2};\n",
+       "*** ERROR[GENERATE_043] at 2:1-27 tiny.mod: Cannot declare integrity condition for type {int}.\n"},
+      {"tuple T { int a; }\n{string} N = {\"x\"};\n{T} S with a in N = {};\n",
+       "*** ERROR[GENERATE_046] at 3:1-24 tiny.mod: Component \"a\" of type int can not refer to type string.\n"},
+      {"tuple T { int a; }\n{T} S with b in S = {};\n",
+       "*** ERROR[GENERATE_045] at 2:1-24 tiny.mod: Component \"b\" does not exist in referring type T.\n"},
+      // Naming of constraints: a duplicate assignment ends the check at the root.
+      {"dvar int x;\nconstraint c;\nsubject to { c = x >= 0; c = x <= 1; }\nint after = zz;\n",
+       "*** ERROR[GENERATE_053] at 1:1-4:16 tiny.mod: Constraint \"c\" was already assigned.\n"},
+      // Patterns, tuples and comprehensions.
+      {"{int} S = {1};\nint c = sum(i in S, i in S) i;\n",
+       "*** ERROR[GENERATE_040] at 2:21-22 tiny.mod: Implicit slicing not possible for \"i\".\n"},
+      {"tuple T { int a; }\nT t = <1>;\nint c = t.b;\n",
+       "*** ERROR[GENERATE_027] at 3:9-12 tiny.mod: Expecting a component in tuple <a:int>, found b.\n"},
+      {"int i = 1;\nint c = i.b;\n", "*** ERROR[GENERATE_026] at 2:9-12 tiny.mod: Expecting a tuple type, found int.\n"},
+      {"int d[1..2] = [1 : 2];\n",
+       "*** ERROR[GENERATE_038] at 1:15-22 tiny.mod: Need qualifiers to iterate the initialization.\n"},
+      {"int n = 2;\nint g[i in 1..n : i > 1] = i;\n",
+       "*** ERROR[GENERATE_023] at 2:1-30 tiny.mod: Filter not allowed for a generic array.\n"},
+      {"int g[i in 1..2][j in 1..i] = i;\n",
+       "*** ERROR[GENERATE_052] at 1:1-33 tiny.mod: Variable indexer size not allowed for a generic array.\n"},
+      {"{int} S = {1};\nint c = sum(ordered i, j in {S}) 1;\n",
+       "*** ERROR[GENERATE_055] at 2:30-31 tiny.mod: Cannot use type {int} as set item.\n"},
+      // User type names.
+      {"int n = 1;\nRoute r = ...;\n", "*** ERROR[GENERATE_058] at 2:1-15 tiny.mod: Type \"Route\" does not exist.\n"},
+      {"int n = 1;\nn r = ...;\n",
+       "*** ERROR[GENERATE_013] at 2:1-11 tiny.mod: Only tuple types are supported as user defined types, found "
+       "int.\n"},
+      {"constraint cs = ...;\n", "*** ERROR at 1:1-21 tiny.mod: External data of type constraint not supported.\n"},
+      {"dvar int x;\nsubject to { x >= 0; }\nexecute e { }\nint e = 1;\n",
+       "*** ERROR[GENERATE_005] at 4:1-11 tiny.mod: Name \"e\" already defined.\n"},
+      {"int a[1..2] = [1, 2];\nint b = a[1][2];\n", "*** ERROR[GENERATE_011] at 2:9-16 tiny.mod: Not an array type.\n"},
       // Two faulty declarations: both are reported, checking goes on.
       {"int a = u;\nint b = v;\nint c = 1;\n",
        "*** ERROR[GENERATE_006] at 1:9-10 tiny.mod: Name \"u\" does not exist.\n"
