@@ -46,8 +46,10 @@ int QijRandomNext(unsigned int* seed) {
   return r < 0 ? -r : r;
 }
 
+int QijVirtualMachine::random() { return QijRandomNext(getRandomState()); }
+
 QIJ_NATIVE(QijPrimRandom) {
-  int r = QijRandomNext(vm->getRandomState());
+  int r = vm->random();
   vm->getNumber((double)r * 4.656612873077393e-10, result);
   return QIJ_STAT_OK;
 }

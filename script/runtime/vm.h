@@ -184,6 +184,9 @@ class QijVirtualMachine {
   // Accessors.
   QijSymbolTable* getSymbolTable() const { return _symbolTable; }
   QijMessageDescDb* getMessageDb() const { return _messageDb; }
+  QijMessageDescDb* getMessageDescDb() const { return _messageDb; }
+  // Next raw random integer (0 to 2147483647) of the machine's generator.
+  int random();
   QijTempHeap* getTempHeap() const { return _tempHeap; }
   QijIde* getIde() const { return _currentIde; }
   void setIde(QijIde* ide) { _currentIde = ide ? ide : _defaultIde; }
@@ -286,6 +289,21 @@ class QijVirtualMachine {
   static void PropagateRootsFn(QijHDataPtr* slot);
   static void ResetRefsFn(QijHDataPtr* slot);
   static void QijCtrlCHandler(int sig);
+};
+
+// CPU-time stopwatch of the collector's trace.
+class QijStopWatch {
+ public:
+  QijStopWatch() : _elapsed(0), _start(0) {}
+  void start();
+  uint64_t stop();
+  void reset();
+  uint64_t getElapsed() const { return _elapsed; }
+  static uint64_t GetTimeMs();
+
+ private:
+  uint64_t _elapsed;
+  uint64_t _start;
 };
 
 class QijWithTrapErrors {

@@ -1,24 +1,36 @@
 // The cycle collector and the memory count that triggers it.
-#include <chrono>
 #include <ostream>
 
 #include "script/runtime/config.h"
 #include "script/runtime/vm.h"
 
+#include <sys/times.h>
+#include <unistd.h>
+
+uint64_t QijStopWatch::GetTimeMs() {
+  tms t;
+  ::times(&t);
+  static const long ticks = sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100;
+  // User CPU time in milliseconds; never 0, so a running watch has a start.
+  uint64_t ms = (uint64_t)((double)t.tms_utime * 1000.0 / (double)ticks);
+  return ms == 0 ? 1 : ms;
+}
+void QijStopWatch::start() {
+  if (_start != 0) QijConfig::AssertFailed("_start == 0", "src/stopwatch", 30);
+  _start = GetTimeMs();
+}
+uint64_t QijStopWatch::stop() {
+  if (!(_start > 0)) QijConfig::AssertFailed("_start > 0", "src/stopwatch", 36);
+  _elapsed += GetTimeMs() - _start;
+  _start = 0;
+  return _elapsed;
+}
+void QijStopWatch::reset() {
+  if (_start != 0) QijConfig::AssertFailed("_start == 0", "src/stopwatch", 43);
+  _elapsed = 0;
+}
+
 namespace {
-class QijStopwatch {
- public:
-  QijStopwatch() : _start(std::chrono::steady_clock::now()) {}
-  unsigned long elapsedMs() const {
-    return (unsigned long)std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now() - _start)
-        .count();
-  }
-
- private:
-  std::chrono::steady_clock::time_point _start;
-};
-
 QijVirtualMachine* gcMachine = nullptr;
 }  // namespace
 
@@ -97,14 +109,16 @@ static void trace(int level, int min, const char* text) {
   if (level >= min) QijConfig::GetTraceStream() << text << std::endl;
 }
 
-static void phaseTime(int level, const char* title, const QijStopwatch& w) {
-  if (level >= 2) QijConfig::GetTraceStream() << title << w.elapsedMs() << " ms" << std::endl;
+static void phaseTime(int level, const char* title, QijStopWatch& w) {
+  w.stop();
+  if (level >= 2) QijConfig::GetTraceStream() << title << w.getElapsed() << " ms" << std::endl;
 }
 
 void QijVirtualMachine::countInternalRefs() {
   int L = QijConfig::GetGCTraceLevel();
   trace(L, 2, "PHASE 1: Counting internal references.");
-  QijStopwatch w;
+  QijStopWatch w;
+  w.start();
   for (QijHData* d = _dataList; d; d = d->_next) d->map(CountInternalRefsFn);
   phaseTime(L, "PHASE 1 time: ", w);
   if (L >= 3 || (_beingDestroyed && QijConfig::GetPrintUncollectedRootObjects()))
@@ -114,7 +128,8 @@ void QijVirtualMachine::countInternalRefs() {
 void QijVirtualMachine::propagateRoots() {
   int L = QijConfig::GetGCTraceLevel();
   trace(L, 2, "PHASE 2: Propagating roots.");
-  QijStopwatch w;
+  QijStopWatch w;
+  w.start();
   int maxDepth = QijConfig::GetGCMaxDepth();
   if (maxDepth < 1) maxDepth = 1;
   _gcDepth = maxDepth;
@@ -136,7 +151,8 @@ void QijVirtualMachine::propagateRoots() {
 void QijVirtualMachine::collectIsolated() {
   int L = QijConfig::GetGCTraceLevel();
   trace(L, 2, "PHASE 3: Collecting isolated objects.");
-  QijStopwatch w;
+  QijStopWatch w;
+  w.start();
   _gcIsolated = nullptr;
   QijHData* d = _dataList;
   while (d) {
@@ -159,7 +175,8 @@ void QijVirtualMachine::collectIsolated() {
 void QijVirtualMachine::deleteIsolated() {
   int L = QijConfig::GetGCTraceLevel();
   trace(L, 2, "PHASE 4: Deleting isolated objects.");
-  QijStopwatch w;
+  QijStopWatch w;
+  w.start();
   int count = 0;
   for (QijHData* d = _gcIsolated; d; d = d->_next) {
     d->refCount++;
@@ -185,12 +202,14 @@ void QijVirtualMachine::GC() {
   int L = QijConfig::GetGCTraceLevel();
   trace(L, 1, "Starting GC.");
   if (L >= 3) debugPrintAllocated(QijConfig::GetTraceStream(), L >= 4);
-  QijStopwatch w;
+  QijStopWatch w;
+  w.start();
   countInternalRefs();
   propagateRoots();
   collectIsolated();
   deleteIsolated();
-  if (L >= 1) QijConfig::GetTraceStream() << "Total GC time: " << w.elapsedMs() << " ms" << std::endl;
+  w.stop();
+  if (L >= 1) QijConfig::GetTraceStream() << "Total GC time: " << w.getElapsed() << " ms" << std::endl;
 }
 
 void QijVirtualMachine::checkMemory() {
