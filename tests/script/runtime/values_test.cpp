@@ -88,7 +88,9 @@ TEST_F(Values, StrictAndStandardIntegerConversions) {
   for (auto& c : cases) {
     int r = 0;
     EXPECT_EQ(c.v->toInt32(r), c.strict);
-    if (c.strict == QIJ_STAT_OK || c.strict == QIJ_STAT_NOT_INTEGER) EXPECT_EQ(r, c.strictValue);
+    if (c.strict == QIJ_STAT_OK || c.strict == QIJ_STAT_NOT_INTEGER) {
+      EXPECT_EQ(r, c.strictValue);
+    }
   }
   struct {
     double d;
