@@ -119,14 +119,18 @@ int QijHValue::getArithmeticWeight() { return 0; }
 
 int QijHValue::toStringNoError(QijHStringPtr& result) {
   QijWithTrapErrors guard(_vm, 0);
+  // Set the stored error aside while converting, and put it back after.
   QijException* saved = _vm->getException();
+  _vm->setException(nullptr);
   QijStatus s = toString(result);
   if (s != QIJ_STAT_OK) {
     QijException* e = _vm->getException();
+    _vm->setException(nullptr);
     if (e && e != saved) e->cleanUp();
     _vm->setException(saved);
     return 1;
   }
+  _vm->setException(saved);
   return 0;
 }
 

@@ -437,9 +437,16 @@ QijStatus QijVirtualMachine::returnDeleteLocalVariableStatus() {
   return returnError(RT_CANNOT_DELETE_LOCAL_VAR);
 }
 
-// The previous pending exception is not released here: whoever consumed it
-// owns it.
+// A runtime error still pending when a new one arrives was never consumed
+// (a consumer releases it, which also clears the slot); it is released here
+// so that it cannot leak. Code that sets an error aside takes it out of the
+// slot first.
 void QijVirtualMachine::setError(QijRuntimeError* error) {
+  if (_exception && _exception != error && _exception->isRuntimeError()) {
+    QijException* old = _exception;
+    _exception = nullptr;
+    old->cleanUp();
+  }
   _exception = error;
   deleteInterruptHooks();
   if (_callFrame) {
@@ -475,23 +482,23 @@ void QijVirtualMachine::manageStackOverflow() {
 }
 
 namespace {
-thread_local char* stackLimit = nullptr;
+thread_local uintptr_t stackLimit = 0;
 
-char* computeStackLimit() {
+uintptr_t computeStackLimit() {
   char here;
   size_t size = 0;
-  char* low = nullptr;
+  uintptr_t low = 0;
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     void* addr = nullptr;
-    if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = (char*)addr;
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = (uintptr_t)addr;
     pthread_attr_destroy(&attr);
   }
   if (!low || size == 0) {
     rlimit rl;
     size = 8u << 20;
     if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) size = rl.rlim_cur;
-    low = &here - size + (64u << 10);
+    low = (uintptr_t)&here - size + (64u << 10);
   }
   // Keep a reserve for the error report and the unwinding.
   size_t reserve = size / 4 < (512u << 10) ? size / 4 : (512u << 10);
@@ -502,7 +509,7 @@ char* computeStackLimit() {
 bool QijVirtualMachine::nativeStackLow() {
   char here;
   if (!stackLimit) stackLimit = computeStackLimit();
-  return &here < stackLimit;
+  return (uintptr_t)&here < stackLimit;
 }
 
 void QijVirtualMachine::manageNativeStackOverflow() {

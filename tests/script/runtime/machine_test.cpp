@@ -199,3 +199,18 @@ TEST_F(Machine, VersionReport) {
             std::string::npos);
   EXPECT_NE(cap.text.str().find("Build number for host: -1"), std::string::npos);
 }
+
+TEST_F(Machine, SilentConversionKeepsThePendingError) {
+  vm->returnError(RT_OTHER, "first");
+  QijException* first = vm->getException();
+  // An object whose toString fails converts silently and leaves the first
+  // error pending.
+  EXPECT_EQ(run("function bad() { return nope; } o = new Object(); o.toString = bad; 1"), "1");
+  vm->setException(first);
+  QijHValuePtr o;
+  vm->getGlobalObject()->getNamedProperty(vm->makeSymbol("o"), o);
+  QijHStringPtr s;
+  EXPECT_EQ(o->toStringNoError(s), 1);
+  EXPECT_EQ(vm->getException(), first);
+  EXPECT_EQ(pendingText(), "first");
+}
