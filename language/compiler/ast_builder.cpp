@@ -96,6 +96,10 @@ QorKalConstraintNode* QorKalAstBuilder::newIfThenElse(QorKalExpressionNode* c, Q
 
 QorKalExpressionNode* QorKalAstBuilder::replaceConstraintByExpression(QorKalConstraintNode* ct) {
   if (!ct) return nullptr;
+  if (ct->getSize() > 0 && !ct->getNodeInternal(0)) {
+    delete ct;  // its expression was lost in error recovery
+    return nullptr;
+  }
   auto* e = static_cast<QorKalExpressionNode*>(ct->getNode(0));
   ct->removeNode(*e);
   e->setLoc(ct->getLocOrNull());
@@ -106,8 +110,12 @@ QorKalExpressionNode* QorKalAstBuilder::replaceConstraintByExpression(QorKalCons
 QorKalDynamicCompositeNode* QorKalAstBuilder::newDimensionCompatList(QorKalCompositeNode* expressions) {
   auto* result = newTopLevel();
   for (long i = 0; i < expressions->getSize(); ++i) {
-    QorKalNode* child = expressions->getNode(i);
+    QorKalNode* child = expressions->getNodeInternal(i);
     auto* d = new QorKalDimensionNode(_env, child, false, true);
+    if (!child) {  // lost in error recovery
+      result->addNode(d);
+      continue;
+    }
     d->setLoc(child->getLocOrNull());
     result->addNode(d);
     expressions->removeNode(*child);
@@ -121,8 +129,12 @@ QorKalDynamicCompositeNode* QorKalAstBuilder::newDimensionCompatList(QorKalCompo
 QorKalDynamicCompositeNode* QorKalAstBuilder::newDimensionQualifierCompatList(QorKalCompositeNode* qualifiers) {
   auto* result = newTopLevel();
   for (long i = 0; i < qualifiers->getSize(); ++i) {
-    QorKalNode* child = qualifiers->getNode(i);
+    QorKalNode* child = qualifiers->getNodeInternal(i);
     auto* d = new QorKalDimensionNode(_env, child, true, true);
+    if (!child) {
+      result->addNode(d);
+      continue;
+    }
     d->setLoc(child->getLocOrNull());
     result->addNode(d);
     qualifiers->removeNode(*child);
@@ -136,10 +148,12 @@ QorKalExpressionNode* QorKalAstBuilder::newArraySlotCompat(QorKalExpressionNode*
   QorKalExpressionNode* current = array;
   long n = indexes->getSize();
   for (long p = 0; p < n; ++p) {
-    QorKalNode* index = indexes->getNode(p);
+    QorKalNode* index = indexes->getNodeInternal(p);
     auto* slot = wrap(new QorKalArraySlotExpression(_env, p + 1 < n), current, index);
-    slot->setLoc(index->getLocOrNull());
-    indexes->removeNode(*index);
+    if (index) {  // null when lost in error recovery
+      slot->setLoc(index->getLocOrNull());
+      indexes->removeNode(*index);
+    }
     current = slot;
   }
   delete indexes;

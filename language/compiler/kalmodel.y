@@ -513,7 +513,7 @@ NonEmptyConstraint
       if ($3) {
         QorKalExpressionNode* e = B.replaceConstraintByExpression(CT($3));
         auto* c = new QorKalConstraintNode(ENV, e, $1);
-        e->setLabel(ID($1)->getId(), nullptr);
+        if (e) e->setLabel(ID($1)->getId(), nullptr);
         $$ = c; LOC($$, @$);
       } else delete $1;
     }
@@ -522,7 +522,8 @@ NonEmptyConstraint
       if ($3) {
         QorKalExpressionNode* e = B.replaceConstraintByExpression(CT($3));
         auto* c = new QorKalConstraintNode(ENV, e, nullptr);
-        e->setLabel(nullptr, EXPR($1));
+        if (e) e->setLabel(nullptr, EXPR($1));
+        else delete $1;
         $$ = c; LOC($$, @$);
       } else delete $1;
     }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/types/type.h"
+
 #define KAL_ACCEPTS(Class, op) \
   void Class::acceptVisitor(QorKalAstVisitor& v) const { v.op(*this); }
 KAL_ACCEPTS(QorKalUsingNode, visitUsing)
@@ -91,7 +93,18 @@ QorKalQualifierNode::QorKalQualifierNode(QorEnvI* env, QorKalNode* pattern, QorK
 }
 
 QorKalLocalIdentifierNode::~QorKalLocalIdentifierNode() {
+  delete _namedType;
   if (_ownedType && _destroyType) _destroyType(_ownedType);
+}
+
+const QorKalType* QorKalLocalIdentifierNode::getNamedType() const {
+  if (_namedType) return _namedType;
+  const QorKalType* t = getType();
+  if (t->getName()) return t;
+  QorKalIdNode* id = getIdNodeOrNull();
+  KAL_TREE_ASSERT(id);
+  _namedType = new QorKalNamedType(getEnv(), *t, kalfront::intern(getEnv(), id->getId()));
+  return _namedType;
 }
 
 void QorKalLocalIdentifierNode::setType(const QorKalType* t, void (*destroy)(QorKalType*)) {
@@ -116,6 +129,7 @@ QorKalIdNode* QorKalLocalVarNode::getIdNodeOrNull() const {
 }
 
 const QorKalType* QorKalLocalVarNode::getType() const {
+  if (const QorKalType* t = getNamedTypeOrNull()) return t;
   if (const QorKalType* t = getTypeOrNull()) return t;
   auto* tn = getSize() > 0 ? static_cast<QorKalTypeNode*>(getNodeInternal(0)) : nullptr;
   KAL_TREE_ASSERT(tn && tn->getType());

@@ -342,9 +342,13 @@ class QorKalLocalIdentifierNode : public QorKalFixedCompositeNode {
   virtual bool isType() const { return false; }
   virtual bool isExecute() const { return false; }
   const QorKalType* getTypeOrNull() const { return _type; }
+  // The type under which the element is known by name (made once, owned).
+  const QorKalType* getNamedType() const;
+  const QorKalType* getNamedTypeOrNull() const { return _namedType; }
 
  private:
   const QorKalType* _type = nullptr;
+  mutable QorKalType* _namedType = nullptr;
   QorKalType* _ownedType = nullptr;
   void (*_destroyType)(QorKalType*) = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "language/elements/expressions.h"
 
 #include <cstring>
+#include <vector>
 
 #include "language/compiler/syntax_tree.h"
 #include "language/elements/expression_visitors.h"
@@ -54,15 +55,21 @@ QorKalLiteralExpression::~QorKalLiteralExpression() { free(_text); }
 QorKalBinaryExpression::~QorKalBinaryExpression() {
   // Dismantle the operator chain bottom-up without recursion: each operator
   // loses its operands only after every operator below it has lost its own.
+  // Operands lost in error recovery leave empty slots, which are skipped.
   QorKalExpressionNode* node = getNodeOrNull();
   if (!node || node->getSize() < 2) return;
-  bool any = false;
-  for (long i = 0; i < node->getSize(); ++i) any = any || node->getNodeInternal(i);
-  if (!any) return;
-  QorKalPolishExpressionWalker walker;
-  walker.init(*this);
-  while (walker.next())
-    if (walker.isOperator()) walker.getOperator()->deleteSubNodes();
+  std::vector<QorKalExpressionNode*> pending{node}, order;
+  while (!pending.empty()) {
+    QorKalExpressionNode* n = pending.back();
+    pending.pop_back();
+    order.push_back(n);
+    for (long i = 0; i < n->getSize(); ++i) {
+      auto* child = dynamic_cast<QorKalExpressionNode*>(n->getNodeInternal(i));
+      if (child && child->getSize() >= 2 && dynamic_cast<QorKalBinaryExpression*>(child->getExpressionOrNull()))
+        pending.push_back(child);
+    }
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) (*it)->deleteChildren();
 }
 
 void QorKalBinaryExpression::deleteSubNodes() const { getNode()->deleteChildren(); }

@@ -70,3 +70,22 @@ TEST(ModelParserFuzz, RandomBytesAndDeepNesting) {
 }
 
 }  // namespace
+
+namespace {
+// Garbled tuple literals cut by recovery inside a data declaration.
+TEST(ModelParserFuzz, GarbledTupleRecovery) {
+  const char* texts[] = {
+      "tuping} O = {\"ale Route { key string orig; key string dest; float cost; }\n{string} O = {\"a\"};\n"
+      "{Route} Routes with orig in O = {<\"a\", \"b\", 1.5dvar float+ ship[Routes];\nminimize c;\n",
+      "tuple Route { key string orig; }\n{Route} Routes with orig in O = {<\"a\", \"b\", ) shi1.5>};\n"
+      "dvar floute {at+ ship[Routes];\n",
+      // recovery leaves holes inside lists that the builder's rewrites must accept
+      "int y = x[<a b>, 1];",
+      "int z[<a b>, J] = ...;",
+      "constraints { lab: <a b>; s[1]: <c d>; v = <e f>; forall(i in S) <g h>; if (<p q>) <r s>; }",
+      "int w = 1 <= <a b> <= 3;",
+      "int u = f(<a b>, 2) + {<c d>} union [<e f>];",
+  };
+  for (const char* t : texts) EXPECT_NO_THROW({ kaltest::Parse p(t); }) << t;
+}
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/types/operator.h"
+#include "language/types/type.h"
 #include "parse_helpers.h"
 
 using kaltest::Parse;
@@ -246,6 +247,22 @@ TEST(Builder, CompatibilityFormsAndLabels) {
   auto* labelled = firstConstraint(p, 2);
   EXPECT_TRUE(labelled->hasLabel());
   EXPECT_STREQ(dynamic_cast<const QorKalLabeledExpression*>(labelled)->getLabel(), "l2");
+}
+
+TEST(Declarations, NamedTypeIsMadeOnceOverTheDeclaredType) {
+  Parse p("int x = 1; dvar float y;");
+  auto* x = static_cast<QorKalLocalVarNode*>(p.decl(0));
+  EXPECT_EQ(x->getType(), kalfront::typeObject(QorKalTypeCode::INT));
+  const QorKalType* named = x->getNamedType();
+  EXPECT_STREQ(named->getName(), "x");
+  EXPECT_EQ(x->getNamedType(), named);
+  EXPECT_EQ(x->getType(), named);
+  EXPECT_TRUE(x->isInitialized());
+  EXPECT_FALSE(x->isDecisionVariable());
+  auto* y = static_cast<QorKalLocalVarNode*>(p.decl(1));
+  EXPECT_TRUE(y->isDecisionVariable());
+  EXPECT_FALSE(y->isInitialized());
+  EXPECT_THROW(y->getInit(), QorKalAssertFailed);  // its slot 3 is empty
 }
 
 TEST(Builder, LongChainsAreDestroyedIteratively) {
