@@ -1,5 +1,6 @@
 #include "language/messages/error_handler.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -7,10 +8,34 @@
 #include "language/util/scoped_imbue.h"
 #include "language/util/utils_mt.h"
 #include "modelling/collections/collection.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/objects/extractable.h"
 #include "language/util/path.h"
 #include "modelling/env/env.h"
 
 QorKalErrorHandlerI::AssertFailFormatter QorKalErrorHandlerI::_assertFailFormatter = nullptr;
+QorKalErrorHandlerI::ExtractablePrinter QorKalErrorHandlerI::_extractablePrinter = nullptr;
+QorKalErrorHandlerI::ExtractableLocator QorKalErrorHandlerI::_extractableLocator = nullptr;
+QorKalErrorHandlerI::AlgorithmKind QorKalErrorHandlerI::_algorithmKind = nullptr;
+
+const char* QorKalErrorHandlerI::GetAlgorithmName(long kind) {
+  static const char* const names[] = {"KAL", "VORAX(default)", "VORAX", "CP"};
+  return kind >= 0 && kind < 4 ? names[kind] : names[0];
+}
+
+void QorKalErrorHandlerI::error(const QorExtractableI* extractable, const char* algorithmName,
+                                long asWarning) {
+  if (!extractable) return;
+  std::ostringstream printed;
+  if (_extractablePrinter) _extractablePrinter(printed, extractable);
+  else extractable->display(printed);
+  QorKalMessageImpl message(QorKalMessages::LOADER_CANNOT_EXTRACT, algorithmName ? algorithmName : "KAL",
+                            printed.str());
+  const QorKalLocationI& where =
+      _extractableLocator ? _extractableLocator(extractable) : QorKalLocationI::UNKNOWN;
+  if (asWarning) warning(message, where);
+  else error(message, where);
+}
 
 namespace {
 
@@ -112,6 +137,21 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
                                   long asWarning, bool fromLadder) {
   for (QorKalExceptionConverter c : converters())
     if (c(*this, exception, location, asWarning)) return true;
+  if (auto* e = dynamic_cast<const QorAlgorithm::ListException*>(&exception)) {
+    if (!dynamic_cast<const QorAlgorithm::CannotExtractException*>(e) &&
+        !dynamic_cast<const QorAlgorithm::CannotChangeException*>(e))
+      return false;
+    // One report per object, in the order of first appearance.
+    const char* name = GetAlgorithmName(_algorithmKind && e->getAlgorithm() ? _algorithmKind(e->getAlgorithm()) : 0);
+    std::vector<const QorExtractableI*> seen;
+    for (long i = 0; i < e->getCount(); ++i) {
+      const QorExtractableI* object = e->getObject(i);
+      if (std::find(seen.begin(), seen.end(), object) != seen.end()) continue;
+      seen.push_back(object);
+      error(object, name, asWarning);
+    }
+    return true;
+  }
   QorKalMessageImpl* message = nullptr;
   QorKalMessageImpl made(QorKalMessages::MISSING);
   if (auto* e = dynamic_cast<const QorCollectionElementNotFoundException*>(&exception)) {

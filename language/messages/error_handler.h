@@ -15,6 +15,8 @@ class QorMapIndexArray;
 class QorException;
 class EnvBridge;
 class QorKalErrorHandlerI;
+class QorExtractableI;
+class QorAlgorithmI;
 
 // A converter of one exception class into a located message; it answers false
 // for exceptions it does not know. Layers that own such exception classes
@@ -62,6 +64,23 @@ public:
   // A modelling-layer exception reported as "Exception from ... Korvel: <text>.",
   // or through the converter registered for its class.
   void error(const QorException& exception, const QorKalLocationI& location, long asWarning);
+
+  // "<algorithm> cannot extract expression: <object>." at the object's location;
+  // nothing for a null object. A null algorithm name stands for "KAL".
+  void error(const QorExtractableI* extractable, const char* algorithmName, long asWarning);
+
+  // Display name of an algorithm kind: "KAL", "VORAX(default)", "VORAX", "CP".
+  static const char* GetAlgorithmName(long kind);
+
+  // Services of the model builder and the value printer, installed by them;
+  // until then objects print with their own display, sit at the unknown
+  // location, and every algorithm is of the language's own kind.
+  typedef void (*ExtractablePrinter)(std::ostream& out, const QorExtractableI* extractable);
+  typedef const QorKalLocationI& (*ExtractableLocator)(const QorExtractableI* extractable);
+  typedef long (*AlgorithmKind)(const QorAlgorithmI* algorithm);
+  static ExtractablePrinter _extractablePrinter;
+  static ExtractableLocator _extractableLocator;
+  static AlgorithmKind _algorithmKind;
 
   bool incrementErrors() { return ++_errorCount < _errorLimit; }
   bool incrementWarnings() { return ++_warningCount < _warningLimit; }
