@@ -48,7 +48,8 @@ std::string QorKalSignature::toString() const {
   std::string text = "(";
   for (size_t i = 0; i < types.size(); ++i) {
     if (i) text += ",";
-    text += GetTypeName(*types[i]);
+    // An element's type reads as the type it stands for, not as its name.
+    text += GetTypeName(types[i]->getTargetType());
   }
   if (variadic) text += ", ...";
   text += ")";

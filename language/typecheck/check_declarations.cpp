@@ -55,7 +55,7 @@ const QorKalType* QorKalTypeChecker::findVariableType(const char* name) {
   const QorKalType* t = scope->get(name);
   if (t->isDecisionVariable()) throw TypeError(M::CHECKER_DECISIONVAR_ILLEGAL_USE, name);
   if (t->isSchema() || t->isSet() || t == &T::VOID_TYPE)
-    throw TypeError(M::CHECKER_NO_FORMAL_PARAMETER, name, GetTypeName(*t));
+    throw TypeError(M::CHECKER_NO_FORMAL_PARAMETER, name, GetTypeName(t->getTargetType()));
   return t;
 }
 
@@ -85,7 +85,7 @@ const QorKalSchemaType& QorKalTypeChecker::findSchema(const char* name) {
   const QorKalType* found = nullptr;
   if (!scope->find(name, found)) throw TypeError(M::CHECKER_TYPE_UNKNOWN, name);
   const QorKalType* t = scope->get(name);
-  if (!t->isSchema()) throw TypeError(M::CHECKER_NO_TYPE, GetTypeName(*t));
+  if (!t->isSchema()) throw TypeError(M::CHECKER_NO_TYPE, GetTypeName(t->getTargetType()));
   return *t->asSchema();
 }
 
@@ -291,7 +291,7 @@ void QorKalTypeChecker::checkLocalVar(const QorKalLocalVarNode& node, const char
       throw error;
     }
   }
-  scope->parent->setIntern(name, declared);
+  scope->parent->setIntern(name, named);
   local.declaredName = name;
 
   QorKalElementDefinitionI* definition = nullptr;
@@ -427,7 +427,7 @@ void QorKalTypeChecker::visitReference(const QorKalReferenceNode& n) {
   } else if (r->isRange() && r->asRange()->getItemType()->isInt()) {
     referencedItem = r->asRange()->getItemType();
   }
-  if (!referencedItem) throw TypeError(M::CHECKER_NO_REFERENCEABLE_TYPE, GetTypeName(*r));
+  if (!referencedItem) throw TypeError(M::CHECKER_NO_REFERENCEABLE_TYPE, GetTypeName(r->getTargetType()));
   const QorKalType* declared = findVariableType(referencingDefinition->getName());
   const QorKalType* item = declared->isSet() ? declared->asSet()->getItemType()
                                              : declared->asArray()->getTargetItemType();
