@@ -208,8 +208,9 @@ const QorKalNamedType* QorKalTypeChecker::getType(const QorKalLocalVarNode& node
     n.setType(built, deleteType);
     declared = built;
   }
-  const char* name = node.getIdNodeOrNull()->getId();
-  auto* named = new QorKalNamedType(env, *declared, name);
+  // The node makes and owns the type its element is known by.
+  if (auto* named = dynamic_cast<const QorKalNamedType*>(node.getNamedType())) return named;
+  auto* named = new QorKalNamedType(env, *declared, node.getIdNodeOrNull()->getId());
   elementDefinitions->adoptType(named);
   return named;
 }
