@@ -169,6 +169,12 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
     made = QorKalMessageImpl(QorKalMessages::LOADER_INDEX_OUT_OF_BOUNDS, e->getName() ? e->getName() : "?");
     made.addParameter(static_cast<long>(e->getIndex()));
     message = &made;
+  } else if (auto* e = dynamic_cast<const QorParsingNumberMismatch*>(&exception)) {
+    const QorKalMessages::Key& key = e->getType() == 0   ? QorKalMessages::LOADER_PARSING_INT
+                                     : e->getType() == 1 ? QorKalMessages::LOADER_PARSING_FLOAT
+                                                         : QorKalMessages::LOADER_PARSING_OVERFLOW;
+    made = QorKalMessageImpl(key, e->getText() ? e->getText() : "");
+    message = &made;
   } else if (auto* e = dynamic_cast<const QorFirstLastElementNotFoundException*>(&exception)) {
     // The guarded actions see this one as a plain modelling exception.
     if (fromLadder) return false;

@@ -175,10 +175,14 @@ TEST_F(ErrorHandlerTest, TryCatchLadder) {
 
 namespace {
 
-bool convertMismatch(QorKalErrorHandlerI& h, const QorException& ex, const QorKalLocationI& where, long asWarning) {
-  auto* p = dynamic_cast<const QorParsingNumberMismatch*>(&ex);
-  if (!p) return false;
-  QorKalMessageImpl m(QorKalMessages::LOADER_PARSING_OVERFLOW, p->getText());
+// An exception of another layer with a converter of its own.
+struct OddException : QorException {
+  OddException() : QorException("odd", 0) {}
+};
+
+bool convertOdd(QorKalErrorHandlerI& h, const QorException& ex, const QorKalLocationI& where, long asWarning) {
+  if (!dynamic_cast<const OddException*>(&ex)) return false;
+  QorKalMessageImpl m(QorKalMessages::LOADER_PARSING_OVERFLOW, "odd");
   if (asWarning) h.warning(m, where);
   else h.error(m, where);
   return true;
@@ -187,13 +191,17 @@ bool convertMismatch(QorKalErrorHandlerI& h, const QorException& ex, const QorKa
 }  // namespace
 
 TEST_F(ErrorHandlerTest, RegisteredConvertersComeFirst) {
-  QorKalErrorHandlerI::RegisterConverter(convertMismatch);
+  QorKalErrorHandlerI::RegisterConverter(convertOdd);
+  QorKalErrorHandlerI::RegisterConverter(convertOdd);
   QorKalDefaultErrorHandlerI h(e(), out);
   int finallies = 0;
-  EXPECT_FALSE(h.tryCatch(new (e()) Action(e(), [] { throw QorParsingNumberMismatch("1e999", 2); }, &finallies)));
+  EXPECT_FALSE(h.tryCatch(new (e()) Action(e(), [] { throw OddException(); }, &finallies)));
   EXPECT_EQ(finallies, 1);
   EXPECT_EQ(lines().size(), 1u);
   EXPECT_NE(lines()[0].find("[GENERATE_134]"), std::string::npos);
+  h.error(OddException(), QorKalLocationI::UNKNOWN, 1);
+  EXPECT_EQ(lines().size(), 2u);
+  EXPECT_NE(lines()[1].find("WARNING[GENERATE_134]"), std::string::npos);
 }
 
 TEST_F(ErrorHandlerTest, JsonObjectsStayOnOneLine) {
@@ -276,4 +284,17 @@ TEST_F(ErrorHandlerTest, FailedJavaCallIsAlwaysAnError) {
                QorException);
   EXPECT_EQ(out.str(), "*** ERROR: An exception occurred in a Java call: \n");
   EXPECT_EQ(finallies, 0);
+}
+
+TEST_F(ErrorHandlerTest, NumbersThatDoNotParse) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  int finallies = 0;
+  for (long kind : {0L, 1L, 2L})
+    EXPECT_FALSE(h.tryCatch(
+        new (e()) Action(e(), [kind] { throw QorParsingNumberMismatch("1x", kind); }, &finallies, kind == 1)));
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], "*** ERROR[GENERATE_113]: Not an integer value \"1x\".");
+  EXPECT_EQ(got[1], "*** WARNING[GENERATE_114]: Not a float value \"1x\".");
+  EXPECT_EQ(got[2].rfind("*** ERROR[GENERATE_134]: ", 0), 0u);
 }
