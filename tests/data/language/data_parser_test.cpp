@@ -204,14 +204,17 @@ struct ErrorCase {
 TEST(DataParser, SyntaxErrorsAndRecovery) {
   ErrorCase cases[] = {
       {"x = 1", "startElement(x,0) i:1 endElement",
-       "*** ERROR[DATA_001] at 1:6 t.dat: Data parsing error: syntax error, unexpected $end, expecting ';'.\n"},
+       "*** ERROR[DATA_001] at 1:5-6 t.dat: Data parsing error: syntax error, unexpected $end, expecting ';'.\n"},
       {"x 1; y = 2;", "startElement(y,0) i:2 endElement",
        "*** ERROR[DATA_001] at 1:3-4 t.dat: Data parsing error: syntax error, unexpected (int-literal), "
        "expecting from or to.\n"},
       {"a = 1;; b = 2;", "startElement(a,0) i:1 endElement",
        "*** ERROR[DATA_001] at 1:7-8 t.dat: Data parsing error: syntax error, unexpected ';', expecting $end.\n"},
-      {"x = [1 2 ) 3] ]; y = 2;", "startElement(x,0) [ i:1 i:2 startElement(y,0) i:2 endElement",
+      {"x = [1 2 ) 3] ]; y = 2;", "startElement(x,0) [ i:1 i:2 ] endElement startElement(y,0) i:2 endElement",
        "*** ERROR[DATA_001] at 1:10-11 t.dat: Data parsing error: syntax error, unexpected ')'.\n"},
+      {"x = [1 2 ) 3]; y = 2;", "startElement(x,0) [ i:1 i:2",
+       "*** ERROR[DATA_001] at 1:10-11 t.dat: Data parsing error: syntax error, unexpected ')'.\n"
+       "*** ERROR[DATA_001] at 1:14-15 t.dat: Data parsing error: syntax error, unexpected ';'.\n"},
   };
   for (auto const& c : cases) {
     ParseResult r = parseText(c.text);

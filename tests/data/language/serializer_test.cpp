@@ -134,7 +134,8 @@ TEST_F(SerializerFixture, SetsAndUnsupportedCalls) {
   for (long v : {3, 1, 2}) set.add(v);
   s.printSet(&set);
   s.printSet(static_cast<const QorIntSetI*>(nullptr));
-  EXPECT_EQ("{3 1 2}{}", out.str());
+  // A value printed on its own is separated like any item.
+  EXPECT_EQ(" {3 1 2} {}", out.str());
   EXPECT_THROW(s.getElement("x"), QorKalExceptionImpl);
   EXPECT_THROW(s.getStringStream(), QorKalAssertFailed);
 }
