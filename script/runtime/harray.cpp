@@ -236,6 +236,7 @@ QijStatus QijHArray::sort(const QijHValuePtr& compareFn) {
 }
 
 QijStatus QijHArray::join(const QijHStringPtr& separator, QijHValuePtr& out) {
+  QijHValuePtr keep(this);
   int count = _elements.getCount();
   unsigned len = _length;
   long long nastrs = (long long)count + (len > 1 ? len : 1) - 1;
@@ -244,7 +245,8 @@ QijStatus QijHArray::join(const QijHStringPtr& separator, QijHValuePtr& out) {
   pieces.reserve((size_t)std::min<long long>(nastrs, 1 << 20));
   const QijString& sep = separator->getText();
   long long last = -1;
-  for (int i = 0; i < count; i++) {
+  // An element's toString may change the array; read the table afresh.
+  for (int i = 0; i < _elements.getCount(); i++) {
     unsigned idx = _elements.getKey(i);
     long long gaps = (long long)idx - last;
     if (last < 0) gaps = idx;
@@ -255,7 +257,7 @@ QijStatus QijHArray::join(const QijHStringPtr& separator, QijHValuePtr& out) {
     pieces.push_back(t->getText());
     last = idx;
   }
-  long long tail = count == 0 ? (long long)len - 1 : (long long)len - (last + 1);
+  long long tail = last < 0 ? (long long)len - 1 : (long long)len - (last + 1);
   for (long long g = 0; g < tail; g++) pieces.push_back(sep);
   if ((long long)pieces.size() != nastrs) QijConfig::AssertFailed("index == nastrs", "src/harray", 400);
   if (pieces.empty()) {

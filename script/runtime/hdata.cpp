@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "script/runtime/config.h"
 #include "script/runtime/vm.h"
@@ -21,6 +22,34 @@ QijHData::~QijHData() {
   }
   _vm->freeMemory(40);
   unlink();
+}
+
+namespace {
+thread_local int releaseDepth = 0;
+thread_local std::vector<QijHData*>* deferred = nullptr;
+}  // namespace
+
+void QijHData::release() {
+  if (releaseDepth >= 200) {
+    // Held by the pending list until the outermost release gets to it.
+    refCount = 1;
+    if (!deferred) deferred = new std::vector<QijHData*>;
+    deferred->push_back(this);
+    return;
+  }
+  ++releaseDepth;
+  delete this;
+  if (releaseDepth == 1 && deferred) {
+    while (!deferred->empty()) {
+      QijHData* d = deferred->back();
+      deferred->pop_back();
+      d->refCount = 0;
+      delete d;
+    }
+    delete deferred;
+    deferred = nullptr;
+  }
+  --releaseDepth;
 }
 
 void QijHData::linkInto(QijHData** head) {

@@ -30,8 +30,11 @@ class QijHData {
 
   void incRef() { ++refCount; }
   void decRef() {
-    if (--refCount == 0) delete this;
+    if (--refCount == 0) release();
   }
+  // Destroys a datum whose last reference went; long chains of releases are
+  // flattened into a loop so that they cannot exhaust the native stack.
+  void release();
 
   // Data-list links, shared with the collector's lists.
   void linkInto(QijHData** head);

@@ -125,3 +125,13 @@ TEST_F(Collector, RequireTwiceInstallsOneHook) {
   EXPECT_EQ(run("1; 2"), "2");
   EXPECT_EQ(vm->getHook(0), nullptr);
 }
+
+TEST_F(Collector, ReleasingALongChainDoesNotExhaustTheStack) {
+  EXPECT_EQ(run("function build(k) { var h = null; for (var i = 0; i < k; i++) {"
+                " var n = new Object(); n.next = h; h = n; } return h; }"
+                " head = build(200000); 1"),
+            "1");
+  int before = vm->countAllocated();
+  EXPECT_EQ(run("head = null; 2"), "2");
+  EXPECT_LT(vm->countAllocated(), before - 200000);
+}
