@@ -9,6 +9,7 @@
 #include "language/util/utils_mt.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/algorithm.h"
+#include "modelling/expr/num_expr.h"
 #include "modelling/objects/extractable.h"
 #include "language/util/path.h"
 #include "modelling/env/env.h"
@@ -168,6 +169,9 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
   } else if (auto* e = dynamic_cast<const QorIndexOutOfBoundsException*>(&exception)) {
     made = QorKalMessageImpl(QorKalMessages::LOADER_INDEX_OUT_OF_BOUNDS, e->getName() ? e->getName() : "?");
     made.addParameter(static_cast<long>(e->getIndex()));
+    message = &made;
+  } else if (dynamic_cast<const QorIntExpr::QorOverflowOccurred*>(&exception)) {
+    made = QorKalMessageImpl(QorKalMessages::MODEL_OVERFLOW, "");
     message = &made;
   } else if (auto* e = dynamic_cast<const QorParsingNumberMismatch*>(&exception)) {
     const QorKalMessages::Key& key = e->getType() == 0   ? QorKalMessages::LOADER_PARSING_INT

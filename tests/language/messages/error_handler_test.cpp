@@ -9,6 +9,7 @@
 #include "language/messages/error_handler.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/num_expr.h"
 
 namespace {
 
@@ -297,4 +298,12 @@ TEST_F(ErrorHandlerTest, NumbersThatDoNotParse) {
   EXPECT_EQ(got[0], "*** ERROR[GENERATE_113]: Not an integer value \"1x\".");
   EXPECT_EQ(got[1], "*** WARNING[GENERATE_114]: Not a float value \"1x\".");
   EXPECT_EQ(got[2].rfind("*** ERROR[GENERATE_134]: ", 0), 0u);
+}
+
+TEST_F(ErrorHandlerTest, IntegerOverflowIsAComputationError) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  int finallies = 0;
+  EXPECT_FALSE(h.tryCatch(
+      new (e()) Action(e(), [] { throw QorIntExpr::QorOverflowOccurred("overflow occurred in sum"); }, &finallies)));
+  EXPECT_EQ(out.str(), "*** ERROR: Computation error: an overflow occurred.\n");
 }
