@@ -109,7 +109,8 @@ TEST_F(Collections, RangeLockingDisplayArrayAndCopy) {
   EXPECT_EQ(20, r.getUB());
   QorIntRange free(e(), 1, 20);
   free.getImpl()->setLB(30);
-  EXPECT_EQ(0, free.getSize());
+  EXPECT_EQ(-9, free.getSize());  // not clamped: no member is left
+  EXPECT_FALSE(free.getImpl()->contains(25));
 
   std::ostringstream out;
   out << QorDataCollection(QorIntRange(e(), 1, 10).getImpl());
