@@ -48,6 +48,10 @@ class QorEnvI;
 // Factories and hooks of the model evaluator and expander.
 typedef QorAlgorithmI* (*QorModelEvaluatorFactory)(QorEnvI* env);
 typedef QorAlgorithmI* (*QorExpanderFactory)(QorEnvI* env);
+class QorModelEvaluatorI;
+// Registration functions of the language's extractors and expanders.
+typedef void (*QorExtractorRegistration)(QorModelEvaluatorI* evaluator);
+typedef void (*QorExpanderRegistration)(QorExpanderI* expander);
 
 // Stream buffer that accepts nothing.
 class QorPrivateBuf : public std::streambuf {
@@ -272,12 +276,16 @@ class QorEnvI {
   void setModelEvaluatorFactory(QorModelEvaluatorFactory f) { _evaluatorFactory = f; }
   QorExpanderFactory getExpanderFactory() const { return _expanderFactory; }
   void setExpanderFactory(QorExpanderFactory f) { _expanderFactory = f; }
-  void* getExtractorHook() const { return _extractorHook; }
-  void setExtractorHook(void* h) { _extractorHook = h; }
-  void* getExpanderHook() const { return _expanderHook; }
-  void setExpanderHook(void* h) { _expanderHook = h; }
+  QorExtractorRegistration getExtractors() const { return _extractorHook; }
+  void setExtractors(QorExtractorRegistration f) { _extractorHook = f; }
+  QorExpanderRegistration getExpanders() const { return _expanderHook; }
+  void setExpanders(QorExpanderRegistration f) { _expanderHook = f; }
+  QorModelEvaluatorFactory getModelEvaluatorPop() const { return _evaluatorFactory; }
+  void setModelEvaluatorPop(QorModelEvaluatorFactory f) { _evaluatorFactory = f; }
+  QorExpanderFactory getExpanderPop() const { return _expanderFactory; }
+  void setExpanderPop(QorExpanderFactory f) { _expanderFactory = f; }
   long expandQuadraticTerms() const { return _expandQuadratic; }
-  void setExpandQuadraticTerms(long f) { _expandQuadratic = f; }
+  void expandQuadraticTerms(long f) { _expandQuadratic = f; }
   long isMTSafeNormalization() const { return _mtSafeNormalization; }
   QorSharedDomains* getSharedDomains() const { return _sharedDomains; }
   void setSharedDomains(QorSharedDomains* d) { _sharedDomains = d; }
@@ -338,8 +346,8 @@ class QorEnvI {
   QorKalDisplayI* _display;
   void* _schedGlobal;
   void* _refCountManager;
-  void* _extractorHook;
-  void* _expanderHook;
+  QorExtractorRegistration _extractorHook;
+  QorExpanderRegistration _expanderHook;
   QorModelEvaluatorFactory _evaluatorFactory;
   QorExpanderFactory _expanderFactory;
   long _expandQuadratic;
