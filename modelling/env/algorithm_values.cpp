@@ -13,6 +13,7 @@
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
 
 namespace {
 class QorCheckEnvVisitor : public QorExtractableVisitor {
@@ -146,6 +147,12 @@ long QorAlgorithm::getIntValue(const QorIntVar& v) const {
   QorAlgorithmI* a = wrongUsageCheck(_impl);
   if (!v.getImpl()) throw QorWrongUsage("Using empty QorNumVar handle.");
   return a->getIntValue(static_cast<const QorNumVarI*>(v.getImpl()));
+}
+
+double QorAlgorithm::getValue(const QorObjective& o) const {
+  QorAlgorithmI* a = wrongUsageCheck(_impl);
+  if (!o.getImpl()) throw QorWrongUsage("Using empty QorExtractable handle.");
+  return a->getValue(static_cast<const QorObjectiveI*>(o.getImpl()));
 }
 
 namespace {

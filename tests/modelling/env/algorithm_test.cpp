@@ -445,3 +445,58 @@ TEST_F(Algorithms, EnvironmentDeletesRemainingAlgorithms) {
 }
 
 }  // namespace
+
+#include "modelling/expr/expr_arrays.h"
+
+namespace {
+
+// Answers the value of each variable from its upper bound.
+class UpperBounds : public Recorder {
+ public:
+  using Recorder::Recorder;
+  double getValue(const QorNumVarI* v) const override { return v->getUB(); }
+  using Recorder::getValue;
+};
+
+TEST_F(Algorithms, ValuesThroughTheHandle) {
+  UpperBounds* a = new (e()) UpperBounds(e());
+  QorAlgorithm h(a);
+  QorNumVarArray vars(env, 3, 0.0, 2.5);
+  vars.get(1)->setUB(-2.5);
+  QorNumArray vals(env, 5);  // emptied before the values are appended
+  h.getValues(vars, vals);
+  ASSERT_EQ(vals.getSize(), 3);
+  EXPECT_EQ(vals[0], 2.5);
+  EXPECT_EQ(vals[1], -2.5);
+  QorIntVarArray ints(env, 2, 0L, 7L);
+  QorIntArray ivals(env, 0);
+  h.getIntValues(ints, ivals);
+  ASSERT_EQ(ivals.getSize(), 2);
+  EXPECT_EQ(ivals[1], 7);
+  EXPECT_EQ(h.getValue(vars(0)), 2.5);
+  EXPECT_EQ(h.getIntValue(ints(0)), 7);
+
+  struct Case {
+    std::function<void()> call;
+    const char* text;
+  } cases[] = {
+      {[&] { QorAlgorithm().getValues(QorNumVarArray(), QorNumArray()); }, "accessing QorAlgorithm through 0 handle"},
+      {[&] { h.getValues(QorNumVarArray(), QorNumArray()); }, "Using empty QorNumVarArray."},
+      {[&] { h.getValues(vars, QorNumArray()); }, "Using empty QorNumArray."},
+      {[&] { h.getIntValues(ints, QorIntArray()); }, "Using empty QorNumArray."},
+      {[&] { h.getValue(QorNumVar()); }, "Using empty QorNumVar handle."},
+      {[&] { h.getValue(QorNumExprArg()); }, "Using empty QorExprArg."},
+      {[&] { QorAlgorithm().getValue(QorNumExprArg()); }, "Using empty QorAlgorithm."},
+      {[&] { h.isExtracted(QorExtractable()); }, "Using empty QorExtractable handle."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.text;
+    } catch (const QorWrongUsage& ex) {
+      EXPECT_STREQ(ex.getMessage(), c.text);
+    }
+  }
+}
+
+}  // namespace
