@@ -6,6 +6,7 @@
 #include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
+#include "modelling/collections/collection.h"
 #include "modelling/objects/extractable.h"
 
 QorCloneManager::QorCloneManager(QorEnvI* env)
@@ -143,6 +144,10 @@ void QorEnvI::unlockCloningLevel(long level) { getOrMakeCloneManager()->unlockLe
 
 QorRttiEnvObjectI* QorEnvI::getKalClone(QorRttiEnvObjectI* object) {
   if (!object) return nullptr;
+  if (object->isType(QorDataCollectionI::GetTypeInfo())) {
+    QorDataCollectionI* c = static_cast<QorDataCollectionI*>(object);
+    if (c->getLockCount() <= 0) c->setLockable(true);
+  }
   if (KalCloneHook) KalCloneHook(object);
   return object->makeKalClone(this);
 }

@@ -202,7 +202,7 @@ class QorEnvI {
   long lockCloningLevel();
   void unlockCloningLevel(long level);
   QorRttiEnvObjectI* getKalClone(QorRttiEnvObjectI* object);
-  // Set by the data layer: makes a data collection lockable before its copy.
+  // Optional hook run before a language-level copy is made.
   static void (*KalCloneHook)(QorRttiEnvObjectI* object);
 
   // --- typed lists ---

@@ -243,3 +243,63 @@ TEST_F(Removal, KalCloneOfPlainObject) {
 }
 
 }  // namespace
+
+#include "modelling/env/evaluator.h"
+
+namespace {
+
+// Substitutes the first object it is asked for by a fixed replacement.
+class Substituter : public QorExpanderI {
+ public:
+  Substituter(QorEnvI* env, QorExtractableI* from, QorExtractableI* to) : QorExpanderI(env), _from(from), _to(to) {}
+  QorExtractableI* substitute(QorExtractableI* x) override { return x == _from ? _to : nullptr; }
+
+ private:
+  QorExtractableI* _from;
+  QorExtractableI* _to;
+};
+
+QorExtractableI* pending[2];
+QorAlgorithmI* makeSubstituter(QorEnvI* env) { return new (env) Substituter(env, pending[0], pending[1]); }
+
+TEST(Cloning, SubstituteAsksTheExpanderFirst) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  Item* index = new (e) Item(e);
+  Item* value = new (e) Item(e);
+  Item* body = new (e) Item(e, {index});
+  pending[0] = index;
+  pending[1] = value;
+  e->setExpanderPop(&makeSubstituter);
+  Item* copy = static_cast<Item*>(e->substitute(body));
+  ASSERT_EQ(copy->children().size(), 1u);
+  EXPECT_EQ(copy->children()[0], value);  // the expander's answer
+  EXPECT_NE(copy, body);                  // the expander had none: a clone
+  EXPECT_EQ(e->getCloneManager()->getExpander(), nullptr);
+  EXPECT_EQ(e->substitute(nullptr), nullptr);
+  env.end();
+}
+
+}  // namespace
+
+#include "modelling/collections/range.h"
+
+namespace {
+
+TEST(Cloning, LanguageCopyOfACollectionLocksIt) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  QorIntRangeI* range = new (e) QorIntRangeI(e, 1, 5);
+  ASSERT_EQ(range->getLockCount(), 0);
+  QorRttiEnvObjectI* copy = nullptr;
+  try {
+    copy = e->getKalClone(range);
+  } catch (const QorWrongUsage&) {
+    // the range may have no language-level copy: the lock is taken first anyway
+  }
+  EXPECT_EQ(range->getLockCount(), 1);
+  if (copy) EXPECT_NE(copy, range);
+  env.end();
+}
+
+}  // namespace
