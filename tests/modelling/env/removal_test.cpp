@@ -303,3 +303,56 @@ TEST(Cloning, LanguageCopyOfACollectionLocksIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class FakeDeleter : public QorBaseDeleterI {
+ public:
+  explicit FakeDeleter(QorEnvI* env) : QorBaseDeleterI(env) {}
+  ~FakeDeleter() override { ++deleted; }
+  void apply(const QorChange&, const QorExtractableI*) override {}
+  void removeFromAll(long) override {}
+  void addToBeExtracted(QorExtractableI*) override { ++added; }
+  void removeToBeExtracted(QorExtractableI*) override { ++removed; }
+  void inhibit(long flag) override { inhibited = flag; }
+  void end(QorExtractableI*, long keep) override { keeps.push_back(keep); }
+  void fastEnd(QorExtractableI*) override {}
+  void end(QorExtractableArray a, long keep) override { keeps.push_back(100 + keep + a.getSize()); }
+  void setVerbosityLevel(long level) override { verbosity = level; }
+  void addLink(QorExtractableI*, QorExtractableI*) override {}
+  void removeLink(QorExtractableI*, QorExtractableI*) override {}
+  bool hasLink(QorExtractableI*, QorExtractableI*) override { return false; }
+  std::vector<long> keeps;
+  long added = 0, removed = 0, inhibited = 0, verbosity = 0;
+  static inline int deleted = 0;
+};
+
+TEST_F(Removal, InstalledDeleterTakesOver) {
+  FakeDeleter* d = new (e()) FakeDeleter(e());
+  e()->setDeleter(d);
+  Item* x = new (e()) Item(e());
+  EXPECT_EQ(d->added, 1);
+  long before = Item::alive;
+  e()->removeFromAllAndDestroy(x, 1);
+  QorExtractableArray arr(env, 0);
+  arr.add(QorExtractable(x));
+  e()->removeFromAllAndDestroy(arr, 0, 1);
+  EXPECT_EQ(d->keeps, (std::vector<long>{1, 101}));
+  EXPECT_EQ(Item::alive, before);
+  EXPECT_TRUE(notices->removals.empty());
+  e()->inhibitDeleter(1);
+  e()->setDeleterVerbosityLevel(3);
+  EXPECT_EQ(d->inhibited, 1);
+  EXPECT_EQ(d->verbosity, 3);
+  e()->finit(x);
+  EXPECT_EQ(d->removed, 1);
+  e()->unsetDeleter();
+  EXPECT_EQ(FakeDeleter::deleted, 1);
+  EXPECT_EQ(e()->getDeleter(), nullptr);
+  Item* y = new (e()) Item(e());
+  y->end();
+  EXPECT_EQ(notices->waves.size(), 1u);  // back to the recycle bin
+  delete x;
+}
+
+}  // namespace
