@@ -663,18 +663,24 @@ QijStatus QijVirtualMachine::runHooks() {
 
 // The handler only records the request; the machine turns it into a stop at
 // its next hook check.
+static volatile sig_atomic_t maxCtrlC = 3;
+
 void QijVirtualMachine::QijCtrlCHandler(int) {
   QijVirtualMachine* vm = _TheDefaultVM;
   if (vm) {
-    if (vm->_ctrlCCount >= QijConfig::GetNMaxCtrlC()) std::_Exit(1);
-    vm->_ctrlCCount++;
+    if (vm->_ctrlCCount >= maxCtrlC) std::_Exit(1);
+    vm->_ctrlCCount = vm->_ctrlCCount + 1;
     vm->_pendingCtrlC = 1;
     vm->_stmtCountdown = 1;
   }
   std::signal(SIGINT, QijCtrlCHandler);
 }
 
-void (*QijVirtualMachine::allowCtrlCHandling())(int) { return std::signal(SIGINT, QijCtrlCHandler); }
+// The limit is read here, not in the handler, which may take no lock.
+void (*QijVirtualMachine::allowCtrlCHandling())(int) {
+  maxCtrlC = QijConfig::GetNMaxCtrlC();
+  return std::signal(SIGINT, QijCtrlCHandler);
+}
 void QijVirtualMachine::restoreCtrlCHandling(void (*handler)(int)) { std::signal(SIGINT, handler); }
 
 int QijVirtualMachine::writeStdOut(const char* text) {

@@ -266,7 +266,7 @@ class QijVirtualMachine {
   QijCallFrame* _callFrame;
   int _frameSerial;
   int _stackDepth;
-  int _ctrlCCount;
+  volatile sig_atomic_t _ctrlCCount;
   QijCppHandleTable* _handleTable;
   _QijFillArray _proxyDescs;
   _QijFillArray _fileFinders;

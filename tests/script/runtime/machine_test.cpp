@@ -1,5 +1,6 @@
 // Configuration texts, messages, runtime error reports, hooks, stepping and
 // interruption, and machine teardown.
+#include <csignal>
 #include <sstream>
 
 #include "script/runtime/config.h"
@@ -213,4 +214,23 @@ TEST_F(Machine, SilentConversionKeepsThePendingError) {
   EXPECT_EQ(o->toStringNoError(s), 1);
   EXPECT_EQ(vm->getException(), first);
   EXPECT_EQ(pendingText(), "first");
+}
+
+TEST(CtrlC, APressBecomesAStopAtTheNextStatement) {
+  QijVirtualMachine* vm = QijVirtualMachine::GetDefaultVM();
+  EXPECT_EQ(QijVirtualMachine::GetDefaultVM(), vm);
+  RecordingIde ide;
+  vm->setIde(&ide);
+  {
+    QijWithCtrlCHandling guard(vm);
+    std::raise(SIGINT);
+    QijHValuePtr r;
+    EXPECT_EQ(vm->runString("var i = 0; while (true) i = i + 1;", r, 0), QIJ_STAT_ERROR);
+    EXPECT_TRUE(vm->getException()->isInterruptException());
+  }
+  EXPECT_EQ(ide.interruptions, 1);
+  EXPECT_EQ(vm->getCtrlCCount(), 0);
+  vm->setIde(nullptr);
+  QijVirtualMachine::CleanUp();
+  EXPECT_EQ(QijVirtualMachine::_TheDefaultVM, nullptr);
 }
