@@ -283,6 +283,40 @@ int VRXaddmipstarts(vrxenv* env, vrxlp* lp, int mcnt, int nzcnt, const int* beg,
                    mipstartname);
 }
 
+int VRXLchgmipstarts(vrxenv* env, vrxlp* lp, int mcnt, const int* mipstartindices, vrxlong nzcnt,
+                     const vrxlong* beg, const int* varindices, const double* values, const int* effortlevel) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  int n = (int)p->mipStarts.size();
+  if (mcnt > 0 && !mipstartindices) return VRXERR_NULL_POINTER;
+  for (int k = 0; k < mcnt; ++k)
+    if (mipstartindices[k] < 0 || mipstartindices[k] >= n)
+      return fail(p->env, VRXERR_INDEX_RANGE, "MIP start %d outside 0..%d.", mipstartindices[k], n - 1);
+  // stage the new contents as starts of their own, then move them into place
+  std::vector<MipStart> saved;
+  saved.swap(p->mipStarts);
+  int st = addStarts(p, mcnt, nzcnt, beg, varindices, values, effortlevel, nullptr);
+  std::vector<MipStart> fresh;
+  fresh.swap(p->mipStarts);
+  p->mipStarts.swap(saved);
+  if (st) return st;
+  for (int k = 0; k < mcnt; ++k) {
+    MipStart& target = p->mipStarts[mipstartindices[k]];
+    // the changed entries replace or join the old ones
+    for (std::size_t t = 0; t < fresh[k].idx.size(); ++t) {
+      int j = fresh[k].idx[t];
+      auto it = std::find(target.idx.begin(), target.idx.end(), j);
+      if (it != target.idx.end()) target.val[it - target.idx.begin()] = fresh[k].val[t];
+      else {
+        target.idx.push_back(j);
+        target.val.push_back(fresh[k].val[t]);
+      }
+    }
+    if (effortlevel) target.effort = effortlevel[k];
+  }
+  return 0;
+}
+
 int VRXLgetnummipstarts(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->mipStarts.size() : 0; }
 int VRXgetnummipstarts(vrxenv* env, vrxlp* lp) { return VRXLgetnummipstarts(env, lp); }
 

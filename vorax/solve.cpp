@@ -475,8 +475,39 @@ class Objects {
   std::vector<OsiObject*> list;
 };
 
+bool hasDiscretePart(const Problem* p) {
+  for (char t : p->ctype)
+    if (t != 'C') return true;
+  return !p->sos.empty() || !p->inds.empty() || !p->gcs.empty();
+}
+
+int lpSolve(Problem* p, int method);
+
+// A quadratic problem typed mixed-integer without any discrete part is a QP:
+// CLP solves it and the outcome is told in the MIP codes.
+int quadAsMip(Problem* p) {
+  int saved = p->probType;
+  p->probType = VRXPROB_QP;
+  int st = lpSolve(p, VRX_ALG_PRIMAL);
+  p->probType = saved;
+  if (st) return st;
+  Solution& s = p->sol;
+  bool has = !s.x.empty();
+  switch (s.stat) {
+    case VRX_STAT_OPTIMAL: s.stat = VRXMIP_OPTIMAL; break;
+    case VRX_STAT_INFEASIBLE: s.stat = VRXMIP_INFEASIBLE; break;
+    case VRX_STAT_UNBOUNDED: s.stat = VRXMIP_UNBOUNDED; break;
+    case VRX_STAT_INForUNBD: s.stat = VRXMIP_INForUNBD; break;
+    case VRX_STAT_ABORT_TIME_LIM: s.stat = has ? VRXMIP_TIME_LIM_FEAS : VRXMIP_TIME_LIM_INFEAS; break;
+    case VRX_STAT_ABORT_USER: s.stat = has ? VRXMIP_ABORT_FEAS : VRXMIP_ABORT_INFEAS; break;
+    default: s.stat = has ? VRXMIP_FAIL_FEAS : VRXMIP_FAIL_INFEAS; break;
+  }
+  return 0;
+}
+
 int mipSolve(Problem* p) {
   Env* e = p->env;
+  if (p->hasQuad() && !hasDiscretePart(p)) return quadAsMip(p);
   if (p->hasQuad())
     return fail(e, VRXERR_NOT_SUPPORTED, "Mixed-integer problems with a quadratic objective (type %d) are not supported.",
                 p->probType);
@@ -742,15 +773,25 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
       case VRXPROB_MIQCP:
         return fail(e, VRXERR_NOT_SUPPORTED, "Problems with quadratic constraints (type %d) are not supported.", p->probType);
       case VRXPROB_MIQP:
-        if (mip) return mipSolve(p);
+        if (mip) {
+          int st = mipSolve(p);
+          e->detTicks += (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
+          return st;
+        }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       case VRXPROB_MILP:
-        if (mip) return mipSolve(p);
+        if (mip) {
+          int st = mipSolve(p);
+          e->detTicks += (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
+          return st;
+        }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       default: break;
     }
     if (method < 0) method = (int)e->intParam(p->hasQuad() ? VRXPARAM_QPMethod : VRXPARAM_LPMethod);
-    return lpSolve(p, method);
+    int st = lpSolve(p, method);
+    e->detTicks += (double)p->sol.itcnt;
+    return st;
   } catch (const CoinError& ce) {
     p->sol = Solution();
     return fail(e, VRXERR_SOLVER, "Solver failure in %s: %s", ce.methodName().c_str(), ce.message().c_str());

@@ -434,9 +434,6 @@ int VRXLsolwritesolnpoolall(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLsolwritesolnpoolall");
 }
 
-int VRXLchgmipstarts(vrxenv* env, vrxlp* lp, int mcnt, const int* mipstartindices, vrxlong nzcnt, const vrxlong* beg, const int* varindices, const double* values, const int* effortlevel) {
-  return notAvailable(envOf(env), "VRXLchgmipstarts");
-}
 
 int VRXLreadcopymipstarts(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLreadcopymipstarts");

@@ -521,3 +521,50 @@ TEST_F(Solve, AFailingCallbackStopsTheRunWithItsStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, QuadraticProblemTypedMixedIntegerWithoutIntegersIsSolved) {
+  cols({-3, -3}, {-10, -10}, {10, 10});
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 1, 1, 2), 0);
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 1, 1), 0);
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXPROB_MIQP), 0);
+  EXPECT_EQ(VRXLgetprobtype(env, lp), VRXPROB_MIQP);
+  double before = -1;
+  ASSERT_EQ(VRXLgetdettime(env, &before), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRXMIP_OPTIMAL);
+  EXPECT_NEAR(objval(), -3, 1e-6);
+  double after = -1;
+  ASSERT_EQ(VRXLgetdettime(env, &after), 0);
+  EXPECT_GT(after, before);  // the deterministic clock counts the work done
+}
+
+TEST_F(Solve, MipStartsChangeInPlace) {
+  cols({1, 1, 1}, {0, 0, 0}, {1, 1, 1}, "BBB");
+  vrxlong beg = 0;
+  int ind[2] = {0, 1};
+  double val[2] = {1, 0};
+  ASSERT_EQ(VRXLaddmipstarts(env, lp, 1, 2, &beg, ind, val, nullptr, nullptr), 0);
+  int which = 0, ind2[2] = {1, 2};
+  double val2[2] = {1, 1};
+  ASSERT_EQ(VRXLchgmipstarts(env, lp, 1, &which, 2, &beg, ind2, val2, nullptr), 0);
+  vrxlong nz, surplus;
+  int gi[3];
+  double gv[3];
+  ASSERT_EQ(VRXLgetmipstarts(env, lp, &nz, &beg, gi, gv, nullptr, 3, &surplus, 0, 0), 0);
+  ASSERT_EQ(nz, 3);
+  EXPECT_EQ(gv[1], 1);  // column 1 changed
+  EXPECT_EQ(gi[2], 2);  // column 2 joined
+  which = 4;
+  EXPECT_EQ(VRXLchgmipstarts(env, lp, 1, &which, 2, &beg, ind2, val2, nullptr), VRXERR_INDEX_RANGE);
+  char* names[1];
+  char store[8];
+  ASSERT_EQ(VRXLgetmipstartname(env, lp, names, store, sizeof store, &surplus, 0, 0), 0);
+  int idx = -1;
+  ASSERT_EQ(VRXLgetmipstartindex(env, lp, names[0], &idx), 0);
+  EXPECT_EQ(idx, 0);
+}
+
+}  // namespace
