@@ -5,6 +5,8 @@
 #include <set>
 
 #include "language/builtins/context.h"
+#include "modelling/env/destroyable.h"
+#include "modelling/env/env.h"
 
 // ------------------------------------------------------------ signatures
 
@@ -121,37 +123,65 @@ std::ostream& PrintOn(std::ostream& out, const char* label, const QorKalFunction
 // ------------------------------------------------------------ the table
 
 namespace {
-// TEMPORARY: tables by environment until environment properties are used.
-std::map<QorEnvI*, QorKalFunctionTable*>& instances() {
-  static auto* tables = new std::map<QorEnvI*, QorKalFunctionTable*>;
-  return *tables;
+// Tables of no environment (tools and tests without one) live for the process.
+QorKalFunctionTable*& processTable() {
+  static QorKalFunctionTable* table = nullptr;
+  return table;
 }
 }  // namespace
 
+// Ends the environment's table with the environment.
+class QorKalFunctionTableHolder : public QorDestroyableI {
+public:
+  QorKalFunctionTableHolder(QorEnvI* env, QorKalFunctionTable* table) : QorDestroyableI(env), table(table) {}
+  ~QorKalFunctionTableHolder() override {
+    if (!table) return;
+    table->holder = nullptr;
+    delete table;
+  }
+  QorKalFunctionTable* table;
+};
+
 QorKalFunctionTable* QorKalFunctionTable::GetInstance(QorEnvI* env) {
-  auto& tables = instances();
-  auto it = tables.find(env);
-  if (it != tables.end()) return it->second;
+  if (!env) {
+    if (!processTable()) processTable() = new QorKalFunctionTable(nullptr);
+    return processTable();
+  }
+  if (env->hasProperty(INSTANCE_NAME)) return static_cast<QorKalFunctionTable*>(env->getAnyProperty(INSTANCE_NAME));
   auto* table = new QorKalFunctionTable(env);
-  tables[env] = table;
+  table->holder = new (env) QorKalFunctionTableHolder(env, table);
+  env->setAnyProperty(INSTANCE_NAME, table);
   return table;
 }
 
 void QorKalFunctionTable::ReleaseInstance(QorEnvI* env) {
-  auto& tables = instances();
-  auto it = tables.find(env);
-  if (it == tables.end()) return;
-  QorKalFunctionTable* table = it->second;
-  tables.erase(it);
-  delete table;
+  if (!env) {
+    delete processTable();
+    return;
+  }
+  if (!env->hasProperty(INSTANCE_NAME)) return;
+  auto* table = static_cast<QorKalFunctionTable*>(env->getAnyProperty(INSTANCE_NAME));
+  if (table->holder)
+    delete table->holder;
+  else
+    delete table;
 }
 
 QorKalFunctionTable::QorKalFunctionTable(QorEnvI* e) : env(e) { initPredefined(); }
 
 QorKalFunctionTable::~QorKalFunctionTable() {
-  auto& tables = instances();
-  auto it = tables.find(env);
-  if (it != tables.end() && it->second == this) tables.erase(it);
+  if (!env) {
+    if (processTable() == this) processTable() = nullptr;
+  } else if (!env->isEnding() && env->hasProperty(INSTANCE_NAME) && env->getAnyProperty(INSTANCE_NAME) == this) {
+    env->removeProperty(INSTANCE_NAME);
+  }
+  if (holder) {
+    // Deleted directly: the holder must not end the table again.
+    QorKalFunctionTableHolder* h = holder;
+    holder = nullptr;
+    h->table = nullptr;
+    delete h;
+  }
   for (const QorKalFunction* f : owned) delete f;
   delete defaultContext;
   delete evalContext;

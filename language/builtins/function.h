@@ -185,6 +185,8 @@ public:
   QorKalFunctionContext* voraxContext = nullptr;
   QorKalFunctionContext* cpContext = nullptr;
   QorKalTransitionSetType* transitionSetType = nullptr;
+  // Ends this table with its environment.
+  class QorKalFunctionTableHolder* holder = nullptr;
 
 private:
   void initPredefined();

@@ -1,6 +1,8 @@
 #include "language/typecheck/outline.h"
 
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "language/compiler/syntax_tree.h"
 #include "language/types/operator.h"
@@ -196,8 +198,9 @@ private:
   const char* stopNaming() {
     naming = false;
     std::string text = nameBuffer.str();
-    static int processNames;  // names of outlines made without an environment
-    return QorKalMakeSymbol(env ? env : reinterpret_cast<QorEnvI*>(&processNames), text.c_str());
+    if (env) return QorKalMakeSymbol(env, text.c_str());
+    static auto* processNames = new std::set<std::string>;  // outlines without an environment
+    return processNames->insert(text).first->c_str();
   }
   void writeNode(const QorKalNode& node) {
     if (auto* e = dynamic_cast<const QorKalExpressionNode*>(&node))

@@ -5,13 +5,12 @@
 #include <string>
 #include <unordered_set>
 
-// TEMPORARY: interning per environment until the environment's own symbol
-// table is reachable from this layer. Node-based sets keep texts stable.
+#include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
+
 const char* QorKalMakeSymbol(QorEnvI* env, const char* text) {
   if (!env || !text) return text;
-  static std::map<QorEnvI*, std::unordered_set<std::string>> tables;
-  auto& table = tables[env];
-  return table.emplace(text).first->c_str();
+  return env->makeSymbol(text)->getName();
 }
 
 QorKalTypeInternal::QorKalTypeInternal(const std::string& what, const std::string& detail,

@@ -6,14 +6,15 @@
 
 #include "language/builtins/builtin.h"
 #include "language/builtins/context.h"
+#include "modelling/env/env.h"
 
 namespace {
 
 using T = QorKalType;
 
 QorEnvI* testEnv() {
-  static int e;
-  return reinterpret_cast<QorEnvI*>(&e);
+  static QorEnvI* e = new QorEnvI();
+  return e;
 }
 
 class FunctionCatalogue : public ::testing::Test {
@@ -329,15 +330,18 @@ TEST_F(FunctionCatalogue, Listings) {
   EXPECT_NE(text.find("+++ QorKalFunctionTable DONE\n"), std::string::npos);
 }
 
-TEST(CatalogueLifetime, ReleaseBuildsAnew) {
-  static int other;
-  QorEnvI* env = reinterpret_cast<QorEnvI*>(&other);
-  QorKalFunctionTable* first = QorKalFunctionTable::GetInstance(env);
+TEST(CatalogueLifetime, ReleaseBuildsAnewAndEndsWithTheEnvironment) {
+  QorEnvI env;
+  QorKalFunctionTable* first = QorKalFunctionTable::GetInstance(&env);
   ASSERT_NE(first, nullptr);
-  QorKalFunctionTable::ReleaseInstance(env);
-  QorKalFunctionTable* second = QorKalFunctionTable::GetInstance(env);
+  EXPECT_EQ(QorKalFunctionTable::GetInstance(&env), first);
+  QorKalFunctionTable::ReleaseInstance(&env);
+  QorKalFunctionTable* second = QorKalFunctionTable::GetInstance(&env);
   EXPECT_EQ(second->getFunctionCount(), 354);
-  QorKalFunctionTable::ReleaseInstance(env);
+  // A table deleted directly leaves no property behind.
+  delete second;
+  EXPECT_FALSE(env.hasProperty(QorKalFunctionTable::INSTANCE_NAME));
+  EXPECT_NE(QorKalFunctionTable::GetInstance(&env), nullptr);  // ended with the environment
 }
 
 }  // namespace

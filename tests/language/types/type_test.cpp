@@ -5,19 +5,19 @@
 
 #include "language/types/operator.h"
 #include "language/types/type.h"
+#include "modelling/env/env.h"
 
 namespace {
 
 using T = QorKalType;
 
-// Types only carry their environment as an interning key.
 QorEnvI* envA() {
-  static int a;
-  return reinterpret_cast<QorEnvI*>(&a);
+  static QorEnvI* a = new QorEnvI();
+  return a;
 }
 QorEnvI* envB() {
-  static int b;
-  return reinterpret_cast<QorEnvI*>(&b);
+  static QorEnvI* b = new QorEnvI();
+  return b;
 }
 
 struct Owned {
