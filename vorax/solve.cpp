@@ -775,14 +775,14 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
       case VRXPROB_MIQP:
         if (mip) {
           int st = mipSolve(p);
-          e->detTicks += (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
+          e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       case VRXPROB_MILP:
         if (mip) {
           int st = mipSolve(p);
-          e->detTicks += (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
+          e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
@@ -790,7 +790,7 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
     }
     if (method < 0) method = (int)e->intParam(p->hasQuad() ? VRXPARAM_QPMethod : VRXPARAM_LPMethod);
     int st = lpSolve(p, method);
-    e->detTicks += (double)p->sol.itcnt;
+    e->detTicks += 1.0 + (double)p->sol.itcnt;
     return st;
   } catch (const CoinError& ce) {
     p->sol = Solution();
