@@ -69,8 +69,12 @@ QijDate::QijDate(int y, int mo, int d, int h, int mi, int s, int ms, int isUTC)
   if (!isUTC) time -= GetTimeZoneOffset();
 }
 
+// Beyond some 3 million years the calendar arithmetic leaves the integer
+// ranges; such times have no components, like NaN.
+static bool hasComponents(double t) { return std::isfinite(t) && std::fabs(t) < 1e17; }
+
 QijDate::QijDate(double t, int isUTC) : time(t) {
-  if (!std::isfinite(t)) {
+  if (!hasComponents(t)) {
     year = month = hour = minute = second = millisecond = 0;
     day = 1;
     return;
@@ -131,7 +135,7 @@ QijDate* QijDate::Parse(const char* text) {
 
 char* QijDate::toString() const {
   char buf[128];
-  if (!std::isfinite(time)) {
+  if (!hasComponents(time)) {
     std::snprintf(buf, sizeof buf, "Invalid Date");
   } else {
     std::snprintf(buf, sizeof buf, "%02d/%02d/%d %02d:%02d:%02d %03d", month + 1, day, year, hour,
@@ -184,7 +188,7 @@ QijStatus QijHDate::setComponent(int which, int v, const char* opName) {
   QijDate back(nt, 0);
   int* backFields[] = {&back.year, &back.month, &back.day, &back.hour, &back.minute, &back.second,
                        &back.millisecond};
-  if (std::isfinite(nt) && *backFields[which] == v) {
+  if (hasComponents(nt) && *backFields[which] == v) {
     _time = nt;
     return QIJ_STAT_OK;
   }

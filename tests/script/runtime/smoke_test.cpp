@@ -250,3 +250,10 @@ TEST_F(RuntimeSnippets, LoopHeavyScriptRunsQuickly) {
                 " o.n + s"),
             "1199997");
 }
+
+TEST_F(RuntimeSnippets, DatesOutsideTheCalendarPrintAsInvalid) {
+  EXPECT_EQ(run("new Date(1e300).toString()"), "Invalid Date");
+  EXPECT_EQ(run("var d = new Date(0 / 0); d.getYear()"), "0");
+  EXPECT_EQ(run("var d = new Date(2024, 0, 1); d.setYear(2147483647)"),
+            "error: cannot call setYear (2147483647) on the date: 01/01/2024 00:00:00 000");
+}
