@@ -63,22 +63,45 @@ class ChannelHandler : public CoinMessageHandler {
 };
 
 // Polls the termination flag during simplex iterations.
+// What an LP callback sees: the simplex run it is called from.
+struct LpCtx {
+  int kind = 1;  // tells LP data from MIP data in the information queries
+  Env* env = nullptr;
+  ClpSimplex* model = nullptr;
+  int where = 0;
+  bool stopped = false;
+  int cbStatus = 0;
+};
+
 class ClpStop : public ClpEventHandler {
  public:
-  explicit ClpStop(volatile int* flag) : flag_(flag) {}
-  ClpStop(const ClpStop& o) : ClpEventHandler(o), flag_(o.flag_) {}
+  explicit ClpStop(volatile int* flag, LpCtx* lp = nullptr) : flag_(flag), lp_(lp) {}
+  ClpStop(const ClpStop& o) : ClpEventHandler(o), flag_(o.flag_), lp_(o.lp_) {}
   ClpEventHandler* clone() const override { return new ClpStop(*this); }
   int event(Event e) override {
     if (flag_ && *flag_ && (e == endOfIteration || e == endOfFactorization)) return 0;
+    if (lp_ && e == endOfIteration) {
+      const CallbackSlot& s = lp_->env->callbacks[CB_LP];
+      if (s.fn) {
+        lp_->model = model_;
+        int r = reinterpret_cast<vrxcallbackfn>(s.fn)(reinterpret_cast<vrxenv*>(lp_->env), lp_, lp_->where, s.handle);
+        if (r != 0) {
+          lp_->stopped = true;  // the callback asked to stop
+          return 0;
+        }
+      }
+    }
     return -1;
   }
 
  private:
   volatile int* flag_;
+  LpCtx* lp_;
 };
 
 // What the callbacks of one MIP run share: the run, its model and their answers.
 struct CbcCtx {
+  int kind = 2;
   Env* env = nullptr;
   Problem* p = nullptr;
   CbcModel* model = nullptr;  // the model answering the callbacks
@@ -309,8 +332,7 @@ bool terminated(Env* e) { return e->terminate && *e->terminate; }
 bool unservedCallback(Env* e, bool mip) {
   for (int k = 0; k < CB_COUNT; ++k) {
     if (!e->callbacks[k].fn || k == CB_PROF) continue;
-    if (mip && (k == CB_INFO || k == CB_INCUMBENT)) continue;
-    if (!mip && (k == CB_INFO || k == CB_INCUMBENT)) continue;  // no MIP run, nothing to call
+    if (k == CB_INFO || k == CB_INCUMBENT || k == CB_LP) continue;  // served, or not called by this kind of run
     return true;
   }
   return false;
@@ -404,7 +426,10 @@ int lpSolve(Problem* p, int method) {
     return 0;
   }
   ChannelHandler h(e);
-  ClpStop stop(e->terminate);
+  LpCtx lpctx;
+  lpctx.env = e;
+  lpctx.where = method == VRX_ALG_PRIMAL ? 1 : method == VRX_ALG_BARRIER ? 4 : 2;
+  ClpStop stop(e->terminate, &lpctx);
   ClpSimplex s;
   setupClp(p, s, h, stop, fixInts, quad);
   int raw = runClp(s, method, quad);
@@ -764,7 +789,7 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
   Env* e = p->env;
   if (unservedCallback(e, mip))
     return fail(e, VRXERR_NOT_AVAILABLE,
-                "Optimisation with branch, node, cut, heuristic, solve, LP or tuning callbacks registered is not "
+                "Optimisation with branch, node, cut, heuristic, solve, network or tuning callbacks registered is not "
                 "available in this version of the library.");
   p->sol = Solution();
   try {
@@ -848,6 +873,20 @@ int VRXmipopt(vrxenv* env, vrxlp* lp) { return VRXLmipopt(env, lp); }
 int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void* result) {
   if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
   if (!cbdata || !result) return VRXERR_NULL_POINTER;
+  if (*static_cast<int*>(cbdata) == 1) {
+    LpCtx* lc = static_cast<LpCtx*>(cbdata);
+    if (!lc->model) return fail(E(env), VRXERR_BAD_ARGUMENT, "No run is in progress.");
+    switch (which) {
+      case 7: *static_cast<int*>(result) = lc->model->numberIterations(); return 0;
+      case 1: *static_cast<double*>(result) = lc->model->objectiveValue(); return 0;
+      case 3: *static_cast<double*>(result) = lc->model->sumPrimalInfeasibilities(); return 0;
+      case 4: *static_cast<double*>(result) = lc->model->sumDualInfeasibilities(); return 0;
+      case 5: *static_cast<int*>(result) = lc->model->numberPrimalInfeasibilities() == 0; return 0;
+      case 6: *static_cast<int*>(result) = lc->model->numberDualInfeasibilities() == 0; return 0;
+      default:
+        return fail(E(env), VRXERR_NOT_AVAILABLE, "Callback information %d is not available in this version of the library.", which);
+    }
+  }
   CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
   CbcModel* m = ctx->model;
   if (!m) return fail(E(env), VRXERR_BAD_ARGUMENT, "No run is in progress.");
@@ -883,6 +922,7 @@ int VRXgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void
 int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
   if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
   if (!cbdata || !x) return VRXERR_NULL_POINTER;
+  if (*static_cast<int*>(cbdata) != 2) return fail(E(env), VRXERR_BAD_ARGUMENT, "Not a MIP callback.");
   CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
   CbcModel* m = ctx->model;
   int n = ctx->p->ncols();

@@ -568,3 +568,48 @@ TEST_F(Solve, MipStartsChangeInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LpWatch {
+  int calls = 0;
+  int lastIt = -1;
+  int limit = 3;
+};
+
+int lpCb(vrxenv* env, void* cbdata, int where, void* handle) {
+  LpWatch* w = static_cast<LpWatch*>(handle);
+  ++w->calls;
+  EXPECT_TRUE(where == 1 || where == 2) << where;
+  if (VRXgetcallbackinfo(env, cbdata, where, 7, &w->lastIt) != 0) return 0;
+  return w->lastIt > w->limit ? 1 : 0;
+}
+
+TEST_F(Solve, LpCallbackSeesIterationsAndCanStopTheRun) {
+  const int s = 20, d = 20;
+  std::vector<double> obj, lb(s * d, 0), ub(s * d, VRX_INFBOUND);
+  for (int k = 0; k < s * d; ++k) obj.push_back(1 + (k * 7919) % 97);
+  cols(obj, lb, ub);
+  for (int i = 0; i < s; ++i) {
+    std::vector<double> a(s * d, 0);
+    for (int j = 0; j < d; ++j) a[i * d + j] = 1;
+    row(a, 'L', 40);
+  }
+  for (int j = 0; j < d; ++j) {
+    std::vector<double> a(s * d, 0);
+    for (int i = 0; i < s; ++i) a[i * d + j] = 1;
+    row(a, 'G', 35);
+  }
+  LpWatch w;
+  ASSERT_EQ(VRXLsetlpcallbackfunc(env, lpCb, &w), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_ABORT_USER);
+  EXPECT_GT(w.calls, 0);
+  EXPECT_EQ(w.lastIt, 4);
+  w.limit = 1 << 30;
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  ASSERT_EQ(VRXLsetlpcallbackfunc(env, nullptr, nullptr), 0);
+}
+
+}  // namespace
