@@ -179,3 +179,26 @@ void QorExpr::setNumConstant(double c) {
   copyOnWrite();
   getImpl()->setConstant(c);
 }
+
+QorExpr& QorExpr::operator+=(const QorNumLinExprTerm& t) {
+  QorNumLinTermI* s = need(*this);
+  QorNumLinExprTermI* cell = t.getImpl();
+  if (cell->_var->getEnv() != s->getEnv())
+    throw QorWrongUsage("QorExpr& QorExpr::operator += const QorNumLinExprTerm term : mixing mismatch Environments");
+  copyOnWrite();
+  getImpl()->appendTerm(cell);
+  getImpl()->setNormalized(0);
+  return *this;
+}
+
+QorExpr& QorExpr::operator-=(const QorNumLinExprTerm& t) {
+  QorNumLinTermI* s = need(*this);
+  QorNumLinExprTermI* cell = t.getImpl();
+  if (cell->_var->getEnv() != s->getEnv())
+    throw QorWrongUsage("QorExpr& QorExpr::operator -= const QorNumLinExprTerm arg : mixing mismatch Environments");
+  copyOnWrite();
+  cell->_coef = -cell->_coef;
+  getImpl()->appendTerm(cell);
+  getImpl()->setNormalized(0);
+  return *this;
+}

@@ -9,6 +9,7 @@ class QorNumVarI;
 class QorNumVar;
 class QorNumVarArray;
 class QorNumArray;
+class QorNumLinExprTerm;
 
 // Linear term cell: variable, next cell, coefficient (24 bytes, pooled).
 class QorNumLinExprTermI {
@@ -460,6 +461,9 @@ class QorExpr : public QorNumExpr {
   QorExpr& operator-=(const QorNumVar& v);
   QorExpr& operator+=(const QorNumExprArg& a);
   QorExpr& operator-=(const QorNumExprArg& a);
+  // The term's own cell is linked at the end of the sum.
+  QorExpr& operator+=(const QorNumLinExprTerm& t);
+  QorExpr& operator-=(const QorNumLinExprTerm& t);
   QorExpr& operator*=(double c);
   QorExpr& operator/=(double c);
 

@@ -53,7 +53,7 @@ class ConstraintsTest : public ::testing::Test {
   }
 
   QorEnv env;
-  QorEnv other;
+  QorEnv other{static_cast<QorEnvI*>(nullptr)};
   RecordingAlgorithmI* alg = nullptr;
   QorNumVar x, y;
   QorIntVar i;

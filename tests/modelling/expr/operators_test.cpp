@@ -37,7 +37,7 @@ class OperatorsTest : public ::testing::Test {
   }
 
   QorEnv env;
-  QorEnv other;
+  QorEnv other{static_cast<QorEnvI*>(nullptr)};
   QorNumVar x, y, z;
   QorIntVar i, j;
 };
