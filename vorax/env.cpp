@@ -256,7 +256,10 @@ int VRXcloseVORAX(vrxenv** env) { return VRXLcloseVORAX(env); }
 const char* VRXLgeterrorstring(vrxenv* env, int status, char* buffer) {
   if (!buffer) return nullptr;
   std::string text;
-  if (status != 0 && status == lastStatus && !lastDetail.empty()) {
+  if (status == 0 && !env) {
+    // asked about success without an environment: the missing environment is the news
+    text = "Vorax Error 1002: No environment exists (the library environment could not be opened).";
+  } else if (status != 0 && status == lastStatus && !lastDetail.empty()) {
     text = lastDetail;
   } else if (const char* t = errorText(status)) {
     text = "Vorax Error " + std::to_string(status) + ": " + t;

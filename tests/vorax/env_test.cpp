@@ -36,6 +36,13 @@ TEST(VrxErrors, TextsWorkWithoutAnEnvironmentAndFitTheBuffer) {
     EXPECT_LT(std::strlen(buf), 512u);
     EXPECT_GT(std::strlen(buf), 0u);
   }
+  VRXLgeterrorstring(nullptr, 0, buf);
+  EXPECT_NE(std::string(buf).find("No environment"), std::string::npos);
+  int st;
+  vrxenv* env = VRXLopenVORAX(&st);
+  VRXLgeterrorstring(env, 0, buf);
+  EXPECT_NE(std::string(buf).find("No error"), std::string::npos);
+  VRXLcloseVORAX(&env);
   VRXLgeterrorstring(nullptr, 1217, buf);
   EXPECT_NE(std::string(buf).find("1217"), std::string::npos);
   EXPECT_NE(std::string(buf).find("No solution"), std::string::npos);
