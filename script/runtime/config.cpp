@@ -235,6 +235,11 @@ void QijConfig::InitializeData() {
 void QijConfig::CleanUpData() {
   delete _ParameterList;
   _ParameterList = nullptr;
+  if (theTraceFile) {
+    _TraceOStreamValue = &std::cerr;
+    delete theTraceFile;
+    theTraceFile = nullptr;
+  }
 }
 
 QijConfigParam* QijConfig::InitParameters() {

@@ -1,5 +1,6 @@
 // Value conversions, number text, strings, symbols, ordered tables and the
 // temporary heap.
+#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -298,4 +299,31 @@ TEST_F(Values, ArraysAddressElementsByIndexText) {
   EXPECT_EQ(r, vm->_true);
   EXPECT_EQ(a->deleteProperty(QijHValuePtr(new QijHString(vm.get(), "length"))), QIJ_STAT_ERROR);
   vm->cleanUpException();
+}
+
+// Multi-byte text under a UTF-8 locale: characters, not bytes.
+TEST(MultiByteStrings, CountCharactersAndConvertBack) {
+  const char* old = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+  QijStringRepFactory::SetFactory(new QijMBStringRepFactory);
+  {
+    QijVirtualMachine vm;
+    RecordingIde ide;
+    vm.setIde(&ide);
+    QijHValuePtr r;
+    ASSERT_EQ(vm.runString("var s = 'h\xc3\xa9llo'; writeln(s.length, ' ', s.charCodeAt(1), ' ',"
+                           " s.substring(1, 3), ' ', s.toUpperCase(), ' ', s.indexOf('llo'));"
+                           " writeln('a\xe2\x82\xac' + 'b', ' ', String.fromCharCode(8364));",
+                           r, 0),
+              QIJ_STAT_OK);
+    EXPECT_EQ(ide.out, "5 233 \xc3\xa9l H\xc3\xa9LLO 2\na\xe2\x82\xac" "b \xe2\x82\xac\n");
+    // A byte that is no character of the locale stays one character.
+    QijString bad("a\xff" "b");
+    EXPECT_EQ(bad.getLength(), 3);
+    EXPECT_EQ(bad.charAt(1), 0xff);
+    vm.setIde(nullptr);
+  }
+  QijStringRepFactory::SetFactory(nullptr);
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
