@@ -13,14 +13,6 @@ const char* QorKalMakeSymbol(QorEnvI* env, const char* text) {
   return env->makeSymbol(text)->getName();
 }
 
-QorKalTypeInternal::QorKalTypeInternal(const std::string& what, const std::string& detail,
-                                       const char* file, int line)
-    : QorKalTypeException(detail.empty() ? "INTERNAL_ERROR_LOC" : "INTERNAL_ERROR1_LOC",
-                          detail.empty() ? std::vector<std::string>{what, file, std::to_string(line)}
-                                         : std::vector<std::string>{what, detail, file, std::to_string(line)},
-                          "Internal error: " + what + (detail.empty() ? "" : " " + detail) + " at " + file + ":" +
-                              std::to_string(line) + ".") {}
-
 namespace {
 bool isIntOrFloat(const QorKalType* t) { return t->isInt() || t->isFloat(); }
 }  // namespace
@@ -54,7 +46,7 @@ const QorKalDecisionVarType* QorKalType::asDecisionVar() const {
 const QorKalFunctionType* QorKalType::asFunction() const { return static_cast<const QorKalFunctionType*>(this); }
 
 const QorKalType* QorKalType::getSolutionType(long) const {
-  throw QorKalTypeInternal("pure virtual", "", __FILE__, __LINE__);
+  throw QorKalInternal("pure virtual", __FILE__, __LINE__);
 }
 
 bool QorKalType::operator==(const QorKalType& other) const {
@@ -159,12 +151,12 @@ bool QorKalCollectionType::isTupleReference(long component) const {
 
 void QorKalCollectionType::setTupleReference(long component) {
   if (component < 0)
-    throw QorKalTypeException("WRONG_USAGE", {}, "ASSERT FAILED: Index out of bounds operation: negative index");
+    throw QorWrongUsage("ASSERT FAILED: Index out of bounds operation: negative index");
   long count = itemType->isTuple() ? itemType->asTuple()->getComponentCount() : 0;
   if (component >= count)
-    throw QorKalTypeException("WRONG_USAGE", {},
-                              "ASSERT FAILED: X& QorArray::operator[] (QorInt i) : Out of bounds operation: "
-                              "index superior to size of array");
+    throw QorWrongUsage(
+        "ASSERT FAILED: X& QorArray::operator[] (QorInt i) : Out of bounds operation: index superior to size of "
+        "array");
   if (!tupleReferences) tupleReferences = new std::vector<long>(count, 0);
   (*tupleReferences)[component] = 1;
 }
@@ -323,7 +315,7 @@ const QorKalType* QorKalArrayType::GetIndexType(const QorKalType& indexSet) {
   if (RANGE_INT.isAssignableFrom(indexSet)) return &INT;
   if (RANGE_FLOAT.isAssignableFrom(indexSet)) return &FLOAT;
   if (indexSet.isSet()) return indexSet.asSet()->getItemType();
-  throw QorKalTypeInternal("index type", indexSet.getId(), __FILE__, __LINE__);
+  throw QorKalInternal("index type", indexSet.getId(), __FILE__, __LINE__);
 }
 
 const QorKalType* QorKalArrayType::getSolutionType(long flag) const {
@@ -338,10 +330,6 @@ const QorKalType* QorKalArrayType::getSolutionType(long flag) const {
 }
 
 // ------------------------------------------------------------ tuples
-
-QorKalTupleType::NoComponent::NoComponent(const std::string& typeName, const std::string& component)
-    : QorKalTypeException("NO_TUPLE_COMPONENT", {typeName, component},
-                          "Expecting component in tuple " + typeName + ", found " + component + ".") {}
 
 QorKalTupleType::QorKalTupleType(QorEnvI* e) : QorKalType(e, nullptr) { id = ID_INCOMPLETE; }
 

@@ -302,9 +302,10 @@ private:
 class QorKalTupleType : public QorKalType {
 public:
   // Raised by the component lookups.
-  class NoComponent : public QorKalTypeException {
+  class NoComponent : public QorKalExceptionImpl {
   public:
-    NoComponent(const std::string& typeName, const std::string& component);
+    NoComponent(const std::string& typeName, const std::string& component)
+        : QorKalExceptionImpl(QorKalMessages::NO_TUPLE_COMPONENT, typeName, component) {}
   };
 
   explicit QorKalTupleType(QorEnvI* env);

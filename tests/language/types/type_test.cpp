@@ -184,7 +184,7 @@ TEST(LanguageTypes, IndexTypesAndSolutionTypes) {
   EXPECT_EQ(QorKalArrayType::GetIndexType(T::RANGE_INT), &T::INT);
   EXPECT_EQ(QorKalArrayType::GetIndexType(T::RANGE_FLOAT), &T::FLOAT);
   EXPECT_EQ(QorKalArrayType::GetIndexType(T::STRING_SET), &T::STRING);
-  EXPECT_THROW(QorKalArrayType::GetIndexType(T::INT), QorKalTypeInternal);
+  EXPECT_THROW(QorKalArrayType::GetIndexType(T::INT), QorKalInternal);
 
   EXPECT_EQ(T::DVAR_BOOLEAN.getSolutionType(0), &T::INT);
   EXPECT_EQ(T::DVAR_BOOLEAN.getSolutionType(1), &T::FLOAT);
@@ -192,8 +192,8 @@ TEST(LanguageTypes, IndexTypesAndSolutionTypes) {
   EXPECT_EQ(T::DVAR_INTERVAL.getSolutionType(0), &T::TUPLE);
   EXPECT_EQ(T::DVAR_SEQUENCE.getSolutionType(0), &T::TUPLE_SET);
   EXPECT_EQ(T::CUMUL_FUNCTION.getSolutionType(0), &T::STEP_FUNCTION);
-  EXPECT_THROW(T::PWL_FUNCTION.getSolutionType(0), QorKalTypeInternal);
-  EXPECT_THROW(T::INT.getSolutionType(0), QorKalTypeInternal);
+  EXPECT_THROW(T::PWL_FUNCTION.getSolutionType(0), QorKalInternal);
+  EXPECT_THROW(T::INT.getSolutionType(0), QorKalInternal);
 
   QorKalArrayType* dvars = own.array(&T::DVAR_INT, &T::RANGE_INT);
   const QorKalType* solution = dvars->getSolutionType(0);
@@ -253,14 +253,13 @@ TEST(LanguageTypes, TupleComponentLookup) {
     t->getComponentIndex("size");
     FAIL();
   } catch (const QorKalTupleType::NoComponent& e) {
-    EXPECT_EQ(e.getKey(), "NO_TUPLE_COMPONENT");
-    EXPECT_STREQ(e.what(), "Expecting component in tuple <!name:string,cap:float>, found size.");
+    EXPECT_STREQ(e.getKalMessage().getLocalized(), "Expecting component in tuple <!name:string,cap:float>, found size.");
   }
   try {
     t->checkComponentIndex(2);
     FAIL();
   } catch (const QorKalTupleType::NoComponent& e) {
-    EXPECT_EQ(e.getArgs().at(1), "2");
+    EXPECT_STREQ(e.getKalMessage().getLocalized(), "Expecting component in tuple <!name:string,cap:float>, found 2.");
   }
   EXPECT_THROW(t->checkComponentIndex(-1), QorKalTupleType::NoComponent);
 
@@ -334,8 +333,8 @@ TEST(LanguageTypes, TupleReferences) {
   byKeyTuple->close();
   EXPECT_TRUE(links->isReferencingAs(*byKeyTuple));
   EXPECT_TRUE(links->isAssignableFrom(*own.set(byKeyTuple)));
-  EXPECT_THROW(links->setTupleReference(-1), QorKalTypeException);
-  EXPECT_THROW(links->setTupleReference(2), QorKalTypeException);
+  EXPECT_THROW(links->setTupleReference(-1), QorWrongUsage);
+  EXPECT_THROW(links->setTupleReference(2), QorWrongUsage);
 }
 
 TEST(LanguageTypes, NamedTypeForwards) {
