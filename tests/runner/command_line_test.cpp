@@ -147,12 +147,12 @@ TEST(CommandLine, DefaultsOfSettingsWithoutOptions) {
 
 TEST(CommandLine, GarbledArgumentsNeverCrash) {
   std::srand(11);
-  const char* pieces[] = {"-e", "-d", "-o", "-D", "-Dx", "-Dx=1", "=", "", "-", "-h", "-version",
+  const char* tokens[] = {"-e", "-d", "-o", "-D", "-Dx", "-Dx=1", "=", "", "-", "-h", "-version",
                           "m.mod", "x=y", "-XdumpConsistent", "--", "-v"};
   for (int round = 0; round < 300; ++round) {
     std::vector<const char*> args;
     int n = std::rand() % 7;
-    for (int i = 0; i < n; ++i) args.push_back(pieces[std::rand() % (sizeof pieces / sizeof *pieces)]);
+    for (int i = 0; i < n; ++i) args.push_back(tokens[std::rand() % (sizeof tokens / sizeof *tokens)]);
     Parsed p = parse(args);
     (void)p;
   }
