@@ -4,7 +4,6 @@
 #include "script/runtime/native.h"
 #include "script/runtime/vm.h"
 
-void QijInstallToStringMethod(const QijHValuePtr& proto);
 
 QIJ_NATIVE(QijPrimArray) {
   QijArgFrameRaw* f = static_cast<QijArgFrameRaw*>(argFrame);

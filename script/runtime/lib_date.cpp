@@ -14,7 +14,6 @@
 #include "script/runtime/native.h"
 #include "script/runtime/vm.h"
 
-void QijInstallToStringMethod(const QijHValuePtr& proto);
 
 double QijDate::TimeZoneOffset = -1;
 

@@ -6,7 +6,6 @@
 #include "script/runtime/native.h"
 #include "script/runtime/vm.h"
 
-void QijInstallToStringMethod(const QijHValuePtr& proto);
 
 static const QijString& thisText(QijThatFrame* that) {
   return static_cast<QijHString*>(that->that.get())->getText();

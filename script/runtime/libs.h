@@ -17,3 +17,8 @@ void QijInitLibNumber(QijVirtualMachine* vm);
 void QijInitLibDebug(QijVirtualMachine* vm);
 void QijInitLibObject(QijVirtualMachine* vm);
 void QijInitLibDate(QijVirtualMachine* vm);
+
+#include "script/runtime/hdata.h"
+
+// Installs the toString method shared by the built-in prototypes.
+void QijInstallToStringMethod(const QijHValuePtr& proto);
