@@ -95,13 +95,7 @@ int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLreadcopystartinfo");
 }
 
-int VRXLreadcopybase(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLreadcopybase");
-}
 
-int VRXLmbasewrite(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLmbasewrite");
-}
 
 int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
   return notAvailable(envOf(env), "VRXLobjsa");
@@ -551,12 +545,6 @@ int VRXLwritebendersannotation(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLwritebendersannotation");
 }
 
-int VRXLordwrite(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLordwrite");
-}
 
-int VRXLreadcopyorder(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLreadcopyorder");
-}
 
 }  // extern "C"

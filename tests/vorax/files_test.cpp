@@ -201,6 +201,54 @@ TEST_F(Files, IndicatorAndGeneralConstraintsRoundTrip) {
   VRXLfreeprob(env, &back);
 }
 
+TEST_F(Files, BasisFilesRestartWithoutIterations) {
+  cols({3, 2, 1}, {0, 0, 0}, {VRX_INFBOUND, VRX_INFBOUND, 4}, "", {"a", "b", "c"});
+  row({1, 1, 1}, 'L', 4, 0, "r1");
+  row({1, 3, 0}, 'L', 6, 0, "r2");
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  std::string path = tempPath("basis.bas");
+  EXPECT_EQ(VRXLmbasewrite(env, lp, path.c_str()), VRXERR_NO_BASIS);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_GT(VRXLgetitcnt(env, lp), 0);
+  ASSERT_EQ(VRXLmbasewrite(env, lp, path.c_str()), 0);
+  std::string lpPath = tempPath("basis.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, lpPath.c_str(), nullptr), 0);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, lpPath.c_str(), nullptr), 0);
+  ASSERT_EQ(VRXLreadcopybase(env, back, path.c_str()), 0);
+  ASSERT_EQ(VRXLlpopt(env, back), 0);
+  EXPECT_EQ(VRXLgetitcnt(env, back), 0);
+  double v;
+  ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
+  EXPECT_NEAR(v, objval(), 1e-9);
+  writeText(path, "NAME x\n XU a nowhere\nENDATA\n");
+  int st = VRXLreadcopybase(env, back, path.c_str());
+  EXPECT_EQ(st, VRXERR_FILE_FORMAT);
+  EXPECT_NE(errorText(st).find("line 2"), std::string::npos);
+  VRXLfreeprob(env, &back);
+}
+
+TEST_F(Files, OrderFilesRoundTrip) {
+  cols({1, 1, 1}, {0, 0, 0}, {5, 5, 5}, "III");
+  int idx[2] = {2, 0}, pri[2] = {7, 3}, dir[2] = {1, -1};
+  ASSERT_EQ(VRXLcopyorder(env, lp, 2, idx, pri, dir), 0);
+  std::string path = tempPath("order.ord");
+  ASSERT_EQ(VRXLordwrite(env, lp, path.c_str()), 0);
+  ASSERT_EQ(VRXLcopyorder(env, lp, 0, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(VRXLreadcopyorder(env, lp, path.c_str()), 0);
+  int cnt, surplus, gi[3], gp[3], gd[3];
+  ASSERT_EQ(VRXLgetorder(env, lp, &cnt, gi, gp, gd, 3, &surplus), 0);
+  ASSERT_EQ(cnt, 2);
+  EXPECT_EQ(gi[0], 0);
+  EXPECT_EQ(gp[0], 3);
+  EXPECT_EQ(gd[0], -1);
+  EXPECT_EQ(gi[1], 2);
+  EXPECT_EQ(gp[1], 7);
+  EXPECT_EQ(gd[1], 1);
+  writeText(path, "NAME x\n UP x1 seven\nENDATA\n");
+  EXPECT_EQ(VRXLreadcopyorder(env, lp, path.c_str()), VRXERR_FILE_FORMAT);
+}
+
 TEST_F(Files, QuadraticObjectiveRoundTrip) {
   cols({-3, -3}, {-10, -10}, {10, 10});
   ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
