@@ -545,7 +545,7 @@ int QijVirtualMachine::findMinHookCount() {
 void QijVirtualMachine::updateStmtCount() {
   int m = findMinHookCount();
   if (m < _stmtCountdown) {
-    _stmtBaseline = m + _stmtBaseline - _stmtCountdown;
+    _stmtBaseline = (int)((long long)m + _stmtBaseline - _stmtCountdown);
     _stmtCountdown = m;
   }
 }
