@@ -48,8 +48,11 @@ void QijHEvalSource::map(QijMapFn fn) {
 void QijHEvalSource::printSourceDesc(std::ostream& s) { s << "eval code"; }
 
 void QijHGenericSource::printSourceDesc(std::ostream& s) {
-  QijMessage m(_vm->getMessageDb(), GENERIC_SOURCE_CODE, QijVirtualMachine::GetProductName());
-  s << m.getText(1 == 0);
+  // The message's current text, without any message-name prefix.
+  QijMessageDesc* d = _vm->getMessageDb()->findMessageDesc(GENERIC_SOURCE_CODE);
+  if (!d) return;
+  QijString product(QijVirtualMachine::GetProductName());
+  s << d->getFormat().format(&product, 1);
 }
 
 // ---- environments ----
