@@ -128,6 +128,12 @@ TEST(Snippets, ObjectsArraysAndPrototypes) {
         {"var a = new Array(3); writeln(a.length, '[', a.join(), ']')", "3[,,]\n", ""},
         {"var a = new Array(1, 2, 3); writeln(a.reverse().join(), ' ', a.length)", "3,2,1 3\n", ""},
         {"var a = new Array(10, 9, 1); writeln(a.sort().join())", "1,10,9\n", ""},
+        {"var a = new Array(5); a[0] = 'c'; a[2] = 'a'; a[4] = 'b'; a.sort(); writeln(a.join(), ' ', a.length)",
+         "a,b,c,, 5\n", ""},
+        {"var a = new Array(4); a[0] = 1; a[1] = 2; a.reverse(); writeln(a.join('|'))", "||2|1\n", ""},
+        // for-in over an array lists its named properties, not its indexes.
+        {"var a = new Array(); a[3] = 'x'; var n = 0; for (var k in a) if (k == '3') n++; writeln(a.length, ' ', n)",
+         "4 0\n", ""},
         {"function cmp(x, y) { return x - y } var a = new Array(10, 9, 1); writeln(a.sort(cmp).join())", "1,9,10\n", ""},
         {"var a = new Array(); a[2] = 'z'; a.length = 1; writeln(a.length, '[', a.join(), ']')", "1[]\n", ""},
         {"var o = new Object(); o.f(1)", "", "OSTREL VANTIX Script source code, line 1: undefined method 'f'"},
