@@ -10,8 +10,6 @@ namespace vrx {
 
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
 double colLb(const Problem* p, int j) {
   char t = p->ctype[j];
   return (t == 'S' || t == 'N') ? std::min(0.0, p->lb[j]) : p->lb[j];
@@ -297,13 +295,6 @@ void becomeMip(Problem* p) {
   if (p->probType == VRXPROB_LP) p->probType = VRXPROB_MILP;
   else if (p->probType == VRXPROB_QP) p->probType = VRXPROB_MIQP;
   else if (p->probType == VRXPROB_QCP) p->probType = VRXPROB_MIQCP;
-}
-
-// index of the k-th general constraint of a kind in the common list
-int gcPos(const Problem* p, int kind, int k) {
-  for (int i = 0, c = 0; i < (int)p->gcs.size(); ++i)
-    if (p->gcs[i].kind == kind && c++ == k) return i;
-  return -1;
 }
 
 int pwlPos(const Problem* p, int k) {

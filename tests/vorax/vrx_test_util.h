@@ -57,7 +57,9 @@ struct VrxFixture : ::testing::Test {
   }
   std::vector<double> x() {
     std::vector<double> v(VRXLgetnumcols(env, lp));
-    if (!v.empty()) EXPECT_EQ(VRXLgetx(env, lp, v.data(), 0, (int)v.size() - 1), 0);
+    if (!v.empty()) {
+      EXPECT_EQ(VRXLgetx(env, lp, v.data(), 0, (int)v.size() - 1), 0);
+    }
     return v;
   }
   std::string errorText(int st) {
