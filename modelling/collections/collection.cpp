@@ -11,6 +11,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/num_expr.h"
+#include "modelling/objects/typed_value.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ QorNum QorDiscreteDataCollectionI::getNumValue(QorInt) const {
 QorAny QorDiscreteDataCollectionI::getAnyValue(QorInt) const {
   notImplemented("QorDiscreteDataCollectionI::getAnyValue(QorInt) is not implemented");
 }
+QorInt QorDiscreteDataCollectionI::getMapItemIndex(const QorObjectBase&) const {
+  throw QorWrongUsage("not Implemented");
+}
+
+QorInt QorDiscreteDataCollectionI::getIntCellIndex(const QorObjectBase& cell) const {
+  if (!(cell.getType() & QorObjectBase::Int)) throw QorWrongUsage("unsupported array slot index");
+  return getIndexOfInt(cell.getInt());
+}
+
 const char* QorDiscreteDataCollectionI::getStringValue(QorInt position) const {
   QorSymbolI* symbol = getSymbolValue(position);
   return symbol ? symbol->getName() : nullptr;

@@ -15,6 +15,7 @@ class QorNamedPropertySetI;
 class QorGenAlloc;
 class QorSymbolI;
 class QorDataIterator;
+class QorObjectBase;
 
 typedef long QorInt;
 typedef double QorNum;
@@ -162,7 +163,11 @@ public:
   virtual void empty() {}
   virtual bool hasReference() const { return false; }
   virtual QorInt getSize() const = 0;
+  // The item at a position as a typed value.
+  virtual QorObjectBase getMapItem(QorInt position) const = 0;
   virtual QorDataIterator* iterator(QorGenAlloc* alloc) const;
+  // Position of an array index value held as a typed value.
+  virtual QorInt getMapItemIndex(const QorObjectBase& cell) const;
   virtual QorInt getIndex(QorInt value) const;
   virtual QorInt getIndex(QorNum value) const;
   virtual QorInt getIndex(QorAny value) const;
@@ -176,6 +181,8 @@ public:
 
   // Lookups of other representations go through these; avoids overload
   // ambiguity with literal arguments.
+  // Integer cells only; anything else is refused.
+  QorInt getIntCellIndex(const QorObjectBase& cell) const;
   QorInt getIndexOfInt(QorInt value) const { return getIndex(value); }
   QorInt getIndexOfNum(QorNum value) const { return getIndex(value); }
   QorInt getIndexOfAny(QorAny value) const { return getIndex(value); }

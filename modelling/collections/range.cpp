@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "modelling/env/env.h"
+#include "modelling/objects/typed_value.h"
 
 QorDataCollectionI* QorIntRangeI::copy() const { return makeClone(getEnv()); }
 
@@ -32,6 +33,8 @@ QorInt QorIntRangeI::getValue(QorInt position) const {
   if (position >= getSize()) throw QorWrongUsage("QorIntRangeI::getValue(QorInt index): index is out of bound");
   return _lb + position;
 }
+
+QorObjectBase QorIntRangeI::getMapItem(QorInt position) const { return QorObjectBase(getValue(position)); }
 
 QorIntArray QorIntRangeI::getArray() const {
   QorArrayI* array = new (getEnv()) QorArrayI(getEnv(), 0, sizeof(QorInt));

@@ -24,6 +24,8 @@ public:
   using QorIntCollectionI::getIndex;
   QorInt getIndex(QorInt value) const override;
   QorInt getIntValue(QorInt position) const override { return getValue(position); }
+  QorObjectBase getMapItem(QorInt position) const override;
+  QorInt getMapItemIndex(const QorObjectBase& cell) const override { return getIntCellIndex(cell); }
   QorIntArray getArray() const override;
   bool contains(QorInt value) const override { return _lb <= value && value <= _ub; }
   QorInt getValue(QorInt position) const override;

@@ -6,6 +6,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/numeric.h"
 #include "modelling/env/symbol.h"
+#include "modelling/objects/typed_value.h"
 
 // ---- shared core -------------------------------------------------------------
 
@@ -204,6 +205,8 @@ QorDataIterator* QorIntSetI::iterator(QorGenAlloc* alloc) const {
   return it;
 }
 
+QorObjectBase QorIntSetI::getMapItem(QorInt position) const { return QorObjectBase(getValue(position)); }
+
 QorInt QorIntSetI::getValue(QorInt position) const {
   if (position < 0 || position >= _core.size()) throw QorIndexOutOfBoundsException(this, position);
   return _core.at(position);
@@ -340,6 +343,15 @@ QorDataIterator* QorNumSetI::iterator(QorGenAlloc* alloc) const {
   auto* it = new (alloc) QorNumDefaultDataIterator(alloc, this);
   it->reset(-HUGE_VAL, HUGE_VAL, false);
   return it;
+}
+
+QorObjectBase QorNumSetI::getMapItem(QorInt position) const { return QorObjectBase(getValue(position)); }
+
+// A float cell is read as a double; a float-compatible integer cell is converted.
+QorInt QorNumSetI::getMapItemIndex(const QorObjectBase& cell) const {
+  if (!(cell.getType() & QorObjectBase::Num)) throw QorWrongUsage("unsupported array slot index");
+  QorNum value = cell.getType() == QorObjectBase::Num ? cell.getNum() : static_cast<QorNum>(cell.getInt());
+  return getIndexOfNum(value);
 }
 
 QorNum QorNumSetI::getValue(QorInt position) const {
@@ -513,6 +525,22 @@ QorDataIterator* QorAnySetI::iterator(QorGenAlloc* alloc) const {
   auto* it = new (alloc) QorAnyDefaultDataIterator(alloc, this);
   it->reset(false);
   return it;
+}
+
+// Symbols answer as symbol values; other items as item collections.
+QorObjectBase QorAnySetI::getMapItem(QorInt position) const {
+  QorAny item = getValue(position);
+  if (isSymbolSet()) return QorObjectBase(QorObjectBase::Symbol, item);
+  return QorObjectBase(QorAnyCollection(static_cast<QorAnyCollectionI*>(item)));
+}
+
+QorInt QorAnySetI::getMapItemIndex(const QorObjectBase& cell) const {
+  if (cell.getType() == QorObjectBase::Symbol) return getIndexOfAny(cell.getPointer());
+  if (cell.getType() == QorObjectBase::String) {
+    QorSymbolI* symbol = getEnv()->getSymbolTable()->make(static_cast<const char*>(cell.getPointer()));
+    return getIndexOfAny(symbol);
+  }
+  return getIndexOfAny(cell.getPointer());
 }
 
 QorAny QorAnySetI::getValue(QorInt position) const {

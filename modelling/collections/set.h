@@ -67,6 +67,8 @@ public:
   QorInt getIndex(QorInt value) const override { return _core.find(value); }
   QorInt getIndex(QorAny value) const override { return _core.find(reinterpret_cast<QorInt>(value)); }
   QorInt getIntValue(QorInt position) const override { return getValue(position); }
+  QorObjectBase getMapItem(QorInt position) const override;
+  QorInt getMapItemIndex(const QorObjectBase& cell) const override { return getIntCellIndex(cell); }
   QorIntArray getArray() const override { return _core.array(); }
   bool contains(QorInt value) const override { return getIndex(value) != -1; }
   QorInt getValue(QorInt position) const override;
@@ -122,6 +124,8 @@ public:
   QorInt getIndex(QorInt value) const override { return _core.find(static_cast<QorNum>(value)); }
   QorInt getIndex(QorNum value) const override { return _core.find(value); }
   QorNum getNumValue(QorInt position) const override { return getValue(position); }
+  QorObjectBase getMapItem(QorInt position) const override;
+  QorInt getMapItemIndex(const QorObjectBase& cell) const override;
   QorNumArray getArray() const override { return _core.array(); }
   bool contains(QorNum value) const override { return getIndex(value) != -1; }
   QorNum getValue(QorInt position) const override;
@@ -182,6 +186,8 @@ public:
   QorInt getIndex(QorInt value) const override { return _core.find(reinterpret_cast<QorAny>(value)); }
   QorInt getIndex(QorAny value) const override { return _core.find(value); }
   QorAny getAnyValue(QorInt position) const override { return getValue(position); }
+  QorObjectBase getMapItem(QorInt position) const override;
+  QorInt getMapItemIndex(const QorObjectBase& cell) const override;
   QorAnyArray getArray() const override { return _core.array(); }
   bool contains(QorAny value) const override { return getIndex(value) != -1; }
   QorAny getValue(QorInt position) const override;

@@ -10,6 +10,8 @@
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
+#include "modelling/objects/typed_value.h"
 
 namespace {
 
@@ -375,6 +377,38 @@ TEST(CollectionNotifier, SortPropertyCannotBeCloned) {
     QorSortSetPropertyI p(env.getImpl()->getGeneralAllocator(), QorDataCollection::Descending);
     EXPECT_STREQ("SortSet", p.getName());
     EXPECT_THROW(p.makeClone(QorMemoryManager(env.getImpl()->getGeneralAllocator())), QorWrongUsage);
+  }
+  env.end();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CollectionCells, MapItemsAndTheirPositions) {
+  QorEnv env;
+  {
+    QorEnvI* e = env.getImpl();
+    QorIntRange r(e, 3, 5);
+    EXPECT_EQ(4, r.getImpl()->getMapItem(1).getInt());
+    EXPECT_EQ(2, r.getImpl()->getMapItemIndex(QorObjectBase(5L)));
+    EXPECT_THROW(r.getImpl()->getMapItemIndex(QorObjectBase(5.0)), QorWrongUsage);
+
+    QorNumSetI f(e, true);
+    f.add(1.5);
+    f.add(2.0);
+    EXPECT_EQ(1, f.getMapItemIndex(QorObjectBase(2.0)));
+    EXPECT_EQ(1.5, f.getMapItem(0).getNum());
+    EXPECT_THROW(f.getMapItemIndex(QorObjectBase(2L)), QorWrongUsage);
+
+    QorAnySetI names(e, true);
+    names.setItemKind(QorDataCollection::SymbolSet);
+    QorSymbolI* a = e->getSymbolTable()->make("a");
+    names.add(a);
+    EXPECT_EQ(0, names.getMapItemIndex(QorObjectBase(QorObjectBase::Symbol, a)));
+    EXPECT_EQ(0, names.getMapItemIndex(QorObjectBase("a")));
+    EXPECT_EQ(-1, names.getMapItemIndex(QorObjectBase("zz")));  // the symbol is made, and is absent
+    EXPECT_EQ(QorObjectBase::Symbol, names.getMapItem(0).getType());
   }
   env.end();
 }
