@@ -18,7 +18,8 @@ namespace envtest {
 class Item : public QorExtractableI {
   QOR_RTTI_DECL(Item, QorExtractableI)
  public:
-  explicit Item(QorEnvI* env, std::vector<Item*> children = {}) : QorExtractableI(env), _children(children) {
+  explicit Item(QorEnvI* env, std::vector<Item*> children = {}) : QorExtractableI(env), _count(0) {
+    for (Item* c : children) _children[_count++] = c;  // at most four
     ++alive;
   }
   ~Item() override { --alive; }
@@ -27,21 +28,23 @@ class Item : public QorExtractableI {
   void* modifyCP(QorAlgorithm, void*) const override { return nullptr; }
   void visitSubExtractables(QorExtractableVisitor* v) override {
     v->beginVisit(this);
-    for (Item* c : _children) v->visitChildren(this, c);
+    for (int i = 0; i < _count; ++i) v->visitChildren(this, _children[i]);
     v->endVisit(this);
   }
   QorExtractableI* makeClone(QorEnvI* env) const override {
     std::vector<Item*> copies;
-    for (Item* c : _children) copies.push_back(static_cast<Item*>(env->getClone(c)));
+    for (int i = 0; i < _count; ++i) copies.push_back(static_cast<Item*>(env->getClone(_children[i])));
     ++clones;
     return new (env) Item(env, copies);
   }
-  const std::vector<Item*>& children() const { return _children; }
+  // Kept inline: objects left to the environment's memory are never destructed.
+  std::vector<Item*> children() const { return std::vector<Item*>(_children, _children + _count); }
   static inline long alive = 0;
   static inline long clones = 0;
 
  private:
-  std::vector<Item*> _children;
+  Item* _children[4];
+  int _count;
 };
 
 class SubItem : public Item {
