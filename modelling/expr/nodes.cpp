@@ -1,6 +1,7 @@
 #include "modelling/expr/nodes.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "modelling/env/algorithm.h"
@@ -10,7 +11,27 @@
 
 namespace {
 
-long trunc64(double v) { return (long)v; }
+// Truncation toward zero to 64 bits; out-of-range values and NaN are clamped
+// rather than left to the hardware.
+long trunc64(double v) {
+  if (v != v) return 0;
+  if (v >= 9.2233720368547758e18) return std::numeric_limits<long>::max();
+  if (v <= -9.2233720368547758e18) return std::numeric_limits<long>::min();
+  return (long)v;
+}
+
+// Integer quotient and remainder that never trap: a zero divisor gives 0, and
+// the most negative integer divided by -1 is computed in double precision.
+double intQuotient(long n, long d) {
+  if (d == 0) return 0.0;
+  if (d == -1) return -(double)n;
+  return (double)(n / d);
+}
+
+double intRemainder(long n, long d) {
+  if (d == 0 || d == -1) return 0.0;
+  return (double)(n % d);
+}
 
 bool isConstNumSum(const QorNumExprI* e, double& v) {
   if (!e->isType(QorNumLinTermI::GetTypeInfo())) return false;
@@ -120,8 +141,7 @@ void QorIntDivCstI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntDivCstI)
 double QorIntDivCstI::eval(QorAlgorithm a) const {
-  long d = _cst;
-  return d == 0 ? 0.0 : (double)(trunc64(_expr->eval(a)) / d);
+  return intQuotient(trunc64(_expr->eval(a)), _cst);
 }
 
 QOR_CST_NODE_COMMON(QorNumRecDivCstI, QorNumExprI, double)
@@ -141,8 +161,7 @@ void QorIntRecDivCstI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntRecDivCstI)
 double QorIntRecDivCstI::eval(QorAlgorithm a) const {
-  long d = trunc64(_expr->eval(a));
-  return d == 0 ? 0.0 : (double)(_cst / d);
+  return intQuotient(_cst, trunc64(_expr->eval(a)));
 }
 
 QOR_CST_NODE_COMMON(QorIntModuloCstI, QorIntExprI, long)
@@ -153,7 +172,7 @@ void QorIntModuloCstI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntModuloCstI)
 double QorIntModuloCstI::eval(QorAlgorithm a) const {
-  return _cst == 0 ? 0.0 : (double)(trunc64(_expr->eval(a)) % _cst);
+  return intRemainder(trunc64(_expr->eval(a)), _cst);
 }
 
 QOR_CST_NODE_COMMON(QorIntRecModuloCstI, QorIntExprI, long)
@@ -164,8 +183,7 @@ void QorIntRecModuloCstI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntRecModuloCstI)
 double QorIntRecModuloCstI::eval(QorAlgorithm a) const {
-  long d = trunc64(_expr->eval(a));
-  return d == 0 ? 0.0 : (double)(_cst % d);
+  return intRemainder(_cst, trunc64(_expr->eval(a)));
 }
 
 QOR_CST_NODE_COMMON(QorNumMinCstI, QorNumExprI, double)
@@ -300,8 +318,8 @@ void QorIntDivI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntDivI)
 double QorIntDivI::eval(QorAlgorithm a) const {
-  long r = trunc64(_right->eval(a));
-  return r == 0 ? 0.0 : (double)(trunc64(_left->eval(a)) / r);
+  long l = trunc64(_left->eval(a));
+  return intQuotient(l, trunc64(_right->eval(a)));
 }
 
 QOR_EXPR_NODE_COMMON(QorIntModuloI, QorIntExprI)
@@ -313,8 +331,8 @@ void QorIntModuloI::display(std::ostream& os) const {
 }
 QOR_INT_ALWAYS(QorIntModuloI)
 double QorIntModuloI::eval(QorAlgorithm a) const {
-  long r = trunc64(_right->eval(a));
-  return r == 0 ? 0.0 : (double)(trunc64(_left->eval(a)) % r);
+  long l = trunc64(_left->eval(a));
+  return intRemainder(l, trunc64(_right->eval(a)));
 }
 
 #define QOR_MINMAX_NODE(X, ExprT, Word, Cmp, IsInt)                                  \

@@ -27,6 +27,9 @@ QorExtractableI::QorExtractableI(QorEnvI* env, const char* name)
 }
 
 QorExtractableI::~QorExtractableI() {
+  // Deleted without being ended: give the identifier back so that no sweep
+  // reaches the dead object.
+  if (_id >= 0 && !_env->isEnding()) _env->finit(this);
   QorForgetDecisionExpr(_env, this);
   if (_extension) QorEndExtension(_env, _extension);
   _extension = nullptr;
