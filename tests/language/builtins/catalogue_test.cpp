@@ -70,6 +70,21 @@ TEST_F(FunctionCatalogue, CountsOfRegistrationsAndNames) {
   EXPECT_FALSE(table->exists("nosuchfunction"));
 }
 
+TEST_F(FunctionCatalogue, EveryRegistrationResolvesUnderItsName) {
+  long count = 0;
+  for (const std::string& name : table->getMap().getSortedNames()) {
+    for (const QorKalFunction* f : *table->getMap().get(name.c_str())) {
+      const QorKalFunction* found = table->find(f->getId());
+      ASSERT_NE(found, nullptr) << f->getId().toString();
+      EXPECT_STREQ(found->getName(), f->getName());
+      EXPECT_TRUE(found->getSignature().isCallableAs(f->getSignature())) << f->getId().toString();
+      EXPECT_NE(f->getClassName(), nullptr);
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 354);
+}
+
 TEST_F(FunctionCatalogue, ResolutionFollowsRegistrationOrder) {
   struct Case {
     const char* name;
