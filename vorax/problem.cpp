@@ -46,6 +46,7 @@ bool Problem::hasQuad() const {
 }
 
 void Problem::changed() {
+  pool.clear();
   if (sol.have) {
     // keep the basis for a warm start when the shape still fits
     if (!sol.cstat.empty() && (int)sol.cstat.size() == ncols() && (int)sol.rstat.size() == nrows()) {
@@ -1109,10 +1110,12 @@ int VRXLchgprobtypesolnpool(vrxenv* env, vrxlp* lp, int type, int soln) {
   CHECK_LP();
   Problem* p = P(lp);
   if (type != VRXPROB_FIXEDMILP && type != VRXPROB_FIXEDMIQP) return VRXLchgprobtype(env, lp, type);
-  if (soln != -1) return notAvailable(p->env, "Fixing at a solution-pool member");
-  if (!p->sol.have || !p->sol.isMip || p->sol.x.empty())
+  if (soln < -1 || soln >= (int)p->pool.size())
+    return fail(p->env, VRXERR_INDEX_RANGE, "Solution %d is not in the pool.", soln);
+  if (soln == -1 && (!p->sol.have || !p->sol.isMip || p->sol.x.empty()))
     return fail(p->env, VRXERR_NO_SOLN, "No integer solution to fix the problem at.");
-  p->fixedX = p->sol.x;
+  std::vector<double> x = soln == -1 ? p->sol.x : p->pool[soln].x;
+  p->fixedX = x;
   p->probType = type;
   p->changed();
   return 0;

@@ -639,6 +639,7 @@ int mipSolve(Problem* p) {
   model.addHeuristic(&local);
   CbcHeuristicRINS rins(model);
   model.addHeuristic(&rins);
+  model.setMaximumSavedSolutions(20);  // they fill the solution pool
 
   // special structures: SOS, semi-continuous and semi-integer columns
   model.findIntegers(false);
@@ -779,6 +780,23 @@ int mipSolve(Problem* p) {
                   : (p->objSense == VRX_MAX ? kInf : -kInf);
   if (have && (sol.stat == VRXMIP_OPTIMAL)) sol.bestBound = sol.obj;
   p->sol = sol;
+  p->pool.clear();
+  if (have) {
+    p->pool.push_back(PoolSolution{sol.x, sol.obj});
+    for (int k = 0; k < model.numberSavedSolutions(); ++k) {
+      const double* xs = model.savedSolution(k);
+      if (!xs) continue;
+      PoolSolution ps{std::vector<double>(xs, xs + n), 0};
+      for (int j = 0; j < n; ++j) {
+        char t = p->ctype[j];
+        if (t == 'I' || t == 'B' || t == 'N') ps.x[j] = std::round(ps.x[j]);
+      }
+      ps.obj = objOf(p, ps.x.data());
+      bool dup = false;
+      for (const PoolSolution& q : p->pool) dup = dup || q.x == ps.x;
+      if (!dup) p->pool.push_back(std::move(ps));
+    }
+  }
   if (ctx.cbStatus) return fail(e, ctx.cbStatus, "A callback failed; the optimisation stopped.");
   return 0;
 }
@@ -792,6 +810,7 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
                 "Optimisation with branch, node, cut, heuristic, solve, network or tuning callbacks registered is not "
                 "available in this version of the library.");
   p->sol = Solution();
+  p->pool.clear();
   try {
     switch (p->probType) {
       case VRXPROB_QCP:
@@ -930,6 +949,70 @@ int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x
     return fail(E(env), VRXERR_COL_INDEX_RANGE, "Column range %d..%d outside 0..%d.", begin, end, n - 1);
   if (!m || !m->bestSolution() || m->getSolutionCount() == 0) return fail(E(env), VRXERR_NO_SOLN, "No incumbent exists.");
   std::copy(m->bestSolution() + begin, m->bestSolution() + end + 1, x);
+  return 0;
+}
+
+// ---- the solution pool: the solutions the last MIP run found, best first ----
+
+static int poolIndex(vrxenv* env, vrxlp* lp, int soln) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  Problem* p = P(lp);
+  if (soln < 0 || soln >= (int)p->pool.size())
+    return fail(p->env, VRXERR_INDEX_RANGE, "Solution %d is not in the pool of %d.", soln, (int)p->pool.size());
+  return 0;
+}
+
+int VRXLgetsolnpoolnumsolns(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->pool.size() : 0; }
+int VRXLgetsolnpoolnumreplaced(vrxenv* env, vrxlp* lp) { return 0; }
+
+int VRXLgetsolnpoolmeanobjval(vrxenv* env, vrxlp* lp, double* value) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  if (!value) return VRXERR_NULL_POINTER;
+  Problem* p = P(lp);
+  if (p->pool.empty()) return fail(p->env, VRXERR_NO_SOLN, "The solution pool is empty.");
+  double sum = 0;
+  for (const PoolSolution& s : p->pool) sum += s.obj;
+  *value = sum / (double)p->pool.size();
+  return 0;
+}
+
+int VRXLgetsolnpoolobjval(vrxenv* env, vrxlp* lp, int soln, double* value) {
+  if (int st = poolIndex(env, lp, soln)) return st;
+  if (!value) return VRXERR_NULL_POINTER;
+  *value = P(lp)->pool[soln].obj;
+  return 0;
+}
+
+int VRXLgetsolnpoolx(vrxenv* env, vrxlp* lp, int soln, double* x, int begin, int end) {
+  if (int st = poolIndex(env, lp, soln)) return st;
+  Problem* p = P(lp);
+  if (int st = colRange(p, begin, end)) return st;
+  if (!x) return VRXERR_NULL_POINTER;
+  std::copy(p->pool[soln].x.begin() + begin, p->pool[soln].x.begin() + end + 1, x);
+  return 0;
+}
+
+int VRXLgetsolnpoolslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
+  if (int st = poolIndex(env, lp, soln)) return st;
+  Problem* p = P(lp);
+  if (int st = rowRange(p, begin, end)) return st;
+  if (!slack) return VRXERR_NULL_POINTER;
+  std::vector<double> ax;
+  activities(p, p->pool[soln].x.data(), ax);
+  for (int i = begin; i <= end; ++i) slack[i - begin] = p->rhs[i] - ax[i];
+  return 0;
+}
+
+int VRXLdelsolnpoolsolns(vrxenv* env, vrxlp* lp, int begin, int end) {
+  if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  Problem* p = P(lp);
+  int n = (int)p->pool.size();
+  if (begin < 0 || end >= n || begin > end + 1)
+    return fail(p->env, VRXERR_INDEX_RANGE, "Solutions %d..%d outside 0..%d.", begin, end, n - 1);
+  p->pool.erase(p->pool.begin() + begin, p->pool.begin() + end + 1);
   return 0;
 }
 

@@ -348,29 +348,11 @@ int VRXLtuneparamprobset(vrxenv* env, int filecnt, char** filename, char** filet
   return notAvailable(envOf(env), "VRXLtuneparamprobset");
 }
 
-int VRXLgetsolnpoolnumsolns(vrxenv* env, vrxlp* lp) {
-  return 0;
-}
 
-int VRXLgetsolnpoolnumreplaced(vrxenv* env, vrxlp* lp) {
-  return 0;
-}
 
-int VRXLgetsolnpoolmeanobjval(vrxenv* env, vrxlp* lp, double* value) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolmeanobjval");
-}
 
-int VRXLgetsolnpoolobjval(vrxenv* env, vrxlp* lp, int soln, double* value) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolobjval");
-}
 
-int VRXLgetsolnpoolx(vrxenv* env, vrxlp* lp, int soln, double* x, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolx");
-}
 
-int VRXLgetsolnpoolslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolslack");
-}
 
 int VRXLgetsolnpoolqconstrslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
   return notAvailable(envOf(env), "VRXLgetsolnpoolqconstrslack");
@@ -384,9 +366,6 @@ int VRXLgetsolnpooldblquality(vrxenv* env, vrxlp* lp, int soln, double* quality,
   return notAvailable(envOf(env), "VRXLgetsolnpooldblquality");
 }
 
-int VRXLdelsolnpoolsolns(vrxenv* env, vrxlp* lp, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLdelsolnpoolsolns");
-}
 
 int VRXLaddsolnpooldivfilter(vrxenv* env, vrxlp* lp, double lowercutoff, double uppercutoff, int nzcnt, const int* ind, const double* weight, const double* refval, const char* name) {
   return notAvailable(envOf(env), "VRXLaddsolnpooldivfilter");

@@ -173,6 +173,11 @@ struct Solution {
   bool isMip = false;
 };
 
+struct PoolSolution {
+  std::vector<double> x;
+  double obj;
+};
+
 struct Problem {
   Env* env;
   std::string name, objName;
@@ -200,6 +205,7 @@ struct Problem {
   std::vector<Indicator> inds;
   std::vector<GenConstr> gcs;
   std::vector<double> fixedX;  // integer values for the fixed problem types
+  std::vector<PoolSolution> pool;  // solutions of the last MIP run, best first
   vrxcache cache{};
   Solution sol;
   std::vector<int> startCstat, startRstat;  // basis to start from

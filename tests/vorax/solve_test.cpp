@@ -613,3 +613,33 @@ TEST_F(Solve, LpCallbackSeesIterationsAndCanStopTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, SolutionPoolHoldsTheSolutionsOfTheLastRun) {
+  marketSplit(*this, 2, 12);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  int n = VRXLgetsolnpoolnumsolns(env, lp);
+  ASSERT_GE(n, 1);
+  double best;
+  ASSERT_EQ(VRXLgetsolnpoolobjval(env, lp, 0, &best), 0);
+  EXPECT_NEAR(best, objval(), 1e-9);
+  double mean;
+  ASSERT_EQ(VRXLgetsolnpoolmeanobjval(env, lp, &mean), 0);
+  EXPECT_GE(mean, best - 1e-9);  // a minimisation: the others are no better
+  int ncols = VRXLgetnumcols(env, lp);
+  std::vector<double> px(ncols), slack(2);
+  ASSERT_EQ(VRXLgetsolnpoolx(env, lp, n - 1, px.data(), 0, ncols - 1), 0);
+  ASSERT_EQ(VRXLgetsolnpoolslack(env, lp, n - 1, slack.data(), 0, 1), 0);
+  EXPECT_NEAR(slack[0], 0, 1e-6);  // equality rows hold in every pool member
+  EXPECT_EQ(VRXLgetsolnpoolx(env, lp, n, px.data(), 0, ncols - 1), VRXERR_INDEX_RANGE);
+  // fixing the integers at a pool member gives that member's value
+  double last;
+  ASSERT_EQ(VRXLgetsolnpoolobjval(env, lp, n - 1, &last), 0);
+  ASSERT_EQ(VRXLchgprobtypesolnpool(env, lp, VRXPROB_FIXEDMILP, n - 1), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_NEAR(objval(), last, 1e-6);
+  EXPECT_EQ(VRXLgetsolnpoolnumsolns(env, lp), 0);  // the change emptied the pool
+}
+
+}  // namespace
