@@ -12,14 +12,14 @@ using namespace envtest;
 
 namespace {
 
-class Algorithms : public ::testing::Test {
+class EnvAlgorithms : public ::testing::Test {
  protected:
   void TearDown() override { env.end(); }
   QorEnv env;
   QorEnvI* e() { return env.getImpl(); }
 };
 
-TEST_F(Algorithms, UseCountsAroundExtractAndRemove) {
+TEST_F(EnvAlgorithms, UseCountsAroundExtractAndRemove) {
   Recorder* a = new (e()) Recorder(e());
   Item* x = new (e()) Item(e());
   a->extract(x);
@@ -42,7 +42,7 @@ TEST_F(Algorithms, UseCountsAroundExtractAndRemove) {
   EXPECT_EQ(a->getUseCount(x->getId()), 0);
 }
 
-TEST_F(Algorithms, TablesGrowByDoubling) {
+TEST_F(EnvAlgorithms, TablesGrowByDoubling) {
   Recorder* a = new (e()) Recorder(e());
   EXPECT_EQ(a->getTableSize(), 1024);
   a->setMaxId(1023);
@@ -60,7 +60,7 @@ TEST_F(Algorithms, TablesGrowByDoubling) {
   EXPECT_FALSE(a->uses(-1));
 }
 
-TEST_F(Algorithms, FailureInTheMiddleOfAnArray) {
+TEST_F(EnvAlgorithms, FailureInTheMiddleOfAnArray) {
   Recorder* a = new (e()) Recorder(e());
   QorExtractableArray arr(env, 0);
   Item* items[3];
@@ -82,7 +82,7 @@ TEST_F(Algorithms, FailureInTheMiddleOfAnArray) {
   EXPECT_EQ(a->getExtractFailures()->at<QorExtractableI*>(0), items[2]);
 }
 
-TEST_F(Algorithms, LoadingAModel) {
+TEST_F(EnvAlgorithms, LoadingAModel) {
   Recorder* a = new (e()) Recorder(e());
   QorModel model(env);
   Item* good = new (e()) Item(e());
@@ -109,7 +109,7 @@ TEST_F(Algorithms, LoadingAModel) {
   (void)bad;
 }
 
-TEST_F(Algorithms, LoadRefusesForeignObjects) {
+TEST_F(EnvAlgorithms, LoadRefusesForeignObjects) {
   QorEnv other;
   Recorder* a = new (e()) Recorder(e());
   QorModelI* model = new (e()) QorModelI(e());
@@ -135,7 +135,7 @@ TEST_F(Algorithms, LoadRefusesForeignObjects) {
   other.end();
 }
 
-TEST_F(Algorithms, ApplyOnlyForUsedObjects) {
+TEST_F(EnvAlgorithms, ApplyOnlyForUsedObjects) {
   Recorder* a = new (e()) Recorder(e());
   Item* x = new (e()) Item(e());
   Ping ping;
@@ -159,7 +159,7 @@ TEST_F(Algorithms, ApplyOnlyForUsedObjects) {
   }
 }
 
-TEST_F(Algorithms, RemovalNoticesDuringSearch) {
+TEST_F(EnvAlgorithms, RemovalNoticesDuringSearch) {
   Recorder* a = new (e()) Recorder(e());
   Item* used = new (e()) Item(e());
   Item* unused = new (e()) Item(e());
@@ -181,7 +181,7 @@ TEST_F(Algorithms, RemovalNoticesDuringSearch) {
   EXPECT_EQ(a->apply(QorRemoveFromAllChange(mine)), 1);
 }
 
-TEST_F(Algorithms, ValuesTimeAndStatus) {
+TEST_F(EnvAlgorithms, ValuesTimeAndStatus) {
   Recorder* a = new (e()) Recorder(e());
   a->value = 1e300;
   EXPECT_EQ(a->getIntValue(nullptr), 9007199254740991L);
@@ -205,7 +205,7 @@ TEST_F(Algorithms, ValuesTimeAndStatus) {
   h.end();
 }
 
-TEST(AlgorithmStatus, Printing) {
+TEST(EnvAlgorithmStatus, Printing) {
   struct Case {
     int value;
     const char* text;
@@ -218,7 +218,7 @@ TEST(AlgorithmStatus, Printing) {
   }
 }
 
-TEST_F(Algorithms, ExceptionTexts) {
+TEST_F(EnvAlgorithms, ExceptionTexts) {
   Recorder* a = new (e()) Recorder(e());
   std::vector<Item*> items;
   for (int i = 0; i < 13; ++i) items.push_back(new (e()) Item(e()));
@@ -251,7 +251,7 @@ TEST_F(Algorithms, ExceptionTexts) {
   extraction.end();
 }
 
-TEST_F(Algorithms, HandleChecks) {
+TEST_F(EnvAlgorithms, HandleChecks) {
   QorAlgorithm empty;
   struct Case {
     std::function<void()> call;
@@ -310,7 +310,7 @@ class Listener : public QorNotifiedPlugIn {
   std::vector<QorAlgorithmI*> dropped;
 };
 
-TEST_F(Algorithms, BroadcastReachesUsersNewestFirst) {
+TEST_F(EnvAlgorithms, BroadcastReachesUsersNewestFirst) {
   std::vector<std::string> log;
   Recorder* older = new (e()) Recorder(e(), "older");
   Recorder* idle = new (e()) Recorder(e(), "idle");
@@ -353,7 +353,7 @@ TEST_F(Algorithms, BroadcastReachesUsersNewestFirst) {
   e()->getPlugInManager()->removeNotified(&bound);
 }
 
-TEST_F(Algorithms, BroadcastReleasesTheMutexOnOtherFailures) {
+TEST_F(EnvAlgorithms, BroadcastReleasesTheMutexOnOtherFailures) {
   e()->useMTSafeAllocation(1);
   Recorder* a = new (e()) Recorder(e());
   Item* x = new (e()) Item(e());
@@ -363,7 +363,7 @@ TEST_F(Algorithms, BroadcastReleasesTheMutexOnOtherFailures) {
   EXPECT_EQ(static_cast<QorEnvMutex*>(e()->getEnvMutex())->getCount(), 0);
 }
 
-TEST_F(Algorithms, LeavingAlgorithmIsAnnounced) {
+TEST_F(EnvAlgorithms, LeavingAlgorithmIsAnnounced) {
   Listener l(e());
   e()->getPlugInManager()->addNotified(&l);
   Recorder* a = new (e()) Recorder(e());
@@ -397,7 +397,7 @@ class SubAddon : public Addon {
   using Addon::Addon;
 };
 
-TEST_F(Algorithms, PlugInsAndAddons) {
+TEST_F(EnvAlgorithms, PlugInsAndAddons) {
   events.clear();
   QorPlugInManager* m = e()->getPlugInManager();
   Plug* p1 = new (e()) Plug(e(), "p1");
@@ -425,7 +425,7 @@ TEST_F(Algorithms, PlugInsAndAddons) {
   // p2, p3 and the add-on go with the environment.
 }
 
-TEST_F(Algorithms, SolutionManager) {
+TEST_F(EnvAlgorithms, SolutionManager) {
   Recorder* a = new (e()) Recorder(e());
   a->createSolutionManager("solutions");
   QorSolutionManagerI* sm = a->getSolutionManager();
@@ -437,7 +437,7 @@ TEST_F(Algorithms, SolutionManager) {
   EXPECT_EQ(a->getSolutionManager(), nullptr);
 }
 
-TEST_F(Algorithms, EnvironmentDeletesRemainingAlgorithms) {
+TEST_F(EnvAlgorithms, EnvironmentDeletesRemainingAlgorithms) {
   QorEnv other;
   new (other.getImpl()) Recorder(other.getImpl());
   new (other.getImpl()) Recorder(other.getImpl());
@@ -458,7 +458,7 @@ class UpperBounds : public Recorder {
   using Recorder::getValue;
 };
 
-TEST_F(Algorithms, ValuesThroughTheHandle) {
+TEST_F(EnvAlgorithms, ValuesThroughTheHandle) {
   UpperBounds* a = new (e()) UpperBounds(e());
   QorAlgorithm h(a);
   QorNumVarArray vars(env, 3, 0.0, 2.5);

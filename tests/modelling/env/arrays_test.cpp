@@ -8,7 +8,7 @@
 
 namespace {
 
-class Arrays : public ::testing::Test {
+class EnvArrays : public ::testing::Test {
  protected:
   void TearDown() override { env.end(); }
   QorEnv env;
@@ -21,7 +21,7 @@ long allocatedBlocks(const QorArrayI* a) {
   return n;
 }
 
-TEST_F(Arrays, ConstructionSizes) {
+TEST_F(EnvArrays, ConstructionSizes) {
   struct Case {
     long n, capacity, slotsPerBlock, blocks;
   } cases[] = {{0, 1, 1, 1}, {1, 1, 1, 1}, {4, 4, 2, 2}, {5, 16, 4, 2}, {64, 64, 8, 8}, {1000, 1024, 32, 32}, {1025, 4096, 64, 17}};
@@ -35,7 +35,7 @@ TEST_F(Arrays, ConstructionSizes) {
   }
 }
 
-TEST_F(Arrays, AppendSequenceQuadruplesCapacity) {
+TEST_F(EnvArrays, AppendSequenceQuadruplesCapacity) {
   QorArrayI a(env.getImpl(), 0, 8);
   std::vector<long> caps;
   for (long i = 1; i <= 17; ++i) {
@@ -58,7 +58,7 @@ TEST_F(Arrays, AppendSequenceQuadruplesCapacity) {
   EXPECT_EQ(a.at<long>(0), 7);
 }
 
-TEST_F(Arrays, LargeArrayKeepsItsElements) {
+TEST_F(EnvArrays, LargeArrayKeepsItsElements) {
   QorArrayI a(env.getImpl(), 0, 8);
   for (long i = 0; i < 70000; ++i) a.add<long>(i);
   for (long i = 0; i < 70000; i += 997) ASSERT_EQ(a.at<long>(i), i);
@@ -70,7 +70,7 @@ TEST_F(Arrays, LargeArrayKeepsItsElements) {
   EXPECT_LT(env.getMemoryUsage(), before);
 }
 
-TEST_F(Arrays, RemoveAndBulkAppend) {
+TEST_F(EnvArrays, RemoveAndBulkAppend) {
   QorIntArray a(env, 4, 1L, 2L, 3L, 4L);
   a.remove(1, 2);
   ASSERT_EQ(a.getSize(), 2);
@@ -103,7 +103,7 @@ TEST_F(Arrays, RemoveAndBulkAppend) {
   EXPECT_EQ(a[7], 4);
 }
 
-TEST_F(Arrays, TypedConstructors) {
+TEST_F(EnvArrays, TypedConstructors) {
   QorBoolArray bools(env, 3, 2L, 5L, 7L);
   EXPECT_EQ(bools[0], 2);
   EXPECT_EQ(bools[1], 5);
@@ -137,7 +137,7 @@ TEST_F(Arrays, TypedConstructors) {
   EXPECT_EQ(nested.get(2).getImpl(), nums.getImpl());
 }
 
-TEST_F(Arrays, QueriesAndConversions) {
+TEST_F(EnvArrays, QueriesAndConversions) {
   QorNumArray n(env, 2, 0.0, 1.0);
   EXPECT_TRUE(n.areElementsBoolean());
   EXPECT_TRUE(QorNumArray(env, 0).areElementsBoolean());

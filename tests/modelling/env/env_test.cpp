@@ -16,7 +16,7 @@ using namespace envtest;
 
 namespace {
 
-TEST(Environment, PrintTimeAndVersion) {
+TEST(EnvEnvironment, PrintTimeAndVersion) {
   QorEnv env;
   std::ostringstream os;
   env.setOut(os);
@@ -32,7 +32,7 @@ TEST(Environment, PrintTimeAndVersion) {
   env.end();  // an empty handle does nothing
 }
 
-TEST(Environment, Timer) {
+TEST(EnvEnvironment, Timer) {
   QorTimer t{QorMemoryManager()};
   EXPECT_EQ(t.stop(), 0);  // stopped: total unchanged
   EXPECT_EQ(t.start(), 0);
@@ -46,7 +46,7 @@ TEST(Environment, Timer) {
   EXPECT_GE(QorTimer::getCPUtime(), 0);
 }
 
-TEST(Environment, ScopedLocale) {
+TEST(EnvEnvironment, ScopedLocale) {
   const char* current = std::setlocale(LC_NUMERIC, nullptr);
   std::string before = current ? current : "";
   {
@@ -60,7 +60,7 @@ TEST(Environment, ScopedLocale) {
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), before);
 }
 
-TEST(Environment, AbortRequest) {
+TEST(EnvEnvironment, AbortRequest) {
   QorEnv env;
   env.getImpl()->checkAbort();
   env.getImpl()->setAbort(1);
@@ -73,7 +73,7 @@ TEST(Environment, AbortRequest) {
   env.end();
 }
 
-TEST(Environment, EmptyHandle) {
+TEST(EnvEnvironment, EmptyHandle) {
   QorEnv empty(static_cast<QorEnvI*>(nullptr));
   EXPECT_THROW(empty.out(), QorEmptyHandleException);
   EXPECT_THROW(empty.intern("x"), QorEmptyHandleException);
@@ -81,7 +81,7 @@ TEST(Environment, EmptyHandle) {
 
 // --- identifiers through the environment ---
 
-TEST(Environment, ObjectIdentifiers) {
+TEST(EnvEnvironment, ObjectIdentifiers) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   Item* a = new (e) Item(e);
@@ -106,7 +106,7 @@ TEST(Environment, ObjectIdentifiers) {
   env.end();
 }
 
-TEST(Environment, EndWithoutPooledMemoryDeletesObjects) {
+TEST(EnvEnvironment, EndWithoutPooledMemoryDeletesObjects) {
   setenv("QOR_NO_MEMORY_MANAGER", "", 1);
   QorEnv env;
   unsetenv("QOR_NO_MEMORY_MANAGER");
@@ -136,7 +136,7 @@ class Service : public QorDestroyableI {
   bool _spawn;
 };
 
-TEST(Destroyables, DeletedNewestFirst) {
+TEST(EnvDestroyables, DeletedNewestFirst) {
   deleted.clear();
   QorEnv env;
   QorEnvI* e = env.getImpl();
@@ -149,7 +149,7 @@ TEST(Destroyables, DeletedNewestFirst) {
   EXPECT_EQ(deleted, (std::vector<std::string>{"C", "B", "B+", "A"}));
 }
 
-TEST(Destroyables, UnregisterAndManyEntries) {
+TEST(EnvDestroyables, UnregisterAndManyEntries) {
   deleted.clear();
   QorEnv env;
   QorEnvI* e = env.getImpl();
@@ -166,7 +166,7 @@ TEST(Destroyables, UnregisterAndManyEntries) {
   EXPECT_EQ(deleted.back(), "0");
 }
 
-TEST(Destroyables, NotRegisteredUnderALocalEnvironment) {
+TEST(EnvDestroyables, NotRegisteredUnderALocalEnvironment) {
   deleted.clear();
   QorEnv env;
   QorEnvI* e = env.getImpl();
@@ -186,7 +186,7 @@ class Display : public QorKalDisplayI {
   void display(const QorRttiEnvObjectI*) override {}
 };
 
-TEST(Destroyables, DisplayCallback) {
+TEST(EnvDestroyables, DisplayCallback) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   Display* d1 = new (e) Display(e);
@@ -208,7 +208,7 @@ TEST(Destroyables, DisplayCallback) {
 
 // --- marks and the decision-expression map ---
 
-TEST(Environment, MarkArrays) {
+TEST(EnvEnvironment, MarkArrays) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   EXPECT_THROW(e->getMarkArray(), QorNotSupportedOperation);
@@ -232,7 +232,7 @@ TEST(Environment, MarkArrays) {
   env.end();
 }
 
-TEST(Environment, DecisionExpressionMap) {
+TEST(EnvEnvironment, DecisionExpressionMap) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   EXPECT_EQ(e->getDecisionExprMapOrNull(), nullptr);
@@ -244,7 +244,7 @@ TEST(Environment, DecisionExpressionMap) {
 
 // --- evaluator and expander base ---
 
-TEST(Evaluator, BaseEvaluatorAndExpander) {
+TEST(EnvEvaluator, BaseEvaluatorAndExpander) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   QorExpanderI* x = e->getExpander();
@@ -307,7 +307,7 @@ TEST(Evaluator, BaseEvaluatorAndExpander) {
 
 namespace {
 
-TEST(Evaluator, FixedVariablesAndLinearSums) {
+TEST(EnvEvaluator, FixedVariablesAndLinearSums) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   QorModelEvaluatorI* ev = static_cast<QorModelEvaluatorI*>(e->getModelEvaluator());

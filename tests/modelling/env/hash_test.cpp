@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Hash, FunctionValues) {
+TEST(EnvHash, FunctionValues) {
   EXPECT_EQ(QorHashMix(0), 0);
   EXPECT_EQ(static_cast<unsigned long>(QorHashMix(1)), 0x59842F0BD45E1F3BUL);
   EXPECT_EQ(static_cast<unsigned long>(QorHashMix(-1)), 0x598457D644598816UL);
@@ -38,7 +38,7 @@ TEST(Hash, FunctionValues) {
 long badHash(void*, long n) { return n; }
 long sameComp(void* a, void* b) { return a == b; }
 
-TEST(Hash, EnvTableStatusCodes) {
+TEST(EnvHash, EnvTableStatusCodes) {
   QorEnv env;
   QorAny2AnyHashTable t(env.getImpl()->getGeneralAllocator(), 2, false);
   void* v = nullptr;
@@ -72,7 +72,7 @@ TEST(Hash, EnvTableStatusCodes) {
   env.end();
 }
 
-TEST(Hash, SimpleTable) {
+TEST(EnvHash, SimpleTable) {
   QorEnv env;
   QorSimpleHashTable t(env, 32);
   int k1, k2, v1, v2;
@@ -114,7 +114,7 @@ TEST(Hash, SimpleTable) {
   env.end();
 }
 
-TEST(Hash, SimpleTableGrows) {
+TEST(EnvHash, SimpleTableGrows) {
   QorEnv env;
   QorSimpleHashTable2 t(env.getImpl(), 4, 8);
   long keys[40];
@@ -129,7 +129,7 @@ TEST(Hash, SimpleTableGrows) {
   env.end();
 }
 
-TEST(Symbols, InternedTextsAreShared) {
+TEST(EnvSymbols, InternedTextsAreShared) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   std::string buffer = "alpha";
@@ -152,7 +152,7 @@ TEST(Symbols, InternedTextsAreShared) {
   env.end();
 }
 
-TEST(Symbols, TableGrowsAtTheSixtyThirdSymbol) {
+TEST(EnvSymbols, TableGrowsAtTheSixtyThirdSymbol) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   QorSymbolTable* t = e->getSymbolTable();
@@ -167,7 +167,7 @@ TEST(Symbols, TableGrowsAtTheSixtyThirdSymbol) {
   env.end();
 }
 
-TEST(Symbols, InternUnderEnvironmentMutex) {
+TEST(EnvSymbols, InternUnderEnvironmentMutex) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   e->useMTSafeAllocation(1);
@@ -183,7 +183,7 @@ TEST(Symbols, InternUnderEnvironmentMutex) {
 
 namespace {
 
-TEST(SharedDomains, OnePerBounds) {
+TEST(EnvSharedDomains, OnePerBounds) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   EXPECT_EQ(e->getOrMakeSharedDomain(0.0, std::numeric_limits<double>::infinity()), nullptr);
@@ -208,7 +208,7 @@ TEST(SharedDomains, OnePerBounds) {
   env.end();
 }
 
-TEST(Symbols, EnvironmentLookups) {
+TEST(EnvSymbols, EnvironmentLookups) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   EXPECT_FALSE(e->hasSymbol(nullptr));

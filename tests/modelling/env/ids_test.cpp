@@ -7,7 +7,7 @@ namespace {
 
 QorExtractableI* fake(long n) { return reinterpret_cast<QorExtractableI*>(0x100000 + 16 * n); }
 
-TEST(Ids, DenseAndReusedLastInFirstOut) {
+TEST(EnvIds, DenseAndReusedLastInFirstOut) {
   QorMemory mem(1);
   QorIdManager ids(&mem);
   EXPECT_EQ(ids.newId(fake(0)), 0);
@@ -21,7 +21,7 @@ TEST(Ids, DenseAndReusedLastInFirstOut) {
   EXPECT_EQ(ids.getSlot(1), fake(4));
 }
 
-TEST(Ids, HighWaterMarkDropsOneStep) {
+TEST(EnvIds, HighWaterMarkDropsOneStep) {
   QorMemory mem(1);
   QorIdManager ids(&mem);
   for (int i = 0; i < 5; ++i) ids.newId(fake(i));
@@ -34,7 +34,7 @@ TEST(Ids, HighWaterMarkDropsOneStep) {
   EXPECT_EQ(ids.getMaxId(), 3);
 }
 
-TEST(Ids, GrowthDoublesAtTheLastSlot) {
+TEST(EnvIds, GrowthDoublesAtTheLastSlot) {
   QorMemory mem(1);
   QorIdManager ids(&mem);
   EXPECT_EQ(ids.getMemoryUsage(), 4096 * 8);
@@ -48,7 +48,7 @@ TEST(Ids, GrowthDoublesAtTheLastSlot) {
   EXPECT_EQ(ids.newId(fake(10)), 10);
 }
 
-TEST(Ids, BookedSlotsCountAsUsed) {
+TEST(EnvIds, BookedSlotsCountAsUsed) {
   QorMemory mem(1);
   QorIdManager ids(&mem);
   ids.newId(fake(0));

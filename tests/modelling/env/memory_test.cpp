@@ -31,7 +31,7 @@ class ScopedVar {
   std::string _old;
 };
 
-TEST(Memory, SizeClassTable) {
+TEST(EnvMemory, SizeClassTable) {
   QorMemory m(1);
   ASSERT_EQ(m.getClassCount(), 14);
   EXPECT_EQ(m.getLimit(), 4001);
@@ -46,7 +46,7 @@ TEST(Memory, SizeClassTable) {
   }
 }
 
-TEST(Memory, LimitGoesToBigBlocks) {
+TEST(EnvMemory, LimitGoesToBigBlocks) {
   QorMemory m(1);
   void* big = m.alloc(4001);
   EXPECT_EQ(m.getBigBlocks()->getMemoryUsage(), 4001);
@@ -59,7 +59,7 @@ TEST(Memory, LimitGoesToBigBlocks) {
 }
 
 // Blocks cut from one 500-word chunk, and the pieces given to smaller classes.
-TEST(Memory, RefillCutsChunkAndSharesTail) {
+TEST(EnvMemory, RefillCutsChunkAndSharesTail) {
   struct Case {
     long size;
     long blocks;
@@ -95,7 +95,7 @@ TEST(Memory, RefillCutsChunkAndSharesTail) {
   }
 }
 
-TEST(Memory, FreeListIsLastInFirstOut) {
+TEST(EnvMemory, FreeListIsLastInFirstOut) {
   QorMemory m(1);
   void* a = m.alloc(40);
   void* b = m.alloc(40);
@@ -105,7 +105,7 @@ TEST(Memory, FreeListIsLastInFirstOut) {
   EXPECT_EQ(m.alloc(40), a);
 }
 
-TEST(Memory, LimitFromEnvironment) {
+TEST(EnvMemory, LimitFromEnvironment) {
   {
     ScopedVar v("QOR_MEMORY_MANAGER_LIMIT", "64");
     QorMemory m(1);
@@ -124,7 +124,7 @@ TEST(Memory, LimitFromEnvironment) {
   }
 }
 
-TEST(Memory, UnpooledCountsEveryAllocation) {
+TEST(EnvMemory, UnpooledCountsEveryAllocation) {
   QorMemory m(0);
   QorFixedSizeAllocatorI* cls = m.getClass(m.getIndex(24));
   void* a = m.alloc(24);
@@ -139,7 +139,7 @@ TEST(Memory, UnpooledCountsEveryAllocation) {
   EXPECT_EQ(cls->getBytesObtained(), 72);
 }
 
-TEST(Memory, EnvironmentWithoutPooledMemory) {
+TEST(EnvMemory, EnvironmentWithoutPooledMemory) {
   ScopedVar v("QOR_NO_MEMORY_MANAGER", "");
   QorEnv env;
   EXPECT_EQ(env.getImpl()->isUsingMemoryManager(), 0);
@@ -149,7 +149,7 @@ TEST(Memory, EnvironmentWithoutPooledMemory) {
   env.end();
 }
 
-TEST(Memory, AllocationStack) {
+TEST(EnvMemory, AllocationStack) {
   QorAllocationStack s;
   s.allocate(1);
   EXPECT_EQ(s.getTop(), 2);
@@ -171,7 +171,7 @@ TEST(Memory, AllocationStack) {
   EXPECT_NE(big, nullptr);
 }
 
-TEST(Memory, StackAllocatorIsNotAnEnvironment) {
+TEST(EnvMemory, StackAllocatorIsNotAnEnvironment) {
   QorStackGenAlloc stack;
   EXPECT_THROW(QorEnv(QorMemoryManager(&stack)), QorEnv::IncompatibleMemoryManagerException);
   EXPECT_EQ(QorGetEnv(QorMemoryManager(&stack)).getImpl(), nullptr);
@@ -180,7 +180,7 @@ TEST(Memory, StackAllocatorIsNotAnEnvironment) {
   EXPECT_EQ(stack.intern(copy.c_str()), a);
 }
 
-TEST(Memory, EnvironmentAllocatorChecks) {
+TEST(EnvMemory, EnvironmentAllocatorChecks) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   EXPECT_EQ(QorEnv(e->getMemoryManager()).getImpl(), e);
@@ -216,7 +216,7 @@ TEST(Memory, EnvironmentAllocatorChecks) {
   env.end();
 }
 
-TEST(Memory, MultithreadSafeAllocation) {
+TEST(EnvMemory, MultithreadSafeAllocation) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   e->useMTSafeAllocation(0);  // nothing to switch off
@@ -242,7 +242,7 @@ TEST(Memory, MultithreadSafeAllocation) {
   env.end();
 }
 
-TEST(Memory, MultithreadSafeRefusedOverAnotherOverride) {
+TEST(EnvMemory, MultithreadSafeRefusedOverAnotherOverride) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   QorMTSafeLocalEnvI other(e);
@@ -253,7 +253,7 @@ TEST(Memory, MultithreadSafeRefusedOverAnotherOverride) {
   env.end();
 }
 
-TEST(Memory, StringCopies) {
+TEST(EnvMemory, StringCopies) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   char* c = e->strDup("hello");

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Numeric, DivisionRounding) {
+TEST(EnvNumeric, DivisionRounding) {
   struct Case {
     long a, b, down, up;
   } cases[] = {{-7, 2, -4, -3}, {7, -2, -4, -3}, {-7, -2, 3, 4}, {7, 2, 3, 4}, {0, 5, 0, 0}, {6, 3, 2, 2}, {-6, 3, -2, -2}};
@@ -20,7 +20,7 @@ TEST(Numeric, DivisionRounding) {
   }
 }
 
-TEST(Numeric, TruncAndRound) {
+TEST(EnvNumeric, TruncAndRound) {
   EXPECT_EQ(QorTrunc(1e300), 9007199254740991L);
   EXPECT_EQ(QorTrunc(-1e300), -9007199254740991L);
   EXPECT_EQ(QorTrunc(-2.9), -2);
@@ -37,7 +37,7 @@ TEST(Numeric, TruncAndRound) {
   EXPECT_FALSE(QorIsNAN(1.0));
 }
 
-TEST(Numeric, ParseInt) {
+TEST(EnvNumeric, ParseInt) {
   EXPECT_EQ(QorParseInt("maxint"), 9007199254740991L);
   EXPECT_EQ(QorParseInt("maxintx"), 9007199254740991L);
   EXPECT_EQ(QorParseInt("-maxint"), -9007199254740991L);
@@ -61,7 +61,7 @@ TEST(Numeric, ParseInt) {
   }
 }
 
-TEST(Numeric, ParseNum) {
+TEST(EnvNumeric, ParseNum) {
   EXPECT_EQ(QorParseNum("-Infinity"), -QorGetInfinity());
   EXPECT_EQ(QorParseNum("infinity"), QorGetInfinity());
   EXPECT_EQ(QorParseNum("1.5e3"), 1500);
@@ -82,7 +82,7 @@ TEST(Numeric, ParseNum) {
   }
 }
 
-TEST(Numeric, Strtod) {
+TEST(EnvNumeric, Strtod) {
   char* end = nullptr;
   const char* t1 = "  -.5x";
   EXPECT_EQ(QorStrtod(t1, &end), -0.5);
@@ -106,7 +106,7 @@ TEST(Numeric, Strtod) {
 }
 
 // Garbled numbers give a parse error or a value, never a crash.
-TEST(Numeric, ParseGarbage) {
+TEST(EnvNumeric, ParseGarbage) {
   const char alphabet[] = "0123456789+-.eEinfxymaNt ";
   unsigned seed = 12345;
   for (int i = 0; i < 3000; ++i) {
@@ -128,7 +128,7 @@ TEST(Numeric, ParseGarbage) {
   }
 }
 
-TEST(Exceptions, MessagesAndCopies) {
+TEST(EnvExceptions, MessagesAndCopies) {
   QorException owned("text", 1);
   EXPECT_EQ(owned.ownsMessage(), 1);
   QorException copy(owned);
@@ -164,7 +164,7 @@ TEST(Exceptions, MessagesAndCopies) {
   EXPECT_STREQ(QorAgentFailure().getMessage(), "Could not create the QorAgent object");
 }
 
-TEST(Exceptions, AgentTextsAreBounded) {
+TEST(EnvExceptions, AgentTextsAreBounded) {
   std::string longStep(300, 'x');
   QorAgentFailure f(longStep.c_str(), 1);
   EXPECT_LE(std::string(f.getMessage()).size(), 126u);
@@ -175,13 +175,13 @@ TEST(Exceptions, AgentTextsAreBounded) {
   EXPECT_EQ(std::string(p.getMessage()).rfind("pthread_mutex_lock(m): 22 (", 0), 0u);
 }
 
-TEST(Exceptions, Forward) {
+TEST(EnvExceptions, Forward) {
   EXPECT_TRUE(QorForwardAsQorException::IsForward(QorException("__FORWARD")));
   EXPECT_FALSE(QorForwardAsQorException::IsForward(QorException()));
   EXPECT_FALSE(QorForwardAsQorException::IsForward(QorException("other")));
 }
 
-TEST(Exceptions, Strings) {
+TEST(EnvExceptions, Strings) {
   std::ostringstream os;
   os << "abc" << 12;
   char* s = QorGetString(os);

@@ -20,14 +20,14 @@ std::string shown(const QorNamedPropertyI* p) {
   return os.str();
 }
 
-class Properties : public ::testing::Test {
+class EnvProperties : public ::testing::Test {
  protected:
   void TearDown() override { env.end(); }
   QorEnv env;
   QorEnvI* e() { return env.getImpl(); }
 };
 
-TEST_F(Properties, NoExtensionUntilNeeded) {
+TEST_F(EnvProperties, NoExtensionUntilNeeded) {
   EXPECT_FALSE(e()->hasProperty("x"));
   e()->removeAllProperties();
   e()->setName(nullptr);
@@ -42,7 +42,7 @@ TEST_F(Properties, NoExtensionUntilNeeded) {
   EXPECT_EQ(env.getObject(), &obj);
 }
 
-TEST_F(Properties, TypedSetAndGet) {
+TEST_F(EnvProperties, TypedSetAndGet) {
   env.setIntProperty("n", 3);
   EXPECT_EQ(env.getIntProperty("n"), 3);
   env.setIntProperty("n", 4);
@@ -73,7 +73,7 @@ TEST_F(Properties, TypedSetAndGet) {
   EXPECT_EQ(shown(e()->getProperty("s")), "s(text)");
 }
 
-TEST_F(Properties, AddRemoveAndClash) {
+TEST_F(EnvProperties, AddRemoveAndClash) {
   QorNamedIntProperty a(env, "a", 1);
   env.addProperty(a);
   QorNamedIntProperty again(env, "a", 2);
@@ -99,7 +99,7 @@ TEST_F(Properties, AddRemoveAndClash) {
   EXPECT_FALSE(env.hasProperty("a"));
 }
 
-TEST_F(Properties, SharedBetweenSetsAndAcrossEnvironments) {
+TEST_F(EnvProperties, SharedBetweenSetsAndAcrossEnvironments) {
   QorMemoryManager mm = env;
   QorNamedPropertySetI* s1 = new (mm.getImpl()) QorNamedPropertySetI(mm.getImpl());
   QorNamedPropertySetI* s2 = new (mm.getImpl()) QorNamedPropertySetI(mm.getImpl());
@@ -125,7 +125,7 @@ TEST_F(Properties, SharedBetweenSetsAndAcrossEnvironments) {
   other.end();
 }
 
-TEST_F(Properties, AddPropertiesReversesAndStopsAtClash) {
+TEST_F(EnvProperties, AddPropertiesReversesAndStopsAtClash) {
   QorMemoryManager mm = env;
   QorNamedPropertySetI* src = new (mm.getImpl()) QorNamedPropertySetI(mm.getImpl());
   for (const char* n : {"a", "b", "c"}) src->addProperty(QorNamedIntProperty(mm, n, 1).getImpl());
@@ -150,7 +150,7 @@ TEST_F(Properties, AddPropertiesReversesAndStopsAtClash) {
   delete clone;
 }
 
-TEST_F(Properties, Location) {
+TEST_F(EnvProperties, Location) {
   e()->setLocation("first.mod", 3);
   e()->setLocation("second.mod", 7);
   QorNamedPropertySetI* set = e()->getProperties();
@@ -158,7 +158,7 @@ TEST_F(Properties, Location) {
   EXPECT_EQ(shown(set->getProperty("QorLocationI")), "QorLocationI (second.mod:7)");
 }
 
-TEST_F(Properties, HandleChecks) {
+TEST_F(EnvProperties, HandleChecks) {
   QorEnv empty(static_cast<QorEnvI*>(nullptr));
   struct Case {
     std::function<void()> call;
@@ -183,7 +183,7 @@ TEST_F(Properties, HandleChecks) {
   env.setName(nullptr);
 }
 
-TEST_F(Properties, UnnamedPropertyNeverFound) {
+TEST_F(EnvProperties, UnnamedPropertyNeverFound) {
   class Anonymous : public QorNamedPropertyI {
    public:
     using QorNamedPropertyI::QorNamedPropertyI;

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Random, ReferenceSequence) {
+TEST(EnvRandom, ReferenceSequence) {
   QorEnv env;
   QorRandom r(env, 0);
   EXPECT_DOUBLE_EQ(r.getFloat(), 0.21913372049152346);
@@ -26,7 +26,7 @@ std::vector<double> firstValues(QorRandom r, int n) {
   return v;
 }
 
-TEST(Random, EquivalentSeeds) {
+TEST(EnvRandom, EquivalentSeeds) {
   QorEnv env;
   QorRandom a(env, 0), b(env, 1), c(env, -1), d(env, 8191), e(env, 5), f(env, -5);
   auto ref = firstValues(a, 20);
@@ -42,7 +42,7 @@ TEST(Random, EquivalentSeeds) {
   env.end();
 }
 
-TEST(Random, ReseedCloneAndAdvance) {
+TEST(EnvRandom, ReseedCloneAndAdvance) {
   QorEnv env;
   QorRandom a(env, 42);
   auto fresh = firstValues(a, 10);
@@ -77,7 +77,7 @@ TEST(Random, ReseedCloneAndAdvance) {
   env.end();
 }
 
-TEST(Random, SharedGenerator) {
+TEST(EnvRandom, SharedGenerator) {
   QorEnv env;
   QorRandomI* shared = env.getRandom();
   EXPECT_EQ(env.getRandom(), shared);

@@ -27,7 +27,7 @@ class Notices : public QorNotifiedPlugIn {
   std::vector<long> removals, waves;
 };
 
-class Removal : public ::testing::Test {
+class EnvRemoval : public ::testing::Test {
  protected:
   void SetUp() override { notices = new (env.getImpl()) Notices(env.getImpl()); }
   void TearDown() override {
@@ -39,7 +39,7 @@ class Removal : public ::testing::Test {
   QorEnvI* e() { return env.getImpl(); }
 };
 
-TEST_F(Removal, RemoveFromAllKeepsTheObject) {
+TEST_F(EnvRemoval, RemoveFromAllKeepsTheObject) {
   Item* x = new (e()) Item(e());
   QorModelI* model = new (e()) QorModelI(e());
   model->add(x);
@@ -54,7 +54,7 @@ TEST_F(Removal, RemoveFromAllKeepsTheObject) {
 
 // A removal that destroys nothing leaves the users of the object alive and
 // usable, out of their containers like the object itself.
-TEST_F(Removal, RemoveFromAllKeepsUsersAlive) {
+TEST_F(EnvRemoval, RemoveFromAllKeepsUsersAlive) {
   Item* x = new (e()) Item(e());
   Item* user = new (e()) Item(e(), {x});
   QorModelI* model = new (e()) QorModelI(e());
@@ -69,7 +69,7 @@ TEST_F(Removal, RemoveFromAllKeepsUsersAlive) {
   EXPECT_EQ(Item::alive, before - 1);
 }
 
-TEST_F(Removal, DestroyCascadesToUsers) {
+TEST_F(EnvRemoval, DestroyCascadesToUsers) {
   long before = Item::alive;
   Item* leaf = new (e()) Item(e());
   Item* user = new (e()) Item(e(), {leaf});
@@ -87,7 +87,7 @@ TEST_F(Removal, DestroyCascadesToUsers) {
   EXPECT_GE(bystander->getId(), 0);
 }
 
-TEST_F(Removal, EndedObjectMarksNothing) {
+TEST_F(EnvRemoval, EndedObjectMarksNothing) {
   Item* x = new (e()) Item(e());
   e()->finit(x);
   long before = Item::alive;
@@ -98,7 +98,7 @@ TEST_F(Removal, EndedObjectMarksNothing) {
   delete x;
 }
 
-TEST_F(Removal, ArrayForms) {
+TEST_F(EnvRemoval, ArrayForms) {
   QorExtractableArray none(env, 0);
   e()->removeFromAllAndDestroy(none, 0, 1);
   EXPECT_TRUE(notices->removals.empty());
@@ -143,7 +143,7 @@ class Owner : public Item {
   Item* _owned;
 };
 
-TEST_F(Removal, SecondWave) {
+TEST_F(EnvRemoval, SecondWave) {
   long before = Item::alive;
   Item* owned = new (e()) Item(e());
   Owner* owner = new (e()) Owner(e(), owned);
@@ -161,7 +161,7 @@ std::vector<QorExtractableI*> visit(QorEnvI* env, QorTypeInfo t, bool subtypes) 
   return seen;
 }
 
-TEST_F(Removal, TypedLists) {
+TEST_F(EnvRemoval, TypedLists) {
   Item* i1 = new (e()) Item(e());
   SubItem* s1 = new (e()) SubItem(e());
   Item* i2 = new (e()) Item(e());
@@ -188,7 +188,7 @@ TEST_F(Removal, TypedLists) {
 
 // --- cloning ---
 
-TEST_F(Removal, CloningSharesCopiesOfSharedObjects) {
+TEST_F(EnvRemoval, CloningSharesCopiesOfSharedObjects) {
   Item* shared = new (e()) Item(e());
   Item* a = new (e()) Item(e(), {shared});
   Item* b = new (e()) Item(e(), {shared});
@@ -211,7 +211,7 @@ TEST_F(Removal, CloningSharesCopiesOfSharedObjects) {
   EXPECT_EQ(e()->getClone(nullptr), nullptr);
 }
 
-TEST_F(Removal, ImposedCopiesAndLevels) {
+TEST_F(EnvRemoval, ImposedCopiesAndLevels) {
   Item* index = new (e()) Item(e());
   Item* value = new (e()) Item(e());
   Item* body = new (e()) Item(e(), {index});
@@ -236,7 +236,7 @@ TEST_F(Removal, ImposedCopiesAndLevels) {
   EXPECT_FALSE(e()->hasClone(x[0]));
 }
 
-TEST_F(Removal, KalCloneOfPlainObject) {
+TEST_F(EnvRemoval, KalCloneOfPlainObject) {
   EXPECT_EQ(e()->getKalClone(nullptr), nullptr);
   Item* x = new (e()) Item(e());
   EXPECT_THROW(e()->getKalClone(x), QorWrongUsage);
@@ -262,7 +262,7 @@ class Substituter : public QorExpanderI {
 QorExtractableI* pending[2];
 QorAlgorithmI* makeSubstituter(QorEnvI* env) { return new (env) Substituter(env, pending[0], pending[1]); }
 
-TEST(Cloning, SubstituteAsksTheExpanderFirst) {
+TEST(EnvCloning, SubstituteAsksTheExpanderFirst) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   Item* index = new (e) Item(e);
@@ -286,7 +286,7 @@ TEST(Cloning, SubstituteAsksTheExpanderFirst) {
 
 namespace {
 
-TEST(Cloning, LanguageCopyOfACollectionLocksIt) {
+TEST(EnvCloning, LanguageCopyOfACollectionLocksIt) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   QorIntRangeI* range = new (e) QorIntRangeI(e, 1, 5);
@@ -327,7 +327,7 @@ class FakeDeleter : public QorBaseDeleterI {
   static inline int deleted = 0;
 };
 
-TEST_F(Removal, InstalledDeleterTakesOver) {
+TEST_F(EnvRemoval, InstalledDeleterTakesOver) {
   FakeDeleter* d = new (e()) FakeDeleter(e());
   e()->setDeleter(d);
   Item* x = new (e()) Item(e());

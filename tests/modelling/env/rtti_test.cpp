@@ -21,7 +21,7 @@ class SecondProbe : public FirstProbe {
   char payload[40];
 };
 
-TEST(Rtti, TypeChecksWalkTheBases) {
+TEST(EnvRtti, TypeChecksWalkTheBases) {
   QorEnv env;
   QorKorvelAlloc* a = env.getImpl()->getGeneralAllocator();
   EXPECT_TRUE(a->isType(QorGenAlloc::GetTypeInfo()));
@@ -40,7 +40,7 @@ TEST(Rtti, TypeChecksWalkTheBases) {
   env.end();
 }
 
-TEST(Rtti, IndexesAreHandedOutOnFirstUse) {
+TEST(EnvRtti, IndexesAreHandedOutOnFirstUse) {
   QorEnv env;
   FirstProbe* f = new (env.getImpl()) FirstProbe(env.getImpl());
   EXPECT_EQ(f->getTypeIndex(), 0);
@@ -55,7 +55,7 @@ TEST(Rtti, IndexesAreHandedOutOnFirstUse) {
   env.end();
 }
 
-TEST(Rtti, DeletingGivesTheWholeObjectBack) {
+TEST(EnvRtti, DeletingGivesTheWholeObjectBack) {
   QorEnv env;
   QorEnvI* e = env.getImpl();
   long before = e->getMemoryUsage();
@@ -69,7 +69,7 @@ TEST(Rtti, DeletingGivesTheWholeObjectBack) {
   env.end();
 }
 
-TEST(Rtti, KalCloneRefusedByDefault) {
+TEST(EnvRtti, KalCloneRefusedByDefault) {
   QorEnv env;
   FirstProbe p(env.getImpl());
   try {

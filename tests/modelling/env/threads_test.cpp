@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Threads, FastMutexChecksOwner) {
+TEST(EnvThreads, FastMutexChecksOwner) {
   QorFastMutex m;
   m.lock();
   EXPECT_TRUE(m.isLocked());
@@ -31,7 +31,7 @@ TEST(Threads, FastMutexChecksOwner) {
   EXPECT_THROW(m.unlock(), QorMutexNotOwner);
 }
 
-TEST(Threads, EnvMutexIsRecursive) {
+TEST(EnvThreads, EnvMutexIsRecursive) {
   QorEnvMutex m;
   m.lock();
   m.lock();
@@ -50,7 +50,7 @@ TEST(Threads, EnvMutexIsRecursive) {
   EXPECT_TRUE(got);
 }
 
-TEST(Threads, Semaphore) {
+TEST(EnvThreads, Semaphore) {
   QorSemaphore s(0);
   EXPECT_FALSE(s.tryWait());
   s.post(3);
@@ -63,7 +63,7 @@ TEST(Threads, Semaphore) {
   t.join();
 }
 
-TEST(Threads, BarrierElectsOneLastThreadPerRound) {
+TEST(EnvThreads, BarrierElectsOneLastThreadPerRound) {
   QorBarrier b(3);
   for (int round = 0; round < 3; ++round) {
     std::atomic<int> last{0};
@@ -85,7 +85,7 @@ class Worker : public QorThread {
   std::atomic<int>* _hits;
 };
 
-TEST(Threads, ThreadStartsOnlyWhenRunnable) {
+TEST(EnvThreads, ThreadStartsOnlyWhenRunnable) {
   std::atomic<int> hits{0};
   Worker* w = new Worker(&hits);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -102,7 +102,7 @@ class CountingMutex : public QorBaseEnvMutex {
   int locks = 0, unlocks = 0;
 };
 
-TEST(Threads, MultithreadedMode) {
+TEST(EnvThreads, MultithreadedMode) {
   QorEndMT();  // without QorInitMT only the thread layer is reset
   EXPECT_FALSE(QorIsMTEnabled());
   QorInitMT();
