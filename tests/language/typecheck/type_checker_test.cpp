@@ -166,6 +166,14 @@ TEST(TypeChecker, FaultyModels) {
       {"dvar int x;\nsubject to { x >= 0; }\nexecute e { }\nint e = 1;\n",
        "*** ERROR[GENERATE_005] at 4:1-11 tiny.mod: Name \"e\" already defined.\n"},
       {"int a[1..2] = [1, 2];\nint b = a[1][2];\n", "*** ERROR[GENERATE_011] at 2:9-16 tiny.mod: Not an array type.\n"},
+      // An array built of decision expressions cannot feed a global constraint.
+      {"using CP;\nrange R = 1..4;\ndvar int q[R] in R;\nsubject to { allDifferent(all(i in R) (q[i] + i)); }\n",
+       "*** ERROR[GENERATE_028] at 4:27-49 tiny.mod: Argument type mismatch calling function "
+       "operatorALL(float):*[range] with arguments range*, dexpr int.\n"},
+      {"dvar float x;\nfloat v = x;\nsubject to { x >= 0; }\nfloat after = x;\n",
+       "*** ERROR[GENERATE_010] at 2:11-12 tiny.mod: Decision variable (or expression) \"x\" not allowed.\n"},
+      {"dvar int x in 0..5;\ndexpr int d = x + 1;\nsubject to { d <= 3; }\ndvar int z = d;\n",
+       "*** ERROR[GENERATE_001] at 4:1-16 tiny.mod: Cannot use type dexpr int for dvar int.\n"},
       // Two faulty declarations: both are reported, checking goes on.
       {"int a = u;\nint b = v;\nint c = 1;\n",
        "*** ERROR[GENERATE_006] at 1:9-10 tiny.mod: Name \"u\" does not exist.\n"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "check_helpers.h"
 
 namespace {
@@ -123,12 +125,47 @@ TEST(TypeCheckerValid, ModelsCheckWithoutMessages) {
   }
 }
 
+TEST(TypeCheckerValid, SmallModels) {
+  const char* models[] = {
+      "int n = 2;\nint a[1..n] = [1, 2];\nint s = sum(i in 1..n) a[i];\n{int} T = {i | i in 1..n : a[i] > 0};\n",
+      "tuple P { int x; int y; }\n{P} ps = {<1, 2>};\nint m = max(<x, y> in ps) x;\nfloat c[ps] = [1.5];\n"
+      "float d = c[<1, 2>];\n",
+      "float x = 1;\nint y = x > 0 ? 1 : 2;\nint z = ftoi(x);\nfloat w = x ^ 2;\nint q = 7 div 2 + 7 mod 2 + 7 % 2;\n",
+      "dvar float x;\nsubject to { forall(i in 1..2) x >= i; }\nint post = 1;\nexecute { }\n",
+      "using CP;\ndvar int x in 0..3;\ndvar int y in 0..3;\nsubject to { x < y; }\n",
+  };
+  for (const char* model : models) {
+    Checked c(model);
+    EXPECT_EQ(c.messages(), "") << model;
+  }
+}
+
+// A long chain of binary operators is typed without deep recursion, and every
+// operator gets its built-in and type.
+TEST(TypeCheckerValid, LongOperatorChain) {
+  std::string text = "dvar float x;\nminimize x";
+  for (int i = 0; i < 1000; ++i) text += " + " + std::to_string(i);
+  text += ";\n";
+  Checked c(text);
+  EXPECT_EQ(c.messages(), "");
+}
+
 TEST(TypeCheckerValid, RootFacts) {
   Checked cp("using CP;\ndvar int x in 0..3;\nmain { }\nsubject to { x >= 1; }\n");
   EXPECT_EQ(cp.messages(), "");
   EXPECT_EQ(cp.root()->algorithmType, 3);
   EXPECT_TRUE(cp.root()->hasMain);
   EXPECT_EQ(cp.root()->objectiveType, 0);
+
+  Checked cpProduct("using CP;\ndvar int x in 0..3;\ndvar int y in 0..3;\nsubject to { x * y <= 4; }\n");
+  EXPECT_TRUE(cpProduct.root()->nonLinear);
+  Checked power("dvar float x;\nminimize x ^ 2;\n");
+  EXPECT_TRUE(power.root()->nonLinear);
+  Checked constantBase("dvar float x;\nminimize 2 ^ x;\n");
+  EXPECT_EQ(constantBase.messages(),
+            "*** ERROR[GENERATE_022] at 2:10-15 tiny.mod: Function operator^(int,dvar float) not available in "
+            "context VORAX.\n");
+  EXPECT_FALSE(constantBase.root()->nonLinear);
 
   Checked mip("dvar float x;\ndvar float y;\nminimize x * y;\nsubject to { x >= 1; }\n");
   EXPECT_EQ(mip.messages(), "");
