@@ -203,4 +203,73 @@ int VRXLreadcopyorder(vrxenv* env, vrxlp* lp, const char* file) {
   return VRXLcopyorder(env, lp, (int)idx.size(), idx.data(), pri.data(), dir.data());
 }
 
+// MIP start files: "START name effort" opens a start, then one "column value" line per entry.
+int VRXLwritemipstarts(vrxenv* env, vrxlp* lp, const char* file, int begin, int end) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  int n = (int)p->mipStarts.size();
+  if (begin < 0 || end >= n || begin > end + 1)
+    return fail(p->env, VRXERR_INDEX_RANGE, "MIP start range %d..%d outside 0..%d.", begin, end, n - 1);
+  for (int s = begin; s <= end; ++s) {
+    if (!plainName(p->mipStarts[s].name)) return fail(p->env, VRXERR_FILE_WRITE, "MIP start %d has a name a file cannot carry.", s);
+    for (int j : p->mipStarts[s].idx)
+      if (!plainName(p->colName(j))) return fail(p->env, VRXERR_FILE_WRITE, "Column %d has a name a file cannot carry.", j);
+  }
+  FILE* f = std::fopen(file, "w");
+  if (!f) return fail(p->env, VRXERR_FILE_OPEN, "Could not open '%s' for writing.", file);
+  std::fprintf(f, "NAME          %s\n", p->name.empty() ? "noname" : p->name.c_str());
+  for (int s = begin; s <= end; ++s) {
+    const MipStart& ms = p->mipStarts[s];
+    std::fprintf(f, "START %s %d\n", ms.name.c_str(), ms.effort);
+    for (std::size_t k = 0; k < ms.idx.size(); ++k) std::fprintf(f, " %s %.17g\n", p->colName(ms.idx[k]).c_str(), ms.val[k]);
+  }
+  std::fprintf(f, "ENDATA\n");
+  bool ok = std::fclose(f) == 0;
+  return ok ? 0 : fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file);
+}
+
+int VRXLreadcopymipstarts(vrxenv* env, vrxlp* lp, const char* file) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  std::ifstream in(file);
+  if (!in) return fail(p->env, VRXERR_FILE_OPEN, "Could not open file '%s'.", file);
+  std::vector<MipStart> read;
+  std::string line;
+  int lineNo = 0;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream ss(line);
+    std::vector<std::string> w;
+    for (std::string t; ss >> t;) w.push_back(t);
+    if (w.empty() || w[0][0] == '*' || w[0] == "NAME") continue;
+    if (w[0] == "ENDATA") {
+      ended = true;
+      break;
+    }
+    char* end;
+    if (w[0] == "START") {
+      if (w.size() != 3) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: expected 'START name effort'.", file, lineNo);
+      MipStart ms;
+      ms.name = w[1];
+      ms.effort = (int)std::strtol(w[2].c_str(), &end, 10);
+      if (*end) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: bad effort '%s'.", file, lineNo, w[2].c_str());
+      read.push_back(std::move(ms));
+      continue;
+    }
+    if (read.empty()) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: a value before any START.", file, lineNo);
+    if (w.size() != 2) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: expected 'column value'.", file, lineNo);
+    int j = colByName(p, w[0]);
+    if (j < 0) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: unknown column '%s'.", file, lineNo, w[0].c_str());
+    double v = std::strtod(w[1].c_str(), &end);
+    if (*end || v != v) return fail(p->env, VRXERR_FILE_FORMAT, "%s, line %d: bad value '%s'.", file, lineNo, w[1].c_str());
+    read.back().idx.push_back(j);
+    read.back().val.push_back(v);
+  }
+  if (!ended) return fail(p->env, VRXERR_FILE_FORMAT, "%s: missing ENDATA.", file);
+  for (MipStart& ms : read) p->mipStarts.push_back(std::move(ms));
+  return 0;
+}
+
 }  // extern "C"

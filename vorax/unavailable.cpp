@@ -408,13 +408,7 @@ int VRXLsolwritesolnpoolall(vrxenv* env, vrxlp* lp, const char* file) {
 }
 
 
-int VRXLreadcopymipstarts(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLreadcopymipstarts");
-}
 
-int VRXLwritemipstarts(vrxenv* env, vrxlp* lp, const char* file, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLwritemipstarts");
-}
 
 int VRXLsetnumobjs(vrxenv* env, vrxlp* lp, int n) {
   return notAvailable(envOf(env), "VRXLsetnumobjs");

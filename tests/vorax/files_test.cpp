@@ -249,6 +249,37 @@ TEST_F(Files, OrderFilesRoundTrip) {
   EXPECT_EQ(VRXLreadcopyorder(env, lp, path.c_str()), VRXERR_FILE_FORMAT);
 }
 
+TEST_F(Files, MipStartFilesRoundTrip) {
+  cols({1, 1, 1}, {0, 0, 0}, {1, 1, 1}, "BBB", {"a", "b", "c"});
+  vrxlong beg[2] = {0, 2};
+  int ind[3] = {0, 2, 1};
+  double val[3] = {1, 0, 1};
+  int effort[2] = {1, 4};
+  char* names[2] = {const_cast<char*>("first"), const_cast<char*>("second")};
+  ASSERT_EQ(VRXLaddmipstarts(env, lp, 2, 3, beg, ind, val, effort, names), 0);
+  std::string path = tempPath("starts.mst");
+  ASSERT_EQ(VRXLwritemipstarts(env, lp, path.c_str(), 0, 1), 0);
+  ASSERT_EQ(VRXLdelmipstarts(env, lp, 0, 1), 0);
+  ASSERT_EQ(VRXLreadcopymipstarts(env, lp, path.c_str()), 0);
+  ASSERT_EQ(VRXLgetnummipstarts(env, lp), 2);
+  vrxlong nz, surplus, gb[2];
+  int gi[3], ge[2];
+  double gv[3];
+  ASSERT_EQ(VRXLgetmipstarts(env, lp, &nz, gb, gi, gv, ge, 3, &surplus, 0, 1), 0);
+  EXPECT_EQ(nz, 3);
+  EXPECT_EQ(gb[1], 2);
+  EXPECT_EQ(gi[2], 1);
+  EXPECT_EQ(ge[1], 4);
+  int idx = -1;
+  ASSERT_EQ(VRXLgetmipstartindex(env, lp, "second", &idx), 0);
+  EXPECT_EQ(idx, 1);
+  writeText(path, "NAME x\nSTART s 0\n d 1\nENDATA\n");
+  int st = VRXLreadcopymipstarts(env, lp, path.c_str());
+  EXPECT_EQ(st, VRXERR_FILE_FORMAT);
+  EXPECT_NE(errorText(st).find("line 3"), std::string::npos);
+  EXPECT_EQ(VRXLgetnummipstarts(env, lp), 2);  // nothing half read
+}
+
 TEST_F(Files, QuadraticObjectiveRoundTrip) {
   cols({-3, -3}, {-10, -10}, {10, 10});
   ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
