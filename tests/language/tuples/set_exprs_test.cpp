@@ -4,7 +4,9 @@
 #include <sstream>
 #include <vector>
 
+#include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
+#include "modelling/expr/num_var.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/algorithm.h"
@@ -75,6 +77,22 @@ TEST_F(SetExprs, ConstantSetsOwnTheirCollectionOnlyWhenAsked) {
   EXPECT_TRUE(visit.children.empty());
   EXPECT_THROW(owner->eval(QorAlgorithm()), QorWrongUsage);
   owner->end();  // deletes the set with it
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetExprs, ArgumentsBuildRangesFromBounds) {
+  QorIntVar x(env, 0, 5, "x");
+  QorIntCollectionExprArg upTo(x, 10L);
+  auto* r = static_cast<QorIntRangeExprI*>(upTo.getImpl());
+  ASSERT_TRUE(r->isType(QorIntRangeExprI::GetTypeInfo()));
+  EXPECT_EQ(x.getImpl(), r->getLowerBound());
+  EXPECT_EQ(e(), r->getEnv());
+  EXPECT_EQ("10", shown(r->getUpperBound()).substr(0, 2));
+  QorIntCollectionExprArg from(3L, x);
+  EXPECT_EQ(x.getImpl(), static_cast<QorIntRangeExprI*>(from.getImpl())->getUpperBound());
 }
 
 }  // namespace
