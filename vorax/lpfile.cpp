@@ -1104,9 +1104,12 @@ int writeMps(Problem* p, const char* file) {
                 "Indicator, general and lazy constraints and user cuts cannot be written to MPS files yet; use an LP file.");
   if (p->hasQuad())
     return fail(p->env, VRXERR_NOT_AVAILABLE, "Quadratic objectives cannot be written to MPS files yet; use an LP file.");
+  // other MPS readers know no sense: a maximisation is written as the minimisation of the
+  // negated objective, with a comment that lets our reader restore it exactly
+  bool maximise = p->objSense == VRX_MAX;
   std::vector<double> obj = p->obj;
-  if (p->objSense == VRX_MAX)
-    for (double& v : obj) v = -v;  // MPS files minimise
+  if (maximise)
+    for (double& v : obj) v = -v;
   std::vector<std::string> cn(n), rn(m);
   std::vector<const char*> cp(n), rp(m);
   // MPS names carry no blanks: such names fall back to generated ones
@@ -1133,10 +1136,37 @@ int writeMps(Problem* p, const char* file) {
   io.setMpsData(mat, COIN_DBL_MAX, cl.data(), cu.data(), obj.data(), mip ? integ.data() : nullptr, rl.data(),
                 ru.data(), cp.data(), rp.data());
   io.setProblemName(p->name.empty() ? "noname" : p->name.c_str());
-  io.setObjectiveOffset(p->objSense == VRX_MAX ? p->objOffset : -p->objOffset);
+  io.setObjectiveOffset(maximise ? p->objOffset : -p->objOffset);
   int st = io.writeMps(file, 0, 1, 2, nullptr, 0, nullptr);
-  return st ? fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file) : 0;
+  if (st) return fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file);
+  if (maximise) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string t = text.str();
+    std::size_t eol = t.find('\n');
+    if (eol == std::string::npos) return fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file);
+    t.insert(eol + 1, "* OBJSENSE MAX: the objective below is negated\n");
+    std::ofstream out(file, std::ios::trunc);
+    out << t;
+    if (!out.good()) return fail(p->env, VRXERR_FILE_WRITE, "Could not write '%s'.", file);
+  }
+  return 0;
 }
+
+namespace {
+// Our own files mark a maximisation written as a minimisation.
+bool mpsMaximises(const char* file) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("* OBJSENSE MAX: the objective below is negated", 0) == 0) return true;
+    if (line.rfind("ROWS", 0) == 0) return false;
+  }
+  return false;
+}
+}  // namespace
 
 int readMps(Problem* p, const char* file) {
   CoinMpsIO io;
@@ -1152,7 +1182,7 @@ int readMps(Problem* p, const char* file) {
   int n = io.getNumCols(), m = io.getNumRows();
   p->clearAll();
   p->name = io.getProblemName();
-  p->objSense = VRX_MIN;
+  p->objSense = mpsMaximises(file) ? VRX_MAX : VRX_MIN;
   p->objOffset = -io.objectiveOffset();
   std::vector<double> lb(n), ub(n);
   std::vector<char> ct(n, 'C');
@@ -1175,7 +1205,12 @@ int readMps(Problem* p, const char* file) {
     rn[i] = io.rowName(i);
     rp[i] = rn[i].data();
   }
-  p->addCols(n, io.getObjCoefficients(), lb.data(), ub.data(), ct.data(), n ? cp.data() : nullptr);
+  std::vector<double> obj(io.getObjCoefficients(), io.getObjCoefficients() + n);
+  if (p->objSense == VRX_MAX) {
+    for (double& v : obj) v = -v;
+    p->objOffset = -p->objOffset;
+  }
+  p->addCols(n, obj.data(), lb.data(), ub.data(), ct.data(), n ? cp.data() : nullptr);
   std::vector<double> rhs(m), rng(m, 0);
   std::vector<char> sense(m);
   for (int i = 0; i < m; ++i) {

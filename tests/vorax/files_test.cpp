@@ -1,4 +1,5 @@
 // LP and MPS files: round trips, readers of other programs, malformed input.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -335,11 +336,31 @@ TEST_F(Files, MpsRoundTrip) {
   vrxlp* back = VRXLcreateprob(env, nullptr, "b");
   ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
   EXPECT_EQ(VRXLgetnumrows(env, back), 4);
-  // MPS minimises: the maximisation comes back negated
+  EXPECT_EQ(VRXLgetobjsen(env, back), VRX_MAX);
+  double off;
+  ASSERT_EQ(VRXLgetobjoffset(env, back, &off), 0);
+  EXPECT_EQ(off, 2.5);
   ASSERT_EQ(VRXLmipopt(env, back), 0);
   double v;
   ASSERT_EQ(VRXLgetobjval(env, back, &v), 0);
-  EXPECT_NEAR(v, -opt, 1e-6);
+  EXPECT_NEAR(v, opt, 1e-6);
+  // other readers see the minimisation of the negated objective, constant included
+  if (haveProgram("cbc")) {
+    std::string sol = tempPath("rich.mps.cbc.txt");
+    std::string cmd = "cbc '" + path + "' solve solution '" + sol + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = readText(sol);
+    ASSERT_NE(text.find("Optimal"), std::string::npos);
+    std::string first = text.substr(0, text.find('\n'));
+    double cv = std::strtod(first.c_str() + first.rfind(' ') + 1, nullptr);
+    EXPECT_TRUE(std::fabs(cv + opt) < 1e-6 || std::fabs(cv + opt - 2.5) < 1e-6) << first;
+  }
+  if (haveProgram("glpsol")) {
+    std::string out = tempPath("rich.mps.glp.txt");
+    std::string cmd = "glpsol --freemps '" + path + "' -o '" + out + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(readText(out).find("INTEGER OPTIMAL"), std::string::npos);
+  }
   VRXLfreeprob(env, &back);
 }
 
