@@ -55,6 +55,7 @@ class ChannelHandler : public CoinMessageHandler {
     std::string s = messageBuffer();
     s += '\n';
     env_->log.send(s.c_str());
+    if (env_->intParam(VRXPARAM_ScrInd)) std::fputs(s.c_str(), stdout);  // the screen echo
     return 0;
   }
 
@@ -338,7 +339,8 @@ bool unservedCallback(Env* e, bool mip) {
   return false;
 }
 
-int logLevel(Env* e) { return e->intParam(VRXPARAM_ScrInd) ? 1 : 0; }
+// Solver output is produced when someone listens: the screen echo or a log destination.
+int logLevel(Env* e) { return (e->intParam(VRXPARAM_ScrInd) || (e->log.connected && !e->log.dests.empty())) ? 1 : 0; }
 
 // Loads the problem into a fresh simplex object set up with our limits.
 void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool fixInts, bool quad) {

@@ -65,6 +65,21 @@ TEST_F(Env, ErrorsReachTheErrorChannelUntilItIsDisconnected) {
   EXPECT_TRUE(got.empty());
 }
 
+TEST_F(Env, SolverOutputReachesTheLogChannel) {
+  vrxchannel* log;
+  ASSERT_EQ(VRXLgetchannels(env, nullptr, nullptr, nullptr, &log), 0);
+  std::string got;
+  ASSERT_EQ(VRXLaddfuncdest(env, log, &got, collect), 0);
+  cols({1, 1}, {0, 0}, {4, 4}, "II");
+  row({2, 3}, 'G', 5);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_FALSE(got.empty());
+  ASSERT_EQ(VRXLdelfuncdest(env, log, &got, collect), 0);
+  got.clear();
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_TRUE(got.empty());
+}
+
 TEST_F(Env, VersionAndClocks) {
   EXPECT_STREQ(VRXLversion(env), "22.1.2");
   int n = 0;
