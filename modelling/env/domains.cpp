@@ -8,6 +8,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
 #include "modelling/env/symbol.h"
+#include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_expr.h"
 #include "modelling/expr/num_var.h"
 
@@ -122,3 +123,39 @@ bool QorEnvI::hasSymbol(const char* text) const {
 }
 
 QorSymbolI* QorEnvI::makeSymbol(const char* text) { return _symbols->make(text); }
+
+// --- term cells ---
+
+QorNumLinExprTermI* QorEnvI::newTerm(QorNumVarI* var, double coef) {
+  void* p = _localEnv ? _localEnv->alloc(sizeof(QorNumLinExprTermI)) : _termPool24->alloc(_memory);
+  QorNumLinExprTermI* t = static_cast<QorNumLinExprTermI*>(p);
+  t->_var = var;
+  t->_next = nullptr;
+  t->_coef = coef;
+  return t;
+}
+
+QorNumQuadExprTermI* QorEnvI::newTerm(QorNumVarI* x, QorNumVarI* y, double coef) {
+  void* p = _localEnv ? _localEnv->alloc(sizeof(QorNumQuadExprTermI)) : _termPool32->alloc(_memory);
+  QorNumQuadExprTermI* t = static_cast<QorNumQuadExprTermI*>(p);
+  bool xFirst = x->getId() > y->getId();
+  t->_var1 = xFirst ? x : y;
+  t->_var2 = xFirst ? y : x;
+  t->_next = nullptr;
+  t->_coef = coef;
+  return t;
+}
+
+void QorEnvI::recycleTerm(QorNumLinExprTermI* cell) {
+  if (_localEnv)
+    _localEnv->free(cell, sizeof(QorNumLinExprTermI));
+  else
+    _termPool24->free(cell);
+}
+
+void QorEnvI::recycleTerm(QorNumQuadExprTermI* cell) {
+  if (_localEnv)
+    _localEnv->free(cell, sizeof(QorNumQuadExprTermI));
+  else
+    _termPool32->free(cell);
+}

@@ -34,6 +34,9 @@ class QorNumRangeI;
 class QorIntRangeI;
 class QorNumExprI;
 class QorSymbolI;
+class QorNumVarI;
+class QorNumLinExprTermI;
+class QorNumQuadExprTermI;
 class QorRandomI;
 class QorExtension;
 class QorNamedPropertyI;
@@ -223,6 +226,11 @@ class QorEnvI {
   // Releases an expression unless the environment ends or the running
   // removal has already destroyed it.
   void release(QorNumExprI* e);
+  // Term cells of linear (24 bytes) and quadratic (32 bytes) sums.
+  QorNumLinExprTermI* newTerm(QorNumVarI* var, double coef);
+  QorNumQuadExprTermI* newTerm(QorNumVarI* x, QorNumVarI* y, double coef);
+  void recycleTerm(QorNumLinExprTermI* cell);
+  void recycleTerm(QorNumQuadExprTermI* cell);
   bool isDestroyedByRemoval(const void* e) const;
 
   // --- marks and the decision-expression map ---

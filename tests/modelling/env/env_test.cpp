@@ -353,3 +353,29 @@ TEST(EnvEvaluator, FixedVariablesAndLinearSums) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnvEvaluator, TermCellsFromThePools) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  QorNumVarI* x = new (e) QorNumVarI(e, 0.0, 1.0, QORFLOAT);
+  QorNumVarI* y = new (e) QorNumVarI(e, 0.0, 1.0, QORFLOAT);
+  long before = e->getMemoryUsage();
+  QorNumLinExprTermI* t = e->newTerm(x, 2.0);
+  EXPECT_EQ(t->getVar(), x);
+  EXPECT_EQ(t->getCoef(), 2.0);
+  EXPECT_EQ(e->getTermPool24()->getBytesInUse(), 24);
+  QorNumQuadExprTermI* q = e->newTerm(x, y, 3.0);
+  EXPECT_EQ(q->getVar1(), y);  // the larger identifier first
+  QorNumQuadExprTermI* same = e->newTerm(x, x, 1.0);
+  EXPECT_EQ(same->getVar1(), x);
+  e->recycleTerm(t);
+  e->recycleTerm(q);
+  e->recycleTerm(same);
+  EXPECT_EQ(e->getMemoryUsage(), before);
+  EXPECT_EQ(e->newTerm(x, 1.0), t);  // the free list hands the cell back
+  env.end();
+}
+
+}  // namespace
