@@ -954,6 +954,123 @@ int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x
   return 0;
 }
 
+// ---- sensitivity: ranges over which the optimal basis of an LP stays optimal ----
+
+namespace vrx {
+namespace {
+
+double fromCoin(double v) {
+  if (v >= 1e30) return kInf;
+  if (v <= -1e30) return -kInf;
+  return v;
+}
+
+// The optimal basis again, in a simplex object that can range it.
+int rangingModel(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop) {
+  const Solution& sol = p->sol;
+  if (!sol.have || sol.x.empty()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (sol.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Sensitivity ranges are not available for a mixed-integer problem.");
+  if (p->hasQuad()) return fail(p->env, VRXERR_NOT_FOR_QP, "Sensitivity ranges are not available for a quadratic problem.");
+  if (sol.stat != VRX_STAT_OPTIMAL || sol.cstat.empty())
+    return fail(p->env, VRXERR_NO_BASIS, "Sensitivity ranges need an optimal basis.");
+  bool fixInts = p->probType == VRXPROB_FIXEDMILP;
+  setupClp(p, s, h, stop, fixInts, false);
+  for (int j = 0; j < p->ncols(); ++j) s.setColumnStatus(j, unmapBasis(sol.cstat[j]));
+  for (int i = 0; i < p->nrows(); ++i) s.setRowStatus(i, unmapBasis(sol.rstat[i]));
+  s.dual();
+  if (s.status() != 0) return fail(p->env, VRXERR_SOLVER, "The optimal basis could not be restored for ranging.");
+  return 0;
+}
+
+}  // namespace
+}  // namespace vrx
+
+extern "C" {
+
+int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = colRange(p, begin, end)) return st;
+  ChannelHandler h(p->env);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  if (int st = rangingModel(p, s, h, stop)) return st;
+  int k = end - begin + 1;
+  if (k <= 0) return 0;
+  std::vector<int> which(k), si(k), sd(k);
+  std::vector<double> inc(k), dec(k);
+  for (int t = 0; t < k; ++t) which[t] = begin + t;
+  s.dualRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  for (int t = 0; t < k; ++t) {
+    double c = p->obj[begin + t];
+    if (lower) lower[t] = dec[t] >= 1e30 ? -kInf : c - dec[t];
+    if (upper) upper[t] = inc[t] >= 1e30 ? kInf : c + inc[t];
+  }
+  return 0;
+}
+
+int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = rowRange(p, begin, end)) return st;
+  ChannelHandler h(p->env);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  if (int st = rangingModel(p, s, h, stop)) return st;
+  int k = end - begin + 1;
+  if (k <= 0) return 0;
+  std::vector<int> which(k), si(k), sd(k);
+  std::vector<double> inc(k), dec(k);
+  for (int t = 0; t < k; ++t) which[t] = p->ncols() + begin + t;
+  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  for (int t = 0; t < k; ++t) {
+    double r = p->rhs[begin + t];
+    if (lower) lower[t] = dec[t] >= 1e30 ? -kInf : r - dec[t];
+    if (upper) upper[t] = inc[t] >= 1e30 ? kInf : r + inc[t];
+  }
+  return 0;
+}
+
+int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower,
+                double* ubupper) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = colRange(p, begin, end)) return st;
+  ChannelHandler h(p->env);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  if (int st = rangingModel(p, s, h, stop)) return st;
+  int k = end - begin + 1;
+  if (k <= 0) return 0;
+  std::vector<int> which(k), si(k), sd(k);
+  std::vector<double> inc(k), dec(k);
+  for (int t = 0; t < k; ++t) which[t] = begin + t;
+  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  for (int t = 0; t < k; ++t) {
+    int j = begin + t;
+    double x = p->sol.x[j];
+    double moveLo = dec[t] >= 1e30 ? -kInf : x - dec[t], moveHi = inc[t] >= 1e30 ? kInf : x + inc[t];
+    int st = p->sol.cstat[j];
+    // a bound holding the column can move as far as the column can; the other bound
+    // may come up to the column's value
+    double ll = -kInf, lu = x, ul = x, uu = kInf;
+    if (st == VRX_AT_LOWER) {
+      ll = moveLo;
+      lu = moveHi;
+    } else if (st == VRX_AT_UPPER) {
+      ul = moveLo;
+      uu = moveHi;
+    }
+    if (lblower) lblower[t] = fromCoin(ll);
+    if (lbupper) lbupper[t] = fromCoin(lu);
+    if (ublower) ublower[t] = fromCoin(ul);
+    if (ubupper) ubupper[t] = fromCoin(uu);
+  }
+  return 0;
+}
+
+}  // extern "C"
+
 // ---- the solution pool: the solutions the last MIP run found, best first ----
 
 static int poolIndex(vrxenv* env, vrxlp* lp, int soln) {

@@ -97,17 +97,8 @@ int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
 
 
 
-int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
-  return notAvailable(envOf(env), "VRXLobjsa");
-}
 
-int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
-  return notAvailable(envOf(env), "VRXLrhssa");
-}
 
-int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower, double* ubupper) {
-  return notAvailable(envOf(env), "VRXLboundsa");
-}
 
 int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
   return notAvailable(envOf(env), "VRXErangesa");

@@ -643,3 +643,38 @@ TEST_F(Solve, SolutionPoolHoldsTheSolutionsOfTheLastRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, SensitivityRangesOfAnLp) {
+  cols({3, 2}, {0, 0}, {VRX_INFBOUND, VRX_INFBOUND});
+  row({1, 1}, 'L', 4);
+  row({1, 3}, 'L', 6);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  double lo[2], hi[2];
+  EXPECT_EQ(VRXLobjsa(env, lp, 0, 1, lo, hi), VRXERR_NO_SOLN);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_NEAR(objval(), 12, 1e-5);  // x = 4, y = 0
+  ASSERT_EQ(VRXLobjsa(env, lp, 0, 1, lo, hi), 0);
+  EXPECT_NEAR(lo[0], 2, 1e-5);  // x stays best while its profit is at least y's
+  EXPECT_GE(hi[0], VRX_INFBOUND);
+  EXPECT_LE(lo[1], -VRX_INFBOUND);
+  EXPECT_NEAR(hi[1], 3, 1e-5);
+  ASSERT_EQ(VRXLrhssa(env, lp, 0, 1, lo, hi), 0);
+  EXPECT_NEAR(lo[0], 0, 1e-5);
+  EXPECT_NEAR(hi[0], 6, 1e-5);
+  EXPECT_NEAR(lo[1], 4, 1e-5);  // the slack row may tighten to the activity
+  EXPECT_GE(hi[1], VRX_INFBOUND);
+  double ll[2], lu[2], ul[2], uu[2];
+  ASSERT_EQ(VRXLboundsa(env, lp, 0, 1, ll, lu, ul, uu), 0);
+  EXPECT_NEAR(lu[0], 4, 1e-5);  // basic x: its bounds may close in on 4
+  EXPECT_NEAR(ul[0], 4, 1e-5);
+  EXPECT_NEAR(lu[1], 1, 1e-5);  // y at its lower bound may be pushed to 1
+  // a MIP has no ranges
+  char t[2] = {'I', 'I'};
+  ASSERT_EQ(VRXLcopyctype(env, lp, t), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_EQ(VRXLobjsa(env, lp, 0, 1, lo, hi), VRXERR_NOT_FOR_MIP);
+}
+
+}  // namespace
