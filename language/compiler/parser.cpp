@@ -11,6 +11,7 @@
 #include "language/compiler/ast_builder.h"
 #include "language/compiler/scanner_support.h"
 #include "language/elements/model_definition.h"
+#include "language/elements/front_support.h"
 #include "language/elements/model_source.h"
 #include "language/messages/error_handler.h"
 #include "language/util/kal_utils.h"
@@ -123,7 +124,7 @@ const QorKalLocationI* QorKalScanner::getLoc(QorEnvI* env, const QorKalYYLTYPE* 
                                       location->last_column, getSourceName());
 }
 
-const char* QorKalScanner::getSourceName() const { return _source ? _source->getName() : ""; }
+const char* QorKalScanner::getSourceName() const { return _source ? _source->getName() : kalfront::intern(_env, ""); }
 
 void QorKalScanner::actionLoc(QorKalYYLTYPE* location, int line, int length) {
   location->first_line = location->last_line;
@@ -259,8 +260,9 @@ void QorKalParser::update(QorKalNode* node, const QorKalYYLTYPE& location) {
 }
 
 const QorKalSrcLoc* QorKalParser::nodeLoc(const QorKalYYLTYPE& location) const {
-  return QorKalSrcLoc::Get(location.first_line, location.first_column, location.last_line, location.last_column,
-                           _scanner->getSourceName());
+  // source names are interned by their input sources
+  return _builder.getTree().makeLoc(location.first_line, location.first_column, location.last_line,
+                                    location.last_column, _scanner->getSourceName());
 }
 
 const QorKalLocationI* QorKalParser::getLoc(const QorKalYYLTYPE& location) const {

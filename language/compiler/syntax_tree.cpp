@@ -168,3 +168,15 @@ void QorKalAst::setElementDefinitions(QorKalElementDefinitionTable* t,
   _definitions = t;
   _destroyDefinitions = destroy;
 }
+
+const QorKalSrcLoc* QorKalAst::makeLoc(int fl, int fc, int ll, int lc, const char* source) {
+  // consecutive nodes often share a span (a rule passing its child on)
+  if (!_locations.empty()) {
+    const QorKalSrcLoc& last = _locations.back();
+    if (last.firstLine == fl && last.firstColumn == fc && last.lastLine == ll && last.lastColumn == lc &&
+        last.source == source)
+      return &last;
+  }
+  _locations.push_back(QorKalSrcLoc{fl, fc, ll, lc, source});
+  return &_locations.back();
+}

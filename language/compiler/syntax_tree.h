@@ -3,6 +3,8 @@
 // objects holding one QorKalExpression (language/elements/expressions.h).
 #pragma once
 
+#include <deque>
+
 #include "language/elements/expression_visitors.h"
 #include "language/elements/expressions.h"
 #include "language/elements/node_containers.h"
@@ -471,7 +473,12 @@ class QorKalAst {
   void setElementDefinitions(QorKalElementDefinitionTable* t, void (*destroy)(QorKalElementDefinitionTable*));
   QorKalElementDefinitionTable* getElementDefinitions() const { return _definitions; }
 
+  // A location of a span in this tree; it lives as long as the tree.
+  // The source name must be an interned text.
+  const QorKalSrcLoc* makeLoc(int fl, int fc, int ll, int lc, const char* source);
+
  private:
+  std::deque<QorKalSrcLoc> _locations;  // stable addresses, released with the tree
   QorEnvI* _env;
   const QorKalNode* _start = nullptr;
   QorKalRootNode* _root = nullptr;

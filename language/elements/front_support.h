@@ -2,6 +2,7 @@
 // type codes, and the internal assertion of the syntax tree.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "language/messages/exceptions.h"
@@ -29,11 +30,14 @@ struct QorKalSrcLoc {
   const char* source = nullptr;  // interned
   static const QorKalSrcLoc UNKNOWN;
   static const QorKalSrcLoc* Get(int fl, int fc, int ll, int lc, const char* source);
+  // The same, for a source name that kalfront::intern already gave.
+  static const QorKalSrcLoc* GetInterned(int fl, int fc, int ll, int lc, const char* source);
   bool operator==(const QorKalSrcLoc& o) const {
     return firstLine == o.firstLine && firstColumn == o.firstColumn && lastLine == o.lastLine &&
            lastColumn == o.lastColumn && source == o.source;
   }
   bool isUnknown() const { return *this == UNKNOWN; }
+  static size_t Hash(const QorKalSrcLoc& l);
   // The pooled location of the error handler's layer for the same span.
   const QorKalLocationI& toLocation(QorEnvI* env) const;
 };

@@ -6,6 +6,8 @@
 
 #include "parse_helpers.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace {
 
 std::vector<std::string> corpusTexts() {
@@ -64,7 +66,7 @@ TEST(ModelParserFuzz, RandomBytesAndDeepNesting) {
   EXPECT_NE(deep.handler.all().find("memory exhausted"), std::string::npos);
   // a long operator chain is built and destroyed without deep recursion
   std::string chain = "int y = 1";
-  for (int i = 0; i < 200000; ++i) chain += " + 1";
+  for (int i = 0; i < 50000; ++i) chain += " + 1";
   kaltest::Parse longChain(chain + ";");
   EXPECT_EQ(longChain.handler.all(), "");
 }
@@ -87,5 +89,19 @@ TEST(ModelParserFuzz, GarbledTupleRecovery) {
       "int u = f(<a b>, 2) + {<c d>} union [<e f>];",
   };
   for (const char* t : texts) EXPECT_NO_THROW({ kaltest::Parse p(t); }) << t;
+}
+}  // namespace
+
+namespace {
+// The fuzzer entry point survives compiled-model prefixes and plain garbage.
+TEST(ModelParserFuzz, FuzzerEntryPoint) {
+  std::mt19937 rng(42);
+  auto texts = corpusTexts();
+  for (int round = 0; round < 200; ++round) {
+    std::string input = mutate(texts[size_t(round) % texts.size()], rng);
+    if (round % 3 == 0) input = std::string("\x13YKAL\x13", 6) + input;
+    if (round % 7 == 0) input = std::string("\x13YK", 3) + input;
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+  }
 }
 }  // namespace

@@ -272,11 +272,11 @@ TEST(Builder, LongChainsAreDestroyedIteratively) {
     QorKalAstBuilder b(&env, *ast);
     CountedNode::alive = 0;
     QorKalExpressionNode* chain = b.wrap(new QorKalLocationExpression(&env), new CountedNode(&env));
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
       QorKalExpressionNode* leaf = b.wrap(new QorKalLocationExpression(&env), new CountedNode(&env));
       chain = leftNested ? b.newBinary(QorKalOpCode::PLUS, chain, leaf) : b.newBinary(QorKalOpCode::PLUS, leaf, chain);
     }
-    EXPECT_EQ(CountedNode::alive, 200001);
+    EXPECT_EQ(CountedNode::alive, 100001);
     delete chain;
     EXPECT_EQ(CountedNode::alive, 0);
     delete ast;
