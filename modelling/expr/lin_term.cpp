@@ -28,53 +28,15 @@ QOR_CHANGE_HOOK_IMPL(QorNumQuadExprChangeTerm)
 static_assert(sizeof(QorNumLinExprTermI) == 24, "linear term cells are 24 bytes");
 static_assert(sizeof(QorNumQuadExprTermI) == 32, "quadratic term cells are 32 bytes");
 
-namespace {
-
-inline bool usePool(QorEnvI* env, QorFixedSizeAllocatorI* pool) { return pool && !env->getLocalEnv(); }
-
-}  // namespace
-
-QorNumLinExprTermI* QorNewTerm(QorEnvI* env, QorNumVarI* var, double coef) {
-  QorFixedSizeAllocatorI* pool = env->getTermPool24();
-  void* p = usePool(env, pool) ? pool->alloc(env->getMemory()) : env->alloc(sizeof(QorNumLinExprTermI));
-  QorNumLinExprTermI* t = static_cast<QorNumLinExprTermI*>(p);
-  t->_var = var;
-  t->_next = nullptr;
-  t->_coef = coef;
-  return t;
-}
+QorNumLinExprTermI* QorNewTerm(QorEnvI* env, QorNumVarI* var, double coef) { return env->newTerm(var, coef); }
 
 QorNumQuadExprTermI* QorNewTerm(QorEnvI* env, QorNumVarI* a, QorNumVarI* b, double coef) {
-  QorFixedSizeAllocatorI* pool = env->getTermPool32();
-  void* p = usePool(env, pool) ? pool->alloc(env->getMemory()) : env->alloc(sizeof(QorNumQuadExprTermI));
-  QorNumQuadExprTermI* t = static_cast<QorNumQuadExprTermI*>(p);
-  if (a->getId() > b->getId()) {
-    t->_var1 = a;
-    t->_var2 = b;
-  } else {
-    t->_var1 = b;
-    t->_var2 = a;
-  }
-  t->_next = nullptr;
-  t->_coef = coef;
-  return t;
+  return env->newTerm(a, b, coef);
 }
 
-void QorRecycleTerm(QorEnvI* env, QorNumLinExprTermI* cell) {
-  QorFixedSizeAllocatorI* pool = env->getTermPool24();
-  if (usePool(env, pool))
-    pool->free(cell);
-  else
-    env->free(cell, sizeof(QorNumLinExprTermI));
-}
+void QorRecycleTerm(QorEnvI* env, QorNumLinExprTermI* cell) { env->recycleTerm(cell); }
 
-void QorRecycleTerm(QorEnvI* env, QorNumQuadExprTermI* cell) {
-  QorFixedSizeAllocatorI* pool = env->getTermPool32();
-  if (usePool(env, pool))
-    pool->free(cell);
-  else
-    env->free(cell, sizeof(QorNumQuadExprTermI));
-}
+void QorRecycleTerm(QorEnvI* env, QorNumQuadExprTermI* cell) { env->recycleTerm(cell); }
 
 int _CompareQuadsByIds(const void* a, const void* b) {
   const QorNumQuadExprTermI* x = *static_cast<QorNumQuadExprTermI* const*>(a);

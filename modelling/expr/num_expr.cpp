@@ -12,8 +12,7 @@ QOR_CP_HOOKS_IMPL(QorNumExprI)
 QOR_CP_HOOKS_IMPL(QorIntExprI)
 
 void QorReleaseExpr(QorEnvI* env, QorNumExprI* e) {
-  if (!e || env->isEnding()) return;
-  e->release();
+  if (e) env->release(e);
 }
 
 void QorNumExprI::end() {

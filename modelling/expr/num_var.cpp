@@ -175,17 +175,9 @@ QorVarDomainI* QorBoolVarDomainI::makeClone(QorEnvI* env) const {
 }
 void QorBoolSharedVarDomainI::suicide(QorEnvI* env, void*) { freeDomain(env, this); }
 
-// TEMPORARY: until the environment keeps shared-domain tables, every request
-// makes a domain of the variable's own (the unshared path of the tables).
-QorVarDomainI* QorGetOrMakeSharedDomain(QorEnvI* env, double lb, double ub) {
-  if (lb == 0 && ub > std::numeric_limits<double>::max()) return nullptr;
-  return new (env->alloc(sizeof(QorNumVarDomainI))) QorNumVarDomainI(lb, ub);
-}
+QorVarDomainI* QorGetOrMakeSharedDomain(QorEnvI* env, double lb, double ub) { return env->getOrMakeSharedDomain(lb, ub); }
 
-QorVarDomainI* QorGetOrMakeSharedDomain(QorEnvI* env, long min, long max) {
-  if (min == 0 && max == 1) return new (env->alloc(sizeof(QorBoolVarDomainI))) QorBoolVarDomainI(0, 1);
-  return new (env->alloc(sizeof(QorIntVarDomainI))) QorIntVarDomainI(min, max, 0);
-}
+QorVarDomainI* QorGetOrMakeSharedDomain(QorEnvI* env, long min, long max) { return env->getOrMakeSharedDomain(min, max); }
 
 // --- variables -----------------------------------------------------------------------
 

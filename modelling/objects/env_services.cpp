@@ -9,17 +9,6 @@
 
 namespace {
 
-// Clone table of the running cloning pass, per target environment.
-struct CloneTable {
-  long depth = 0;
-  std::unordered_map<const QorExtractableI*, QorExtractableI*> clones;
-};
-
-std::unordered_map<QorEnvI*, CloneTable>& cloneTables() {
-  static thread_local std::unordered_map<QorEnvI*, CloneTable> tables;
-  return tables;
-}
-
 // Record behind an object's extension pointer.
 struct PropCell {
   enum Kind { Int, Num, Any, String };
@@ -123,36 +112,14 @@ void freeProps(QorEnvI* env, OwnExtension* e) {
 
 }  // namespace
 
-void QorBeginCloning(QorEnvI* target) { ++cloneTables()[target].depth; }
+long QorBeginCloning(QorEnvI* target) { return target->lockCloning(); }
 
-void QorEndCloning(QorEnvI* target) {
-  auto& tables = cloneTables();
-  auto it = tables.find(target);
-  if (it == tables.end()) return;
-  if (--it->second.depth <= 0) tables.erase(it);
+void QorEndCloning(QorEnvI* target, long took) {
+  if (took) target->unlockCloning();
 }
 
 QorExtractableI* QorCloneIn(QorEnvI* target, const QorExtractableI* x) {
-  if (!x) return nullptr;
-  auto& tables = cloneTables();
-  auto it = tables.find(target);
-  if (it == tables.end()) {
-    QorBeginCloning(target);
-    QorExtractableI* c = nullptr;
-    try {
-      c = QorCloneIn(target, x);
-    } catch (...) {
-      QorEndCloning(target);
-      throw;
-    }
-    QorEndCloning(target);
-    return c;
-  }
-  auto found = it->second.clones.find(x);
-  if (found != it->second.clones.end()) return found->second;
-  QorExtractableI* c = x->makeClone(target);
-  cloneTables()[target].clones[x] = c;
-  return c;
+  return target->getClone(const_cast<QorExtractableI*>(x));
 }
 
 int QorLookupDecisionExpr(QorEnvI*, const QorExtractableI*) { return -1; }

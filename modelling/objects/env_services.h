@@ -11,15 +11,15 @@ class QorExtension;
 class QorNamedPropertyI;
 class QorNamedPropertySetI;
 
-// Clone of x made for the target environment (stands in for QorEnvI::getClone).
+// Clone of x made for the target environment (the target's clone table).
 QorExtractableI* QorCloneIn(QorEnvI* target, const QorExtractableI* x);
 template <class T>
 T* QorCloneOf(QorEnvI* target, const T* x) {
   return static_cast<T*>(QorCloneIn(target, x));
 }
-// Starts and ends one cloning pass (nested passes share the outer one).
-void QorBeginCloning(QorEnvI* target);
-void QorEndCloning(QorEnvI* target);
+// Starts and ends one cloning pass; only the outermost pass clears the table.
+long QorBeginCloning(QorEnvI* target);
+void QorEndCloning(QorEnvI* target, long took);
 
 // Decision-expression cache: -1 unknown, 0 or 1 recorded.
 int QorLookupDecisionExpr(QorEnvI* env, const QorExtractableI* x);

@@ -81,14 +81,14 @@ void QorModelI::display(std::ostream& os) const {
 
 QorExtractableI* QorModelI::makeClone(QorEnvI* env) const {
   QorModelI* m = new (env) QorModelI(env);
-  QorBeginCloning(env);
+  long took = QorBeginCloning(env);
   try {
     for (QorExtractableList::Cell* c = _list.getFirst(); c; c = c->next) m->add(QorCloneIn(env, c->elem));
   } catch (...) {
-    QorEndCloning(env);
+    QorEndCloning(env, took);
     throw;
   }
-  QorEndCloning(env);
+  QorEndCloning(env, took);
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 #include "modelling/constraints/comparison.h"
@@ -243,6 +244,54 @@ TEST_F(ObjectsTest, ObjectiveDisplayAndCopyOnWrite) {
   EXPECT_THROW(o.getImpl()->getCriterion(1), QorWrongUsage);
   EXPECT_THROW(QorObjective().getSense(), QorEmptyHandleException);
   e.end();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectsClone, ModelCloneSharesTheCloneOfARepeatedObject) {
+  QorEnv source;
+  QorEnv target;
+  QorNumVar x(source, 0, 10, QORFLOAT, "x");
+  QorRange r = x <= 4.0;
+  QorModel m(source, "m");
+  m.add(r);
+  m.add(r);
+  QorModelI* copy = static_cast<QorModelI*>(target.getImpl()->getClone(m.getImpl()));
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(target.getImpl(), copy->getEnv());
+  EXPECT_EQ(nullptr, copy->getName());
+  QorModelI::Iterator it(copy);
+  QorExtractableI* first = *it;
+  ++it;
+  EXPECT_EQ(first, *it);
+  EXPECT_NE(r.getImpl(), first);
+  EXPECT_STREQ("QorRangeI", first->getRttiTypeName());
+  EXPECT_EQ(4.0, static_cast<QorRangeI*>(first)->getUB());
+  target.end();
+  source.end();
+}
+
+TEST(ObjectsDomains, VariablesOfEqualBoundsShareADomain) {
+  QorEnv env;
+  QorNumVar a(env, 0, 10), b(env, 0, 10);
+  EXPECT_EQ(a.getImpl()->getDomain(), b.getImpl()->getDomain());
+  a.setLB(1);
+  EXPECT_EQ(1.0, a.getLB());
+  EXPECT_EQ(0.0, b.getLB());
+  QorNumVar free(env, 0, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(nullptr, free.getImpl()->getDomain());
+  QorIntVar i(env, 0, 10);
+  i.getImpl()->setLB(0.3);
+  EXPECT_EQ(1, i.getMin());
+  QorNumVar boolish(env, 0, 1, QORINT);
+  EXPECT_EQ(QORBOOL, boolish.getType());
+  QorNumVar rounded(env, 0.5, 3.7, QORINT);
+  EXPECT_EQ(1.0, rounded.getLB());
+  EXPECT_EQ(3.0, rounded.getUB());
+  EXPECT_THROW(QorNumVar().getType(), QorEmptyHandleException);
+  env.end();
 }
 
 }  // namespace
