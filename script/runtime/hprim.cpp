@@ -153,6 +153,45 @@ QijStatus QijHNumber::applyOpEq(const QijHValuePtr& other, int, QijHValuePtr& re
 }
 QijHValuePtr& QijHNumber::getPrototypeU() { return _vm->_numberPrototype; }
 
+static inline bool numberOf(const QijHValuePtr& v, double& d) {
+  if (v->getType() != QIJ_TYPE_NUMBER) return false;
+  d = static_cast<QijHNumber*>(v.get())->getValue();
+  return true;
+}
+
+QijStatus QijHNumber::applyOpAdd(const QijHValuePtr& other, int reversed, QijHValuePtr& result) {
+  double b;
+  if (!numberOf(other, b)) return QijHValue::applyOpAdd(other, reversed, result);
+  _vm->getNumber(_value + b, result);
+  return QIJ_STAT_OK;
+}
+QijStatus QijHNumber::applyOpSub(const QijHValuePtr& other, int reversed, QijHValuePtr& result) {
+  double b;
+  if (!numberOf(other, b)) return QijHValue::applyOpSub(other, reversed, result);
+  _vm->getNumber(reversed ? b - _value : _value - b, result);
+  return QIJ_STAT_OK;
+}
+QijStatus QijHNumber::applyOpMul(const QijHValuePtr& other, int reversed, QijHValuePtr& result) {
+  double b;
+  if (!numberOf(other, b)) return QijHValue::applyOpMul(other, reversed, result);
+  _vm->getNumber(_value * b, result);
+  return QIJ_STAT_OK;
+}
+// IEEE comparisons already answer false for NaN and order the infinities.
+#define QIJ_NUMBER_COMPARE(method, op)                                                        \
+  QijStatus QijHNumber::method(const QijHValuePtr& other, int reversed, QijHValuePtr& result) { \
+    double b;                                                                                 \
+    if (!numberOf(other, b)) return QijHValue::method(other, reversed, result);               \
+    double l = reversed ? b : _value, r = reversed ? _value : b;                              \
+    result = _vm->getBoolean(l op r);                                                         \
+    return QIJ_STAT_OK;                                                                       \
+  }
+QIJ_NUMBER_COMPARE(applyOpLe, <=)
+QIJ_NUMBER_COMPARE(applyOpGe, >=)
+QIJ_NUMBER_COMPARE(applyOpLt, <)
+QIJ_NUMBER_COMPARE(applyOpGt, >)
+#undef QIJ_NUMBER_COMPARE
+
 // ---- wrapper objects ----
 
 QijHNumberObject::QijHNumberObject(QijVirtualMachine* vm, double value)

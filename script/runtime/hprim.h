@@ -20,6 +20,15 @@ class QijHNumber : public QijHPrimitive {
   int getArithmeticWeight() override { return 3; }
   QijStatus applyOpEq(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
   QijHValuePtr& getPrototypeU() override;
+  // Number with number skips the conversions; the results are those of the
+  // general rules.
+  QijStatus applyOpAdd(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpSub(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpMul(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpLe(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpGe(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpLt(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  QijStatus applyOpGt(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
 
   double getValue() const { return _value; }
   static int PrintToBuffer(char* buffer, double x, int mode);
