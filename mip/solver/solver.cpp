@@ -1,0 +1,436 @@
+#include "mip/solver/solver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+
+#include "mip/callbacks/callback_manager.h"
+#include "modelling/env/destroyable.h"
+#include "modelling/objects/extractable.h"
+#include "modelling/objects/extractable_array.h"
+#include "modelling/objects/model.h"
+
+namespace {
+const char kVersionText[] = "22.1.2.0, Vorax callable library for kalrun";
+
+// Installs the empty deleter for the length of one call when the environment has none.
+class DeleterScope {
+ public:
+  explicit DeleterScope(QorVoraxI* s) : solver(s) {
+    if (!s->getEnv()->getDeleter()) {
+      s->setEmptyDeleter(0);
+      installed = true;
+    }
+  }
+  ~DeleterScope() {
+    if (installed) solver->unsetDeleter();
+  }
+
+ private:
+  QorVoraxI* solver;
+  bool installed = false;
+};
+}  // namespace
+
+const char* QorGetQorVoraxVersionString() {
+  return "kalrun MIP solver object over the Vorax callable library 22.1.2 (2026). All rights reserved.";
+}
+
+// ---- Handle ----
+
+QorVorax::QorVorax(QorEnv env) : QorAlgorithm(nullptr) {
+  construct(env.getImpl(), &QorVorax::localInit, nullptr, 0, nullptr, nullptr);
+}
+
+QorVorax::QorVorax(QorVoraxI* impl) : QorAlgorithm(impl) {}
+
+QorVoraxI* QorVorax::getImpl() const { return static_cast<QorVoraxI*>(_impl); }
+
+vrxenv* QorVorax::localInit(const char*, int, char**, int* status) { return VRXLopenVORAX(status); }
+
+void QorVorax::construct(QorEnvI* env, QorVoraxOpener opener, const char* name, int number, char** arguments,
+                         void* extra) {
+  QorVoraxI* s = nullptr;
+  try {
+    s = new (env) QorVoraxI(env, opener, name, number, arguments, extra);
+  } catch (...) {
+    _impl = nullptr;
+    throw QorMemoryException();
+  }
+  _impl = s;
+  if (s->initStatus != 0) {
+    Exception e(s->initMessage ? s->initMessage : "", s->initStatus);
+    end();
+    throw e;
+  }
+}
+
+char* QorVorax::GetVersion(char* buffer, int length) {
+  if (length <= 0) return buffer;
+  char* p = buffer;
+  if (length >= 2) {
+    int dots = 0;
+    for (const char* s = kVersionText; *s && *s != ','; ++s) {
+      if (*s == '.' && ++dots == 3) break;
+      if (p - buffer >= length - 1) break;
+      *p++ = *s;
+    }
+  }
+  *p = '\0';
+  return p;
+}
+
+QorVorax::ParameterSet::ParameterSet(QorEnv env) : _impl(nullptr) {
+  try {
+    _impl = new (env.getImpl()) ParameterSetI(env.getImpl());
+  } catch (...) {
+    _impl = nullptr;
+  }
+}
+
+void QorVorax::ParameterSet::end() {
+  delete _impl;
+  _impl = nullptr;
+}
+
+QorVoraxMutex::QorVoraxMutex(long) {
+  if (pthread_mutex_init(&mutex, nullptr) != 0) throw QorVorax::Exception("Could not initialize mutex", 1809);
+}
+
+// ---- Object ----
+
+QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int number, char** arguments, void*)
+    : QorAlgorithmI(e) {
+  try {
+    for (int k = 6; k <= 9; ++k) gcIndexManagers[k] = new QorVoraxIndexManager(e);
+    rowIndexManager = new QorVoraxIndexManager(e);
+    colIndexManager = new QorVoraxIndexManager(e);
+    qcIndexManager = new QorVoraxIndexManager(e);
+    sosIndexManager = new QorVoraxIndexManager(e);
+    filterIndexManager = new QorVoraxIndexManager(e);
+    callbackManager = new QorVoraxCallbackManager(e, this);
+    init(opener, name, number, arguments);
+    double tol = 0;
+    VRXLgetdblparam(env, VRXPARAM_EpRHS, &tol);
+    goalBranchCallback = new VrxGoalBCallbackI(this);
+    goalNodeCallback = new VrxGoalNCallbackI(this);
+    goalIncumbentCallback = new VrxGoalICallbackI(this, tol);
+    goalUserCutCallback = new VrxGoalUCCallbackI(this);
+    goalLazyConstraintCallback = new VrxGoalLCCallbackI(this);
+  } catch (const QorVorax::Exception& ex) {
+    initStatus = ex.getStatus() ? ex.getStatus() : -1;
+    initMessage = QorCopyString(ex.getMessage() ? ex.getMessage() : "", 1);
+  } catch (const std::bad_alloc&) {
+    throw QorMemoryException();
+  }
+}
+
+QorVoraxI::~QorVoraxI() {
+  if (env && lp) {
+    try {
+      clear();
+    } catch (...) {
+    }
+  }
+  delete goalBranchCallback;
+  delete goalNodeCallback;
+  delete goalIncumbentCallback;
+  delete goalUserCutCallback;
+  delete goalLazyConstraintCallback;
+  QorVoraxCache::finitCache(env, cache);
+  if (env) {
+    VRXLfreeprob(env, &lp);
+    VRXLcloseVORAX(&env);
+  }
+  delete callbackManager;
+  for (int k = 6; k <= 9; ++k) delete gcIndexManagers[k];
+  delete sosIndexManager;
+  delete colIndexManager;
+  delete rowIndexManager;
+  delete qcIndexManager;
+  delete filterIndexManager;
+  delete[] initMessage;
+}
+
+void QorVoraxI::init(QorVoraxOpener opener, const char* name, int number, char** arguments) {
+  int status = 0;
+  if (!env) {
+    env = opener(name, number, arguments, &status);
+    if (status != 0 || !env) {
+      char buffer[1024];
+      if (!status) status = VRXERR_NO_ENVIRONMENT;
+      VRXLgeterrorstring(env, status, buffer);
+      if (env) VRXLcloseVORAX(&env);
+      throw QorVorax::Exception(buffer, status);
+    }
+    dataCheck = getParam(QorVorax::DataCheck);
+    if ((status = VRXLsetintparam(env, 2055, 0)) || (status = VRXEfixparam(env, 2055)) ||
+        (status = VRXLsetintparam(env, VRXPARAM_ScrInd, 0)) || (status = VRXEfixparam(env, VRXPARAM_ScrInd))) {
+      char buffer[512];
+      VRXLgeterrorstring(env, status, buffer);
+      VRXLcloseVORAX(&env);
+      throw QorVorax::Exception(buffer, status);
+    }
+  }
+  auto closeAndThrow = [this](int st) {
+    char buffer[512];
+    VRXLgeterrorstring(env, st, buffer);
+    const char* text = errorText[0] ? errorText : buffer;
+    QorVorax::Exception ex(text, st);
+    QorVoraxCache::finitCache(env, cache);
+    VRXLfreeprob(env, &lp);
+    VRXLcloseVORAX(&env);
+    throw ex;
+  };
+  lp = VRXLcreateprob(env, &status, probName(defaultProbName));
+  if (status || !lp) closeAndThrow(status ? status : VRXERR_NO_PROBLEM);
+  externalCache = 0;
+  int mode = 0;
+  if ((status = VRXLgetintparam(env, VRXPARAM_CacheMode, &mode))) closeAndThrow(status);
+  if (mode) externalCache = 1;
+  vrxchannel *results, *warning, *error, *log;
+  if ((status = VRXLgetchannels(env, &results, &warning, &error, &log))) closeAndThrow(status);
+  if ((status = VRXLdisconnectchannel(env, error)) || (status = VRXLdisconnectchannel(env, warning)) ||
+      (status = VRXLdisconnectchannel(env, results)) || (status = VRXLdisconnectchannel(env, log)))
+    vrxthrow(status);
+  if ((status = VRXLaddfuncdest(env, error, this, &QorVoraxI::errorChannel)) ||
+      (status = VRXLaddfuncdest(env, warning, this, &QorVoraxI::warningChannel)) ||
+      (status = VRXLaddfuncdest(env, results, this, &QorVoraxI::logChannel)) ||
+      (status = VRXLaddfuncdest(env, log, this, &QorVoraxI::logChannel)))
+    closeAndThrow(status);
+  if ((status = QorVoraxCache::initCache(env, cache, externalCache ? nullptr : lp))) closeAndThrow(status);
+  nCols = nRows = nQCs = 0;
+}
+
+void QorVoraxI::errorChannel(void* handle, const char* text) {
+  QorVoraxI* s = static_cast<QorVoraxI*>(handle);
+  if (!text) return;
+  std::strncpy(s->errorText, text, 511);
+  s->errorText[511] = '\0';
+}
+
+void QorVoraxI::warningChannel(void* handle, const char* text) {
+  QorVoraxI* s = static_cast<QorVoraxI*>(handle);
+  std::ostream& os = s->warning();
+  if (!text)
+    os.setstate(std::ios::badbit);
+  else
+    os << text;
+  os.flush();
+}
+
+void QorVoraxI::logChannel(void* handle, const char* text) {
+  QorVoraxI* s = static_cast<QorVoraxI*>(handle);
+  std::ostream& os = s->out();
+  if (!text)
+    os.setstate(std::ios::badbit);
+  else
+    os << text;
+  os.flush();
+}
+
+void QorVoraxI::vrxthrow(int status) const {
+  if (!errorText[0]) VRXLgeterrorstring(env, status, errorText);
+  throw QorVorax::Exception(errorText, status);
+}
+
+void QorVoraxI::throwNotExtracted(const QorExtractableI* object) const {
+  throw QorAlgorithm::NotExtractedException(this, object);
+}
+
+const char* QorVoraxI::probName(char* buffer) const {
+  QorModelI* m = getModel();
+  if (m) {
+    const char* n = m->getName();
+    if (n && *n) return n;
+  }
+  std::strcpy(buffer, "QorVorax");
+  return buffer;
+}
+
+const char* QorVoraxI::getVersion() const { return VRXLversion(env); }
+int QorVoraxI::getVersionNumber() const {
+  int n = 0;
+  VRXLversionnumber(env, &n);
+  return n;
+}
+int QorVoraxI::getVoraxNindicators() const { return VRXLgetnumindconstrs(env, lp); }
+int QorVoraxI::getVoraxNLCs() const { return VRXLgetnumlazyconstraints(env, lp); }
+int QorVoraxI::getVoraxNUCs() const { return VRXLgetnumusercuts(env, lp); }
+
+void QorVoraxI::minTmpSize(long n) const {
+  if (tmpInt.num < n) tmpInt.setMinSize(n);
+  if (tmpChar.num < n) tmpChar.setMinSize(n);
+  if (tmpNum.num < n) tmpNum.setMinSize(n);
+}
+
+void QorVoraxI::clear() {
+  setMaxId();
+  ctype.num = convType.num = priority.num = direction.num = 0;
+  ctypeFlushed = 0;
+  rowIndexManager->clear();
+  qcIndexManager->clear();
+  colIndexManager->clear();
+  sosIndexManager->clear();
+  filterIndexManager->clear();
+  for (int k = 6; k <= 9; ++k) gcIndexManagers[k]->clear();
+  gcType.num = 0;
+  varCells.num = conCells.num = 0;
+  objective = nullptr;
+  nIntCols = nCols = nRows = nQCs = nSOS = 0;
+  hasQuadObj = 0;
+  voraxStatus = 0;
+  invalidate();
+  QorVoraxCache::finitCache(env, cache);
+  VRXLfreeprob(env, &lp);
+  if (env) init(nullptr, nullptr, 0, nullptr);
+  QorAlgorithmI::clear();
+}
+
+// ---- Extraction entry points: the extractor manager translates; here only the frame. ----
+
+void QorVoraxI::extract(const QorExtractableI* e) {
+  DeleterScope scope(this);
+  fixProbType();
+  setMaxId();
+  QorAlgorithmI::extract(e);
+}
+
+void QorVoraxI::remove(const QorExtractableI* e) {
+  DeleterScope scope(this);
+  fixProbType();
+  QorAlgorithmI::remove(e);
+}
+
+long QorVoraxI::apply(const QorChange& c, const QorExtractableI* e) {
+  DeleterScope scope(this);
+  fixProbType();
+  setMaxId();
+  return QorAlgorithmI::apply(c, e);
+}
+
+long QorVoraxI::apply(const QorChange& c) {
+  DeleterScope scope(this);
+  fixProbType();
+  setMaxId();
+  return QorAlgorithmI::apply(c);
+}
+
+// ---- Cells of objects ----
+
+void QorVoraxI::setVarCell(const QorExtractableI* object, int* cell) {
+  long id = object->getId();
+  long old = varCells.num;
+  if (id >= old) {
+    varCells.setMinSize(id + 1);
+    for (long i = old; i < varCells.num; ++i) varCells[i] = nullptr;
+  }
+  varCells[id] = cell;
+}
+
+void QorVoraxI::setConCell(const QorExtractableI* object, int* cell) {
+  long id = object->getId();
+  long old = conCells.num;
+  if (id >= old) {
+    conCells.setMinSize(id + 1);
+    for (long i = old; i < conCells.num; ++i) conCells[i] = nullptr;
+  }
+  conCells[id] = cell;
+}
+
+static int* lookupCell(const QorCarray<int*>& table, const QorExtractableI* object) {
+  if (!object) return nullptr;
+  long id = object->getId();
+  if (id < 0 || id >= table.num) return nullptr;
+  return table.data[id];
+}
+
+int* QorVoraxI::getVarIndexOrException(const QorExtractableI* object) const {
+  int* c = lookupCell(varCells, object);
+  if (!c) throwNotExtracted(object);
+  return c;
+}
+
+int* QorVoraxI::getConIndexOrException(const QorExtractableI* object) const {
+  int* c = lookupCell(conCells, object);
+  if (!c) throwNotExtracted(object);
+  return c;
+}
+
+void QorVoraxI::getVarIndices(QorCarray<int*>& cells, QorExtractableArray objects) const {
+  cells.num = 0;
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(lookupCell(varCells, objects[i]));
+}
+
+void QorVoraxI::getConIndices(QorCarray<int*>& cells, QorExtractableArray objects) const {
+  cells.num = 0;
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(lookupCell(conCells, objects[i]));
+}
+
+void QorVoraxI::getVarIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const {
+  cells.num = 0;
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(getVarIndexOrException(objects[i]));
+}
+
+void QorVoraxI::getConIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const {
+  cells.num = 0;
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(getConIndexOrException(objects[i]));
+}
+
+void QorVoraxI::copyIndices(QorCarray<int>& indices, const QorCarray<int*>& cells) const {
+  indices.reserve(cells.num);
+  indices.num = 0;
+  for (long i = 0; i < cells.num; ++i) indices.add(*cells.data[i]);
+}
+
+// ---- Column and row handles ----
+
+void QorVoraxColumn::add(double coef, int row) {
+  QorVoraxCache* c = solver->cache;
+  if (c->nPendingNZ < c->nzRoom) {
+    long long k = c->nPendingNZ++;
+    c->nzRow[k] = row;
+    c->nzCol[k] = index;
+    c->nzVal[k] = coef;
+    c->clean = 0;
+    c->nzState = 3;
+    return;
+  }
+  if (int st = c->getHook()->addNZ(solver->env, solver->lp, row, index, coef)) solver->vrxthrow(st);
+}
+
+void QorVoraxRow::add(double coef, int col) {
+  QorVoraxCache* c = solver->cache;
+  if (c->nPendingNZ < c->nzRoom) {
+    long long k = c->nPendingNZ++;
+    c->nzRow[k] = index;
+    c->nzCol[k] = col;
+    c->nzVal[k] = coef;
+    c->clean = 0;
+    c->nzState = 3;
+    return;
+  }
+  if (int st = c->getHook()->addNZ(solver->env, solver->lp, index, col, coef)) solver->vrxthrow(st);
+}
+
+void QorVoraxColumn::setName(const char* name) {
+  int st;
+  if (index < VRXLgetnumcols(solver->env, solver->lp)) {
+    char* names[1] = {const_cast<char*>(name)};
+    st = VRXLchgcolname(solver->env, solver->lp, 1, &index, names);
+  } else {
+    st = solver->cache->getHook()->setColName(solver->env, solver->lp, solver->cache, index, name);
+  }
+  if (st) solver->vrxthrow(st);
+}
+
+void QorVoraxRow::setName(const char* name) {
+  int st;
+  if (index < VRXLgetnumrows(solver->env, solver->lp)) {
+    char* names[1] = {const_cast<char*>(name)};
+    st = VRXLchgrowname(solver->env, solver->lp, 1, &index, names);
+  } else {
+    st = solver->cache->getHook()->setRowName(solver->env, solver->lp, solver->cache, index, name);
+  }
+  if (st) solver->vrxthrow(st);
+}

@@ -1,0 +1,435 @@
+// The MIP solver object: one problem of the Vorax library as an algorithm of the modelling layer.
+#pragma once
+
+#include <pthread.h>
+
+#include <iosfwd>
+#include <new>
+
+#include "mip/solver/cache.h"
+#include "mip/solver/carray.h"
+#include "mip/solver/index_manager.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
+#include "vorax.h"
+
+class QorVoraxI;
+class QorVoraxCallbackManager;
+class VrxGoalBCallbackI;
+class VrxGoalNCallbackI;
+class VrxGoalICallbackI;
+class VrxGoalUCCallbackI;
+class VrxGoalLCCallbackI;
+class QorObjectiveI;
+
+typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
+
+class QorVorax : public QorAlgorithm {
+ public:
+  enum Algorithm {
+    NoAlg = -1, AutoAlg = 0, Primal = 1, Dual = 2, Network = 3, Barrier = 4, Sifting = 5, Concurrent = 6,
+    FeasOpt = 11, MIP = 12
+  };
+  enum BasisStatus { AtLower = 0, Basic = 1, AtUpper = 2, FreeOrSuperbasic = 3 };
+  enum BranchDirection { BranchGlobal = 0, BranchUp = 1, BranchDown = -1 };
+  enum VoraxStatus {
+    Unknown = 0, Optimal = 1, Unbounded = 2, Infeasible = 3, InfOrUnbd = 4, OptimalInfeas = 5, NumBest = 6,
+    AbortItLim = 10, AbortTimeLim = 11, AbortObjLim = 12, AbortUser = 13, FeasibleRelaxedSum = 14,
+    OptimalRelaxedSum = 15, FeasibleRelaxedInf = 16, OptimalRelaxedInf = 17, FeasibleRelaxedQuad = 18,
+    OptimalRelaxedQuad = 19, OptimalFaceUnbounded = 20, AbortPrimObjLim = 21, AbortDualObjLim = 22,
+    Feasible = 23, FirstOrder = 24, AbortDetTimeLim = 25, ConflictFeasible = 30, ConflictMinimal = 31,
+    ConflictAbortContradiction = 32, ConflictAbortTimeLim = 33, ConflictAbortItLim = 34,
+    ConflictAbortNodeLim = 35, ConflictAbortObjLim = 36, ConflictAbortMemLim = 37, ConflictAbortUser = 38,
+    ConflictAbortDetTimeLim = 39, OptimalTol = 102, SolLim = 104, NodeLimFeas = 105, NodeLimInfeas = 106,
+    FailFeas = 109, FailInfeas = 110, MemLimFeas = 111, MemLimInfeas = 112, FailFeasNoTree = 116,
+    FailInfeasNoTree = 117, AbortRelaxed = 126, PopulateSolLim = 128, OptimalPopulated = 129,
+    OptimalPopulatedTol = 130, MultiObjOptimal = 301, MultiObjInfeasible = 302, MultiObjInfOrUnbd = 303,
+    MultiObjUnbounded = 304, MultiObjNonOptimal = 305, MultiObjStopped = 306
+  };
+  // Parameter kinds: each value is a library parameter id.
+  enum IntParam : int {
+    RootAlg = 1062, NodeAlg = 2026, Threads = 1067, RandomSeed = 1124, DataCheck = 1056, ScreenOutput = 1035,
+    CacheMode = 1162
+  };
+  enum LongParam : int { NodeLim = 2017 };
+  enum BoolParam : int { PreInd = 1030 };
+  enum NumParam : int { TiLim = 1039, EpGap = 2009, EpAGap = 2008, EpRHS = 1016 };
+  enum StringParam : int {};
+
+  class Exception : public QorAlgorithm::Exception {
+   public:
+    Exception(int status = 0, const char* message = nullptr)
+        : QorAlgorithm::Exception(message, 1), _status(status) {}
+    Exception(const char* message, int status) : QorAlgorithm::Exception(message, 1), _status(status) {}
+    int getStatus() const { return _status; }
+
+   private:
+    int _status;
+  };
+  class UnknownExtractableException : public Exception {
+   public:
+    explicit UnknownExtractableException(const QorExtractableI* e)
+        : Exception("UnknownExtractableException: extractable is not known to QorVorax algorithm", -1),
+          extractable(e) {}
+    const QorExtractableI* extractable;
+  };
+  class ExtractedConstraintException : public Exception {
+   public:
+    explicit ExtractedConstraintException(const QorExtractableI* e)
+        : Exception("ExtractedConstraintException: constraint already extracted", -1), extractable(e) {}
+    const QorExtractableI* extractable;
+  };
+  class InvalidCutException : public Exception {
+   public:
+    explicit InvalidCutException(const QorExtractableI* e)
+        : Exception("InvalidCutException: invalid cut", -1), extractable(e) {}
+    const QorExtractableI* extractable;
+  };
+
+  class ParameterSetI;
+  class ParameterSet {
+   public:
+    ParameterSet(ParameterSetI* impl = nullptr) : _impl(impl) {}
+    explicit ParameterSet(QorEnv env);
+    ParameterSetI* getImpl() const { return _impl; }
+    void end();
+
+   private:
+    ParameterSetI* _impl;
+  };
+
+  QorVorax(QorEnv env);
+  QorVorax(QorVoraxI* impl);
+  QorVoraxI* getImpl() const;
+  void construct(QorEnvI* env, QorVoraxOpener opener, const char* name, int number, char** arguments,
+                 void* extra);
+
+  static char* GetVersion(char* buffer, int length);
+  static vrxenv* localInit(const char* name, int number, char** arguments, int* status);
+};
+
+std::ostream& operator<<(std::ostream& os, QorVorax::Algorithm a);
+std::ostream& operator<<(std::ostream& os, QorVorax::BasisStatus s);
+std::ostream& operator<<(std::ostream& os, QorVorax::BranchDirection d);
+std::ostream& operator<<(std::ostream& os, QorVorax::VoraxStatus s);
+const char* QorGetQorVoraxVersionString();
+
+// Parameter values kept outside the library, applied in one go.
+class QorVorax::ParameterSetI {
+ public:
+  static void* operator new(size_t size, QorEnvI* env);
+  static void operator delete(void*, QorEnvI*) {}
+  void operator delete(ParameterSetI* p, std::destroying_delete_t, size_t size);
+  explicit ParameterSetI(QorEnvI* env) : env(env) {}
+  ~ParameterSetI();
+  void setParam(IntParam id, int v);
+  void setParam(LongParam id, long long v);
+  void setParam(BoolParam id, long v);
+  void setParam(NumParam id, double v);
+  void setParam(StringParam id, const char* v);
+  int getParam(IntParam id) const;
+  long long getParam(LongParam id) const;
+  long getParam(BoolParam id) const;
+  double getParam(NumParam id) const;
+  const char* getParam(StringParam id) const;
+  void clear();
+  void read(const char* file);
+  void write(const char* file) const;
+  void applyTo(QorVoraxI* solver);
+  void extractFrom(QorVoraxI* solver);
+
+  QorEnvI* env;
+  QorCarray<int> intIds;
+  QorCarray<int> intValues;
+  QorCarray<int> boolIds;
+  QorCarray<long> boolValues;
+  QorCarray<int> numIds;
+  QorCarray<double> numValues;
+  QorCarray<int> strIds;
+  QorCarray<char*> strValues;
+  QorCarray<int> longIds;
+  QorCarray<long long> longValues;
+};
+
+class QorVoraxMutex {
+ public:
+  explicit QorVoraxMutex(long);
+  virtual int lock() { return pthread_mutex_lock(&mutex); }
+  virtual int unlock() { return pthread_mutex_unlock(&mutex); }
+  virtual ~QorVoraxMutex() { pthread_mutex_destroy(&mutex); }
+
+ private:
+  pthread_mutex_t mutex;
+};
+
+struct QorVoraxSolnCache {
+  QorCarray<double> values;
+  long valid = 0;
+};
+struct QorVoraxIntSolnCache {
+  QorCarray<int> values;
+  long valid = 0;
+};
+struct QorVoraxPoolCache {
+  QorCarray<double> values;
+  long valid = 0;
+  long solnIndex = -1;
+};
+
+class QorVoraxI : public QorAlgorithmI {
+ public:
+  enum Type { Continuous = 'C', Integer = 'I', Boolean = 'B', SemiCont = 'S', SemiInt = 'N' };
+
+  QorVoraxI(QorEnvI* env, QorVoraxOpener opener, const char* name, int number, char** arguments, void* extra);
+  ~QorVoraxI() override;
+
+  // Library handles, channels and errors.
+  void init(QorVoraxOpener opener, const char* name, int number, char** arguments);
+  [[noreturn]] void vrxthrow(int status) const;
+  [[noreturn]] void throwNotExtracted(const QorExtractableI* object) const;
+  vrxenv* getVoraxEnv() const { return env; }
+  vrxlp* getVoraxLP() const { return lp; }
+  const char* probName(char* buffer) const;
+  const char* getVersion() const;
+  int getVersionNumber() const;
+  int getVoraxNcols() const { return nCols; }
+  int getVoraxNrows() const { return nRows; }
+  int getVoraxNQCs() const { return nQCs; }
+  int getVoraxNindicators() const;
+  int getVoraxNLCs() const;
+  int getVoraxNUCs() const;
+  void minTmpSize(long n) const;
+
+  // Algorithm entry points.
+  void extract(const QorExtractableI* e) override;
+  long apply(const QorChange& c, const QorExtractableI* e) override;
+  long apply(const QorChange& c) override;
+  void remove(const QorExtractableI* e) override;
+  long doExtract(const QorExtractableI*, void**) override { return 0; }
+  long doRemove(const QorExtractableI*, void*) override { return 0; }
+  long doApply(const QorChange*, void**, const QorExtractableI*) override { return 0; }
+  void clear() override;
+
+  // Index cells of extracted objects.
+  int* getVarIndexOrException(const QorExtractableI* object) const;
+  int* getConIndexOrException(const QorExtractableI* object) const;
+  void getVarIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
+  void getConIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
+  void getVarIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const;
+  void getConIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const;
+  void copyIndices(QorCarray<int>& indices, const QorCarray<int*>& cells) const;
+  // TEMPORARY until the extractor manager exists: the per-object cell tables it will hold.
+  void setVarCell(const QorExtractableI* object, int* cell);
+  void setConCell(const QorExtractableI* object, int* cell);
+
+  // Rows, columns and flush.
+  int* makeCol(QorExtractableI* object, double lb, double ub, int type, const char* name);
+  int* makeRow(QorExtractableI* object, double lb, double ub, const char* name);
+  void invalidate() const;
+  void flush(long force) const;
+  void doflush() const;
+  void flushCtype() const;
+  void flushOrder() const;
+  void unflushOrder();
+  bool isMIP() const;
+  void fixProbType() const;
+
+  // Objective and bound changes used by extraction.
+  void setObjCoef(double value, const int* cell);
+  void setObjSense(int sense);
+  void setObjOffset(double offset);
+  void setBounds(const int* cell, double lb, double ub);
+  void setCoef(double value, const int* rowCell, const int* colCell);
+
+  // Builders and the empty deleter.
+  void setEmptyDeleter(long flag);
+  void unsetDeleter();
+
+  // Parameters.
+  void setParam(QorVorax::IntParam id, int v);
+  void setParam(QorVorax::LongParam id, long long v);
+  void setParam(QorVorax::BoolParam id, long v);
+  void setParam(QorVorax::NumParam id, double v);
+  void setParam(QorVorax::StringParam id, const char* v);
+  int getParam(QorVorax::IntParam id) const;
+  long long getParam(QorVorax::LongParam id) const;
+  long getParam(QorVorax::BoolParam id) const;
+  double getParam(QorVorax::NumParam id) const;
+  const char* getParam(QorVorax::StringParam id) const;
+  int getDefault(QorVorax::IntParam id) const;
+  int getMin(QorVorax::IntParam id) const;
+  int getMax(QorVorax::IntParam id) const;
+  long getDefault(QorVorax::BoolParam id) const;
+  long long getDefault(QorVorax::LongParam id) const;
+  long long getMin(QorVorax::LongParam id) const;
+  long long getMax(QorVorax::LongParam id) const;
+  double getDefault(QorVorax::NumParam id) const;
+  double getMin(QorVorax::NumParam id) const;
+  double getMax(QorVorax::NumParam id) const;
+  const char* getDefault(QorVorax::StringParam id) const;
+  void setDefaults();
+  void applyParameterSet(QorVorax::ParameterSetI* set);
+  void extractParameterSet(QorVorax::ParameterSetI* set);
+  static int makeParSet(vrxenv* env, vrxparamset*& out, QorVorax::ParameterSetI* set);
+
+  // Solving and status.
+  long solve() override;
+  bool solve(QorVorax::ParameterSetI* const* sets, long n, bool hasSets);
+  QorAlgorithm::Status getStatus() const override;
+  QorVorax::VoraxStatus getVoraxStatus() const;
+  QorVorax::VoraxStatus getVoraxSubStatus() const;
+  bool isPrimalFeasible() const;
+  bool isDualFeasible() const;
+  QorVorax::Algorithm getAlgorithm() const;
+  static int handleSolveStatus(int code);
+  static QorAlgorithm::Status VoraxToAlgorithmStatus(int status, int primalFeasible, int dualFeasible);
+
+  // Solution values.
+  double getObjValue() const override;
+  double getValue(const QorNumVarI* v) const override;
+  double getValue(const QorObjectiveI* o) const override;
+  double getValue(const QorConstraintI* c) const override;
+  void getValues(QorNumVarArray vars, QorNumArray vals) const override;
+  void getValues(QorIntVarArray vars, QorNumArray vals) const override;
+  void validateX() const;
+  void validateSlack() const;
+  void validatePi() const;
+  void validateDj() const;
+  void validateLb() const;
+  void validateUb() const;
+  // Values by cell, for the extraction and callers that hold cells.
+  double getColValue(const int* cell) const;
+  double getRowSlack(const int* cell) const;
+  double getRowDual(const int* cell) const;
+  double getReducedCost(const int* cell) const;
+  double getAX(const int* cell) const;
+
+  QorVoraxCallbackManager* getCallbackManager() const { return callbackManager; }
+  void setObjective(QorObjectiveI* o) { objective = o; }
+  QorObjectiveI* getObjective() const { return objective; }
+  long isExternalCache() const { return externalCache; }
+  QorVoraxCache* getCache() const { return cache; }
+  const QorCarray<char>& getCtype() const { return ctype; }
+  long getDataCheck() const { return dataCheck; }
+
+  QorVoraxIndexManager* rowIndexManager = nullptr;
+  QorVoraxIndexManager* colIndexManager = nullptr;
+  QorVoraxIndexManager* qcIndexManager = nullptr;
+  QorVoraxIndexManager* sosIndexManager = nullptr;
+  QorVoraxIndexManager* filterIndexManager = nullptr;
+  QorVoraxIndexManager* gcIndexManagers[10] = {};
+
+ private:
+  friend class QorVorax;
+  friend class QorAbstractHandle;
+  friend class QorSolve;
+  friend class QorVoraxColumn;
+  friend class QorVoraxRow;
+  static void errorChannel(void* handle, const char* text);
+  static void warningChannel(void* handle, const char* text);
+  static void logChannel(void* handle, const char* text);
+  void fillCache(QorVoraxSolnCache& c, int n, int (*read)(vrxenv*, vrxlp*, double*, int, int)) const;
+  void freeProblem();
+
+  QorVoraxCallbackManager* callbackManager = nullptr;
+  QorCarray<int> gcType;
+  char defaultProbName[256] = {};
+  vrxenv* env = nullptr;
+  vrxlp* lp = nullptr;
+  int initStatus = 0;
+  char* initMessage = nullptr;
+  QorObjectiveI* objective = nullptr;
+  long dataCheck = 0;
+  mutable char errorText[512] = {};
+  mutable char paramText[512] = {};
+  long externalCache = 0;
+  mutable QorCarray<int> tmpInt;
+  mutable QorCarray<char> tmpChar;
+  mutable QorCarray<double> tmpNum;
+  QorVoraxCache* cache = nullptr;
+  QorCarray<char> ctype;
+  mutable long ctypeFlushed = 0;
+  QorCarray<char> convType;
+  mutable long orderPending = 0;
+  QorCarray<int> priority;
+  QorCarray<int> direction;
+  int nIntCols = 0;
+  int nCols = 0;
+  int nRows = 0;
+  int nQCs = 0;
+  int nSOS = 0;
+  long hasQuadObj = 0;
+  mutable QorVoraxSolnCache lbCache, ubCache;
+  int voraxStatus = 0;
+  mutable QorVoraxSolnCache qcSlackCache, slackCache, xCache, piCache, djCache;
+  mutable QorVoraxIntSolnCache rowStatusCache, colStatusCache;
+  mutable QorVoraxPoolCache poolXCache, poolSlackCache, poolQCSlackCache;
+  mutable QorVoraxSolnCache objSACache[2], rhsSACache[2], rangeSACache[4], boundSACache[4];
+  VrxGoalBCallbackI* goalBranchCallback = nullptr;
+  VrxGoalNCallbackI* goalNodeCallback = nullptr;
+  VrxGoalICallbackI* goalIncumbentCallback = nullptr;
+  VrxGoalUCCallbackI* goalUserCutCallback = nullptr;
+  VrxGoalLCCallbackI* goalLazyConstraintCallback = nullptr;
+  QorCarray<int*> varCells;
+  QorCarray<int*> conCells;
+};
+
+// One library run: installs what the run needs and removes it on every exit path.
+class QorAbstractHandle {
+ public:
+  explicit QorAbstractHandle(QorVoraxI* s) : solver(s) {}
+  virtual ~QorAbstractHandle();
+  virtual void init(int parts);
+  virtual void finit();
+  virtual void undoParam(int id, int value);
+
+  int installed = 0;
+  int undoParamIds[1] = {0};
+  int undoValues[1] = {0};
+  int nUndo = 0;
+  long long goalSave1 = -1;
+  long long goalSave2 = -1;
+  QorVoraxI* solver;
+  QorVoraxI* deleterOwner = nullptr;
+  long long deleterInstalled = 0;
+  int result = 0;
+};
+
+class QorSolve : public QorAbstractHandle {
+ public:
+  explicit QorSolve(QorVoraxI* s) : QorAbstractHandle(s) {}
+  ~QorSolve() override;
+  void setParams(QorVorax::ParameterSetI* const* sets, long n);
+  void start();
+  bool stop();
+
+  int probType = 0;
+  int feasible = 0;
+  int rootAlg = -1;
+  QorCarray<vrxparamset*> paramSets;
+};
+
+// Short-lived handles on one column or row.
+class QorVoraxColumn {
+ public:
+  QorVoraxColumn(QorVoraxI* s, const int* cell) : solver(s), index(*cell) {}
+  QorVoraxColumn(QorVoraxI* s, int i) : solver(s), index(i) {}
+  void add(double coef, int row);
+  void add(double coef, const int* rowCell) { add(coef, *rowCell); }
+  void add(const int* rowCell, double coef) { add(coef, *rowCell); }
+  void setName(const char* name);
+  QorVoraxI* solver;
+  int index;
+};
+
+class QorVoraxRow {
+ public:
+  QorVoraxRow(QorVoraxI* s, const int* cell) : solver(s), index(*cell) {}
+  QorVoraxRow(QorVoraxI* s, int i) : solver(s), index(i) {}
+  void add(double coef, int col);
+  void add(double coef, const int* colCell) { add(coef, *colCell); }
+  void add(const int* colCell, double coef) { add(coef, *colCell); }
+  void setName(const char* name);
+  QorVoraxI* solver;
+  int index;
+};
