@@ -154,3 +154,36 @@ TEST_F(IncludeFiles, MissingIncludedFileIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelParserTrace, DebugSwitchWritesTheTraceToStandardOutput) {
+  QorKalParser::SetDebug(2);
+  testing::internal::CaptureStdout();
+  { Parse p("int a = 1;"); }
+  std::string trace = testing::internal::GetCapturedStdout();
+  QorKalParser::SetDebug(0);
+  EXPECT_EQ(trace.rfind("Starting parse\n", 0), 0u) << trace.substr(0, 200);
+  EXPECT_NE(trace.find("Reducing stack by rule"), std::string::npos);
+  EXPECT_NE(trace.find("Shifting token int (1.1-1.4: )"), std::string::npos) << trace.substr(0, 400);
+  testing::internal::CaptureStdout();
+  { Parse quiet("int b = 2;"); }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(ModelSyntaxErrors, BrokenStreamIsFatal) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  QorKalAst ast(&env);
+  QorKalAstBuilder builder(&env, ast);
+  QorKalParser parser(builder, handler);
+  std::istringstream in("int x = 1;");
+  in.setstate(std::ios::badbit);
+  QorKalInputSourceI source(&env, in, "broken.mod");
+  parser.parse(&source);
+  ASSERT_FALSE(handler.reports.empty());
+  EXPECT_EQ(handler.reports[0].line(),
+            "fatal PARSE_005-PARSER_STREAM_NOGOOD -1.-1--1.-1 : The parser input stream for \"broken.mod\" is broken.");
+}
+
+}  // namespace
