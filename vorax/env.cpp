@@ -179,6 +179,7 @@ const char* errorText(int status) {
     case VRXERR_BAD_PROBTYPE: return "Invalid problem type.";
     case VRXERR_NO_BASIS: return "No basis exists.";
     case VRXERR_NO_NORMS: return "No norms available.";
+    case VRXERR_NOT_UNBOUNDED: return "The problem is not unbounded.";
     case VRXERR_NOT_SUPPORTED: return "Problem type not supported by this library.";
     case VRXERR_NOT_AVAILABLE: return "Function not available in this version of the library.";
     case VRXERR_NAME_NOT_FOUND: return "Name not found.";

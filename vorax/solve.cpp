@@ -1009,6 +1009,49 @@ int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double*
   return 0;
 }
 
+// A direction along which the objective improves without end, checked before it is handed out.
+int VRXLgetray(vrxenv* env, vrxlp* lp, double* z) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!z) return VRXERR_NULL_POINTER;
+  if (!p->sol.have || p->sol.isMip || p->sol.stat != VRX_STAT_UNBOUNDED)
+    return fail(p->env, VRXERR_NOT_UNBOUNDED, "No unbounded direction: the last LP run did not end unbounded.");
+  ChannelHandler h(p->env);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
+  s.primal();
+  double* ray = s.status() == 2 ? s.unboundedRay() : nullptr;
+  if (!ray) return fail(p->env, VRXERR_SOLVER, "The simplex solver gave no unbounded direction.");
+  int n = p->ncols();
+  std::vector<double> d(ray, ray + n);
+  delete[] ray;
+  double gain = 0;
+  for (int j = 0; j < n; ++j) gain += p->obj[j] * d[j];
+  if (p->objSense == VRX_MAX ? gain < 0 : gain > 0)
+    for (double& v : d) v = -v;
+  // the direction must keep every row and bound: a'z on the right side of each row
+  std::vector<double> az;
+  activities(p, d.data(), az);
+  double scale = 0;
+  for (double v : d) scale = std::max(scale, std::fabs(v));
+  double tol = 1e-7 * std::max(1.0, scale);
+  bool ok = scale > 0;
+  for (int i = 0; i < p->nrows() && ok; ++i) {
+    char sn = p->sense[i];
+    if (sn == 'L') ok = az[i] <= tol;
+    else if (sn == 'G') ok = az[i] >= -tol;
+    else ok = std::fabs(az[i]) <= tol;  // equality and range rows are bounded both ways
+  }
+  for (int j = 0; j < n && ok; ++j) {
+    if (d[j] > tol) ok = p->ub[j] >= kInf;
+    if (d[j] < -tol) ok = p->lb[j] <= -kInf;
+  }
+  if (!ok) return fail(p->env, VRXERR_SOLVER, "The unbounded direction of the simplex solver did not check out.");
+  std::copy(d.begin(), d.end(), z);
+  return 0;
+}
+
 int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
   CHECK_LP();
   Problem* p = P(lp);

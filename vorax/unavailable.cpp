@@ -104,9 +104,6 @@ int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, doubl
   return notAvailable(envOf(env), "VRXErangesa");
 }
 
-int VRXLgetray(vrxenv* env, vrxlp* lp, double* z) {
-  return notAvailable(envOf(env), "VRXLgetray");
-}
 
 int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
   return notAvailable(envOf(env), "VRXLdualfarkas");

@@ -678,3 +678,25 @@ TEST_F(Solve, SensitivityRangesOfAnLp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, UnboundedDirectionImprovesAndKeepsTheRows) {
+  // max x + y with x - y <= 1 and y - 2x <= 2: unbounded along (1, 1)-like directions
+  cols({1, 1}, {0, 0}, {VRX_INFBOUND, VRX_INFBOUND});
+  row({1, -1}, 'L', 1);
+  row({-2, 1}, 'L', 2);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  double z[2];
+  EXPECT_EQ(VRXLgetray(env, lp, z), VRXERR_NOT_UNBOUNDED);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_EQ(VRXLgetstat(env, lp), VRX_STAT_UNBOUNDED);
+  ASSERT_EQ(VRXLgetray(env, lp, z), 0);
+  EXPECT_GT(z[0] + z[1], 0);
+  EXPECT_LE(z[0] - z[1], 1e-9);
+  EXPECT_LE(-2 * z[0] + z[1], 1e-9);
+  EXPECT_GE(z[0], -1e-12);
+  EXPECT_GE(z[1], -1e-12);
+}
+
+}  // namespace
