@@ -1052,6 +1052,59 @@ int VRXLgetray(vrxenv* env, vrxlp* lp, double* z) {
   return 0;
 }
 
+// Row multipliers y proving infeasibility: with y_i > 0 taking row i's lower end and y_i < 0 its
+// upper end, y'Ax is at least L over the rows and at most U over the column bounds; proof = L - U > 0.
+int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (!y) return VRXERR_NULL_POINTER;
+  if (!p->sol.have || p->sol.isMip || p->sol.stat != VRX_STAT_INFEASIBLE)
+    return fail(p->env, VRXERR_NOT_AVAILABLE, "No infeasibility proof: the last LP run did not end infeasible.");
+  ChannelHandler h(p->env);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
+  s.dual();
+  double* ray = s.status() == 1 ? s.infeasibilityRay() : nullptr;
+  if (!ray) return fail(p->env, VRXERR_SOLVER, "The simplex solver gave no infeasibility proof.");
+  int m = p->nrows(), n = p->ncols();
+  std::vector<double> r(ray, ray + m);
+  delete[] ray;
+  auto measure = [&](double sign, double& out) {
+    double L = 0;
+    std::vector<double> aty(n, 0.0);
+    for (int i = 0; i < m; ++i) {
+      double v = sign * r[i];
+      if (v == 0) continue;
+      double lo, hi;
+      rowBounds(p, i, lo, hi);
+      double end = v > 0 ? lo : hi;
+      if (std::fabs(end) >= 1e30) return false;
+      L += v * end;
+      const SparseVec& row = p->rows[i];
+      for (std::size_t k = 0; k < row.idx.size(); ++k) aty[row.idx[k]] += v * row.val[k];
+    }
+    double U = 0;
+    for (int j = 0; j < n; ++j) {
+      if (aty[j] == 0) continue;
+      double b = aty[j] > 0 ? p->ub[j] : p->lb[j];
+      if (std::fabs(b) >= kInf) return false;
+      U += aty[j] * b;
+    }
+    out = L - U;
+    return out > 1e-9 * (1 + std::fabs(L) + std::fabs(U));
+  };
+  double pr = 0;
+  double sign = 1;
+  if (!measure(1, pr)) {
+    sign = -1;
+    if (!measure(-1, pr)) return fail(p->env, VRXERR_SOLVER, "The infeasibility proof of the simplex solver did not check out.");
+  }
+  for (int i = 0; i < m; ++i) y[i] = sign * r[i];
+  if (proof) *proof = pr;
+  return 0;
+}
+
 int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
   CHECK_LP();
   Problem* p = P(lp);

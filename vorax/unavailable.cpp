@@ -105,9 +105,6 @@ int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, doubl
 }
 
 
-int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
-  return notAvailable(envOf(env), "VRXLdualfarkas");
-}
 
 int VRXLgetijdiv(vrxenv* env, vrxlp* lp, int* idiv, int* jdiv) {
   return notAvailable(envOf(env), "VRXLgetijdiv");

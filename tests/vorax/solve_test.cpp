@@ -700,3 +700,24 @@ TEST_F(Solve, UnboundedDirectionImprovesAndKeepsTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, InfeasibilityProofChecksOut) {
+  // x + y >= 5 and x + y <= 3 with x, y in [0, 10]
+  cols({1, 1}, {0, 0}, {10, 10});
+  row({1, 1}, 'G', 5);
+  row({1, 1}, 'L', 3);
+  double y[2], proof = 0;
+  EXPECT_EQ(VRXLdualfarkas(env, lp, y, &proof), VRXERR_NOT_AVAILABLE);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_EQ(VRXLgetstat(env, lp), VRX_STAT_INFEASIBLE);
+  ASSERT_EQ(VRXLdualfarkas(env, lp, y, &proof), 0);
+  EXPECT_GT(proof, 0);
+  // the multipliers combine the rows into 0 >= something positive
+  EXPECT_NEAR(y[0] + y[1], 0, 1e-9);
+  EXPECT_GT(y[0], 0);
+  EXPECT_NEAR(proof, 2 * y[0], 1e-9);
+}
+
+}  // namespace
