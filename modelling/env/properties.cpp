@@ -221,12 +221,17 @@ void QorExtension::QorObjectExtension::end() {
   object = nullptr;
 }
 
+QorExtension::QorExtension(QorGenAlloc* alloc, const char* name, void* object)
+    : _name(nullptr), _objectExtension(nullptr) {
+  if (name) setName(alloc, name);
+  if (object) setObject(alloc, object);
+}
+
+QorExtension::QorExtension(QorEnvI* env, const char* name, void* object)
+    : QorExtension(env->getGeneralAllocator(), name, object) {}
+
 QorExtension* QorExtension::GetOrMake(QorGenAlloc* alloc, QorExtension*& ext) {
-  if (!ext) {
-    ext = static_cast<QorExtension*>(alloc->alloc(sizeof(QorExtension)));
-    ext->_name = nullptr;
-    ext->_objectExtension = nullptr;
-  }
+  if (!ext) ext = new (alloc->alloc(sizeof(QorExtension))) QorExtension(alloc);
   return ext;
 }
 

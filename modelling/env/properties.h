@@ -246,6 +246,8 @@ class QorExtension {
   char* _name;
   QorObjectExtension* _objectExtension;
 
+  explicit QorExtension(QorGenAlloc* alloc, const char* name = nullptr, void* object = nullptr);
+  QorExtension(QorEnvI* env, const char* name, void* object);
   static QorExtension* GetOrMake(QorGenAlloc* alloc, QorExtension*& ext);
   static void End(QorGenAlloc* alloc, QorExtension* ext);  // ends and frees it
   void setName(QorGenAlloc* alloc, const char* name);
