@@ -116,31 +116,20 @@ void QorSetCore<T, Array, Index>::replaceItems(Array fresh) {
   updateIndexes();
 }
 
-// ---- helpers shared by the three kinds --------------------------------------
+// ---- operations shared by the three kinds -------------------------------------
 
 namespace {
 
-template <class Set, class T>
-T stepIn(const Set* set, T value, QorInt offset, bool next, bool circular, QorOperatorException::ValueKind kind,
-         long bits) {
-  QorInt p = set->getIndex(value);
-  if (p < 0) throw QorCollectionElementNotFoundException(kind, bits, next, circular);
-  QorInt q = next ? p + offset : p - offset;
-  QorInt size = set->getSize();
-  if (circular) {
-    q = q % size;
-    if (q < 0) q += size;
-  } else if (q < 0 || q >= size) {
-    throw QorOperatorNextElementNotFoundException(kind, bits, next, false);
-  }
-  return set->getValue(q);
-}
-
+long bitsOf(QorInt v) { return v; }
+long bitsOf(QorAny v) { return reinterpret_cast<long>(v); }
 long bitsOf(QorNum v) {
   long bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
 }
+QorOperatorException::ValueKind kindOf(QorInt) { return QorOperatorException::IntValue; }
+QorOperatorException::ValueKind kindOf(QorNum) { return QorOperatorException::NumValue; }
+QorOperatorException::ValueKind kindOf(QorAny) { return QorOperatorException::AnyValue; }
 
 template <class Set>
 void displayNumbers(const Set* set, std::ostream& out) {
@@ -152,52 +141,156 @@ void displayNumbers(const Set* set, std::ostream& out) {
   out << "}";
 }
 
-// Intersection keeping this set's order, through a temporary index of the other.
-template <class Set, class Index, class Array>
-Array intersectionItems(const Set* self, const Set* other) {
-  QorEnvI* env = self->getEnv();
-  QorGenAlloc* alloc = env->getGeneralAllocator();
-  Index temp(alloc, 31);
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i) {
-    auto v = other->getValue(i);
-    if (temp.find(v) < 0) temp.insert(v, i);
-  }
-  Array fresh = newArray<Array>(env);
-  for (QorInt i = 0, n = self->getSize(); i < n; ++i) {
-    auto v = self->getValue(i);
-    if (temp.find(v) >= 0) fresh.add(v);
-  }
-  return fresh;
-}
-
 }  // namespace
+
+struct QorSetOps {
+  template <class Set, class T>
+  static T step(const Set* set, T value, QorInt offset, bool next, bool circular) {
+    QorInt p = set->getIndex(value);
+    if (p < 0) throw QorCollectionElementNotFoundException(kindOf(value), bitsOf(value), next, circular);
+    QorInt q = next ? p + offset : p - offset;
+    QorInt size = set->getSize();
+    if (circular) {
+      q = q % size;
+      if (q < 0) q += size;
+    } else if (q < 0 || q >= size) {
+      throw QorOperatorNextElementNotFoundException(kindOf(value), bitsOf(value), next, false);
+    }
+    return set->_core.at(q);
+  }
+
+  template <class Set>
+  static auto at(const Set* set, QorInt position) {
+    if (position < 0 || position >= set->_core.size()) throw QorIndexOutOfBoundsException(set, position);
+    return set->_core.at(position);
+  }
+
+  template <class Set>
+  static auto end(const Set* set, bool first) {
+    if (set->_core.size() == 0) throw QorFirstLastElementNotFoundException(first);
+    return set->_core.at(first ? 0 : set->_core.size() - 1);
+  }
+
+  // Items of the other set in its order; into an empty set in one piece.
+  template <class Set>
+  static void addAll(Set* self, const Set* other) {
+    self->checkMutable();
+    if (!other || other->getSize() == 0) return;
+    if (self->_core.size() == 0) {
+      self->getArray().getImpl()->addArray(other->getArray().getImpl());
+      self->_core.updateIndexes();
+      return;
+    }
+    for (QorInt i = 0, n = other->getSize(); i < n; ++i) self->add(other->_core.at(i));
+  }
+
+  // Keeps this set's order, through a temporary index of the other set.
+  template <class Set, class Index>
+  static void intersect(Set* self, const Set* other) {
+    self->checkMutable();
+    QorEnvI* env = self->getEnv();
+    QorGenAlloc* alloc = env->getGeneralAllocator();
+    Index temp(alloc, 31);
+    for (QorInt i = 0, n = other->getSize(); i < n; ++i) {
+      auto v = other->_core.at(i);
+      if (temp.find(v) < 0) temp.insert(v, i);
+    }
+    auto fresh = newArray<decltype(self->getArray())>(env);
+    for (QorInt i = 0, n = self->getSize(); i < n; ++i) {
+      auto v = self->_core.at(i);
+      if (temp.find(v) >= 0) fresh.add(v);
+    }
+    self->_core.replaceItems(fresh);
+  }
+
+  template <class Set, class T>
+  static void intersect(Set* self, T value) {
+    self->checkMutable();
+    auto fresh = newArray<decltype(self->getArray())>(self->getEnv());
+    if (self->contains(value)) fresh.add(value);
+    self->_core.replaceItems(fresh);
+  }
+
+  template <class Set>
+  static bool containsAll(const Set* self, const Set* other) {
+    for (QorInt i = 0, n = other->getSize(); i < n; ++i)
+      if (!self->contains(other->_core.at(i))) return false;
+    return true;
+  }
+
+  template <class Set>
+  static bool intersectsAny(const Set* self, const Set* other) {
+    for (QorInt i = 0, n = other->getSize(); i < n; ++i)
+      if (self->contains(other->_core.at(i))) return true;
+    return false;
+  }
+
+  template <class Set, class T>
+  static void removeValue(Set* self, T value) {
+    self->checkMutable();
+    QorInt p = self->getIndex(value);
+    if (p >= 0) self->_core.removeAt(p);
+  }
+
+  // From the other set's last item down; removing a set from itself empties it.
+  template <class Set>
+  static void removeAll(Set* self, const Set* other) {
+    self->checkMutable();
+    for (QorInt i = other->getSize() - 1; i >= 0; --i) {
+      if (i >= other->getSize()) continue;
+      removeValue(self, other->_core.at(i));
+    }
+  }
+
+  template <class Set>
+  static Set* diff(const Set* first, const Set* second, bool keepAll) {
+    if (first->getSize() == 0 || second->getSize() == 0) return static_cast<Set*>(first->copy());
+    QorEnvI* env = first->getEnv();
+    auto* result = new (env) Set(env, true);
+    for (QorInt i = 0, n = first->getSize(); i < n; ++i) {
+      auto v = first->_core.at(i);
+      if (keepAll || !second->contains(v)) result->addWithoutCheck(v);
+    }
+    result->updateIndexes();
+    return result;
+  }
+
+  template <class Set>
+  static QorDataCollectionI* clone(const Set* self, QorEnvI* env) {
+    auto* clone = new (env) Set(env, self);
+    self->copyNameTo(clone);
+    return clone;
+  }
+
+  template <class Set>
+  static void empty(Set* self) {
+    self->checkMutable();
+    self->_core.empty();
+  }
+
+  // Fills the set from an array; the index is used while filling only when
+  // the set keeps one afterwards.
+  template <class Set, class Array>
+  static void fill(Set* self, Array values, bool indexed) {
+    for (QorInt i = 0, n = values.getSize(); i < n; ++i) self->Set::add(values[i]);
+    if (!indexed) {
+      self->_core.removeIndexes();
+      self->_core.setIndexed(false);
+    }
+  }
+};
 
 // ---- integer sets --------------------------------------------------------------
 
 QorIntSetI::QorIntSetI(QorEnvI* env, bool indexed) : QorIntAbstractSetI(env), _core(env, indexed) {}
-
 QorIntSetI::QorIntSetI(QorEnvI* env, QorIntArray values, bool indexed) : QorIntAbstractSetI(env), _core(env, true) {
-  for (QorInt i = 0, n = values.getSize(); i < n; ++i) QorIntSetI::add(values[i]);
-  if (!indexed) {
-    _core.removeIndexes();
-    _core.setIndexed(false);
-  }
+  QorSetOps::fill(this, values, indexed);
 }
-
 QorIntSetI::QorIntSetI(QorEnvI* env, const QorIntSetI* other) : QorIntAbstractSetI(env), _core(env, other->_core) {}
 
-QorDataCollectionI* QorIntSetI::makeClone(QorEnvI* env) const {
-  auto* clone = new (env) QorIntSetI(env, this);
-  copyNameTo(clone);
-  return clone;
-}
-
+QorDataCollectionI* QorIntSetI::makeClone(QorEnvI* env) const { return QorSetOps::clone(this, env); }
 void QorIntSetI::display(std::ostream& out) const { displayNumbers(this, out); }
-
-void QorIntSetI::empty() {
-  checkMutable();
-  _core.empty();
-}
+void QorIntSetI::empty() { QorSetOps::empty(this); }
 
 QorDataIterator* QorIntSetI::iterator(QorGenAlloc* alloc) const {
   auto* it = new (alloc) QorIntDefaultDataIterator(alloc, this, -QorIntMax, QorIntMax);
@@ -206,98 +299,33 @@ QorDataIterator* QorIntSetI::iterator(QorGenAlloc* alloc) const {
 }
 
 QorObjectBase QorIntSetI::getMapItem(QorInt position) const { return QorObjectBase(getValue(position)); }
-
-QorInt QorIntSetI::getValue(QorInt position) const {
-  if (position < 0 || position >= _core.size()) throw QorIndexOutOfBoundsException(this, position);
-  return _core.at(position);
-}
-
-QorInt QorIntSetI::getNext(QorInt v, QorInt n) const { return stepIn(this, v, n, true, false, QorOperatorException::IntValue, v); }
-QorInt QorIntSetI::getPrevious(QorInt v, QorInt n) const { return stepIn(this, v, n, false, false, QorOperatorException::IntValue, v); }
-QorInt QorIntSetI::getNextC(QorInt v, QorInt n) const { return stepIn(this, v, n, true, true, QorOperatorException::IntValue, v); }
-QorInt QorIntSetI::getPreviousC(QorInt v, QorInt n) const { return stepIn(this, v, n, false, true, QorOperatorException::IntValue, v); }
-
-QorInt QorIntSetI::getFirst() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(true);
-  return _core.at(0);
-}
-
-QorInt QorIntSetI::getLast() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(false);
-  return _core.at(_core.size() - 1);
-}
+QorInt QorIntSetI::getValue(QorInt position) const { return QorSetOps::at(this, position); }
+QorInt QorIntSetI::getNext(QorInt v, QorInt n) const { return QorSetOps::step(this, v, n, true, false); }
+QorInt QorIntSetI::getPrevious(QorInt v, QorInt n) const { return QorSetOps::step(this, v, n, false, false); }
+QorInt QorIntSetI::getNextC(QorInt v, QorInt n) const { return QorSetOps::step(this, v, n, true, true); }
+QorInt QorIntSetI::getPreviousC(QorInt v, QorInt n) const { return QorSetOps::step(this, v, n, false, true); }
+QorInt QorIntSetI::getFirst() const { return QorSetOps::end(this, true); }
+QorInt QorIntSetI::getLast() const { return QorSetOps::end(this, false); }
 
 void QorIntSetI::add(QorInt value) {
   checkMutable();
   _core.add(value);
 }
+void QorIntSetI::add(const QorIntSetI* other) { QorSetOps::addAll(this, other); }
+void QorIntSetI::setIntersection(const QorIntSetI* other) { QorSetOps::intersect<QorIntSetI, QorInt2IndexHashTable>(this, other); }
+void QorIntSetI::setIntersection(QorInt value) { QorSetOps::intersect(this, value); }
+bool QorIntSetI::intersects(const QorIntSetI* other) const { return QorSetOps::intersectsAny(this, other); }
+bool QorIntSetI::contains(const QorIntSetI* other) const { return QorSetOps::containsAll(this, other); }
+void QorIntSetI::removeFromArray(QorInt value) { QorSetOps::removeValue(this, value); }
+void QorIntSetI::remove(QorInt value) { QorSetOps::removeValue(this, value); }
+void QorIntSetI::remove(const QorIntSetI* other) { QorSetOps::removeAll(this, other); }
 
-void QorIntSetI::add(const QorIntSetI* other) {
-  checkMutable();
-  if (!other || other->getSize() == 0) return;
-  if (_core.size() == 0) {
-    getArray().getImpl()->addArray(other->getArray().getImpl());
-    _core.updateIndexes();
-    return;
-  }
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i) add(other->_core.at(i));
-}
-
-void QorIntSetI::setIntersection(const QorIntSetI* other) {
-  checkMutable();
-  _core.replaceItems(intersectionItems<QorIntSetI, QorInt2IndexHashTable, QorIntArray>(this, other));
-}
-
-void QorIntSetI::setIntersection(QorInt value) {
-  checkMutable();
-  QorIntArray fresh(new (getEnv()) QorArrayI(getEnv(), 0, 8));
-  if (contains(value)) fresh.add(value);
-  _core.replaceItems(fresh);
-}
-
-bool QorIntSetI::intersects(const QorIntSetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (contains(other->_core.at(i))) return true;
-  return false;
-}
-
-bool QorIntSetI::contains(const QorIntSetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (!contains(other->_core.at(i))) return false;
-  return true;
-}
-
+// Two ascending sorted sets that do not overlap need no lookups.
 QorIntSetI* QorIntSetI::makeDiff(const QorIntSetI* first, const QorIntSetI* second) const {
-  if (first->getSize() == 0 || second->getSize() == 0) return static_cast<QorIntSetI*>(first->copy());
-  QorEnvI* env = first->getEnv();
-  auto* result = new (env) QorIntSetI(env, true);
-  bool disjointSorted = first->isSortedAsc() && second->isSortedAsc() &&
+  bool disjointSorted = first->getSize() > 0 && second->getSize() > 0 && first->isSortedAsc() &&
+                        second->isSortedAsc() &&
                         (first->getLast() < second->getFirst() || second->getLast() < first->getFirst());
-  for (QorInt i = 0, n = first->getSize(); i < n; ++i) {
-    QorInt v = first->_core.at(i);
-    if (disjointSorted || !second->contains(v)) result->addWithoutCheck(v);
-  }
-  result->updateIndexes();
-  return result;
-}
-
-void QorIntSetI::removeFromArray(QorInt value) {
-  checkMutable();
-  QorInt p = getIndex(value);
-  if (p >= 0) _core.removeAt(p);
-}
-
-void QorIntSetI::remove(QorInt value) {
-  checkMutable();
-  removeFromArray(value);
-}
-
-void QorIntSetI::remove(const QorIntSetI* other) {
-  checkMutable();
-  for (QorInt i = other->getSize() - 1; i >= 0; --i) {
-    if (i >= other->getSize()) continue;  // removing a set from itself shrinks it as we go
-    removeFromArray(other->_core.at(i));
-  }
+  return QorSetOps::diff(first, second, disjointSorted);
 }
 
 QorNumSetI* QorIntSetI::toNumSet() const {
@@ -315,29 +343,14 @@ QorAnySetI* QorIntSetI::toAnySet() const {
 // ---- float sets ----------------------------------------------------------------
 
 QorNumSetI::QorNumSetI(QorEnvI* env, bool indexed) : QorNumAbstractSetI(env), _core(env, indexed) {}
-
 QorNumSetI::QorNumSetI(QorEnvI* env, QorNumArray values, bool indexed) : QorNumAbstractSetI(env), _core(env, true) {
-  for (QorInt i = 0, n = values.getSize(); i < n; ++i) QorNumSetI::add(values[i]);
-  if (!indexed) {
-    _core.removeIndexes();
-    _core.setIndexed(false);
-  }
+  QorSetOps::fill(this, values, indexed);
 }
-
 QorNumSetI::QorNumSetI(QorEnvI* env, const QorNumSetI* other) : QorNumAbstractSetI(env), _core(env, other->_core) {}
 
-QorDataCollectionI* QorNumSetI::makeClone(QorEnvI* env) const {
-  auto* clone = new (env) QorNumSetI(env, this);
-  copyNameTo(clone);
-  return clone;
-}
-
+QorDataCollectionI* QorNumSetI::makeClone(QorEnvI* env) const { return QorSetOps::clone(this, env); }
 void QorNumSetI::display(std::ostream& out) const { displayNumbers(this, out); }
-
-void QorNumSetI::empty() {
-  checkMutable();
-  _core.empty();
-}
+void QorNumSetI::empty() { QorSetOps::empty(this); }
 
 QorDataIterator* QorNumSetI::iterator(QorGenAlloc* alloc) const {
   auto* it = new (alloc) QorNumDefaultDataIterator(alloc, this);
@@ -354,41 +367,19 @@ QorInt QorNumSetI::getMapItemIndex(const QorObjectBase& cell) const {
   return getIndexOfNum(value);
 }
 
-QorNum QorNumSetI::getValue(QorInt position) const {
-  if (position < 0 || position >= _core.size()) throw QorIndexOutOfBoundsException(this, position);
-  return _core.at(position);
-}
-
-QorNum QorNumSetI::getNext(QorNum v, QorInt n) const { return stepIn(this, v, n, true, false, QorOperatorException::NumValue, bitsOf(v)); }
-QorNum QorNumSetI::getPrevious(QorNum v, QorInt n) const { return stepIn(this, v, n, false, false, QorOperatorException::NumValue, bitsOf(v)); }
-QorNum QorNumSetI::getNextC(QorNum v, QorInt n) const { return stepIn(this, v, n, true, true, QorOperatorException::NumValue, bitsOf(v)); }
-QorNum QorNumSetI::getPreviousC(QorNum v, QorInt n) const { return stepIn(this, v, n, false, true, QorOperatorException::NumValue, bitsOf(v)); }
-
-QorNum QorNumSetI::getFirst() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(true);
-  return _core.at(0);
-}
-
-QorNum QorNumSetI::getLast() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(false);
-  return _core.at(_core.size() - 1);
-}
+QorNum QorNumSetI::getValue(QorInt position) const { return QorSetOps::at(this, position); }
+QorNum QorNumSetI::getNext(QorNum v, QorInt n) const { return QorSetOps::step(this, v, n, true, false); }
+QorNum QorNumSetI::getPrevious(QorNum v, QorInt n) const { return QorSetOps::step(this, v, n, false, false); }
+QorNum QorNumSetI::getNextC(QorNum v, QorInt n) const { return QorSetOps::step(this, v, n, true, true); }
+QorNum QorNumSetI::getPreviousC(QorNum v, QorInt n) const { return QorSetOps::step(this, v, n, false, true); }
+QorNum QorNumSetI::getFirst() const { return QorSetOps::end(this, true); }
+QorNum QorNumSetI::getLast() const { return QorSetOps::end(this, false); }
 
 void QorNumSetI::add(QorNum value) {
   checkMutable();
   _core.add(value);
 }
-
-void QorNumSetI::add(const QorNumSetI* other) {
-  checkMutable();
-  if (!other || other->getSize() == 0) return;
-  if (_core.size() == 0) {
-    getArray().getImpl()->addArray(other->getArray().getImpl());
-    _core.updateIndexes();
-    return;
-  }
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i) add(other->_core.at(i));
-}
+void QorNumSetI::add(const QorNumSetI* other) { QorSetOps::addAll(this, other); }
 
 void QorNumSetI::add(const QorIntSetI* other) {
   checkMutable();
@@ -396,60 +387,16 @@ void QorNumSetI::add(const QorIntSetI* other) {
   for (QorInt i = 0, n = other->getSize(); i < n; ++i) add(static_cast<QorNum>(other->getValue(i)));
 }
 
-void QorNumSetI::setIntersection(const QorNumSetI* other) {
-  checkMutable();
-  _core.replaceItems(intersectionItems<QorNumSetI, QorNum2IndexHashTable, QorNumArray>(this, other));
-}
-
-void QorNumSetI::setIntersection(QorNum value) {
-  checkMutable();
-  QorNumArray fresh(new (getEnv()) QorArrayI(getEnv(), 0, 8));
-  if (contains(value)) fresh.add(value);
-  _core.replaceItems(fresh);
-}
-
-bool QorNumSetI::contains(const QorNumSetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (!contains(other->_core.at(i))) return false;
-  return true;
-}
-
-bool QorNumSetI::intersects(const QorNumSetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (contains(other->_core.at(i))) return true;
-  return false;
-}
-
+void QorNumSetI::setIntersection(const QorNumSetI* other) { QorSetOps::intersect<QorNumSetI, QorNum2IndexHashTable>(this, other); }
+void QorNumSetI::setIntersection(QorNum value) { QorSetOps::intersect(this, value); }
+bool QorNumSetI::contains(const QorNumSetI* other) const { return QorSetOps::containsAll(this, other); }
+bool QorNumSetI::intersects(const QorNumSetI* other) const { return QorSetOps::intersectsAny(this, other); }
 QorNumSetI* QorNumSetI::makeDiff(const QorNumSetI* first, const QorNumSetI* second) const {
-  if (first->getSize() == 0 || second->getSize() == 0) return static_cast<QorNumSetI*>(first->copy());
-  QorEnvI* env = first->getEnv();
-  auto* result = new (env) QorNumSetI(env, true);
-  for (QorInt i = 0, n = first->getSize(); i < n; ++i) {
-    QorNum v = first->_core.at(i);
-    if (!second->contains(v)) result->addWithoutCheck(v);
-  }
-  result->updateIndexes();
-  return result;
+  return QorSetOps::diff(first, second, false);
 }
-
-void QorNumSetI::removeFromArray(QorNum value) {
-  checkMutable();
-  QorInt p = getIndex(value);
-  if (p >= 0) _core.removeAt(p);
-}
-
-void QorNumSetI::remove(QorNum value) {
-  checkMutable();
-  removeFromArray(value);
-}
-
-void QorNumSetI::remove(const QorNumSetI* other) {
-  checkMutable();
-  for (QorInt i = other->getSize() - 1; i >= 0; --i) {
-    if (i >= other->getSize()) continue;
-    removeFromArray(other->_core.at(i));
-  }
-}
+void QorNumSetI::removeFromArray(QorNum value) { QorSetOps::removeValue(this, value); }
+void QorNumSetI::remove(QorNum value) { QorSetOps::removeValue(this, value); }
+void QorNumSetI::remove(const QorNumSetI* other) { QorSetOps::removeAll(this, other); }
 
 // Every item must be a whole number inside the integer domain, else nothing is built.
 QorIntSetI* QorNumSetI::toIntSet() const {
@@ -467,21 +414,14 @@ QorIntSetI* QorNumSetI::toIntSet() const {
 // ---- item sets -------------------------------------------------------------------
 
 QorAnySetI::QorAnySetI(QorEnvI* env, bool indexed) : QorAnyAbstractSetI(env), _core(env, indexed) {}
-
 QorAnySetI::QorAnySetI(QorEnvI* env, QorAnyArray values, bool indexed) : QorAnyAbstractSetI(env), _core(env, true) {
-  for (QorInt i = 0, n = values.getSize(); i < n; ++i) QorAnySetI::add(values[i]);
-  if (!indexed) {
-    _core.removeIndexes();
-    _core.setIndexed(false);
-  }
+  QorSetOps::fill(this, values, indexed);
 }
-
 QorAnySetI::QorAnySetI(QorEnvI* env, const QorAnySetI* other) : QorAnyAbstractSetI(env), _core(env, other->_core) {}
 
 QorDataCollectionI* QorAnySetI::makeClone(QorEnvI* env) const {
-  auto* clone = new (env) QorAnySetI(env, this);
+  auto* clone = static_cast<QorAnySetI*>(QorSetOps::clone(this, env));
   clone->_itemKind = _itemKind;
-  copyNameTo(clone);
   return clone;
 }
 
@@ -516,10 +456,7 @@ void QorAnySetI::display(std::ostream& out) const {
   out << "]";
 }
 
-void QorAnySetI::empty() {
-  checkMutable();
-  _core.empty();
-}
+void QorAnySetI::empty() { QorSetOps::empty(this); }
 
 QorDataIterator* QorAnySetI::iterator(QorGenAlloc* alloc) const {
   auto* it = new (alloc) QorAnyDefaultDataIterator(alloc, this);
@@ -543,99 +480,28 @@ QorInt QorAnySetI::getMapItemIndex(const QorObjectBase& cell) const {
   return getIndexOfAny(cell.getPointer());
 }
 
-QorAny QorAnySetI::getValue(QorInt position) const {
-  if (position < 0 || position >= _core.size()) throw QorIndexOutOfBoundsException(this, position);
-  return _core.at(position);
-}
-
-QorAny QorAnySetI::getNext(QorAny v, QorInt n) const {
-  return stepIn(this, v, n, true, false, QorOperatorException::AnyValue, reinterpret_cast<long>(v));
-}
-QorAny QorAnySetI::getPrevious(QorAny v, QorInt n) const {
-  return stepIn(this, v, n, false, false, QorOperatorException::AnyValue, reinterpret_cast<long>(v));
-}
-QorAny QorAnySetI::getNextC(QorAny v, QorInt n) const {
-  return stepIn(this, v, n, true, true, QorOperatorException::AnyValue, reinterpret_cast<long>(v));
-}
-QorAny QorAnySetI::getPreviousC(QorAny v, QorInt n) const {
-  return stepIn(this, v, n, false, true, QorOperatorException::AnyValue, reinterpret_cast<long>(v));
-}
-
-QorAny QorAnySetI::getFirst() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(true);
-  return _core.at(0);
-}
-
-QorAny QorAnySetI::getLast() const {
-  if (_core.size() == 0) throw QorFirstLastElementNotFoundException(false);
-  return _core.at(_core.size() - 1);
-}
+QorAny QorAnySetI::getValue(QorInt position) const { return QorSetOps::at(this, position); }
+QorAny QorAnySetI::getNext(QorAny v, QorInt n) const { return QorSetOps::step(this, v, n, true, false); }
+QorAny QorAnySetI::getPrevious(QorAny v, QorInt n) const { return QorSetOps::step(this, v, n, false, false); }
+QorAny QorAnySetI::getNextC(QorAny v, QorInt n) const { return QorSetOps::step(this, v, n, true, true); }
+QorAny QorAnySetI::getPreviousC(QorAny v, QorInt n) const { return QorSetOps::step(this, v, n, false, true); }
+QorAny QorAnySetI::getFirst() const { return QorSetOps::end(this, true); }
+QorAny QorAnySetI::getLast() const { return QorSetOps::end(this, false); }
 
 void QorAnySetI::add(QorAny item) {
   checkMutable();
   _core.add(item);
 }
-
-void QorAnySetI::add(const QorAnySetI* other) {
-  checkMutable();
-  if (!other || other->getSize() == 0) return;
-  if (_core.size() == 0) {
-    getArray().getImpl()->addArray(other->getArray().getImpl());
-    _core.updateIndexes();
-    return;
-  }
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i) add(other->_core.at(i));
-}
-
+void QorAnySetI::add(const QorAnySetI* other) { QorSetOps::addAll(this, other); }
 QorAnySetI* QorAnySetI::makeDiff(const QorAnySetI* first, const QorAnySetI* second) const {
-  if (first->getSize() == 0 || second->getSize() == 0) return static_cast<QorAnySetI*>(first->copy());
-  QorEnvI* env = first->getEnv();
-  auto* result = new (env) QorAnySetI(env, true);
-  for (QorInt i = 0, n = first->getSize(); i < n; ++i) {
-    QorAny v = first->_core.at(i);
-    if (!second->contains(v)) result->addWithoutCheck(v);
-  }
-  result->updateIndexes();
-  return result;
+  return QorSetOps::diff(first, second, false);
 }
-
-void QorAnySetI::removeFromArray(QorAny item) {
-  checkMutable();
-  QorInt p = getIndex(item);
-  if (p >= 0) _core.removeAt(p);
-}
-
-void QorAnySetI::remove(QorAny item) {
-  checkMutable();
-  removeFromArray(item);
-}
-
-void QorAnySetI::remove(const QorAnySetI* other) {
-  checkMutable();
-  for (QorInt i = other->getSize() - 1; i >= 0; --i) {
-    if (i >= other->getSize()) continue;
-    removeFromArray(other->_core.at(i));
-  }
-}
-
-void QorAnySetI::setIntersection(QorAny item) {
-  checkMutable();
-  QorAnyArray fresh(new (getEnv()) QorArrayI(getEnv(), 0, 8));
-  if (contains(item)) fresh.add(item);
-  _core.replaceItems(fresh);
-}
-
-bool QorAnySetI::contains(const QorAnySetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (!contains(other->_core.at(i))) return false;
-  return true;
-}
-
-bool QorAnySetI::intersects(const QorAnySetI* other) const {
-  for (QorInt i = 0, n = other->getSize(); i < n; ++i)
-    if (contains(other->_core.at(i))) return true;
-  return false;
-}
+void QorAnySetI::removeFromArray(QorAny item) { QorSetOps::removeValue(this, item); }
+void QorAnySetI::remove(QorAny item) { QorSetOps::removeValue(this, item); }
+void QorAnySetI::remove(const QorAnySetI* other) { QorSetOps::removeAll(this, other); }
+void QorAnySetI::setIntersection(QorAny item) { QorSetOps::intersect(this, item); }
+bool QorAnySetI::contains(const QorAnySetI* other) const { return QorSetOps::containsAll(this, other); }
+bool QorAnySetI::intersects(const QorAnySetI* other) const { return QorSetOps::intersectsAny(this, other); }
 
 QorNumSetI* QorAnySetI::toNumSet() const {
   auto* result = new (getEnv()) QorNumSetI(getEnv(), false);

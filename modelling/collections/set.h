@@ -9,6 +9,7 @@
 class QorIntSetI;
 class QorNumSetI;
 class QorAnySetI;
+struct QorSetOps;
 
 // Storage and index shared by the three set kinds.
 template <class T, class Array, class Index>
@@ -101,6 +102,7 @@ public:
   QorAnySetI* toAnySet() const;
 
 private:
+  friend struct QorSetOps;
   QorSetCore<QorInt, QorIntArray, QorInt2IndexHashTable> _core;
 };
 
@@ -158,6 +160,7 @@ public:
   QorIntSetI* toIntSet() const;
 
 private:
+  friend struct QorSetOps;
   QorSetCore<QorNum, QorNumArray, QorNum2IndexHashTable> _core;
 };
 
@@ -219,6 +222,7 @@ public:
   QorIntSetI* toIntSet() const;
 
 private:
+  friend struct QorSetOps;
   int _itemKind = QorDataCollection::AnySet;
   QorSetCore<QorAny, QorAnyArray, QorAny2IndexHashTable> _core;
 };
