@@ -6,6 +6,7 @@
 #include "language/messages/error_handler.h"
 #include "language/typecheck/type_checker.h"
 #include "language/types/element_definition.h"
+#include "language/elements/front_support.h"
 #include "language/util/kal_utils.h"
 
 // ---- outline dispatch ----
@@ -199,3 +200,19 @@ void QorKalModelDefinitionI::addOutlineListener(QorKalOutlineListenerI& listener
 void QorKalModelDefinitionI::removeOutlineListener(QorKalOutlineListenerI& listener) {
   if (_dispatcher) _dispatcher->remove(listener);
 }
+
+// ---- template definition ----
+
+QorKalTemplateDefinitionI::QorKalTemplateDefinitionI(const QorKalModelDefinitionI& parent, const char* modelName,
+                                                     const QorKalAst& tree, const char* name)
+    : QorKalModelDefinitionI(parent, tree),
+      _name(name),
+      _fullName(kalfront::intern(parent.getEnv(), std::string(modelName ? modelName : "") + "." + name)) {}
+
+const QorKalModelSourceI* QorKalTemplateDefinitionI::getModelSource() const {
+  throw QorKalInternal("wrong template method", __FILE__, __LINE__);
+}
+
+void QorKalTemplateDefinitionI::parse() { throw QorKalInternal("wrong template method", __FILE__, __LINE__); }
+
+void QorKalTemplateDefinitionI::check() { throw QorKalInternal("wrong template method", __FILE__, __LINE__); }

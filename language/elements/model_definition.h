@@ -111,3 +111,23 @@ class QorKalModelDefinitionI {
   QorKalElementDefinitionTable* _definitions = nullptr;
   DispatchingOutlineListener* _dispatcher = nullptr;
 };
+
+// The definition of a template declared inside a model, over the tree that
+// the model's parse built; it is never parsed or checked by itself.
+// The model instance is named by its name until that class exists.
+class QorKalTemplateDefinitionI : public QorKalModelDefinitionI {
+ public:
+  QorKalTemplateDefinitionI(const QorKalModelDefinitionI& parent, const char* modelName, const QorKalAst& tree,
+                            const char* name);
+  const QorKalModelSourceI* getModelSource() const override;
+  const char* getName() const override { return _fullName; }
+  bool read() override { return true; }
+  void parse() override;
+  void check() override;
+  const char* getTemplateName() const { return _name; }
+
+ private:
+  const char* _name;
+  const char* _fullName;
+};
+

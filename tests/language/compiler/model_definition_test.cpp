@@ -94,4 +94,21 @@ TEST(ModelDefinition, GetAstParsesWithoutChecking) {
   EXPECT_FALSE(source.isCompiled());
 }
 
+TEST(ModelDefinition, TemplateDefinitionIsNamedAfterItsModel) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  std::istringstream in("template sub { int a = 1; }");
+  QorKalModelSourceI source(&env, in, "main.mod");
+  QorKalModelDefinitionI def(source, handler);
+  QorKalAst* ast = def.getAst();
+  QorKalAst subTree(&env, *static_cast<QorKalTemplateNode*>(ast->getRoot()->getDeclarations()->getNode(0)));
+  QorKalTemplateDefinitionI sub(def, "main", subTree, "sub");
+  EXPECT_STREQ(sub.getName(), "main.sub");
+  EXPECT_TRUE(sub.read());
+  EXPECT_THROW(sub.parse(), QorKalInternal);
+  EXPECT_THROW(sub.getModelSource(), QorKalInternal);
+  EXPECT_EQ(subTree.getAlgorithmType(), 1);
+  EXPECT_FALSE(subTree.hasMain());
+}
+
 }  // namespace
