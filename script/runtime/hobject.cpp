@@ -197,7 +197,7 @@ QijHSymbolMap::QijHSymbolMap(QijVirtualMachine* vm, int capacity, double growth)
     : QijHObject(vm), _table(vm, capacity, growth) {}
 
 QijHSymbolMap::QijHSymbolMap(const QijHSymbolMapPtr& other)
-    : QijHObject(other->getVM()), _table(other->getVM(), 0, 1.3) {
+    : QijHObject(other->getVM()), _table(other->getVM(), 0, other->_table.getGrowth()) {
   _table.copyFrom(other->_table);
 }
 

@@ -29,6 +29,7 @@ class QijOTable {
 
   int getCount() const { return _count; }
   int getCapacity() const { return _capacity; }
+  double getGrowth() const { return _growth; }
   K getKey(int i) const { return _entries[i].key; }
   QijHData* getValue(int i) const { return _entries[i].value; }
   void setValue(int i, QijHData* v);
