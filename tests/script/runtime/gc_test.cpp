@@ -1,5 +1,8 @@
 // The cycle collector: cyclic garbage goes, reachable data stays, memory
 // stays bounded while a script keeps making cycles.
+#include <algorithm>
+#include <sstream>
+
 #include "script/runtime/config.h"
 #include "script/runtime/harray.h"
 #include "tests/script/runtime/script_fixture.h"
@@ -134,4 +137,24 @@ TEST_F(Collector, ReleasingALongChainDoesNotExhaustTheStack) {
   int before = vm->countAllocated();
   EXPECT_EQ(run("head = null; 2"), "2");
   EXPECT_LT(vm->countAllocated(), before - 200000);
+}
+
+TEST_F(Collector, TraceLinesAndListDumps) {
+  std::ostringstream trace;
+  std::ostream* saved = QijConfig::_TraceOStreamValue;
+  QijConfig::_TraceOStreamValue = &trace;
+  QijConfig::SetGCTraceLevel(1);
+  vm->GC();
+  QijConfig::SetGCTraceLevel(0);
+  QijConfig::_TraceOStreamValue = saved;
+  std::string t = trace.str();
+  EXPECT_EQ(t.rfind("Starting GC.\nTotal GC time: ", 0), 0u) << t;
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 2);
+  std::ostringstream list;
+  vm->debugPrintIsolated(list, 0);
+  EXPECT_EQ(list.str(), "Objects in isolated list: 0\n");
+  std::ostringstream one;
+  QijHValuePtr m(new QijHSymbolMap(vm.get(), 0, 1));
+  m->debugPrint(one, 1);
+  EXPECT_EQ(one.str().find(", value=, contents=[]>") != std::string::npos, true) << one.str();
 }
