@@ -69,11 +69,23 @@ QorSolve::~QorSolve() {
 }
 
 void QorSolve::setParams(QorVorax::ParameterSetI* const* sets, long n) {
-  // Parameter sets serve multi-objective models only, which this object does not build yet.
-  (void)sets;
-  (void)n;
-  throw QorVorax::Exception("the paramsets argument can only be specified for a multi-objective model",
-                            VRXERR_BAD_ARGUMENT);
+  if (!solver->isMultiObj())
+    throw QorVorax::Exception("the paramsets argument can only be specified for a multi-objective model",
+                              VRXERR_BAD_ARGUMENT);
+  int prios = solver->getNumPrios();
+  if (n > 0 && n != prios) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer,
+                  "the length of paramsets (%ld) must be equalto the number of priorities (%d)", n, prios);
+    throw QorVorax::Exception(buffer, VRXERR_BAD_ARGUMENT);
+  }
+  if (n == 0) return;
+  paramSets.setMinSize(n);
+  for (long j = 0; j < n; ++j) paramSets[j] = nullptr;
+  for (long j = 0; j < n; ++j) {
+    if (!sets[j]) continue;
+    if (int st = QorVoraxI::makeParSet(solver->getVoraxEnv(), paramSets[j], sets[j])) solver->vrxthrow(st);
+  }
 }
 
 void QorSolve::start() {
@@ -85,7 +97,10 @@ void QorSolve::start() {
   init(1);
   solver->fixProbType();
   probType = VRXLgetprobtype(env, lp);
-  if (probType == 1 || probType == 7 || probType == 11) {
+  if (solver->isMultiObj()) {
+    result = VRXLmultiobjopt(env, lp, paramSets.num ? paramSets.data : nullptr);
+    if (result) solver->vrxthrow(result);
+  } else if (probType == 1 || probType == 7 || probType == 11) {
     init(2);
     result = VRXLmipopt(env, lp);
   } else if (probType == 10) {

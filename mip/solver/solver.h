@@ -10,6 +10,7 @@
 #include "mip/solver/carray.h"
 #include "mip/solver/index_manager.h"
 #include "modelling/env/algorithm.h"
+#include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
 #include "vorax.h"
 
@@ -234,12 +235,41 @@ class QorVoraxI : public QorAlgorithmI {
   bool isMIP() const;
   void fixProbType() const;
 
-  // Objective and bound changes used by extraction.
+  // Bound, range, coefficient and objective changes.
+  void setBounds(const int* cell, double lb, double ub);
+  void setBounds(const QorCarray<int*>& cells, const QorCarray<double>& lbs, const QorCarray<double>& ubs);
+  void setBounds(const QorCarray<int*>& cells, const QorNumArray& lbs, const QorNumArray& ubs);
+  bool setRange(const int* cell, double lb, double ub);
+  bool setRange(const QorCarray<int*>& cells, const QorCarray<double>& lbs, const QorCarray<double>& ubs);
+  bool setRange(const QorCarray<int*>& cells, const QorNumArray& lbs, const QorNumArray& ubs);
+  bool setUB(int n, const int* rows, const double* values);
+  bool setUB(const int* cell, double v);
+  bool setUB(const QorCarray<int*>& cells, const QorNumArray& values);
+  bool setLB(int n, const int* rows, const double* values);
+  bool setLB(const int* cell, double v);
+  bool setLB(const QorCarray<int*>& cells, const QorNumArray& values);
+  void setCoef(double value, const int* rowCell, const int* colCell);
+  void setRowCoefs(const int* rowCell, const QorNumArray& values, const QorCarray<int*>& colCells);
+  void clearRow(const int* rowCell);
   void setObjCoef(double value, const int* cell);
+  void setObjCoefs(const QorNumArray& values, const QorCarray<int*>& cells);
+  void setObj(int sense, const QorNumArray& values, const QorCarray<int*>& cells, double offset);
+  void setObj(int sense, const QorCarray<double>& values, const QorCarray<int*>& cells, double offset);
   void setObjSense(int sense);
   void setObjOffset(double offset);
-  void setBounds(const int* cell, double lb, double ub);
-  void setCoef(double value, const int* rowCell, const int* colCell);
+  void copyQ(const long long* starts, const int* counts, const int* indices, const double* values);
+  void setObjQuadCoef(double value, const int* cellI, const int* cellJ);
+  void clearQ();
+  void setNumObjs(long n);
+  void setMultiObj(long k, const QorCarray<double>& values, const QorCarray<int*>& cells, double offset,
+                   double weight, int priority, double absTol, double relTol);
+  bool isMultiObj() const;
+  int getNumPrios() const;
+  long hasQuadraticObjective() const { return hasQuadObj; }
+  // Pieces of the list changes, shared by their forms.
+  bool setRangeRows(int n, const int* rows, const char* senses, const double* rhs, const double* rng);
+  void setObjSenseAndOffset(int sense, double offset);
+  void writeObjective(long n, const int* idx, const double* vals);
 
   // Builders and the empty deleter.
   void setEmptyDeleter(long flag);
@@ -328,6 +358,10 @@ class QorVoraxI : public QorAlgorithmI {
   static void errorChannel(void* handle, const char* text);
   static void warningChannel(void* handle, const char* text);
   static void logChannel(void* handle, const char* text);
+  void prologue(bool withFlush);
+  void objWrite(long n, const int* idx, const double* vals);
+  bool boundRowsWrite(int n, const int* rows, const char* senses, const double* rhs, const double* rng);
+  void readRows(int n, const int* rows, char* senses, double* rhs, double* rng);
   void fillCache(QorVoraxSolnCache& c, int n, int (*read)(vrxenv*, vrxlp*, double*, int, int)) const;
   void freeProblem();
 
