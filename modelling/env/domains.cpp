@@ -8,6 +8,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
 #include "modelling/env/symbol.h"
+#include "modelling/expr/generator.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_expr.h"
 #include "modelling/expr/num_var.h"
@@ -108,8 +109,17 @@ QorVarDomainI* QorEnvI::getOrMakeSharedDomain(QorIntRangeI* range) {
 bool QorEnvI::isDestroyedByRemoval(const void* e) const { return _activeBin && _activeBin->isDestroyed(e); }
 
 void QorEnvI::release(QorNumExprI* e) {
-  if (_ending) return;
-  if (isDestroyedByRemoval(e)) return;
+  if (_ending || isDestroyedByRemoval(e)) return;
+  e->release();
+}
+
+void QorEnvI::release(QorGeneratorI* e) {
+  if (_ending || isDestroyedByRemoval(e)) return;
+  e->release();
+}
+
+void QorEnvI::release(QorComprehensionI* e) {
+  if (_ending || isDestroyedByRemoval(e)) return;
   e->release();
 }
 

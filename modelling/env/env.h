@@ -34,6 +34,8 @@ class QorNumRangeI;
 class QorIntRangeI;
 class QorNumExprI;
 class QorSymbolI;
+class QorGeneratorI;
+class QorComprehensionI;
 class QorNumVarI;
 class QorNumLinExprTermI;
 class QorNumQuadExprTermI;
@@ -226,6 +228,8 @@ class QorEnvI {
   // Releases an expression unless the environment ends or the running
   // removal has already destroyed it.
   void release(QorNumExprI* e);
+  void release(QorGeneratorI* e);
+  void release(QorComprehensionI* e);
   // Term cells of linear (24 bytes) and quadratic (32 bytes) sums.
   QorNumLinExprTermI* newTerm(QorNumVarI* var, double coef);
   QorNumQuadExprTermI* newTerm(QorNumVarI* x, QorNumVarI* y, double coef);

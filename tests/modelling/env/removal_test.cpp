@@ -356,3 +356,38 @@ TEST_F(EnvRemoval, InstalledDeleterTakesOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counted like an expression in use.
+class Counted : public Item {
+ public:
+  using Item::Item;
+  long getExprUsed() const override { return 1; }
+};
+
+// Looks, while it is destroyed, at whether another object of the same removal went before it.
+class Watcher : public Item {
+ public:
+  Watcher(QorEnvI* env, std::vector<Item*> children, const void** watched, bool* seen)
+      : Item(env, children), _watched(watched), _seen(seen) {}
+  ~Watcher() override { *_seen = _env->isDestroyedByRemoval(*_watched); }
+
+ private:
+  const void** _watched;
+  bool* _seen;
+};
+
+TEST_F(EnvRemoval, DestroyedExpressionsAreNotReleasedTwice) {
+  Item* leaf = new (e()) Item(e());
+  const void* watched = nullptr;
+  bool seen = false;
+  new (e()) Watcher(e(), {leaf}, &watched, &seen);
+  Counted* counted = new (e()) Counted(e(), {leaf});
+  watched = counted;
+  leaf->end();  // destroys counted, then the watcher, then leaf
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(e()->isDestroyedByRemoval(counted));  // forgotten when the removal ends
+}
+
+}  // namespace
