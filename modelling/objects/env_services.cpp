@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "modelling/env/env.h"
+#include "modelling/env/hash.h"
 #include "modelling/objects/extractable.h"
 
 namespace {
@@ -122,9 +123,26 @@ QorExtractableI* QorCloneIn(QorEnvI* target, const QorExtractableI* x) {
   return target->getClone(const_cast<QorExtractableI*>(x));
 }
 
-int QorLookupDecisionExpr(QorEnvI*, const QorExtractableI*) { return -1; }
-void QorRecordDecisionExpr(QorEnvI*, const QorExtractableI*, bool) {}
-void QorForgetDecisionExpr(QorEnvI*, const QorExtractableI*) {}
+int QorLookupDecisionExpr(QorEnvI* env, const QorExtractableI* x) {
+  QorAny2BoolHashTable* map = env->getDecisionExprMapOrNull();
+  if (!map) return -1;
+  long value = 0;
+  if (map->find(const_cast<QorExtractableI*>(x), value) != 0) return -1;  // 0 means found
+  return value ? 1 : 0;
+}
+
+void QorRecordDecisionExpr(QorEnvI* env, const QorExtractableI* x, bool value) {
+  QorAny2BoolHashTable* map = env->getDecisionExprMap();
+  void* key = const_cast<QorExtractableI*>(x);
+  map->remove(key);
+  map->addWithoutCheck(key, value ? 1 : 0);
+}
+
+void QorForgetDecisionExpr(QorEnvI* env, const QorExtractableI* x) {
+  if (env->isEnding()) return;
+  QorAny2BoolHashTable* map = env->getDecisionExprMapOrNull();
+  if (map) map->remove(const_cast<QorExtractableI*>(x));
+}
 
 void QorExpandInto(QorEnvI*, QorModelI*, const QorExtractableI*, const char*, const char*) {
   throw QorNotImplemented("QorExtractableI::expandTo: no expander");

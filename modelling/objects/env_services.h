@@ -1,7 +1,7 @@
 // Services of the environment that the model objects call through one place.
-// TEMPORARY: the environment layer does not offer these yet (clone table,
-// decision-expression cache, expander, extension records, property sets);
-// each helper states what it stands in for.
+// The clone table and the decision-expression cache are the environment's.
+// TEMPORARY: the expander, the extension records and the property sets stand
+// in for the environment's own until the objects use those.
 #pragma once
 
 class QorEnvI;

@@ -295,3 +295,21 @@ TEST(ObjectsDomains, VariablesOfEqualBoundsShareADomain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjectsDecision, DecisionAndGroundTests) {
+  QorEnv env;
+  QorNumVar x(env, 0, 1);
+  QorNumExprArg withVar = QorMin(x, 2.0);
+  QorNumExprArg constant(new (env.getImpl()) QorNumLinTermI(env.getImpl(), 3.0));
+  QorNumExprArg noVar = QorMin(constant, 2.0);
+  EXPECT_TRUE(withVar.getImpl()->isDecisionExpr());
+  EXPECT_TRUE(withVar.getImpl()->isDecisionExpr());  // answered from the cache
+  EXPECT_FALSE(noVar.getImpl()->isDecisionExpr());
+  EXPECT_TRUE(x.getImpl()->isDecisionExpr());
+  EXPECT_TRUE(withVar.getImpl()->isGround());
+  env.end();
+}
+
+}  // namespace
