@@ -84,10 +84,14 @@ int* QorVoraxI::makeRow(QorExtractableI* object, double lb, double ub, const cha
   return rowIndexManager->newIndex(object);
 }
 
-bool QorVoraxI::isMIP() const {
-  if (nIntCols > 0 || nSOS > 0) return true;
+bool QorVoraxI::hasGeneralConstraints() const {
   for (int k = 6; k <= 9; ++k)
     if (gcIndexManagers[k] && gcIndexManagers[k]->getSize() > 0) return true;
+  return false;
+}
+
+bool QorVoraxI::isMIP() const {
+  if (nIntCols > 0 || nSOS > 0 || hasGeneralConstraints()) return true;
   return VRXLgetnumusercuts(env, lp) > 0 || VRXLgetnumlazyconstraints(env, lp) > 0;
 }
 

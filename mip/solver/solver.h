@@ -233,7 +233,25 @@ class QorVoraxI : public QorAlgorithmI {
   void flushOrder() const;
   void unflushOrder();
   bool isMIP() const;
+  bool hasGeneralConstraints() const;
   void fixProbType() const;
+
+  // Column types and removal of rows and columns.
+  void setType(const int* cell, Type letter);
+  void setType(const QorCarray<int*>& cells, const QorCarray<char>& letters);
+  void getType(QorCarray<char>& out, const QorCarray<int*>& cells) const;
+  void setConvType(const QorCarray<int*>& cells, const QorCarray<char>& letters);
+  void getConvType(QorCarray<char>& out, const QorCarray<int*>& cells) const;
+  void removeFromCtype(const int* cell);
+  void removeFromCtype(const QorCarray<int*>& cells, QorCarray<int>& marks);
+  void markColumns(const QorCarray<int*>& cells, QorCarray<int>& marks) const;
+  void removeFromOrder(const int* cell);
+  void removeFromOrder(const QorCarray<int*>& cells, QorCarray<int>& marks);
+  void removeRow(const int* cell);
+  void removeRows(const QorCarray<int*>& cells);
+  void removeColumn(const int* cell);
+  void removeColumns(const QorCarray<int*>& cells);
+  int getNIntCols() const { return nIntCols; }
 
   // Bound, range, coefficient and objective changes.
   void setBounds(const int* cell, double lb, double ub);
