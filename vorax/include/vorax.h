@@ -15,6 +15,19 @@
  *   'C' 'I' 'B' 'S' (semi-continuous) 'N' (semi-integer). +-1e20 is infinite.
  * - The objective is c'x + 1/2 x'Qx + offset with Q symmetric.
  * - Slack of a row: rhs - a'x.
+ *
+ * What runs where
+ * - LP and convex QP through CLP; MILP (binaries, integers, semi-continuous and
+ *   semi-integer columns, SOS, indicator constraints, abs/min/max/piecewise
+ *   linear constraints, lazy constraints) through CBC. A quadratic problem with
+ *   integer parts or quadratic constraints is refused with VRXERR_NOT_SUPPORTED.
+ * - Callbacks served: LP, MIP information, incumbent, profiling. Registering any
+ *   other kind succeeds, but an optimisation with it set answers
+ *   VRXERR_NOT_AVAILABLE.
+ * - Entry points of features not built yet (conflicts, FeasOpt, populate and
+ *   pool filters, tuning, multiple objectives, annotations, quadratic
+ *   constraints, norms, strong branching, cut callbacks and the generic
+ *   callback contexts) answer VRXERR_NOT_AVAILABLE with a text naming them.
  */
 #ifndef VORAX_H
 #define VORAX_H
