@@ -9,11 +9,21 @@
 
 QijRuntimeError::QijRuntimeError(QijVirtualMachine* vm, const QijHSymbolPtr& symbol,
                                  QijMessage* message, QijValueArray* values)
-    : _vm(vm), _message(message), _values(values), _symbol(symbol), _line(0) {}
+    : _vm(vm), _message(message), _values(values), _symbol(symbol), _line(0) {
+  linkToMachine();
+}
+
+void QijRuntimeError::linkToMachine() {
+  QijRuntimeError*& head = _vm->liveErrors();
+  _nextError = head;
+  if (head) head->_prevError = this;
+  head = this;
+}
 
 void QijRuntimeError::init(const QijHSymbolPtr* sym, int id, const char** strs, int nstrs,
                            const QijHValuePtr* v1, const QijHValuePtr* v2) {
   _line = 0;
+  linkToMachine();
   if (sym) _symbol = *sym;
   _message = new QijMessage(_vm->getMessageDb(), id, strs, nstrs);
   int nv = (v1 ? 1 : 0) + (v2 ? 1 : 0);
@@ -95,8 +105,15 @@ QijRuntimeError::QijRuntimeError(QijVirtualMachine* vm, const QijHSymbolPtr& sym
 }
 
 QijRuntimeError::~QijRuntimeError() {
-  // A released error never stays pending.
-  if (_vm && _vm->getException() == this) _vm->setException(nullptr);
+  if (_vm) {
+    // A released error never stays pending.
+    if (_vm->getException() == this) _vm->setException(nullptr);
+    if (_prevError)
+      _prevError->_nextError = _nextError;
+    else
+      _vm->liveErrors() = _nextError;
+    if (_nextError) _nextError->_prevError = _prevError;
+  }
   delete _message;
   delete _values;
 }

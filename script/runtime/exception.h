@@ -67,6 +67,14 @@ class QijRuntimeError : public QijException {
  private:
   void init(const QijHSymbolPtr* sym, int id, const char** strs, int nstrs,
             const QijHValuePtr* v1, const QijHValuePtr* v2);
+ public:
+  // Live errors of a machine; the machine detaches those that outlive it.
+  QijRuntimeError* _prevError = nullptr;
+  QijRuntimeError* _nextError = nullptr;
+  void detachFromMachine() { _vm = nullptr; }
+
+ private:
+  void linkToMachine();
   QijVirtualMachine* _vm;
   QijMessage* _message;
   QijValueArray* _values;

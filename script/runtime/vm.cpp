@@ -235,6 +235,14 @@ QijVirtualMachine::~QijVirtualMachine() {
   _dataList = nullptr;
   delete _symbolTable;
   _symbolTable = nullptr;
+  // Errors still held by the host outlive the machine detached.
+  for (QijRuntimeError* e = _liveErrors; e;) {
+    QijRuntimeError* n = e->_nextError;
+    e->detachFromMachine();
+    e->_prevError = e->_nextError = nullptr;
+    e = n;
+  }
+  _liveErrors = nullptr;
   deleteProxyDescs();
   delete _messageDb;
   _messageDb = nullptr;

@@ -214,6 +214,7 @@ class QijVirtualMachine {
   QijTester* getTester() const { return _tester; }
   unsigned int* getRandomState() { return &_randomState; }
 
+  QijRuntimeError*& liveErrors() { return _liveErrors; }
   QijException* getBreakException() const { return _breakException; }
   QijException* getContinueException() const { return _continueException; }
   QijException* getReturnException() const { return _returnException; }
@@ -276,6 +277,7 @@ class QijVirtualMachine {
   QijException* _returnException;
   QijException* _interruptException;
   QijTester* _tester;
+  QijRuntimeError* _liveErrors = nullptr;
   int _numberPrintMode;
   unsigned int _randomState;
 

@@ -234,3 +234,12 @@ TEST(CtrlC, APressBecomesAStopAtTheNextStatement) {
   QijVirtualMachine::CleanUp();
   EXPECT_EQ(QijVirtualMachine::_TheDefaultVM, nullptr);
 }
+
+TEST_F(Machine, AnErrorMayOutliveItsMachine) {
+  ErrorCapture cap;
+  QijRuntimeError* e = new QijRuntimeError(vm.get(), RT_OTHER, "late", vm->makeNumber(1000));
+  vm->setIde(nullptr);
+  vm.reset();
+  e->cleanUp();  // no machine to touch any more
+  vm = std::make_unique<QijVirtualMachine>();
+}
