@@ -94,6 +94,12 @@ QorKalScanner::QorKalScanner(QorEnvI* env, QorKalParser& parser) : _env(env), _p
 }
 
 QorKalScanner::~QorKalScanner() {
+  // Included sources still open when a parse ended early are ours; the
+  // bottom record holds the caller's model source.
+  if (!_includes.empty()) {
+    delete _source;
+    for (size_t i = 1; i < _includes.size(); ++i) delete _includes[i].source;
+  }
   QorKal_lex_destroy(static_cast<yyscan_t>(_state));
   arenas().erase(this);
 }

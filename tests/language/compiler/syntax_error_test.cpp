@@ -144,6 +144,17 @@ TEST_F(IncludeFiles, ErrorInIncludedFileIsLocatedThere) {
                 main + ": syntax error, unexpected ';'\n");
 }
 
+TEST_F(IncludeFiles, ScannerErrorInsideAnIncludeEndsTheParse) {
+  std::string main = write("m.mod", "include \"bad.mod\";\nint after = 1;\n");
+  write("bad.mod", "int x = 1;\n/* never closed\n");
+  Parse p("", "unused");
+  QorKalInputSourceI source(&p.env, main.c_str());
+  p.run(source);
+  ASSERT_FALSE(p.handler.reports.empty());
+  EXPECT_EQ(p.handler.reports[0].key, "PARSE_107-SCANNER_EOF_UNEXPECTED");
+  EXPECT_EQ(p.handler.reports[0].file, (dir / "bad.mod").string());
+}
+
 TEST_F(IncludeFiles, MissingIncludedFileIsReported) {
   std::string main = write("m.mod", "include \"nowhere.mod\";\n");
   Parse p("", "unused");
