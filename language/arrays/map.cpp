@@ -24,6 +24,21 @@ bool isDataSet(const QorKalObject& v) { return (v.getType() & kSetBits) && !v.is
 
 bool isConstantValue(const QorKalObject& v) { return !(v.getType() & QorObjectBase::Object); }
 
+// Whether a slot of item type itemType can hold v.
+bool fitsItemType(uint32_t itemType, const QorKalObject& v) {
+  uint32_t t = v.getType();
+  switch (itemType) {
+    case QorObjectBase::Int:
+      return t == QorObjectBase::Int;
+    case QorObjectBase::Num:
+      return t == QorObjectBase::Num || t == QorObjectBase::Int;
+    case QorObjectBase::Object:
+      return v.isObject();
+    default:
+      return t == itemType;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -347,6 +362,8 @@ void QorMapI::setAt(QorMapIndexArray index, QorKalObject value) {
   long c = index.getSize();
   QorEndCollectionCallbackI* cb = callbackOf(_env);
   if (cb && isDataSet(value)) {
+    // Refuse a mismatched set before any share moves, so that counts stay exact.
+    if (!fitsItemType(getLastItemType(), value)) throw QorWrongUsage("QorMapI::setAt types mismatch.");
     QorKalObject old = getAt(index);
     cb->shareCollection(static_cast<const QorRttiEnvObjectI*>(value.getPointer()));
     if (old.getPointer()) cb->endCollection(static_cast<const QorRttiEnvObjectI*>(old.getPointer()));
@@ -368,27 +385,12 @@ void QorMapI::setAt(QorMapIndexArray index, QorKalObject value) {
 }
 
 void QorMapI::setAtAbsoluteIndex(long p, QorKalObject value) {
-  uint32_t t = value.getType();
+  if (!fitsItemType(_itemType, value)) throw QorWrongUsage("QorMapI::setAt types mismatch.");
   uint64_t word = value.getWord();
-  bool fits;
-  switch ((uint32_t)_itemType) {
-    case QorObjectBase::Int:
-      fits = t == QorObjectBase::Int;
-      break;
-    case QorObjectBase::Num:
-      fits = t == QorObjectBase::Num || t == QorObjectBase::Int;
-      if (t == QorObjectBase::Int) {
-        double d = (double)value.getInt();
-        std::memcpy(&word, &d, sizeof d);
-      }
-      break;
-    case QorObjectBase::Object:
-      fits = value.isObject();
-      break;
-    default:
-      fits = t == (uint32_t)_itemType;
+  if (_itemType == QorObjectBase::Num && value.getType() == QorObjectBase::Int) {
+    double d = (double)value.getInt();
+    std::memcpy(&word, &d, sizeof d);
   }
-  if (!fits) throw QorWrongUsage("QorMapI::setAt types mismatch.");
   _items->at<uint64_t>(p) = word;
 }
 
@@ -444,7 +446,7 @@ QorDiscreteDataCollectionI* QorMapI::computeIndexer(long level) const {
 
 QorArrayI* QorMapI::makeMapIndexer() const {
   auto* a = new (_env) QorArrayI(_env, _nbDim, sizeof(void*));
-  for (long k = 0; k < _nbDim; ++k) a->add<QorDiscreteDataCollectionI*>(computeIndexer(k));
+  for (long k = 0; k < _nbDim; ++k) a->at<QorDiscreteDataCollectionI*>(k) = computeIndexer(k);
   return a;
 }
 
@@ -526,6 +528,10 @@ QorMapIterator::QorMapIterator(QorGenAlloc* alloc, const QorMapI* map)
 
 QorMapIterator::QorMapIterator(const QorMapI* map)
     : QorMapIterator(map ? map->getEnv()->getGeneralAllocator() : nullptr, map) {}
+
+void* QorMapIterator::operator new(size_t size, QorGenAlloc* alloc) { return alloc->alloc(size); }
+void* QorMapIterator::operator new(size_t size, const QorMemoryManager& mm) { return mm.getImpl()->alloc(size); }
+void* QorMapIterator::operator new(size_t size, QorEnvI* env) { return env->getGeneralAllocator()->alloc(size); }
 
 void QorMapIterator::operator delete(QorMapIterator* p, std::destroying_delete_t, size_t size) {
   QorGenAlloc* alloc = p->_alloc;
