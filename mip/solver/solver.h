@@ -289,6 +289,24 @@ class QorVoraxI : public QorAlgorithmI {
   void setObjSenseAndOffset(int sense, double offset);
   void writeObjective(long n, const int* idx, const double* vals);
 
+  // Problem files.
+  void exportModel(const char* file) const;
+  void writeOrder(const char* file) const;
+  void writeConflict(const char* file) const;
+  void writeParam(const char* file) const;
+  void writeBasis(const char* file) const;
+  void writeSolution(const char* file, long soln) const;
+  void writeSolutions(const char* file) const;
+  void writeMIPStarts(const char* file, long first, long count) const;
+  void readOrder(const char* file);
+  void readParam(const char* file);
+  void readBasis(const char* file);
+  void readStartInfo(const char* file);
+  void readMIPStarts(const char* file);
+  void qreport(long what) const;
+  void qreport(std::ostream& stream, long what);
+  long getNMIPStarts() const;
+
   // Builders and the empty deleter.
   void setEmptyDeleter(long flag);
   void unsetDeleter();
