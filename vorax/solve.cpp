@@ -1105,6 +1105,50 @@ int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
   return 0;
 }
 
+// For each column: the objective after a limited dual simplex with its upper bound
+// moved down to the floor of its value, and with its lower bound moved up to the ceiling.
+// A branch found infeasible gets the worst objective (+inf minimising, -inf maximising).
+int VRXLstrongbranch(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downobj, double* upobj,
+                     vrxlong itlim) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (cnt < 0) return fail(p->env, VRXERR_BAD_ARGUMENT, "Negative count.");
+  if (cnt > 0 && (!indices || !downobj || !upobj)) return VRXERR_NULL_POINTER;
+  for (int k = 0; k < cnt; ++k)
+    if (indices[k] < 0 || indices[k] >= p->ncols())
+      return fail(p->env, VRXERR_COL_INDEX_RANGE, "Column index %d outside 0..%d.", indices[k], p->ncols() - 1);
+  if (!p->sol.have || p->sol.isMip || p->sol.stat != VRX_STAT_OPTIMAL || p->sol.cstat.empty())
+    return fail(p->env, VRXERR_NO_BASIS, "Strong branching needs an optimal LP basis.");
+  if (p->hasQuad()) return fail(p->env, VRXERR_NOT_FOR_QP, "Strong branching is not available for a quadratic problem.");
+  double worst = p->objSense == VRX_MAX ? -kInf : kInf;
+  for (int k = 0; k < cnt; ++k) {
+    int j = indices[k];
+    double x = p->sol.x[j];
+    for (int side = 0; side < 2; ++side) {
+      ChannelHandler h(p->env);
+      ClpStop stop(p->env->terminate);
+      ClpSimplex s;
+      setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
+      for (int c = 0; c < p->ncols(); ++c) s.setColumnStatus(c, unmapBasis(p->sol.cstat[c]));
+      for (int i = 0; i < p->nrows(); ++i) s.setRowStatus(i, unmapBasis(p->sol.rstat[i]));
+      if (side == 0) s.setColumnUpper(j, std::floor(x));
+      else s.setColumnLower(j, std::ceil(x));
+      if (itlim >= 0 && itlim < 2000000000) s.setMaximumIterations((int)itlim);
+      s.dual();
+      double v;
+      if (s.status() == 1) {
+        v = worst;
+      } else {
+        std::vector<double> xs(s.primalColumnSolution(), s.primalColumnSolution() + p->ncols());
+        // after a cut-short run the dual objective is the honest bound
+        v = s.status() == 0 ? objOf(p, xs.data()) : s.objectiveValue() * 1.0 + p->objOffset;
+      }
+      (side == 0 ? downobj : upobj)[k] = v;
+    }
+  }
+  return 0;
+}
+
 int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
   CHECK_LP();
   Problem* p = P(lp);

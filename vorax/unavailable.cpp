@@ -58,9 +58,6 @@ int VRXLbasicpresolve(vrxenv* env, vrxlp* lp, double* redlb, double* redub, int*
   return notAvailable(envOf(env), "VRXLbasicpresolve");
 }
 
-int VRXLstrongbranch(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downobj, double* upobj, vrxlong itlim) {
-  return notAvailable(envOf(env), "VRXLstrongbranch");
-}
 
 int VRXLmdleave(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downratio, double* upratio) {
   return notAvailable(envOf(env), "VRXLmdleave");

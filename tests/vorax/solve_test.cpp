@@ -721,3 +721,23 @@ TEST_F(Solve, InfeasibilityProofChecksOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Solve, StrongBranchingGivesBothBranchObjectives) {
+  // max 5a + 4b + 3c, 2a + 3b + c <= 5 relaxed: a = 1, b = 2/3, c = 1 -> 32/3
+  cols({5, 4, 3}, {0, 0, 0}, {1, 1, 1});
+  row({2, 3, 1}, 'L', 5);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_NEAR(objval(), 32.0 / 3, 1e-9);
+  int j = 1;
+  double down, up;
+  ASSERT_EQ(VRXLstrongbranch(env, lp, &j, 1, &down, &up, 100), 0);
+  EXPECT_NEAR(down, 8, 1e-9);   // b = 0: a = c = 1
+  EXPECT_NEAR(up, 9.5, 1e-9);   // b = 1: c = 1, a = 1/2
+  j = 7;
+  EXPECT_EQ(VRXLstrongbranch(env, lp, &j, 1, &down, &up, 100), VRXERR_COL_INDEX_RANGE);
+}
+
+}  // namespace
