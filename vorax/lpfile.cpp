@@ -992,7 +992,7 @@ struct LpReader {
       for (auto& t : rows[i].terms) {
         SparseVec& r = p->rows[i];
         int j = map[t.first];
-        r.set(j, r.get(j) + t.second);
+        r.add(j, t.second);
       }
     bool quad = false;
     for (std::size_t j = 0; j < cols.size(); ++j)
@@ -1002,7 +1002,7 @@ struct LpReader {
       for (std::size_t j = 0; j < cols.size(); ++j)
         for (auto& [i, v] : q[j]) {
           SparseVec& c = p->qcols[map[j]];
-          c.set(map[i], c.get(map[i]) + v);
+          c.add(map[i], v);
         }
     }
     for (Sos& s : sos)

@@ -326,7 +326,7 @@ int addRowsImpl(Problem* p, int ccnt, int rcnt, int64_t nzcnt, const double* rhs
     int64_t b = beg ? (int64_t)beg[r] : 0;
     int64_t e = (r + 1 < rcnt) ? (int64_t)beg[r + 1] : nzcnt;
     SparseVec& row = p->rows[i0 + r];
-    for (int64_t k = b; k < e; ++k) row.set(ind[k], row.get(ind[k]) + val[k]);
+    for (int64_t k = b; k < e; ++k) row.add(ind[k], val[k]);
   }
   return 0;
 }
@@ -414,7 +414,7 @@ int VRXcopylp(vrxenv* env, vrxlp* lp, int ncols, int nrows, int objsense, const 
   for (int j = 0; j < ncols; ++j)
     for (int k = matbeg[j]; k < matbeg[j] + matcnt[j]; ++k) {
       SparseVec& r = p->rows[matind[k]];
-      r.set(j, r.get(j) + matval[k]);
+      r.add(j, matval[k]);
     }
   return 0;
 }
@@ -478,7 +478,7 @@ int VRXLaddcols(vrxenv* env, vrxlp* lp, int ccnt, vrxlong nzcnt, const double* o
     int64_t e = (c + 1 < ccnt) ? cmatbeg[c + 1] : nzcnt;
     for (int64_t k = b; k < e; ++k) {
       SparseVec& r = p->rows[cmatind[k]];
-      r.set(j0 + c, r.get(j0 + c) + cmatval[k]);
+      r.add(j0 + c, cmatval[k]);
     }
   }
   return 0;

@@ -185,6 +185,29 @@ void rowBounds(const Problem* p, int i, double& lo, double& hi) {
   }
 }
 
+// The row-wise matrix turned column-wise, the order CLP keeps: one counting pass.
+struct ColMatrix {
+  std::vector<CoinBigIndex> start;
+  std::vector<int> index;
+  std::vector<double> value;
+};
+
+void toColumns(const LpData& d, int ncols, ColMatrix& c) {
+  int nrows = (int)d.rlb.size();
+  c.start.assign(ncols + 1, 0);
+  for (int k : d.index) ++c.start[k + 1];
+  for (int j = 0; j < ncols; ++j) c.start[j + 1] += c.start[j];
+  c.index.resize(d.index.size());
+  c.value.resize(d.index.size());
+  std::vector<CoinBigIndex> pos(c.start.begin(), c.start.end() - 1);
+  for (int i = 0; i < nrows; ++i)
+    for (CoinBigIndex k = d.start[i]; k < d.start[i + 1]; ++k) {
+      CoinBigIndex q = pos[d.index[k]]++;
+      c.index[q] = i;
+      c.value[q] = d.value[k];
+    }
+}
+
 // relax: semi-continuous columns get [min(0,lb), ub]; fixed: integer columns at fixedX
 void buildData(const Problem* p, LpData& d, bool fixInts) {
   int n = p->ncols(), m = p->nrows();
@@ -347,11 +370,12 @@ void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool 
   Env* e = p->env;
   LpData d;
   buildData(p, d, fixInts);
-  CoinPackedMatrix m(false, p->ncols(), (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(),
-                     d.start.data(), nullptr);
+  ColMatrix cm;
+  toColumns(d, p->ncols(), cm);
   s.passInMessageHandler(&h);
   s.setLogLevel(logLevel(e));
-  s.loadProblem(m, d.clb.data(), d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
+  s.loadProblem(p->ncols(), (int)d.rlb.size(), cm.start.data(), cm.index.data(), cm.value.data(), d.clb.data(),
+                d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
   s.setOptimizationDirection(p->objSense == VRX_MAX ? -1 : 1);
   if (quad) loadQuad(p, s);
   s.passInEventHandler(&stop);
@@ -570,13 +594,14 @@ int mipSolve(Problem* p) {
     d.rlb.push_back(toCoin(lin.rlo[r]));
     d.rub.push_back(toCoin(lin.rhi[r]));
   }
-  CoinPackedMatrix m(false, ntot, (int)d.rlb.size(), d.start.back(), d.value.data(), d.index.data(), d.start.data(),
-                     nullptr);
+  ColMatrix cm;
+  toColumns(d, ntot, cm);
   OsiClpSolverInterface osi;
   ChannelHandler h(e);
   osi.passInMessageHandler(&h);
   osi.messageHandler()->setLogLevel(logLevel(e));
-  osi.loadProblem(m, d.clb.data(), d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
+  osi.loadProblem(ntot, (int)d.rlb.size(), cm.start.data(), cm.index.data(), cm.value.data(), d.clb.data(),
+                  d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
   osi.setObjSense(p->objSense == VRX_MAX ? -1.0 : 1.0);
   for (int j = 0; j < n; ++j) {
     char t = p->ctype[j];

@@ -87,6 +87,16 @@ struct SparseVec {
   std::vector<int> idx;  // sorted
   std::vector<double> val;
   void set(int j, double v);  // v == 0 removes
+  void add(int j, double v) {  // appending in column order is the common, cheap case
+    if (idx.empty() || j > idx.back()) {
+      if (v != 0) {
+        idx.push_back(j);
+        val.push_back(v);
+      }
+    } else {
+      set(j, get(j) + v);
+    }
+  }
   double get(int j) const;
 };
 
