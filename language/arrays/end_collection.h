@@ -14,6 +14,11 @@ class QorEndCollectionCallbackI : public QorDestroyableI {
   virtual void shareCollection(const QorRttiEnvObjectI* collection) = 0;
   // One holder less; the collection ends with its last holder (null ignored).
   virtual void endCollection(const QorRttiEnvObjectI* collection) = 0;
+  virtual bool isSharing(const QorRttiEnvObjectI* collection) const = 0;
+  // The same question for the collections of the counter's special table.
+  virtual bool isSharingSpecial(const QorRttiEnvObjectI* collection) const = 0;
+  // Records that object depends on dependency.
+  virtual void addDependency(const QorRttiEnvObjectI* object, const QorRttiEnvObjectI* dependency) = 0;
 
   static void Register(QorEnvI* env, QorEndCollectionCallbackI* callback);
   static void Unregister(QorEnvI* env, QorEndCollectionCallbackI* callback);

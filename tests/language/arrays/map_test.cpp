@@ -482,6 +482,9 @@ class CountingCallback : public QorEndCollectionCallbackI {
   void endCollection(const QorRttiEnvObjectI* c) override {
     if (c) --shares[c];
   }
+  bool isSharing(const QorRttiEnvObjectI* c) const override { return shares.count(c) && shares.at(c) > 0; }
+  bool isSharingSpecial(const QorRttiEnvObjectI*) const override { return false; }
+  void addDependency(const QorRttiEnvObjectI*, const QorRttiEnvObjectI*) override {}
   std::map<const QorRttiEnvObjectI*, long> shares;
 };
 
