@@ -42,4 +42,5 @@ class QorVoraxIndexManager {
   long isConsistent(const QorVoraxIndexManager& other) const;
   long getSize() const { return objects.num; }
   QorExtractableI* getObject(long i) const { return objects.data[i]; }
+  void setObject(long i, QorExtractableI* o) { objects.data[i] = o; }
 };

@@ -289,6 +289,37 @@ class QorVoraxI : public QorAlgorithmI {
   void setObjSenseAndOffset(int sense, double offset);
   void writeObjective(long n, const int* idx, const double* vals);
 
+  // Special rows, their removal and names.
+  int* addSOS(const QorExtractableI* object, int type, const QorCarray<int*>& cells, const QorCarray<double>& weights,
+              const char* name);
+  int* addAbs(const QorExtractableI* object, const int* y, const int* x, const char* name);
+  int* addMin(const QorExtractableI* object, const int* y, const QorCarray<int*>& operands, double c,
+              const char* name);
+  int* addMax(const QorExtractableI* object, const int* y, const QorCarray<int*>& operands, double c,
+              const char* name);
+  int* addPWL(const QorExtractableI* object, const int* y, const QorNumArray& breakpoints, const QorNumArray& slopes,
+              double a, double fa, const int* x, const char* name);
+  int* addIndicator(const QorExtractableI* object, const int* z, int flag, double rhs, int sense,
+                    const QorCarray<int*>& cells, const QorCarray<double>& coefs);
+  int* addQC(const QorExtractableI* object, const QorCarray<double>& linCoefs, const QorCarray<int*>& linCells,
+             const QorCarray<double>& quadCoefs, const QorCarray<int*>& quadRows, const QorCarray<int*>& quadCols,
+             int sense, double rhs, const char* name);
+  int* makeGC(const QorExtractableI* object, int kind);
+  void removeQC(const int* cell);
+  void removeQCs(const QorCarray<int*>& cells);
+  void removeSOS(const int* cell);
+  void removeGC(const int* cell, int kind);
+  void fixQCs();
+  void setName(const char* name);
+  void setObjName(const char* name);
+  void setQCName(const int* cell, const char* name);
+  void setSOSName(const int* cell, const char* name);
+  void deleteNames();
+  void replaceObject(const int* cell, const QorExtractableI* oldObject, const QorExtractableI* newObject);
+  int getGCType(const QorExtractableI* object) const;
+  long getGCTypeSize() const { return gcType.num; }
+  int getNSOS() const { return nSOS; }
+
   // Problem files.
   void exportModel(const char* file) const;
   void writeOrder(const char* file) const;
@@ -395,6 +426,8 @@ class QorVoraxI : public QorAlgorithmI {
   static void warningChannel(void* handle, const char* text);
   static void logChannel(void* handle, const char* text);
   void prologue(bool withFlush);
+  void recordKind(const QorExtractableI* object, int kind);
+  void relaxProbType();
   void objWrite(long n, const int* idx, const double* vals);
   bool boundRowsWrite(int n, const int* rows, const char* senses, const double* rhs, const double* rng);
   void readRows(int n, const int* rows, char* senses, double* rhs, double* rng);

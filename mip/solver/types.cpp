@@ -126,6 +126,7 @@ void QorVoraxI::removeColumn(const int* cell) {
   if (int st = cache->getHook()->delCols(env, lp, i, i)) vrxthrow(st);
   --nCols;
   colIndexManager->remove(i);
+  fixQCs();
 }
 
 void QorVoraxI::removeColumns(const QorCarray<int*>& cells) {
@@ -141,4 +142,5 @@ void QorVoraxI::removeColumns(const QorCarray<int*>& cells) {
   if (int st = cache->getHook()->delCols(env, lp, tmpInt.data)) vrxthrow(st);
   nCols -= n;
   colIndexManager->remove(cells);
+  fixQCs();
 }
