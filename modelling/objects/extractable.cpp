@@ -5,6 +5,7 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/env/properties.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/env_services.h"
 #include "modelling/objects/extractable_array.h"
@@ -31,7 +32,7 @@ QorExtractableI::~QorExtractableI() {
   // reaches the dead object.
   if (_id >= 0 && !_env->isEnding()) _env->finit(this);
   QorForgetDecisionExpr(_env, this);
-  if (_extension) QorEndExtension(_env, _extension);
+  if (_extension && !_env->isEnding()) QorExtension::End(_env->getGeneralAllocator(), _extension);
   _extension = nullptr;
 }
 
@@ -91,7 +92,9 @@ bool QorExtractableI::isDecisionExpr() const {
 
 // --- name, object, location -------------------------------------------------
 
-const char* QorExtractableI::getName() const { return QorExtensionName(_extension); }
+#define QOR_ALLOC _env->getGeneralAllocator()
+
+const char* QorExtractableI::getName() const { return QorExtensionOwnerOps::getName(_extension); }
 
 void QorExtractableI::setName(const char* name) {
   if (!name && !getName()) return;
@@ -102,82 +105,66 @@ void QorExtractableI::setName(const char* name) {
 
 void QorExtractableI::setNameNoNotif(const char* name) {
   if (!_extension && !name) return;
-  QorExtensionSetName(_env, &_extension, name);
+  QorExtensionOwnerOps::setName(QOR_ALLOC, _extension, name);
 }
 
-void* QorExtractableI::getObject() const { return QorExtensionObject(_extension); }
+void* QorExtractableI::getObject() const { return QorExtensionOwnerOps::getObject(_extension); }
 
 void QorExtractableI::setObject(void* object) {
   if (!_extension && !object) return;
-  QorExtensionSetObject(_env, &_extension, object);
+  QorExtensionOwnerOps::setObject(QOR_ALLOC, _extension, object);
 }
 
 void QorExtractableI::setLocation(const char* file, int line) {
-  QorExtensionSetLocation(_env, &_extension, file, line);
+  QorExtensionOwnerOps::setLocation(QOR_ALLOC, _extension, file, line);
 }
 
 // --- properties ---------------------------------------------------------------
 
-QorNamedPropertySetI* QorExtractableI::getProperties() const { return QorExtensionProperties(_extension); }
-
-bool QorExtractableI::hasProperty(const char* name) const {
-  return QorPropertySetHas(QorExtensionProperties(_extension), name);
-}
-
+QorNamedPropertySetI* QorExtractableI::getProperties() const { return QorExtensionOwnerOps::getProperties(_extension); }
+bool QorExtractableI::hasProperty(const char* name) const { return QorExtensionOwnerOps::hasProperty(_extension, name); }
 QorNamedPropertyI* QorExtractableI::getProperty(const char* name) const {
-  return QorPropertySetGet(QorExtensionProperties(_extension), name);
+  return QorExtensionOwnerOps::getProperty(_extension, name);
 }
-
-void QorExtractableI::addProperty(QorNamedPropertyI* p) {
-  QorPropertySetAdd(QorExtensionPropertiesOrMake(_env, &_extension), p, false);
-}
-
+void QorExtractableI::addProperty(QorNamedPropertyI* p) { QorExtensionOwnerOps::addProperty(QOR_ALLOC, _extension, p); }
 void QorExtractableI::addClonedProperty(QorNamedPropertyI* p) {
-  QorPropertySetAdd(QorExtensionPropertiesOrMake(_env, &_extension), p, true);
+  QorExtensionOwnerOps::addClonedProperty(QOR_ALLOC, _extension, p);
 }
-
 void QorExtractableI::addProperties(QorNamedPropertySetI* set) {
-  if (!set) return;
-  QorPropertySetAddAll(QorExtensionPropertiesOrMake(_env, &_extension), set);
+  if (set) QorExtensionOwnerOps::addProperties(QOR_ALLOC, _extension, set);
 }
-
 void QorExtractableI::setProperties(QorNamedPropertySetI* set) {
   if (!_extension && !set) return;
-  QorExtensionSetProperties(_env, &_extension, set);
+  QorExtensionOwnerOps::setProperties(QOR_ALLOC, _extension, set);
 }
-
-void QorExtractableI::removeProperty(const char* name) {
-  QorPropertySetRemove(QorExtensionProperties(_extension), name);
-}
-
-void QorExtractableI::removeProperty(QorNamedPropertyI* p) {
-  QorPropertySetRemove(QorExtensionProperties(_extension), p);
-}
-
+void QorExtractableI::removeProperty(const char* name) { QorExtensionOwnerOps::removeProperty(_extension, name); }
+void QorExtractableI::removeProperty(QorNamedPropertyI* p) { QorExtensionOwnerOps::removeProperty(_extension, p); }
 long QorExtractableI::getIntProperty(const char* name) const {
-  return QorPropertySetGetInt(QorExtensionProperties(_extension), name);
+  return QorExtensionOwnerOps::getIntProperty(_extension, name);
 }
 void QorExtractableI::setIntProperty(const char* name, long value) {
-  QorPropertySetSetInt(_env, QorExtensionPropertiesOrMake(_env, &_extension), name, value);
+  QorExtensionOwnerOps::setIntProperty(QOR_ALLOC, _extension, name, value);
 }
 double QorExtractableI::getNumProperty(const char* name) const {
-  return QorPropertySetGetNum(QorExtensionProperties(_extension), name);
+  return QorExtensionOwnerOps::getNumProperty(_extension, name);
 }
 void QorExtractableI::setNumProperty(const char* name, double value) {
-  QorPropertySetSetNum(_env, QorExtensionPropertiesOrMake(_env, &_extension), name, value);
+  QorExtensionOwnerOps::setNumProperty(QOR_ALLOC, _extension, name, value);
 }
 void* QorExtractableI::getAnyProperty(const char* name) const {
-  return QorPropertySetGetAny(QorExtensionProperties(_extension), name);
+  return QorExtensionOwnerOps::getAnyProperty(_extension, name);
 }
 void QorExtractableI::setAnyProperty(const char* name, void* value) {
-  QorPropertySetSetAny(_env, QorExtensionPropertiesOrMake(_env, &_extension), name, value);
+  QorExtensionOwnerOps::setAnyProperty(QOR_ALLOC, _extension, name, value);
 }
 const char* QorExtractableI::getStringProperty(const char* name) const {
-  return QorPropertySetGetString(QorExtensionProperties(_extension), name);
+  return QorExtensionOwnerOps::getStringProperty(_extension, name);
 }
 void QorExtractableI::setStringProperty(const char* name, const char* value) {
-  QorPropertySetSetString(_env, QorExtensionPropertiesOrMake(_env, &_extension), name, value);
+  QorExtensionOwnerOps::setStringProperty(QOR_ALLOC, _extension, name, value);
 }
+
+#undef QOR_ALLOC
 
 // --- handle -------------------------------------------------------------------
 
