@@ -231,3 +231,24 @@ QorForAllRange::QorForAllRange(const QorConstraint& ct) : QorConstraint(ct.getIm
   if (_impl && !_impl->isType(QorForAllRangeI::GetTypeInfo()))
     throw QorWrongUsage("QorForAllRange: the constraint is not a forall range");
 }
+
+QOR_CHANGE_HOOK_IMPL(QorSetForAllRangeLinearCoefs)
+QOR_CHANGE_HOOK_IMPL(QorSetForAllRangeArrayBounds)
+QOR_CHANGE_HOOK_IMPL(QorSetForAllRangeArrayLBs)
+QOR_CHANGE_HOOK_IMPL(QorSetForAllRangeArrayUBs)
+
+void QorKalSetForAllRangeArrayBounds(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& lbs,
+                                     const QorNumArray& ubs) {
+  QorSetForAllRangeArrayBounds notice(ranges.getImpl(), lbs.getImpl(), ubs.getImpl());
+  env.getImpl()->change(notice);
+}
+
+void QorKalSetForAllRangeArrayLBs(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& lbs) {
+  QorSetForAllRangeArrayLBs notice(ranges.getImpl(), lbs.getImpl(), nullptr);
+  env.getImpl()->change(notice);
+}
+
+void QorKalSetForAllRangeArrayUBs(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& ubs) {
+  QorSetForAllRangeArrayUBs notice(ranges.getImpl(), nullptr, ubs.getImpl());
+  env.getImpl()->change(notice);
+}

@@ -116,3 +116,50 @@ QOR_FORALL_RANGE_NOTICE(QorSetForAllRangeUB, double _ub;, _ub(ub), double ub)
 QOR_FORALL_RANGE_NOTICE(QorSetForAllRangeLinearCoef, QorNumVarI* _var; double _coef;, _var(var) QOR_COMMA _coef(coef),
                         QorNumVarI* var QOR_COMMA double coef)
 #undef QOR_COMMA
+
+class QorSetForAllRangeLinearCoefs : public QorChange {
+  QOR_RTTI_DECL(QorSetForAllRangeLinearCoefs, QorChange)
+  QOR_CHANGE_HOOK_DECL(QorSetForAllRangeLinearCoefs)
+ public:
+  QorSetForAllRangeLinearCoefs(QorForAllRangeI* range, QorArrayI* vars, QorArrayI* coefs)
+      : _range(range), _vars(vars), _coefs(coefs) {}
+  void visitChange(QorEnvI*, QorExtractableI*, QorChangeVisitor*) const override {}
+  QorExtractableI* getChangedExtractable() const override { return _range->getForAll(); }
+  QorForAllRangeI* getRange() const { return _range; }
+  QorArrayI* getVars() const { return _vars; }
+  QorNumArray getCoefs() const { return QorNumArray(_coefs); }
+
+ private:
+  QorForAllRangeI* _range;
+  QorArrayI* _vars;
+  QorArrayI* _coefs;
+};
+
+// Notices about the bounds of many instances at once (applying on an array).
+#define QOR_FORALL_RANGE_ARRAY_NOTICE(X)                                                      \
+  class X : public QorChange {                                                                \
+    QOR_RTTI_DECL(X, QorChange)                                                               \
+    QOR_CHANGE_HOOK_DECL(X)                                                                   \
+   public:                                                                                    \
+    X(QorArrayI* ranges, QorArrayI* lbs, QorArrayI* ubs) : _ranges(ranges), _lbs(lbs), _ubs(ubs) {} \
+    void visitChange(QorEnvI*, QorExtractableI*, QorChangeVisitor*) const override {}         \
+    bool isApplyingOnArray() const override { return true; }                                  \
+    QorExtractableArray getChangedExtractableArray() const override { return QorExtractableArray(_ranges); } \
+    QorNumArray getLbs() const { return QorNumArray(_lbs); }                                  \
+    QorNumArray getUbs() const { return QorNumArray(_ubs); }                                  \
+                                                                                              \
+   private:                                                                                   \
+    QorArrayI* _ranges;                                                                       \
+    QorArrayI* _lbs;                                                                          \
+    QorArrayI* _ubs;                                                                          \
+  };
+
+QOR_FORALL_RANGE_ARRAY_NOTICE(QorSetForAllRangeArrayBounds)
+QOR_FORALL_RANGE_ARRAY_NOTICE(QorSetForAllRangeArrayLBs)
+QOR_FORALL_RANGE_ARRAY_NOTICE(QorSetForAllRangeArrayUBs)
+
+// Broadcast one array notice to every algorithm of env; the arrays are shared.
+void QorKalSetForAllRangeArrayBounds(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& lbs,
+                                     const QorNumArray& ubs);
+void QorKalSetForAllRangeArrayLBs(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& lbs);
+void QorKalSetForAllRangeArrayUBs(const QorEnv& env, const QorExtractableArray& ranges, const QorNumArray& ubs);

@@ -196,3 +196,6 @@ QorExpr::QuadIterator QorRange::getQuadIterator() const {
   if (!s) throw QorWrongUsage("can not get an iterator");
   return QorExpr(s).getQuadIterator();
 }
+
+QOR_CHANGE_HOOK_IMPL(QorSetRangeArrayLbs)
+QOR_CHANGE_HOOK_IMPL(QorSetRangeArrayUbs)

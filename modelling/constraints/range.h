@@ -164,3 +164,33 @@ class QorSetRangeArrayBounds : public QorChange {
  private:
   QorArrayI *_ranges, *_lbs, *_ubs, *_oldLbs, *_oldUbs;
 };
+
+class QorSetRangeArrayLbs : public QorChange {
+  QOR_RTTI_DECL(QorSetRangeArrayLbs, QorChange)
+  QOR_CHANGE_HOOK_DECL(QorSetRangeArrayLbs)
+ public:
+  QorSetRangeArrayLbs(QorArrayI* ranges, QorArrayI* lbs, QorArrayI* oldLbs) : _ranges(ranges), _lbs(lbs), _oldLbs(oldLbs) {}
+  void visitChange(QorEnvI*, QorExtractableI*, QorChangeVisitor*) const override {}
+  bool isApplyingOnArray() const override { return true; }
+  QorExtractableArray getChangedExtractableArray() const override { return QorExtractableArray(_ranges); }
+  QorNumArray getLbs() const { return QorNumArray(_lbs); }
+  QorNumArray getOldLbs() const { return QorNumArray(_oldLbs); }
+
+ private:
+  QorArrayI *_ranges, *_lbs, *_oldLbs;
+};
+
+class QorSetRangeArrayUbs : public QorChange {
+  QOR_RTTI_DECL(QorSetRangeArrayUbs, QorChange)
+  QOR_CHANGE_HOOK_DECL(QorSetRangeArrayUbs)
+ public:
+  QorSetRangeArrayUbs(QorArrayI* ranges, QorArrayI* ubs, QorArrayI* oldUbs) : _ranges(ranges), _ubs(ubs), _oldUbs(oldUbs) {}
+  void visitChange(QorEnvI*, QorExtractableI*, QorChangeVisitor*) const override {}
+  bool isApplyingOnArray() const override { return true; }
+  QorExtractableArray getChangedExtractableArray() const override { return QorExtractableArray(_ranges); }
+  QorNumArray getUbs() const { return QorNumArray(_ubs); }
+  QorNumArray getOldUbs() const { return QorNumArray(_oldUbs); }
+
+ private:
+  QorArrayI *_ranges, *_ubs, *_oldUbs;
+};

@@ -192,6 +192,17 @@ TEST_F(ConstraintsTest, ForallOverARangeHoldsItsBody) {
   member.getImpl()->setUb(2);
   EXPECT_EQ(std::vector<std::string>{"QorSetForAllRangeUB"}, alg->notices);
   EXPECT_THROW(QorForAllRange(QorConstraint(body.getImpl())), QorWrongUsage);
+  QorSetForAllRangeLB one(member.getImpl(), 1);
+  EXPECT_EQ(f, one.getChangedExtractable());
+  QorExtractableArray members(env, 1, member);
+  QorNumArray lbs(env, 1);
+  QorSetForAllRangeArrayLBs many(members.getImpl(), lbs.getImpl(), nullptr);
+  EXPECT_TRUE(many.isApplyingOnArray());
+  EXPECT_EQ(members.getImpl(), many.getChangedExtractableArray().getImpl());
+  EXPECT_THROW(many.getChangedExtractable(), QorWrongUsage);
+  EXPECT_NO_THROW(QorKalSetForAllRangeArrayLBs(env, members, lbs));
+  members.end();
+  lbs.end();
 
   // Ending the forall leaves its template alive and gives back its use.
   inner.getImpl()->end();
