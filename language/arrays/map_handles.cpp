@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "language/arrays/end_collection.h"
+#include "modelling/collections/set.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/objects/extractable_array.h"
 
@@ -161,4 +163,111 @@ std::ostream& operator<<(std::ostream& os, const QorMap<QorExtractable>& map) {
     }
   }
   return os << "]";
+}
+
+// ---------------------------------------------------------------------------
+// Arrays of sets
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* wrongSetText(QorObjectBase::Type tag) {
+  if (tag == QorObjectBase::IntCollection) return "ASSERT FAILED: Map Item is not a collection of int.";
+  if (tag == QorObjectBase::NumCollection) return "ASSERT FAILED: Map Item is not a collection of num.";
+  return "ASSERT FAILED: Map Item is not a collection of any.";
+}
+
+bool holdsKind(QorObjectBase::Type want, uint32_t tag) {
+  if (want == QorObjectBase::SymbolCollection) return tag == 512 || tag == 1024;
+  return tag == (uint32_t)want;
+}
+
+// Without a callback nobody else holds the set: end it.
+void endOwnedSet(void* old) {
+  if (old) QorDataCollection(static_cast<QorDataCollectionI*>(old)).end();
+}
+
+// Applies f to every slot of the last levels, in index order.
+template <class F>
+void forEachLastSlot(QorMapI* level, F f) {
+  if (level->getNbDim() > 1) {
+    for (long i = 0; i < level->getItems()->getSize(); ++i)
+      if (QorMapI* sub = level->getSubMap(i)) forEachLastSlot(sub, f);
+    return;
+  }
+  for (long i = 0; i < level->getItems()->getSize(); ++i) f(level, i);
+}
+
+template <class Make>
+void fillWithSets(QorMapI* impl, Make make) {
+  QorEnvI* env = impl->getEnv();
+  forEachLastSlot(impl, [&](QorMapI* level, long i) {
+    QorDiscreteDataCollectionI* set = make(env);
+    level->getItems()->at<QorDiscreteDataCollectionI*>(i) = set;
+    if (QorEndCollectionCallbackI* cb = QorEndCollectionCallbackI::GetInstance(env)) cb->shareCollection(set);
+  });
+}
+
+}  // namespace
+
+template <class C>
+void QorCollectionMap<C>::setAtAbsoluteIndex(long p, C set) const {
+  C& slot = this->eltAtAbsoluteIndex(p);
+  QorMapI* impl = this->_impl;
+  // Share first, so that storing the set a slot already holds never ends it.
+  if (QorEndCollectionCallbackI* cb = QorEndCollectionCallbackI::GetInstance(impl->getEnv())) {
+    cb->shareCollection(set.getImpl());
+    if (slot.getImpl()) cb->endCollection(slot.getImpl());
+  } else if (slot.getImpl() != set.getImpl()) {
+    endOwnedSet(slot.getImpl());
+  }
+  impl->setAtAbsoluteIndex(p, QorKalObject(set));
+}
+
+template <class C>
+void QorCollectionMap<C>::setAt(QorMapIndexArray index, C set) const {
+  QorMapI* impl = this->_impl;
+  QorMapCheckHandle(impl, "ASSERT FAILED: Empty Handle in QorMap::getAt");
+  if (!index.isConstant()) throw QorWrongUsage("ASSERT FAILED: QorMap::getAt does not accept non constant indices.");
+  QorKalObject old = impl->getAt(index);
+  if (!holdsKind(QorMapItemTag<C>::value, old.getType())) throw QorWrongUsage(wrongSetText(QorMapItemTag<C>::value));
+  // With a callback the array's own store moves the shares; doing it here too
+  // would count every store twice.
+  if (!QorEndCollectionCallbackI::HasInstance(impl->getEnv())) {
+    impl->setAt(index, QorKalObject(set));
+    if (old.getPointer() != set.getImpl()) endOwnedSet(old.getPointer());
+    return;
+  }
+  impl->setAt(index, QorKalObject(set));
+}
+
+template class QorCollectionMap<QorIntCollection>;
+template class QorCollectionMap<QorNumCollection>;
+template class QorCollectionMap<QorAnyCollection>;
+
+void QorIntSetMap::initCollections(QorDataCollection::SortSense sense) const {
+  getEnv();
+  fillWithSets(_impl, [sense](QorEnvI* env) {
+    auto* set = new (env) QorIntSetI(env);
+    if (sense != QorDataCollection::Unsorted) set->sort(sense);
+    return set;
+  });
+}
+
+void QorNumSetMap::initCollections(QorDataCollection::SortSense sense) const {
+  getEnv();
+  fillWithSets(_impl, [sense](QorEnvI* env) {
+    auto* set = new (env) QorNumSetI(env);
+    if (sense != QorDataCollection::Unsorted) set->sort(sense);
+    return set;
+  });
+}
+
+void QorSymbolSetMap::initCollections() const {
+  getEnv();
+  QorEnvI* env = _impl->getEnv();
+  auto* first = new (env) QorAnySetI(env);
+  first->setItemKind(QorDataCollection::SymbolSet);
+  fillWithSets(_impl, [first](QorEnvI*) { return static_cast<QorDiscreteDataCollectionI*>(first->copy()); });
+  delete first;
 }

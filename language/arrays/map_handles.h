@@ -36,6 +36,18 @@ template <>
 struct QorMapItemTag<QorExtractable> {
   static constexpr QorObjectBase::Type value = QorObjectBase::Object;
 };
+template <>
+struct QorMapItemTag<QorIntCollection> {
+  static constexpr QorObjectBase::Type value = QorObjectBase::IntCollection;
+};
+template <>
+struct QorMapItemTag<QorNumCollection> {
+  static constexpr QorObjectBase::Type value = QorObjectBase::NumCollection;
+};
+template <>
+struct QorMapItemTag<QorAnyCollection> {
+  static constexpr QorObjectBase::Type value = QorObjectBase::SymbolCollection;
+};
 
 // Throws QorWrongUsage with text when the handle is empty.
 void QorMapCheckHandle(const QorMapI* impl, const char* text);
@@ -146,7 +158,7 @@ class QorMap {
     return level;
   }
 
- protected:
+ public:
   static QorMapI* Make(QorEnvI* env, QorDiscreteDataCollectionArray indexSets, QorObjectBase::Type leafTag) {
     QorMapI* top = CreateData(env, 0, indexSets);
     top->setType(leafTag);
@@ -234,6 +246,43 @@ class QorConstraintMap : public QorExtractableMap {
     _impl->setType((QorObjectBase::Type)4097);
   }
   QorExtractableArray asNewConstraintArray() const;
+};
+
+// Arrays of sets: stores give back the replaced set (or its share) and share the new one.
+template <class C>
+class QorCollectionMap : public QorMap<C> {
+ public:
+  using QorMap<C>::QorMap;
+  QorCollectionMap(QorMapI* impl = nullptr) : QorMap<C>(impl) {}
+  QorCollectionMap(const QorEnv& env, QorDiscreteDataCollection indexSet)
+      : QorMap<C>(QorMap<C>::Make(env.getImpl(), indexSet, QorMapItemTag<C>::value)) {}
+  QorCollectionMap(const QorEnv& env, QorDiscreteDataCollectionArray indexSets)
+      : QorMap<C>(QorMap<C>::Make(env.getImpl(), indexSets, QorMapItemTag<C>::value)) {}
+  void setAt(QorMapIndexArray index, C set) const;
+  void setAtAbsoluteIndex(long p, C set) const;
+};
+
+typedef QorCollectionMap<QorIntCollection> QorIntCollectionMap;
+typedef QorCollectionMap<QorNumCollection> QorNumCollectionMap;
+typedef QorCollectionMap<QorAnyCollection> QorAnyCollectionMap;
+
+class QorIntSetMap : public QorIntCollectionMap {
+ public:
+  using QorIntCollectionMap::QorIntCollectionMap;
+  // Puts a new empty set into every slot.
+  void initCollections(QorDataCollection::SortSense sense) const;
+};
+
+class QorNumSetMap : public QorNumCollectionMap {
+ public:
+  using QorNumCollectionMap::QorNumCollectionMap;
+  void initCollections(QorDataCollection::SortSense sense) const;
+};
+
+class QorSymbolSetMap : public QorAnyCollectionMap {
+ public:
+  using QorAnyCollectionMap::QorAnyCollectionMap;
+  void initCollections() const;
 };
 
 std::ostream& operator<<(std::ostream& os, const QorMap<QorExtractable>& map);
