@@ -22,6 +22,9 @@ class VrxGoalICallbackI;
 class VrxGoalUCCallbackI;
 class VrxGoalLCCallbackI;
 class QorObjectiveI;
+class QorRangeI;
+class QorForAllRangeI;
+class QorNumVarArray;
 
 typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
 
@@ -394,6 +397,28 @@ class QorVoraxI : public QorAlgorithmI {
   void validateDj() const;
   void validateLb() const;
   void validateUb() const;
+  void validateQCSlack() const;
+  void validateSolnPoolX(long soln) const;
+  void validateSolnPoolSlack(long soln) const;
+  void validateSolnPoolQCSlack(long soln) const;
+  double getObjValue(long soln) const;
+  double getValue(const QorObjectiveI* o, long soln) const;
+  double getValue(const QorNumVarI* v, long soln) const;
+  double getValue(const QorConstraintI* c, long soln) const;
+  void getValues(QorNumVarArray vars, QorNumArray vals, long soln) const;
+  double getSlack(const QorRangeI* r, long soln = -1) const;
+  double getSlack(const QorForAllRangeI* r, long soln = -1) const;
+  void getSlacks(QorNumArray values, QorExtractableArray ranges, long soln = -1) const;
+  double getDual(const QorExtractableI* range) const;
+  void getDuals(QorNumArray values, QorExtractableArray ranges) const;
+  double getReducedCost(const QorNumVarI* v) const;
+  void getReducedCosts(QorNumArray values, QorNumVarArray vars) const;
+  double getAX(const QorExtractableI* range) const;
+  double getQCAX(const int* cell) const;
+  // Whether a row cell of the object denotes one of its quadratic constraints.
+  bool isQCCell(const int* cell, const QorExtractableI* object) const;
+  double slackAt(const int* cell, const QorExtractableI* r, long soln, bool current) const;
+
   // Values by cell, for the extraction and callers that hold cells.
   double getColValue(const int* cell) const;
   double getRowSlack(const int* cell) const;

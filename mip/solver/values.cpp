@@ -119,3 +119,186 @@ double QorVoraxI::getAX(const int* cell) const {
 
 // Kept for the read-back operations.
 bool QorVoraxHasSolution(const QorVoraxI* s) { return isSoln(s->getVoraxEnv(), s->getVoraxLP()); }
+
+// ---- Quadratic constraint slacks and pool solutions ----
+
+namespace {
+int clampSoln(long soln) {
+  return soln > 2147483647L ? 2147483647 : soln < -2147483648L ? -2147483647 - 1 : static_cast<int>(soln);
+}
+}  // namespace
+
+bool QorVoraxI::isQCCell(const int* cell, const QorExtractableI* object) const {
+  int i = *cell;
+  return i < nQCs && i < qcIndexManager->getSize() && qcIndexManager->getObject(i) == object;
+}
+
+void QorVoraxI::validateQCSlack() const {
+  if (qcSlackCache.valid || nQCs <= 0) return;
+  qcSlackCache.values.reserve(nQCs + 1);
+  qcSlackCache.values.num = nQCs;
+  int t = VRXLgetprobtype(env, lp);
+  if (t != 10 && t != 11) return;
+  if (int st = VRXLgetqconstrslack(env, lp, qcSlackCache.values.data, 0, nQCs - 1)) vrxthrow(st);
+  qcSlackCache.valid = 1;
+}
+
+static void fillPool(const QorVoraxI* s, QorVoraxPoolCache& c, int soln, int n,
+                     int (*read)(vrxenv*, vrxlp*, int, double*, int, int)) {
+  c.values.reserve(n + 1);
+  c.values.num = n;
+  if (n > 0) {
+    if (int st = read(s->getVoraxEnv(), s->getVoraxLP(), soln, c.values.data, 0, n - 1)) s->vrxthrow(st);
+  }
+  c.solnIndex = soln;
+  c.valid = 1;
+}
+
+void QorVoraxI::validateSolnPoolX(long soln) const {
+  int k = clampSoln(soln);
+  if (poolXCache.valid && poolXCache.solnIndex == k) return;
+  fillPool(this, poolXCache, k, nCols, &VRXLgetsolnpoolx);
+}
+
+void QorVoraxI::validateSolnPoolSlack(long soln) const {
+  int k = clampSoln(soln);
+  if (poolSlackCache.valid && poolSlackCache.solnIndex == k) return;
+  fillPool(this, poolSlackCache, k, nRows, &VRXLgetsolnpoolslack);
+}
+
+void QorVoraxI::validateSolnPoolQCSlack(long soln) const {
+  int k = clampSoln(soln);
+  if (poolQCSlackCache.valid && poolQCSlackCache.solnIndex == k) return;
+  if (nQCs <= 0) return;
+  int t = VRXLgetprobtype(env, lp);
+  if (t != 10 && t != 11) return;
+  fillPool(this, poolQCSlackCache, k, nQCs, &VRXLgetsolnpoolqconstrslack);
+}
+
+double QorVoraxI::getObjValue(long soln) const {
+  int k = clampSoln(soln);
+  flush(1);
+  double v = 0;
+  if (int st = VRXLgetsolnpoolobjval(env, lp, k, &v)) vrxthrow(st);
+  return v;
+}
+
+double QorVoraxI::getValue(const QorObjectiveI* o, long soln) const {
+  if (o != objective || !o) throwNotExtracted(reinterpret_cast<const QorExtractableI*>(o));
+  return getObjValue(soln);
+}
+
+double QorVoraxI::getValue(const QorNumVarI* v, long soln) const {
+  validateSolnPoolX(soln);
+  return poolXCache.values[*getVarIndexOrException(reinterpret_cast<const QorExtractableI*>(v))];
+}
+
+double QorVoraxI::getValue(const QorConstraintI* c, long soln) const {
+  validateSolnPoolX(soln);
+  return poolXCache.values[*getVarIndexOrException(reinterpret_cast<const QorExtractableI*>(c))];
+}
+
+void QorVoraxI::getValues(QorNumVarArray vars, QorNumArray vals, long soln) const {
+  validateSolnPoolX(soln);
+  vals.clear();
+  for (long i = 0; i < vars.getSize(); ++i)
+    vals.add(poolXCache.values[*getVarIndexOrException(vars[i])]);
+}
+
+// ---- Slacks, duals, reduced costs and activities of extracted objects ----
+
+static double slackOf(const QorVoraxI* s, const QorExtractableI* r, long soln, bool current) {
+  const int* cell = s->getConIndexOrException(r);
+  return s->slackAt(cell, r, soln, current);
+}
+
+double QorVoraxI::slackAt(const int* cell, const QorExtractableI* r, long soln, bool current) const {
+  bool qc = isQCCell(cell, r);
+  flush(1);
+  if (current) {
+    if (qc) {
+      validateQCSlack();
+      return qcSlackCache.values[*cell];
+    }
+    validateSlack();
+    return slackCache.values[*cell];
+  }
+  if (qc) {
+    validateSolnPoolQCSlack(soln);
+    return poolQCSlackCache.values[*cell];
+  }
+  validateSolnPoolSlack(soln);
+  return poolSlackCache.values[*cell];
+}
+
+double QorVoraxI::getSlack(const QorRangeI* r, long soln) const {
+  return slackOf(this, reinterpret_cast<const QorExtractableI*>(r), soln, soln == -1);
+}
+
+double QorVoraxI::getSlack(const QorForAllRangeI* r, long soln) const {
+  return slackOf(this, reinterpret_cast<const QorExtractableI*>(r), soln, soln < 0);
+}
+
+void QorVoraxI::getSlacks(QorNumArray values, QorExtractableArray ranges, long soln) const {
+  bool current = soln == -1;
+  if (current) {
+    validateSlack();
+    validateQCSlack();
+  } else {
+    validateSolnPoolSlack(soln);
+    validateSolnPoolQCSlack(soln);
+  }
+  values.clear();
+  for (long i = 0; i < ranges.getSize(); ++i) {
+    const QorExtractableI* r = ranges[i];
+    const int* cell = getConIndexOrException(r);
+    bool qc = isQCCell(cell, r);
+    const QorCarray<double>& a = current ? (qc ? qcSlackCache.values : slackCache.values)
+                                         : (qc ? poolQCSlackCache.values : poolSlackCache.values);
+    values.add(a[*cell]);
+  }
+}
+
+double QorVoraxI::getDual(const QorExtractableI* range) const {
+  const int* cell = getConIndexOrException(range);
+  if (isQCCell(cell, range)) vrxthrow(VRXERR_NOT_FOR_QCP);
+  flush(1);
+  validatePi();
+  return piCache.values[*cell];
+}
+
+void QorVoraxI::getDuals(QorNumArray values, QorExtractableArray ranges) const {
+  validatePi();
+  values.clear();
+  for (long i = 0; i < ranges.getSize(); ++i) {
+    const int* cell = getConIndexOrException(ranges[i]);
+    if (isQCCell(cell, ranges[i])) vrxthrow(VRXERR_NOT_FOR_QCP);
+    values.add(piCache.values[*cell]);
+  }
+}
+
+double QorVoraxI::getReducedCost(const QorNumVarI* v) const {
+  const int* cell = getVarIndexOrException(reinterpret_cast<const QorExtractableI*>(v));
+  flush(1);
+  validateDj();
+  return djCache.values[*cell];
+}
+
+void QorVoraxI::getReducedCosts(QorNumArray values, QorNumVarArray vars) const {
+  validateDj();
+  values.clear();
+  for (long i = 0; i < vars.getSize(); ++i) values.add(djCache.values[*getVarIndexOrException(vars[i])]);
+}
+
+double QorVoraxI::getQCAX(const int* cell) const {
+  flush(1);
+  double v = 0.0;
+  int i = *cell;
+  if (int st = VRXLgetxqxax(env, lp, &v, i, i)) vrxthrow(st);
+  return v;
+}
+
+double QorVoraxI::getAX(const QorExtractableI* range) const {
+  const int* cell = getConIndexOrException(range);
+  return isQCCell(cell, range) ? getQCAX(cell) : getAX(cell);
+}

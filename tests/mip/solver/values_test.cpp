@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "mip/solver/solver.h"
@@ -8,6 +9,8 @@
 #include "modelling/env/env.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/objects/extractable.h"
+#include "modelling/objects/extractable_array.h"
 
 namespace {
 
@@ -74,6 +77,60 @@ TEST_F(VoraxValues, VariablesReadTheirColumnValues) {
   // The objective is asked for through the extracted one only.
   EXPECT_THROW(s->getValue(static_cast<const QorObjectiveI*>(nullptr)), QorAlgorithm::NotExtractedException);
   vars.end();
+  vals.end();
+}
+
+TEST_F(VoraxValues, SlacksDualsReducedCostsAndPoolValues) {
+  // max 3x + 2y, c1: x + y <= 4, c2: x + 3y <= 7, x <= 3 (x, y integer): x = 3, y = 1.
+  QorNumVar x(env, 0, 3, QORINT);
+  QorNumVar y(env, 0, 10, QORINT);
+  QorNumVar c1(env, 0, 1), c2(env, 0, 1);  // stand-ins for the two constraints
+  int* cx = column(x, 3);
+  int* cy = column(y, 2);
+  s->setObjSense(-1);
+  int* r1 = s->makeRow(c1.getImpl(), -1e30, 4, nullptr);
+  int* r2 = s->makeRow(c2.getImpl(), -1e30, 7, nullptr);
+  s->setConCell(c1.getImpl(), r1);
+  s->setConCell(c2.getImpl(), r2);
+  QorVoraxRow(s, r1).add(1.0, cx);
+  QorVoraxRow(s, r1).add(1.0, cy);
+  QorVoraxRow(s, r2).add(1.0, cx);
+  QorVoraxRow(s, r2).add(3.0, cy);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), 11, 1e-6);
+
+  QorExtractableArray cons(env);
+  cons.add(QorExtractable(c1.getImpl()));
+  cons.add(QorExtractable(c2.getImpl()));
+  QorNumArray vals(env, 0);
+  s->getSlacks(vals, cons);
+  ASSERT_EQ(vals.getSize(), 2);
+  EXPECT_NEAR(vals[0], 0, 1e-6);
+  EXPECT_NEAR(vals[1], 1, 1e-6);
+  EXPECT_NEAR(s->getAX(c2.getImpl()), 6, 1e-6);
+
+  // The pool holds the solution found; its values agree with the current ones.
+  EXPECT_NEAR(s->getObjValue(0L), 11, 1e-6);
+  EXPECT_NEAR(s->getValue(y.getImpl(), 0L), 1, 1e-6);
+
+  // As an LP the duals and reduced costs exist: x + y <= 4 binds with x at its bound.
+  QorCarray<int*> both;
+  both.add(cx);
+  both.add(cy);
+  QorCarray<char> cc;
+  cc.add('C');
+  cc.add('C');
+  s->setType(both, cc);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), 11, 1e-6);
+  EXPECT_NEAR(std::fabs(s->getDual(c1.getImpl())), 2, 1e-6);
+  EXPECT_NEAR(s->getDual(c2.getImpl()), 0, 1e-6);
+  EXPECT_NEAR(std::fabs(s->getReducedCost(x.getImpl())), 1, 1e-6);
+  s->getDuals(vals, cons);
+  EXPECT_EQ(vals.getSize(), 2);
+  QorNumVar never(env, 0, 1);
+  EXPECT_THROW(s->getDual(never.getImpl()), QorAlgorithm::NotExtractedException);
+  cons.end();
   vals.end();
 }
 
