@@ -198,3 +198,27 @@ TEST(ModelSyntaxErrors, BrokenStreamIsFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelSyntaxErrors, RecoveryEdges) {
+  const Case cases[] = {
+      // the recovery rule consumes the block's closing brace: what follows is read as constraints
+      {"constraints { x <= }\nint a = 1;\n",
+       "error PARSE_001-PARSER_ERROR 1.20-1.21 test.mod: syntax error, unexpected '}'\n"
+       "error PARSE_001-PARSER_ERROR 2.1-2.4 test.mod: syntax error, unexpected int\n"
+       "error PARSE_001-PARSER_ERROR 2.11-3.1 test.mod: syntax error, unexpected $end\n"},
+      // errors within three tokens of the last one are not reported
+      {"int a = * * ;\nint b = 1;", "error PARSE_001-PARSER_ERROR 1.9-1.10 test.mod: syntax error, unexpected *\n"},
+      // a tuple recovers at its closing bracket
+      {"{int} s = {<1 2>, <3, 4>};",
+       "error PARSE_001-PARSER_ERROR 1.14-1.15 test.mod: syntax error, unexpected (integer-literal), expecting > or "
+       "','\n"},
+  };
+  for (const Case& c : cases) {
+    Parse p(c.text);
+    EXPECT_EQ(p.handler.all(), c.messages) << c.text;
+  }
+}
+
+}  // namespace
