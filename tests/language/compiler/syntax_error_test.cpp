@@ -212,7 +212,7 @@ TEST(ModelSyntaxErrors, RecoveryEdges) {
       {"int a = * * ;\nint b = 1;", "error PARSE_001-PARSER_ERROR 1.9-1.10 test.mod: syntax error, unexpected *\n"},
       // a tuple recovers at its closing bracket
       {"{int} s = {<1 2>, <3, 4>};",
-       "error PARSE_001-PARSER_ERROR 1.14-1.15 test.mod: syntax error, unexpected (integer-literal), expecting > or "
+       "error PARSE_001-PARSER_ERROR 1.15-1.16 test.mod: syntax error, unexpected (integer-literal), expecting > or "
        "','\n"},
   };
   for (const Case& c : cases) {
