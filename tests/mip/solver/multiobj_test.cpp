@@ -131,3 +131,26 @@ TEST(VoraxMutexTest, LocksAndUnlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+vrxenv* failingOpener(const char*, int, char**, int* status) {
+  *status = VRXERR_NO_MEMORY;
+  return nullptr;
+}
+
+TEST(VoraxConstruct, AFailedOpeningLeavesTheHandleEmpty) {
+  QorEnv env;
+  QorVorax h(static_cast<QorVoraxI*>(nullptr));
+  try {
+    h.construct(env.getImpl(), &failingOpener, nullptr, 0, nullptr, nullptr);
+    FAIL() << "no exception";
+  } catch (const QorVorax::Exception& e) {
+    EXPECT_EQ(e.getStatus(), VRXERR_NO_MEMORY);
+    EXPECT_NE(e.getMessage(), nullptr);
+  }
+  EXPECT_EQ(h.getImpl(), nullptr);
+  env.end();
+}
+
+}  // namespace
