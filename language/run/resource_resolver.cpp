@@ -1,5 +1,7 @@
 #include "language/run/resource_resolver.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +18,12 @@
 QorKalResourceResolverI::DataFileReaderMaker QorKalResourceResolverI::_dataFileReaderMaker = nullptr;
 
 namespace {
+
+// A directory opens as a stream that can never be read: no file to give.
+bool isDirectory(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 struct UtilsDeleter {
   void operator()(QorKalUtilsMT* utils) const { delete utils; }
@@ -68,7 +76,7 @@ const char* QorKalResourceResolverI::resolvePath(const char* base, const char* n
 std::istream* QorKalResourceResolverBaseI::doResolveStream(const char* base, const char* name) {
   const char* path = resolvePath(base, name);
   std::unique_ptr<std::ifstream> stream(new std::ifstream);
-  if (path) stream->open(path, std::ios::in | std::ios::binary);
+  if (path && !isDirectory(path)) stream->open(path, std::ios::in | std::ios::binary);
   if (stream->is_open()) return stream.release();
   stream.reset();
   int line = -1;
