@@ -29,11 +29,13 @@ class QorKalNode {
   const QorKalSrcLoc* _loc = nullptr;
 };
 
-// Exact-length pointer array: every change of length reallocates.
+// Pointer array of slots. Appends grow the storage geometrically, so a list
+// of many thousands of constraints is built in linear time; the length is
+// always the exact number of slots.
 template <class T>
 class SimpleArrayPtrI {
  public:
-  explicit SimpleArrayPtrI(QorEnvI* env, int64_t length = 0) : _env(env), _length(length) {
+  explicit SimpleArrayPtrI(QorEnvI* env, int64_t length = 0) : _env(env), _length(length), _capacity(length) {
     _items = length > 0 ? new T*[length]() : nullptr;
   }
   ~SimpleArrayPtrI() { delete[] _items; }
@@ -50,23 +52,21 @@ class SimpleArrayPtrI {
     return _items[i];
   }
   void add(T* p) {
-    T** n = new T*[_length + 1];
-    for (int64_t i = 0; i < _length; ++i) n[i] = _items[i];
-    n[_length] = p;
-    delete[] _items;
-    _items = n;
-    ++_length;
+    if (_length == _capacity) {
+      int64_t capacity = _capacity < 4 ? 4 : _capacity * 2;
+      T** n = new T*[capacity];
+      for (int64_t i = 0; i < _length; ++i) n[i] = _items[i];
+      delete[] _items;
+      _items = n;
+      _capacity = capacity;
+    }
+    _items[_length++] = p;
   }
   void remove(int64_t first, int64_t count) {
     if (first < 0) throw QorWrongUsage("invalid index for first element to remove");
     if (count < 0 || first + count > _length) throw QorWrongUsage("Trying to remove too many elements");
-    int64_t len = _length - count;
-    T** n = len > 0 ? new T*[len] : nullptr;
-    for (int64_t i = 0; i < first; ++i) n[i] = _items[i];
-    for (int64_t i = first + count; i < _length; ++i) n[i - count] = _items[i];
-    delete[] _items;
-    _items = n;
-    _length = len;
+    for (int64_t i = first + count; i < _length; ++i) _items[i - count] = _items[i];
+    _length -= count;
   }
 
  private:
@@ -79,6 +79,7 @@ class SimpleArrayPtrI {
   }
   QorEnvI* _env;
   int64_t _length;
+  int64_t _capacity;
   T** _items;
 };
 
