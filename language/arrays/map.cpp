@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "language/arrays/end_collection.h"
+#include "language/arrays/sub_map.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
@@ -335,15 +336,48 @@ QorKalObject QorMapI::getAt(QorMapIndexArray index) const {
 }
 
 QorKalObject QorMapI::getSubMapExpr(QorMapIndexArray index, long level) const {
+  QorEnvI* env = _env;
+  for (long k = 0; k < index.getSize(); ++k) {
+    QorKalObject v = index[k];
+    if (v.isObject() && v.getPointer()) {
+      env = static_cast<QorExtractableI*>(v.getPointer())->getEnv();
+      break;
+    }
+  }
   if (level >= index.getSize()) throw QorWrongUsage("QorMapI::getSubMapExpr index out of bounds.");
   QorObjectBase::Type last = getLastItemType();
+  auto* self = const_cast<QorMapI*>(this);
+  // Builds the chain over the sub-array reached so far, one link per remaining value.
+  auto chain = [&](auto root, QorObjectBase::Type tag) {
+    auto* link = root;
+    QorNumExprI* tail = link;
+    for (long k = level + 1; k < index.getSize(); ++k) {
+      auto* next = link->makeSubMap(QorMapExtractIndexI::make(env, index[k]));
+      tail = next;
+      link = next;
+    }
+    return QorKalObject(tag, tail);
+  };
   switch ((uint32_t)last) {
-    case 4: case 5: case 8: case 9: case 16: case 128: case 256: case 512: case 1024:
+    case 4:
+      return chain((QorIntSubMapExprI*)new (env) QorIntSubMapRootI(env, QorMapExtractIndexI::make(env, index[level]), self),
+                   (QorObjectBase::Type)5);
+    case 5:
+    case 4097:
+      return chain((QorIntExprSubMapExprI*)new (env) QorIntExprSubMapRootI(env, QorMapExtractIndexI::make(env, index[level]), self),
+                   (QorObjectBase::Type)5);
+    case 8:
+      return chain((QorNumSubMapExprI*)new (env) QorNumSubMapRootI(env, QorMapExtractIndexI::make(env, index[level]), self),
+                   (QorObjectBase::Type)9);
+    case 9:
+      return chain((QorNumExprSubMapExprI*)new (env) QorNumExprSubMapRootI(env, QorMapExtractIndexI::make(env, index[level]), self),
+                   (QorObjectBase::Type)9);
+    case 16: case 128: case 256: case 512: case 1024:
       if (last == 512 && _schema)
         throw QorWrongUsage("QorMapI::getSubMapExpr : mismatch between symbol and tupleSet arrays");
       if (last == 1024 && !_schema)
         throw QorWrongUsage("QorMapI::getSubMapExpr : mismatch between tupleSet and symbol arrays");
-      // Partially indexed expressions are built by the expression layer.
+      // String and set chains belong to the string and set expressions.
       throw QorNotImplemented("getAt(...,X,...) is not implemented for this Map");
     default:
       break;

@@ -12,6 +12,11 @@ class QorExtractableArray;
 class QorIntVarArray;
 class QorNumVarArray;
 class QorConstraintArray;
+class QorMapExtractIndexI;
+class QorIntSubMapExpr;
+class QorNumSubMapExpr;
+class QorIntExprSubMapExpr;
+class QorNumExprSubMapExpr;
 
 // Index sets of an array, one per dimension.
 class QorDiscreteDataCollectionArray : public QorTypedArrayBase<QorDiscreteDataCollectionI*> {
@@ -175,6 +180,8 @@ class QorMap {
 
 class QorIntMap : public QorMap<long> {
  public:
+  // Root link of a partially indexed expression, in the index node's environment.
+  QorIntSubMapExpr make(QorMapExtractIndexI* index) const;
   QorIntMap(QorMapI* impl = nullptr) : QorMap<long>(impl) {}
   QorIntMap(const QorEnv& env, QorDiscreteDataCollection indexSet)
       : QorMap<long>(Make(env.getImpl(), indexSet, QorObjectBase::Int)) {}
@@ -184,6 +191,8 @@ class QorIntMap : public QorMap<long> {
 
 class QorNumMap : public QorMap<double> {
  public:
+  // Root link of a partially indexed expression, in the index node's environment.
+  QorNumSubMapExpr make(QorMapExtractIndexI* index) const;
   QorNumMap(QorMapI* impl = nullptr) : QorMap<double>(impl) {}
   QorNumMap(const QorEnv& env, QorDiscreteDataCollection indexSet)
       : QorMap<double>(Make(env.getImpl(), indexSet, QorObjectBase::Num)) {}
@@ -213,6 +222,8 @@ class QorExtractableMap : public QorMap<QorExtractable> {
 
 class QorIntVarMap : public QorExtractableMap {
  public:
+  // Root link of a partially indexed expression, in the index node's environment.
+  QorIntExprSubMapExpr make(QorMapExtractIndexI* index) const;
   QorIntVarMap(QorMapI* impl = nullptr) : QorExtractableMap(impl) {}
   QorIntVarMap(const QorEnv& env, QorDiscreteDataCollection indexSet) : QorExtractableMap(env, indexSet) {
     _impl->setType((QorObjectBase::Type)5);
@@ -225,6 +236,8 @@ class QorIntVarMap : public QorExtractableMap {
 
 class QorNumVarMap : public QorExtractableMap {
  public:
+  // Root link of a partially indexed expression, in the index node's environment.
+  QorNumExprSubMapExpr make(QorMapExtractIndexI* index) const;
   QorNumVarMap(QorMapI* impl = nullptr) : QorExtractableMap(impl) {}
   QorNumVarMap(const QorEnv& env, QorDiscreteDataCollection indexSet) : QorExtractableMap(env, indexSet) {
     _impl->setType((QorObjectBase::Type)9);
@@ -237,6 +250,8 @@ class QorNumVarMap : public QorExtractableMap {
 
 class QorConstraintMap : public QorExtractableMap {
  public:
+  // Root link of a partially indexed expression, in the index node's environment.
+  QorIntExprSubMapExpr make(QorMapExtractIndexI* index) const;
   QorConstraintMap(QorMapI* impl = nullptr) : QorExtractableMap(impl) {}
   QorConstraintMap(const QorEnv& env, QorDiscreteDataCollection indexSet) : QorExtractableMap(env, indexSet) {
     _impl->setType((QorObjectBase::Type)4097);
