@@ -38,7 +38,9 @@ class VoraxChanges : public ::testing::Test {
     VRXLgetrngval(s->getVoraxEnv(), s->getVoraxLP(), &g, i, i);
     EXPECT_EQ(s0, sense);
     EXPECT_DOUBLE_EQ(h, rhs);
-    if (sense == 'R') EXPECT_DOUBLE_EQ(g, rng);
+    if (sense == 'R') {
+      EXPECT_DOUBLE_EQ(g, rng);
+    }
   }
   QorEnv env;
   std::ostringstream log;

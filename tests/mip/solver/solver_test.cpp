@@ -183,7 +183,9 @@ TEST_F(SolverTest, RowBoundsBecomeSenseRhsAndRange) {
     ASSERT_EQ(VRXLgetrngval(s->getVoraxEnv(), s->getVoraxLP(), &rng, i, i), 0);
     EXPECT_EQ(sense, table[k].sense);
     EXPECT_DOUBLE_EQ(rhs, table[k].rhs);
-    if (sense == 'R') EXPECT_DOUBLE_EQ(rng, table[k].rng);
+    if (sense == 'R') {
+      EXPECT_DOUBLE_EQ(rng, table[k].rng);
+    }
   }
 }
 
