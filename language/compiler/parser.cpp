@@ -14,6 +14,8 @@
 #include "language/elements/front_support.h"
 #include "language/elements/model_source.h"
 #include "language/messages/error_handler.h"
+#include "language/run/resource_resolver.h"
+#include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 
 // ---- token texts kept for the parser ----
@@ -282,9 +284,16 @@ void QorKalParser::pushInclude(const QorKalIncludeNode& include) {
     fatal(QorKalMessageImpl(QorKalMessages::CLOUD_UNSUPPORTED_ABSOLUTE_PATH, file, "include"));
     return;
   }
-  std::string path = QorKalBuildSourceName(file, current ? current : "");
-  auto* source = new QorKalInputSourceI(_env, path.c_str());
+  QorKalInputSourceI* source = nullptr;
   try {
+    QorKalSettingsI* settings = _definition ? _definition->getSettings() : nullptr;
+    QorKalResourceResolverI* resolver = settings ? settings->getResourceResolver() : nullptr;
+    if (resolver) {
+      source = resolver->resolveModelSource(current, file);
+    } else {
+      std::string path = QorKalBuildSourceName(file, current ? current : "");
+      source = new QorKalInputSourceI(_env, path.c_str());
+    }
     source->getStream();  // a missing file is reported here, at the include
   } catch (const QorKalException& e) {
     delete source;

@@ -4,6 +4,7 @@
 #include "language/compiler/parser.h"
 #include "language/elements/model_source.h"
 #include "language/messages/error_handler.h"
+#include "language/run/settings.h"
 #include "language/typecheck/type_checker.h"
 #include "language/types/element_definition.h"
 #include "language/elements/front_support.h"
@@ -66,6 +67,9 @@ QorKalModelDefinitionI::CannotReflect::CannotReflect()
 
 QorKalModelDefinitionI::QorKalModelDefinitionI(const QorKalModelSourceI& source, QorKalErrorHandlerI& handler)
     : _env(source.getEnv()), _source(&source), _handler(&handler) {}
+
+QorKalModelDefinitionI::QorKalModelDefinitionI(const QorKalModelSourceI& source, QorKalSettingsI& settings)
+    : _env(source.getEnv()), _source(&source), _settings(&settings), _handler(&settings.getErrorHandler()) {}
 
 QorKalModelDefinitionI::QorKalModelDefinitionI(const QorKalModelDefinitionI& parent, const QorKalAst& tree)
     : _env(parent._env),

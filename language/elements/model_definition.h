@@ -61,6 +61,8 @@ class QorKalModelDefinitionI {
   };
 
   QorKalModelDefinitionI(const QorKalModelSourceI& source, QorKalErrorHandlerI& handler);
+  // With the run settings: their error handler, and includes through their resource resolver.
+  QorKalModelDefinitionI(const QorKalModelSourceI& source, QorKalSettingsI& settings);
   // A sub-model over a tree that the parent's parse built.
   QorKalModelDefinitionI(const QorKalModelDefinitionI& parent, const QorKalAst& tree);
   virtual ~QorKalModelDefinitionI();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "language/elements/model_definition.h"
+#include "language/run/settings.h"
 #include "parse_helpers.h"
 
 using kaltest::Parse;
@@ -153,6 +155,21 @@ TEST_F(IncludeFiles, ScannerErrorInsideAnIncludeEndsTheParse) {
   ASSERT_FALSE(p.handler.reports.empty());
   EXPECT_EQ(p.handler.reports[0].key, "PARSE_107-SCANNER_EOF_UNEXPECTED");
   EXPECT_EQ(p.handler.reports[0].file, (dir / "bad.mod").string());
+}
+
+TEST_F(IncludeFiles, DefinitionWithSettingsResolvesIncludesThroughItsResolver) {
+  std::string main = write("main.mod", "include \"part.mod\";\nint b = a + 1;\n");
+  write("part.mod", "int a = 1;\n");
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  QorKalSettingsI settings(&env, handler);
+  QorKalModelSourceI source(&env, main.c_str());
+  QorKalModelDefinitionI def(source, settings);
+  QorKalAst* ast = def.getAst();
+  EXPECT_EQ(handler.all(), "");
+  ASSERT_TRUE(ast->getRoot());
+  EXPECT_EQ(ast->getRoot()->getDeclarations()->getSize(), 3);
+  EXPECT_EQ(def.getSettings(), &settings);
 }
 
 TEST_F(IncludeFiles, MissingIncludedFileIsReported) {
