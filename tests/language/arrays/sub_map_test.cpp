@@ -135,3 +135,43 @@ TEST_F(SubMapTest, DecisionExpressionChains) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SubMapTest, ClonesKeepLevelAndArray) {
+  QorIntRange r(e(), 1, 2);
+  QorDiscreteDataCollectionArray dims(env, 0);
+  dims.add(r);
+  dims.add(r);
+  QorIntMap a(env, dims);
+  QorIntSubMapSubI* second = a.make(at(1)).getImpl()->makeSubMap(at(2));
+  QorEnv other;
+  auto* clone = static_cast<QorIntSubMapSubI*>(second->makeClone(other.getImpl()));
+  EXPECT_EQ(clone->getTypeInfo(), QorIntSubMapSubI::GetTypeInfo());
+  EXPECT_EQ(clone->getLevel(), 2);
+  EXPECT_EQ(clone->getMap(), a.getImpl());
+  EXPECT_EQ(clone->getEnv(), other.getImpl());
+  EXPECT_EQ(shown(clone), shown(second));
+  other.end();
+  delete a.getImpl();
+}
+
+TEST_F(SubMapTest, ObjectArrayClones) {
+  QorIntRange r(e(), 1, 2);
+  QorIntVarMap vars(env, r);
+  vars.eltAtAbsoluteIndex(0) = QorExtractable(QorIntVar(env, 0, 4, "x").getImpl());
+  vars.setName("x");
+  QorEnv other;
+  QorExtractableMap copy = vars.getClone(other.getImpl());
+  EXPECT_NE(copy.getImpl(), vars.getImpl());
+  EXPECT_EQ(copy.getImpl()->getItemType(), 5u);
+  EXPECT_STREQ(copy.getName(), "x");
+  ASSERT_NE(copy.eltAtAbsoluteIndex(0).getImpl(), nullptr);
+  EXPECT_EQ(copy.eltAtAbsoluteIndex(0).getImpl()->getEnv(), other.getImpl());
+  EXPECT_EQ(copy.eltAtAbsoluteIndex(1).getImpl(), nullptr);
+  delete copy.getImpl();
+  other.end();
+  delete vars.getImpl();
+}
+
+}  // namespace
