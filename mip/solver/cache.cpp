@@ -66,6 +66,7 @@ int QorVoraxCache::newRow(vrxenv* env, vrxlp* lp, char sense, double rhs, double
     pendingSense[nPendingRows] = sense;
     pendingRng[nPendingRows] = rng;
     ++nPendingRows;
+    clean = 0;  // something is queued, also when the room was already there
     if (rowNames) return VRXEcacheSetLastName(innerEnv(env), this, 1, "");
     return 0;
   }
@@ -79,6 +80,7 @@ int QorVoraxCache::newCol(vrxenv* env, vrxlp* lp, double obj, double lb, double 
     pendingUb[nPendingCols] = ub;
     if (pendingCtype) pendingCtype[nPendingCols] = 'C';
     ++nPendingCols;
+    clean = 0;
     if (colNames) return VRXEcacheSetLastName(innerEnv(env), this, 0, "");
     return 0;
   }

@@ -325,6 +325,43 @@ TEST_F(VoraxExternalCache, RowsAndColumnsWaitForTheFlush) {
   EXPECT_NEAR(s->getColValue(y), 3, 1e-6);
 }
 
+TEST_F(VoraxExternalCache, BoundListsMixingQueuedAndExistingColumns) {
+  int* a = s->makeCol(nullptr, 0, 1, 2, nullptr);
+  s->flush(1);
+  int* b = s->makeCol(nullptr, 0, 1, 2, nullptr);
+  QorVoraxCache* c = s->getCache();
+  // Only queued columns: the queue changes, the library sees nothing yet.
+  int idx[1] = {*b};
+  char which[1] = {'B'};
+  double val[1] = {0.5};
+  EXPECT_EQ(c->setBounds(s->getVoraxEnv(), s->getVoraxLP(), 1, idx, which, val), 0);
+  EXPECT_EQ(c->pendingLb[0], 0.5);
+  EXPECT_EQ(c->pendingUb[0], 0.5);
+  EXPECT_EQ(VRXLgetnumcols(s->getVoraxEnv(), s->getVoraxLP()), 1);
+  // A list with an existing column flushes and sets the whole list in the library.
+  QorCarray<int*> cells;
+  cells.add(b);
+  cells.add(a);
+  QorCarray<double> lbs, ubs;
+  lbs.add(2);
+  lbs.add(3);
+  ubs.add(4);
+  ubs.add(5);
+  try {
+    s->setBounds(cells, lbs, ubs);
+  } catch (const QorVorax::Exception& e) {
+    FAIL() << e.getMessage();
+  }
+  EXPECT_EQ(VRXLgetnumcols(s->getVoraxEnv(), s->getVoraxLP()), 2);
+  double lb[2], ub[2];
+  VRXLgetlb(s->getVoraxEnv(), s->getVoraxLP(), lb, 0, 1);
+  VRXLgetub(s->getVoraxEnv(), s->getVoraxLP(), ub, 0, 1);
+  EXPECT_EQ(lb[*a], 3);
+  EXPECT_EQ(ub[*a], 5);
+  EXPECT_EQ(lb[*b], 2);
+  EXPECT_EQ(ub[*b], 4);
+}
+
 TEST_F(VoraxExternalCache, AZeroFlushStillHandsOverQueuedEntries) {
   s->makeCol(nullptr, 0, 1, 1, nullptr);
   s->flush(0);
