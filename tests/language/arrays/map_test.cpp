@@ -548,3 +548,38 @@ TEST_F(MapTest, ExceptionTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChildCounter : QorExtractableVisitor {
+  void visitChildren(QorExtractableI*, QorExtractableArray children) override {
+    ++calls;
+    items += children.getSize();
+  }
+  bool stop() const override { return stopAfterFirst && calls > 0; }
+  long calls = 0;
+  long items = 0;
+  bool stopAfterFirst = false;
+};
+
+TEST_F(MapTest, VisitingAndEndingObjectItems) {
+  QorIntRange r(e(), 1, 2), c(e(), 1, 3);
+  QorNumVarMap m = keep(QorNumVarMap(env, sets({r.getImpl(), c.getImpl()})));
+  for (long i = 0; i < 2; ++i)
+    for (long j = 0; j < 3; ++j)
+      m.getAtAbsoluteIndex(i).eltAtAbsoluteIndex(j) = QorExtractable(QorNumVar(env, 0.0, 1.0).getImpl());
+  ChildCounter all, first;
+  first.stopAfterFirst = true;
+  m.visitSubExtractables(&all, nullptr, m.getImpl());
+  m.visitSubExtractables(&first, nullptr, m.getImpl());
+  EXPECT_EQ(all.calls, 2);
+  EXPECT_EQ(all.items, 6);
+  EXPECT_EQ(first.calls, 1);
+  QorExtractableI* one = m.getAtAbsoluteIndex(0).eltAtAbsoluteIndex(0).getImpl();
+  EXPECT_FALSE(one->isEnded());
+  m.endElements();
+  EXPECT_EQ(m.getImpl()->getSubMap(0)->getItems()->getSize(), 0);
+  EXPECT_EQ(m.getImpl()->getSubMap(1)->getItems()->getSize(), 0);
+}
+
+}  // namespace
