@@ -190,3 +190,28 @@ TEST_F(ResolverTest, NullStreamOfAReplacementResolverNamesTheRequest) {
     EXPECT_STREQ(x.getKalMessage().getLocalized(), "File \"inc.mod\" not found.");
   }
 }
+
+TEST_F(ResolverTest, GarbledResolverPathsNeverCrash) {
+  const char* pieces[] = {";", ";;", "$KALROOT", "$WEMROOT", "$KAL", "..", "/", "\\", "a", " ", "$", "\xff"};
+  unsigned seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    std::string path;
+    for (int i = 0, n = static_cast<int>(seed % 9); i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      path += pieces[(seed >> 16) % (sizeof(pieces) / sizeof(pieces[0]))];
+    }
+    seed = seed * 1103515245u + 12345u;
+    // One directory per ';'-ended element; a final ';' adds none.
+    size_t expected = 0;
+    for (size_t at = 0; at < path.size();) {
+      size_t end = path.find(';', at);
+      ++expected;
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    std::vector<std::string> got = directories(path.c_str(), (round % 2) ? base().c_str() : nullptr);
+    EXPECT_EQ(got.size(), expected) << path;
+    const char* found = resolver()->resolvePath(base().c_str(), "nothing-here.mod");
+    EXPECT_STREQ(found, "nothing-here.mod") << path;
+  }
+}

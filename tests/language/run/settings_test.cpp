@@ -152,7 +152,9 @@ TEST_F(RunSettingsTest, EveryTypedSetterWritesItsOwnSlotAsTheKeySeesIt) {
     EXPECT_EQ(table.getIntValue(index), value) << slot.key;
     // No other slot moved.
     for (int64_t i = 0; i < table.getRowCount(); ++i)
-      if (i != index) EXPECT_TRUE(table.isDefaultValue(i)) << slot.key << " moved " << table.getEntry(i).name;
+      if (i != index) {
+        EXPECT_TRUE(table.isDefaultValue(i)) << slot.key << " moved " << table.getEntry(i).name;
+      }
     delete s;
   }
   QorKalSetRunOnServer(0L);
@@ -283,8 +285,9 @@ TEST_F(RunSettingsTest, CloneCopiesChangedSlotsOnly) {
   EXPECT_STREQ(c->getTmpDir(), "/elsewhere");
   const QorKalSettingTable& table = c->getSettingTable();
   for (int64_t i = 0; i < table.getRowCount(); ++i)
-    if (i != QorKalSettingTable::DISPLAY_WIDTH && i != QorKalSettingTable::TMPDIR)
+    if (i != QorKalSettingTable::DISPLAY_WIDTH && i != QorKalSettingTable::TMPDIR) {
       EXPECT_TRUE(table.isDefaultValue(i)) << table.getEntry(i).name;
+    }
   EXPECT_EQ(&c->getErrorHandler(), handler);
   EXPECT_EQ(c->getVirtualMachine(), s->getVirtualMachine());
   EXPECT_EQ(c->getOwnedVirtualMachine(), nullptr);
@@ -410,4 +413,47 @@ TEST_F(RunSettingsTest, ProfilerAndListenerForwarding) {
   EXPECT_EQ(s->getProgressListener(), nullptr);
   s->setProfiler(nullptr);
   delete s;
+}
+
+namespace {
+
+std::vector<std::string> gScriptCalls;
+
+}  // namespace
+
+TEST_F(RunSettingsTest, OwnedMachineAndDebuggerFollowTheSettings) {
+  QorKalScriptServices saved = QorKalSettingsI::_scriptServices;
+  alignas(16) static char machines[2][64];
+  static int made;
+  made = 0;
+  gScriptCalls.clear();
+  QorKalScriptServices& s = QorKalSettingsI::_scriptServices;
+  s.newVM = [](QorEnvI*) {
+    gScriptCalls.push_back("newVM");
+    return reinterpret_cast<QijVirtualMachine*>(machines[made++]);
+  };
+  s.deleteVM = [](QorEnvI*, QijVirtualMachine* vm) {
+    gScriptCalls.push_back(vm == reinterpret_cast<QijVirtualMachine*>(machines[0]) ? "deleteVM 0" : "deleteVM ?");
+  };
+  s.newIde = [](QorEnvI*, QijVirtualMachine*, bool fresh) {
+    gScriptCalls.push_back(fresh ? "newIde fresh" : "newIde shared");
+    return reinterpret_cast<QorKalScriptIde*>(machines[1]);
+  };
+  s.deleteIde = [](QorEnvI*, QorKalScriptIde*) { gScriptCalls.push_back("deleteIde"); };
+  s.collect = [](QorEnvI*, QijVirtualMachine*) { gScriptCalls.push_back("collect"); };
+  s.removeCache = [](QorEnvI*) { gScriptCalls.push_back("removeCache"); };
+
+  QorKalSettingsI* own = make();
+  EXPECT_NE(own->getVirtualMachine(), nullptr);
+  EXPECT_EQ(own->getOwnedVirtualMachine(), own->getVirtualMachine());
+  EXPECT_NE(own->getScriptIde(), nullptr);
+  QorKalSettingsI* copy = own->clone();  // on the same machine, which it does not own
+  EXPECT_EQ(copy->getVirtualMachine(), own->getVirtualMachine());
+  EXPECT_EQ(copy->getOwnedVirtualMachine(), nullptr);
+  delete copy;
+  delete own;
+  EXPECT_EQ(gScriptCalls,
+            (std::vector<std::string>{"newVM", "newIde fresh", "newIde shared", "collect", "deleteIde",
+                                      "removeCache", "collect", "deleteIde", "deleteVM 0", "removeCache"}));
+  QorKalSettingsI::_scriptServices = saved;
 }
