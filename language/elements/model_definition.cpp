@@ -175,6 +175,11 @@ int QorKalModelDefinitionI::getAlgorithmType() {
   return _ast ? _ast->getAlgorithmType() : 1;
 }
 
+QorKalElementDefinitionIteratorI QorKalModelDefinitionI::makeElementDefinitionIterator() {
+  if (!read()) throw CannotReflect();
+  return _definitions->makeElementDefinitionIterator();
+}
+
 const QorKalElementDefinitionI* QorKalModelDefinitionI::getElementDefinition(const char* name) {
   if (!read()) throw CannotReflect();
   return _definitions->getElementDefinition(name);

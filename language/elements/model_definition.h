@@ -11,6 +11,7 @@ class QorEnvI;
 class QorKalAst;
 class QorKalElementDefinitionTable;
 class QorKalElementDefinitionI;
+class QorKalElementDefinitionIteratorI;
 class QorKalErrorHandlerI;
 class QorKalModelSourceI;
 class QorKalSettingsI;
@@ -87,6 +88,8 @@ class QorKalModelDefinitionI {
   const char* getAlgorithmName() { return GetAlgorithmName(getAlgorithmType()); }
   bool isUsingVorax() { return IsVorax(getAlgorithmType()); }
   bool isUsingCP() { return IsCP(getAlgorithmType()); }
+  // Over the element definitions of a model that reads without error.
+  QorKalElementDefinitionIteratorI makeElementDefinitionIterator();
   const QorKalElementDefinitionI* getElementDefinition(const char* name);
   bool hasElementDefinition(const char* name);
   QorKalElementDefinitionTable* getElementDefinitionTable() const;

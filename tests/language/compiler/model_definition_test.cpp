@@ -111,4 +111,42 @@ TEST(ModelDefinition, TemplateDefinitionIsNamedAfterItsModel) {
   EXPECT_FALSE(subTree.hasMain());
 }
 
+TEST(ModelDefinition, ReadParsesAndChecksOnce) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  std::istringstream in("int n = 2;\ndvar int x in 0..n;\nminimize x;\nsubject to { x >= 1; }\n");
+  QorKalModelSourceI source(&env, in, "ok.mod");
+  QorKalModelDefinitionI def(source, handler);
+  std::string log;
+  Recorder listener("L", &log);
+  def.addOutlineListener(listener);
+  EXPECT_TRUE(def.read()) << handler.all();
+  EXPECT_TRUE(def.read());
+  EXPECT_TRUE(def.hasElementDefinition("n"));
+  EXPECT_FALSE(def.hasElementDefinition("nothing"));
+  EXPECT_TRUE(def.isUsingVorax());
+  EXPECT_FALSE(def.isUsingCP());
+  EXPECT_TRUE(def.checkUsing(2));
+  try {
+    def.checkUsing(3);
+    FAIL();
+  } catch (const QorKalExceptionImpl& e) {
+    EXPECT_STREQ(e.getKalMessage().getLocalized(), "Expecting CP, found VORAX(default).");
+  }
+  EXPECT_NE(log.find("L:def"), std::string::npos) << log;
+}
+
+TEST(ModelDefinition, FailedCheckRefusesReflection) {
+  QorEnvI env;
+  kaltest::CollectingHandler handler(&env);
+  std::istringstream in("int n = undefinedName;\n");
+  QorKalModelSourceI source(&env, in, "bad.mod");
+  QorKalModelDefinitionI def(source, handler);
+  EXPECT_FALSE(def.read());
+  EXPECT_FALSE(def.read());
+  EXPECT_FALSE(handler.reports.empty());
+  EXPECT_THROW(def.hasElementDefinition("n"), QorKalModelDefinitionI::CannotReflect);
+  EXPECT_THROW(def.check(), QorKalModelDefinitionI::CannotCheck);
+}
+
 }  // namespace
