@@ -362,6 +362,24 @@ TEST_F(VoraxExternalCache, BoundListsMixingQueuedAndExistingColumns) {
   EXPECT_EQ(ub[*b], 4);
 }
 
+TEST_F(VoraxExternalCache, RowsAddedAfterASolveReachTheNextOne) {
+  int* x = s->makeCol(nullptr, 0, 10, 2, nullptr);
+  s->setObjCoef(1, x);
+  s->setObjSense(-1);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), 10, 1e-6);
+  for (double cap : {7.0, 5.0, 3.0}) {
+    int* r = s->makeRow(nullptr, -1e30, cap, nullptr);
+    QorVoraxRow(s, r).add(1.0, x);
+    ASSERT_TRUE(s->solve(nullptr, 0, false));
+    EXPECT_NEAR(s->getObjValue(), cap, 1e-6);
+  }
+  int* y = s->makeCol(nullptr, 0, 1, 1, nullptr);
+  s->setObjCoef(4, y);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), 7, 1e-6);
+}
+
 TEST_F(VoraxExternalCache, AZeroFlushStillHandsOverQueuedEntries) {
   s->makeCol(nullptr, 0, 1, 1, nullptr);
   s->flush(0);
