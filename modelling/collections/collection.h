@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "modelling/collections/kal_base.h"
+#include "modelling/env/kal_base.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/properties.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 
 #include "modelling/env/env.h"
 
@@ -16,17 +17,13 @@ long QorSymbolCompFunction(QorSymbol a, QorSymbol b) { return a.getImpl() == b.g
 
 // --- symbols ---
 
-QorSymbolI::QorSymbolI(QorEnvI* env, const char* text) : _env(env), _name(env->strDup(text)) {}
+QorSymbolI::QorSymbolI(QorEnvI* env, const char* text) : QorKalBaseObjectI(env), _name(env->strDup(text)) {}
 
 QorSymbolI::~QorSymbolI() { _env->strFree(_name); }
 
-void* QorSymbolI::operator new(size_t size, QorEnvI* env) { return env->alloc(size); }
+QorRttiEnvObjectI* QorSymbolI::makeKalClone(QorEnvI* env) const { return env->getSymbolTable()->make(_name); }
 
-void QorSymbolI::operator delete(QorSymbolI* p, std::destroying_delete_t, size_t size) {
-  QorEnvI* env = p->_env;
-  p->~QorSymbolI();
-  env->free(p, size);
-}
+void QorSymbolI::display(std::ostream& os) const { os << (_name ? _name : "(null)"); }
 
 QorUndefinedSymbol::QorUndefinedSymbol(const char* name) : QorException(nullptr, 0) {
   const char* shown = name ? name : "?";

@@ -3,24 +3,26 @@
 
 #include "modelling/env/exceptions.h"
 #include "modelling/env/hash.h"
+#include "modelling/env/kal_base.h"
 #include "modelling/env/memory.h"
 
 class QorEnvI;
 class QorEnv;
 
-// A symbol: its environment and its own copy of the text (24 bytes).
-class QorSymbolI {
+// A symbol: its environment and its own copy of the text (24 bytes). Each
+// text has one symbol per environment, so symbols compare by address.
+class QorSymbolI : public QorKalBaseObjectI {
+  QOR_RTTI_DECL(QorSymbolI, QorKalBaseObjectI)
  public:
   QorSymbolI(QorEnvI* env, const char* text);
-  virtual ~QorSymbolI();
-  void operator delete(QorSymbolI* p, std::destroying_delete_t, size_t size);
-  static void* operator new(size_t size, QorEnvI* env);
-  static void operator delete(void*, QorEnvI*) {}
+  ~QorSymbolI() override;
   const char* getName() const { return _name; }
-  QorEnvI* getEnv() const { return _env; }
+  bool isSymbol() const override { return true; }
+  // The symbol of the same text in the other environment.
+  QorRttiEnvObjectI* makeKalClone(QorEnvI* env) const override;
+  void display(std::ostream& os) const;
 
  private:
-  QorEnvI* _env;
   char* _name;
 };
 
