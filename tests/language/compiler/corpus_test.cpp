@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "language/elements/model_definition.h"
 #include "parse_helpers.h"
 
 namespace {
@@ -26,6 +27,17 @@ TEST(ModelCorpus, EveryModelParsesWithoutMessage) {
     EXPECT_EQ(p.handler.all(), "") << f;
     ASSERT_TRUE(p.root()) << f;
     EXPECT_GT(p.root()->getDeclarations()->getSize(), 0) << f;
+  }
+}
+
+TEST(ModelCorpus, EveryModelCompilesWithoutMessage) {
+  for (const std::string& f : corpusFiles()) {
+    QorEnvI env;
+    kaltest::CollectingHandler handler(&env);
+    QorKalModelSourceI source(&env, f.c_str());
+    QorKalModelDefinitionI def(source, handler);
+    EXPECT_TRUE(def.read()) << f << "\n" << handler.all();
+    EXPECT_EQ(handler.all(), "") << f;
   }
 }
 

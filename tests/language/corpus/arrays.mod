@@ -9,4 +9,4 @@ int e[I] = [1, 2, 3];
 int f[I][J] = [[1, 2, 3, 4], [5, 6, 7, 8], [9, 10, 11, 12]];
 int g[J] = [j : 10 * j | j in J];
 int h[I] = all(i in I) a[i][1];
-int total = sum(i in I, j in J) a[i, j] + sum(i in I, j in J, k in K) b[i][j][k];
+float total = sum(i in I, j in J) a[i, j] + sum(i in I, j in J, k in K) b[i][j][k];

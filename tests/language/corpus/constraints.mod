@@ -2,6 +2,7 @@ range S = 1..4;
 int need[S] = [1, 2, 3, 4];
 dvar int+ x[S];
 dvar boolean open[S];
+constraint ct[S];
 minimize sum(s in S) x[s];
 constraints {
   demand: sum(s in S) x[s] >= 4;

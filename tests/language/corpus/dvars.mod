@@ -4,7 +4,6 @@ dvar int+ y[R];
 dvar float z in -1.5..infinity;
 dvar float+ w[R][R];
 dvar boolean pick[R];
-dvar int fixedOne = 1;
 dexpr float load = sum(r in R) w[r][r];
 dexpr int count[r in R] = pick[r] + y[r];
 minimize load + x;

@@ -3,7 +3,7 @@ tuple Pair { int a; int b; }
 int k = 3;
 int conditional = k > 2 ? 1 : 0;
 int nested = k > 5 ? 2 : k > 1 ? 1 : 0;
-boolean implies = (k > 1) => (k > 0);
+int implies = ((k > 1) => (k > 0)) ? 1 : 0;
 int firstA = first(pairs).a;
 int lookup[p in pairs] = p.a + p.b;
 float pieceAt = piecewise { 1 -> 2; 3 -> 4; 0 } k;

@@ -9,5 +9,5 @@ ordered {string} names = {"b", "a"};
 reversed {int} countdown = asSet(1..5);
 setof(float) levels = {0.5, 1.0};
 int firstPrime = first(primes);
-boolean hasTwo = 2 in primes;
-boolean noFour = 4 not in primes;
+int hasTwo = (2 in primes) ? 1 : 0;
+int noFour = (4 not in primes) ? 1 : 0;
