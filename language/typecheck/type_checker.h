@@ -182,8 +182,6 @@ private:
   void popScope();
   const QorKalType* typeOfNode(const QorKalNode& node);
   bool makesDefinition() const;
-  const QorKalElementDefinitionI* declarationDefinition(const QorKalLocalVarNode& node, const QorKalNamedType& named,
-                                                        long external);
   void checkLocalVar(const QorKalLocalVarNode& node, const char* name);
   void declareIdentifier(const QorKalLocalIdentifierNode& node, bool withType);
   const char* intern(const char* text) const;
