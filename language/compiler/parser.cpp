@@ -102,6 +102,8 @@ QorKalScanner::~QorKalScanner() {
     delete _source;
     for (size_t i = 1; i < _includes.size(); ++i) delete _includes[i].source;
   }
+  // The generated destroy frees only the top buffer; pop the include levels first.
+  for (size_t i = 0; i < _includes.size(); ++i) QorKal_pop_buffer_state(static_cast<yyscan_t>(_state));
   QorKal_lex_destroy(static_cast<yyscan_t>(_state));
   arenas().erase(this);
 }
