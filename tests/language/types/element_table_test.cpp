@@ -74,7 +74,9 @@ TEST(ElementTable, SharedDefinitionsAndArraySurgery) {
   auto* reversed = new QorKalSetType(&env, &T::STRING, QorKalSetType::REVERSED);
   reversed->init();
   table.adoptType(reversed);
-  EXPECT_EQ(table.makeElementDefinition("r", *reversed, nullptr, 0, 0)->asSet()->getOrdering(), 2);
+  QorKalElementDefinitionI* r = table.makeElementDefinition("r", *reversed, nullptr, 0, 0);
+  EXPECT_EQ(r->asSet()->getOrdering(), 2);
+  delete r;  // made without registering: the caller ends it
   delete table.makeElementDefinition("r2", T::STRING_SET, nullptr, 0, 0);
 
   auto* inner = new QorKalArrayType(&env, &T::INT, &T::STRING_SET);
