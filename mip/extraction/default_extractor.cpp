@@ -1,0 +1,647 @@
+#include "mip/extraction/default_extractor.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/range.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/change.h"
+#include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
+
+namespace {
+const double kInf = 1e20;
+const double kMaxFinite = std::numeric_limits<double>::max();
+
+[[noreturn]] void throwNaN() {
+  throw QorVorax::Exception("Numeric entry is not a double precision number (NAN)", 1225);
+}
+}  // namespace
+
+QorDefaultLPExtractor::QorDefaultLPExtractor(QorEnv env, QorCarray<Factory>* factories,
+                                             QorCarray<Destroyer>* destroyers)
+    : QorLPExtractor(env),
+      addonFactories(factories ? factories : &ownFactories),
+      addonDestroyers(destroyers ? destroyers : &ownDestroyers) {
+  registerAll();
+  for (long i = 0; i < addonFactories->num; ++i) addons.add((*addonFactories)[i](env, this));
+}
+
+QorDefaultLPExtractor::~QorDefaultLPExtractor() {
+  for (long i = 0; i < addons.num; ++i) (*addonDestroyers)[i](addons[i]);
+}
+
+void QorDefaultLPExtractor::registerAll() {
+  using X = QorDefaultLPExtractor;
+  auto lp = [this](long t, QorLPExtractFn e, QorLPRemoveFn r) { registerLPMethods(t, this, e, r); };
+  auto ch = [this](long t, QorChangeFn c) { registerChangeMethod(t, this, c); };
+  lp(QorModelI::GetTypeIndex(), &extractThunk<&X::extractModel>, &removeThunk<&X::removeModel>);
+  lp(QorAndI::GetTypeIndex(), &extractThunk<&X::extractAnd>, &removeThunk<&X::removeAnd>);
+  lp(QorRangeI::GetTypeIndex(), &extractThunk<&X::extractRange>, &removeThunk<&X::removeRange>);
+  lp(QorNumEqI::GetTypeIndex(), &extractThunk<&X::extractNumEq>, &removeThunk<&X::removeNumEq>);
+  lp(QorNumLeI::GetTypeIndex(), &extractThunk<&X::extractNumLe>, &removeThunk<&X::removeNumLe>);
+  lp(QorNumGeI::GetTypeIndex(), &extractThunk<&X::extractNumGe>, &removeThunk<&X::removeNumGe>);
+  lp(QorObjectiveI::GetTypeIndex(), &extractThunk<&X::extractObj>, &removeThunk<&X::removeObj>);
+  lp(QorNumVarI::GetTypeIndex(), &extractThunk<&X::extractNumVar>, &removeThunk<&X::removeNumVar>);
+
+  ch(QorSetNameChange::GetTypeIndex(), &changeThunk<&X::applySetName>);
+  ch(QorSetNameArrayChange::GetTypeIndex(), &changeThunk<&X::applySetNames>);
+  ch(QorDestroyExtractable::GetTypeIndex(), &changeThunk<&X::applyDestroy>);
+  ch(QorDestroyExtractableArray::GetTypeIndex(), &changeThunk<&X::applyDestroyArray>);
+  ch(QorRemoveFromAllChange::GetTypeIndex(), &changeThunk<&X::applyRemoveFromAll>);
+  ch(QorAddToModel::GetTypeIndex(), &changeThunk<&X::applyAddToModel>);
+  ch(QorAddOneToModel::GetTypeIndex(), &changeThunk<&X::applyAddOneToModel>);
+  ch(QorRemoveFromModel::GetTypeIndex(), &changeThunk<&X::applyRemoveFromModel>);
+  ch(QorSetObjConst::GetTypeIndex(), &changeThunk<&X::applySetObjConst>);
+  ch(QorSetObjCoef::GetTypeIndex(), &changeThunk<&X::applySetObjCoef>);
+  ch(QorSetObjSense::GetTypeIndex(), &changeThunk<&X::applySetObjSense>);
+  ch(QorSetObjExpr::GetTypeIndex(), &changeThunk<&X::applySetObjExpr>);
+  ch(QorSetNumVarBounds::GetTypeIndex(), &changeThunk<&X::applySetNumVarBounds>);
+  ch(QorSetNumVarArrayBounds::GetTypeIndex(), &changeThunk<&X::applySetNumVarArrayBounds>);
+}
+
+void QorDefaultLPExtractor::addAddon(QorEnv env, Factory factory, Destroyer destroyer) {
+  for (long i = 0; i < addonFactories->num; ++i)
+    if ((*addonFactories)[i] == factory) return;
+  addonFactories->add(factory);
+  addonDestroyers->add(destroyer);
+  addons.add(factory(env, this));
+}
+
+void QorDefaultLPExtractor::clear() {
+  solver->setObjName(nullptr);
+  solver->setObjective(nullptr);
+}
+
+// ---- Shared column procedures ----
+
+int* QorDefaultLPExtractor::takeColumn(const QorNumExprI* e) {
+  long k = e->getId();
+  if (k >= manager->getExprTableSize()) manager->setMaxId(k);
+  ExtractionRecord* r = manager->exprRecord(k);
+  if (r && r->data) {
+    long before = r->useCount++;
+    if (before != -1) return static_cast<int*>(r->data->result);
+  }
+  return manager->doMakeIndex(e);
+}
+
+int* QorDefaultLPExtractor::readColumn(const QorNumExprI* e) const { return manager->getExprCell(e->getId()); }
+
+long QorDefaultLPExtractor::releaseColumn(const QorNumExprI* e) {
+  long k = e->getId();
+  ExtractionRecord* r = manager->exprRecord(k);
+  if (!r) return 1;
+  if (--r->useCount <= 0) return manager->doRemoveIndex(e);
+  return 1;
+}
+
+bool QorDefaultLPExtractor::holdsRow(const QorExtractableI* o, const int* cell) const {
+  if (!cell || *cell < 0) return false;
+  QorVoraxIndexManager* rows = solver->rowIndexManager;
+  return *cell < rows->getSize() && rows->getObject(*cell) == o;
+}
+
+bool QorDefaultLPExtractor::holdsQC(const QorExtractableI* o, const int* cell) const {
+  if (!cell || *cell < 0) return false;
+  QorVoraxIndexManager* qcs = solver->qcIndexManager;
+  return *cell < solver->getVoraxNQCs() && *cell < qcs->getSize() && qcs->getObject(*cell) == o;
+}
+
+bool QorDefaultLPExtractor::parseLinear(const QorNumLinTermI* e, double factor, LinParse& out) {
+  if (e->hasExprs()) return false;
+  long first = out.cells.num;
+  const QorNumLinExprTermI* t = e->getFirstTerm();
+  try {
+    for (; t; t = t->_next) {
+      if (t->getCoef() == 0) continue;
+      int* cell = takeColumn(t->getVar());
+      out.coefs.add(factor * t->getCoef());
+      out.cells.add(cell);
+    }
+  } catch (...) {
+    for (const QorNumLinExprTermI* u = e->getFirstTerm(); u != t; u = u->_next)
+      if (u->getCoef() != 0) releaseColumn(u->getVar());
+    out.coefs.num = out.cells.num = first;
+    throw;
+  }
+  out.constant += factor * e->getNumConstant();
+  return true;
+}
+
+void QorDefaultLPExtractor::unparseLinear(const QorNumLinTermI* e) {
+  for (const QorNumLinExprTermI* t = e->getFirstTerm(); t; t = t->_next)
+    if (t->getCoef() != 0) releaseColumn(t->getVar());
+}
+
+void QorDefaultLPExtractor::removeDuplicates(LinParse& p) {
+  std::unordered_map<const int*, long> at;
+  at.reserve(static_cast<size_t>(p.cells.num));
+  long n = 0;
+  for (long i = 0; i < p.cells.num; ++i) {
+    auto [it, fresh] = at.emplace(p.cells[i], n);
+    if (fresh) {
+      p.cells[n] = p.cells[i];
+      p.coefs[n++] = p.coefs[i];
+    } else {
+      p.duplicates = true;
+      p.coefs[it->second] += p.coefs[i];
+    }
+  }
+  p.cells.num = p.coefs.num = n;
+}
+
+// ---- Models and groups ----
+
+long QorDefaultLPExtractor::extractModel(const QorModelI* m, void**) {
+  manager->checkLabelCB();
+  QorCarray<QorExtractableI*>& failed = manager->getFailedList();
+  if (failed.num) {
+    for (QorModelI::Iterator it(m); it.ok(); ++it) {
+      QorExtractableI* x = *it;
+      manager->setMaxId(x->getId());
+      if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
+    }
+    return 1;
+  }
+  for (QorModelI::Iterator it(m); it.ok(); ++it) {
+    QorExtractableI* x = *it;
+    failed.add(x);
+    long mark = failed.num;
+    manager->setMaxId(x->getId());
+    if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
+    if (failed.num == mark) {
+      --failed.num;
+      if (m == solver->getModel() && m->getName()) solver->setName(m->getName());
+    }
+  }
+  if (!failed.num) return 1;
+  QorAlgorithm::CannotExtractException ex(solver);
+  manager->endAdded();
+  // The solver's clear also clears the manager, which takes stacked objects off
+  // the failed list: copy the list first.
+  QorCarray<QorExtractableI*> list;
+  for (long i = 0; i < failed.num; ++i) list.add(failed[i]);
+  failed.num = 0;
+  solver->clear();
+  manager->clear();
+  for (long i = 0; i < list.num; ++i) ex.add(list[i]);
+  throw ex;
+}
+
+long QorDefaultLPExtractor::removeModel(const QorModelI* m, void*) {
+  bool failedAny = false;
+  for (QorModelI::Iterator it(m); it.ok(); ++it) {
+    QorExtractableI* x = *it;
+    ExtractionRecord* r = manager->objectRecord(x->getId());
+    if (!r) continue;
+    try {
+      if (--r->useCount <= 0) manager->doRemove(x);
+    } catch (QorAlgorithm::RemoveFailure& f) {
+      f.end();
+      failedAny = true;
+    }
+  }
+  if (failedAny) throw QorAlgorithm::RemoveFailure();
+  return 1;
+}
+
+long QorDefaultLPExtractor::extractAnd(const QorAndI* a, void**) {
+  for (const QorExtractableList::Cell* c = a->getList().getFirst(); c; c = c->next) {
+    manager->setMaxId(c->elem->getId());
+    if (++manager->objectRecord(c->elem->getId())->useCount == 1) manager->doExtract(c->elem);
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::removeAnd(const QorAndI* a, void*) {
+  for (const QorExtractableList::Cell* c = a->getList().getFirst(); c; c = c->next) {
+    ExtractionRecord* r = manager->objectRecord(c->elem->getId());
+    if (!r) continue;
+    try {
+      if (--r->useCount <= 0) manager->doRemove(c->elem);
+    } catch (QorAlgorithm::RemoveFailure& f) {
+      f.end();
+    }
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyAddToModel(const QorAddToModel* c, void**) {
+  manager->checkLabelCB();
+  QorExtractableArray a = c->getArray();
+  for (long i = 0; i < a.getSize(); ++i) {
+    QorExtractableI* x = a[i];
+    manager->setMaxId(x->getId());
+    if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyAddOneToModel(const QorAddOneToModel* c, void**) {
+  manager->checkLabelCB();
+  QorExtractableI* x = c->getAdded();
+  manager->setMaxId(x->getId());
+  if (++manager->objectRecord(x->getId())->useCount == 1) return manager->doExtract(x);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyRemoveFromModel(const QorRemoveFromModel* c, void**) {
+  manager->checkLabelCB();
+  QorExtractableArray a = c->getArray();
+  bool failedAny = false;
+  for (long i = 0; i < a.getSize(); ++i) {
+    ExtractionRecord* r = manager->objectRecord(a[i]->getId());
+    if (!r) continue;
+    try {
+      if (--r->useCount <= 0) manager->doRemove(a[i]);
+    } catch (QorAlgorithm::RemoveFailure& f) {
+      f.end();
+      failedAny = true;
+    }
+  }
+  if (failedAny) throw QorAlgorithm::RemoveFailure();
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyDestroy(const QorDestroyExtractable*, void**) {
+  manager->checkLabelCB();
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyDestroyArray(const QorDestroyExtractableArray*, void**) {
+  manager->checkLabelCB();
+  return 1;
+}
+
+// ---- Rows ----
+
+int* QorDefaultLPExtractor::makeRow(const QorExtractableI* o, double lb, double ub, const char* name) {
+  QorExtractableI* x = const_cast<QorExtractableI*>(o);
+  if (int* cell = solver->makeRow(x, lb, ub, name)) return cell;
+  manager->getFailedList().add(x);
+  return solver->makeRow(x, 0, 0, "failed_dummy");
+}
+
+long QorDefaultLPExtractor::extract2Row(int* row, const QorNumLinTermI* e, double factor) {
+  if (!row) return 0;
+  int r = *row;
+  long level = solver->getDataCheck();
+  const QorNumLinExprTermI* t = e->getFirstTerm();
+  try {
+    for (; t; t = t->_next) {
+      double v = t->getCoef();
+      if ((level == 1 || level == 2) && std::isnan(v)) throwNaN();
+      if (v == 0) continue;
+      int* col = takeColumn(t->getVar());
+      try {
+        QorVoraxColumn(solver, col).add(factor * v, r);
+      } catch (...) {
+        releaseColumn(t->getVar());
+        throw;
+      }
+    }
+  } catch (...) {
+    for (const QorNumLinExprTermI* u = e->getFirstTerm(); u != t; u = u->_next)
+      if (u->getCoef() != 0) releaseColumn(u->getVar());
+    solver->removeRow(row);
+    return 0;
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::extract2Row(int* row, const QorCarray<double>& coefs, const QorCarray<int*>& cells,
+                                        double factor) {
+  if (!row) return 0;
+  long level = solver->getDataCheck();
+  for (long i = 0; i < coefs.num; ++i) {
+    double v = coefs[i];
+    if ((level == 1 || level == 2) && std::isnan(v)) throwNaN();
+    if (v == 0) continue;
+    try {
+      QorVoraxColumn(solver, cells[i]).add(factor * v, *row);
+    } catch (QorVorax::Exception&) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::extractRange(const QorRangeI* range, void** slot) {
+  QorNumLinTermI* e = range->getExpr();
+  double lb = range->getLB(), ub = range->getUB();
+  long level = solver->getDataCheck();
+  bool checking = level == 1 || level == 2;
+  if (!e) {
+    int* row = makeRow(range, lb, ub, range->getName());
+    *slot = row;
+    return row != nullptr;
+  }
+  if (!e->hasExprs() && env->isNormalizationOff() && !checking) {
+    double c = e->getNumConstant();
+    int* row = makeRow(range, lb - c, ub - c, range->getName());
+    *slot = row;
+    return extract2Row(row, e, 1.0);
+  }
+  parse.reset();
+  if (!parseLinear(e, 1.0, parse)) return 0;
+  removeDuplicates(parse);
+  if (checking && env->isNormalizationOff() && parse.duplicates) {
+    unparseLinear(e);
+    return 0;
+  }
+  if (lb >= -kMaxFinite) lb -= parse.constant;
+  if (ub <= kMaxFinite) ub -= parse.constant;
+  double factor = 1.0;
+  if (lb <= -kInf && ub >= kInf) {
+    lb = ub = 0;
+    factor = 0;
+  }
+  int* row = makeRow(range, lb, ub, range->getName());
+  *slot = row;
+  return extract2Row(row, parse.coefs, parse.cells, factor);
+}
+
+long QorDefaultLPExtractor::removeRange(const QorRangeI* range, void* data) {
+  int* cell = static_cast<int*>(data);
+  if (holdsRow(range, cell))
+    solver->removeRow(cell);
+  else if (cell)
+    solver->removeQC(cell);
+  return removeRangeVars(range);
+}
+
+long QorDefaultLPExtractor::removeRangeVars(const QorRangeI* range) {
+  return range->getExpr() ? removeExpr(range->getExpr()) : 1;
+}
+
+long QorDefaultLPExtractor::removeExpr(const QorNumLinTermI* e) {
+  long ok = 1;
+  for (const QorNumLinExprTermI* t = e->getFirstTerm(); t; t = t->_next)
+    if (t->getCoef() != 0 && !releaseColumn(t->getVar())) ok = 0;
+  for (const QorExprCellI* c = e->getFirstExpr(); c; c = c->_next)
+    if (c->_expr->getId() >= 0 && !releaseColumn(c->_expr)) ok = 0;
+  return ok;
+}
+
+long QorDefaultLPExtractor::extractNumEq(const QorNumEqI* c, void** slot) {
+  return extractBinaryNumConstraint(c, 'E', slot);
+}
+long QorDefaultLPExtractor::extractNumLe(const QorNumLeI* c, void** slot) {
+  return extractBinaryNumConstraint(c, 'L', slot);
+}
+long QorDefaultLPExtractor::extractNumGe(const QorNumGeI* c, void** slot) {
+  return extractBinaryNumConstraint(c, 'G', slot);
+}
+long QorDefaultLPExtractor::removeNumEq(const QorNumEqI* c, void* cell) { return removeBinaryNumConstraint(c, cell); }
+long QorDefaultLPExtractor::removeNumLe(const QorNumLeI* c, void* cell) { return removeBinaryNumConstraint(c, cell); }
+long QorDefaultLPExtractor::removeNumGe(const QorNumGeI* c, void* cell) { return removeBinaryNumConstraint(c, cell); }
+
+namespace {
+// A side of a comparison: a variable, or a linear term when its flag bit is set.
+const QorNumLinTermI* sideTerm(const QorBinaryNumConstraintI* c, bool left) {
+  long bit = left ? 1 : 2;
+  QorNumExprI* side = left ? c->getLeft() : c->getRight();
+  if (!(c->getConversionFlags() & bit)) return nullptr;
+  return side->toNumLinTermI();
+}
+const QorNumVarI* sideVar(const QorBinaryNumConstraintI* c, bool left) {
+  long bit = left ? 1 : 2;
+  if (c->getConversionFlags() & bit) return nullptr;
+  return static_cast<const QorNumVarI*>(left ? c->getLeft() : c->getRight());
+}
+}  // namespace
+
+long QorDefaultLPExtractor::extractBinaryNumConstraint(const QorBinaryNumConstraintI* c, int sense, void** slot) {
+  const QorNumLinTermI* lt = sideTerm(c, true);
+  const QorNumLinTermI* rt = sideTerm(c, false);
+  const QorNumVarI* lv = sideVar(c, true);
+  const QorNumVarI* rv = sideVar(c, false);
+  double lb = sense == 'E' ? 0 : sense == 'L' ? -kInf : 0;
+  double ub = sense == 'E' ? 0 : sense == 'L' ? 0 : kInf;
+  if ((lt && lt->hasExprs()) || (rt && rt->hasExprs())) return 0;
+  parse.reset();
+  if (lt) parseLinear(lt, 1.0, parse);
+  if (rt) parseLinear(rt, -1.0, parse);
+  if (lv) {
+    parse.cells.add(takeColumn(lv));
+    parse.coefs.add(1.0);
+  }
+  if (rv) {
+    parse.cells.add(takeColumn(rv));
+    parse.coefs.add(-1.0);
+  }
+  double k = parse.constant;
+  int* row = makeRow(c, lb > -kInf ? lb - k : lb, ub < kInf ? ub - k : ub, c->getName());
+  removeDuplicates(parse);
+  *slot = row;
+  return extract2Row(row, parse.coefs, parse.cells, 1.0);
+}
+
+long QorDefaultLPExtractor::removeBinaryNumConstraint(const QorBinaryNumConstraintI* c, void* data) {
+  int* cell = static_cast<int*>(data);
+  if (holdsRow(c, cell))
+    solver->removeRow(cell);
+  else if (cell)
+    solver->removeQC(cell);
+  return removeBinaryNumConstraintVars(c);
+}
+
+long QorDefaultLPExtractor::removeBinaryNumConstraintVars(const QorBinaryNumConstraintI* c) {
+  long ok = 1;
+  for (bool left : {true, false}) {
+    if (const QorNumVarI* v = sideVar(c, left)) {
+      if (!releaseColumn(v)) ok = 0;
+    } else if (const QorNumLinTermI* t = sideTerm(c, left)) {
+      if (!removeExpr(t)) ok = 0;
+    }
+  }
+  return ok;
+}
+
+long QorDefaultLPExtractor::applyRemoveFromAll(const QorRemoveFromAllChange* c, void**) {
+  manager->checkLabelCB();
+  QorExtractableArray a = c->getChangedExtractableArray();
+  QorCarray<int*> batch;
+  for (long i = 0; i < a.getSize(); ++i) {
+    QorExtractableI* o = a[i];
+    long k = o ? o->getId() : -1;
+    ExtractionRecord* r = k >= 0 ? manager->objectRecord(k) : nullptr;
+    if (!r || r->extractor != this) continue;
+    int* cell = r->data ? static_cast<int*>(r->data->result) : nullptr;
+    long t = o->getTypeIndex();
+    if (t == QorNumVarI::GetTypeIndex()) {
+      manager->unuse(k);
+      continue;
+    }
+    if (cell && *cell >= 0 && holdsRow(o, cell)) {
+      bool known = true;
+      if (t == QorRangeI::GetTypeIndex())
+        removeRangeVars(static_cast<QorRangeI*>(o));
+      else if (t == QorNumEqI::GetTypeIndex() || t == QorNumGeI::GetTypeIndex() || t == QorNumLeI::GetTypeIndex())
+        removeBinaryNumConstraintVars(static_cast<QorBinaryNumConstraintI*>(o));
+      else
+        known = false;
+      if (known) {
+        batch.add(cell);
+        manager->unuse(k);
+        continue;
+      }
+    }
+    if (--r->useCount <= 0) manager->doRemove(o);
+  }
+  if (batch.num) solver->removeRows(batch);
+  return 1;
+}
+
+// ---- Objective ----
+
+long QorDefaultLPExtractor::extractObj(const QorObjectiveI* o, void**) {
+  if (solver->getObjective()) throw QorVoraxMultipleObjException(solver->getObjective());
+  if (!doextractObj(o)) return 0;
+  solver->setObjective(const_cast<QorObjectiveI*>(o));
+  solver->setObjName(o->getName());
+  return 1;
+}
+
+long QorDefaultLPExtractor::doextractObj(const QorObjectiveI* o) {
+  if (o->isMultiCrit()) return 0;  // several criteria wait for the expression parser
+  QorNumLinTermI* e = o->getExpr();
+  if (!e) {
+    QorCarray<double> none;
+    QorCarray<int*> noCells;
+    solver->setObj(o->getSense() == 1 ? 1 : -1, none, noCells, 0.0);
+    solver->clearQ();
+    return 1;
+  }
+  const_cast<QorObjectiveI*>(o)->normalize();
+  parse.reset();
+  if (!parseLinear(e, 1.0, parse)) return 0;
+  removeDuplicates(parse);
+  solver->setObj(o->getSense() == 1 ? 1 : -1, parse.coefs, parse.cells, parse.constant);
+  solver->clearQ();
+  return 1;
+}
+
+long QorDefaultLPExtractor::removeObj(const QorObjectiveI* o, void*) { return doremoveObj(o, o->getExpr()); }
+
+long QorDefaultLPExtractor::doremoveObj(const QorObjectiveI*, const QorNumLinTermI* expr) {
+  QorCarray<double> none;
+  QorCarray<int*> noCells;
+  solver->setNumObjs(1);
+  solver->setObj(1, none, noCells, 0.0);
+  solver->setObjName(nullptr);
+  solver->setObjective(nullptr);
+  solver->clearQ();
+  if (expr) {
+    unparseLinear(expr);
+    return 1;
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjSense(const QorSetObjSense* c, void**) {
+  manager->checkLabelCB();
+  solver->setObjSense(c->getSense() == 1 ? 1 : -1);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjConst(const QorSetObjConst* c, void**) {
+  manager->checkLabelCB();
+  solver->setObjOffset(c->getValue());
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjCoef(const QorSetObjCoef* c, void**) {
+  manager->checkLabelCB();
+  double v = c->getCoef(), w = c->getOldCoef();
+  const QorNumVarI* x = c->getVar();
+  if (v == 0 && w == 0) return 1;
+  if (v == 0) {
+    if (int* cell = readColumn(x)) {
+      solver->setObjCoef(0.0, cell);
+      releaseColumn(x);
+    }
+    return 1;
+  }
+  int* cell = w == 0 ? takeColumn(x) : readColumn(x);
+  if (solver->getDataCheck() != 0 && std::isnan(v)) throwNaN();
+  if (cell) solver->setObjCoef(v, cell);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjExpr(const QorSetObjExpr* c, void**) {
+  manager->checkLabelCB();
+  const QorObjectiveI* o = static_cast<const QorObjectiveI*>(c->getChangedExtractable());
+  if (!doremoveObj(o, c->getOldExpr())) return 0;
+  if (!doextractObj(o)) return 0;
+  solver->setObjective(const_cast<QorObjectiveI*>(o));
+  solver->setObjName(o->getName());
+  return 1;
+}
+
+// ---- Variables and names ----
+
+long QorDefaultLPExtractor::extractNumVar(const QorNumVarI* v, void**) { return takeColumn(v) != nullptr; }
+
+long QorDefaultLPExtractor::removeNumVar(const QorNumVarI* v, void*) {
+  if (v->getId() < 0) return 1;
+  return releaseColumn(v);
+}
+
+long QorDefaultLPExtractor::applySetName(const QorSetNameChange* c, void** slot) {
+  const QorExtractableI* o = c->getChangedExtractable();
+  const char* name = o->getName();
+  if (o == solver->getModel() && name) {
+    solver->setName(name);
+    return 1;
+  }
+  if (o == solver->getObjective()) {
+    solver->setObjName(name);
+    return 1;
+  }
+  int* cell = slot ? static_cast<int*>(*slot) : nullptr;
+  if (!cell) return 1;
+  if (holdsRow(o, cell)) {
+    QorVoraxRow(solver, cell).setName(name);
+    return 1;
+  }
+  if (holdsQC(o, cell)) {
+    solver->setQCName(cell, name);
+    return 1;
+  }
+  QorVoraxIndexManager* sets = solver->sosIndexManager;
+  if (*cell >= 0 && *cell < solver->getNSOS() && *cell < sets->getSize() && sets->getObject(*cell) == o) {
+    solver->setSOSName(cell, name);
+    return 1;
+  }
+  return 0;
+}
+
+long QorDefaultLPExtractor::applySetNames(const QorSetNameArrayChange* c, void**) {
+  QorExtractableArray a = c->getChangedExtractableArray();
+  long result = 1;
+  for (long i = 0; i < a.getSize(); ++i) {
+    QorSetNameChange one(a[i]);
+    try {
+      if (!manager->apply(one, a[i])) result = 0;
+    } catch (QorException&) {
+      result = 0;
+    }
+  }
+  return result;
+}
+
+long QorDefaultLPExtractor::applySetNumVarBounds(const QorSetNumVarBounds*, void**) {
+  manager->checkLabelCB();
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetNumVarArrayBounds(const QorSetNumVarArrayBounds*, void**) {
+  manager->checkLabelCB();
+  return 1;
+}
