@@ -268,16 +268,8 @@ bool QorKalElementTable::initialize(const char* name, bool profilingDone) {
   QorKalInitializer* init = found->second;
   if (init->isInitializing()) throw ElementCircularDependency(name);
   _pending.erase(found);
-  MyInitAction* action = new (_env) MyInitAction(*this, name, profilingDone, init);
-  bool ok;
-  try {
-    ok = _handler.tryCatch(action);
-  } catch (...) {
-    delete action;
-    throw;
-  }
-  delete action;
-  return ok;
+  // The protected call owns the action and deletes it.
+  return _handler.tryCatch(new (_env) MyInitAction(*this, name, profilingDone, init));
 }
 
 static std::string TypeNameOf(const QorKalValue& value) {
