@@ -30,7 +30,8 @@ namespace {
 const char* const kLabelProperty = "__KAL_label";
 const char* const kPositionProperty = "__KAL_position";
 constexpr double kMaxInt = 9007199254740991.0;
-constexpr long kForAllInstanceLimit = 501;
+constexpr long kForAllInstanceLimit = QorKalPrinterI::PRINT_MAX_TERMS + 1;
+constexpr long kForAllBudget = 1313;
 
 struct OperatorInfo {
   int op;
@@ -101,6 +102,8 @@ void QorKalPrinterRegistry::Add(TypeIndexGetter getTypeIndex, QorKalPrintFunctio
   qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());
   Registry().push_back({getTypeIndex, function});
 }
+
+QorKalPrinterI::ExpanderSetup QorKalPrinterI::_expanderSetup = nullptr;
 
 void QorKalInstallPrinterHooks() { QorKalErrorHandlerI::_extractablePrinter = &ErrorHandlerPrinter; }
 
@@ -476,19 +479,22 @@ QorConstraintI* QorKalPrinterI::getExpandedForAllRange(const QorForAllRangeI* ra
   if (found == _forAllExpansions.end() && forall) {
     std::vector<QorConstraintI*> constraints;
     QorModelI* model = new (_env) QorModelI(_env);
+    ExpanderSetup setup = _expanderSetup;
+    long previousLimit = setup ? setup(_env, kForAllBudget, 0, kForAllInstanceLimit) : 0;
     try {
       forall->expandTo(model, kLabelProperty, name.c_str());
     } catch (...) {
       model->end();
+      if (setup) setup(_env, kForAllBudget, 0, previousLimit);
       if (temporary) r->setName(nullptr);
       throw;
     }
     for (QorModelI::Iterator it(model); it.ok(); ++it) {
       QorExtractableI* x = *it;
       if (x && x->isType(QorConstraintI::GetTypeInfo())) constraints.push_back(static_cast<QorConstraintI*>(x));
-      if ((long)constraints.size() >= kForAllInstanceLimit) break;
     }
     model->end();
+    if (setup) setup(_env, kForAllBudget, 0, previousLimit);
     found = _forAllExpansions.emplace(forall, std::move(constraints)).first;
   }
   if (temporary) r->setName(nullptr);

@@ -95,6 +95,13 @@ class QorKalPrinterI : public QorRttiEnvObjectI {
   // Writes an internal item name with "()" as "[]" and "{}" as "<>".
   static void PrintDenormalizedName(std::ostream& out, const char* name);
 
+  // Installed by the owner of the environment's expander: sets the forall
+  // nesting budget, the aggregate expansion budget and the instance limit,
+  // and returns the instance limit it replaced. Without it the expander
+  // keeps its own settings.
+  typedef long (*ExpanderSetup)(QorEnvI* env, long forallBudget, long aggregateBudget, long instanceLimit);
+  static ExpanderSetup _expanderSetup;
+
   std::ostream* getStream() const { return _stream; }
   void setStream(std::ostream* out) { _stream = out; }
   int getCurrentOperator() const { return _currentOperator; }

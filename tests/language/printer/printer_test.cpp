@@ -7,6 +7,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
@@ -474,6 +475,16 @@ class EmptyGeneratorI : public QorGeneratorI {
   void display(std::ostream& os) const override { os << "i in I"; }
 };
 
+// Stands for the environment's expander settings.
+long gInstanceLimit = 9007199254740991;
+std::vector<std::string> gSetups;
+long FakeExpanderSetup(QorEnvI*, long forallBudget, long aggregateBudget, long limit) {
+  gSetups.push_back(std::to_string(forallBudget) + "," + std::to_string(aggregateBudget) + "," + std::to_string(limit));
+  long previous = gInstanceLimit;
+  gInstanceLimit = limit;
+  return previous;
+}
+
 // A forall that counts its expansions and makes a fixed number of members.
 class CountingForAllI : public QorForAllI {
  public:
@@ -484,7 +495,7 @@ class CountingForAllI : public QorForAllI {
     lastName = name ? name : "";
     EXPECT_STREQ(property, "__KAL_label");
     QorNumVar v(getEnv(), 0, 1, QORFLOAT, "v");
-    for (long i = 0; i < members; ++i) model->add((v <= (double)i).getImpl());
+    for (long i = 0; i < members && i < gInstanceLimit; ++i) model->add((v <= (double)i).getImpl());
   }
   long members;
   mutable int expansions = 0;
@@ -503,8 +514,11 @@ TEST_F(PrinterTest, ForAllRangesExpandOncePerForAll) {
   QorForAllRangeI* byProperty = new (e()) QorForAllRangeI(e(), forall, 0);
   byProperty->setIntProperty("__KAL_position", 4);
 
+  QorKalPrinterI::_expanderSetup = &FakeExpanderSetup;
   QorKalPrinterI p(e());
   QorConstraintI* c = p.getExpandedForAllRange(first);
+  EXPECT_EQ(gSetups, (std::vector<std::string>{"1313,0,501", "1313,0,9007199254740991"}));
+  EXPECT_EQ(gInstanceLimit, 9007199254740991);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(forall->lastName, "ct");
   std::ostringstream os;
@@ -522,6 +536,10 @@ TEST_F(PrinterTest, ForAllRangesExpandOncePerForAll) {
   EXPECT_EQ(forall->expansions, 2);
   EXPECT_EQ(forall->lastName, std::to_string((int)(intptr_t)unnamed));
   EXPECT_EQ(unnamed->getName(), nullptr);
+  QorKalPrinterI::_expanderSetup = nullptr;
+  // Without the expander's settings every member is kept.
+  QorKalPrinterI all(e());
+  EXPECT_NE(all.getExpandedForAllRange(far), nullptr);
 }
 
 }  // namespace
