@@ -148,10 +148,14 @@ QorExtractableArray QorLPExtractorManager::getFailedExtractables() const {
 // ---- Extraction ----
 
 void QorLPExtractorManager::endStackFrom(long mark) {
+  // Ends during a rollback must not replace the error being reported.
   for (long i = mark; i < addedStack.num; ++i) {
-    if (addedStack.data[i]) {
-      addedStack.data[i]->end();
+    if (QorExtractableI* x = addedStack.data[i]) {
       addedStack.data[i] = nullptr;
+      try {
+        x->end();
+      } catch (...) {
+      }
     }
   }
   addedStack.num = mark;
