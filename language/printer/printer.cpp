@@ -130,6 +130,7 @@ void QorKalPrinterI::registerPrinter(long typeIndex, QorKalPrintFunction functio
 }
 
 void QorKalPrinterI::registerPrinters() {
+  QorKalRegisterCorePrintForms(*this);
   std::vector<RegistryEntry> entries;
   {
     qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());

@@ -2,9 +2,10 @@
 // language's own syntax. A user makes one for its environment, may clear its
 // two switches, calls one entry point with a stream and an object, and drops it.
 //
-// Print forms of the individual classes plug in through QorKalPrinterRegistry:
-// a source that defines forms adds them once (for example from a static
-// registrar), and every printer made afterwards dispatches to them.
+// Print forms of the individual classes plug in two ways: sources of this
+// layer register theirs from QorKalRegisterCorePrintForms (print_forms.cpp),
+// and other code adds them once through QorKalPrinterRegistry, after which
+// every printer made dispatches to them.
 #pragma once
 
 #include <iosfwd>
@@ -124,6 +125,9 @@ class QorKalPrinterI : public QorRttiEnvObjectI {
   long _printRangeValues;
   std::unordered_map<const QorForAllI*, std::vector<QorConstraintI*>> _forAllExpansions;
 };
+
+// Registers the forms that live in this layer on a new printer.
+void QorKalRegisterCorePrintForms(QorKalPrinterI& printer);
 
 // Installs the printer as the error handler's writer of model objects.
 void QorKalInstallPrinterHooks();

@@ -1,0 +1,6 @@
+// The print forms the printer registers by itself. The layer is a static
+// library, so a forms source is only linked when something calls into it: each
+// one adds a call to its registration function here.
+#include "language/printer/printer.h"
+
+void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) { (void)printer; }
