@@ -248,6 +248,21 @@ TEST_F(RefCountTest, ArrayHoldsItsIndexSets) {
   EXPECT_EQ(counters(), 1);  // only cols is left
   EXPECT_EQ(ended, std::vector<std::string>{"rows"});
   EXPECT_EQ(count(cols), 1);
+
+  // Index sets first, then the other object held; released in reverse.
+  Shared* data = shared("data");
+  auto* schema = new (e()) Schema(e());
+  Shared* keys = shared("keys");
+  M::NewObject(*keys);
+  M::NewObject(*schema);
+  std::vector<QorDiscreteDataCollection> byKeys = {QorDiscreteDataCollection(keys)};
+  QorKalRefCounter* cd = M::NewObject(*data, byKeys, *schema);
+  ASSERT_EQ(cd->getDependencies()->getSize(), 2);
+  EXPECT_EQ(cd->getDependencies()->get(0), manager->getCounterOrNull(*keys));
+  EXPECT_EQ(cd->getDependencies()->get(1), manager->getCounterOrNull(*schema));
+  EXPECT_EQ(manager->getSchemaTable().getCount(), 1);
+  M::Decrement(*data);
+  EXPECT_EQ(ended, (std::vector<std::string>{"rows", "data", "schema", "keys"}));
 }
 
 TEST_F(RefCountTest, ListedOnceOrAsOftenAsAdded) {
@@ -529,6 +544,16 @@ TEST_F(RefCountTest, Diagnostics) {
             std::string::npos)
       << text;
 
+  // A schema prints its name; a counter's own list is not an external holder.
+  auto* schema = new (e()) Schema(e());
+  M::NewObject(*schema);
+  M::AddDependency(*array, *schema);
+  std::ostringstream sid;
+  manager->getCounterOrNull(*schema)->printIdOn(sid);
+  std::ostringstream schemaId;
+  schemaId << "Schema-" << static_cast<const void*>(schema) << " Person #1";
+  EXPECT_EQ(sid.str(), schemaId.str());
+
   // Walker: stops below a counter when visit answers false.
   struct Collect : QorKalRefCounterWalker {
     std::vector<const QorKalRefCounter*> seen;
@@ -538,8 +563,9 @@ TEST_F(RefCountTest, Diagnostics) {
     }
   } walk;
   walk.process(manager->getCounterOrNull(*array));
-  ASSERT_EQ(walk.seen.size(), 2u);
+  ASSERT_EQ(walk.seen.size(), 3u);
   EXPECT_EQ(walk.seen[1], manager->getCounterOrNull(*set));
+  EXPECT_EQ(walk.seen[2], manager->getCounterOrNull(*schema));
 }
 
 }  // namespace
