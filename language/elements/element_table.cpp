@@ -134,7 +134,11 @@ QorKalValue* QorKalElementTable::getValueOrNull(const char* name) {
 
 QorKalValue& QorKalElementTable::getValue(const char* name) {
   QorKalValue* value = getValueOrNull(name);
-  if (!value) throw ElementUndefined(name);
+  if (!value) {
+    // Asked for while its own initialiser runs: name the cycle, not a missing element.
+    if (_initializing.count(intern(name))) throw ElementCircularDependency(name);
+    throw ElementUndefined(name);
+  }
   return *value;
 }
 
@@ -268,8 +272,17 @@ bool QorKalElementTable::initialize(const char* name, bool profilingDone) {
   QorKalInitializer* init = found->second;
   if (init->isInitializing()) throw ElementCircularDependency(name);
   _pending.erase(found);
-  // The protected call owns the action and deletes it.
-  return _handler.tryCatch(new (_env) MyInitAction(*this, name, profilingDone, init));
+  _initializing.insert(name);
+  bool ok;
+  try {
+    // The protected call owns the action and deletes it.
+    ok = _handler.tryCatch(new (_env) MyInitAction(*this, name, profilingDone, init));
+  } catch (...) {
+    _initializing.erase(name);
+    throw;
+  }
+  _initializing.erase(name);
+  return ok;
 }
 
 static std::string TypeNameOf(const QorKalValue& value) {
@@ -308,7 +321,7 @@ void QorKalElementTable::setValue(const char* name, QorKalValue& value) {
         double d = value.getDouble();
         if (std::floor(d) != d) refuse();
         QorKalValue converted = QorKalValue::Long(static_cast<long>(d));
-        converted.setType(value.hasType() ? value.getType() : nullptr);
+        converted.setType(stored.hasType() ? stored.getType() : nullptr);  // an integer stays an integer
         converted.setLocation(value.hasLocation() ? value.getLocation() : nullptr);
         value = converted;
         replaceValue(name, value);

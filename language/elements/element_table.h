@@ -151,6 +151,7 @@ private:
   std::vector<const char*> _postProcessingNames;
   NameList _externalNames;
   NameSet _ended;
+  NameSet _initializing;
   std::vector<QorRttiEnvObjectI*>* _references = nullptr;
 };
 
