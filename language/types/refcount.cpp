@@ -217,6 +217,11 @@ class ExternalRefDecounter : public QorKalRefCounterWalker {
 // ---------------------------------------------------------------------------
 // End-collection callback
 
+QorKalRefCountEndCollectionCallbackI::~QorKalRefCountEndCollectionCallbackI() {
+  if (_manager) _manager->forgetCallback(this);
+  if (QorEndCollectionCallbackI::GetInstance(_env) == this) QorEndCollectionCallbackI::Unregister(_env, this);
+}
+
 void QorKalRefCountEndCollectionCallbackI::shareCollection(const QorRttiEnvObjectI* object) {
   if (!object) return;
   _manager->incrementOrNew(*object);
@@ -255,10 +260,10 @@ QorKalRefCountManager::QorKalRefCountManager(QorEnvI* env)
 }
 
 QorKalRefCountManager::~QorKalRefCountManager() {
-  if (_callback) {
-    QorEndCollectionCallbackI::Unregister(_env, _callback);
-    delete _callback;
+  if (QorKalRefCountEndCollectionCallbackI* cb = _callback) {
     _callback = nullptr;
+    QorEndCollectionCallbackI::Unregister(_env, cb);
+    delete cb;
   }
   _table.clear();
   _schemaTable.clear();

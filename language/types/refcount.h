@@ -77,7 +77,7 @@ class QorKalRefCountEndCollectionCallbackI : public QorEndCollectionCallbackI {
  public:
   QorKalRefCountEndCollectionCallbackI(QorEnvI* env, QorKalRefCountManager* manager)
       : QorEndCollectionCallbackI(env), _manager(manager) {}
-  ~QorKalRefCountEndCollectionCallbackI() override {}
+  ~QorKalRefCountEndCollectionCallbackI() override;
   void shareCollection(const QorRttiEnvObjectI* object) override;
   void endCollection(const QorRttiEnvObjectI* object) override;
   bool isSharing(const QorRttiEnvObjectI* object) const override;
@@ -168,6 +168,10 @@ class QorKalRefCountManager : public QorEnvObjectI {
   const Table& getTable() const { return _table; }
   const Table& getSchemaTable() const { return _schemaTable; }
   QorKalRefCountEndCollectionCallbackI* getCallback() const { return _callback; }
+  // The environment ended the callback itself (it is one of its service objects).
+  void forgetCallback(const QorKalRefCountEndCollectionCallbackI* cb) {
+    if (_callback == cb) _callback = nullptr;
+  }
 
   // Whether the object goes to the schema table.
   static bool IsSchema(const QorRttiEnvObjectI& object);

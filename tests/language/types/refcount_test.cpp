@@ -137,6 +137,17 @@ TEST(RefCountManager, MissingManagerAndDeletion) {
   EXPECT_EQ(env.getImpl()->getRefCountManager(), nullptr);
   EXPECT_FALSE(QorEndCollectionCallbackI::HasInstance(env.getImpl()));
   env.end();
+
+  // An environment that ends with its manager ends the callback too; the
+  // manager then no longer refers to it.
+  QorEnv second;
+  M* m2 = M::Init(second.getImpl());
+  ASSERT_NE(m2->getCallback(), nullptr);
+  delete m2->getCallback();
+  EXPECT_EQ(m2->getCallback(), nullptr);
+  EXPECT_FALSE(QorEndCollectionCallbackI::HasInstance(second.getImpl()));
+  M::DeleteInstance(m2);
+  second.end();
 }
 
 TEST_F(RefCountTest, ObjectsThatDoNotCountAreLeftAlone) {
