@@ -50,6 +50,22 @@ void QorAdvModelEvaluatorI::makeIncorrectExpression(QorInvalidExprType type, Qor
   throw QorInvalidExpression(type, object, value1, value2);
 }
 
+QorEvalAnyCell* QorAdvModelEvaluatorI::allocateAnyCell(QorEvalAnyCell* next, void* value) {
+  QorEvalAnyCell* cell = freeCells;
+  if (cell)
+    freeCells = cell->next;
+  else
+    cell = static_cast<QorEvalAnyCell*>(workAllocator->allocate(sizeof(QorEvalAnyCell)));
+  cell->next = next;
+  cell->value = value;
+  return cell;
+}
+
+void QorAdvModelEvaluatorI::freeAnyCell(QorEvalAnyCell* cell) {
+  cell->next = freeCells;
+  freeCells = cell;
+}
+
 void QorAdvModelEvaluatorI::clear() {
   clearQueue();
   clearTrail();

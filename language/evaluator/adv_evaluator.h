@@ -8,6 +8,8 @@
 #include "modelling/env/evaluator.h"
 #include "modelling/env/memory.h"
 
+#include <vector>
+
 class QorSymbolI;
 
 // A failure with no armed entry point.
@@ -36,6 +38,9 @@ class QorEvalGeneratorI : public QorEvalExprI {
   virtual void postFilters() const {}
   // The values the generator can still give its integer index, when known.
   virtual bool getIndexIntRange(long& lo, long& hi) const { (void)lo; (void)hi; return false; }
+  // Dummy generators bind nothing; a lone real generator asks its collection.
+  virtual bool isDummy() const { return false; }
+  virtual bool collectionGeneratesDuplicates() const { return false; }
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 };
@@ -130,6 +135,14 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   QorEvaluatorIndexStack indexStack;
   long inMembershipTest;
   long inPatternNormalization;
+
+  // Pool of {next, value} cells.
+  QorEvalAnyCell* allocateAnyCell(QorEvalAnyCell* next, void* value);
+  void freeAnyCell(QorEvalAnyCell* cell);
+  QorEvalAnyCell* freeCells = nullptr;
+  // Pool of path arrays: taken by buildPathArray, handed back by its caller.
+  void releasePathArray(QorEvalPathArray* path) { freePathArrays.push_back(path); }
+  std::vector<QorEvalPathArray*> freePathArrays;
 
 };
 

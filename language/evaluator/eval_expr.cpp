@@ -41,6 +41,22 @@ const char* QorInvalidExpression::GetMessageKey(long type) {
 
 // --- QorEvalExprI ---
 
+void* QorEvalExprI::operator new(size_t size, QorAllocationStack* stack) { return ::operator new(size, stack); }
+
+bool QorEvalExprI::generatesDuplicates(QorEvalComprehensionI* comprehension) const {
+  QorEvalGeneratorI* only = nullptr;
+  long count = 0;
+  for (long i = 0; i < comprehension->getSize(); ++i) {
+    QorEvalGeneratorI* g = comprehension->getGenerator(i);
+    if (g->isDummy()) continue;
+    only = g;
+    ++count;
+  }
+  if (count == 0) return false;
+  if (count >= 2) return true;
+  return only->collectionGeneratesDuplicates();
+}
+
 QorEvalExprI::QorEvalExprI(QorAdvModelEvaluatorI* ev, QorExtractableI* e)
     : evaluator(ev), indexKey(nullptr), valueKind(2), isAggregateSet(0), flags(0), extractable(e) {
   // isGround / isDecisionExpr may throw: nothing is owned yet, so the

@@ -9,6 +9,7 @@
 #include "modelling/env/rtti.h"
 
 class QorAdvModelEvaluatorI;
+class QorAllocationStack;
 class QorExtractableI;
 class QorEvalNormalizer;
 class QorEvalExprVisitor;
@@ -97,7 +98,9 @@ class QorEvalExprI : public QorRtti {
   ~QorEvalExprI() override {}
   // Nodes live in the evaluator's allocators and are never deleted one by one.
   static void* operator new(size_t, void* where) { return where; }
+  static void* operator new(size_t size, QorAllocationStack* stack);
   static void operator delete(void*, void*) {}
+  static void operator delete(void*, QorAllocationStack*) {}
   static void operator delete(void*) {}
 
   virtual void notifyInternal() {}
@@ -113,6 +116,7 @@ class QorEvalExprI : public QorRtti {
   virtual void normalize(QorEvalNormalizer& normalizer) = 0;
   virtual void addObserver(QorEvalExprI* node);
   virtual void accept(QorEvalExprVisitor* visitor) const = 0;
+  virtual bool generatesDuplicates(QorEvalComprehensionI* comprehension) const;
   virtual bool isCollectionBound();
   virtual long getCollectionSize() const;
   virtual bool isCollectionConst() const { return false; }

@@ -51,3 +51,84 @@ void QorNormalizerIndexStack::push(long key, QorEvalGeneratorI* generator, QorEv
   items[top].generator = generator;
   items[top].third = filters;
 }
+
+// --- pattern stack ---
+
+namespace {
+inline void* Word(long v) { return reinterpret_cast<void*>(v); }
+inline long Long(const QorEvalAnyCell* c) { return reinterpret_cast<long>(c->value); }
+}  // namespace
+
+void QorEvalPatternStack::push(long key, QorEvalGeneratorI* generator, long generatorLevel, long depth,
+                               long position, QorEvalAnyCell* parent) {
+  pushEntry();
+  QorEvalIndexStackEntry& e = items[top];
+  e.key = key;
+  e.generator = generator;
+  auto* cells = static_cast<QorEvalAnyCell*>(e.third);
+  if (cells) {
+    // A popped entry keeps its cells; a later push reuses them.
+    cells->value = Word(generatorLevel);
+    cells->next->value = Word(depth);
+    cells->next->next->value = Word(position);
+    cells->next->next->next->value = parent;
+    return;
+  }
+  QorEvalAnyCell* c4 = evaluator->allocateAnyCell(nullptr, parent);
+  QorEvalAnyCell* c3 = evaluator->allocateAnyCell(c4, Word(position));
+  QorEvalAnyCell* c2 = evaluator->allocateAnyCell(c3, Word(depth));
+  e.third = evaluator->allocateAnyCell(c2, Word(generatorLevel));
+}
+
+long QorEvalPatternStack::getGeneratorLevel(long entry) const {
+  if (entry < 0 || entry >= capacity || !items[entry].third)
+    throw QorWrongUsage("QorEvalPatternStack::getGeneratorLevel", 0);
+  return Long(static_cast<QorEvalAnyCell*>(items[entry].third));
+}
+
+QorEvalAnyCell* QorEvalPatternStack::getListForSons() const {
+  if (top < 0 || !items[top].third) return nullptr;
+  return static_cast<QorEvalAnyCell*>(items[top].third)->next->next;
+}
+
+QorEvalPathArray* QorEvalPatternStack::buildPathArray(long entry) const {
+  auto* cells = static_cast<QorEvalAnyCell*>(items[entry].third);
+  long n = Long(cells->next);
+  QorEvalPathArray* path;
+  if (!evaluator->freePathArrays.empty()) {
+    path = evaluator->freePathArrays.back();
+    evaluator->freePathArrays.pop_back();
+  } else {
+    path = new (evaluator->workAllocator->allocate(sizeof(QorEvalPathArray))) QorEvalPathArray(evaluator->workAllocator);
+  }
+  if (path->capacity < n) {
+    long capacity = 1;
+    while (capacity < n) capacity *= 2;
+    auto* data = static_cast<long*>(path->allocator->allocate(capacity * sizeof(long)));
+    if (path->size > 0) std::memcpy(data, path->data, path->size * sizeof(long));
+    if (path->data) path->allocator->free(path->data, path->capacity * sizeof(long));
+    path->data = data;
+    path->capacity = capacity;
+  }
+  path->size = n;
+  const QorEvalAnyCell* pos = cells->next->next;
+  for (long i = n - 1; i >= 0 && pos; --i) {
+    path->data[i] = Long(pos);
+    pos = static_cast<const QorEvalAnyCell*>(pos->next->value);
+  }
+  return path;
+}
+
+void QorEvalPatternStack::clear() {
+  for (long i = 0; i < capacity; ++i) {
+    auto* c = static_cast<QorEvalAnyCell*>(items[i].third);
+    while (c) {
+      QorEvalAnyCell* next = c->next;
+      evaluator->freeAnyCell(c);
+      c = next;
+    }
+    items[i].third = nullptr;
+  }
+  top = -1;
+  stateLevel = 0;
+}

@@ -2,8 +2,24 @@
 #pragma once
 
 class QorAdvModelEvaluatorI;
+class QorAllocationStack;
 class QorEvalGeneratorI;
 struct QorEvalExprCell;
+struct QorEvalAnyCell;
+
+// Temporary: the growable array of the environment layer, reduced to what
+// the path arrays need (allocator, capacity, size, data).
+template <class T, class A>
+class QorInternalArray {
+ public:
+  explicit QorInternalArray(A* a) : allocator(a), capacity(0), size(0), data(nullptr) {}
+  A* allocator;
+  long capacity;
+  long size;
+  T* data;
+};
+
+typedef QorInternalArray<long, QorAllocationStack> QorEvalPathArray;
 
 struct QorEvalIndexStackEntry {
   long key;
@@ -42,4 +58,21 @@ class QorNormalizerIndexStack : public QorEvalIndexStackBase {
   using QorEvalIndexStackBase::QorEvalIndexStackBase;
   void push(long key, QorEvalGeneratorI* generator, QorEvalExprCell* filters);
   QorEvalExprCell* getFilters(long i) const { return static_cast<QorEvalExprCell*>(items[i].third); }
+};
+
+// Tuple-pattern elements being normalized: for each element its generator,
+// the generator's level, its depth, its position and its enclosing element.
+class QorEvalPatternStack : public QorEvalIndexStackBase {
+ public:
+  QorEvalPatternStack(QorAdvModelEvaluatorI* evaluator, long capacity)
+      : QorEvalIndexStackBase(evaluator, capacity), stateLevel(0) {}
+  void push(long key, QorEvalGeneratorI* generator, long generatorLevel, long depth, long position,
+            QorEvalAnyCell* parent);
+  long getGeneratorLevel(long entry) const;
+  QorEvalAnyCell* getListForSons() const;
+  QorEvalPathArray* buildPathArray(long entry) const;
+  QorEvalAnyCell* getCells(long entry) const { return static_cast<QorEvalAnyCell*>(items[entry].third); }
+  void clear();
+
+  long stateLevel;
 };

@@ -34,6 +34,7 @@ class QorEvalIntConstI : public QorEvalIntExprI {
   void accept(QorEvalExprVisitor* visitor) const override;
   bool isConst() const override { return true; }
   bool isBound() override { return true; }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return false; }
   void computeRange() override {}
   void setRangeInternal(long, long) override {}
   void substituteTo(long) override {}
@@ -80,6 +81,7 @@ class QorEvalFloatConstI : public QorEvalFloatExprI {
   void accept(QorEvalExprVisitor* visitor) const override;
   bool isConst() const override { return true; }
   bool isBound() override { return true; }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return false; }
   void computeRange() override {}
   void setRangeInternal(double, double) override {}
   void substituteTo(double) override {}

@@ -353,3 +353,51 @@ TEST_F(EvalTest, IndexStacksSearchFromTheTopAndGrow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvalTest, PatternStackBuildsColumnPaths) {
+  QorEvalPatternStack ps(ev, 8);
+  EXPECT_THROW(ps.getGeneratorLevel(0), QorWrongUsage);
+  auto* g = make<TestGenerator>(nullptr, nullptr, 0L, 0L);
+  ps.push(10, g, 2, 0, 0, nullptr);  // the whole pattern
+  ps.push(11, g, 2, 1, 3, ps.getListForSons());  // inner tuple at position 3
+  ps.push(12, g, 2, 2, 1, ps.getListForSons());  // element at position 1 in it
+  EXPECT_EQ(ps.getGeneratorLevel(2), 2);
+  EXPECT_EQ(ps.getLevel(11), 1);
+  QorEvalPathArray* path = ps.buildPathArray(2);
+  ASSERT_EQ(path->size, 2);
+  EXPECT_EQ(path->data[0], 3);
+  EXPECT_EQ(path->data[1], 1);
+  ev->releasePathArray(path);
+  QorEvalPathArray* whole = ps.buildPathArray(0);
+  EXPECT_EQ(whole, path);  // taken back from the pool
+  EXPECT_EQ(whole->size, 0);
+  ev->releasePathArray(whole);
+  // Popped and pushed again at the same position: the same cells, new values.
+  QorEvalAnyCell* cells = ps.getCells(2);
+  ps.setTop(1);
+  ps.push(13, g, 5, 2, 4, ps.getListForSons());
+  EXPECT_EQ(ps.getCells(2), cells);
+  EXPECT_EQ(ps.getGeneratorLevel(2), 5);
+  QorEvalPathArray* again = ps.buildPathArray(2);
+  EXPECT_EQ(again->data[0], 3);
+  EXPECT_EQ(again->data[1], 4);
+  // Clearing hands every cell back to the evaluator's pool.
+  ps.clear();
+  EXPECT_EQ(ps.getTop(), -1);
+  EXPECT_EQ(ps.stateLevel, 0);
+  EXPECT_THROW(ps.getGeneratorLevel(0), QorWrongUsage);
+  long pooled = 0;
+  for (QorEvalAnyCell* c = ev->freeCells; c; c = c->next) ++pooled;
+  EXPECT_EQ(pooled, 12);
+}
+
+TEST_F(EvalTest, PatternStackGrowsKeepingCells) {
+  QorEvalPatternStack ps(ev, 8);
+  for (long i = 0; i < 9; ++i) ps.push(i, nullptr, i, 0, i, nullptr);
+  EXPECT_EQ(ps.getCapacity(), 16);
+  for (long i = 0; i < 9; ++i) EXPECT_EQ(ps.getGeneratorLevel(i), i);
+}
+
+}  // namespace
