@@ -320,6 +320,39 @@ TEST_F(RefCountTest, EndingReleasesLeavesLastAddedFirst) {
   EXPECT_EQ(counters(), 1);
 }
 
+TEST_F(RefCountTest, ManyObjectsAndCycles) {
+  // Enough counters to grow the tables several times; each array holds the
+  // index set before it, so ending the last array ends the whole chain.
+  const int n = 3000;
+  std::vector<Shared*> objects;
+  for (int i = 0; i < n; ++i) {
+    objects.push_back(shared("chain"));
+    if (i == 0)
+      M::NewObject(*objects[0]);
+    else
+      M::NewObject(*objects[i], *objects[i - 1]);
+  }
+  EXPECT_EQ(counters(), n);
+  for (int i = 0; i + 1 < n; ++i) EXPECT_EQ(count(objects[i]), 1);
+  M::Decrement(*objects[n - 1]);
+  EXPECT_EQ(counters(), 0);
+  EXPECT_EQ(ended.size(), (size_t)n);
+
+  // Two objects that hold each other stay: no decrement reaches zero.
+  ended.clear();
+  Shared* a = shared("a");
+  Shared* b = shared("b");
+  M::IncrementOrNew(*a);
+  M::IncrementOrNew(*b);
+  M::AddDependency(*a, *b);
+  M::AddDependency(*b, *a);
+  M::Decrement(*a);
+  M::Decrement(*b);
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(count(a), 1);
+  EXPECT_EQ(count(b), 1);
+}
+
 TEST_F(RefCountTest, DecrementWithoutEndKeepsEveryObject) {
   Shared* array = shared("array");
   Shared* index = shared("index");
