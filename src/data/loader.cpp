@@ -11,6 +11,7 @@
 #include "language/run/settings.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
+#include "modelling/collections/handles.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
@@ -402,6 +403,7 @@ QorKalDataElementLoader::SetValueLoader::SetValueLoader(QorKalDataElementLoader&
   if (_value.getTag() != QorKalValue::POINTER || !_value.getPointer() || !_itemType)
     throw QorKalAssertFailed(__FILE__, __LINE__);
   _target = static_cast<QorDiscreteDataCollectionI*>(_value.getPointer());
+  _checks = owner.getSettings().isWithDataChecks() != 0;
   _target->processBeforeFill();
 }
 
@@ -409,11 +411,13 @@ void QorKalDataElementLoader::SetValueLoader::addIntItem(long v) {
   if (_itemType->isInt()) {
     auto* set = dynamic_cast<QorIntSetI*>(_target);
     if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
-    set->addWithoutSort(v);
+    if (_checks) {
+      set->addWithoutSort(v);
+    } else {
+      set->addWithoutCheck(v);
+    }
   } else if (_itemType->isFloat()) {
-    auto* set = dynamic_cast<QorNumSetI*>(_target);
-    if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
-    set->addWithoutSort(static_cast<double>(v));
+    addNum(static_cast<double>(v));
   } else {
     QorKalDataDefaultLoader::addIntItem(v);
   }
@@ -421,9 +425,17 @@ void QorKalDataElementLoader::SetValueLoader::addIntItem(long v) {
 
 void QorKalDataElementLoader::SetValueLoader::addNumItem(double v) {
   if (!_itemType->isFloat()) QorKalDataDefaultLoader::addNumItem(v);
+  addNum(v);
+}
+
+void QorKalDataElementLoader::SetValueLoader::addNum(double v) {
   auto* set = dynamic_cast<QorNumSetI*>(_target);
   if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
-  set->addWithoutSort(v);
+  if (_checks) {
+    set->addWithoutSort(v);
+  } else {
+    set->addWithoutCheck(v);
+  }
 }
 
 void QorKalDataElementLoader::SetValueLoader::addStringItem(char const* v) {
@@ -431,11 +443,21 @@ void QorKalDataElementLoader::SetValueLoader::addStringItem(char const* v) {
   auto* set = dynamic_cast<QorAnySetI*>(_target);
   if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
   set->setItemKind(QorDataCollection::SymbolSet);
-  set->addWithoutSort(getEnv()->makeSymbol(v));
+  if (_checks) {
+    set->addWithoutSort(getEnv()->makeSymbol(v));
+  } else {
+    set->addWithoutCheck(getEnv()->makeSymbol(v));
+  }
 }
 
 void QorKalDataElementLoader::SetValueLoader::endSet() {
   try {
+    if (!_checks) {
+      // Items went in without duplicate tests, in the order of the text: index them once now.
+      if (auto* ints = dynamic_cast<QorIntSetI*>(_target)) ints->updateIndexes();
+      if (auto* nums = dynamic_cast<QorNumSetI*>(_target)) nums->updateIndexes();
+      if (auto* any = dynamic_cast<QorAnySetI*>(_target)) any->updateIndexes();
+    }
     _target->processAfterFill(false);
   } catch (...) {
     _owner.popValueLoader();
@@ -532,8 +554,36 @@ void QorKalDataElementLoader::ArrayValueLoader::startArray() {
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::startSet() {
-  // Arrays of sets are filled by the model builder's own sets: not from data text yet.
-  QorKalDataDefaultLoader::startSet();
+  if (!_itemType->isSet()) QorKalDataDefaultLoader::startSet();
+  if (_array->getNbDim() != 1) throw QorWrongUsage("QorMapI: sub-arrays left at this level");
+  if (_position < 0 || _position >= _array->getSize()) QorMapThrowOutOfBound(_array, _position);
+  QorKalCollectionType const* setType = _itemType->asCollection();
+  QorKalType const* setItem = setType ? setType->getItemType() : nullptr;
+  auto* set = static_cast<QorDiscreteDataCollectionI*>(_array->getAtAbsoluteIndex(_position).getPointer());
+  if (!set) {
+    // An empty set of the item kind takes the slot.
+    QorEnvI* env = getEnv();
+    if (setItem && setItem->isInt()) {
+      auto* ints = new (env) QorIntSetI(env);
+      QorIntCollectionMap(_array).setAtAbsoluteIndex(_position, QorIntCollection(ints));
+      set = ints;
+    } else if (setItem && setItem->isFloat()) {
+      auto* nums = new (env) QorNumSetI(env);
+      QorNumCollectionMap(_array).setAtAbsoluteIndex(_position, QorNumCollection(nums));
+      set = nums;
+    } else if (setItem && setItem->isString()) {
+      auto* names = new (env) QorAnySetI(env);
+      names->setItemKind(QorDataCollection::SymbolSet);
+      QorAnyCollectionMap(_array).setAtAbsoluteIndex(_position, QorAnyCollection(names));
+      set = names;
+    } else {
+      throw Error(QorKalMessageImpl(Keys::DATA_LOADER_NO_DATATYPE));
+    }
+  }
+  ++_position;
+  QorKalValue setValue = QorKalValue::Pointer(set);
+  setValue.setType(_itemType);
+  _owner.pushValueLoader(setValue);
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::endArray() {

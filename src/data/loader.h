@@ -192,8 +192,11 @@ public:
   void addStringItem(char const* value) override;
 
 private:
+  void addNum(double value);
+
   QorKalType const* _itemType;
   QorDiscreteDataCollectionI* _target;
+  bool _checks = true;
 };
 
 class QorKalDataElementLoader::ArrayValueLoader : public ValueLoader {

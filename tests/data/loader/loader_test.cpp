@@ -273,3 +273,75 @@ TEST(DataElementLoader, GarbledDataNeverCrashes) {
     delete ints;
   }
 }
+
+TEST(DataElementLoader, ArrayOfSetsGetsOneSetPerPosition) {
+  LoaderFixture f;
+  QorIntRange r(f.e(), 1, 2);
+  QorIntSetMap m(f.env, QorDiscreteDataCollection(r.getImpl()));
+  f.external("m", f.arrayType(QorKalType::INT_SET, QorKalType::RANGE_INT), Ptr(m.getImpl()));
+  EXPECT_EQ(f.read("m = [{1, 2}, {5}];"), "");
+  auto setAt = [&](long p) {
+    return static_cast<QorIntSetI*>(m.getImpl()->getAtAbsoluteIndex(p).getPointer());
+  };
+  ASSERT_NE(setAt(0), nullptr);
+  EXPECT_EQ(IntItems(setAt(0)), (std::vector<long>{1, 2}));
+  EXPECT_EQ(IntItems(setAt(1)), (std::vector<long>{5}));
+  // A set in a set is refused.
+  auto* ints = new (f.e()) QorIntSetI(f.e());
+  f.external("I", QorKalType::INT_SET, Ptr(ints));
+  EXPECT_NE(f.read("I = {{1}};").find("Data set unexpected for"), std::string::npos);
+  f.table->endElements();
+  delete m.getImpl();
+  delete ints;
+}
+
+TEST(DataElementLoader, WithoutDataChecksSetsKeepEveryItemInOrder) {
+  for (bool checks : {true, false}) {
+    LoaderFixture f;
+    f.settings->setWithDataChecks(checks);
+    auto* ints = new (f.e()) QorIntSetI(f.e());
+    f.external("I", QorKalType::INT_SET, Ptr(ints));
+    EXPECT_EQ(f.read("I = {1, 2, 2};"), "");
+    EXPECT_EQ(IntItems(ints), checks ? (std::vector<long>{1, 2}) : (std::vector<long>{1, 2, 2}));
+    EXPECT_EQ(ints->getIndex(QorInt(2)), 1);
+    f.table->endElements();
+    delete ints;
+  }
+}
+
+TEST(DataElementLoader, AbortStopsTheReadingAtTheNextCallback) {
+  LoaderFixture f;
+  f.external("n", QorKalType::INT);
+  auto* loader = new (f.e()) QorKalDataElementLoader(*f.table, *f.settings);
+  f.handler->incrementAbortLevel();
+  bool aborted = false;
+  try {
+    loader->startElement("n", 0);
+  } catch (QorKalAbort&) {
+    aborted = true;
+  }
+  EXPECT_TRUE(aborted);
+  EXPECT_NE(f.out.str().find("Processing aborted."), std::string::npos) << f.out.str();
+  EXPECT_FALSE(f.table->isInitialized("n"));
+  delete loader;
+}
+
+TEST(DataElementLoader, MarkedStringsNameStringElements) {
+  LoaderFixture f;
+  f.external("s", QorKalType::STRING);
+  f.external("n", QorKalType::INT);
+  EXPECT_EQ(f.read("s = \"file.csv\"; n = 3;"), "");
+  auto* loader = f.loader;
+  EXPECT_STREQ(loader->resolveString("plain"), "plain");
+  EXPECT_STREQ(loader->resolveString("\x01s"), "file.csv");
+  auto message = [&](const char* text) -> std::string {
+    try {
+      loader->resolveString(text);
+    } catch (QorKalException& ex) {
+      return ex.getKalMessage().getLocalized();
+    }
+    return "<none>";
+  };
+  EXPECT_EQ(message("\x01n"), "Data element \"n\" not defined, or is not a string.");
+  EXPECT_EQ(message("\x01zz"), "Data element \"zz\" not defined, or is not a string.");
+}
