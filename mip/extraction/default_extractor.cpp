@@ -7,6 +7,8 @@
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/expr/conversion.h"
+#include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/change.h"
@@ -46,6 +48,7 @@ void QorDefaultLPExtractor::registerAll() {
   lp(QorNumLeI::GetTypeIndex(), &extractThunk<&X::extractNumLe>, &removeThunk<&X::removeNumLe>);
   lp(QorNumGeI::GetTypeIndex(), &extractThunk<&X::extractNumGe>, &removeThunk<&X::removeNumGe>);
   lp(QorObjectiveI::GetTypeIndex(), &extractThunk<&X::extractObj>, &removeThunk<&X::removeObj>);
+  lp(QorConversionI::GetTypeIndex(), &extractThunk<&X::extractConversion>, &removeThunk<&X::removeConversion>);
   lp(QorNumVarI::GetTypeIndex(), &extractThunk<&X::extractNumVar>, &removeThunk<&X::removeNumVar>);
 
   ch(QorSetNameChange::GetTypeIndex(), &changeThunk<&X::applySetName>);
@@ -532,7 +535,8 @@ long QorDefaultLPExtractor::removeObj(const QorObjectiveI* o, void*) { return do
 long QorDefaultLPExtractor::doremoveObj(const QorObjectiveI*, const QorNumLinTermI* expr) {
   QorCarray<double> none;
   QorCarray<int*> noCells;
-  solver->setNumObjs(1);
+  // Only a problem with several criteria goes back to one (the library may lack the call).
+  if (solver->isMultiObj()) solver->setNumObjs(1);
   solver->setObj(1, none, noCells, 0.0);
   solver->setObjName(nullptr);
   solver->setObjective(nullptr);
@@ -643,5 +647,87 @@ long QorDefaultLPExtractor::applySetNumVarBounds(const QorSetNumVarBounds*, void
 
 long QorDefaultLPExtractor::applySetNumVarArrayBounds(const QorSetNumVarArrayBounds*, void**) {
   manager->checkLabelCB();
+  return 1;
+}
+
+// ---- Type conversions ----
+
+namespace {
+const double kIntLimit = 9007199254740991.0;  // 2^53 - 1
+
+char conversionCode(int type) { return type == QORBOOL ? 'B' : type == QORINT ? 'I' : 'C'; }
+
+void clampIntBounds(double& lb, double& ub) {
+  if (lb <= -kIntLimit) lb = -kInf;
+  if (ub >= kIntLimit) ub = kInf;
+}
+}  // namespace
+
+long QorDefaultLPExtractor::extractConversion(const QorConversionI* c, void**) {
+  QorNumVarArray vars = c->getVars();
+  long n = vars.getSize();
+  if (n <= 0) return 1;
+  char t = conversionCode(c->getConversionType());
+  QorCarray<int*> cells;
+  QorCarray<double> lbs, ubs;
+  QorCarray<char> codes;
+  QorExtractableArray converted;
+  const QorCarray<char>& ctype = solver->getCtype();
+  for (long i = 0; i < n; ++i) {
+    QorNumVarI* v = static_cast<QorNumVarI*>(vars[i]);
+    int* cell = takeColumn(v);
+    double lb = v->getLB(), ub = v->getUB();
+    QorCarray<int*> one;
+    one.add(cell);
+    QorCarray<char> conv;
+    solver->getConvType(conv, one);
+    if (conv.num && conv[0] != 0) {
+      if (!converted.getImpl()) converted = QorExtractableArray(QorEnv(env), 0);
+      converted.add(QorExtractable(v));
+      continue;
+    }
+    char code = *cell < ctype.num ? ctype[*cell] : 'C';
+    if (code == t) continue;
+    if (t == 'I' || t == 'B' || code == 'I' || code == 'N') clampIntBounds(lb, ub);
+    cells.add(cell);
+    lbs.add(lb);
+    ubs.add(ub);
+    codes.add(t);
+  }
+  if (converted.getSize()) throw QorVoraxMultipleConversionException(c, converted);
+  if (cells.num) {
+    solver->setBounds(cells, lbs, ubs);
+    solver->setType(cells, codes);
+    solver->setConvType(cells, codes);
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::removeConversion(const QorConversionI* c, void*) {
+  QorNumVarArray vars = c->getVars();
+  char t = conversionCode(c->getConversionType());
+  QorCarray<int*> cells;
+  QorCarray<double> lbs, ubs;
+  QorCarray<char> codes, zeros;
+  for (long i = 0; i < vars.getSize(); ++i) {
+    QorNumVarI* v = static_cast<QorNumVarI*>(vars[i]);
+    releaseColumn(v);
+    int* cell = readColumn(v);
+    if (!cell) continue;
+    double lb = v->getLB(), ub = v->getUB();
+    int type = v->getType();
+    char code = type == QORINT ? 'I' : type == QORBOOL ? 'B' : 'C';
+    if (type == QORINT || t == 'I' || t == 'B') clampIntBounds(lb, ub);
+    cells.add(cell);
+    lbs.add(lb);
+    ubs.add(ub);
+    codes.add(code);
+    zeros.add(0);
+  }
+  if (cells.num) {
+    solver->setBounds(cells, lbs, ubs);
+    solver->setType(cells, codes);
+    solver->setConvType(cells, zeros);
+  }
   return 1;
 }

@@ -17,6 +17,7 @@ class QorObjectiveI;
 class QorNumVarI;
 class QorNumLinTermI;
 class QorSetNameChange;
+class QorConversionI;
 class QorSetNameArrayChange;
 class QorDestroyExtractable;
 class QorDestroyExtractableArray;
@@ -39,6 +40,17 @@ class QorVoraxMultipleObjException : public QorVorax::Exception {
       : QorVorax::Exception("MultipleObjException: QorVorax can not handle multiple objectives", -1),
         objective(current) {}
   const QorObjectiveI* objective;
+};
+
+// TEMPORARY: stands for QorVorax::MultipleConversionException until the solver object declares it.
+class QorVoraxMultipleConversionException : public QorVorax::Exception {
+ public:
+  QorVoraxMultipleConversionException(const QorExtractableI* conversion, QorExtractableArray vars)
+      : QorVorax::Exception("MultipleConversionException: QorVorax can not handle multiple variable type conversions",
+                            -1),
+        conversion(conversion), vars(vars) {}
+  const QorExtractableI* conversion;
+  QorExtractableArray vars;  // the variables already converted (caller ends the array)
 };
 
 class QorDefaultLPExtractor : public QorLPExtractor {
@@ -101,6 +113,8 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   // Variables and names.
   long extractNumVar(const QorNumVarI* v, void** slot);
   long removeNumVar(const QorNumVarI* v, void* result);
+  long extractConversion(const QorConversionI* c, void** slot);
+  long removeConversion(const QorConversionI* c, void* result);
   long applySetName(const QorSetNameChange* c, void** slot);
   long applySetNames(const QorSetNameArrayChange* c, void** slot);
   long applySetNumVarBounds(const QorSetNumVarBounds* c, void** slot);

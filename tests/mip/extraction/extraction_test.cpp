@@ -14,6 +14,8 @@
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/conversion.h"
+#include "modelling/objects/change.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
 #include "modelling/objects/model.h"
@@ -404,6 +406,115 @@ TEST_F(ExtractionTest, NaNCoefficientUnderDataCheckLeavesNoRow) {
   QorRange r = x * std::nan("") <= 3.0;
   EXPECT_THROW(extract(r), QorVorax::Exception);
   EXPECT_EQ(m->objectRecord(r.getImpl()->getId())->useCount, 0);
+}
+
+// ---- Type conversions ----
+
+TEST_F(ExtractionTest, ConversionRelaxesAnIntegerColumnAndRemovalRestoresIt) {
+  QorNumVar x(env, 0, 10, QORINT, "x");
+  QorRange r = 2.0 * x <= 7.0;
+  QorObjective obj(env, x + 0.0, QorObjective::Maximize);
+  ASSERT_TRUE(extract(r));
+  ASSERT_TRUE(extract(obj));
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 3, 1e-6);
+  QorConversion relax(env, x, QORFLOAT);
+  ASSERT_TRUE(extract(relax));
+  EXPECT_EQ(colUses(x), 3);  // the row, the objective and the conversion
+  int* cx = m->getExprCell(x.getImpl()->getId());
+  EXPECT_EQ(s->getCtype()[*cx], 'C');
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 3.5, 1e-6);
+  // A second conversion of the same column is refused; the first stays.
+  QorConversion again(env, x, QORINT);
+  try {
+    extract(again);
+    ADD_FAILURE() << "no exception";
+  } catch (QorVoraxMultipleConversionException& e) {
+    EXPECT_EQ(e.getStatus(), -1);
+    EXPECT_EQ(e.vars.getSize(), 1);
+    e.vars.end();
+  }
+  EXPECT_EQ(s->getCtype()[*cx], 'C');
+  ASSERT_TRUE(remove(relax));
+  EXPECT_EQ(s->getCtype()[*cx], 'I');
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 3, 1e-6);
+}
+
+TEST_F(ExtractionTest, ConversionToTheSameTypeOnlyTakesAColumnUse) {
+  QorNumVar x(env, 0, 4, QORFLOAT, "x");
+  QorConversion same(env, x, QORFLOAT);
+  ASSERT_TRUE(extract(same));
+  EXPECT_EQ(colUses(x), 1);
+  QorCarray<int*> one;
+  one.add(m->getExprCell(x.getImpl()->getId()));
+  QorCarray<char> conv;
+  s->getConvType(conv, one);
+  EXPECT_EQ(conv[0], 0);
+}
+
+// ---- Changes ----
+
+TEST_F(ExtractionTest, UnhandledChangeOnAnExtractedRowReextractsIt) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorRange r = x <= 3.0;
+  QorObjective obj(env, x + 0.0, QorObjective::Maximize);
+  ASSERT_TRUE(extract(r));
+  ASSERT_TRUE(extract(obj));
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 3, 1e-6);
+  QorRangeI* ri = static_cast<QorRangeI*>(r.getImpl());
+  ri->setBounds(-1e30, 6.0);
+  QorSetRangeBounds change(ri, -1e30, 6.0, -1e30, 3.0);
+  // No method for this change: the row is taken out and made again from the
+  // range's current bounds; the answer is still the change's own (false).
+  EXPECT_FALSE(m->apply(change, ri));
+  EXPECT_EQ(m->objectRecord(ri->getId())->useCount, 1);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 1);
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 6, 1e-6);
+}
+
+TEST_F(ExtractionTest, RemoveFromAllDropsRowsAndForgetsVariables) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorNumVar y(env, 0, 10, QORFLOAT, "y");
+  QorModel mod(env);
+  QorRange r = x + y <= 4.0;
+  QorConstraint ge = x >= y;
+  QorConstraint le = x <= y + 1.0;
+  mod.add(r);
+  mod.add(ge);
+  mod.add(le);
+  mod.add(x);
+  ASSERT_TRUE(extract(mod));
+  EXPECT_EQ(s->rowIndexManager->getSize(), 3);
+  QorExtractableArray gone(env, 4, r, ge, le, x);
+  QorRemoveFromAllChange change(gone);
+  EXPECT_TRUE(def->applyRemoveFromAll(&change, nullptr));
+  EXPECT_EQ(s->rowIndexManager->getSize(), 0);
+  EXPECT_EQ(m->objectRecord(x.getImpl()->getId())->useCount, 0);
+  EXPECT_EQ(m->objectRecord(r.getImpl()->getId())->useCount, 0);
+  // The variable only loses its record: its column stays (y's went with the rows).
+  EXPECT_EQ(s->getVoraxNcols(), 1);
+  EXPECT_EQ(colUses(x), 1);
+  gone.end();
+}
+
+TEST_F(ExtractionTest, RemovingAModelReleasesEverything) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorNumVar y(env, 0, 10, QORFLOAT, "y");
+  QorModel mod(env);
+  mod.add(x + y <= 4.0);
+  mod.add(x >= y);
+  mod.add(QorObjective(env, x + y, QorObjective::Maximize));
+  ASSERT_TRUE(extract(mod));
+  EXPECT_EQ(s->getVoraxNcols(), 2);
+  ASSERT_TRUE(remove(mod));
+  EXPECT_EQ(s->getVoraxNcols(), 0);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 0);
+  EXPECT_EQ(s->getObjective(), nullptr);
+  EXPECT_EQ(colUses(x), 0);
 }
 
 // ---- Add-ons ----
