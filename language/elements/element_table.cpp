@@ -178,9 +178,12 @@ QorKalElementTableElementI* QorKalElementTable::makeElementOrData(const char* na
 }
 
 bool QorKalElementTable::hasElement(const char* name) const {
-  NameSet names;
-  getElementNames(names, false);
-  return names.count(intern(name)) != 0;
+  if (IsHidden(name)) return false;
+  for (const QorKalElementTable* table = this; table; table = table->_parent) {
+    const char* key = table->intern(name);
+    if (table->_values.count(key) || table->_pending.count(key)) return true;
+  }
+  return false;
 }
 
 bool QorKalElementTable::isInitialized(const char* name) const { return _values.count(intern(name)) != 0; }
