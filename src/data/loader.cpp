@@ -1,5 +1,7 @@
 #include "src/data/loader.h"
 
+#include <sstream>
+
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
@@ -8,6 +10,7 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
+#include "language/printer/printer.h"
 #include "language/run/settings.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
@@ -592,7 +595,13 @@ void QorKalDataElementLoader::ArrayValueLoader::endArray() {
       long expected = _array->getSize();
       if (_position < expected && _owner.getSettings().isWithWarnings()) {
         char const* name = _array->getName();
-        QorKalMessageImpl message(Keys::ELEMENT_PARTIAL_ARRAY, name ? name : "?");
+        std::ostringstream printed;
+        if (name) {
+          QorKalPrinterI::PrintDenormalizedName(printed, name);
+        } else {
+          printed << "?";
+        }
+        QorKalMessageImpl message(Keys::ELEMENT_PARTIAL_ARRAY, printed.str());
         message.addParameter(expected);
         message.addParameter(_position);
         _owner.getElementTable().getErrorHandler().warning(message, QorKalLocationI::UNKNOWN);

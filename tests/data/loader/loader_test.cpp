@@ -182,10 +182,10 @@ TEST(DataElementLoader, PartialArrayWarnsOnlyWithWarningsOn) {
     f.settings->setWithWarnings(warnings);
     QorIntRange r(f.e(), 1, 3);
     QorIntMap a(f.env, r);
-    a.getImpl()->setName("a");
+    a.getImpl()->setName("a(1)");  // printed the way the user writes it
     f.external("a", f.arrayType(QorKalType::INT, QorKalType::RANGE_INT), Ptr(a.getImpl()));
     std::string messages = f.read("a = [1, 2];");
-    bool warned = messages.find("Array \"a\" partially initialized, expecting 3 items, found 2.") != std::string::npos;
+    bool warned = messages.find("Array \"a[1]\" partially initialized, expecting 3 items, found 2.") != std::string::npos;
     EXPECT_EQ(warned, warnings) << messages;
     // Explicit indexes never warn.
     QorIntMap b(f.env, r);
