@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "language/evaluator/adv_evaluator.h"
+#include "language/arrays/map.h"
 #include "language/evaluator/leaf_nodes.h"
+#include "modelling/collections/iterator.h"
 #include "modelling/objects/extractable.h"
 
 void QorEvalExprVisitor::visitChildren(const QorEvalExprI*, const QorEvalExprI* child) { child->accept(this); }
@@ -90,6 +92,81 @@ bool QorEvalExprI::isCollectionBound() {
 
 long QorEvalExprI::getCollectionSize() const { throw QorWrongUsage("Should not be called", 0); }
 
+QorDataIterator* QorEvalExprI::makeIntCollectionIterator_internal() {
+  throw QorWrongUsage("QorEvalExprI::makeIntCollectionIterator : Not a int collection expression", 0);
+}
+
+QorDataIterator* QorEvalExprI::makeNumCollectionIterator_internal() {
+  throw QorWrongUsage("QorEvalExprI::makeNumCollectionIterator : Not a float collection expression", 0);
+}
+
+QorDataIterator* QorEvalExprI::makeAnyCollectionIterator_internal() {
+  throw QorWrongUsage("QorEvalExprI::makeAnyCollectionIterator : Not a collection expression", 0);
+}
+
+QorDataIterator* QorEvalExprI::makeTupleCollectionIterator_internal() {
+  throw QorWrongUsage("QorEvalExprI::makeTupleCollectionIterator : Not a collection expression", 0);
+}
+
+void* QorEvalExprI::getFreeCopyOfValue() { throw QorWrongUsage("QorEvalExprI::getFreeCopyOfValue", 0); }
+
+QorIntCollectionI* QorEvalExprI::getSubstitutionAsIntCollection() const {
+  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsIntCollection", 0);
+}
+
+QorNumCollectionI* QorEvalExprI::getSubstitutionAsNumCollection() const {
+  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsNumCollection", 0);
+}
+
+QorAnyCollectionI* QorEvalExprI::getSubstitutionAsAnyCollection() const {
+  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsAnyCollection", 0);
+}
+
+QorDataIterator* QorEvalExprI::getOrMakeSharedIntCollectionIterator() { return getOrMakeShared(SharedInt); }
+QorDataIterator* QorEvalExprI::getOrMakeSharedNumCollectionIterator() { return getOrMakeShared(SharedNum); }
+QorDataIterator* QorEvalExprI::getOrMakeSharedAnyCollectionIterator() { return getOrMakeShared(SharedAny); }
+QorDataIterator* QorEvalExprI::getOrMakeSharedTupleCollectionIterator() { return getOrMakeShared(SharedTuple); }
+
+QorDataIterator* QorEvalExprI::getOrMakeShared(SharedKind kind) {
+  if (sharedIterator) {
+    // The collection may move with the indexes: point the iterator at the current one.
+    QorEvalIteratorCell* head = ownedIterators;
+    ownedIterators = nullptr;
+    const QorDiscreteDataCollectionI* collection = nullptr;
+    try {
+      switch (kind) {
+        case SharedInt: collection = getSubstitutionAsIntCollection(); break;
+        case SharedNum: collection = getSubstitutionAsNumCollection(); break;
+        default: collection = getSubstitutionAsAnyCollection(); break;
+      }
+    } catch (const QorModelEvaluator::Unbound&) {
+      collection = nullptr;
+    } catch (...) {
+      ownedIterators = head;
+      throw;
+    }
+    sharedIterator->setCollection(collection);
+    sharedIterator->reset(false);
+    ownedIterators = head;
+    return sharedIterator;
+  }
+  QorDataIterator* it = nullptr;
+  switch (kind) {
+    case SharedInt: it = makeIntCollectionIterator_internal(); break;
+    case SharedNum: it = makeNumCollectionIterator_internal(); break;
+    case SharedAny: it = makeAnyCollectionIterator_internal(); break;
+    case SharedTuple: it = makeTupleCollectionIterator_internal(); break;
+  }
+  evaluator->save(reinterpret_cast<void**>(&ownedIterators), ownedIterators);
+  auto* cell = static_cast<QorEvalIteratorCell*>(evaluator->nodeAllocator->allocate(sizeof(QorEvalIteratorCell)));
+  cell->next = ownedIterators;
+  cell->iterator = it;
+  ownedIterators = cell;
+  sharedIterator = it;
+  if (kind == SharedTuple) it->reset(false);
+  return it;
+}
+
 void QorEvalExprI::updateStamp() { stamp = evaluator->currentStamp; }
 
 bool QorEvalExprI::isStale() const { return stamp != evaluator->currentStamp; }
@@ -139,6 +216,17 @@ void QorEvalExprI::propagateIncorrectExpression(QorInvalidExprType type, QorExtr
                                                 QorKalObject v2) {
   evaluator->makeIncorrectExpression(type, e, v1, v2);
 }
+
+long QorEvalIndexExprI::getAbsoluteIndex(QorMapI*) {
+  throw QorNotImplemented("QorEvalIndexExprI::getAbsoluteIndex");
+}
+
+long QorEvalIntExprI::getAbsoluteIndex(QorMapI* map) {
+  refresh();
+  return map->fastGetAbsoluteIndex(QorKalObject(min));
+}
+
+long QorEvalFloatExprI::getAbsoluteIndex(QorMapI* map) { return map->fastGetAbsoluteIndex(QorKalObject(getLB())); }
 
 // --- numeric ---
 

@@ -19,6 +19,9 @@ class QorDataIterator;
 class QorMapI;
 class QorAbstractTupleMapI;
 class QorDiscreteDataCollectionI;
+class QorIntCollectionI;
+class QorNumCollectionI;
+class QorAnyCollectionI;
 class QorTupleI;
 
 // Integer infinity of the evaluator: 2^53 - 1.
@@ -119,6 +122,18 @@ class QorEvalExprI : public QorRtti {
   virtual bool generatesDuplicates(QorEvalComprehensionI* comprehension) const;
   virtual bool isCollectionBound();
   virtual long getCollectionSize() const;
+  virtual QorDataIterator* makeIntCollectionIterator_internal();
+  virtual QorDataIterator* makeNumCollectionIterator_internal();
+  virtual QorDataIterator* makeAnyCollectionIterator_internal();
+  virtual QorDataIterator* makeTupleCollectionIterator_internal();
+  virtual QorDataIterator* getOrMakeSharedIntCollectionIterator();
+  virtual QorDataIterator* getOrMakeSharedNumCollectionIterator();
+  virtual QorDataIterator* getOrMakeSharedAnyCollectionIterator();
+  virtual QorDataIterator* getOrMakeSharedTupleCollectionIterator();
+  virtual void* getFreeCopyOfValue();
+  virtual QorIntCollectionI* getSubstitutionAsIntCollection() const;
+  virtual QorNumCollectionI* getSubstitutionAsNumCollection() const;
+  virtual QorAnyCollectionI* getSubstitutionAsAnyCollection() const;
   virtual bool isCollectionConst() const { return false; }
   virtual bool isCollectionInTuple() const { return false; }
   virtual bool isCollectionSubMap() const { return false; }
@@ -157,6 +172,10 @@ class QorEvalExprI : public QorRtti {
 
  protected:
   bool isStale() const;
+
+ private:
+  enum SharedKind { SharedInt, SharedNum, SharedAny, SharedTuple };
+  QorDataIterator* getOrMakeShared(SharedKind kind);
 };
 
 class QorEvalIndexExprI : public QorEvalExprI {
@@ -164,6 +183,8 @@ class QorEvalIndexExprI : public QorEvalExprI {
  public:
   using QorEvalExprI::QorEvalExprI;
   virtual bool isBound() = 0;
+  // Position of the node's current value in the map's first dimension.
+  virtual long getAbsoluteIndex(QorMapI* map);
   virtual void useIndexer(QorDiscreteDataCollectionI*) {}
   virtual QorDiscreteDataCollectionI* getIndexer() const { return nullptr; }
   virtual bool areItemsBound() { return isBound(); }
@@ -207,6 +228,7 @@ class QorEvalIntExprI : public QorEvalNumExprI {
   void setLB(double v) override;
   void setUB(double v) override;
   void setRange(double lo, double hi) override;
+  long getAbsoluteIndex(QorMapI* map) override;
 
   virtual void computeRange() = 0;
   virtual void setRangeInternal(long lo, long hi) = 0;
@@ -248,6 +270,7 @@ class QorEvalFloatExprI : public QorEvalNumExprI {
   void setLB(double v) override;
   void setUB(double v) override;
   void setRange(double lo, double hi) override;
+  long getAbsoluteIndex(QorMapI* map) override;
 
   virtual void computeRange() = 0;
   virtual void setRangeInternal(double lo, double hi) = 0;

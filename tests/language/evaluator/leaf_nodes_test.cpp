@@ -164,3 +164,80 @@ TEST_F(EvalLeaves, VisitorsSeeIndexesAndOperands) {
 }
 
 }  // namespace
+
+#include "language/arrays/map.h"
+#include "modelling/collections/iterator.h"
+#include "modelling/collections/range.h"
+
+namespace {
+
+TEST_F(EvalLeaves, AbsoluteIndexOfIntAndFloatNodes) {
+  QorIntRange r(e(), 5, 7);
+  auto* map = new (e()) QorMapI(e(), 1, r.getImpl(), 8L);
+  map->setType(QorObjectBase::Int);
+  TestIntLeaf* i = leaf(6, 6);
+  EXPECT_EQ(i->getAbsoluteIndex(map), 1);
+  auto* c = make<QorEvalIntConstI>(nullptr, 7L);
+  EXPECT_EQ(c->getAbsoluteIndex(map), 2);
+  delete map;
+}
+
+class CountingIterator : public QorDataIterator {
+ public:
+  explicit CountingIterator(const QorDiscreteDataCollectionI* c) : QorDataIterator(c) {}
+  bool next() override { return false; }
+  void reset(bool) override { ++resets; }
+  long resets = 0;
+};
+
+class SetNode : public TestIntLeaf {
+ public:
+  SetNode(QorAdvModelEvaluatorI* ev, QorIntCollectionI* c) : TestIntLeaf(ev, 0, 0), current(c) {}
+  QorDataIterator* makeIntCollectionIterator_internal() override {
+    ++made;
+    void* where = evaluator->nodeAllocator->allocate(sizeof(CountingIterator));
+    return new (where) CountingIterator(current);
+  }
+  QorIntCollectionI* getSubstitutionAsIntCollection() const override {
+    if (!current) throw QorModelEvaluator::Unbound(nullptr);
+    return current;
+  }
+  QorIntCollectionI* current;
+  long made = 0;
+};
+
+TEST_F(EvalLeaves, SharedIteratorIsMadeOnceAndFollowsTheCollection) {
+  TestIntLeaf* plain = leaf(0, 0);
+  try {
+    plain->getOrMakeSharedIntCollectionIterator();
+    FAIL();
+  } catch (const QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "QorEvalExprI::makeIntCollectionIterator : Not a int collection expression");
+  }
+  EXPECT_THROW(plain->getOrMakeSharedTupleCollectionIterator(), QorWrongUsage);
+
+  QorIntRange a(e(), 1, 3), b(e(), 4, 9);
+  auto* node = QorEvalNew<SetNode>(ev->nodeAllocator, ev, a.getImpl());
+  ev->activateTrail();
+  long trailCount = ev->trail->count;
+  auto* it = static_cast<CountingIterator*>(node->getOrMakeSharedIntCollectionIterator());
+  EXPECT_EQ(node->made, 1);
+  EXPECT_EQ(ev->trail->count, trailCount + 1);
+  ASSERT_NE(node->ownedIterators, nullptr);
+  EXPECT_EQ(node->ownedIterators->iterator, it);
+  node->current = b.getImpl();
+  EXPECT_EQ(node->getOrMakeSharedIntCollectionIterator(), it);
+  EXPECT_EQ(node->made, 1);
+  EXPECT_EQ(it->getCollection(), b.getImpl());
+  EXPECT_EQ(it->resets, 1);
+  // An unbound collection leaves the iterator without one.
+  node->current = nullptr;
+  node->getOrMakeSharedIntCollectionIterator();
+  EXPECT_EQ(it->getCollection(), nullptr);
+  // Undoing the trail forgets the list of owned iterators.
+  ev->trail->restore(0, trailCount);
+  ev->inhibitTrail();
+  EXPECT_EQ(node->ownedIterators, nullptr);
+}
+
+}  // namespace
