@@ -177,6 +177,11 @@ QorKalElementTableElementI* QorKalElementTable::makeElementOrData(const char* na
   return new (_env) QorKalElementTableElementI(_env, intern(name), *value, *this, nullptr);
 }
 
+QorKalElementTableIterator* QorKalElementTable::makeElementIterator(bool ownsElements,
+                                                                  QorKalSolutionGetterI* solutionGetter) {
+  return new (_env) QorKalElementTableIterator(_env, *this, ownsElements, solutionGetter);
+}
+
 bool QorKalElementTable::hasElement(const char* name) const {
   if (IsHidden(name)) return false;
   for (const QorKalElementTable* table = this; table; table = table->_parent) {

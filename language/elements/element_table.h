@@ -22,6 +22,7 @@ class QorKalLocationI;
 class QorKalKorvelFactory;
 class QorKalSolutionGetterI;
 class QorKalElementTableElementI;
+class QorKalElementTableIterator;
 class QorRttiEnvObjectI;
 
 class QorKalElementTable : public QorEnvObjectI {
@@ -77,6 +78,7 @@ public:
   QorKalValue& getOverrideValue(const char* name);
   QorKalElementTableElementI* makeElement(const char* name, QorKalSolutionGetterI* solutionGetter);
   QorKalElementTableElementI* makeElementOrData(const char* name);
+  QorKalElementTableIterator* makeElementIterator(bool ownsElements, QorKalSolutionGetterI* solutionGetter);
 
   // Questions that compute nothing.
   bool hasElement(const char* name) const;

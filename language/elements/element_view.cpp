@@ -177,3 +177,28 @@ bool QorKalElementTableElementI::isDecisionExpression() const {
 bool QorKalElementTableElementI::isExternalData() const { return _table.isExternalData(_name); }
 bool QorKalElementTableElementI::isInternalData() const { return _table.isInternalData(_name); }
 bool QorKalElementTableElementI::isPostProcessing() const { return _table.isPostProcessing(_name); }
+
+QorKalElementTableIterator::QorKalElementTableIterator(QorEnvI* env, QorKalElementTable& table, bool ownsElements,
+                                                       QorKalSolutionGetterI* solutionGetter)
+    : QorKalElementIteratorI(env), _table(table), _ownsElements(ownsElements), _solutionGetter(solutionGetter) {
+  table.getElementOrder(_names);
+  _cursor = _names.begin();
+}
+
+QorKalElementTableIterator::~QorKalElementTableIterator() {
+  if (_ownsElements) delete _last;
+}
+
+QorKalElementTableIterator& QorKalElementTableIterator::operator++() {
+  if (ok()) ++_cursor;
+  return *this;
+}
+
+QorKalElementI* QorKalElementTableIterator::operator*() {
+  QorKalElementI* element = _table.makeElement(*_cursor, _solutionGetter);
+  if (_ownsElements) {
+    delete _last;
+    _last = element;
+  }
+  return element;
+}

@@ -2,6 +2,8 @@
 // code outside the element table (data loading and printing, scripts).
 #pragma once
 
+#include <list>
+
 #include "language/types/value.h"
 #include "modelling/env/rtti.h"
 
@@ -110,4 +112,33 @@ private:
   QorKalValue _value;
   QorKalElementTable& _table;
   QorKalSolutionGetterI* _solutionGetter;
+};
+
+// TEMPORARY: the element iterator base, until the language base objects provide it.
+class QorKalElementIteratorI : public QorEnvObjectI {
+public:
+  explicit QorKalElementIteratorI(QorEnvI* env) : QorEnvObjectI(env) {}
+  ~QorKalElementIteratorI() override {}
+  virtual bool ok() const = 0;
+  virtual QorKalElementIteratorI& operator++() = 0;
+  virtual QorKalElementI* operator*() = 0;
+};
+
+// Walks the elements in the order in which they received their first value.
+class QorKalElementTableIterator : public QorKalElementIteratorI {
+public:
+  QorKalElementTableIterator(QorEnvI* env, QorKalElementTable& table, bool ownsElements,
+                             QorKalSolutionGetterI* solutionGetter);
+  ~QorKalElementTableIterator() override;
+  bool ok() const override { return _cursor != _names.end(); }
+  QorKalElementTableIterator& operator++() override;
+  QorKalElementI* operator*() override;
+
+private:
+  QorKalElementTable& _table;
+  bool _ownsElements;
+  QorKalSolutionGetterI* _solutionGetter;
+  std::list<const char*> _names;
+  std::list<const char*>::const_iterator _cursor;
+  QorKalElementI* _last = nullptr;
 };

@@ -355,4 +355,23 @@ TEST_F(ElementTableTest, ViewsCheckKindsAndNameCollections) {
   delete s;
 }
 
+TEST_F(ElementTableTest, IteratorWalksTheElementOrder) {
+  declareLong("b", 2);
+  declareLong("a", 1);
+  declareLong("never", 0);
+  table->getValue("b");
+  table->getValue("a");
+  QorKalValue hidden = QorKalValue::Long(3);
+  hidden.setType(&QorKalType::INT);
+  table->setValue(".h", hidden);
+  std::vector<std::string> seen;
+  QorKalElementTableIterator* it = table->makeElementIterator(true, nullptr);
+  for (; it->ok(); ++*it) {
+    QorKalElementI* element = **it;
+    seen.push_back(std::string(element->getName()) + "=" + std::to_string(element->getInternalValue().getLong()));
+  }
+  delete it;
+  EXPECT_EQ(seen, (std::vector<std::string>{"b=2", "a=1"}));
+}
+
 }  // namespace
