@@ -191,7 +191,8 @@ bool QorAdvModelEvaluatorI::check(QorEvalIndexAssignment& a) {
     jumpArmed = 0;
     throw;
   }
-  status = 1;
+  // An overflow noted while the queue ran still accepts the value, with status Error.
+  status = overflowSeen ? 6 : 1;
   jumpArmed = 0;
   return true;
 }

@@ -1,7 +1,10 @@
 // Leaf nodes: indexes, constants and decision variables.
 #include <cmath>
 
+#include "language/arrays/map.h"
 #include "language/tuples/comprehension.h"
+#include "modelling/collections/iterator.h"
+#include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "tests/language/evaluator/eval_fixture.h"
 
@@ -164,10 +167,6 @@ TEST_F(EvalLeaves, VisitorsSeeIndexesAndOperands) {
 }
 
 }  // namespace
-
-#include "language/arrays/map.h"
-#include "modelling/collections/iterator.h"
-#include "modelling/collections/range.h"
 
 namespace {
 

@@ -206,6 +206,7 @@ TEST_F(EvalTest, OverflowStatusesOfTheEntryPoints) {
   EXPECT_TRUE(ev->check(index, 3L));
   EXPECT_EQ(log, (std::vector<std::string>{"filter2"}));
   EXPECT_EQ(ev->overflowSeen, 1);
+  EXPECT_EQ(ev->getStatus(), QorAlgorithm::Error);
   EXPECT_EQ(c3->pushable->state, 1);
   EXPECT_TRUE(ev->queue->isEmpty());
   EXPECT_EQ(ev->jumpArmed, 0);
