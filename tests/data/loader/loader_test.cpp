@@ -6,6 +6,7 @@
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
+#include "language/elements/element_view.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/symbol.h"
@@ -344,4 +345,27 @@ TEST(DataElementLoader, MarkedStringsNameStringElements) {
   };
   EXPECT_EQ(message("\x01n"), "Data element \"n\" not defined, or is not a string.");
   EXPECT_EQ(message("\x01zz"), "Data element \"zz\" not defined, or is not a string.");
+}
+
+TEST(DataElementLoader, WholeElementGivenFromAnotherTable) {
+  LoaderFixture from;
+  from.external("n", QorKalType::INT);
+  EXPECT_EQ(from.read("n = 7;"), "");
+  QorKalElementTableElementI* given = from.table->makeElementOrData("n");
+  LoaderFixture to;
+  to.external("n", QorKalType::INT);
+  auto* loader = new (to.e()) QorKalDataElementLoader(*to.table, *to.settings);
+  loader->setElement(*given);
+  EXPECT_EQ(to.table->getValue("n").getLong(), 7);
+  EXPECT_TRUE(to.table->isExternalData("n"));
+  // Given a second time, it has already been set.
+  std::string message;
+  try {
+    loader->setElement(*given);
+  } catch (QorKalException& ex) {
+    message = ex.getKalMessage().getLocalized();
+  }
+  EXPECT_EQ(message, "Data element \"n\" has already been set.");
+  delete loader;
+  delete given;
 }

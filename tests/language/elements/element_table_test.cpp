@@ -355,6 +355,25 @@ TEST_F(ElementTableTest, ViewsCheckKindsAndNameCollections) {
   delete s;
 }
 
+TEST_F(ElementTableTest, LockedCollectionCannotBeReplaced) {
+  auto* used = new (e()) QorIntSetI(e());
+  auto* other = new (e()) QorIntSetI(e());
+  declare("S", QorKalType::INT_SET, [used] { return QorKalValue::Pointer(used); });
+  table->getValue("S");
+  used->setLockable(true);  // another element holds it
+  QorKalValue replacement = QorKalValue::Pointer(other);
+  replacement.setType(&QorKalType::INT_SET);
+  EXPECT_EQ(messageOf([&] { table->setValue("S", replacement); }),
+            "Value for element \"S\" can not be changed, it is used by another element.");
+  EXPECT_EQ(table->getValue("S").getPointer(), used);
+  used->setLockable(false);
+  table->setValue("S", replacement);
+  EXPECT_EQ(table->getValue("S").getPointer(), other);
+  table->endElements();
+  delete used;
+  delete other;
+}
+
 TEST_F(ElementTableTest, IteratorWalksTheElementOrder) {
   declareLong("b", 2);
   declareLong("a", 1);
