@@ -279,3 +279,93 @@ TEST_F(EvalTest, RunTimeTypesFollowTheTree) {
 }
 
 }  // namespace
+
+#include <sstream>
+
+namespace {
+
+// A symbol-like node: computeValue keeps what was bound.
+class TestAny : public QorEvalAnyExprI {
+ public:
+  explicit TestAny(QorAdvModelEvaluatorI* ev) : QorEvalAnyExprI(ev, nullptr) {}
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* v) const override { v->visit(this); }
+  void computeValue() override {}
+  void setValueInternal(void* v) override { hooked = v; }
+  void* hooked = nullptr;
+};
+
+TEST_F(EvalTest, AnyValuesBindOnceAndFailOnConflict) {
+  auto* a = make<TestAny>();
+  TestIntLeaf* watcher = leaf(0, 0);
+  a->addObserver(watcher);
+  watcher->getMin();
+  EXPECT_FALSE(a->isBound());
+  EXPECT_THROW(a->getValue(), QorModelEvaluator::Unbound);
+  int v1 = 0, v2 = 0;
+  a->setValue(nullptr);  // unbound and nothing given: nothing
+  EXPECT_FALSE(a->isBound());
+  a->setValue(&v1);
+  EXPECT_EQ(a->getValue(), &v1);
+  EXPECT_EQ(a->hooked, &v1);
+  EXPECT_EQ(watcher->stamp, 0u);  // told
+  a->setValue(&v1);  // same value: nothing
+  a->removeValue(&v2);
+  ev->jumpArmed = 1;
+  EXPECT_THROW(a->setValue(&v2), QorEvalFailJump);
+  EXPECT_THROW(a->setValue(nullptr), QorEvalFailJump);
+  EXPECT_THROW(a->removeValue(&v1), QorEvalFailJump);
+  ev->jumpArmed = 0;
+  EXPECT_TRUE(a->isAny());
+  EXPECT_THROW(a->updateStamp(ev->currentStamp), QorWrongUsage);
+}
+
+TEST_F(EvalTest, DisplayWithoutObjectAndDefaultsThatThrow) {
+  TestIntLeaf* x = leaf(0, 0);
+  std::ostringstream out;
+  x->display(out);
+  EXPECT_EQ(out.str(), "?");
+  EXPECT_TRUE(x->isGround());
+  EXPECT_FALSE(x->isDecision());
+  try {
+    x->isCollectionBound();
+    FAIL();
+  } catch (const QorWrongUsage& e) {
+    EXPECT_STREQ(e.getMessage(), "QorEvalExprI::isCollectionBound : Not a collection expression");
+  }
+  EXPECT_THROW(x->getCollectionSize(), QorWrongUsage);
+  EXPECT_THROW(x->getFreeCopyOfValue(), QorWrongUsage);
+  EXPECT_THROW(x->substituteTo(nullptr, 0), QorNotImplemented);
+  EXPECT_THROW(x->substituteTo(3L), QorWrongUsage);
+  EXPECT_THROW(x->updateStamp(1UL), QorWrongUsage);
+}
+
+TEST_F(EvalTest, NestedModelsArePostedAndClearResetsTheEvaluator) {
+  std::vector<std::string> log;
+  TestIntLeaf* x = leaf(0, 10);
+  TestIntLeaf* y = leaf(0, 3);
+  auto* inner = make<QorEvalModelI>(nullptr);
+  auto* c = make<TestIntLe>(x, y, "inner", &log);
+  inner->add(c);
+  auto* outer = make<QorEvalModelI>(nullptr);
+  outer->add(leaf(0, 0));  // not a constraint: skipped
+  outer->add(inner);
+  ASSERT_TRUE(ev->solveModel(outer));
+  EXPECT_EQ(c->posted, 1);
+  // Run once by the walk, and once more from the queue after narrowing x.
+  EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner"}));
+  EXPECT_EQ(x->max, 3);
+  ev->currentStamp = 9;
+  ev->stateLevel = 2;
+  ev->modelChanged = 1;
+  ev->clear();
+  EXPECT_EQ(ev->currentStamp, 1u);
+  EXPECT_EQ(ev->status, 0);
+  EXPECT_EQ(ev->stateLevel, 0);
+  EXPECT_EQ(ev->modelChanged, 0);
+  EXPECT_EQ(ev->indexStack.getTop(), -1);
+  EXPECT_TRUE(ev->queue->isEmpty());
+  EXPECT_EQ(ev->trail->count, 0);
+}
+
+}  // namespace
