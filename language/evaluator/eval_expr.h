@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "language/arrays/kal_object.h"
 #include "modelling/env/exceptions.h"
@@ -74,6 +75,14 @@ class QorEvalExprVisitor {
   virtual void visit(const QorEvalExprI*) {}
   virtual void visitIndex(const QorEvalExprI*) {}
   virtual void visitChildren(const QorEvalExprI* parent, const QorEvalExprI* child);
+};
+
+// Collects the index nodes under a node into its caller's array.
+class QorEvalIndexCollector : public QorEvalExprVisitor {
+ public:
+  explicit QorEvalIndexCollector(std::vector<const QorEvalExprI*>* indexes) : indexes(indexes) {}
+  void visitIndex(const QorEvalExprI* node) override { indexes->push_back(node); }
+  std::vector<const QorEvalExprI*>* indexes;
 };
 
 // List cell in which nodes are chained (filters, model members).

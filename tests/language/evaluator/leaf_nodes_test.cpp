@@ -240,3 +240,18 @@ TEST_F(EvalLeaves, SharedIteratorIsMadeOnceAndFollowsTheCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvalLeaves, IndexCollectorFindsEveryIndexBelowANode) {
+  auto* i = make<QorEvalIntIndexI>(new (e()) QorIntIndexI(e(), "i"));
+  auto* j = make<QorEvalIntIndexI>(new (e()) QorIntIndexI(e(), "j"));
+  TestIntSum* inner = make<TestIntSum>(j, make<QorEvalIntConstI>(nullptr, 1L));
+  TestIntSum* top = make<TestIntSum>(i, inner);
+  std::vector<const QorEvalExprI*> found;
+  QorEvalIndexCollector collector(&found);
+  top->accept(&collector);
+  EXPECT_EQ(found, (std::vector<const QorEvalExprI*>{i, j}));
+}
+
+}  // namespace
