@@ -1,5 +1,9 @@
 #include "mip/extraction/default_extractor.h"
 
+#include <vector>
+
+#include "mip/extraction/expr_parser.h"
+
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -35,6 +39,12 @@ QorDefaultLPExtractor::QorDefaultLPExtractor(QorEnv env, QorCarray<Factory>* fac
 
 QorDefaultLPExtractor::~QorDefaultLPExtractor() {
   for (long i = 0; i < addons.num; ++i) (*addonDestroyers)[i](addons[i]);
+  delete parser;
+}
+
+QorExprParser* QorDefaultLPExtractor::getParser() {
+  if (!parser) parser = new QorExprParser(manager);
+  return parser;
 }
 
 void QorDefaultLPExtractor::registerAll() {
@@ -350,6 +360,7 @@ long QorDefaultLPExtractor::extractRange(const QorRangeI* range, void** slot) {
     *slot = row;
     return extract2Row(row, e, 1.0);
   }
+  if (e->hasExprs()) return extractQuadRange(range, slot);
   parse.reset();
   if (!parseLinear(e, 1.0, parse)) return 0;
   removeDuplicates(parse);
@@ -379,7 +390,50 @@ long QorDefaultLPExtractor::removeRange(const QorRangeI* range, void* data) {
 }
 
 long QorDefaultLPExtractor::removeRangeVars(const QorRangeI* range) {
-  return range->getExpr() ? removeExpr(range->getExpr()) : 1;
+  QorNumLinTermI* e = range->getExpr();
+  if (!e) return 1;
+  if (e->hasExprs()) return getParser()->removeQ(e, nullptr);
+  return removeExpr(e);
+}
+
+long QorDefaultLPExtractor::extractQuadRange(const QorRangeI* range, void** slot) {
+  QorNumLinTermI* e = range->getExpr();
+  QorExprParser* p = getParser();
+  double lb = range->getLB(), ub = range->getUB();
+  p->extractQ(e, nullptr);
+  p->removeDuplicates();
+  if (lb >= -kMaxFinite) lb -= p->constant;
+  if (ub <= kMaxFinite) ub -= p->constant;
+  if (p->quadCoefs.num == 0) {
+    double factor = 1.0;
+    if (lb <= -kInf && ub >= kInf) {
+      lb = ub = 0;
+      factor = 0;
+    }
+    int* row = makeRow(range, lb, ub, range->getName());
+    *slot = row;
+    return extract2Row(row, p->linCoefs, p->linCols, factor);
+  }
+  int sense;
+  double rhs;
+  if (lb <= -kInf && ub >= kInf) {
+    p->scaleLin(0, 0, p->linCoefs.num);
+    p->scaleQuad(0, 0, p->quadCoefs.num);
+    sense = 'G';
+    rhs = 0;
+  } else if (ub >= kInf) {
+    sense = 'G';
+    rhs = lb;
+  } else if (lb <= -kInf) {
+    sense = 'L';
+    rhs = ub;
+  } else {
+    p->remove(e);  // ranged quadratic constraints are not supported
+    return 0;
+  }
+  *slot = solver->addQC(range, p->linCoefs, p->linCols, p->quadCoefs, p->quadFirst, p->quadSecond, sense, rhs,
+                        range->getName());
+  return 1;
 }
 
 long QorDefaultLPExtractor::removeExpr(const QorNumLinTermI* e) {
@@ -522,6 +576,7 @@ long QorDefaultLPExtractor::doextractObj(const QorObjectiveI* o) {
     return 1;
   }
   const_cast<QorObjectiveI*>(o)->normalize();
+  if (e->hasExprs()) return extractQuadObj(o, e);
   parse.reset();
   if (!parseLinear(e, 1.0, parse)) return 0;
   removeDuplicates(parse);
@@ -542,8 +597,31 @@ long QorDefaultLPExtractor::doremoveObj(const QorObjectiveI*, const QorNumLinTer
   solver->setObjective(nullptr);
   solver->clearQ();
   if (expr) {
+    if (expr->hasExprs()) return getParser()->removeQ(expr, nullptr);
     unparseLinear(expr);
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::extractQuadObj(const QorObjectiveI* o, const QorNumLinTermI* e) {
+  QorExprParser* p = getParser();
+  p->extractQ(e, nullptr);
+  p->removeDuplicates();
+  solver->setObj(o->getSense() == 1 ? 1 : -1, p->linCoefs, p->linCols, p->constant);
+  long q = p->sortQ();
+  if (q <= 0) {
+    solver->clearQ();
     return 1;
+  }
+  int n = solver->getVoraxNcols();
+  std::vector<long long> beg(static_cast<size_t>(n) + 1);
+  std::vector<int> cnt(static_cast<size_t>(n) + 1), ind(static_cast<size_t>(q));
+  std::vector<double> val(static_cast<size_t>(q));
+  p->getQ(n, beg.data(), cnt.data(), ind.data(), val.data());
+  try {
+    solver->copyQ(beg.data(), cnt.data(), ind.data(), val.data());
+  } catch (QorException&) {
+    return 0;
   }
   return 1;
 }

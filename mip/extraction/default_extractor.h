@@ -18,6 +18,7 @@ class QorNumVarI;
 class QorNumLinTermI;
 class QorSetNameChange;
 class QorConversionI;
+class QorExprParser;
 class QorSetNameArrayChange;
 class QorDestroyExtractable;
 class QorDestroyExtractableArray;
@@ -87,6 +88,7 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long extract2Row(int* row, const QorCarray<double>& coefs, const QorCarray<int*>& cells, double factor);
   long extractRange(const QorRangeI* r, void** slot);
   long removeRange(const QorRangeI* r, void* cell);
+  long extractQuadRange(const QorRangeI* r, void** slot);
   long removeRangeVars(const QorRangeI* r);
   long removeExpr(const QorNumLinTermI* e);
   long extractNumEq(const QorNumEqI* c, void** slot);
@@ -105,6 +107,7 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long removeObj(const QorObjectiveI* o, void* cell);
   long doextractObj(const QorObjectiveI* o);
   long doremoveObj(const QorObjectiveI* o, const QorNumLinTermI* expr);
+  long extractQuadObj(const QorObjectiveI* o, const QorNumLinTermI* e);
   long applySetObjSense(const QorSetObjSense* c, void** slot);
   long applySetObjConst(const QorSetObjConst* c, void** slot);
   long applySetObjCoef(const QorSetObjCoef* c, void** slot);
@@ -144,6 +147,9 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   bool parseLinear(const QorNumLinTermI* e, double factor, LinParse& out);
   void unparseLinear(const QorNumLinTermI* e);
   void removeDuplicates(LinParse& p);
+  // TEMPORARY: the parser for expressions with quadratic parts, until the
+  // solver object keeps the current parser itself.
+  QorExprParser* getParser();
 
  private:
   void registerAll();
@@ -153,4 +159,5 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   QorCarray<Factory> ownFactories;
   QorCarray<Destroyer> ownDestroyers;
   LinParse parse;
+  QorExprParser* parser = nullptr;
 };
