@@ -7,6 +7,8 @@
 #include "language/messages/messages.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
+#include "language/elements/model_definition.h"
+#include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 
 using Kind = QorKalElementType;
@@ -162,6 +164,16 @@ QorAnySetI* QorKalElementTableElementI::asSymbolSet() const {
 
 QorDiscreteDataCollectionI* QorKalElementTableElementI::asDiscreteDataCollection() const {
   return namedCollection();
+}
+
+QorIntRangeI* QorKalElementTableElementI::asIntRange() const {
+  checkType(Kind::IntRange);
+  return static_cast<QorIntRangeI*>(namedCollection());
+}
+
+QorKalTemplateDefinitionI* QorKalElementTableElementI::asTemplateDefinition() const {
+  checkType(Kind::Template);
+  return static_cast<QorKalTemplateDefinitionI*>(_value.getPointer());
 }
 
 bool QorKalElementTableElementI::isDecisionVariable() const {

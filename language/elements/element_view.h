@@ -16,6 +16,8 @@ class QorNumSetI;
 class QorAnySetI;
 class QorMapI;
 class QorDiscreteDataCollectionI;
+class QorIntRangeI;
+class QorKalTemplateDefinitionI;
 
 struct QorKalElementType {
   enum Type {
@@ -91,6 +93,8 @@ public:
   QorIntSetI* asIntSet() const;
   QorAnySetI* asSymbolSet() const;
   QorDiscreteDataCollectionI* asDiscreteDataCollection() const;
+  QorIntRangeI* asIntRange() const;
+  QorKalTemplateDefinitionI* asTemplateDefinition() const;
 
   bool isDecisionVariable() const;
   bool isMap() const;

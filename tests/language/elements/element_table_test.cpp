@@ -16,6 +16,7 @@
 #include "language/run/settings.h"
 #include "language/types/type.h"
 #include "language/types/value.h"
+#include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
 
@@ -347,6 +348,14 @@ TEST_F(ElementTableTest, ViewsCheckKindsAndNameCollections) {
   EXPECT_TRUE(ex->isDecisionExpression());
   EXPECT_EQ(messageOf([&] { n->checkVariable(); }), "Element \"n\" is not a decision variable.");
   EXPECT_EQ(messageOf([&] { x->checkDecisionExpr(); }), "Element \"x\" is not a decision expression.");
+  // A range that already has a name keeps it.
+  QorIntRange r(e(), 1, 4);
+  r.getImpl()->setName("Days");
+  declare("R", QorKalType::RANGE_INT, [&r] { return QorKalValue::Pointer(r.getImpl()); });
+  QorKalElementTableElementI* range = table->makeElement("R", nullptr);
+  EXPECT_EQ(range->asIntRange(), r.getImpl());
+  EXPECT_STREQ(r.getImpl()->getName(), "Days");
+  delete range;
   delete set;
   delete n;
   delete x;
