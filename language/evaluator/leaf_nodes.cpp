@@ -11,7 +11,7 @@ namespace {
 // The discrete set of the generator that binds an index, or null.
 QorDiscreteDataCollectionI* BindingCollection(QorAdvModelEvaluatorI* ev, void* key) {
   QorEvalGeneratorI* g = ev->indexStack.findGeneratorByKey(reinterpret_cast<long>(key));
-  if (!g || !g->extractable) return nullptr;
+  if (!g || !g->extractable || !g->extractable->isType(QorGeneratorI::GetTypeInfo())) return nullptr;
   auto* mg = static_cast<QorGeneratorI*>(g->extractable);
   if (!mg->hasDiscreteDataCollection()) return nullptr;
   return static_cast<QorDiscreteDataCollectionI*>(mg->getDiscreteDataCollection());

@@ -255,3 +255,31 @@ TEST_F(EvalLeaves, IndexCollectorFindsEveryIndexBelowANode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvalLeaves, FloatIndexFixedOutsideItsSetFails) {
+  auto* mx = new (e()) QorNumIndexI(e(), "x");
+  auto* set = new (e()) QorNumSetI(e(), true);
+  set->add(0.5);
+  set->add(1.5);
+  auto* x = make<QorEvalNumIndexI>(mx);
+  auto* g = make<TestGenerator>(mx, nullptr, 0L, 0L);
+  g->extractable = mx->within(set);
+  ev->indexStack.push(reinterpret_cast<long>(mx), g);
+  ++ev->currentStamp;
+  // Enumerated: open, whatever the set holds.
+  EXPECT_EQ(x->getLB(), -INFINITY);
+  ev->jumpArmed = 1;
+  x->setRange(1.5, 1.5);
+  EXPECT_EQ(x->getSubstitution(), 1.5);
+  ++ev->currentStamp;
+  EXPECT_THROW(x->setRange(1.0, 1.0), QorEvalFailJump);
+  ++ev->currentStamp;
+  x->setRange(0.0, 1.0);  // not a single value: only stored
+  EXPECT_EQ(x->ub, 1.0);
+  ev->jumpArmed = 0;
+  ev->indexStack.setTop(-1);
+}
+
+}  // namespace
