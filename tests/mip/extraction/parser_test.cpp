@@ -192,3 +192,35 @@ TEST_F(ParserTest, QuadraticRangeWithTwoFiniteBoundsIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParserTest, QuadraticObjectiveReachesTheLibrary) {
+  QorObjective obj(env, x * x - 4.0 * x + 1.0, QorObjective::Minimize);
+  m->setMaxId();
+  ++m->objectRecord(obj.getImpl()->getId())->useCount;
+  ASSERT_TRUE(m->doExtract(obj.getImpl()));
+  EXPECT_EQ(m->getFailedList().num, 0);
+  EXPECT_TRUE(s->hasQuadraticObjective());
+  s->flush(1);
+  double lin[3] = {9, 9, 9};
+  ASSERT_EQ(VRXLgetobj(s->getVoraxEnv(), s->getVoraxLP(), lin, 0, 2), 0);
+  EXPECT_EQ(lin[col(x)], -4);
+  EXPECT_EQ(lin[col(y)], 0);
+  vrxlong nz = 0, beg = 0, surplus = 0;
+  int ind[4];
+  double val[4];
+  int cx = col(x);
+  ASSERT_EQ(VRXLgetquad(s->getVoraxEnv(), s->getVoraxLP(), &nz, &beg, ind, val, 4, &surplus, cx, cx), 0);
+  ASSERT_EQ(nz, 1);
+  EXPECT_EQ(ind[0], cx);
+  EXPECT_EQ(val[0], 2);  // 1/2 x'Qx holds x*x as 2
+  // Removal clears the quadratic part and releases the parse's column uses.
+  --m->objectRecord(obj.getImpl()->getId())->useCount;
+  EXPECT_TRUE(m->doRemove(obj.getImpl()));
+  EXPECT_FALSE(s->hasQuadraticObjective());
+  EXPECT_EQ(s->getObjective(), nullptr);
+  EXPECT_EQ(m->exprRecord(x.getImpl()->getId())->useCount, 1);
+}
+
+}  // namespace
