@@ -161,6 +161,16 @@ QorKalDataElementLoader::~QorKalDataElementLoader() {
   }
 }
 
+void QorKalDataElementLoader::setCurrentDataSource(QorKalDataSourceI const& source) {
+  _source = &source;
+  while (!_stack.empty()) {
+    delete _stack.back();
+    _stack.pop_back();
+  }
+  _topLoader = nullptr;
+  _justStarted = false;
+}
+
 bool QorKalDataElementLoader::isOverrideSource() const { return _source && _source->isOverride(); }
 
 QorKalValue& QorKalDataElementLoader::getValue(char const* name, long override) {

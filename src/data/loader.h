@@ -109,7 +109,8 @@ public:
   QorKalDataElementLoader(QorKalElementTable& table, QorKalSettingsI const& settings);
   ~QorKalDataElementLoader() override;
 
-  void setCurrentDataSource(QorKalDataSourceI const& source) { _source = &source; }
+  // A new source starts with no element open: what a failed source left is dropped.
+  void setCurrentDataSource(QorKalDataSourceI const& source);
   QorKalValue& getValue(char const* name, long override);
   void resolveElement(char const* name, QorKalValue const& value);
   void resolveElement(QorKalElementI const& element);

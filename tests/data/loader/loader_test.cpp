@@ -369,3 +369,28 @@ TEST(DataElementLoader, WholeElementGivenFromAnotherTable) {
   delete loader;
   delete given;
 }
+
+TEST(DataElementLoader, FloatIndexesNeedAFloatIndexSet) {
+  LoaderFixture f;
+  auto* keys = new (f.e()) QorNumSetI(f.e());
+  keys->add(1.5);
+  keys->add(2.5);
+  QorNumMap m(f.env, QorDiscreteDataCollection(keys));
+  f.external("m", f.arrayType(QorKalType::FLOAT, QorKalType::FLOAT_SET), Ptr(m.getImpl()));
+  EXPECT_EQ(f.read("m = #[2.5: 3.25]#;"), "");
+  EXPECT_EQ(m.getImpl()->getAtAbsoluteIndex(1).getNum(), 3.25);
+  QorNumMap n(f.env, QorDiscreteDataCollection(keys));
+  f.external("n", f.arrayType(QorKalType::FLOAT, QorKalType::FLOAT_SET), Ptr(n.getImpl()));
+  // No conversion between index kinds.
+  EXPECT_NE(f.read("n = #[1: 3]#;").find("Data index \"1\" unexpected for"), std::string::npos);
+  QorNumMap o(f.env, QorDiscreteDataCollection(keys));
+  f.external("o", f.arrayType(QorKalType::FLOAT, QorKalType::FLOAT_SET), Ptr(o.getImpl()));
+  // The next source starts clean although the previous one failed inside "n".
+  std::string bad = f.read("o = #[3.5: 3]#;");
+  EXPECT_NE(bad.find("Invalid data index \"3.5\"."), std::string::npos) << bad;
+  f.table->endElements();
+  delete m.getImpl();
+  delete n.getImpl();
+  delete o.getImpl();
+  delete keys;
+}
