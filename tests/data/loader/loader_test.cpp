@@ -225,6 +225,8 @@ TEST(DataElementLoader, ValueLoadersRefuseWhatTheirTypeDoesNotTake) {
   EXPECT_EQ(message([&] { loader->startItemTupleIndex(); }), "Data index \"<*>\" unexpected for \"?\".");
   EXPECT_EQ(message([&] { loader->setItemNumIndex(2.5); }), "Data index \"2.5\" unexpected for \"?\".");
   EXPECT_EQ(message([&] { loader->invoke(nullptr, "f"); }), "Invoke unexpected.");
+  // Without a script engine an invoked function cannot answer.
+  EXPECT_EQ(message([&] { loader->invoke("n", "check"); }), "Invokation of \"check\" failed for element \"n\".");
   // A decision variable has no data loader.
   f.table->unresolvedExternal("v", new loadertest::FixedInit(f.e(), QorKalType::DVAR_INT, QorKalValue::Pointer(nullptr)));
   EXPECT_EQ(message([&] { loader->startElement("v", 0); }), "Internal error: unsupported data type.");
