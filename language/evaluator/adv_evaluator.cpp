@@ -67,6 +67,7 @@ void QorAdvModelEvaluatorI::freeAnyCell(QorEvalAnyCell* cell) {
 }
 
 void QorAdvModelEvaluatorI::clear() {
+  QorModelEvaluatorI::clear();
   clearQueue();
   clearTrail();
   // The queue and trail blocks live in the work allocator; only nodes go.
@@ -76,6 +77,7 @@ void QorAdvModelEvaluatorI::clear() {
   stateLevel = 0;
   indexStack.setTop(-1);
   modelChanged = 0;
+  modelNode = nullptr;  // its storage went with the nodes
 }
 
 // --- states of a comprehension ---
@@ -317,6 +319,15 @@ void QorAdvModelEvaluatorI::propagateModel(QorEvalModelI* model) {
     else if (c->node->isModel())
       propagateModel(static_cast<QorEvalModelI*>(c->node));
   }
+}
+
+long QorAdvModelEvaluatorI::solve() {
+  if (!getModel()) throw QorAlgorithm::Exception("QorAdvModelEvaluatorI::solve : no loaded model.", 0);
+  if (modelChanged) {
+    modelChanged = 0;
+    load(getModel());
+  }
+  return solveModel(modelNode) ? 1 : 0;
 }
 
 bool QorAdvModelEvaluatorI::solveModel(QorEvalModelI* model) {

@@ -86,7 +86,7 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   [[noreturn]] void fail();
   [[noreturn]] void makeIncorrectExpression(QorInvalidExprType type, QorExtractableI* object,
                                             QorKalObject value1, QorKalObject value2) const;
-  void clear();
+  void clear() override;
 
   QorEvalQueue* makeQueue() const;
   QorEvalTrail* makeTrail();
@@ -120,6 +120,11 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   void propagateModel(QorEvalModelI* model);
   // Posts and propagates the given model node (the loaded model's node).
   bool solveModel(QorEvalModelI* model);
+  // The algorithm's solve: the loaded model's node, posted and propagated.
+  long solve() override;
+  // Temporary: the loaded model's node, recorded here until the extractors
+  // keep a node per modelling object.
+  QorEvalModelI* modelNode = nullptr;
 
   unsigned long currentStamp;
   long status;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "language/tuples/comprehension.h"
+#include "modelling/objects/model.h"
 
 #include "tests/language/evaluator/eval_fixture.h"
 
@@ -247,11 +248,34 @@ TEST_F(EvalTest, EntryPointsRestoreTheQueueOnErrors) {
 
 TEST_F(EvalTest, SolveWithoutModelThrows) {
   try {
+    ev->solve();
+    FAIL();
+  } catch (const QorAlgorithm::Exception& e) {
+    EXPECT_STREQ(e.getMessage(), "QorAdvModelEvaluatorI::solve : no loaded model.");
+  }
+  try {
     ev->solveModel(nullptr);
     FAIL();
   } catch (const QorAlgorithm::Exception& e) {
     EXPECT_STREQ(e.getMessage(), "QorAdvModelEvaluatorI::solve : no loaded model.");
   }
+}
+
+TEST_F(EvalTest, SolveRunsTheLoadedModelsNode) {
+  std::vector<std::string> log;
+  auto* model = new (env.getImpl()) QorModelI(env.getImpl());
+  ev->load(model);
+  TestIntLeaf* x = leaf(0, 10);
+  TestIntLeaf* y = leaf(-5, -1);
+  auto* node = make<QorEvalModelI>(nullptr);
+  node->add(make<TestIntLe>(x, y, "x<=y", &log));
+  ev->modelNode = node;
+  EXPECT_EQ(ev->solve(), 0);  // x <= y cannot hold
+  EXPECT_EQ(ev->getStatus(), QorAlgorithm::Infeasible);
+  EXPECT_EQ(ev->jumpArmed, 0);
+  // Loading again clears the nodes, and the recorded node with them.
+  ev->load(model);
+  EXPECT_EQ(ev->modelNode, nullptr);
 }
 
 TEST_F(EvalTest, StatesUndoObserversPostedByFilters) {
