@@ -480,7 +480,35 @@ long QorDefaultLPExtractor::extractBinaryNumConstraint(const QorBinaryNumConstra
   const QorNumVarI* rv = sideVar(c, false);
   double lb = sense == 'E' ? 0 : sense == 'L' ? -kInf : 0;
   double ub = sense == 'E' ? 0 : sense == 'L' ? 0 : kInf;
-  if ((lt && lt->hasExprs()) || (rt && rt->hasExprs())) return 0;
+  if ((lt && lt->hasExprs()) || (rt && rt->hasExprs())) {
+    QorExprParser* p = getParser();
+    p->extractQ(lt, rt);
+    if (lv) {
+      p->linCols.add(takeColumn(lv));
+      p->linCoefs.add(1.0);
+    }
+    if (rv) {
+      p->linCols.add(takeColumn(rv));
+      p->linCoefs.add(-1.0);
+    }
+    double k = p->constant;
+    if (p->quadCoefs.num == 0) {
+      int* row = makeRow(c, lb > -kInf ? lb - k : lb, ub < kInf ? ub - k : ub, c->getName());
+      p->removeDuplicates();
+      *slot = row;
+      return extract2Row(row, p->linCoefs, p->linCols, 1.0);
+    }
+    try {
+      *slot = solver->addQC(c, p->linCoefs, p->linCols, p->quadCoefs, p->quadFirst, p->quadSecond, sense, -k,
+                            c->getName());
+    } catch (QorException&) {
+      p->removeQ(lt, rt);
+      if (lv) releaseColumn(lv);
+      if (rv) releaseColumn(rv);
+      return 0;
+    }
+    return 1;
+  }
   parse.reset();
   if (lt) parseLinear(lt, 1.0, parse);
   if (rt) parseLinear(rt, -1.0, parse);
@@ -510,6 +538,15 @@ long QorDefaultLPExtractor::removeBinaryNumConstraint(const QorBinaryNumConstrai
 
 long QorDefaultLPExtractor::removeBinaryNumConstraintVars(const QorBinaryNumConstraintI* c) {
   long ok = 1;
+  const QorNumLinTermI* lt = sideTerm(c, true);
+  const QorNumLinTermI* rt = sideTerm(c, false);
+  if ((lt && lt->hasExprs()) || (rt && rt->hasExprs())) {
+    for (bool left : {true, false})
+      if (const QorNumVarI* v = sideVar(c, left))
+        if (!releaseColumn(v)) ok = 0;
+    if (!getParser()->removeQ(lt, rt)) ok = 0;
+    return ok;
+  }
   for (bool left : {true, false}) {
     if (const QorNumVarI* v = sideVar(c, left)) {
       if (!releaseColumn(v)) ok = 0;

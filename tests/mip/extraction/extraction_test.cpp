@@ -476,6 +476,20 @@ TEST_F(ExtractionTest, UnhandledChangeOnAnExtractedRowReextractsIt) {
   EXPECT_NEAR(s->getObjValue(), 6, 1e-6);
 }
 
+TEST_F(ExtractionTest, UnhandledChangeOnASharedRowChangesNothing) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorRange r = x <= 3.0;
+  ASSERT_TRUE(extract(r));
+  ASSERT_TRUE(extract(r));  // a second user
+  int* cell = static_cast<int*>(m->objectRecord(r.getImpl()->getId())->data->result);
+  QorRangeI* ri = static_cast<QorRangeI*>(r.getImpl());
+  QorSetRangeBounds change(ri, -1e30, 6.0, -1e30, 3.0);
+  EXPECT_FALSE(m->apply(change, ri));
+  EXPECT_EQ(m->objectRecord(ri->getId())->useCount, 2);
+  EXPECT_EQ(static_cast<int*>(m->objectRecord(ri->getId())->data->result), cell);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 1);
+}
+
 TEST_F(ExtractionTest, RemoveFromAllDropsRowsAndForgetsVariables) {
   QorNumVar x(env, 0, 10, QORFLOAT, "x");
   QorNumVar y(env, 0, 10, QORFLOAT, "y");

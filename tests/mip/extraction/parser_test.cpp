@@ -9,6 +9,7 @@
 #include "mip/extraction/manager.h"
 #include "mip/extraction/tmp_column_extractor.h"
 #include "mip/solver/solver.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/lin_term.h"
@@ -221,6 +222,20 @@ TEST_F(ParserTest, QuadraticObjectiveReachesTheLibrary) {
   EXPECT_FALSE(s->hasQuadraticObjective());
   EXPECT_EQ(s->getObjective(), nullptr);
   EXPECT_EQ(m->exprRecord(x.getImpl()->getId())->useCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParserTest, QuadraticComparisonRefusedByTheLibraryGivesBackItsColumns) {
+  QorConstraint c = QorNumExprArg(x * y) >= QorNumExprArg(z);
+  m->setMaxId();
+  ++m->objectRecord(c.getImpl()->getId())->useCount;
+  EXPECT_TRUE(m->doExtract(c.getImpl()));
+  ASSERT_EQ(m->getFailedList().num, 1);
+  EXPECT_EQ(m->getFailedList()[0], c.getImpl());
+  for (QorNumVar v : {x, y, z}) EXPECT_EQ(m->exprRecord(v.getImpl()->getId())->useCount, 1);
 }
 
 }  // namespace
