@@ -426,3 +426,39 @@ TEST_F(EvalTest, PatternStackGrowsKeepingCells) {
 }
 
 }  // namespace
+
+#include <random>
+
+namespace {
+
+// Random nested levels of saves against snapshots of the words.
+TEST_F(EvalTest, TrailRestoresEveryNestedLevelInRandomRuns) {
+  std::mt19937 rng(12345);
+  std::vector<long> words(50, 0);
+  ev->activateTrail();
+  for (int run = 0; run < 20; ++run) {
+    struct Mark {
+      long top, count;
+      std::vector<long> snapshot;
+    };
+    std::vector<Mark> marks;
+    int depth = 1 + static_cast<int>(rng() % 6);
+    for (int level = 0; level < depth; ++level) {
+      marks.push_back({ev->trail->top, ev->trail->count, words});
+      int saves = static_cast<int>(rng() % 80);
+      for (int k = 0; k < saves; ++k) {
+        long& w = words[rng() % words.size()];
+        ev->save(&w, w);
+        w = static_cast<long>(rng() % 1000);
+      }
+    }
+    while (!marks.empty()) {
+      ev->trail->restore(marks.back().top, marks.back().count);
+      ASSERT_EQ(words, marks.back().snapshot) << "run " << run << " level " << marks.size();
+      marks.pop_back();
+    }
+  }
+  ev->inhibitTrail();
+}
+
+}  // namespace
