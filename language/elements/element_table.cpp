@@ -521,9 +521,12 @@ long QorKalElementTable::markEnded(const char* name) {
 }
 
 void QorKalElementTable::endElements() {
+  // A name can sit twice in the order (a forced computation of an element whose
+  // value was set from outside); its value is given back once.
+  NameSet done;
   for (auto it = _elementOrder.rbegin(); it != _elementOrder.rend(); ++it) {
     auto found = _values.find(*it);
-    if (found != _values.end()) endValue(*it, found->second);
+    if (found != _values.end() && done.insert(*it).second) endValue(*it, found->second);
   }
   _values.clear();
   _elementOrder.clear();

@@ -262,6 +262,18 @@ TEST_F(ElementTableTest, EndElementsLetsCollectionsGoInReverseOrder) {
   EXPECT_EQ(callback->ended[0], sets[2]);
   EXPECT_EQ(callback->ended[2], sets[0]);
   EXPECT_FALSE(table->isInitialized("a"));
+  // A set value on a pending element, then forced usage: listed twice, given back once.
+  auto* d = new (e()) QorIntSetI(e());
+  sets.push_back(d);
+  declare("d", QorKalType::INT_SET, [d] { return QorKalValue::Pointer(d); });
+  QorKalValue given = QorKalValue::Pointer(d);
+  given.setType(&QorKalType::INT_SET);
+  table->setValue("d", given);
+  table->forceUsage(false);
+  EXPECT_EQ(order(), (std::vector<std::string>{"d", "d"}));
+  callback->ended.clear();
+  table->endElements();
+  EXPECT_EQ(callback->ended.size(), 1u);
   QorEndCollectionCallbackI::Unregister(e(), callback);
   delete callback;
   for (auto* s : sets) delete s;
