@@ -24,6 +24,8 @@ class QorIntCollectionI;
 class QorNumCollectionI;
 class QorAnyCollectionI;
 class QorTupleI;
+class QorIntExprI;
+class QorNumExprI;
 
 // Integer infinity of the evaluator: 2^53 - 1.
 inline constexpr long QorEvalIntInf = 9007199254740991L;
@@ -215,6 +217,8 @@ class QorEvalNumExprI : public QorEvalIndexExprI {
   virtual bool hasSubstitutionAsNum() { return isBound(); }
   virtual double getSubstitutionAsNum() { return getLB(); }
   virtual bool hasSubstitutionExpr(long) const { return false; }
+  // The ground modelling expression the node stands for, when it has one.
+  virtual QorNumExprI* getSubstitutionAsNumExpr() const { return nullptr; }
   virtual bool supportSubstitution() const { return true; }
   void substituteTo(QorTupleI* tuple, long column) override;
 };
@@ -247,6 +251,7 @@ class QorEvalIntExprI : public QorEvalNumExprI {
   using QorEvalExprI::updateStamp;
   virtual bool hasSubstitutionAsInt() { return isBound(); }
   virtual long getSubstitutionAsInt() { refresh(); return min; }
+  virtual QorIntExprI* getSubstitutionAsIntExpr() const { return nullptr; }
   virtual void assertFailed(QorExtractableI*) {}
 
   void refresh();

@@ -93,6 +93,10 @@ QorEvalIntVarI::QorEvalIntVarI(QorAdvModelEvaluatorI* ev, const QorNumVarI* var)
 
 QorNumVarI* QorEvalIntVarI::getVar() const { return static_cast<QorNumVarI*>(extractable); }
 
+QorIntExprI* QorEvalIntVarI::getSubstitutionAsIntExpr() const { return getVar(); }
+
+QorNumExprI* QorEvalIntVarI::getSubstitutionAsNumExpr() const { return getVar(); }
+
 void QorEvalIntVarI::accept(QorEvalExprVisitor* visitor) const { visitor->visit(this); }
 
 void QorEvalIntVarI::computeRange() {
@@ -158,6 +162,8 @@ QorEvalFloatVarI::QorEvalFloatVarI(QorAdvModelEvaluatorI* ev, const QorNumVarI* 
       initialUB(ub) {}
 
 QorNumVarI* QorEvalFloatVarI::getVar() const { return static_cast<QorNumVarI*>(extractable); }
+
+QorNumExprI* QorEvalFloatVarI::getSubstitutionAsNumExpr() const { return getVar(); }
 
 void QorEvalFloatVarI::accept(QorEvalExprVisitor* visitor) const { visitor->visit(this); }
 

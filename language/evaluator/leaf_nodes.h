@@ -52,6 +52,8 @@ class QorEvalIntVarI : public QorEvalIntExprI {
   void computeRange() override;
   void setRangeInternal(long lo, long hi) override { min = lo; max = hi; }
   bool hasSubstitutionExpr(long) const override { return true; }
+  QorIntExprI* getSubstitutionAsIntExpr() const override;
+  QorNumExprI* getSubstitutionAsNumExpr() const override;
   QorNumVarI* getVar() const;
   long initialMin;
   long initialMax;
@@ -99,6 +101,7 @@ class QorEvalFloatVarI : public QorEvalFloatExprI {
   void computeRange() override;
   void setRangeInternal(double lo, double hi) override { lb = lo; ub = hi; }
   bool hasSubstitutionExpr(long) const override { return true; }
+  QorNumExprI* getSubstitutionAsNumExpr() const override;
   QorNumVarI* getVar() const;
   double initialLB;
   double initialUB;

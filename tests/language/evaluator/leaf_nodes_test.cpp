@@ -97,6 +97,8 @@ TEST_F(EvalLeaves, ConstantsKeepTheirValue) {
   EXPECT_EQ(f->getLB(), 1.5);
   EXPECT_TRUE(c->isBound());
   EXPECT_TRUE(c->hasSubstitutionAsInt());
+  EXPECT_FALSE(c->hasSubstitutionExpr(0));
+  EXPECT_EQ(c->getSubstitutionAsIntExpr(), nullptr);
   EXPECT_EQ(c->getSubstitutionAsInt(), 7);
   EXPECT_TRUE(f->hasSubstitutionAsNum());
   EXPECT_EQ(f->getSubstitutionAsNum(), 1.5);
@@ -139,6 +141,9 @@ TEST_F(EvalLeaves, VariablesStartFromTheirBoundsAndForgetNarrowing) {
   EXPECT_EQ(f->getUB(), 2.5);
   EXPECT_TRUE(i->hasSubstitutionExpr(0));
   EXPECT_EQ(i->getVar(), iv);
+  EXPECT_EQ(i->getSubstitutionAsIntExpr(), iv);
+  EXPECT_EQ(f->getSubstitutionAsNumExpr(), fv);
+  EXPECT_TRUE(f->hasSubstitutionExpr(1));
   EXPECT_TRUE(ev->propagateBounds(i, 3, 20));
   EXPECT_EQ(i->getMin(), 3);
   f->setRange(0.0, 1.0);
