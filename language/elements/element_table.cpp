@@ -10,6 +10,7 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
+#include "language/printer/printer.h"
 #include "language/printer/profiler.h"
 #include "language/run/settings.h"
 #include "language/types/type.h"
@@ -459,10 +460,17 @@ bool QorKalElementTable::hasDecisionVariableValue(const char* name) const {
 }
 
 std::ostream& QorKalElementTable::printOn(std::ostream& out) const {
+  QorKalPrinterI* printer = new (_env) QorKalPrinterI(_env);
+  printer->registerPrinters();
   out << "ELEMENTS" << std::endl;
   for (auto& [name, value] : _values) {
     out << name << " " << TypeNameOf(value) << " = ";
-    if (value.hasType() && value.getType()->isTemplate()) {
+    const QorKalType* type = value.hasType() ? value.getType() : nullptr;
+    if (type && (type->isArray() || type->isSet() || type->isRange() || type->isTuple())) {
+      if (value.getTag() == QorKalValue::POINTER && value.getPointer())
+        printer->printOther(out, static_cast<const QorRttiEnvObjectI*>(value.getPointer()));
+      out << " ";
+    } else if (type && type->isTemplate()) {
       out << " TEMPLATE ";
       value.printOn(out);
       out << " ";
@@ -478,6 +486,7 @@ std::ostream& QorKalElementTable::printOn(std::ostream& out) const {
     out << "EXTERNALS" << std::endl;
     for (const char* name : _unresolvedExternals) out << name << std::endl;
   }
+  delete printer;
   return out;
 }
 

@@ -218,6 +218,20 @@ TEST_F(ElementTableTest, HiddenNamesAreKeptButNotListed) {
   EXPECT_NE(dump.str().find("UNINITIALIZED\nshown\n"), std::string::npos) << dump.str();
   EXPECT_EQ(dump.str().find("EXTERNALS"), std::string::npos);
   EXPECT_TRUE(order().empty());
+  // Collections go through the value printer before the raw value.
+  auto* s = new (e()) QorIntSetI(e());
+  s->add(4);
+  s->add(5);
+  declare("S", QorKalType::INT_SET, [s] { return QorKalValue::Pointer(s); });
+  table->getValue("S");
+  std::ostringstream withSet;
+  withSet << *table;
+  std::string dumped = withSet.str();
+  size_t line = dumped.find("S {int} = ");
+  ASSERT_NE(line, std::string::npos) << dumped;
+  EXPECT_NE(dumped.find(" POINTER=", line), std::string::npos) << dumped;
+  table->endElements();
+  delete s;
 }
 
 TEST_F(ElementTableTest, ForcedUsageAndNeverUsedWarnings) {
