@@ -82,8 +82,11 @@ TEST_F(EvalTest, QueueKeepsPushOrderAcrossBlocks) {
   for (long i = 0; i < 150; ++i) entries.push_back(QorEvalNew<OrderPushable>(ev->workAllocator, ev->queue, i, &log));
   ++ev->queue->depth;  // hold processing
   QorEvalList* firstBlock = ev->queue->lastList;
-  for (auto* p : entries) p->push();
+  for (long i = 0; i < 63; ++i) entries[i]->push();
+  EXPECT_EQ(ev->queue->lastList, firstBlock);  // 63 pending fill the first block
+  for (long i = 63; i < 150; ++i) entries[i]->push();
   EXPECT_NE(ev->queue->lastList, firstBlock);
+  EXPECT_EQ(ev->queue->lastList->previous->previous, firstBlock);
   for (auto* p : entries) EXPECT_EQ(p->state, 0);
   --ev->queue->depth;
   ev->queue->process(0);
