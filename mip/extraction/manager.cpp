@@ -463,10 +463,19 @@ void QorLPExtractorManager::freeData(ExtractionData* d, bool release) {
   long n = d->getCount();
   for (long i = 0; i < n; ++i) {
     QorExtractableI* x = d->items[i];
-    addedStack.add(x);
-    if (!release || !x) continue;
+    if (!release || !x) {
+      addedStack.add(x);
+      continue;
+    }
     long id = x->getId();
     setMaxId(id);
+    // An item that another object still uses stays alive: only released items
+    // go on the stack that the outermost removal destroys.
+    bool released = false;
+    long objectCount = objectRecords.records[id].useCount - 1;
+    long columnCount = exprRecords.records[id].useCount - 1;
+    if (objectCount == 0 || columnCount == 0) released = objectCount <= 0 && columnCount <= 0;
+    if (released) addedStack.add(x);
     if (--objectRecords.records[id].useCount <= 0) doRemove(x);
     if (--exprRecords.records[id].useCount <= 0) {
       if (QorNumExprI* e = dynamic_cast<QorNumExprI*>(x))

@@ -337,6 +337,51 @@ TEST_F(ExtractionTest, ThrowingExtractMethodRollsBack) {
   EXPECT_EQ(m->getFailedList().num, 0);
 }
 
+// An extractor whose objects all use one shared auxiliary row.
+class SharedAuxExtractor : public QorLPExtractor {
+ public:
+  SharedAuxExtractor(QorEnv env, QorRangeI* shared) : QorLPExtractor(env), shared(shared) {
+    registerLPMethods(QorNumLTI::GetTypeIndex(), this, &extractThunk<&SharedAuxExtractor::extractLT>,
+                      &removeThunk<&SharedAuxExtractor::removeLT>);
+  }
+  bool isConsistent() const override { return true; }
+  bool isConsistent(QorVrxExtractor*) const override { return true; }
+  long extractLT(const QorNumLTI*, void**) {
+    manager->add(shared);
+    return 1;
+  }
+  long removeLT(const QorNumLTI*, void*) { return 1; }
+  QorRangeI* shared;
+};
+
+TEST_F(ExtractionTest, SharedAuxiliaryObjectsLiveUntilTheirLastUserGoes) {
+  QorNumVar x(env, 0, 5, QORFLOAT, "x");
+  QorNumVar y(env, 0, 5, QORFLOAT, "y");
+  QorRangeI* shared = static_cast<QorRangeI*>((x + y <= 4.0).getImpl());
+  m->addExtractor(new SharedAuxExtractor(env, shared));
+  QorNumLTI* a = new (env.getImpl()) QorNumLTI(env.getImpl(), x.getImpl(), y.getImpl());
+  QorNumLTI* b = new (env.getImpl()) QorNumLTI(env.getImpl(), y.getImpl(), x.getImpl());
+  ASSERT_TRUE(extract(QorExtractable(a)));
+  ASSERT_TRUE(extract(QorExtractable(b)));
+  long sid = shared->getId();
+  EXPECT_EQ(m->objectRecord(sid)->useCount, 2);
+  EXPECT_EQ(m->getConNadded(a->getId()), 1);
+  EXPECT_EQ(m->getConAdded(b->getId(), 0), shared);
+  ASSERT_TRUE(remove(QorExtractable(a)));
+  EXPECT_EQ(m->objectRecord(sid)->useCount, 1);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 1);
+  EXPECT_EQ(m->getAddedStack().num, 0);
+  // The last user releases the row, which is destroyed. The solver object
+  // here is not routed to this manager, so it refuses the destroy notice.
+  try {
+    remove(QorExtractable(b));
+  } catch (QorAlgorithm::CannotChangeException& e) {
+    e.end();
+  }
+  EXPECT_EQ(m->objectRecord(sid)->useCount, 0);
+  EXPECT_EQ(m->getAddedStack().num, 0);
+}
+
 TEST_F(ExtractionTest, SecondObjectiveIsRefused) {
   QorNumVar x(env, 0, 5, QORFLOAT, "x");
   QorObjective first(env, x + 0.0, QorObjective::Minimize);
