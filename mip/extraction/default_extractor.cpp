@@ -71,6 +71,8 @@ void QorDefaultLPExtractor::registerAll() {
   ch(QorRemoveFromModel::GetTypeIndex(), &changeThunk<&X::applyRemoveFromModel>);
   ch(QorSetObjConst::GetTypeIndex(), &changeThunk<&X::applySetObjConst>);
   ch(QorSetObjCoef::GetTypeIndex(), &changeThunk<&X::applySetObjCoef>);
+  ch(QorSetObjCoefs::GetTypeIndex(), &changeThunk<&X::applySetObjCoefs>);
+  ch(QorSetObjQuadCoef::GetTypeIndex(), &changeThunk<&X::applySetObjQuadCoef>);
   ch(QorSetObjSense::GetTypeIndex(), &changeThunk<&X::applySetObjSense>);
   ch(QorSetObjExpr::GetTypeIndex(), &changeThunk<&X::applySetObjExpr>);
   ch(QorSetNumVarBounds::GetTypeIndex(), &changeThunk<&X::applySetNumVarBounds>);
@@ -690,6 +692,63 @@ long QorDefaultLPExtractor::applySetObjCoef(const QorSetObjCoef* c, void**) {
   int* cell = w == 0 ? takeColumn(x) : readColumn(x);
   if (solver->getDataCheck() != 0 && std::isnan(v)) throwNaN();
   if (cell) solver->setObjCoef(v, cell);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjCoefs(const QorSetObjCoefs* c, void**) {
+  manager->checkLabelCB();
+  QorArrayI* vars = c->getVars();
+  QorArrayI* news = c->getCoefs();
+  QorArrayI* olds = c->getOldCoefs();
+  long n = vars ? vars->getSize() : 0;
+  QorNumArray values(QorEnv(env), 0);
+  QorCarray<int*> cells;
+  std::vector<const QorNumVarI*> released;
+  for (long i = 0; i < n; ++i) {
+    const QorNumVarI* x = vars->at<QorNumVarI*>(i);
+    double v = news->at<double>(i), w = olds ? olds->at<double>(i) : 0.0;
+    int* cell = nullptr;
+    if (w != 0) {
+      cell = readColumn(x);
+      if (v == 0) released.push_back(x);
+    } else if (v != 0) {
+      cell = takeColumn(x);
+    }
+    if (!cell) continue;
+    values.add(v);
+    cells.add(cell);
+  }
+  try {
+    if (cells.num) solver->setObjCoefs(values, cells);
+  } catch (...) {
+    values.end();
+    throw;
+  }
+  values.end();
+  for (const QorNumVarI* x : released) releaseColumn(x);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetObjQuadCoef(const QorSetObjQuadCoef* c, void**) {
+  manager->checkLabelCB();
+  double v = c->getCoef(), w = c->getOldCoef();
+  const QorNumVarI* x = c->getVar1();
+  const QorNumVarI* y = c->getVar2();
+  if (v == 0 && w == 0) return 1;
+  if (w == 0) {
+    int* cx = takeColumn(x);
+    int* cy = takeColumn(y);
+    solver->setObjQuadCoef(v, cx, cy);
+    return 1;
+  }
+  int* cx = readColumn(x);
+  int* cy = readColumn(y);
+  if (!cx || !cy) return 0;
+  solver->setObjQuadCoef(v, cx, cy);
+  if (v == 0) {
+    releaseColumn(x);
+    releaseColumn(y);
+  }
   return 1;
 }
 

@@ -31,6 +31,7 @@ class QorSetObjConst;
 class QorSetObjCoef;
 class QorSetObjCoefs;
 class QorSetObjExpr;
+class QorSetObjQuadCoef;
 class QorSetNumVarBounds;
 class QorSetNumVarArrayBounds;
 
@@ -112,6 +113,8 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long applySetObjConst(const QorSetObjConst* c, void** slot);
   long applySetObjCoef(const QorSetObjCoef* c, void** slot);
   long applySetObjExpr(const QorSetObjExpr* c, void** slot);
+  long applySetObjCoefs(const QorSetObjCoefs* c, void** slot);
+  long applySetObjQuadCoef(const QorSetObjQuadCoef* c, void** slot);
 
   // Variables and names.
   long extractNumVar(const QorNumVarI* v, void** slot);

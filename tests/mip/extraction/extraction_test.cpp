@@ -445,6 +445,38 @@ TEST_F(ExtractionTest, ObjectiveCoefficientChangeTakesAndReleasesTheColumn) {
   EXPECT_NEAR(s->getObjValue(), 5, 1e-6);
 }
 
+TEST_F(ExtractionTest, SeveralObjectiveCoefficientsChangeInOneStep) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorNumVar y(env, 0, 10, QORFLOAT, "y");
+  QorObjective obj(env, x + 0.0, QorObjective::Maximize);
+  ASSERT_TRUE(extract(obj));
+  QorExtractableArray vars(env, 2, x, y);
+  QorNumArray coefs(env, 2, 0.0, QorVarArgsNum(2.0));
+  QorNumArray olds(env, 2, 1.0, QorVarArgsNum(0.0));
+  QorSetObjCoefs change(obj.getImpl(), vars.getImpl(), coefs.getImpl(), olds.getImpl());
+  EXPECT_TRUE(m->apply(change, obj.getImpl()));
+  EXPECT_EQ(colUses(y), 1);
+  EXPECT_EQ(m->getExprCell(x.getImpl()->getId()), nullptr);  // x lost its only user
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 20, 1e-6);
+  vars.end();
+  coefs.end();
+  olds.end();
+}
+
+TEST_F(ExtractionTest, RenamingAnExtractedRowReachesTheLibrary) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorRange r = x <= 3.0;
+  r.getImpl()->setName("before");
+  ASSERT_TRUE(extract(r));
+  int row = *static_cast<int*>(m->objectRecord(r.getImpl()->getId())->data->result);
+  EXPECT_EQ(rowName(row), "before");
+  r.getImpl()->setName("after");
+  QorSetNameChange change(r.getImpl());
+  EXPECT_TRUE(m->apply(change, r.getImpl()));
+  EXPECT_EQ(rowName(row), "after");
+}
+
 TEST_F(ExtractionTest, NaNCoefficientUnderDataCheckLeavesNoRow) {
   s->setParam(QorVorax::DataCheck, 1);
   QorNumVar x(env, 0, 5, QORFLOAT, "x");
