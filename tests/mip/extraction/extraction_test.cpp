@@ -567,6 +567,30 @@ TEST_F(ExtractionTest, UnhandledChangeOnASharedRowChangesNothing) {
   EXPECT_EQ(s->rowIndexManager->getSize(), 1);
 }
 
+TEST_F(ExtractionTest, ElementsAddedToAndRemovedFromAnExtractedModel) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorModel mod(env);
+  mod.add(QorObjective(env, x + 0.0, QorObjective::Maximize));
+  ASSERT_TRUE(extract(mod));
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 10, 1e-6);
+  QorModelI* mi = static_cast<QorModelI*>(mod.getImpl());
+  QorRange cap = x <= 4.0;
+  QorAddOneToModel one(mi, cap.getImpl());
+  EXPECT_TRUE(m->apply(one, mi));
+  EXPECT_EQ(m->objectRecord(cap.getImpl()->getId())->useCount, 1);
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 4, 1e-6);
+  QorExtractableArray gone(env, 1, cap);
+  QorRemoveFromModel off(mi, gone);
+  EXPECT_TRUE(m->apply(off, mi));
+  EXPECT_EQ(m->objectRecord(cap.getImpl()->getId())->useCount, 0);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 0);
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 10, 1e-6);
+  gone.end();
+}
+
 TEST_F(ExtractionTest, RemoveFromAllDropsRowsAndForgetsVariables) {
   QorNumVar x(env, 0, 10, QORFLOAT, "x");
   QorNumVar y(env, 0, 10, QORFLOAT, "y");
