@@ -102,7 +102,8 @@ int* QorDefaultLPExtractor::takeColumn(const QorNumExprI* e) {
     long before = r->useCount++;
     if (before != -1) return static_cast<int*>(r->data->result);
   }
-  return manager->doMakeIndex(e);
+  if (int* cell = manager->doMakeIndex(e)) return cell;
+  throw QorAlgorithm::CannotExtractException(solver, e);
 }
 
 int* QorDefaultLPExtractor::readColumn(const QorNumExprI* e) const { return manager->getExprCell(e->getId()); }

@@ -63,7 +63,8 @@ int* QorExprParser::column(const QorNumExprI* e) {
   } else {
     manager->setMaxId(e->getId());
   }
-  return manager->doMakeIndex(e);
+  if (int* cell = manager->doMakeIndex(e)) return cell;
+  throw QorAlgorithm::CannotExtractException(solver, e);
 }
 
 void QorExprParser::release(const QorNumExprI* e) {

@@ -195,9 +195,22 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
   endStackFrom(mark);
   objectRecords.records[id].useCount = 0;
   failedList.add(const_cast<QorExtractableI*>(o));
+  // A placeholder that nobody takes either would recurse without end.
+  if (makingPlaceholder) return false;
   QorRangeI* placeholder = new (getEnv()) QorRangeI(getEnv(), 0.0, 0.0);
   setMaxId();
-  add(placeholder);
+  makingPlaceholder = 1;
+  try {
+    add(placeholder);
+  } catch (...) {
+    makingPlaceholder = 0;
+    throw;
+  }
+  makingPlaceholder = 0;
+  if (objectRecords.records[placeholder->getId()].useCount <= 0) {
+    placeholder->end();
+    return false;
+  }
   return true;
 }
 
@@ -237,10 +250,20 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
   }
   exprRecords.records[id].useCount = 0;
   failedList.add(const_cast<QorNumExprI*>(e));
+  if (makingPlaceholder) return nullptr;
   QorNumVarI* placeholder = new (getEnv()) QorNumVarI(getEnv(), 0.0, 0.0, QORFLOAT);
   setMaxId();
-  int* cell = doMakeIndex(placeholder);
-  add(placeholder);
+  makingPlaceholder = 1;
+  int* cell = nullptr;
+  try {
+    cell = doMakeIndex(placeholder);
+    if (cell) add(placeholder);
+  } catch (...) {
+    makingPlaceholder = 0;
+    throw;
+  }
+  makingPlaceholder = 0;
+  if (!cell) placeholder->end();
   return cell;
 }
 

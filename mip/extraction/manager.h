@@ -115,6 +115,7 @@ class QorLPExtractorManager : public QorPlugIn {
   QorExprExtractor* exprExtractors = nullptr;
   ExtractionTable exprRecords;
   long recordExprIndexes = 1;
+  long makingPlaceholder = 0;  // set while a placeholder is being extracted
 
  private:
   void endStackFrom(long mark);

@@ -382,6 +382,18 @@ TEST_F(ExtractionTest, SharedAuxiliaryObjectsLiveUntilTheirLastUserGoes) {
   EXPECT_EQ(m->getAddedStack().num, 0);
 }
 
+TEST_F(ExtractionTest, WithoutAColumnExtractorRowsFailWithoutRecursing) {
+  m->removeExtractor(cols);
+  delete cols;
+  cols = nullptr;
+  QorNumVar x(env, 0, 5, QORFLOAT, "x");
+  QorRange r = x <= 3.0;
+  EXPECT_THROW(extract(r), QorException);  // an error, not endless placeholders
+  EXPECT_EQ(m->objectRecord(r.getImpl()->getId())->useCount, 0);
+  EXPECT_EQ(m->objectRecord(x.getImpl()->getId())->useCount, 0);
+  EXPECT_EQ(s->getVoraxNcols(), 0);
+}
+
 TEST_F(ExtractionTest, SecondObjectiveIsRefused) {
   QorNumVar x(env, 0, 5, QORFLOAT, "x");
   QorObjective first(env, x + 0.0, QorObjective::Minimize);
