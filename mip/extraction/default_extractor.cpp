@@ -378,9 +378,18 @@ long QorDefaultLPExtractor::extractRange(const QorRangeI* range, void** slot) {
     lb = ub = 0;
     factor = 0;
   }
-  int* row = makeRow(range, lb, ub, range->getName());
-  *slot = row;
-  return extract2Row(row, parse.coefs, parse.cells, factor);
+  // A refused bound or coefficient leaves neither a row nor column uses behind.
+  int* row = nullptr;
+  try {
+    row = makeRow(range, lb, ub, range->getName());
+    long ok = extract2Row(row, parse.coefs, parse.cells, factor);
+    *slot = row;
+    return ok;
+  } catch (...) {
+    if (row) solver->removeRow(row);
+    unparseLinear(e);
+    throw;
+  }
 }
 
 long QorDefaultLPExtractor::removeRange(const QorRangeI* range, void* data) {
@@ -524,10 +533,18 @@ long QorDefaultLPExtractor::extractBinaryNumConstraint(const QorBinaryNumConstra
     parse.coefs.add(-1.0);
   }
   double k = parse.constant;
-  int* row = makeRow(c, lb > -kInf ? lb - k : lb, ub < kInf ? ub - k : ub, c->getName());
-  removeDuplicates(parse);
-  *slot = row;
-  return extract2Row(row, parse.coefs, parse.cells, 1.0);
+  int* row = nullptr;
+  try {
+    row = makeRow(c, lb > -kInf ? lb - k : lb, ub < kInf ? ub - k : ub, c->getName());
+    removeDuplicates(parse);
+    long ok = extract2Row(row, parse.coefs, parse.cells, 1.0);
+    *slot = row;
+    return ok;
+  } catch (...) {
+    if (row) solver->removeRow(row);
+    removeBinaryNumConstraintVars(c);
+    throw;
+  }
 }
 
 long QorDefaultLPExtractor::removeBinaryNumConstraint(const QorBinaryNumConstraintI* c, void* data) {

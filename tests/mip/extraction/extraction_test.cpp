@@ -492,9 +492,25 @@ TEST_F(ExtractionTest, RenamingAnExtractedRowReachesTheLibrary) {
 TEST_F(ExtractionTest, NaNCoefficientUnderDataCheckLeavesNoRow) {
   s->setParam(QorVorax::DataCheck, 1);
   QorNumVar x(env, 0, 5, QORFLOAT, "x");
-  QorRange r = x * std::nan("") <= 3.0;
-  EXPECT_THROW(extract(r), QorVorax::Exception);
+  QorNumVar y(env, 0, 5, QORFLOAT, "y");
+  QorRange keep = y <= 1.0;
+  ASSERT_TRUE(extract(keep));
+  QorRange r = y + x * std::nan("") <= 3.0;
+  try {
+    extract(r);
+    ADD_FAILURE() << "no exception";
+  } catch (QorVorax::Exception& e) {
+    EXPECT_EQ(e.getStatus(), 1225);
+    EXPECT_STREQ(e.getMessage(), "Numeric entry is not a double precision number (NAN)");
+  }
   EXPECT_EQ(m->objectRecord(r.getImpl()->getId())->useCount, 0);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 1);  // only the earlier row
+  EXPECT_EQ(colUses(y), 1);
+  EXPECT_EQ(m->getExprCell(x.getImpl()->getId()), nullptr);
+  QorConstraint c = y * std::nan("") >= x;
+  EXPECT_THROW(extract(c), QorVorax::Exception);
+  EXPECT_EQ(s->rowIndexManager->getSize(), 1);
+  EXPECT_EQ(colUses(y), 1);
 }
 
 // ---- Type conversions ----
