@@ -248,6 +248,23 @@ TEST_F(ExtractionTest, ModelsSolveToKnownOptima) {
   }
 }
 
+TEST_F(ExtractionTest, FastPathWithNormalisationOff) {
+  env.getImpl()->setNormalizationOff(1);
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorNumVar y(env, 0, 10, QORFLOAT, "y");
+  // The constant moves into both bounds; zero coefficients take no column.
+  QorRange r(env, -1e30, 2.0 * x + 0.0 * y + 1.0, 7.0, "fast");
+  QorObjective obj(env, x + 0.0, QorObjective::Maximize);
+  ASSERT_TRUE(extract(r));
+  ASSERT_TRUE(extract(obj));
+  EXPECT_EQ(m->getExprCell(y.getImpl()->getId()), nullptr);
+  ASSERT_TRUE(s->solve());
+  EXPECT_NEAR(s->getObjValue(), 3, 1e-6);
+  ASSERT_TRUE(remove(r));
+  EXPECT_EQ(colUses(x), 1);
+  env.getImpl()->setNormalizationOff(0);
+}
+
 TEST_F(ExtractionTest, RowsColumnsAndProblemCarryNames) {
   QorModel mod(env, "plan");
   QorNumVar x(env, 0, 5, QORFLOAT, "make");
