@@ -2,5 +2,10 @@
 // library, so a forms source is only linked when something calls into it: each
 // one adds a call to its registration function here.
 #include "language/printer/printer.h"
+#include "language/printer/forms_arrays.h"
+#include "language/printer/forms_values.h"
 
-void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) { (void)printer; }
+void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) {
+  QorKalRegisterValuePrintForms(printer);
+  QorKalRegisterArrayPrintForms(printer);
+}
