@@ -11,6 +11,7 @@
 
 #include "language/util/scoped_imbue.h"
 #include "modelling/collections/set.h"
+#include "language/run/settings.h"
 #include "modelling/expr/convert_num.h"
 
 // ---- counting buffer ---------------------------------------------------------
@@ -34,6 +35,12 @@ OutputLimitReached::OutputLimitReached(long limit)
 
 QorKalDataSerializerI::QorKalDataSerializerI(QorEnvI* env, std::ostream& out, const char* header)
     : QorKalDataHandlerI(env), _out(&out) {
+  setUp(header);
+}
+
+QorKalDataSerializerI::QorKalDataSerializerI(QorEnvI* env, const QorKalSettingsI& settings, std::ostream& out,
+                                             const char* header)
+    : QorKalDataHandlerI(env), _settings(&settings), _out(&out) {
   setUp(header);
 }
 
@@ -84,6 +91,15 @@ std::ostringstream& QorKalDataSerializerI::getStringStream() const {
   if (!_ownStringStream) throw QorKalAssertFailed(__FILE__, __LINE__);
   return *static_cast<std::ostringstream*>(_out);
 }
+
+long QorKalDataSerializerI::displayWidth() const {
+  return _settings ? _settings->getDisplayWidth() : _displayWidth;
+}
+long QorKalDataSerializerI::precision() const {
+  return _settings ? _settings->getDisplayPrecision() : _defaultPrecision;
+}
+bool QorKalDataSerializerI::onePerLine() const { return _settings && _settings->isDisplayOnePerLine(); }
+bool QorKalDataSerializerI::withIndex() const { return _settings && _settings->isDisplayWithIndex(); }
 
 // ---- layout ----------------------------------------------------------------------
 
@@ -140,10 +156,7 @@ void QorKalDataSerializerI::endElement() {
   _indentation = 0;
 }
 
-void QorKalDataSerializerI::setElement(QorKalElementI&) {
-  // Elements are printed once the element table exists.
-  throw QorKalInternal("serialize element", __FILE__, __LINE__);
-}
+void QorKalDataSerializerI::setElement(QorKalElementI& element) { printElement(element); }
 
 void QorKalDataSerializerI::invoke(char const*, char const* function) {
   *_out << "// invoke " << function << std::endl;
@@ -355,7 +368,7 @@ private:
 void QorKalDataSerializerI::printSet(const QorIntSetI* set) {
   startSet();
   if (set) {
-    SameLineScope scope(*this, true);
+    SameLineScope scope(*this, !onePerLine());
     for (QorInt i = 0, n = set->getSize(); i < n; ++i) addIntItem(set->getValue(i));
   }
   endSet();
@@ -364,7 +377,7 @@ void QorKalDataSerializerI::printSet(const QorIntSetI* set) {
 void QorKalDataSerializerI::printSet(const QorNumSetI* set) {
   startSet();
   if (set) {
-    SameLineScope scope(*this, true);
+    SameLineScope scope(*this, !onePerLine());
     for (QorInt i = 0, n = set->getSize(); i < n; ++i) addNumItem(set->getValue(i));
   }
   endSet();
@@ -373,7 +386,7 @@ void QorKalDataSerializerI::printSet(const QorNumSetI* set) {
 void QorKalDataSerializerI::printSymbolSet(const QorAnySetI* set) {
   startSet();
   if (set) {
-    SameLineScope scope(*this, true);
+    SameLineScope scope(*this, !onePerLine());
     for (QorInt i = 0, n = set->getSize(); i < n; ++i) addStringItem(set->getStringValue(i));
   }
   endSet();

@@ -14,6 +14,13 @@
 class QorIntSetI;
 class QorNumSetI;
 class QorAnySetI;
+class QorMapI;
+template <class T>
+class QorMap;
+class QorKalObject;
+class QorKalSettingsI;
+class QorKalElementI;
+class QorDiscreteDataCollectionI;
 
 // A stream buffer that counts what passes through it, so that positions can
 // be read on streams that cannot tell them (a terminal, a pipe).
@@ -41,6 +48,8 @@ class QorKalDataSerializerI : public QorKalDataHandlerI {
   QOR_RTTI_DECL(QorKalDataSerializerI, QorKalDataHandlerI)
 public:
   QorKalDataSerializerI(QorEnvI* env, std::ostream& out, const char* header);
+  // Display width, precision and layout flags come from the settings.
+  QorKalDataSerializerI(QorEnvI* env, const QorKalSettingsI& settings, std::ostream& out, const char* header);
   // Owns the stream: flushes and deletes it at the end.
   QorKalDataSerializerI(QorEnvI* env, std::ostream* out, long precision);
   // Writes into a string stream of its own.
@@ -95,6 +104,27 @@ public:
   void printSet(const QorNumSetI* set);
   // A set of symbols, written as strings.
   void printSymbolSet(const QorAnySetI* set);
+  // Any discrete collection (set or range), by position.
+  void printCollection(const QorDiscreteDataCollectionI* collection);
+
+  // Arrays of every item kind; multi-dimensional arrays write one sub-array per line.
+  void printArray(const QorMapI* map);
+  template <class T>
+  void printArray(const QorMap<T>& map) {
+    printArray(map.getImpl());
+  }
+  // The label of position i of an index set ("1:", "\"a\":"), glued to what follows.
+  void printIndex(const QorDiscreteDataCollectionI* indexSet, long i);
+  // The value at position i of an index set, without label punctuation.
+  void printIndexValue(const QorDiscreteDataCollectionI* indexSet, long i);
+  // One language value; "?" for kinds without data text.
+  void printObject(const QorKalObject& value);
+  // A whole element: "name = value;" or a comment line for kinds without data text.
+  void printElement(const QorKalElementI& element);
+  void printElementValue(const QorKalElementI& element);
+
+  const QorKalSettingsI* getSettings() const { return _settings; }
+  long displayWidth() const;
 
   static void PrintNum(std::ostream& out, double value, long precision);
   static void PrintNumRange(std::ostream& out, double lb, double ub, long precision);
@@ -106,13 +136,18 @@ public:
   void open();
   void close();
   void newline(long position);
-  long availableWidth(long position) const { return _displayWidth - (position - _lineStart); }
+  long availableWidth(long position) const { return displayWidth() - (position - _lineStart); }
   void checkOutputLimit(long position) const;
   void setNoSeparator() { _noSeparator = true; }
 
 private:
   void setUp(const char* header);
-  long precision() const { return _defaultPrecision; }
+  long precision() const;
+  bool onePerLine() const;
+  bool withIndex() const;
+  void printItem(const QorKalObject& value);
+
+  const QorKalSettingsI* _settings = nullptr;
 
   std::ostream* _out;
   bool _ownsStream = false;
