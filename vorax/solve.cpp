@@ -392,10 +392,49 @@ void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool 
   }
 }
 
+// Moves every column whose reduced cost contradicts optimality off its bound
+// and marks it superbasic; answers whether there was one.
+bool nudgeNonOptimalColumns(ClpSimplex& s) {
+  const double tol = std::max(1e-6, 10 * s.dualTolerance());
+  const double dir = s.optimizationDirection();
+  const double* lo = s.columnLower();
+  const double* up = s.columnUpper();
+  double* x = s.primalColumnSolution();
+  const double* dj = s.dualColumnSolution();
+  bool moved = false;
+  for (int j = 0; j < s.numberColumns(); ++j) {
+    double d = dj[j] * dir;
+    double span = up[j] - lo[j];
+    double step = span < 2 ? span / 2 : 1;
+    bool atLower = x[j] <= lo[j] + 1e-9, atUpper = x[j] >= up[j] - 1e-9;
+    if (atLower && !atUpper && d < -tol) {
+      x[j] = lo[j] + step;
+    } else if (atUpper && !atLower && d > tol) {
+      x[j] = up[j] - step;
+    } else if (!atLower && !atUpper && std::fabs(d) > tol) {
+      // already inside: let the next pass move it
+    } else {
+      continue;
+    }
+    s.setColumnStatus(j, ClpSimplex::superBasic);
+    moved = true;
+  }
+  return moved;
+}
+
 // Runs the chosen simplex flavour; returns the raw CLP status.
 int runClp(ClpSimplex& s, int method, bool quad) {
   if (quad) {
+    // The primal can stop at a bound where the quadratic part of the gradient
+    // vanishes although the reduced cost says to move (x = 0 for
+    // min x^2 - 4x over [0, 10]): restart from inside the bounds until the
+    // reduced costs agree, and never report such a point as optimal.
     s.primal();
+    for (int round = 0; s.status() == 0; ++round) {
+      if (!nudgeNonOptimalColumns(s)) return 0;
+      if (round == 5) return 4;
+      s.primal(1);
+    }
     return s.status();
   }
   switch (method) {

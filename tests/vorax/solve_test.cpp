@@ -222,6 +222,25 @@ TEST_F(Solve, ConvexQuadraticObjectives) {
   EXPECT_NEAR(v[1], 1, 1e-5);
 }
 
+TEST_F(Solve, QuadraticObjectiveStartingAtABoundStillMoves) {
+  // min x^2 - 4x + 1 over [0, 10]: the optimum is x = 2 with -3, not the start at 0
+  cols({-4}, {0}, {10});
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, 2), 0);
+  ASSERT_EQ(VRXLchgobjoffset(env, lp, 1.0), 0);
+  ASSERT_EQ(VRXLqpopt(env, lp), 0);
+  EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_OPTIMAL);
+  EXPECT_NEAR(objval(), -3, 1e-6);
+  EXPECT_NEAR(x()[0], 2, 1e-5);
+  // the same as a maximisation of the negated objective
+  ASSERT_EQ(VRXchgqpcoef(env, lp, 0, 0, -2), 0);
+  double four = 4;
+  int zero = 0;
+  ASSERT_EQ(VRXLchgobj(env, lp, 1, &zero, &four), 0);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLqpopt(env, lp), 0);
+  EXPECT_NEAR(x()[0], 2, 1e-5);
+}
+
 TEST_F(Solve, ConcaveMaximisationWithAConstraint) {
   // max 2x - x^2 + y - y^2 with x + y <= 0.5: optimum at x = 0.25 + 0.25 = ... Lagrange: 2-2x = 1-2y -> x = y + 0.5
   // x + y = 0.5 -> y = 0, x = 0.5; value 1 - 0.25 = 0.75
