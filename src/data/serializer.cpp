@@ -11,6 +11,7 @@
 
 #include "language/util/scoped_imbue.h"
 #include "modelling/collections/set.h"
+#include "language/printer/printer.h"
 #include "language/run/settings.h"
 #include "modelling/expr/convert_num.h"
 
@@ -74,6 +75,7 @@ void QorKalDataSerializerI::setUp(const char* header) {
 }
 
 QorKalDataSerializerI::~QorKalDataSerializerI() {
+  delete _printer;
   if (_out == &std::cout || _out == &std::cerr) {
     if (_counting) {
       _out->rdbuf(_counting->wrapped());

@@ -21,6 +21,11 @@ class QorKalObject;
 class QorKalSettingsI;
 class QorKalElementI;
 class QorDiscreteDataCollectionI;
+class QorExtractable;
+class QorConstraint;
+class QorConstraintMap;
+class QorKalPrinterI;
+class QorKalExtractableSerializerI;
 
 // A stream buffer that counts what passes through it, so that positions can
 // be read on streams that cannot tell them (a terminal, a pipe).
@@ -109,6 +114,10 @@ public:
 
   // Arrays of every item kind; multi-dimensional arrays write one sub-array per line.
   void printArray(const QorMapI* map);
+  // Modelling objects among the items go to the extractable serializer when one is given.
+  void printArray(const QorMapI* map, QorKalExtractableSerializerI* extractables);
+  // Each constraint becomes a quoted string of its rendering.
+  void printArray(const QorConstraintMap& map);
   template <class T>
   void printArray(const QorMap<T>& map) {
     printArray(map.getImpl());
@@ -122,6 +131,8 @@ public:
   // A whole element: "name = value;" or a comment line for kinds without data text.
   void printElement(const QorKalElementI& element);
   void printElementValue(const QorKalElementI& element);
+  // The constraint's rendering as one quoted string, without separator.
+  void printConstraint(const QorConstraint& constraint);
 
   const QorKalSettingsI* getSettings() const { return _settings; }
   long displayWidth() const;
@@ -145,7 +156,9 @@ private:
   long precision() const;
   bool onePerLine() const;
   bool withIndex() const;
-  void printItem(const QorKalObject& value);
+  void printItem(const QorKalObject& value, QorKalExtractableSerializerI* extractables);
+  QorKalPrinterI* printer();
+  QorKalPrinterI* _printer = nullptr;
 
   const QorKalSettingsI* _settings = nullptr;
 
@@ -163,4 +176,29 @@ private:
   bool _verbatimStrings = false;
   long _defaultPrecision = 4;
   long _displayWidth = 70;
+};
+
+// Writes modelling objects into a data serializer; other layers derive from it
+// to write decision values, evaluated expressions and the like.
+class QorKalExtractableSerializerI : public QorRttiEnvObjectI {
+  QOR_RTTI_DECL(QorKalExtractableSerializerI, QorRttiEnvObjectI)
+public:
+  explicit QorKalExtractableSerializerI(QorEnvI* env) : QorRttiEnvObjectI(env) {}
+  virtual void printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) = 0;
+  virtual void printExtractable(const QorExtractable& object, std::ostream& out) = 0;
+};
+
+// Writes modelling objects as the language printer renders them.
+class PrintingExtractableSerializer : public QorKalExtractableSerializerI {
+public:
+  explicit PrintingExtractableSerializer(QorEnvI* env);
+  ~PrintingExtractableSerializer() override;
+  PrintingExtractableSerializer(const PrintingExtractableSerializer&) = delete;
+  PrintingExtractableSerializer& operator=(const PrintingExtractableSerializer&) = delete;
+  // A quoted string of the rendering ("(null)" as an item for an empty handle).
+  void printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) override;
+  void printExtractable(const QorExtractable& object, std::ostream& out) override;
+
+private:
+  QorKalPrinterI* _printer;
 };

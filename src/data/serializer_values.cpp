@@ -1,9 +1,14 @@
 // Arrays, index labels, language values and whole elements written as data text.
+#include <sstream>
 #include <string>
 
 #include "language/arrays/map.h"
+#include "language/arrays/map_handles.h"
 #include "language/elements/element_view.h"
 #include "language/messages/exceptions.h"
+#include "language/printer/printer.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/objects/extractable.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/exceptions.h"
@@ -77,7 +82,7 @@ void QorKalDataSerializerI::printIndexValue(const QorDiscreteDataCollectionI* in
 
 // ---- arrays ----------------------------------------------------------------------------------
 
-void QorKalDataSerializerI::printItem(const QorKalObject& v) {
+void QorKalDataSerializerI::printItem(const QorKalObject& v, QorKalExtractableSerializerI* extractables) {
   switch (v.getType()) {
     case QorObjectBase::Int: addIntItem(v.getInt()); return;
     case QorObjectBase::Num: addNumItem(v.getNum()); return;
@@ -86,10 +91,21 @@ void QorKalDataSerializerI::printItem(const QorKalObject& v) {
     default: break;
   }
   item();
+  if (extractables && v.isObject() && v.getType() != QorObjectBase::TuplePattern) {
+    extractables->printExtractable(QorExtractable(static_cast<QorExtractableI*>(v.getPointer())), *this);
+    return;
+  }
   printObject(v);
 }
 
-void QorKalDataSerializerI::printArray(const QorMapI* map) {
+void QorKalDataSerializerI::printArray(const QorMapI* map) { printArray(map, nullptr); }
+
+void QorKalDataSerializerI::printArray(const QorConstraintMap& map) {
+  PrintingExtractableSerializer constraints(getEnv());
+  printArray(map.getImpl(), &constraints);
+}
+
+void QorKalDataSerializerI::printArray(const QorMapI* map, QorKalExtractableSerializerI* extractables) {
   startArray();
   if (!map) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
   long n = map->getSize();
@@ -99,13 +115,13 @@ void QorKalDataSerializerI::printArray(const QorMapI* map) {
     SameLine scope(*this, false);
     for (long i = 0; i < n; ++i) {
       if (labels) printIndex(indexSet, i);
-      printArray(map->getSubMap(i));
+      printArray(map->getSubMap(i), extractables);
     }
   } else {
     SameLine scope(*this, !onePerLine());
     for (long i = 0; i < n; ++i) {
       if (labels) printIndex(indexSet, i);
-      printItem(map->getAtAbsoluteIndex(i));
+      printItem(map->getAtAbsoluteIndex(i), extractables);
     }
   }
   endArray();
@@ -130,6 +146,13 @@ void QorKalDataSerializerI::printObject(const QorKalObject& v) {
     only(QorObjectBase::Tuple, "ASSERT FAILED: Map Item is not a tuple.");
     // Tuples are written once tuple sets exist.
     *_out << "?";
+  } else if ((t & QorObjectBase::Object) || t == QorObjectBase::Constraint) {
+    // A modelling object: the language printer's rendering.
+    if (v.getPointer()) {
+      printer()->printOther(*_out, v);
+    } else {
+      *_out << "(null)";
+    }
   } else if (t & QorObjectBase::IntCollection) {
     only(QorObjectBase::IntCollection, "ASSERT FAILED: Map Item is not a collection of int.");
     setNoSeparator();
@@ -150,6 +173,41 @@ void QorKalDataSerializerI::printObject(const QorKalObject& v) {
   } else {
     *_out << "?";
   }
+}
+
+// ---- modelling objects ----------------------------------------------------------------------
+
+QorKalPrinterI* QorKalDataSerializerI::printer() {
+  if (!_printer) _printer = new (getEnv()) QorKalPrinterI(getEnv());
+  return _printer;
+}
+
+void QorKalDataSerializerI::printConstraint(const QorConstraint& constraint) {
+  PrintingExtractableSerializer constraints(getEnv());
+  constraints.printExtractable(constraint, *this);
+}
+
+PrintingExtractableSerializer::PrintingExtractableSerializer(QorEnvI* env)
+    : QorKalExtractableSerializerI(env), _printer(new (env) QorKalPrinterI(env)) {}
+
+PrintingExtractableSerializer::~PrintingExtractableSerializer() { delete _printer; }
+
+void PrintingExtractableSerializer::printExtractable(const QorExtractable& object, std::ostream& out) {
+  if (!object.getImpl()) {
+    out << "(null)";
+    return;
+  }
+  _printer->printOther(out, object.getImpl());
+}
+
+void PrintingExtractableSerializer::printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) {
+  if (!object.getImpl()) {
+    serializer.addStringItem("(null)");
+    return;
+  }
+  std::ostringstream text;
+  printExtractable(object, static_cast<std::ostream&>(text));
+  serializer.printString(text.str().c_str());
 }
 
 // ---- elements ---------------------------------------------------------------------------------

@@ -11,7 +11,12 @@
 #include "language/elements/element_view.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
+#include "language/printer/printer.h"
 #include "language/run/settings.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/range.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
@@ -242,7 +247,8 @@ TEST_F(SerializerValues, LanguageObjects) {
       {QorKalObject(QorSymbol(e()->makeSymbol("k"))), "\"k\""},
       {QorKalObject(QorIntCollection(ints({2, 1}))), "{2 1}"},
       {QorKalObject(row), "[4 5]"},
-      {QorKalObject(QorObjectBase::Constraint, nullptr), "?"},
+      {QorKalObject(QorObjectBase::Constraint, nullptr), "(null)"},
+      {QorKalObject(), "?"},
   };
   for (auto& c : cases) {
     std::ostringstream out;
@@ -252,8 +258,49 @@ TEST_F(SerializerValues, LanguageObjects) {
   }
   std::ostringstream out;
   QorKalDataSerializerI s(e(), out, nullptr);
-  auto mixed = static_cast<QorObjectBase::Type>(QorObjectBase::IntCollection | QorObjectBase::Object);
+  auto mixed = static_cast<QorObjectBase::Type>(QorObjectBase::IntCollection | QorObjectBase::NumCollection);
   EXPECT_THROW(s.printObject(QorKalObject(mixed, nullptr)), QorWrongUsage);
+}
+
+TEST_F(SerializerValues, ConstraintsAsQuotedRenderings) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorRange c1 = x <= 4.0;
+  QorRange c2 = x >= 1.0;
+  auto rendering = [&](const QorRange& c) {
+    std::ostringstream os;
+    QorKalPrinterI p(e());
+    p.printOther(os, c.getImpl());
+    return os.str();
+  };
+  ASSERT_FALSE(rendering(c1).empty());
+  QorConstraintMap cts(env, QorDiscreteDataCollection(range(1, 3)));
+  keep(cts.getImpl());
+  cts.getImpl()->setAtAbsoluteIndex(0, QorKalObject(c1));
+  cts.getImpl()->setAtAbsoluteIndex(1, QorKalObject(c2));
+  std::ostringstream out;
+  {
+    QorKalDataSerializerI s(e(), out, nullptr);
+    s.printArray(cts);
+    s.printConstraint(c1);
+  }
+  // An empty slot is written as an item of its own, after the slot's separator.
+  EXPECT_EQ(" [\"" + rendering(c1) + "\" \"" + rendering(c2) + "\"  \"(null)\"]\"" + rendering(c1) + "\"", out.str());
+
+  // A derived serializer's rendering is the one quoted.
+  struct Upper : PrintingExtractableSerializer {
+    using PrintingExtractableSerializer::PrintingExtractableSerializer;
+    using PrintingExtractableSerializer::printExtractable;
+    void printExtractable(const QorExtractable& object, std::ostream& os) override { os << "#" << object.getName(); }
+  } upper(e());
+  c1.getImpl()->setName("cap");
+  std::ostringstream named;
+  {
+    QorKalDataSerializerI s(e(), named, nullptr);
+    s.startElement("cts", 0);
+    s.printArray(cts.getImpl(), &upper);
+    s.endElement();
+  }
+  EXPECT_EQ("cts = [\"#cap\" \"#" + std::string(c2.getName() ? c2.getName() : "") + "\"  \"(null)\"];\n", named.str());
 }
 
 TEST_F(SerializerValues, Failures) {
