@@ -216,6 +216,10 @@ TEST_F(ParserTest, QuadraticObjectiveReachesTheLibrary) {
   ASSERT_EQ(nz, 1);
   EXPECT_EQ(ind[0], cx);
   EXPECT_EQ(val[0], 2);  // 1/2 x'Qx holds x*x as 2
+  // The convex objective's minimum lies inside the bounds, away from the start.
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), -3, 1e-6);
+  EXPECT_NEAR(s->getValue(x.getImpl()), 2, 1e-5);
   // Removal clears the quadratic part and releases the parse's column uses.
   --m->objectRecord(obj.getImpl()->getId())->useCount;
   EXPECT_TRUE(m->doRemove(obj.getImpl()));
