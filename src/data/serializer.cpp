@@ -10,6 +10,7 @@
 #include <string>
 
 #include "language/util/scoped_imbue.h"
+#include "modelling/env/env.h"
 #include "modelling/collections/set.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
@@ -88,6 +89,32 @@ QorKalDataSerializerI::~QorKalDataSerializerI() {
     delete _out;
   }
 }
+
+namespace {
+
+const QorKalSettingsI& checked(const QorKalSettingsI* settings) {
+  if (!settings) throw QorKalImplMissing(__FILE__, __LINE__);
+  return *settings;
+}
+
+}  // namespace
+
+QorKalDataSerializer::QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out)
+    : QorKalDataSerializer(env, settings, out, static_cast<const char*>(nullptr)) {}
+
+QorKalDataSerializer::QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out,
+                                           long withHeader)
+    : QorKalDataSerializer(env, settings, out, withHeader ? "" : static_cast<const char*>(nullptr)) {}
+
+QorKalDataSerializer::QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out,
+                                           const char* header)
+    : _impl(nullptr) {
+  const QorKalSettingsI& s = checked(settings);
+  _impl = new (env.getImpl()) QorKalDataSerializerI(env.getImpl(), s, out, header);
+}
+
+QorKalDataSerializer::QorKalDataSerializer(const QorEnv& env, std::ostream& out)
+    : _impl(new (env.getImpl()) QorKalDataSerializerI(env.getImpl(), out, nullptr)) {}
 
 std::ostringstream& QorKalDataSerializerI::getStringStream() const {
   if (!_ownStringStream) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -26,6 +26,7 @@ class QorConstraint;
 class QorConstraintMap;
 class QorKalPrinterI;
 class QorKalExtractableSerializerI;
+class QorEnv;
 
 // A stream buffer that counts what passes through it, so that positions can
 // be read on streams that cannot tell them (a terminal, a pipe).
@@ -201,4 +202,26 @@ public:
 
 private:
   QorKalPrinterI* _printer;
+};
+
+// The handle: builds a serializer in the environment.
+// TEMPORARY: the run settings are passed as the settings object itself until
+// the settings handle exists; a null one counts as an empty handle.
+class QorKalDataSerializer {
+public:
+  explicit QorKalDataSerializer(QorKalDataSerializerI* impl = nullptr) : _impl(impl) {}
+  QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out);
+  // An empty header text when withHeader is non-zero, no header otherwise.
+  QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out, long withHeader);
+  QorKalDataSerializer(const QorEnv& env, const QorKalSettingsI* settings, std::ostream& out, const char* header);
+  QorKalDataSerializer(const QorEnv& env, std::ostream& out);
+  QorKalDataSerializerI* getImpl() const { return _impl; }
+  QorKalDataSerializerI* operator->() const { return _impl; }
+  void end() {
+    delete _impl;
+    _impl = nullptr;
+  }
+
+private:
+  QorKalDataSerializerI* _impl;
 };

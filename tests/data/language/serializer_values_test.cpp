@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -301,6 +302,42 @@ TEST_F(SerializerValues, ConstraintsAsQuotedRenderings) {
     s.endElement();
   }
   EXPECT_EQ("cts = [\"#cap\" \"#" + std::string(c2.getName() ? c2.getName() : "") + "\"  \"(null)\"];\n", named.str());
+}
+
+TEST_F(SerializerValues, HandleConstructors) {
+  QorKalSettingsI& set = makeSettings();
+  set.setDisplayPrecision(2);
+  struct {
+    std::function<QorKalDataSerializer(std::ostream&)> make;
+    const char* start;  // text before the value
+    const char* value;
+  } cases[] = {
+      {[&](std::ostream& o) { return QorKalDataSerializer(env, &set, o); }, "", "3.14"},
+      {[&](std::ostream& o) { return QorKalDataSerializer(env, &set, o, 0L); }, "", "3.14"},
+      {[&](std::ostream& o) { return QorKalDataSerializer(env, &set, o, 1L); }, "// Generated on ", "3.14"},
+      {[&](std::ostream& o) { return QorKalDataSerializer(env, &set, o, "run"); }, "// Generated on ", "3.14"},
+      {[&](std::ostream& o) { return QorKalDataSerializer(env, o); }, "", "3.1416"},
+  };
+  for (auto& c : cases) {
+    std::ostringstream out;
+    QorKalDataSerializer s = c.make(out);
+    s->printNum(3.14159265);
+    s.end();
+    EXPECT_EQ(0u, out.str().find(c.start)) << out.str();
+    EXPECT_EQ(out.str().size() - std::strlen(c.value), out.str().rfind(c.value)) << out.str();
+  }
+  std::ostringstream out;
+  QorKalDataSerializer(env, &set, out, 1L).end();
+  EXPECT_EQ("// \n", out.str().substr(out.str().size() - 4));
+  for (int withHeader : {0, 1}) {
+    try {
+      QorKalDataSerializer bad = withHeader ? QorKalDataSerializer(env, nullptr, out, "h") : QorKalDataSerializer(env, nullptr, out);
+      ADD_FAILURE() << "no exception";
+      bad.end();
+    } catch (QorKalImplMissing& ex) {
+      EXPECT_NE(std::string::npos, std::string(ex.getMessage()).find("Using empty handle at")) << ex.getMessage();
+    }
+  }
 }
 
 TEST_F(SerializerValues, Failures) {
