@@ -172,6 +172,15 @@ TEST_F(SerializerValues, IndexLabels) {
   bySymbol.eltAtAbsoluteIndex(1) = 2;
   EXPECT_EQ("x = [\"a\":1 \"b c\":2];\n", array(bySymbol.getImpl(), true));
 
+  auto* halves = new (e()) QorNumSetI(e());
+  halves->add(0.5);
+  halves->add(-1.25);
+  QorNumMap byNum(env, QorDiscreteDataCollection(halves));
+  keep(byNum.getImpl());
+  byNum.eltAtAbsoluteIndex(0) = 2;
+  byNum.eltAtAbsoluteIndex(1) = 1e-7;
+  EXPECT_EQ("x = [0.5:2 -1.25:1e-7];\n", array(byNum.getImpl(), true, K::NumMap));
+
   std::ostringstream out;
   QorKalDataSerializerI s(e(), out, nullptr);
   s.printIndexValue(bySymbol.getImpl()->getIndexer(), 1);
@@ -245,6 +254,7 @@ TEST_F(SerializerValues, LanguageObjects) {
   } cases[] = {
       {QorKalObject(42L), "42"},
       {QorKalObject(2.5), "2.5"},
+      {QorKalObject("a\"b"), "\"a\\\"b\""},
       {QorKalObject(QorSymbol(e()->makeSymbol("k"))), "\"k\""},
       {QorKalObject(QorIntCollection(ints({2, 1}))), "{2 1}"},
       {QorKalObject(row), "[4 5]"},
