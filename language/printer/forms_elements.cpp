@@ -278,14 +278,28 @@ void QorKalPrintElementDefinitionName(QorKalPrinterI& p, const QorKalElementDefi
   }
   const auto* range = d.getKind() == DefType::RANGE ? dynamic_cast<const QorKalRangeDefinitionI*>(&d) : nullptr;
   if (range && (range->hasSimpleLB() || range->hasSimpleUB())) {
-    auto part = [&](const char* text, const QorKalElementDefinitionI* element) {
-      if (text) o << text;
-      else if (element) QorKalPrintElementDefinitionName(p, *element);
+    // The bound getters refuse an absent part, so each is asked in turn.
+    auto part = [&](const char* (QorKalRangeDefinitionI::*text)() const,
+                    const QorKalElementDefinitionI* (QorKalRangeDefinitionI::*element)() const) {
+      const char* t = nullptr;
+      const QorKalElementDefinitionI* d = nullptr;
+      try {
+        t = (range->*text)();
+      } catch (QorKalAssertFailed&) {
+      }
+      if (!t) {
+        try {
+          d = (range->*element)();
+        } catch (QorKalAssertFailed&) {
+        }
+      }
+      if (t) o << t;
+      else if (d) QorKalPrintElementDefinitionName(p, *d);
       else o << "?";
     };
-    part(range->getSimpleLB(), range->getSimpleLBElement());
+    part(&QorKalRangeDefinitionI::getSimpleLB, &QorKalRangeDefinitionI::getSimpleLBElement);
     o << "..";
-    part(range->getSimpleUB(), range->getSimpleUBElement());
+    part(&QorKalRangeDefinitionI::getSimpleUB, &QorKalRangeDefinitionI::getSimpleUBElement);
     return;
   }
   o << "?";
