@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "language/arrays/map.h"
+#include "language/elements/model_definition.h"
+#include "language/elements/model_source.h"
 #include "language/elements/element_view.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/forms_arrays.h"
@@ -113,6 +115,18 @@ const char* orderingWord(int ordering) {
     case 2: return "reversed ";
     default: return "";
   }
+}
+
+void printObjectiveAndLinearity(std::ostream& o, QorKalModelDefinitionI& model) {
+  const int objective = model.getObjectiveType();
+  if (objective == 1) o << "// has simple objective" << std::endl;
+  else if (objective != 0) o << "// has objective" << std::endl;
+  o << (model.isNonLinear() ? "// is not linear" : "// is linear") << std::endl;
+}
+
+void printDefinitions(QorKalPrinterI& p, QorKalModelDefinitionI& model) {
+  for (QorKalElementDefinitionIteratorI it = model.makeElementDefinitionIterator(); it.ok(); ++it)
+    QorKalPrintElementDefinition(p, **it);
 }
 
 }  // namespace
@@ -466,4 +480,32 @@ void QorKalPrintElementDefinition(QorKalPrinterI& p, const QorKalElementDefiniti
   o << " ";
   QorKalPrintElementDefinitionName(p, d);
   o << ";" << std::endl;
+}
+
+// --- models ---
+
+void QorKalPrintModelDefinition(QorKalPrinterI& p, QorKalModelDefinitionI& model) {
+  std::ostream& o = out(p);
+  o << "// MODEL DEFINITION" << std::endl;
+  if (model.hasMain()) o << "// has main" << std::endl;
+  printObjectiveAndLinearity(o, model);
+  if (const QorKalModelSourceI* source = model.getModelSource()) QorKalPrintModelSource(p, *source);
+  else o << "?";
+  printDefinitions(p, model);
+}
+
+void QorKalPrintTemplateDefinition(QorKalPrinterI& p, QorKalTemplateDefinitionI& definition) {
+  std::ostream& o = out(p);
+  o << "// TEMPLATE DEFINITION ";
+  writeText(o, definition.getName());
+  o << std::endl;
+  printObjectiveAndLinearity(o, definition);
+  printDefinitions(p, definition);
+}
+
+void QorKalPrintModelSource(QorKalPrinterI& p, const QorKalModelSourceI& source) {
+  std::ostream& o = out(p);
+  o << "// MODEL SOURCE ";
+  writeText(o, source.getName());
+  o << std::endl;
 }

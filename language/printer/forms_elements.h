@@ -32,3 +32,14 @@ void QorKalPrintElementDefinitionName(QorKalPrinterI& printer, const QorKalEleme
 void QorKalPrintElementDefinitionType(QorKalPrinterI& printer, const QorKalElementDefinitionI& definition);
 // The block comments of a decision-expression definition.
 void QorKalPrintDecisionExprInfo(QorKalPrinterI& printer, const QorKalDecisionExprDefinitionI& definition);
+
+class QorKalModelDefinitionI;
+class QorKalTemplateDefinitionI;
+class QorKalModelSourceI;
+
+// "// MODEL DEFINITION" and its facts as line comments, the source, then every definition.
+void QorKalPrintModelDefinition(QorKalPrinterI& printer, QorKalModelDefinitionI& model);
+// "// TEMPLATE DEFINITION name", the objective and linearity lines, then its definitions.
+void QorKalPrintTemplateDefinition(QorKalPrinterI& printer, QorKalTemplateDefinitionI& definition);
+// "// MODEL SOURCE name".
+void QorKalPrintModelSource(QorKalPrinterI& printer, const QorKalModelSourceI& source);

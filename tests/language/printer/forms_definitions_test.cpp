@@ -6,6 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "language/elements/model_definition.h"
+#include "language/elements/model_source.h"
+#include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/forms_elements.h"
 #include "language/printer/printer.h"
@@ -194,6 +197,41 @@ TEST_F(FormsDefinitionsTest, TupleSchemasAndReferences) {
   EXPECT_EQ(shown(*flow), "Arc flow[Cities] with from in Cities;\n");
   auto* orphan = make<QorKalTupleDefinitionI>("t", nullptr, 0L, 0L, nullptr);
   EXPECT_EQ(shown(*orphan), "? t;\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormsModelDefinition, HeaderFactsSourceAndDefinitions) {
+  QorEnvI env;
+  std::ostringstream log;
+  QorKalDefaultErrorHandlerI handler(&env, log);
+  std::istringstream in("int n = 2;\ndvar int x in 0..n;\nminimize x;\nsubject to { x >= 1; }\n");
+  QorKalModelSourceI source(&env, in, "ok.mod");
+  QorKalModelDefinitionI model(source, handler);
+  ASSERT_TRUE(model.read()) << log.str();
+  QorKalPrinterI printer(&env);
+  std::ostringstream os;
+  printer.setStream(&os);
+  QorKalPrintModelDefinition(printer, model);
+  printer.setStream(nullptr);
+  const std::string text = os.str();
+  const std::string objective = model.getObjectiveType() == 1 ? "// has simple objective\n" : "// has objective\n";
+  EXPECT_EQ(text.rfind("// MODEL DEFINITION\n" + objective + "// is linear\n// MODEL SOURCE ok.mod\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("int n;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("dvar int x;\n"), std::string::npos) << text;
+
+  std::istringstream withMain("float f = 1.5;\nmain { }\n");
+  QorKalModelSourceI mainSource(&env, withMain, "run.mod");
+  QorKalModelDefinitionI script(mainSource, handler);
+  ASSERT_TRUE(script.read()) << log.str();
+  std::ostringstream again;
+  printer.setStream(&again);
+  QorKalPrintModelDefinition(printer, script);
+  printer.setStream(nullptr);
+  EXPECT_EQ(again.str(), "// MODEL DEFINITION\n// has main\n// is linear\n// MODEL SOURCE run.mod\nfloat f;\n");
 }
 
 }  // namespace
