@@ -1,6 +1,7 @@
 #include "language/util/java_utils.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,28 @@ void ForgetRoots() {
 
 bool JvmLibraryPresent() { return fs::exists(std::string(kJdk) + "/lib/server/libjvm.so"); }
 
+// The Java fixtures compiled once per build folder (empty when javac is missing).
+std::string FixtureClasses() {
+  static std::string dir = [] {
+    fs::path out = fs::path(KAL_BINARY_DIR) / "java_fixtures_classes";
+    if (fs::exists(out / "kaltest" / "Hello.class")) return out.string();
+    std::string javac = std::string(kJdk) + "/bin/javac";
+    if (!fs::exists(javac)) return std::string();
+    fs::path src = fs::path(KAL_SOURCE_DIR) / "tests/language/util/java_fixtures";
+    fs::path tmp = fs::path(KAL_BINARY_DIR) / ("java_fixtures_" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    std::string cmd = javac + " -d " + tmp.string() + " " + (src / "kaltest/Hello.java").string() + " " +
+                      (src / "vantix/vorax/QorVorax.java").string() + " > " + tmp.string() + ".log 2>&1";
+    if (std::system(cmd.c_str()) != 0) return std::string();
+    std::error_code ec;
+    fs::rename(tmp, out, ec);  // another test process may have won the race
+    if (ec) fs::remove_all(tmp);
+    fs::remove(tmp.string() + ".log");
+    return out.string();
+  }();
+  return dir;
+}
+
 // Creates the process's one JVM through the runner's own start-up.
 JNIEnv* TestJVM() {
   static JNIEnv* env = [] () -> JNIEnv* {
@@ -100,7 +123,9 @@ JNIEnv* TestJVM() {
     EnvVar home("JAVA_HOME", kJdk);
     EnvVar kal("KALROOT_OVERRIDE", KalRoot().c_str());
     EnvVar wem("WEMROOT_OVERRIDE", nullptr);
-    EnvVar args("WEMS_JAVA_ARGS", "-Xrs");
+    std::string extra = "-Xrs";
+    if (!FixtureClasses().empty()) extra += " -cp " + FixtureClasses();
+    EnvVar args("WEMS_JAVA_ARGS", extra.c_str());
     ForgetRoots();
     RecordingHandler h;
     if (!JavaUtils::_jvmIsOk) {
@@ -221,7 +246,7 @@ TEST(JavaDiscovery, NoRuntimeIsReportedOnce) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(JavaUtils::CheckIfExistingJVMAvailable(h, true));
   EXPECT_FALSE(JavaUtils::CheckIfExistingJVMAvailable(h, true));
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: Can't find/create a valid Java Runtime Environment.\n");
   ASSERT_EQ(h.getReportedMessages().size(), 1u);
   EXPECT_EQ(h.getReportedMessages().front(), "ERROR: Can't find/create a valid Java Runtime Environment.");
   // asking for the environment then is fatal; a handler that returns gets the attach failure
@@ -231,7 +256,9 @@ TEST(JavaDiscovery, NoRuntimeIsReportedOnce) {
   EXPECT_EQ(r.seen[0].level, "fatal");
   EXPECT_EQ(r.seen[0].key, "BOOTSTRAP_NO_JVM");
   // the default handler throws on fatal
+  testing::internal::CaptureStderr();
   EXPECT_THROW(QorKalGetJVM(h), std::runtime_error);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "FATAL: No JVM running, see previous messages\n");
   // creation without a runtime: no loader, then no JVM
   JavaUtils::_jvmInitDone = false;
   RecordingHandler c;
@@ -352,6 +379,26 @@ TEST(JavaSettings, NoInheritedPathFlag) {
   ForgetRoots();
 }
 
+// Garbled extra arguments never crash the option building.
+TEST(JavaSettings, GarbledExtraArguments) {
+  EnvVar kal("KALROOT_OVERRIDE", KalRoot().c_str());
+  EnvVar wem("WEMROOT_OVERRIDE", nullptr);
+  const char alphabet[] = "-'\" \t\\=:/Dcpx";
+  unsigned seed = 12345;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    int len = (seed = seed * 1103515245u + 12345u) % 24;
+    for (int i = 0; i < len; ++i) text += alphabet[(seed = seed * 1103515245u + 12345u) % (sizeof alphabet - 1)];
+    EnvVar args("WEMS_JAVA_ARGS", text.c_str());
+    ForgetRoots();
+    RecordingHandler h;
+    QorKalJVMSettings s = JavaUtils::PrepareJVMSettings(h, false);
+    ASSERT_GE(s.options.size(), 2u) << text;
+    EXPECT_EQ(s.options.back().rfind("-Djava.library.path=", 0), 0u) << text;
+  }
+  ForgetRoots();
+}
+
 TEST(JavaLauncher, SwitchesBecomeEnvironment) {
   EnvVar home("JAVA_HOME", nullptr);
   EnvVar kal("KALROOT_OVERRIDE", nullptr);
@@ -431,7 +478,8 @@ TEST_F(JavaVM_, CreationReportsLibraryAndClassPath) {
   jstring value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
   ASSERT_NE(value, nullptr);
   const char* chars = env->GetStringUTFChars(value, nullptr);
-  EXPECT_EQ(std::string(chars), KalRoot().string() + "/lib/kalall.jar");
+  std::string prefix = FixtureClasses().empty() ? "" : FixtureClasses() + ":";
+  EXPECT_EQ(std::string(chars), prefix + KalRoot().string() + "/lib/kalall.jar");
   env->ReleaseStringUTFChars(value, chars);
 }
 
@@ -461,6 +509,56 @@ TEST_F(JavaVM_, LaunchFailuresAreReported) {
     EXPECT_EQ(h.seen[0].arg2, "?");
     EXPECT_FALSE(env->ExceptionCheck());
   }
+}
+
+TEST_F(JavaVM_, LaunchRunsMainWithArguments) {
+  if (FixtureClasses().empty()) GTEST_SKIP() << "no javac for the Java fixtures";
+  auto property = [this]() {
+    jclass system = env->FindClass("java/lang/System");
+    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = env->NewStringUTF("kaltest.args");
+    jstring value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
+    std::string r;
+    if (value) {
+      const char* c = env->GetStringUTFChars(value, nullptr);
+      r = c;
+      env->ReleaseStringUTFChars(value, c);
+    }
+    return r;
+  };
+  RecordingHandler h;
+  EXPECT_TRUE(JavaUtils::QorKalLaunchJavaMain("Hello", "kaltest/Hello", h, {"a b", "", "\xC3\xA9"}, false, false));
+  EXPECT_TRUE(h.seen.empty());
+  EXPECT_EQ(property(), "a b||\xC3\xA9");
+  EXPECT_TRUE(QorKalLaunchJavaMain(std::string("Hello"), std::string("kaltest/Hello"), h, {}, false, false));
+  EXPECT_EQ(property(), "");
+
+  EXPECT_FALSE(JavaUtils::QorKalLaunchJavaMain("Hello", "kaltest/Hello", h, {"fail"}, false, false));
+  ASSERT_EQ(h.seen.size(), 1u);
+  EXPECT_EQ(h.seen[0].key, "BOOTSTRAP_LAUNCH_ERROR");
+  EXPECT_EQ(h.seen[0].arg1, "Hello");
+  EXPECT_EQ(h.seen[0].arg2, "java.lang.IllegalArgumentException: bad first argument");
+  EXPECT_FALSE(env->ExceptionCheck());
+}
+
+TEST_F(JavaVM_, WrappedCallbackExceptionGivesItsStackTrace) {
+  if (FixtureClasses().empty()) GTEST_SKIP() << "no javac for the Java fixtures";
+  jclass hello = env->FindClass("kaltest/Hello");
+  ASSERT_NE(hello, nullptr);
+  jmethodID wrapped = env->GetStaticMethodID(hello, "wrapped", "(Ljava/lang/String;)Ljava/lang/RuntimeException;");
+  jstring message = env->NewStringUTF("inner trouble");
+  jthrowable wrapper = static_cast<jthrowable>(env->CallStaticObjectMethod(hello, wrapped, message));
+  ASSERT_NE(wrapper, nullptr);
+  env->Throw(wrapper);
+  std::string text = JavaUtils::QorCatchAndThrowFromJVM();
+  EXPECT_EQ(text.rfind("java.lang.IllegalStateException: inner trouble", 0), 0u) << text;
+  EXPECT_EQ(text.back(), '\n');
+  // the wrapped exception is the one left pending
+  ASSERT_TRUE(env->ExceptionCheck());
+  jthrowable pending = env->ExceptionOccurred();
+  env->ExceptionClear();
+  jclass ise = env->FindClass("java/lang/IllegalStateException");
+  EXPECT_TRUE(env->IsInstanceOf(pending, ise));
 }
 
 }  // namespace

@@ -210,6 +210,28 @@ TEST_F(JavaStrings, DuplicateAddressIsWrongUsage) {
   EXPECT_EQ(cache.getCount(), 0);
 }
 
+// A null entry makes the cache miss and then refuse the add: the native
+// failure must come out as a Java exception or a null, never as a C++ one.
+TEST_F(JavaStrings, NativeFailureBecomesJavaException) {
+  static const char text[] = "broken";
+  QorJavaStringCache::Enable();
+  QorJavaStringCache::DoAdd(text, env, nullptr);
+  // no Java exception pending: one is thrown (the product's class is absent
+  // here, so the JVM raises its own class-loading error)
+  EXPECT_EQ(QorJNINewStringNativeCached(env, text), nullptr);
+  EXPECT_TRUE(env->ExceptionCheck());
+  env->ExceptionClear();
+  // a Java exception already pending: it is printed and cleared, nothing new
+  jclass ise = env->FindClass("java/lang/IllegalStateException");
+  env->ThrowNew(ise, "already pending");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(QorJNINewStringNativeCached(env, text), nullptr);
+  std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("already pending"), std::string::npos);
+  EXPECT_FALSE(env->ExceptionCheck());
+  QorJavaStringCache::Disable(env);
+}
+
 TEST(JavaStringsNoVM, OnLoadAnswersJni14) { EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x00010004); }
 
 }  // namespace
