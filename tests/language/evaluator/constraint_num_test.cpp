@@ -5,6 +5,8 @@
 
 #include "language/arrays/map.h"
 #include "language/evaluator/constraint_num.h"
+#include "language/evaluator/float_nodes.h"
+#include "language/evaluator/leaf_nodes.h"
 #include "tests/language/evaluator/eval_fixture.h"
 
 namespace {
@@ -249,6 +251,29 @@ TEST_F(NumCtTest, PostedConstraintObservesOperandsInOrder) {
   x->setUB(3);
   y->setLB(3);
   EXPECT_EQ(le->check(), 1);
+}
+
+TEST_F(NumCtTest, ComparisonOverSumNarrowsItsTerms) {
+  auto* x = fleaf(0, 10);
+  auto* y = fleaf(2, 5);
+  auto* sum = make<QorEvalFloatSumI>(nullptr, x, y);
+  auto* six = make<QorEvalFloatConstI>(nullptr, 6.0);
+  auto* le = make<QorEvalNumLeI>(nullptr, sum, six);
+  EXPECT_EQ(le->check(), 2);
+  EXPECT_TRUE(force(le, true));
+  EXPECT_EQ(x->ub, 4);
+  EXPECT_EQ(y->ub, 5);
+  // Posted, it runs again through the queue when a term changes.
+  le->post();
+  le->posted = 1;
+  EXPECT_TRUE(force(make<QorEvalNumGeI>(nullptr, x, make<QorEvalFloatConstI>(nullptr, 3.0)), true));
+  EXPECT_EQ(x->lb, 3);
+  EXPECT_EQ(y->ub, 3);
+  // The queued run narrows the other term in turn.
+  EXPECT_TRUE(force(make<QorEvalNumGeI>(nullptr, y, make<QorEvalFloatConstI>(nullptr, 2.5)), true));
+  EXPECT_EQ(x->ub, 3.5);
+  // A term forced past what is left fails.
+  EXPECT_FALSE(force(make<QorEvalNumGeI>(nullptr, y, make<QorEvalFloatConstI>(nullptr, 3.5)), true));
 }
 
 TEST_F(NumCtTest, OutOfBoundIndexFailsOrderingsOnly) {
