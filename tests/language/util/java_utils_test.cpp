@@ -263,11 +263,45 @@ TEST(JavaDiscovery, NoRuntimeIsReportedOnce) {
   JavaUtils::_jvmInitDone = false;
   RecordingHandler c;
   EXPECT_FALSE(JavaUtils::QorKalCreateJVM(c, false, false));
-  ASSERT_FALSE(c.seen.empty());
+  ASSERT_GE(c.seen.size(), 2u);
+  const Recorded& getJvm = c.seen[c.seen.size() - 2];
+  EXPECT_EQ(getJvm.level, "fatal");
+  EXPECT_EQ(getJvm.key, "BOOTSTRAP_JAVA_ERR_GET_JVM");
+  EXPECT_EQ(getJvm.arg1, "No JVM");
   EXPECT_EQ(c.seen.back().key, "BOOTSTRAP_NO_JVM");
   JavaUtils::ResetJVMSearch();
   JavaUtils::_jvmInitDone = false;
   JavaUtils::_jvmLoaderSet = false;
+}
+
+// A JVM that refuses its options is a fatal report naming the JNI error; run
+// in a child process, since a process gets only one try at creating a JVM.
+TEST(JavaCreation, RejectedOptionIsFatal) {
+  if (!JvmLibraryPresent()) GTEST_SKIP() << "no JVM on this machine";
+  if (!JavaUtils::GetLoadedJRERuntimeLibInternal().empty()) GTEST_SKIP() << "a JVM is already loaded";
+  std::string style = testing::FLAGS_gtest_death_test_style;
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        setenv("JAVA_HOME", kJdk, 1);
+        setenv("KALROOT_OVERRIDE", KalRoot().c_str(), 1);
+        unsetenv("WEMROOT_OVERRIDE");
+        setenv("WEMS_JAVA_ARGS", "-Xrs -XX:+NoSuchKalOption", 1);
+        ForgetRoots();
+        JavaUtils::ResetJVMSearch();
+        JavaUtils::_jvmInitDone = false;
+        RecordingHandler h;
+        bool created = JavaUtils::QorKalCreateJVM(h, false, false);
+        int code = 10;
+        if (!created && h.seen.size() == 2 && h.seen[0].key == "BOOTSTRAP_JAVA_ERR_CREATE_JVM" &&
+            h.seen[0].arg1.rfind("Unable to create the virtual machine. The error was ", 0) == 0 &&
+            h.seen[1].key == "BOOTSTRAP_NO_JVM")
+          code = 3;
+        std::fflush(nullptr);
+        std::_Exit(code);
+      },
+      testing::ExitedWithCode(3), "");
+  testing::FLAGS_gtest_death_test_style = style;
 }
 
 TEST(JavaLoader, BadLibraryIsNamed) {
