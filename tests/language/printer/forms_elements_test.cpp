@@ -11,6 +11,7 @@
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
 #include "language/messages/error_handler.h"
+#include "language/messages/exceptions.h"
 #include "language/printer/forms_elements.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
@@ -19,6 +20,7 @@
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/env.h"
+#include "modelling/env/exceptions.h"
 
 namespace {
 
@@ -168,6 +170,29 @@ TEST_F(FormsElementsTest, DataCommentsEndTheLine) {
   declare("p", QorKalType::INT, QorKalValue::Long(1), true, true);
   EXPECT_EQ(line("d"), "int d3; /* external data */\n");
   EXPECT_EQ(line("p"), "int p1; /* internal data */ /* post processing */\n");
+}
+
+TEST_F(FormsElementsTest, TuplesSchemasAndKindsWithoutForm) {
+  auto* tuple = new QorKalTupleType(e());
+  tuple->addComponent(QorKalType::STRING, "from", 1);
+  tuple->addComponent(QorKalType::FLOAT, "cap", 0);
+  tuple->addComponent(QorKalType::INT_SET, "days", 0);
+  tuple->close();
+  QorKalSchemaType schema(tuple);
+  QorKalNamedType arc(e(), schema, "Arc");
+  tuple->setSchemaType(&arc);
+  declare("Arc", arc, QorKalValue::Pointer(nullptr));
+  EXPECT_EQ(line("Arc"), "tuple Arc { key string from; float cap; {int} days; }\n");
+  declare("t", *tuple, QorKalValue::Pointer(nullptr));
+  try {
+    line("t");
+    ADD_FAILURE() << "no exception";
+  } catch (QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "ASSERT FAILED: Using empty QorTuple handle");
+  }
+  declare("tpl", QorKalType::TEMPLATE, QorKalValue::Pointer(nullptr));
+  EXPECT_THROW(line("tpl"), QorKalInternal);
+  table->endElements();  // while the local types still live
 }
 
 }  // namespace
