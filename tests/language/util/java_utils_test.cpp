@@ -230,6 +230,29 @@ TEST(JavaDiscovery, JavaHomeSearchAndReports) {
   }
 }
 
+TEST(JavaDiscovery, TraceNamesWhatWasTried) {
+  fs::path home = Scratch("traced");
+  Touch(home / "custom.so");
+  struct Case {
+    const char* override;
+    std::string line;
+  } cases[] = {
+      {nullptr, "Looked for JVM libraries at " + home.string() + "/lib/server/libjvm.so, but did not found any..."},
+      {"/missing.so", "WEMS_JVM_LIBRARY_OVERRIDE defined, but can't find library at " + home.string() + "/missing.so"},
+      {"/custom.so", "WEMS_JVM_LIBRARY_OVERRIDE defined, using JVM library at " + home.string() + "/custom.so"},
+  };
+  for (const Case& c : cases) {
+    EnvVar o("WEMS_JVM_LIBRARY_OVERRIDE", c.override);
+    bool logging = QorKalLogger::_enabled;
+    QorKalLogger::_enabled = true;
+    testing::internal::CaptureStderr();
+    JavaUtils::JREHomeToJRERuntimeLib(home.string());
+    std::string trace = testing::internal::GetCapturedStderr();
+    QorKalLogger::_enabled = logging;
+    EXPECT_NE(trace.find(c.line + "\n"), std::string::npos) << trace;
+  }
+}
+
 TEST(JavaDiscovery, OwnJvmIsRecognisedByName) {
   EXPECT_TRUE(JavaUtils::IsLibPointingToOSTRELJVM("/opt/jre/lib/amd64/j9vm/libjvm.so"));
   EXPECT_FALSE(JavaUtils::IsLibPointingToOSTRELJVM("/usr/lib/jvm/jdk/lib/server/libjvm.so"));
@@ -500,6 +523,11 @@ TEST_F(JavaVM_, CreatedOnceAndFoundAgain) {
   EXPECT_TRUE(h.seen.empty());
   jclass s = env->FindClass("java/lang/String");
   EXPECT_NE(s, nullptr);
+  // the creation put the products' native directories in front of the loader path
+  const char* ld = std::getenv("LD_LIBRARY_PATH");
+  ASSERT_NE(ld, nullptr);
+  EXPECT_NE(std::string(ld).find(KalRoot().string() + "/bin/arm64_linux:" + KalRoot().string() + "/bin:"),
+            std::string::npos);
   env->DeleteLocalRef(s);
 }
 
