@@ -1,5 +1,7 @@
 // Float product, quotient, minimum and maximum: bounds and narrowing.
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "language/evaluator/float_arith.h"
 #include "tests/language/evaluator/eval_fixture.h"
@@ -243,6 +245,71 @@ TEST_F(FloatArithTest, MaxOverArray) {
   EXPECT_EQ(e->lb, 4.5);
   EXPECT_EQ(d->lb, 1);
   EXPECT_FALSE(narrow([&] { m2->setRange(7, 8); }));
+}
+
+// Random ranges and requests: the computed range holds every value the
+// operands can give, and narrowing keeps every pair of operand values whose
+// result meets the request (and fails only when there is none).
+TEST_F(FloatArithTest, RandomNarrowingKeepsEveryFeasiblePoint) {
+  std::mt19937 rng(20261216);
+  auto grid = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng) / 2.0; };
+  enum Op { Sum, Times, Div, Min, Max, Count };
+  for (int round = 0; round < 3000; ++round) {
+    int op = round % Count;
+    double xl = grid(-12, 12), xu = xl + grid(0, 12);
+    double yl = grid(-12, 12), yu = yl + grid(0, 12);
+    if (op == Div && yl <= 0 && yu >= 0) {
+      // Divisors keep a known sign and stay off zero.
+      double w = yu - yl;
+      if (round % 2) {
+        yl = 0.5;
+        yu = 0.5 + w;
+      } else {
+        yl = -0.5 - w;
+        yu = -0.5;
+      }
+    }
+    auto* x = f(xl, xu);
+    auto* y = f(yl, yu);
+    QorEvalFloatExprI* node = nullptr;
+    switch (op) {
+      case Sum: node = make<QorEvalFloatSumI>(nullptr, x, y); break;
+      case Times: node = make<QorEvalFloatTimesI>(nullptr, x, y); break;
+      case Div: node = make<QorEvalFloatDivI>(nullptr, x, y); break;
+      case Min: node = make<QorEvalFloatMinI>(nullptr, x, y); break;
+      default: node = make<QorEvalFloatMaxI>(nullptr, x, y); break;
+    }
+    auto apply = [&](double a, double b) {
+      switch (op) {
+        case Sum: return a + b;
+        case Times: return a * b;
+        case Div: return a / b;
+        case Min: return a < b ? a : b;
+        default: return a > b ? a : b;
+      }
+    };
+    double lo = grid(-40, 40), hi = lo + grid(0, 30);
+    std::vector<std::pair<double, double>> feasible;
+    for (double a = xl; a <= xu; a += 0.5) {
+      for (double b = yl; b <= yu; b += 0.5) {
+        double z = apply(a, b);
+        ASSERT_GE(z, node->getLB() - 1e-9) << op;
+        ASSERT_LE(z, node->getUB() + 1e-9) << op;
+        if (z >= lo && z <= hi) feasible.emplace_back(a, b);
+      }
+    }
+    bool ok = narrow([&] { node->setRange(lo, hi); });
+    if (!ok) {
+      EXPECT_TRUE(feasible.empty()) << op << " x [" << xl << "," << xu << "] y [" << yl << "," << yu << "] ask ["
+                                    << lo << "," << hi << "]";
+      continue;
+    }
+    for (auto [a, b] : feasible) {
+      ASSERT_TRUE(x->lb <= a + 1e-9 && a - 1e-9 <= x->ub && y->lb <= b + 1e-9 && b - 1e-9 <= y->ub)
+          << op << " x [" << xl << "," << xu << "] y [" << yl << "," << yu << "] ask [" << lo << "," << hi
+          << "] lost (" << a << "," << b << ")";
+    }
+  }
 }
 
 }  // namespace
