@@ -2,6 +2,8 @@
 // opposites and membership.
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "language/arrays/map.h"
 #include "language/evaluator/constraint_num.h"
@@ -274,6 +276,59 @@ TEST_F(NumCtTest, ComparisonOverSumNarrowsItsTerms) {
   EXPECT_EQ(x->ub, 3.5);
   // A term forced past what is left fails.
   EXPECT_FALSE(force(make<QorEvalNumGeI>(nullptr, y, make<QorEvalFloatConstI>(nullptr, 3.5)), true));
+}
+
+// Random operand ranges: the truth read from the bounds agrees with every
+// pair of values, and forcing either truth keeps every pair that satisfies it.
+TEST_F(NumCtTest, RandomComparisonsAreSound) {
+  std::mt19937 rng(1216);
+  auto grid = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng) / 2.0; };
+  for (int round = 0; round < 3000; ++round) {
+    Kind kind = static_cast<Kind>(round % 6);
+    bool value = (round / 6) % 2 == 0;
+    double xl = grid(-6, 6), xu = xl + grid(0, 6), yl = grid(-6, 6), yu = yl + grid(0, 6);
+    auto* x = fleaf(xl, xu);
+    auto* y = fleaf(yl, yu);
+    QorEvalConstraintI* ct = nullptr;
+    switch (kind) {
+      case Eq: ct = make<QorEvalNumEqI>(nullptr, x, y); break;
+      case Neq: ct = make<QorEvalNumNeqI>(nullptr, x, y); break;
+      case LT: ct = make<QorEvalNumLTI>(nullptr, x, y); break;
+      case GT: ct = make<QorEvalNumGTI>(nullptr, x, y); break;
+      case Le: ct = make<QorEvalNumLeI>(nullptr, x, y); break;
+      case Ge: ct = make<QorEvalNumGeI>(nullptr, x, y); break;
+    }
+    auto holds = [&](double a, double b) {
+      switch (kind) {
+        case Eq: return a == b;
+        case Neq: return a != b;
+        case LT: return a < b;
+        case GT: return a > b;
+        case Le: return a <= b;
+        default: return a >= b;
+      }
+    };
+    int truth = ct->check();
+    std::vector<std::pair<double, double>> kept;
+    for (double a = xl; a <= xu; a += 0.5) {
+      for (double b = yl; b <= yu; b += 0.5) {
+        bool h = holds(a, b);
+        if (truth == 1) ASSERT_TRUE(h) << kind;
+        if (truth == 0) ASSERT_FALSE(h) << kind;
+        if (h == value) kept.emplace_back(a, b);
+      }
+    }
+    bool ok = force(ct, value);
+    if (!ok) {
+      EXPECT_TRUE(kept.empty()) << kind << " forced " << value << " x [" << xl << "," << xu << "] y [" << yl << ","
+                                << yu << "]";
+      continue;
+    }
+    for (auto [a, b] : kept)
+      ASSERT_TRUE(x->lb <= a && a <= x->ub && y->lb <= b && b <= y->ub)
+          << kind << " forced " << value << " x [" << xl << "," << xu << "] y [" << yl << "," << yu << "] lost ("
+          << a << "," << b << ")";
+  }
 }
 
 TEST_F(NumCtTest, OutOfBoundIndexFailsOrderingsOnly) {
