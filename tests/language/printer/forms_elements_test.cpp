@@ -153,12 +153,22 @@ TEST_F(FormsElementsTest, ArraysWriteTheirDimensions) {
   declare("count", QorKalType::INT_ARRAY, map());
   declare("label", strings, map());
   declare("total", dvarFloats, map(), true);
+  QorKalArrayType stringSets(e(), &QorKalType::STRING_SET, &QorKalType::RANGE_INT);
+  stringSets.init();
+  QorKalArrayType intSets(e(), &QorKalType::INT_SET, &QorKalType::RANGE_INT);
+  intSets.init();
+  declare("names", stringSets, map());
+  declare("groups", intSets, map());
+  declare("limits", QorKalType::CONSTRAINT_ARRAY, map());
   EXPECT_EQ(line("x"), "dvar x[Days];\n");
   EXPECT_EQ(line("k"), "dvar int k[Days];\n");
   EXPECT_EQ(line("cost"), "float cost[Days];\n");
   EXPECT_EQ(line("count"), "int count[Days];\n");
   EXPECT_EQ(line("label"), "string label[Days];\n");
   EXPECT_EQ(line("total"), "dexpr total[Days]; /* internal data */\n");
+  EXPECT_EQ(line("names"), "{string} names[Days];\n");
+  EXPECT_EQ(line("groups"), "{int} groups[Days];\n");
+  EXPECT_EQ(line("limits"), "constraint limits[Days];\n");
   table->endElements();  // while the local array types still live
 }
 
