@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "language/messages/error_handler.h"
 #include "language/messages/mh_adapter.h"
+#include "language/util/java_utils.h"
 #include "language/util/kalwem_utils.h"
 #include "language/util/logger.h"
 #include "language/util/mutexes.h"
@@ -13,10 +15,10 @@
 
 namespace {
 
-// The Java start-up is not part of this build yet: no virtual machine is ever
-// found or created, and there is never a pending Java exception.
-JNIEnv* getJVM(QorKalMessageHandler&) { return nullptr; }
-bool createJVM(QorKalMessageHandler&, bool, bool) { return false; }
+JNIEnv* getJVM(QorKalMessageHandler& handler) { return ::QorKalGetJVM(handler); }
+bool createJVM(QorKalMessageHandler& handler, bool attach, bool generational) {
+  return ::QorKalCreateJVM(handler, attach, generational);
+}
 
 struct Locked {
   qorutil::RecursiveMutexScope scope{QorKalMutexes::GetGlobal()};
@@ -67,8 +69,7 @@ bool QorKalUtilsMT::QorKalCreateJVM() const {
 bool QorKalUtilsMT::QorKalLaunchJavaMain(std::string name, std::string mainClass,
                                          const std::list<std::string>& arguments) {
   Locked lock;
-  _adapter->error("BOOTSTRAP_LAUNCH_ERROR", name.c_str(), "no Java runtime in this build");
-  return false;
+  return ::QorKalLaunchJavaMain(name, mainClass, *_adapter, arguments, true, false);
 }
 
 bool QorKalUtilsMT::QorKalIsRunningAsSharedLib() {
@@ -88,7 +89,7 @@ void QorKalUtilsMT::QorKalAddToSharedLibLoadingPath(const std::string& directory
 
 std::string QorKalUtilsMT::QorCatchAndThrowFromJVM() {
   Locked lock;
-  return std::string();
+  return ::QorCatchAndThrowFromJVM();
 }
 
 bool QorKalUtilsMT::isLogEnabled() {
@@ -126,7 +127,11 @@ JNIEnv* QorKalUtilsMT::QorKalGetJVM(QorKalErrorHandlerI& handler) {
 
 JNIEnv* QorKalUtilsMT::QorKalGetJVMsilent() {
   QorKalNullMessageHandler silent;
-  return getJVM(silent);
+  try {
+    return getJVM(silent);
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
 }
 
 void QorKalUtilsMT::setCurrentLocation(const QorKalLocationI& location) {

@@ -283,7 +283,8 @@ TEST_F(ErrorHandlerTest, FailedJavaCallIsAlwaysAnError) {
   int finallies = 0;
   EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorException("__FORWARD"); }, &finallies, true)),
                QorException);
-  EXPECT_EQ(out.str(), "*** ERROR: An exception occurred in a Java call: \n");
+  // No Java exception is pending in this process: the text says so.
+  EXPECT_EQ(out.str(), "*** ERROR: An exception occurred in a Java call: Cannot retrieve exception informations\n");
   EXPECT_EQ(finallies, 0);
 }
 
