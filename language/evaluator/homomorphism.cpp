@@ -1,0 +1,228 @@
+// The comprehension search and the homomorphism engine's runs.
+#include "language/evaluator/homomorphism.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "modelling/collections/collection.h"
+#include "modelling/collections/iterator.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
+
+const QorHomomorphismErrorHandlerI* QorHomomorphismErrorHandlerI::current = nullptr;
+
+// --- integer collection generator ---
+
+QorEvalIntCollectionGenI::QorEvalIntCollectionGenI(QorAdvModelEvaluatorI* ev, QorEvalIntExprI* index,
+                                                   const QorIntCollectionI* collection)
+    : QorEvalHomGeneratorI(ev, nullptr), index(index), collection(collection), iterator(nullptr), bound(0) {
+  indexKey = index->indexKey;
+  iterator = static_cast<QorIntDataIterator*>(collection->iterator(ev->getEnv()->getGeneralAllocator()));
+}
+
+QorEvalIntCollectionGenI::~QorEvalIntCollectionGenI() { delete iterator; }
+
+void QorEvalIntCollectionGenI::updateIndexStamp(unsigned long s) { index->updateStamp(s); }
+
+bool QorEvalIntCollectionGenI::getIndexIntRange(long& lo, long& hi) const {
+  if (bound) {
+    lo = hi = iterator->current;
+    return true;
+  }
+  return false;
+}
+
+void QorEvalIntCollectionGenI::push() {
+  bound = 0;
+  iterator->reset(false);
+}
+
+bool QorEvalIntCollectionGenI::substitute() {
+  for (; iterator->ok; iterator->next()) {
+    bound = 0;
+    evaluator->updateStampsUpToGenerator(this);
+    if (!evaluator->check(index, iterator->current)) continue;
+    bound = 1;
+    bool accepted = true;
+    for (QorEvalConstraintI* f : filters)
+      if (f->check() == 0) {
+        accepted = false;
+        break;
+      }
+    if (accepted) return true;
+  }
+  bound = 0;
+  return false;
+}
+
+void QorEvalIntCollectionGenI::pop() { bound = 0; }
+
+bool QorEvalIntCollectionGenI::next() {
+  iterator->next();
+  return iterator->ok != 0;
+}
+
+void QorEvalIntCollectionGenI::metaPostFilters(QorEvalExprI* observer) {
+  for (QorEvalConstraintI* f : filters) f->addObserver(observer);
+}
+
+// --- comprehension node ---
+
+void QorEvalComprehensionNodeI::metaPostFilters(QorEvalExprI* observer) {
+  for (long i = 0; i < size; ++i) generator(i)->metaPostFilters(observer);
+}
+
+void QorEvalComprehensionNodeI::attachHomomorphism(QorEvalHomomorphismI* hom) {
+  for (long i = 0; i < size; ++i) generator(i)->attachHomomorphism(hom);
+}
+
+void QorEvalComprehensionNodeI::append(const QorEvalComprehensionNodeI* other) {
+  if (other->size == 0) return;
+  long total = size + other->size;
+  auto** merged =
+      static_cast<QorEvalGeneratorI**>(evaluator->workAllocator->allocate(sizeof(QorEvalGeneratorI*) * total));
+  for (long i = 0; i < size; ++i) merged[i] = generators[i];
+  for (long i = 0; i < other->size; ++i) merged[size + i] = other->generators[i];
+  generators = merged;
+  size = total;
+}
+
+bool QorEvalComprehensionNodeI::findInstantiation(long a, long b) {
+  QorEnvI* env = evaluator->getEnv();
+  if (env->isAbortRequested()) throw QorEnv::AbortException();
+  const long n = size;
+  for (;;) {
+    if (b >= n) {
+      ++instantiations;
+      return true;
+    }
+    if (b < 0) return false;
+    if (a == b) {
+      QorEvalHomGeneratorI* g = generator(a);
+      g->next();
+      if (g->substitute()) {
+        b = a + 1;
+      } else {
+        a = a - 1;
+        b = a;
+        g->pop();
+      }
+    } else {
+      QorEvalHomGeneratorI* g = generator(b);
+      g->push();
+      if (g->substitute()) {
+        a = b;
+        b = b + 1;
+      } else {
+        g->pop();
+        b = b - 1;
+      }
+    }
+  }
+}
+
+// --- engine ---
+
+QorEvalHomomorphismI::QorEvalHomomorphismI(QorAdvModelEvaluatorI* ev, QorEvalComprehensionNodeI* node,
+                                           QorExtractableI* owner, const QorExtractableI* body,
+                                           QorEvalExprI* bodyNode)
+    : QorEvalExprI(ev, owner),
+      comprehension(node->getExtractable()),
+      comprehensionNode(node),
+      body(body),
+      bodyNode(bodyNode),
+      failed(0),
+      running(0) {
+  activate();
+}
+
+void QorEvalHomomorphismI::activate() { comprehensionNode->attachHomomorphism(this); }
+
+bool QorEvalHomomorphismI::execute() {
+  failed = 0;
+  running = 1;
+  QorEvalState state = evaluator->pushState(comprehensionNode);
+  if (state.level == 0) normalizeBody();
+  const long n = comprehensionNode->getGeneratorCount();
+  if (comprehensionNode->findInstantiation(-1, 0))
+    while (comprehensionNode->findInstantiation(n - 1, n - 1)) {
+    }
+  evaluator->restoreState(state);
+  running = 0;
+  return true;
+}
+
+bool QorEvalHomomorphismI::execute(QorEvalHomomorphismOperatorI* op, long substituteBody, long) {
+  failed = 0;
+  running = 1;
+  if (!op) return execute();
+  if (op->algorithm == evaluator) return internalEvaluate(op, 0);
+  // The body is not yet extracted into other algorithms: operators get no data.
+  (void)substituteBody;
+  return run(op, nullptr, false);
+}
+
+bool QorEvalHomomorphismI::internalEvaluate(QorEvalHomomorphismOperatorI* op, long) {
+  running = 1;
+  failed = 0;
+  if (!op) throw QorWrongUsage("QorEvalHomomorphismI::internalEvaluate", 0);
+  return run(op, bodyNode, true);
+}
+
+void QorEvalHomomorphismI::overflowNotice(QorEvalHomomorphismOperatorI* op) {
+  if (evaluator->overflowSeen != 1) return;
+  const QorHomomorphismErrorHandlerI* h = QorHomomorphismErrorHandlerI::current;
+  if (h && h->handleExecuteOverflow(this, op->algorithm)) return;
+  std::cout << "Overflow occurred" << std::endl;
+}
+
+bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad) {
+  QorEvalState state = evaluator->pushState(comprehensionNode);
+  if (state.level == 0) normalizeBody();
+  op->initialize();
+  auto cleanup = [&] {
+    op->terminate();
+    evaluator->restoreState(state);
+    running = 0;
+  };
+  const long n = comprehensionNode->getGeneratorCount();
+  try {
+    bool found = comprehensionNode->findInstantiation(-1, 0);
+    while (found) {
+      overflowNotice(op);
+      op->apply(data, body, extractable);
+      if (op->stop) break;
+      found = comprehensionNode->findInstantiation(n - 1, n - 1);
+    }
+  } catch (const QorEnv::AbortException&) {
+    cleanup();
+    throw;
+  } catch (const QorAlgorithm::ExtractFailure&) {
+    cleanup();
+    if (!ownRoad) throw;
+    return acceptError(op);
+  } catch (const QorAdvModelEvaluator::Overflow&) {
+    cleanup();
+    if (!ownRoad) {
+      QorExpanderI* expander = evaluator->getEnv()->getExpander();
+      if (expander && expander->getModelEvaluator() == evaluator) throw;
+    }
+    return acceptError(op);
+  } catch (const QorException&) {
+    cleanup();
+    return acceptError(op);
+  }
+  cleanup();
+  return true;
+}
+
+// Called inside a handler: the current exception is accepted by the
+// environment's handler (the run then fails) or rethrown.
+bool QorEvalHomomorphismI::acceptError(QorEvalHomomorphismOperatorI* op) {
+  const QorHomomorphismErrorHandlerI* h = QorHomomorphismErrorHandlerI::current;
+  if (h && h->handleExecuteException(this, op->algorithm)) {
+    failed = 1;
+    return false;
+  }
+  throw;
+}

@@ -1,0 +1,248 @@
+// The comprehension search and the engine's runs: order of instantiations
+// over ranges and sets, filters, nesting, stop, errors and restored state.
+#include <string>
+#include <vector>
+
+#include "eval_fixture.h"
+#include "language/evaluator/homomorphism.h"
+#include "language/tuples/comprehension.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+
+namespace {
+
+using Tuple = std::vector<long>;
+
+// Records the bound value of each listed index per instantiation.
+class RecordOp : public QorEvalHomomorphismOperatorI {
+ public:
+  RecordOp(QorAlgorithmI* alg, std::vector<QorEvalIntExprI*> idx)
+      : QorEvalHomomorphismOperatorI(alg), indexes(std::move(idx)) {}
+  void initialize() override { ++initialized; }
+  void terminate() override { ++terminated; }
+  void apply(void* d, const QorExtractableI*, const QorExtractableI*) override {
+    data = d;
+    Tuple t;
+    for (QorEvalIntExprI* i : indexes) t.push_back(i->min);
+    seen.push_back(t);
+    if (throwAt && static_cast<long>(seen.size()) == throwAt) throw QorException("boom", 0);
+    if (stopAt && static_cast<long>(seen.size()) == stopAt) stop = 1;
+  }
+  std::vector<QorEvalIntExprI*> indexes;
+  std::vector<Tuple> seen;
+  long initialized = 0, terminated = 0, stopAt = 0, throwAt = 0;
+  void* data = nullptr;
+};
+
+class AcceptAll : public QorHomomorphismErrorHandlerI {};
+
+class Homomorphism : public EvalTest {
+ protected:
+  void TearDown() override {
+    QorHomomorphismErrorHandlerI::current = nullptr;
+    for (auto* g : gens) g->~QorEvalIntCollectionGenI();
+    EvalTest::TearDown();
+  }
+  QorEvalIntIndexI* index(const char* name) {
+    auto* i = new (env.getImpl()) QorIntIndexI(env.getImpl(), name);
+    return make<QorEvalIntIndexI>(i);
+  }
+  QorIntCollectionI* range(long lo, long hi) { return new (env.getImpl()) QorIntRangeI(env.getImpl(), lo, hi); }
+  QorIntCollectionI* set(std::vector<long> values) {
+    auto* s = new (env.getImpl()) QorIntSetI(env.getImpl(), true);
+    for (long v : values) s->add(v);
+    return s;
+  }
+  QorEvalIntCollectionGenI* gen(QorEvalIntIndexI* i, QorIntCollectionI* c) {
+    auto* g = make<QorEvalIntCollectionGenI>(static_cast<QorEvalIntExprI*>(i), static_cast<const QorIntCollectionI*>(c));
+    gens.push_back(g);
+    return g;
+  }
+  QorEvalComprehensionNodeI* comp(std::vector<QorEvalIntCollectionGenI*> gs) {
+    auto** array = static_cast<QorEvalGeneratorI**>(ev->nodeAllocator->allocate(sizeof(void*) * (gs.size() + 1)));
+    for (size_t k = 0; k < gs.size(); ++k) array[k] = gs[k];
+    return make<QorEvalComprehensionNodeI>(nullptr, static_cast<long>(gs.size()), array);
+  }
+  // x > y, or x <= y.
+  QorEvalConstraintI* greater(QorEvalIntExprI* x, QorEvalIntExprI* y) {
+    return make<TestIntLe>(x, y, "gt", &log, true);
+  }
+  QorEvalConstraintI* atMost(QorEvalIntExprI* x, long v) {
+    return make<TestIntLe>(x, make<QorEvalIntConstI>(nullptr, v), "le", &log);
+  }
+  std::vector<Tuple> run(QorEvalComprehensionNodeI* c, std::vector<QorEvalIntExprI*> idx) {
+    auto* hom = make<QorEvalHomomorphismI>(c);
+    RecordOp op(ev, std::move(idx));
+    long top = ev->indexStack.getTop(), level = ev->stateLevel;
+    EXPECT_TRUE(hom->execute(&op, 1, 0));
+    EXPECT_EQ(1, op.initialized);
+    EXPECT_EQ(1, op.terminated);
+    EXPECT_EQ(top, ev->indexStack.getTop());
+    EXPECT_EQ(level, ev->stateLevel);
+    EXPECT_EQ(0, hom->running);
+    return op.seen;
+  }
+  std::vector<QorEvalIntCollectionGenI*> gens;
+  std::vector<std::string> log;
+};
+
+TEST_F(Homomorphism, EnumeratesRangesAndSetsInNestedLoopOrder) {
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* k = index("k");
+  EXPECT_EQ((std::vector<Tuple>{{1}, {2}, {3}}), run(comp({gen(i, range(1, 3))}), {i}));
+  EXPECT_EQ((std::vector<Tuple>{{5}, {2}, {9}}), run(comp({gen(i, set({5, 2, 9}))}), {i}));
+  EXPECT_EQ((std::vector<Tuple>{{1, 7}, {1, 4}, {2, 7}, {2, 4}}),
+            run(comp({gen(i, range(1, 2)), gen(j, set({7, 4}))}), {i, j}));
+  auto three = run(comp({gen(i, range(0, 1)), gen(j, range(0, 1)), gen(k, range(0, 1))}), {i, j, k});
+  EXPECT_EQ((std::vector<Tuple>{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1},
+                                {1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}}),
+            three);
+}
+
+TEST_F(Homomorphism, FiltersPruneOnOwnAndOuterIndexes) {
+  auto* i = index("i");
+  auto* j = index("j");
+  // i in 1..4 with i <= 2, j in 1..3 with j > i
+  auto* gi = gen(i, range(1, 4));
+  gi->addFilter(atMost(i, 2));
+  auto* gj = gen(j, range(1, 3));
+  gj->addFilter(greater(j, i));
+  EXPECT_EQ((std::vector<Tuple>{{1, 2}, {1, 3}, {2, 3}}), run(comp({gi, gj}), {i, j}));
+
+  // Inner filter false for every value of the first outer value only.
+  auto* gk = gen(j, set({3, 1}));
+  gk->addFilter(greater(j, i));
+  EXPECT_EQ((std::vector<Tuple>{{1, 3}, {2, 3}}), run(comp({gen(i, set({1, 3, 2})), gk}), {i, j}));
+}
+
+TEST_F(Homomorphism, EmptyAndFullyFilteredRunsStillInitializeAndTerminate) {
+  auto* i = index("i");
+  auto* j = index("j");
+  EXPECT_TRUE(run(comp({gen(i, range(5, 3))}), {i}).empty());
+  EXPECT_TRUE(run(comp({gen(i, set({}))}), {i}).empty());
+  EXPECT_TRUE(run(comp({gen(i, range(1, 3)), gen(j, range(4, 2))}), {i, j}).empty());
+  auto* g = gen(i, range(3, 6));
+  g->addFilter(atMost(i, 2));
+  EXPECT_TRUE(run(comp({g}), {i}).empty());
+}
+
+TEST_F(Homomorphism, NoGeneratorsGiveExactlyOneInstantiation) {
+  auto* c = comp({});
+  EXPECT_TRUE(c->findInstantiation(-1, 0));
+  EXPECT_FALSE(c->findInstantiation(-1, -1));
+  EXPECT_EQ((std::vector<Tuple>{{}}), run(comp({}), {}));
+}
+
+TEST_F(Homomorphism, RunWithoutOperatorCountsInstantiations) {
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* gj = gen(j, range(1, 4));
+  gj->addFilter(greater(j, i));
+  auto* c = comp({gen(i, range(1, 4)), gj});
+  auto* hom = make<QorEvalHomomorphismI>(c);
+  EXPECT_EQ(1, c->instantiations);
+  EXPECT_TRUE(hom->execute());
+  EXPECT_EQ(1 + 6, c->instantiations);
+  EXPECT_TRUE(hom->execute(nullptr, 0, 0));
+  EXPECT_EQ(1 + 12, c->instantiations);
+  EXPECT_EQ(0, hom->running);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+  EXPECT_EQ(hom, gj->homomorphism);
+}
+
+TEST_F(Homomorphism, StopFlagEndsTheRunAfterTheCurrentInstantiation) {
+  auto* i = index("i");
+  auto* hom = make<QorEvalHomomorphismI>(comp({gen(i, range(1, 10))}));
+  RecordOp op(ev, {i});
+  op.stopAt = 1;
+  EXPECT_TRUE(hom->execute(&op, 1, 0));
+  EXPECT_EQ((std::vector<Tuple>{{1}}), op.seen);
+  EXPECT_EQ(1, op.terminated);
+}
+
+TEST_F(Homomorphism, AppendPutsOtherGeneratorsInnermost) {
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* outer = comp({gen(i, range(1, 2))});
+  auto* inner = comp({gen(j, set({8, 6}))});
+  QorEvalGeneratorI** before = outer->generators;
+  outer->append(comp({}));
+  EXPECT_EQ(before, outer->generators);
+  EXPECT_EQ(1, outer->getGeneratorCount());
+  outer->append(inner);
+  EXPECT_EQ(2, outer->getGeneratorCount());
+  EXPECT_EQ(inner->generators[0], outer->generators[1]);
+  EXPECT_EQ((std::vector<Tuple>{{1, 8}, {1, 6}, {2, 8}, {2, 6}}), run(outer, {i, j}));
+}
+
+TEST_F(Homomorphism, ErrorsAreAcceptedByTheHandlerOrRethrown) {
+  auto* i = index("i");
+  struct Case {
+    bool handler;
+    QorAlgorithmI* alg;
+  };
+  for (Case cs : {Case{false, ev}, Case{true, ev}, Case{false, nullptr}, Case{true, nullptr}}) {
+    SCOPED_TRACE(std::to_string(cs.handler) + (cs.alg ? " own" : " other"));
+    AcceptAll handler;
+    QorHomomorphismErrorHandlerI::current = cs.handler ? &handler : nullptr;
+    auto* hom = make<QorEvalHomomorphismI>(comp({gen(i, range(1, 5))}));
+    RecordOp op(cs.alg, {i});
+    op.throwAt = 2;
+    if (cs.handler) {
+      EXPECT_FALSE(hom->execute(&op, 1, 0));
+      EXPECT_EQ(1, hom->failed);
+    } else {
+      EXPECT_THROW(hom->execute(&op, 1, 0), QorException);
+    }
+    EXPECT_EQ(2u, op.seen.size());
+    EXPECT_EQ(1, op.terminated);
+    EXPECT_EQ(0, hom->running);
+    EXPECT_EQ(-1, ev->indexStack.getTop());
+    EXPECT_EQ(0, ev->stateLevel);
+    // A later run starts clean.
+    op.throwAt = 0;
+    op.seen.clear();
+    EXPECT_TRUE(hom->execute(&op, 1, 0));
+    EXPECT_EQ(0, hom->failed);
+    EXPECT_EQ(5u, op.seen.size());
+  }
+}
+
+TEST_F(Homomorphism, AbortReachesTheCallerAfterTerminate) {
+  auto* i = index("i");
+  auto* hom = make<QorEvalHomomorphismI>(comp({gen(i, range(1, 5))}));
+  AcceptAll handler;
+  QorHomomorphismErrorHandlerI::current = &handler;
+  RecordOp op(ev, {i});
+  env.getImpl()->setAbort(1);
+  EXPECT_THROW(hom->execute(&op, 1, 0), QorEnv::AbortException);
+  env.getImpl()->setAbort(0);
+  EXPECT_EQ(1, op.terminated);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+}
+
+TEST_F(Homomorphism, OverflowNoticeAndOwnRoadData) {
+  auto* body = leaf(0, 1);
+  auto* hom = make<QorEvalHomomorphismI>(comp({}), nullptr, nullptr, body);
+  RecordOp op(ev, {});
+  ev->overflowSeen = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(hom->execute(&op, 1, 0));
+  EXPECT_EQ("Overflow occurred\n", testing::internal::GetCapturedStdout());
+  EXPECT_EQ(body, op.data);
+
+  AcceptAll handler;
+  QorHomomorphismErrorHandlerI::current = &handler;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(hom->execute(&op, 1, 0));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  ev->overflowSeen = 0;
+
+  EXPECT_THROW(hom->internalEvaluate(nullptr, 0), QorWrongUsage);
+  RecordOp other(nullptr, {});
+  EXPECT_TRUE(hom->execute(&other, 1, 0));
+  EXPECT_EQ(nullptr, other.data);
+}
+
+}  // namespace
