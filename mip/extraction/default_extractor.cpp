@@ -43,6 +43,7 @@ QorDefaultLPExtractor::~QorDefaultLPExtractor() {
 }
 
 QorExprParser* QorDefaultLPExtractor::getParser() {
+  if (QorExprParser* p = solver->getCurrentBaseExprParser()) return p;
   if (!parser) parser = new QorExprParser(manager);
   return parser;
 }

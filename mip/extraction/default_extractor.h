@@ -150,8 +150,8 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   bool parseLinear(const QorNumLinTermI* e, double factor, LinParse& out);
   void unparseLinear(const QorNumLinTermI* e);
   void removeDuplicates(LinParse& p);
-  // TEMPORARY: the parser for expressions with quadratic parts, until the
-  // solver object keeps the current parser itself.
+  // The solver object's current expression parser (an own one when the
+  // solver object has none).
   QorExprParser* getParser();
 
  private:

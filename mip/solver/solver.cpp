@@ -1,16 +1,28 @@
 #include "mip/solver/solver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
 #include "mip/callbacks/callback_manager.h"
+#include "mip/extraction/column_extractor.h"
+#include "mip/extraction/default_extractor.h"
+#include "mip/extraction/expr_parser.h"
+#include "mip/extraction/manager.h"
 #include "modelling/env/destroyable.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/objects/extractable_array.h"
 #include "modelling/objects/model.h"
 
 namespace {
+using LPMakers = QorCarray<QorDefaultLPExtractor::Factory>;
+using LPEnders = QorCarray<QorDefaultLPExtractor::Destroyer>;
+using ColMakers = QorCarray<QorColumnExtractor::Factory>;
+using ColEnders = QorCarray<QorColumnExtractor::Destroyer>;
+using ParserMakers = QorCarray<QorExprParser::Factory>;
+using ParserEnders = QorCarray<QorExprParser::Destroyer>;
+
 const char kVersionText[] = "22.1.2.0, Vorax callable library for kalrun";
 
 // Installs the empty deleter for the length of one call when the environment has none.
@@ -102,12 +114,26 @@ QorVoraxMutex::QorVoraxMutex(long) {
 QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int number, char** arguments, void*)
     : QorAlgorithmI(e) {
   try {
+    lpAddonMakers = new LPMakers;
+    lpAddonEnders = new LPEnders;
+    columnAddonMakers = new ColMakers;
+    columnAddonEnders = new ColEnders;
+    parserAddonMakers = new ParserMakers;
+    parserAddonEnders = new ParserEnders;
+    extractorManager = new (e) QorLPExtractorManager(this);
     for (int k = 6; k <= 9; ++k) gcIndexManagers[k] = new QorVoraxIndexManager(e);
+    popExprParser();
     rowIndexManager = new QorVoraxIndexManager(e);
     colIndexManager = new QorVoraxIndexManager(e);
     qcIndexManager = new QorVoraxIndexManager(e);
     sosIndexManager = new QorVoraxIndexManager(e);
     filterIndexManager = new QorVoraxIndexManager(e);
+    defaultExtractor = new QorDefaultLPExtractor(QorEnv(e), static_cast<LPMakers*>(lpAddonMakers),
+                                                 static_cast<LPEnders*>(lpAddonEnders));
+    columnExtractor = new QorColumnExtractor(QorEnv(e), static_cast<ColMakers*>(columnAddonMakers),
+                                             static_cast<ColEnders*>(columnAddonEnders));
+    extractorManager->addExtractor(defaultExtractor);
+    extractorManager->addExtractor(columnExtractor);
     callbackManager = new QorVoraxCallbackManager(e, this);
     init(opener, name, number, arguments);
     double tol = 0;
@@ -149,6 +175,14 @@ QorVoraxI::~QorVoraxI() {
   delete rowIndexManager;
   delete qcIndexManager;
   delete filterIndexManager;
+  pushExprParser(nullptr);
+  delete extractorManager;  // deletes the extractors it holds
+  delete static_cast<LPMakers*>(lpAddonMakers);
+  delete static_cast<LPEnders*>(lpAddonEnders);
+  delete static_cast<ColMakers*>(columnAddonMakers);
+  delete static_cast<ColEnders*>(columnAddonEnders);
+  delete static_cast<ParserMakers*>(parserAddonMakers);
+  delete static_cast<ParserEnders*>(parserAddonEnders);
   delete[] initMessage;
 }
 
@@ -266,6 +300,10 @@ void QorVoraxI::minTmpSize(long n) const {
 
 void QorVoraxI::clear() {
   setMaxId();
+  if (extractorManager) {
+    DeleterScope scope(this);
+    extractorManager->clear();
+  }
   ctype.num = convType.num = priority.num = direction.num = 0;
   ctypeFlushed = 0;
   rowIndexManager->clear();
@@ -275,7 +313,6 @@ void QorVoraxI::clear() {
   filterIndexManager->clear();
   for (int k = 6; k <= 9; ++k) gcIndexManagers[k]->clear();
   gcType.num = 0;
-  varCells.num = conCells.num = 0;
   objective = nullptr;
   nIntCols = nCols = nRows = nQCs = nSOS = 0;
   hasQuadObj = 0;
@@ -292,79 +329,136 @@ void QorVoraxI::clear() {
 void QorVoraxI::extract(const QorExtractableI* e) {
   DeleterScope scope(this);
   fixProbType();
-  setMaxId();
-  QorAlgorithmI::extract(e);
+  extractorManager->setMaxId();
+  long id = e->getId();
+  if (!_model) {
+    if (const QorModelI* m = dynamic_cast<const QorModelI*>(e)) _model = const_cast<QorModelI*>(m);
+  }
+  if (++extractorManager->objectRecord(id)->useCount <= 1) {
+    bool ok = false;
+    try {
+      ok = extractorManager->doExtract(e);
+    } catch (...) {
+      syncUse(id);
+      throw;
+    }
+    syncUse(id);
+    if (!ok) {
+      // Nothing took the object, not even its placeholder: report it rather than succeed silently.
+      QorAlgorithm::CannotExtractException ex(this);
+      ex.add(const_cast<QorExtractableI*>(e));
+      extractorManager->getFailedList().num = 0;
+      clear();
+      throw ex;
+    }
+  }
 }
 
 void QorVoraxI::remove(const QorExtractableI* e) {
   DeleterScope scope(this);
   fixProbType();
-  QorAlgorithmI::remove(e);
+  extractorManager->setMaxId();
+  long id = e->getId();
+  ExtractionRecord* r = extractorManager->objectRecord(id);
+  if (!r || r->useCount <= 0) return;
+  if (--r->useCount <= 0) extractorManager->doRemove(e);
+  syncUse(id);
 }
 
 long QorVoraxI::apply(const QorChange& c, const QorExtractableI* e) {
   DeleterScope scope(this);
   fixProbType();
-  setMaxId();
-  return QorAlgorithmI::apply(c, e);
+  extractorManager->setMaxId();
+  extractorManager->apply(c, e);
+  return 1;
 }
 
 long QorVoraxI::apply(const QorChange& c) {
   DeleterScope scope(this);
   fixProbType();
-  setMaxId();
-  return QorAlgorithmI::apply(c);
+  extractorManager->setMaxId();
+  extractorManager->apply(c);
+  return 1;
+}
+
+void QorVoraxI::syncUse(long id) {
+  if (id < 0) return;
+  if (id >= _tableSize) QorAlgorithmI::setMaxId(id);
+  if (id >= _tableSize) return;
+  ExtractionRecord* o = extractorManager->objectRecord(id);
+  ExtractionRecord* x = extractorManager->exprRecord(id);
+  bool used = (o && o->useCount > 0) || (x && (x->useCount > 0 || (x->data && x->data->result)));
+  _useCounts[id] = used ? 1 : 0;
+}
+
+QorExprParser* QorVoraxI::popExprParser() {
+  QorExprParser* old = exprParser;
+  QorExprParser* fresh = nullptr;
+  try {
+    fresh = new QorExprParser(extractorManager, static_cast<ParserMakers*>(parserAddonMakers),
+                              static_cast<ParserEnders*>(parserAddonEnders));
+  } catch (const std::bad_alloc&) {
+    fresh = nullptr;
+  }
+  if (old && fresh) {
+    fresh->markCapacity = old->markCapacity;
+    fresh->markCount = old->markCount;
+    fresh->marks = old->marks;
+    old->markCapacity = old->markCount = 0;
+    old->marks = nullptr;
+  }
+  exprParser = fresh;
+  return old;
+}
+
+void QorVoraxI::pushExprParser(QorExprParser* parser) {
+  if (parser && exprParser) {
+    std::free(parser->marks);
+    parser->markCapacity = exprParser->markCapacity;
+    parser->markCount = exprParser->markCount;
+    parser->marks = exprParser->marks;
+    exprParser->markCapacity = exprParser->markCount = 0;
+    exprParser->marks = nullptr;
+  }
+  delete exprParser;
+  exprParser = parser;
 }
 
 // ---- Cells of objects ----
 
-void QorVoraxI::setVarCell(const QorExtractableI* object, int* cell) {
-  long id = object->getId();
-  long old = varCells.num;
-  if (id >= old) {
-    varCells.setMinSize(id + 1);
-    for (long i = old; i < varCells.num; ++i) varCells[i] = nullptr;
-  }
-  varCells[id] = cell;
-}
-
 void QorVoraxI::setConCell(const QorExtractableI* object, int* cell) {
-  long id = object->getId();
-  long old = conCells.num;
-  if (id >= old) {
-    conCells.setMinSize(id + 1);
-    for (long i = old; i < conCells.num; ++i) conCells[i] = nullptr;
-  }
-  conCells[id] = cell;
+  ExtractionRecord* r = extractorManager->objectRecord(object->getId());
+  if (r && r->data) r->data->result = cell;
 }
 
-static int* lookupCell(const QorCarray<int*>& table, const QorExtractableI* object) {
+static int* recordCell(QorLPExtractorManager* m, const QorExtractableI* object, bool column) {
   if (!object) return nullptr;
   long id = object->getId();
-  if (id < 0 || id >= table.num) return nullptr;
-  return table.data[id];
+  ExtractionRecord* r = column ? m->exprRecord(id) : m->objectRecord(id);
+  if (!r || !r->data) return nullptr;
+  return static_cast<int*>(r->data->result);
 }
 
 int* QorVoraxI::getVarIndexOrException(const QorExtractableI* object) const {
-  int* c = lookupCell(varCells, object);
+  int* c = recordCell(extractorManager, object, true);
   if (!c) throwNotExtracted(object);
   return c;
 }
 
 int* QorVoraxI::getConIndexOrException(const QorExtractableI* object) const {
-  int* c = lookupCell(conCells, object);
+  int* c = recordCell(extractorManager, object, false);
   if (!c) throwNotExtracted(object);
   return c;
 }
 
 void QorVoraxI::getVarIndices(QorCarray<int*>& cells, QorExtractableArray objects) const {
   cells.num = 0;
-  for (long i = 0; i < objects.getSize(); ++i) cells.add(lookupCell(varCells, objects[i]));
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(recordCell(extractorManager, objects[i], true));
 }
 
 void QorVoraxI::getConIndices(QorCarray<int*>& cells, QorExtractableArray objects) const {
   cells.num = 0;
-  for (long i = 0; i < objects.getSize(); ++i) cells.add(lookupCell(conCells, objects[i]));
+  for (long i = 0; i < objects.getSize(); ++i) cells.add(recordCell(extractorManager, objects[i], false));
 }
 
 void QorVoraxI::getVarIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const {

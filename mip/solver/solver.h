@@ -25,6 +25,10 @@ class QorObjectiveI;
 class QorRangeI;
 class QorForAllRangeI;
 class QorNumVarArray;
+class QorLPExtractorManager;
+class QorDefaultLPExtractor;
+class QorColumnExtractor;
+class QorExprParser;
 
 typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
 
@@ -222,9 +226,18 @@ class QorVoraxI : public QorAlgorithmI {
   void getVarIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const;
   void getConIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const;
   void copyIndices(QorCarray<int>& indices, const QorCarray<int*>& cells) const;
-  // TEMPORARY until the extractor manager exists: the per-object cell tables it will hold.
-  void setVarCell(const QorExtractableI* object, int* cell);
+  // The row cell recorded for an object (a constraint turned into another row kind).
   void setConCell(const QorExtractableI* object, int* cell);
+
+  // Extraction helpers.
+  QorLPExtractorManager* getExtractorManager() const { return extractorManager; }
+  QorDefaultLPExtractor* getDefaultExtractor() const { return defaultExtractor; }
+  QorColumnExtractor* getColumnExtractor() const { return columnExtractor; }
+  QorExprParser* getCurrentBaseExprParser() const { return exprParser; }
+  QorExprParser* popExprParser();
+  void pushExprParser(QorExprParser* parser);
+  // Keeps the algorithm's per-id use mark in line with the manager's records.
+  void syncUse(long id);
 
   // Rows, columns and flush.
   int* makeCol(QorExtractableI* object, double lb, double ub, int type, const char* name);
@@ -498,8 +511,16 @@ class QorVoraxI : public QorAlgorithmI {
   VrxGoalICallbackI* goalIncumbentCallback = nullptr;
   VrxGoalUCCallbackI* goalUserCutCallback = nullptr;
   VrxGoalLCCallbackI* goalLazyConstraintCallback = nullptr;
-  QorCarray<int*> varCells;
-  QorCarray<int*> conCells;
+  QorLPExtractorManager* extractorManager = nullptr;
+  QorDefaultLPExtractor* defaultExtractor = nullptr;
+  QorColumnExtractor* columnExtractor = nullptr;
+  QorExprParser* exprParser = nullptr;
+  void* lpAddonMakers = nullptr;
+  void* lpAddonEnders = nullptr;
+  void* columnAddonMakers = nullptr;
+  void* columnAddonEnders = nullptr;
+  void* parserAddonMakers = nullptr;
+  void* parserAddonEnders = nullptr;
 };
 
 // One library run: installs what the run needs and removes it on every exit path.

@@ -9,7 +9,7 @@
 
 #include "mip/extraction/default_extractor.h"
 #include "mip/extraction/manager.h"
-#include "mip/extraction/tmp_column_extractor.h"
+#include "mip/extraction/column_extractor.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/range.h"
@@ -29,14 +29,12 @@ class ExtractionTest : public ::testing::Test {
     vorax = QorVorax(env);
     s = vorax.getImpl();
     s->setOut(log);
-    m = new (env.getImpl()) QorLPExtractorManager(s);
-    def = new QorDefaultLPExtractor(env);
-    cols = new QorTmpColumnExtractor(env);
-    m->addExtractor(def);
-    m->addExtractor(cols);
+    // The solver object's own manager and extractors.
+    m = s->getExtractorManager();
+    def = s->getDefaultExtractor();
+    cols = s->getColumnExtractor();
   }
   void TearDown() override {
-    delete m;
     vorax.end();
     env.end();
   }
@@ -76,7 +74,7 @@ class ExtractionTest : public ::testing::Test {
   QorVoraxI* s = nullptr;
   QorLPExtractorManager* m = nullptr;
   QorDefaultLPExtractor* def = nullptr;
-  QorTmpColumnExtractor* cols = nullptr;
+  QorColumnExtractor* cols = nullptr;
 };
 
 // ---- Method tables ----
@@ -718,10 +716,10 @@ TEST_F(ExtractionTest, AddonReplacesTheHostMethodOnce) {
   EXPECT_EQ(RangeAddon::calls, 1);
   EXPECT_EQ(m->getFailedList().num, 0);
   EXPECT_EQ(s->rowIndexManager->getSize(), 1);
-  delete m;
-  m = nullptr;
+  vorax.end();  // the solver object destroys its extractors and their add-ons
   EXPECT_EQ(RangeAddon::destroyed, 1);
-  m = new (env.getImpl()) QorLPExtractorManager(s);
+  vorax = QorVorax(env);
+  s = vorax.getImpl();
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "mip/extraction/default_extractor.h"
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
-#include "mip/extraction/tmp_column_extractor.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/range.h"
@@ -25,10 +24,8 @@ class ParserTest : public ::testing::Test {
     vorax = QorVorax(env);
     s = vorax.getImpl();
     s->setOut(log);
-    m = new (env.getImpl()) QorLPExtractorManager(s);
-    def = new QorDefaultLPExtractor(env);
-    m->addExtractor(def);
-    m->addExtractor(new QorTmpColumnExtractor(env));
+    m = s->getExtractorManager();
+    def = s->getDefaultExtractor();
     p = def->getParser();
     x = QorNumVar(env, 0, 10, QORFLOAT, "x");
     y = QorNumVar(env, 0, 10, QORFLOAT, "y");
@@ -37,7 +34,6 @@ class ParserTest : public ::testing::Test {
     for (QorNumVar v : {x, y, z}) m->doMakeIndex(v.getImpl());
   }
   void TearDown() override {
-    delete m;
     vorax.end();
     env.end();
   }

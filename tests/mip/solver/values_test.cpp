@@ -3,6 +3,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "mip/extraction/column_extractor.h"
+#include "mip/extraction/default_extractor.h"
+#include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/destroyable.h"
@@ -25,9 +28,19 @@ class VoraxValues : public ::testing::Test {
   int* column(const QorNumVar& v, double obj) {
     QorNumVarI* x = v.getImpl();
     int* cell = s->makeCol(x, x->getLB(), x->getUB(), x->getType(), nullptr);
-    s->setVarCell(x, cell);
+    record(x, cell, true);
     s->setObjCoef(obj, cell);
     return cell;
+  }
+  // Records a cell in the extractor manager's tables as extraction does.
+  void record(const QorExtractableI* o, int* cell, bool column) {
+    QorLPExtractorManager* m = s->getExtractorManager();
+    m->setMaxId();
+    ExtractionRecord* r = column ? m->exprRecord(o->getId()) : m->objectRecord(o->getId());
+    r->data = m->makeData(cell, 0, 0);
+    r->extractor = column ? static_cast<QorVrxExtractor*>(s->getColumnExtractor())
+                          : static_cast<QorVrxExtractor*>(s->getDefaultExtractor());
+    r->useCount = 1;
   }
   QorEnv env;
   std::ostringstream log;
@@ -90,8 +103,8 @@ TEST_F(VoraxValues, SlacksDualsReducedCostsAndPoolValues) {
   s->setObjSense(-1);
   int* r1 = s->makeRow(c1.getImpl(), -1e30, 4, nullptr);
   int* r2 = s->makeRow(c2.getImpl(), -1e30, 7, nullptr);
-  s->setConCell(c1.getImpl(), r1);
-  s->setConCell(c2.getImpl(), r2);
+  record(c1.getImpl(), r1, false);
+  record(c2.getImpl(), r2, false);
   QorVoraxRow(s, r1).add(1.0, cx);
   QorVoraxRow(s, r1).add(1.0, cy);
   QorVoraxRow(s, r2).add(1.0, cx);
