@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "eval_fixture.h"
+#include "language/evaluator/comprehension_aggregates.h"
 #include "language/evaluator/homomorphism.h"
+
+#include <cmath>
+#include <limits>
 #include "language/tuples/comprehension.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -243,6 +247,208 @@ TEST_F(Homomorphism, OverflowNoticeAndOwnRoadData) {
   RecordOp other(nullptr, {});
   EXPECT_TRUE(hom->execute(&other, 1, 0));
   EXPECT_EQ(nullptr, other.data);
+}
+
+
+// x[i]: the leaf of the array at the bound value of the index (from 1).
+class TestElem : public QorEvalIntExprI {
+  QOR_RTTI_DECL(TestElem, QorEvalIntExprI)
+ public:
+  TestElem(QorAdvModelEvaluatorI* ev, QorEvalIntExprI* i, std::vector<TestIntLeaf*> xs)
+      : QorEvalIntExprI(ev, nullptr), i(i), xs(std::move(xs)) {}
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* v) const override { v->visit(this); }
+  TestIntLeaf* at() { return xs[i->getMin() - 1]; }
+  void computeRange() override {
+    ++computed;
+    min = at()->min;
+    max = at()->max;
+  }
+  void setRangeInternal(long lo, long hi) override {
+    at()->setRange(lo, hi);
+    min = lo;
+    max = hi;
+  }
+  QorEvalIntExprI* i;
+  std::vector<TestIntLeaf*> xs;
+  long computed = 0;
+};
+
+class FloatElem : public QorEvalFloatExprI {
+  QOR_RTTI_DECL(FloatElem, QorEvalFloatExprI)
+ public:
+  FloatElem(QorAdvModelEvaluatorI* ev, QorEvalIntExprI* i, std::vector<std::pair<double, double>> xs)
+      : QorEvalFloatExprI(ev, nullptr, 0, 0), i(i), xs(std::move(xs)) {}
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* v) const override { v->visit(this); }
+  void computeRange() override {
+    lb = xs[i->getMin() - 1].first;
+    ub = xs[i->getMin() - 1].second;
+  }
+  void setRangeInternal(double lo, double hi) override {
+    xs[i->getMin() - 1] = {lo, hi};
+    lb = lo;
+    ub = hi;
+  }
+  QorEvalIntExprI* i;
+  std::vector<std::pair<double, double>> xs;
+};
+
+constexpr long M = QorEvalIntInf;
+
+TEST_F(Homomorphism, IntegerAggregateRangesByKind) {
+  struct Case {
+    long kind;
+    long lo, hi;  // of the range the index runs over
+    long min, max;
+  };
+  for (Case c : {Case{0, 1, 3, 6, 6}, Case{1, 1, 3, 6, 6}, Case{2, 1, 3, 1, 1}, Case{3, 1, 3, 3, 3},
+                 Case{1, -2, 2, 0, 0}, Case{0, 3, 1, 0, 0}, Case{1, 3, 1, 1, 1}, Case{2, 3, 1, M, M},
+                 Case{3, 3, 1, -M, -M}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + " over " + std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    auto* i = index("i");
+    auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(c.lo, c.hi))}), i, nullptr, c.kind);
+    EXPECT_EQ(c.min, agg->getMin());
+    EXPECT_EQ(c.max, agg->getMax());
+    EXPECT_EQ(-1, ev->indexStack.getTop());
+  }
+}
+
+TEST_F(Homomorphism, NestedGeneratorsWithFilterInASum) {
+  // sum(i in 1..3, j in {10, 20} : j > i + 17) i + j  =  (1 + 20) + (2 + 20)
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* gj = gen(j, set({10, 20}));
+  gj->addFilter(greater(j, make<TestIntSum>(i, make<QorEvalIntConstI>(nullptr, 17L))));
+  auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 3)), gj}), make<TestIntSum>(i, j), nullptr, 0L);
+  EXPECT_EQ(43, agg->getMin());
+  EXPECT_EQ(43, agg->getMax());
+}
+
+TEST_F(Homomorphism, SumNarrowingSplitsTheSlackOverTheTerms) {
+  struct Case {
+    long lo, hi, termLo, termHi;
+  };
+  for (Case c : {Case{0, 5, 0, 5}, Case{0, 15, 0, 10}, Case{15, 20, 5, 10}}) {
+    auto* i = index("i");
+    std::vector<TestIntLeaf*> xs{leaf(0, 10), leaf(0, 10)};
+    auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), make<TestElem>(i, xs), nullptr, 0L);
+    EXPECT_EQ(0, agg->getMin());
+    EXPECT_EQ(20, agg->getMax());
+    agg->setRangeInternal(c.lo, c.hi);
+    for (TestIntLeaf* x : xs) {
+      EXPECT_EQ(c.termLo, x->min);
+      EXPECT_EQ(c.termHi, x->max);
+    }
+  }
+  // Minimum at least 4 and maximum at most 6 reach every term.
+  auto* i = index("i");
+  std::vector<TestIntLeaf*> xs{leaf(0, 10), leaf(2, 8)};
+  make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), make<TestElem>(i, xs), nullptr, 2L)
+      ->setRangeInternal(4, 10);
+  EXPECT_EQ(4, xs[0]->min);
+  EXPECT_EQ(4, xs[1]->min);
+  make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), make<TestElem>(i, xs), nullptr, 3L)
+      ->setRangeInternal(0, 6);
+  EXPECT_EQ(6, xs[0]->max);
+  EXPECT_EQ(6, xs[1]->max);
+  auto* other = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), make<TestElem>(i, xs), nullptr, 7L);
+  EXPECT_THROW(other->setRangeInternal(0, 1), QorInvalidExpression);
+}
+
+TEST_F(Homomorphism, MinimumAndProductStopEarly) {
+  auto* i = index("i");
+  std::vector<TestIntLeaf*> xs{leaf(3, 4), leaf(-M, -M), leaf(1, 1), leaf(0, 0), leaf(5, 5)};
+  auto* e1 = make<TestElem>(i, xs);
+  auto* mn = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 5))}), e1, nullptr, 2L);
+  EXPECT_EQ(-M, mn->getMin());
+  EXPECT_EQ(-M, mn->getMax());
+  EXPECT_EQ(2, e1->computed);
+  auto* e2 = make<TestElem>(i, xs);
+  auto* pr = make<QorEvalIntAggregateExprI>(comp({gen(i, range(3, 5))}), e2, nullptr, 1L);
+  EXPECT_EQ(0, pr->getMin());
+  EXPECT_EQ(0, pr->getMax());
+  EXPECT_EQ(2, e2->computed);
+}
+
+TEST_F(Homomorphism, SumOverflowAndNestedAggregatesAreErrors) {
+  auto* i = index("i");
+  std::vector<TestIntLeaf*> xs{leaf(0, M), leaf(0, M)};
+  auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), make<TestElem>(i, xs), nullptr, 0L);
+  EXPECT_THROW(agg->computeRange(), QorAdvModelEvaluator::Overflow);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+  AcceptAll handler;
+  QorHomomorphismErrorHandlerI::current = &handler;
+  try {
+    agg->computeRange();
+    ADD_FAILURE() << "no error";
+  } catch (const QorInvalidExpression& e) {
+    EXPECT_EQ(QorInvalidOther, e.getType());
+  }
+  EXPECT_EQ(1, agg->engine.failed);
+  QorHomomorphismErrorHandlerI::current = nullptr;
+
+  auto* ok = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), i, nullptr, 0L);
+  ev->queue->depth = 1;
+  try {
+    ok->computeRange();
+    ADD_FAILURE() << "no error";
+  } catch (const QorWrongUsage& e) {
+    EXPECT_STREQ("Cannot use nested aggregate expressions.", e.getMessage());
+  }
+  ev->queue->depth = 0;
+}
+
+TEST_F(Homomorphism, FloatAggregates) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    long kind;
+    long hi;
+    double lb, ub;
+  };
+  for (Case c : {Case{0, 2, 1.5, 4.0}, Case{2, 2, 0.5, 1.0}, Case{3, 2, 1.0, 3.0}, Case{1, 2, 0.5, 3.0},
+                 Case{0, 0, 0.0, 0.0}, Case{1, 0, 1.0, 1.0}, Case{2, 0, inf, inf}, Case{3, 0, -inf, -inf}}) {
+    SCOPED_TRACE(c.kind);
+    auto* i = index("i");
+    auto* body = make<FloatElem>(i, std::vector<std::pair<double, double>>{{1.0, 3.0}, {0.5, 1.0}});
+    auto* agg = make<QorEvalNumAggregateExprI>(comp({gen(i, range(1, c.hi))}), body, nullptr, c.kind);
+    EXPECT_EQ(c.lb, agg->getLB());
+    EXPECT_EQ(c.ub, agg->getUB());
+  }
+  auto* i = index("i");
+  auto* body = make<FloatElem>(i, std::vector<std::pair<double, double>>{{0.0, 10.0}, {0.0, 10.0}});
+  auto* sum = make<QorEvalNumAggregateExprI>(comp({gen(i, range(1, 2))}), body, nullptr, 0L);
+  sum->getLB();
+  sum->setRangeInternal(0.0, 5.0);
+  EXPECT_EQ(5.0, body->xs[0].second);
+  EXPECT_EQ(5.0, body->xs[1].second);
+  EXPECT_THROW(make<QorEvalNumAggregateExprI>(comp({}), body, nullptr, 4L), QorWrongUsage);
+}
+
+TEST_F(Homomorphism, ForallRange) {
+  // forall(i in r) x[i] <= 5
+  struct Case {
+    long hi;
+    std::vector<std::pair<long, long>> xs;
+    long min, max;
+  };
+  for (const Case& c : {Case{0, {{9, 9}}, 1, 1}, Case{2, {{0, 3}, {5, 5}}, 1, 1}, Case{2, {{0, 3}, {4, 6}}, 0, 0},
+                        Case{2, {{7, 9}, {0, 1}}, 0, 0}}) {
+    auto* i = index("i");
+    std::vector<TestIntLeaf*> xs;
+    for (auto [lo, hi] : c.xs) xs.push_back(leaf(lo, hi));
+    auto* body = atMost(make<TestElem>(i, xs), 5);
+    auto* fa = make<QorEvalForallI>(comp({gen(i, range(1, c.hi))}), body, nullptr);
+    EXPECT_EQ(c.min, fa->getMin());
+    EXPECT_EQ(c.max, fa->getMax());
+    EXPECT_EQ(1, fa->notifyInhibited);
+    EXPECT_EQ(-1, ev->indexStack.getTop());
+  }
+  ev->postingFilters = 1;
+  auto* i = index("i");
+  auto* fa = make<QorEvalForallI>(comp({gen(i, range(1, 2))}), atMost(i, 5), nullptr);
+  EXPECT_THROW(fa->post(), QorWrongUsage);
+  ev->postingFilters = 0;
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Forall and aggregate nodes: ranges, narrowing and the compute and modify
+// operators they run over their comprehension.
+#pragma once
+
+#include "language/evaluator/homomorphism.h"
+
+// Least minimum and maximum of the instantiated bodies of a forall.
+class QorForAllComputeRangeOp : public QorEvalHomomorphismOperatorI {
+ public:
+  QorForAllComputeRangeOp(QorAlgorithmI* algorithm, const QorExtractableI* forall)
+      : QorEvalHomomorphismOperatorI(algorithm), leastMin(1), leastMax(0), forall(forall) {}
+  void initialize() override;
+  void apply(void* data, const QorExtractableI* body, const QorExtractableI* owner) override;
+  long leastMin;
+  long leastMax;
+  const QorExtractableI* forall;
+};
+
+// Temporary: built from the comprehension node and the body node until the
+// extractors make them from the modelling objects.
+class QorEvalForallI : public QorEvalConstraintI {
+  QOR_RTTI_DECL(QorEvalForallI, QorEvalConstraintI)
+ public:
+  QorEvalForallI(QorAdvModelEvaluatorI* evaluator, QorEvalComprehensionNodeI* comprehension,
+                 QorEvalIntExprI* body, QorExtractableI* forall, const QorExtractableI* bodyObject = nullptr);
+  void computeRange() override;
+  void propagate() override {}
+  void post() override;
+  void metaPost(QorEvalExprI* observer) override;
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor*) const override {}
+
+  QorEvalHomomorphismI engine;
+  QorEvalIntExprI* bodyNode;
+  QorForAllComputeRangeOp* rangeOp;
+};
+
+class QorEvalIntAggregateExprI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalIntAggregateExprI, QorEvalIntExprI)
+ public:
+  QorEvalIntAggregateExprI(QorAdvModelEvaluatorI* evaluator, QorEvalComprehensionNodeI* comprehension,
+                           QorEvalIntExprI* body, QorExtractableI* aggregate, long kind,
+                           const QorExtractableI* bodyObject = nullptr);
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor*) const override {}
+
+  QorEvalHomomorphismI engine;
+  QorEvalIntExprI* bodyNode;
+  long kind;
+  QorEvalHomomorphismOperatorI* rangeOp;
+
+ private:
+  void runOrThrow(QorEvalHomomorphismOperatorI* op);
+};
+
+class QorEvalNumAggregateExprI : public QorEvalFloatExprI {
+  QOR_RTTI_DECL(QorEvalNumAggregateExprI, QorEvalFloatExprI)
+ public:
+  QorEvalNumAggregateExprI(QorAdvModelEvaluatorI* evaluator, QorEvalComprehensionNodeI* comprehension,
+                           QorEvalNumExprI* body, QorExtractableI* aggregate, long kind,
+                           const QorExtractableI* bodyObject = nullptr);
+  void computeRange() override;
+  void setRangeInternal(double lo, double hi) override;
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor*) const override {}
+
+  QorEvalHomomorphismI engine;
+  QorEvalNumExprI* bodyNode;
+  long kind;
+  QorEvalHomomorphismOperatorI* rangeOp;
+
+ private:
+  void runOrThrow(QorEvalHomomorphismOperatorI* op);
+};
