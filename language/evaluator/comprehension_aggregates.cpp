@@ -434,3 +434,37 @@ void QorEvalNumAggregateExprI::setRangeInternal(double lo, double hi) {
   lb = lo;
   ub = hi;
 }
+
+// --- merging nested comprehensions ---
+
+void QorEvalForallI::mergeNested() {
+  if (bodyNode->getTypeInfo() != QorEvalForallI::GetTypeInfo()) return;
+  auto* inner = static_cast<QorEvalForallI*>(bodyNode);
+  if (!inner->bodyNode) throw QorWrongUsage("QorEvalForallI::Hom::normalize", 0);
+  engine.comprehensionNode->append(inner->engine.comprehensionNode);
+  engine.body = inner->engine.body;
+  engine.bodyNode = inner->bodyNode;
+  bodyNode = inner->bodyNode;
+}
+
+void QorEvalIntAggregateExprI::mergeNested() {
+  while (bodyNode->isType(QorEvalIntAggregateExprI::GetTypeInfo()) &&
+         static_cast<QorEvalIntAggregateExprI*>(bodyNode)->kind == kind) {
+    auto* inner = static_cast<QorEvalIntAggregateExprI*>(bodyNode);
+    engine.comprehensionNode->append(inner->engine.comprehensionNode);
+    engine.body = inner->engine.body;
+    engine.bodyNode = inner->bodyNode;
+    bodyNode = inner->bodyNode;
+  }
+}
+
+void QorEvalNumAggregateExprI::mergeNested() {
+  while (bodyNode->isType(QorEvalNumAggregateExprI::GetTypeInfo()) &&
+         static_cast<QorEvalNumAggregateExprI*>(bodyNode)->kind == kind) {
+    auto* inner = static_cast<QorEvalNumAggregateExprI*>(bodyNode);
+    engine.comprehensionNode->append(inner->engine.comprehensionNode);
+    engine.body = inner->engine.body;
+    engine.bodyNode = inner->bodyNode;
+    bodyNode = inner->bodyNode;
+  }
+}

@@ -27,6 +27,9 @@ class QorEvalForallI : public QorEvalConstraintI {
   void propagate() override {}
   void post() override;
   void metaPost(QorEvalExprI* observer) override;
+  // Merges a forall directly in the body into this one's comprehension (one
+  // level per call); the inner generators become the innermost loops.
+  void mergeNested();
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 
@@ -43,6 +46,8 @@ class QorEvalIntAggregateExprI : public QorEvalIntExprI {
                            const QorExtractableI* bodyObject = nullptr);
   void computeRange() override;
   void setRangeInternal(long lo, long hi) override;
+  // Merges directly nested aggregates of the same kind, all levels.
+  void mergeNested();
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 
@@ -63,6 +68,7 @@ class QorEvalNumAggregateExprI : public QorEvalFloatExprI {
                            const QorExtractableI* bodyObject = nullptr);
   void computeRange() override;
   void setRangeInternal(double lo, double hi) override;
+  void mergeNested();
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 

@@ -451,4 +451,56 @@ TEST_F(Homomorphism, ForallRange) {
   ev->postingFilters = 0;
 }
 
+TEST_F(Homomorphism, NestedAggregatesOfTheSameKindMergeIntoOneComprehension) {
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* k = index("k");
+  auto* gi = gen(i, range(1, 2));
+  auto* gj = gen(j, range(1, 3));
+  gj->addFilter(greater(j, i));
+  // sum(i in 1..2) sum(j in 1..3 : j > i) i + j = 3 + 4 + 5
+  auto* inner = make<QorEvalIntAggregateExprI>(comp({gj}), make<TestIntSum>(i, j), nullptr, 0L);
+  auto* outer = make<QorEvalIntAggregateExprI>(comp({gi}), inner, nullptr, 0L);
+  outer->mergeNested();
+  ASSERT_EQ(2, outer->engine.comprehensionNode->getGeneratorCount());
+  EXPECT_EQ(gi, outer->engine.comprehensionNode->generators[0]);
+  EXPECT_EQ(gj, outer->engine.comprehensionNode->generators[1]);
+  EXPECT_EQ(12, outer->getMin());
+  EXPECT_EQ(12, outer->getMax());
+
+  // Three levels merge in one call.
+  auto* s3 = make<QorEvalIntAggregateExprI>(comp({gen(k, range(1, 2))}), k, nullptr, 0L);
+  auto* s2 = make<QorEvalIntAggregateExprI>(comp({gen(j, range(1, 2))}), s3, nullptr, 0L);
+  auto* s1 = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), s2, nullptr, 0L);
+  s1->mergeNested();
+  EXPECT_EQ(3, s1->engine.comprehensionNode->getGeneratorCount());
+  EXPECT_EQ(12, s1->getMax());
+
+  // sum(i in 1..2) max(j in 1..3) i + j = 4 + 5: not merged.
+  auto* mx = make<QorEvalIntAggregateExprI>(comp({gen(j, range(1, 3))}), make<TestIntSum>(i, j), nullptr, 3L);
+  auto* sm = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), mx, nullptr, 0L);
+  sm->mergeNested();
+  EXPECT_EQ(1, sm->engine.comprehensionNode->getGeneratorCount());
+  EXPECT_EQ(9, sm->getMin());
+}
+
+TEST_F(Homomorphism, NestedForallMergesOneLevel) {
+  auto* i = index("i");
+  auto* j = index("j");
+  std::vector<TestIntLeaf*> xs{leaf(0, 1), leaf(0, 9)};
+  auto* gj = gen(j, range(1, 2));
+  gj->addFilter(greater(i, j));
+  // forall(i in 1..2) forall(j in 1..2 : i > j) x[i] <= 5: only x[2] is tested.
+  auto* body = atMost(make<TestElem>(i, xs), 5);
+  auto* inner = make<QorEvalForallI>(comp({gj}), body, nullptr);
+  auto* outer = make<QorEvalForallI>(comp({gen(i, range(1, 2))}), inner, nullptr);
+  outer->mergeNested();
+  EXPECT_EQ(2, outer->engine.comprehensionNode->getGeneratorCount());
+  EXPECT_EQ(body, outer->bodyNode);
+  EXPECT_EQ(0, outer->getMax());
+  xs[1]->setRangeInternal(0, 5);
+  outer->stamp = 0;
+  EXPECT_EQ(1, outer->getMin());
+}
+
 }  // namespace
