@@ -478,4 +478,58 @@ TEST_F(IntNodesTest, RandomArrayNodesAreSound) {
   }
 }
 
+// Bounds at and near the integer infinities: every node either throws the
+// overflow exception or gives a range holding the corner values, and
+// narrowing with extreme requests ends normally or fails, never otherwise.
+TEST_F(IntBoundsTest, ExtremeBoundsOverflowOrStaySound) {
+  std::mt19937 rng(77);
+  const long pool[] = {-Inf, -Inf + 1, -(1L << 40), -94906266, -3, -1, 0, 1, 2, 94906265, 1L << 40, Inf - 1, Inf};
+  auto any = [&] { return pool[std::uniform_int_distribution<int>(0, 12)(rng)]; };
+  const Op ops[] = {Sum, Times, Div, Mod, Min, Max, Abs, Square};
+  for (int round = 0; round < 4000; ++round) {
+    Op op = ops[round % 8];
+    long xl = any(), xu = any(), yl = any(), yu = any();
+    if (xl > xu) std::swap(xl, xu);
+    if (yl > yu) std::swap(yl, yu);
+    if ((op == Div || op == Mod) && yl == 0 && yu == 0) yu = 1;
+    auto* x = leaf(xl, xu);
+    auto* y = leaf(yl, yu);
+    auto* n = build(op, x, y);
+    try {
+      long nl = n->getMin(), nu = n->getMax();
+      for (long a : {xl, xu})
+        for (long b : {yl, yu}) {
+          if ((op == Div || op == Mod) && b == 0) continue;
+          __int128 z = op == Times ? static_cast<__int128>(a) * b
+                       : op == Square ? static_cast<__int128>(a) * a
+                       : op == Sum    ? static_cast<__int128>(a) + b
+                                      : apply(op, a, b);
+          if (z > Inf || z < -Inf) continue;
+          ASSERT_TRUE(nl <= z && z <= nu) << op << " x [" << xl << "," << xu << "] y [" << yl << "," << yu << "]";
+        }
+    } catch (const QorAdvModelEvaluator::Overflow&) {
+      continue;
+    }
+    long a = any(), b = any();
+    if (a > b) std::swap(a, b);
+    try {
+      narrow([&] { n->setRange(a, b); });
+    } catch (const QorAdvModelEvaluator::Overflow&) {
+    }
+    EXPECT_LE(x->min, x->max);
+    EXPECT_LE(y->min, y->max);
+  }
+}
+
+TEST_F(IntNodesTest, BoundNeedsBoundOperands) {
+  auto* x = leaf(0, 0);
+  auto* y = leaf(-5, 5);
+  auto* t = make<QorEvalIntTimesI>(nullptr, x, y);
+  EXPECT_EQ(range(t), R(0, 0));
+  EXPECT_FALSE(t->isBound());
+  auto* u = make<QorEvalIntTimesI>(nullptr, x, leaf(3, 3));
+  EXPECT_TRUE(u->isBound());
+  EXPECT_FALSE(nary<QorEvalIntMinArrayI>({leaf(1, 1), leaf(0, 4)})->isBound());
+}
+
 }  // namespace
