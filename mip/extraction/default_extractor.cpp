@@ -78,6 +78,9 @@ void QorDefaultLPExtractor::registerAll() {
   ch(QorSetObjExpr::GetTypeIndex(), &changeThunk<&X::applySetObjExpr>);
   ch(QorSetNumVarBounds::GetTypeIndex(), &changeThunk<&X::applySetNumVarBounds>);
   ch(QorSetNumVarArrayBounds::GetTypeIndex(), &changeThunk<&X::applySetNumVarArrayBounds>);
+  ch(QorSetRangeBounds::GetTypeIndex(), &changeThunk<&X::applySetRangeBounds>);
+  ch(QorSetRangeCoef::GetTypeIndex(), &changeThunk<&X::applySetRangeCoef>);
+  ch(QorSetRangeCoefs::GetTypeIndex(), &changeThunk<&X::applySetRangeCoefs>);
 }
 
 void QorDefaultLPExtractor::addAddon(QorEnv env, Factory factory, Destroyer destroyer) {
@@ -922,5 +925,70 @@ long QorDefaultLPExtractor::removeConversion(const QorConversionI* c, void*) {
     solver->setType(cells, codes);
     solver->setConvType(cells, zeros);
   }
+  return 1;
+}
+
+// ---- Row changes ----
+
+namespace {
+bool isFree(double lb, double ub) { return lb <= -kInf && ub >= kInf; }
+}  // namespace
+
+long QorDefaultLPExtractor::applySetRangeBounds(const QorSetRangeBounds* c, void** slot) {
+  manager->checkLabelCB();
+  const QorRangeI* r = c->getRange();
+  int* cell = slot ? static_cast<int*>(*slot) : nullptr;
+  if (!holdsRow(r, cell)) return 0;
+  // A row that becomes free or stops being free changes form: the manager re-extracts it.
+  if (isFree(c->getLB(), c->getUB()) || isFree(c->getOldLB(), c->getOldUB())) return 0;
+  double k = r->getExpr() ? r->getExpr()->getNumConstant() : 0;
+  return solver->setRange(cell, c->getLB() - k, c->getUB() - k);
+}
+
+long QorDefaultLPExtractor::applySetRangeCoef(const QorSetRangeCoef* c, void** slot) {
+  manager->checkLabelCB();
+  int* cell = slot ? static_cast<int*>(*slot) : nullptr;
+  if (!holdsRow(c->getChangedExtractable(), cell)) return 0;
+  double v = c->getCoef(), w = c->getOldCoef();
+  const QorNumVarI* x = c->getVar();
+  if (v != 0) {
+    int* col = w == 0 ? takeColumn(x) : readColumn(x);
+    if (!col) return 0;
+    solver->setCoef(v, cell, col);
+  } else if (w != 0) {
+    int* col = readColumn(x);
+    if (!col) return 0;
+    solver->setCoef(0, cell, col);
+    releaseColumn(x);
+  }
+  return 1;
+}
+
+long QorDefaultLPExtractor::applySetRangeCoefs(const QorSetRangeCoefs* c, void** slot) {
+  manager->checkLabelCB();
+  int* cell = slot ? static_cast<int*>(*slot) : nullptr;
+  if (!holdsRow(c->getChangedExtractable(), cell)) return 0;
+  QorArrayI* vars = c->getVars();
+  QorNumArray coefs(c->getCoefs()), olds(c->getOldCoefs());
+  long n = vars ? vars->getSize() : 0;
+  QorCarray<int*> cols(n > 0 ? n : 1);
+  QorNumArray values(QorEnv(env), 0);
+  std::vector<const QorNumVarI*> dropped;
+  for (long i = 0; i < n; ++i) {
+    const QorNumVarI* x = vars->at<QorNumVarI*>(i);
+    double v = coefs[i], w = olds[i];
+    if (v == 0 && w == 0) continue;
+    int* col = (v != 0 && w == 0) ? takeColumn(x) : readColumn(x);
+    if (!col) {
+      values.end();
+      return 0;
+    }
+    cols.add(col);
+    values.add(v);
+    if (v == 0) dropped.push_back(x);
+  }
+  if (cols.num) solver->setRowCoefs(cell, values, cols);
+  values.end();
+  for (const QorNumVarI* x : dropped) releaseColumn(x);
   return 1;
 }

@@ -9,6 +9,9 @@
 class QorModelI;
 class QorAndI;
 class QorRangeI;
+class QorSetRangeBounds;
+class QorSetRangeCoef;
+class QorSetRangeCoefs;
 class QorNumEqI;
 class QorNumLeI;
 class QorNumGeI;
@@ -102,6 +105,10 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long removeBinaryNumConstraint(const QorBinaryNumConstraintI* c, void* cell);
   long removeBinaryNumConstraintVars(const QorBinaryNumConstraintI* c);
   long applyRemoveFromAll(const QorRemoveFromAllChange* c, void** slot);
+  // Row changes: bounds and coefficients in place; anything else re-extracts.
+  long applySetRangeBounds(const QorSetRangeBounds* c, void** slot);
+  long applySetRangeCoef(const QorSetRangeCoef* c, void** slot);
+  long applySetRangeCoefs(const QorSetRangeCoefs* c, void** slot);
 
   // Objective.
   long extractObj(const QorObjectiveI* o, void** slot);

@@ -183,6 +183,7 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
     r.extractor = x;
     pushConData(id, mark, addedStack.num, data);
     addedStack.num = mark;
+    solver->syncUse(id);
     if (labelCallback && recordExprIndexes == 1 && o->hasProperty("__KAL_label")) {
       const char* label = o->getStringProperty("__KAL_label");
       labelCallback->initializeConstraint(
@@ -194,6 +195,7 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
   // Nobody took it: record the failure and leave an empty row in its place.
   endStackFrom(mark);
   objectRecords.records[id].useCount = 0;
+  solver->syncUse(id);
   failedList.add(const_cast<QorExtractableI*>(o));
   // A placeholder that nobody takes either would recurse without end.
   if (makingPlaceholder) return false;
@@ -221,6 +223,7 @@ QorExtractableI* QorLPExtractorManager::add(QorExtractableI* o) {
   long count = ++objectRecords.records[id].useCount;
   if (count == 1) ok = doExtract(o);
   if (count > 1 || ok) addedStack.add(o);
+  solver->syncUse(id);
   return o;
 }
 
@@ -246,6 +249,7 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
     r.extractor = x;
     r.data = makeData(cell, mark, addedStack.num);
     addedStack.num = mark;
+    solver->syncUse(id);
     return cell;
   }
   exprRecords.records[id].useCount = 0;
@@ -289,6 +293,7 @@ bool QorLPExtractorManager::doRemove(const QorExtractableI* o) {
   r2.extractor = nullptr;
   r2.data = nullptr;
   r2.useCount = 0;
+  solver->syncUse(id);
   freeData(data, true);
   if (wasEmpty && addedStack.num) removeAndDestroyAdded();
   return result;
@@ -304,6 +309,7 @@ bool QorLPExtractorManager::doRemoveIndex(const QorNumExprI* e) {
   ExtractionData* data = r.data;
   r.extractor = nullptr;
   r.data = nullptr;
+  solver->syncUse(id);
   void* result = data ? data->result : nullptr;
   freeData(data, true);
   if (int* cell = static_cast<int*>(result)) {
@@ -326,6 +332,7 @@ void QorLPExtractorManager::unuse(long id) {
   ExtractionRecord& r = objectRecords.records[id];
   ExtractionData* d = r.data;
   r = ExtractionRecord{nullptr, nullptr, 0};
+  solver->syncUse(id);
   freeData(d, true);
 }
 
@@ -334,6 +341,7 @@ void QorLPExtractorManager::unuseExpr(long id) {
   ExtractionRecord& r = exprRecords.records[id];
   ExtractionData* d = r.data;
   r = ExtractionRecord{nullptr, nullptr, 0};
+  solver->syncUse(id);
   freeData(d, true);
 }
 

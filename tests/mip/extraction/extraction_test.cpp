@@ -585,15 +585,16 @@ TEST_F(ExtractionTest, UnhandledChangeOnAnExtractedRowReextractsIt) {
   ASSERT_TRUE(s->solve());
   EXPECT_NEAR(s->getObjValue(), 3, 1e-6);
   QorRangeI* ri = static_cast<QorRangeI*>(r.getImpl());
-  ri->setBounds(-1e30, 6.0);
-  QorSetRangeBounds change(ri, -1e30, 6.0, -1e30, 3.0);
-  // No method for this change: the row is taken out and made again from the
-  // range's current bounds; the answer is still the change's own (false).
+  ri->setBounds(-1e30, 1e30);
+  QorSetRangeBounds change(ri, -1e30, 1e30, -1e30, 3.0);
+  // A row that becomes free cannot change in place: the row is taken out and
+  // made again from the range's current bounds; the answer is still the
+  // change's own (false).
   EXPECT_FALSE(m->apply(change, ri));
   EXPECT_EQ(m->objectRecord(ri->getId())->useCount, 1);
   EXPECT_EQ(s->rowIndexManager->getSize(), 1);
   ASSERT_TRUE(s->solve());
-  EXPECT_NEAR(s->getObjValue(), 6, 1e-6);
+  EXPECT_NEAR(s->getObjValue(), 10, 1e-6);
 }
 
 TEST_F(ExtractionTest, UnhandledChangeOnASharedRowChangesNothing) {
@@ -603,7 +604,7 @@ TEST_F(ExtractionTest, UnhandledChangeOnASharedRowChangesNothing) {
   ASSERT_TRUE(extract(r));  // a second user
   int* cell = static_cast<int*>(m->objectRecord(r.getImpl()->getId())->data->result);
   QorRangeI* ri = static_cast<QorRangeI*>(r.getImpl());
-  QorSetRangeBounds change(ri, -1e30, 6.0, -1e30, 3.0);
+  QorSetRangeBounds change(ri, -1e30, 1e30, -1e30, 3.0);  // not applicable in place
   EXPECT_FALSE(m->apply(change, ri));
   EXPECT_EQ(m->objectRecord(ri->getId())->useCount, 2);
   EXPECT_EQ(static_cast<int*>(m->objectRecord(ri->getId())->data->result), cell);
