@@ -532,4 +532,24 @@ TEST_F(IntNodesTest, BoundNeedsBoundOperands) {
   EXPECT_FALSE(nary<QorEvalIntMinArrayI>({leaf(1, 1), leaf(0, 4)})->isBound());
 }
 
+// A node rereads its operands after they were narrowed, and a narrowing
+// through a chain of nodes reaches the leaves.
+TEST_F(IntNodesTest, ChainsFollowTheirOperands) {
+  auto* x = leaf(0, 10);
+  auto* y = leaf(-4, 4);
+  auto* t = make<QorEvalIntTimesI>(nullptr, x, y);
+  auto* s = make<QorEvalIntSumI>(nullptr, t, c(5));
+  auto* a = make<QorEvalIntAbsI>(nullptr, s);
+  EXPECT_EQ(range(s), R(-35, 45));
+  EXPECT_EQ(range(a), R(0, 45));
+  ASSERT_TRUE(narrow([&] { x->setRange(2L, 3L); }));
+  EXPECT_EQ(range(t), R(-12, 12));
+  EXPECT_EQ(range(a), R(0, 17));
+  // |x*y + 5| <= 2 leaves x*y in [-7, -3]: y in [-3, -1].
+  ASSERT_TRUE(narrow([&] { a->setRange(0L, 2L); }));
+  EXPECT_EQ(R(y->min, y->max), R(-3, -1));
+  EXPECT_EQ(R(x->min, x->max), R(2, 3));
+  EXPECT_EQ(range(s), R(-4, 3));
+}
+
 }  // namespace
