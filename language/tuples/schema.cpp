@@ -7,6 +7,7 @@
 #include <string>
 
 #include "language/arrays/end_collection.h"
+#include "language/arrays/tuple_cells.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/memory.h"
 
@@ -80,6 +81,7 @@ QorTupleSchemaI::QorTupleSchemaI(QorEnvI* env, const char* name) : QorRttiEnvObj
 
 QorTupleSchemaI::~QorTupleSchemaI() {
   _collectionColumns.end();
+  delete _emptyCells;
   delete _nameHash;
   delete _totalNameHash;
   for (QorColumnDefinitionI* c : _columns) {
@@ -483,6 +485,16 @@ void QorTupleSchemaI::makeCollectionColumnIndexes() const {
     if (!_collectionColumns.getImpl()) _collectionColumns = newIntArray();
     _collectionColumns.add(static_cast<long>(p));
   }
+}
+
+QorTupleCellArrayI* QorTupleSchemaI::getOrMakeEmptyCells() const {
+  if (!_emptyCells) {
+    QorGenAlloc* alloc = _env->getGeneralAllocator();
+    _emptyCells = new (alloc) QorTupleCellArrayI(QorMemoryManager(alloc), 0);
+  } else {
+    _emptyCells->clear();
+  }
+  return _emptyCells;
 }
 
 void QorTupleSchemaI::buildAllTables() const {

@@ -13,6 +13,8 @@
 #include "modelling/env/rtti.h"
 #include "modelling/env/symbol.h"
 
+class QorTupleCellArrayI;
+
 class QorTupleSchemaI;
 
 // Bounded formatted print; answers the length of the whole formatted text.
@@ -158,6 +160,8 @@ class QorTupleSchemaI : public QorRttiEnvObjectI {
   QorIntArray getCollectionColumnIndexes() const { return _collectionColumns; }
   // The shared empty select answer; callers neither change nor delete it.
   QorIntArray getEmptyAnswer() const { return _emptyAnswer; }
+  // A scratch cell array without cells, emptied again on every call.
+  QorTupleCellArrayI* getOrMakeEmptyCells() const;
   // Every table at once, as a new collection or a copy needs them.
   void buildAllTables() const;
 
@@ -195,6 +199,7 @@ class QorTupleSchemaI : public QorRttiEnvObjectI {
   mutable QorAny2IndexHashTable* _totalNameHash = nullptr;
   QorIntArray _emptyAnswer;
   mutable QorIntArray _collectionColumns;
+  mutable QorTupleCellArrayI* _emptyCells = nullptr;
 };
 
 class QorTupleSchema {

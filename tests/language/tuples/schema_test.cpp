@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/arrays/tuple_cells.h"
 #include "modelling/env/exceptions.h"
 
 namespace {
@@ -318,6 +319,14 @@ TEST_F(SchemaTest, SharedKeySchema) {
   ASSERT_EQ(tk->getSize(), 1);
   EXPECT_STREQ(tk->getColumn(0)->getNameText(), "y");
   EXPECT_EQ(text(ks), "<(key)Int:a, (key)<(key)Int:y>, (key)Num:c>");
+}
+
+TEST_F(SchemaTest, EmptyCellsAreReused) {
+  QorTupleSchemaI* s = make();
+  QorTupleCellArrayI* cells = s->getOrMakeEmptyCells();
+  EXPECT_EQ(cells->getSize(), 0);
+  EXPECT_EQ(s->getOrMakeEmptyCells(), cells);
+  EXPECT_EQ(cells->getSize(), 0);
 }
 
 // ---------------------------------------------------------------- comparison and copies
