@@ -11,7 +11,9 @@
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
 #include "modelling/env/destroyable.h"
+#include "modelling/env/exceptions.h"
 #include "modelling/objects/extractable.h"
+#include "modelling/objects/change.h"
 #include "modelling/objects/extractable_array.h"
 #include "modelling/objects/model.h"
 
@@ -369,6 +371,8 @@ long QorVoraxI::apply(const QorChange& c, const QorExtractableI* e) {
   DeleterScope scope(this);
   fixProbType();
   extractorManager->setMaxId();
+  if (!uses(e->getId())) return 0;
+  if (_inSearch) throw QorNoChangeDuringSearchException();
   extractorManager->apply(c, e);
   return 1;
 }
@@ -377,6 +381,14 @@ long QorVoraxI::apply(const QorChange& c) {
   DeleterScope scope(this);
   fixProbType();
   extractorManager->setMaxId();
+  bool touchesUs = !c.isApplyingOnArray() || usesAtLeastOne(c.getChangedExtractableArray().getImpl());
+  if (_inSearch) {
+    QorTypeInfo t = c.getTypeInfo();
+    bool removal = t == QorRemoveFromAllChange::GetTypeInfo() || t == QorDestroyExtractableArray::GetTypeInfo();
+    if (removal && !touchesUs) return 0;
+    throw QorNoChangeDuringSearchException();
+  }
+  if (!touchesUs) return 0;
   extractorManager->apply(c);
   return 1;
 }
