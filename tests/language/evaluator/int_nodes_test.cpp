@@ -202,6 +202,9 @@ TEST_F(IntBoundsTest, NarrowingTable) {
       {Div, {-10, 10}, {-3, 3}, {4, 5}, {-10, 10}, {-2, 2}},
       // Remainder only checks bound operands.
       {Mod, {0, 100}, {3, 5}, {1, 1}, {0, 100}, {3, 5}},
+      {Mod, {7, 7}, {3, 3}, {1, 1}, {7, 7}, {3, 3}},
+      // A zero end of the divisor is dropped when the quotient has a sign.
+      {Div, {-10, 10}, {0, 4}, {2, 3}, {2, 10}, {1, 4}},
   };
   for (const auto& k : cases) {
     auto* x = leaf(k.x.first, k.x.second);
