@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "modelling/env/env.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/num_expr.h"
+
 namespace {
 
 constexpr double IntM = static_cast<double>(QorEvalIntInf);
@@ -467,4 +471,62 @@ void QorEvalNumAggregateExprI::mergeNested() {
     engine.bodyNode = inner->bodyNode;
     bodyNode = inner->bodyNode;
   }
+}
+
+// --- ground expressions ---
+
+namespace {
+
+// Folds the ground terms of the bodies by the aggregate's kind.
+class QorEvalIntAggregateBuilder : public QorEvalHomomorphismOperatorI {
+ public:
+  QorEvalIntAggregateBuilder(QorAlgorithmI* alg, QorEnvI* env, long kind)
+      : QorEvalHomomorphismOperatorI(alg), env(env), kind(kind), acc(QorEnv(env), kind == 1 ? 1L : 0L) {}
+  void apply(void* data, const QorExtractableI*, const QorExtractableI*) override {
+    QorEvalIntExprI* b = IntBody(data);
+    bool isValue = b->hasSubstitutionAsInt();
+    long value = 0;
+    QorIntExprI* expr = nullptr;
+    if (isValue) {
+      value = b->getSubstitutionAsInt();
+    } else if (b->hasSubstitutionExpr(1)) {
+      expr = b->getSubstitutionAsIntExpr();
+    }
+    if (!isValue && !expr) throw QorWrongUsage("Cannot handle this aggregate expression.", 0);
+    switch (kind) {
+      case 0:
+        if (isValue) acc += value;
+        else acc += QorIntExprArg(expr);
+        break;
+      case 1:
+        if (!isValue) throw QorWrongUsage("cannot aggregate products", 0);
+        acc *= value;
+        break;
+      default: {
+        QorIntExprArg term = isValue ? QorIntExprArg(QorIntExpr(QorEnv(env), value)) : QorIntExprArg(expr);
+        if (!any) acc = QorIntExpr(term);
+        else acc = QorIntExpr(kind == 2 ? QorMin(acc, term) : QorMax(acc, term));
+        any = true;
+      }
+    }
+  }
+  QorEnvI* env;
+  long kind;
+  QorIntExpr acc;
+  bool any = false;
+};
+
+}  // namespace
+
+QorIntExprI* QorEvalIntAggregateExprI::getSubstitutionAsIntExpr() const {
+  if (kind < 0 || kind > 3) throw QorWrongUsage("ASSERT FAILED: ", 0);
+  QorEnvI* env = extractable ? extractable->getEnv() : evaluator->getEnv();
+  QorEvalIntAggregateBuilder op(evaluator, env, kind);
+  auto* self = const_cast<QorEvalIntAggregateExprI*>(this);
+  if (!self->engine.execute(&op, 1, 0)) throw QorInvalidExpression(QorInvalidOther, extractable);
+  // No term: the minimum and maximum keep the bounds of an empty aggregate.
+  if (!op.any && kind >= 2) op.acc = QorIntExpr(QorEnv(env), kind == 2 ? QorEvalIntInf : -QorEvalIntInf);
+  QorIntExprI* node = op.acc.getImpl();
+  node->decrExprUsed();
+  return node;
 }

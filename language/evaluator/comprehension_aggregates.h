@@ -48,6 +48,10 @@ class QorEvalIntAggregateExprI : public QorEvalIntExprI {
   void setRangeInternal(long lo, long hi) override;
   // Merges directly nested aggregates of the same kind, all levels.
   void mergeNested();
+  bool hasSubstitutionExpr(long) const override { return kind >= 0 && kind <= 3; }
+  // The ground modelling expression: a sum, product, minimum or maximum of
+  // the bodies' values or ground expressions.
+  QorIntExprI* getSubstitutionAsIntExpr() const override;
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 

@@ -8,6 +8,7 @@
 #include "language/evaluator/homomorphism.h"
 
 #include <cmath>
+#include <sstream>
 #include <limits>
 #include "language/tuples/comprehension.h"
 #include "modelling/collections/range.h"
@@ -501,6 +502,52 @@ TEST_F(Homomorphism, NestedForallMergesOneLevel) {
   xs[1]->setRangeInternal(0, 5);
   outer->stamp = 0;
   EXPECT_EQ(1, outer->getMin());
+}
+
+TEST_F(Homomorphism, GroundExpressionsOfIntegerAggregates) {
+  struct Case {
+    long kind;
+    long hi;
+    long value;
+  };
+  // Bodies 2 and 3.
+  for (Case c : {Case{0, 2, 5}, Case{1, 2, 6}, Case{2, 2, 2}, Case{3, 2, 3}, Case{0, 0, 0}, Case{1, 0, 1},
+                 Case{2, 0, M}, Case{3, 0, -M}}) {
+    SCOPED_TRACE(c.kind);
+    auto* i = index("i");
+    std::vector<TestIntLeaf*> xs{leaf(2, 2), leaf(3, 3)};
+    auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, c.hi))}), make<TestElem>(i, xs), nullptr, c.kind);
+    ASSERT_TRUE(agg->hasSubstitutionExpr(1));
+    QorIntExprI* e = agg->getSubstitutionAsIntExpr();
+    ASSERT_NE(e, nullptr);
+    if (c.kind < 2 || c.hi == 0) {
+      EXPECT_EQ(c.value, QorIntExprArg(e).getNumConstant());
+    } else {
+      std::ostringstream text;
+      e->display(text);
+      // The two terms under one minimum or maximum, in enumeration order.
+      EXPECT_EQ(0u, text.str().find(c.kind == 2 ? "min(2" : "max(2")) << text.str();
+      EXPECT_NE(std::string::npos, text.str().find("3")) << text.str();
+    }
+    EXPECT_EQ(-1, ev->indexStack.getTop());
+  }
+  // A body with neither a value nor a ground expression.
+  auto* i = index("i");
+  std::vector<TestIntLeaf*> xs{leaf(0, 2)};
+  auto* agg = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 1))}), make<TestElem>(i, xs), nullptr, 0L);
+  try {
+    agg->getSubstitutionAsIntExpr();
+    ADD_FAILURE() << "no error";
+  } catch (const QorWrongUsage& e) {
+    EXPECT_STREQ("Cannot handle this aggregate expression.", e.getMessage());
+  }
+  // A product of a decision variable cannot be grounded; a sum can.
+  QorNumVar v(env, 0, 10, QORINT);
+  auto* var = make<QorEvalIntVarI>(v.getImpl());
+  auto* prod = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), var, nullptr, 1L);
+  EXPECT_THROW(prod->getSubstitutionAsIntExpr(), QorWrongUsage);
+  auto* sum = make<QorEvalIntAggregateExprI>(comp({gen(i, range(1, 2))}), var, nullptr, 0L);
+  EXPECT_NE(nullptr, sum->getSubstitutionAsIntExpr());
 }
 
 }  // namespace
