@@ -414,3 +414,24 @@ TEST_F(Wired, ClearForgetsEveryRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Wired, FailedModelExtractionReportsAndLeavesAnEmptyProblem) {
+  QorModel mod(env);
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorRange bad(env, 5.0, x + 0.0, 3.0);  // no row admits these bounds
+  mod.add(x <= 4.0);
+  mod.add(bad);
+  EXPECT_THROW(vorax.extract(mod), QorAlgorithm::CannotExtractException);
+  EXPECT_EQ(s()->getVoraxNcols(), 0);
+  EXPECT_EQ(s()->getVoraxNrows(), 0);
+  EXPECT_FALSE(s()->uses(x.getImpl()->getId()));
+  // The same solver object takes a sound model afterwards.
+  Plan p(env);
+  vorax.extract(p.mod);
+  ASSERT_TRUE(vorax.solve());
+  EXPECT_NEAR(vorax.getObjValue(), 11, 1e-6);
+}
+
+}  // namespace
