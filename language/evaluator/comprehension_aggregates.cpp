@@ -530,3 +530,58 @@ QorIntExprI* QorEvalIntAggregateExprI::getSubstitutionAsIntExpr() const {
   node->decrExprUsed();
   return node;
 }
+
+namespace {
+
+class QorEvalNumAggregateBuilder : public QorEvalHomomorphismOperatorI {
+ public:
+  QorEvalNumAggregateBuilder(QorAlgorithmI* alg, QorEnvI* env, long kind)
+      : QorEvalHomomorphismOperatorI(alg), env(env), kind(kind), acc(QorEnv(env), kind == 1 ? 1.0 : 0.0) {}
+  void apply(void* data, const QorExtractableI*, const QorExtractableI*) override {
+    QorEvalNumExprI* b = NumBody(data);
+    bool isValue = b->hasSubstitutionAsNum();
+    double value = 0.0;
+    QorNumExprI* expr = nullptr;
+    if (isValue) {
+      value = b->getSubstitutionAsNum();
+    } else if (b->hasSubstitutionExpr(1)) {
+      expr = b->getSubstitutionAsNumExpr();
+    }
+    if (!isValue && !expr) throw QorWrongUsage("Cannot handle this aggregate expression.", 0);
+    switch (kind) {
+      case 0:
+        if (isValue) acc += value;
+        else acc += QorNumExprArg(expr);
+        break;
+      case 1:
+        if (!isValue) throw QorWrongUsage("cannot aggregate products", 0);
+        acc *= value;
+        break;
+      default: {
+        QorNumExprArg term = isValue ? QorNumExprArg(QorNumExpr(QorEnv(env), value)) : QorNumExprArg(expr);
+        if (!any) acc = QorNumExpr(term);
+        else acc = QorNumExpr(kind == 2 ? QorMin(acc, term) : QorMax(acc, term));
+        any = true;
+      }
+    }
+  }
+  QorEnvI* env;
+  long kind;
+  QorNumExpr acc;
+  bool any = false;
+};
+
+}  // namespace
+
+QorNumExprI* QorEvalNumAggregateExprI::getSubstitutionAsNumExpr() const {
+  if (kind < 0 || kind > 3) throw QorWrongUsage("ASSERT FAILED: ", 0);
+  QorEnvI* env = extractable ? extractable->getEnv() : evaluator->getEnv();
+  QorEvalNumAggregateBuilder op(evaluator, env, kind);
+  auto* self = const_cast<QorEvalNumAggregateExprI*>(this);
+  if (!self->engine.execute(&op, 1, 0)) throw QorInvalidExpression(QorInvalidOther, extractable);
+  // No term: the minimum and maximum keep the bounds of an empty aggregate.
+  if (!op.any && kind >= 2) op.acc = QorNumExpr(QorEnv(env), kind == 2 ? Inf : -Inf);
+  QorNumExprI* node = op.acc.getImpl();
+  node->decrExprUsed();
+  return node;
+}

@@ -73,6 +73,8 @@ class QorEvalNumAggregateExprI : public QorEvalFloatExprI {
   void computeRange() override;
   void setRangeInternal(double lo, double hi) override;
   void mergeNested();
+  bool hasSubstitutionExpr(long) const override { return kind >= 0 && kind <= 3; }
+  QorNumExprI* getSubstitutionAsNumExpr() const override;
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor*) const override {}
 

@@ -550,4 +550,25 @@ TEST_F(Homomorphism, GroundExpressionsOfIntegerAggregates) {
   EXPECT_NE(nullptr, sum->getSubstitutionAsIntExpr());
 }
 
+TEST_F(Homomorphism, GroundExpressionsOfFloatAggregates) {
+  struct Case {
+    long kind;
+    long hi;
+    double value;
+  };
+  for (Case c : {Case{0, 2, 4.0}, Case{1, 2, 3.75}, Case{0, 0, 0.0}, Case{1, 0, 1.0}}) {
+    SCOPED_TRACE(c.kind);
+    auto* i = index("i");
+    auto* body = make<FloatElem>(i, std::vector<std::pair<double, double>>{{1.5, 1.5}, {2.5, 2.5}});
+    auto* agg = make<QorEvalNumAggregateExprI>(comp({gen(i, range(1, c.hi))}), body, nullptr, c.kind);
+    QorNumExprI* e = agg->getSubstitutionAsNumExpr();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(c.value, QorNumExprArg(e).getNumConstant());
+  }
+  auto* i = index("i");
+  auto* open = make<FloatElem>(i, std::vector<std::pair<double, double>>{{0.0, 1.0}});
+  auto* agg = make<QorEvalNumAggregateExprI>(comp({gen(i, range(1, 1))}), open, nullptr, 3L);
+  EXPECT_THROW(agg->getSubstitutionAsNumExpr(), QorWrongUsage);
+}
+
 }  // namespace
