@@ -383,4 +383,21 @@ TEST_F(ColumnTest, CheckReferences) {
   delete set;
 }
 
+TEST_F(ColumnTest, SymbolColumnReference) {
+  QorAnySetI* set = new (e()) QorAnySetI(e());
+  QorSymbolI* a = e()->makeSymbol("a");
+  set->add(static_cast<QorAny>(a));
+  QorAnyDataColumnI* c = new (e()) QorAnyDataColumnI(e(), 0);
+  c->setReference(set);
+  c->add(a);
+  QorSymbolI* b = e()->makeSymbol("b");
+  EXPECT_THROW(c->add(b), QorAnyDataColumnI::UnknownReference);
+  EXPECT_THROW(c->setValue(0, b), QorAnyDataColumnI::UnknownReference);
+  EXPECT_EQ(c->getSize(), 1);
+  c->checkReferences();
+  delete c;
+  set->setLockable(false);
+  delete set;
+}
+
 }  // namespace
