@@ -284,7 +284,7 @@ QorEvalForallI::QorEvalForallI(QorAdvModelEvaluatorI* ev, QorEvalComprehensionNo
 
 void QorEvalForallI::computeRange() {
   if (!notifyInhibited) {
-    post();
+    if (bodyNode->isConstraint()) static_cast<QorEvalConstraintI*>(bodyNode)->post();
     notifyInhibited = 1;
   }
   engine.execute(rangeOp, 1, 0);
@@ -295,7 +295,7 @@ void QorEvalForallI::computeRange() {
 void QorEvalForallI::post() {
   if (evaluator->postingFilters)
     throw QorWrongUsage("QorEvalForallI::post : a forall has been used in a filter, this is not allowed", 0);
-  if (bodyNode->isConstraint()) static_cast<QorEvalConstraintI*>(bodyNode)->post();
+  // The body already tells this node of its changes (constructor).
 }
 
 void QorEvalForallI::metaPost(QorEvalExprI* observer) {

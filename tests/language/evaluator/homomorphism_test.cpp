@@ -444,6 +444,12 @@ TEST_F(Homomorphism, ForallRange) {
     EXPECT_EQ(c.max, fa->getMax());
     EXPECT_EQ(1, fa->notifyInhibited);
     EXPECT_EQ(-1, ev->indexStack.getTop());
+    // The body is posted once, on the first range computation.
+    auto* x = static_cast<TestIntLe*>(body)->x;
+    EXPECT_TRUE(x->isObservedBy(body));
+    long observers = x->getObserverCount();
+    fa->computeRange();
+    EXPECT_EQ(observers, x->getObserverCount());
   }
   ev->postingFilters = 1;
   auto* i = index("i");
