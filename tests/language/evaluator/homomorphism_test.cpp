@@ -577,4 +577,35 @@ TEST_F(Homomorphism, GroundExpressionsOfFloatAggregates) {
   EXPECT_THROW(agg->getSubstitutionAsNumExpr(), QorWrongUsage);
 }
 
+// Runs an inner engine from each outer instantiation.
+class NestedOp : public QorEvalHomomorphismOperatorI {
+ public:
+  NestedOp(QorAlgorithmI* alg, QorEvalHomomorphismI* inner, RecordOp* record)
+      : QorEvalHomomorphismOperatorI(alg), inner(inner), record(record) {}
+  void apply(void*, const QorExtractableI*, const QorExtractableI*) override {
+    levels.push_back(inner->getEvaluator()->stateLevel);
+    EXPECT_TRUE(inner->execute(record, 1, 0));
+    levels.push_back(inner->getEvaluator()->stateLevel);
+  }
+  QorEvalHomomorphismI* inner;
+  RecordOp* record;
+  std::vector<long> levels;
+};
+
+TEST_F(Homomorphism, NestedRunsSeeTheOuterIndexes) {
+  auto* i = index("i");
+  auto* j = index("j");
+  auto* gj = gen(j, set({5, 1, 6}));
+  gj->addFilter(greater(j, i));
+  auto* inner = make<QorEvalHomomorphismI>(comp({gj}));
+  auto* outer = make<QorEvalHomomorphismI>(comp({gen(i, range(1, 2))}));
+  RecordOp record(ev, {i, j});
+  NestedOp op(ev, inner, &record);
+  EXPECT_TRUE(outer->execute(&op, 1, 0));
+  EXPECT_EQ((std::vector<Tuple>{{1, 5}, {1, 6}, {2, 5}, {2, 6}}), record.seen);
+  EXPECT_EQ((std::vector<long>{1, 1, 1, 1}), op.levels);
+  EXPECT_EQ(0, ev->stateLevel);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+}
+
 }  // namespace
