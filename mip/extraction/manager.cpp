@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mip/extraction/expr_parser.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/evaluator.h"
@@ -216,19 +217,43 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
   return true;
 }
 
-QorExtractableI* QorLPExtractorManager::add(QorExtractableI* o) {
-  setMaxId();
+namespace {
+// Sets the solver's current expression parser aside for a nested extraction.
+class ParserAside {
+ public:
+  explicit ParserAside(QorVoraxI* s) : solver(s), kept(s->popExprParser()) {}
+  ~ParserAside() {
+    if (kept) solver->pushExprParser(kept);
+  }
+  ParserAside(const ParserAside&) = delete;
+  ParserAside& operator=(const ParserAside&) = delete;
+
+ private:
+  QorVoraxI* solver;
+  QorExprParser* kept;
+};
+}  // namespace
+
+void QorLPExtractorManager::addOne(QorExtractableI* o) {
   long id = o->getId();
   bool ok = true;
   long count = ++objectRecords.records[id].useCount;
   if (count == 1) ok = doExtract(o);
   if (count > 1 || ok) addedStack.add(o);
   solver->syncUse(id);
+}
+
+QorExtractableI* QorLPExtractorManager::add(QorExtractableI* o) {
+  setMaxId();
+  ParserAside aside(solver);
+  addOne(o);
   return o;
 }
 
 QorExtractableArray QorLPExtractorManager::add(QorExtractableArray a) {
-  for (long i = 0; i < a.getSize(); ++i) add(a[i]);
+  setMaxId();
+  ParserAside aside(solver);
+  for (long i = 0; i < a.getSize(); ++i) addOne(a[i]);
   return a;
 }
 

@@ -118,6 +118,7 @@ class QorLPExtractorManager : public QorPlugIn {
   long makingPlaceholder = 0;  // set while a placeholder is being extracted
 
  private:
+  void addOne(QorExtractableI* o);
   void endStackFrom(long mark);
   void freeBlock(ExtractionData* data);
 };

@@ -400,6 +400,22 @@ TEST_F(Wired, ParserStackHandsTheMarksOn) {
   EXPECT_EQ(s()->getCurrentBaseExprParser(), first);
 }
 
+TEST_F(Wired, NestedAddLeavesAParseInProgressAlone) {
+  QorExprParser* p = s()->getCurrentBaseExprParser();
+  QorNumVar x(env, 0, 10, QORFLOAT, "x"), y(env, 0, 10, QORFLOAT, "y");
+  ASSERT_TRUE(p->extract((2.0 * x + 3.0).getImpl()));
+  ASSERT_EQ(p->linCoefs.num, 1);
+  QorObjective aux(env, y * y + y, QorObjective::Minimize);  // its extraction parses too
+  s()->getExtractorManager()->add(aux.getImpl());                // an auxiliary extraction in between
+  EXPECT_EQ(s()->getCurrentBaseExprParser(), p);
+  ASSERT_EQ(p->linCoefs.num, 1);  // the parse in progress is untouched
+  EXPECT_EQ(p->linCoefs[0], 2.0);
+  EXPECT_EQ(p->constant, 3.0);
+  EXPECT_EQ(p->quadCoefs.num, 0);
+  EXPECT_EQ(s()->hasQuadraticObjective(), 1);
+  s()->getExtractorManager()->getAddedStack().num = 0;
+}
+
 TEST_F(Wired, ClearForgetsEveryRecord) {
   Plan p(env);
   vorax.extract(p.mod);
