@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -448,6 +449,35 @@ TEST_F(Wired, FailedModelExtractionReportsAndLeavesAnEmptyProblem) {
   vorax.extract(p.mod);
   ASSERT_TRUE(vorax.solve());
   EXPECT_NEAR(vorax.getObjValue(), 11, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Wired, ExportOfAnExtractedModelReadsBackWithTheSameOptimumAndNames) {
+  Plan p(env);
+  vorax.extract(p.mod);
+  std::string file = ::testing::TempDir() + "wired_plan.lp";
+  s()->exportModel(file.c_str());
+  ASSERT_TRUE(vorax.solve());
+  int st = 0;
+  vrxenv* e = VRXLopenVORAX(&st);
+  ASSERT_EQ(st, 0);
+  vrxlp* lp = VRXLcreateprob(e, &st, "copy");
+  ASSERT_EQ(VRXLreadcopyprob(e, lp, file.c_str(), nullptr), 0);
+  EXPECT_EQ(VRXLgetnumcols(e, lp), 2);
+  EXPECT_EQ(VRXLgetnumrows(e, lp), 2);
+  ASSERT_EQ(VRXLlpopt(e, lp), 0);
+  double obj = 0;
+  ASSERT_EQ(VRXLgetobjval(e, lp, &obj), 0);
+  EXPECT_NEAR(obj, vorax.getObjValue(), 1e-6);
+  int j = -1;
+  EXPECT_EQ(VRXLgetcolindex(e, lp, "y", &j), 0);
+  EXPECT_EQ(j, *s()->getVarIndexOrException(p.y.getImpl()));
+  VRXLfreeprob(e, &lp);
+  VRXLcloseVORAX(&e);
+  std::remove(file.c_str());
 }
 
 }  // namespace
