@@ -1,4 +1,5 @@
-// Chained hash table from an item to its position in an ordered set. Entries
+// Chained hash table from an item to its position in an ordered set (the
+// position index of the sets; same chaining as the environment hash table). Entries
 // go to the head of their bucket; the bucket count doubles when the entries
 // pass twice the buckets and never shrinks.
 #pragma once
@@ -106,6 +107,6 @@ private:
 };
 
 
-typedef QorPositionIndexHashTable<long, QorIntegerHashFunction, QorIntegerCompFunction> QorInt2IndexHashTable;
-typedef QorPositionIndexHashTable<double, QorFloatHashFunction, QorFloatCompFunction> QorNum2IndexHashTable;
-typedef QorPositionIndexHashTable<const void*, QorAddressHashFunction, QorAddressCompFunction> QorAny2IndexHashTable;
+typedef QorPositionIndexHashTable<long, QorIntegerHashFunction, QorIntegerCompFunction> QorIntPositionIndex;
+typedef QorPositionIndexHashTable<double, QorFloatHashFunction, QorFloatCompFunction> QorNumPositionIndex;
+typedef QorPositionIndexHashTable<const void*, QorAddressHashFunction, QorAddressCompFunction> QorAnyPositionIndex;

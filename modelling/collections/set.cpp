@@ -312,7 +312,7 @@ void QorIntSetI::add(QorInt value) {
   _core.add(value);
 }
 void QorIntSetI::add(const QorIntSetI* other) { QorSetOps::addAll(this, other); }
-void QorIntSetI::setIntersection(const QorIntSetI* other) { QorSetOps::intersect<QorIntSetI, QorInt2IndexHashTable>(this, other); }
+void QorIntSetI::setIntersection(const QorIntSetI* other) { QorSetOps::intersect<QorIntSetI, QorIntPositionIndex>(this, other); }
 void QorIntSetI::setIntersection(QorInt value) { QorSetOps::intersect(this, value); }
 bool QorIntSetI::intersects(const QorIntSetI* other) const { return QorSetOps::intersectsAny(this, other); }
 bool QorIntSetI::contains(const QorIntSetI* other) const { return QorSetOps::containsAll(this, other); }
@@ -387,7 +387,7 @@ void QorNumSetI::add(const QorIntSetI* other) {
   for (QorInt i = 0, n = other->getSize(); i < n; ++i) add(static_cast<QorNum>(other->getValue(i)));
 }
 
-void QorNumSetI::setIntersection(const QorNumSetI* other) { QorSetOps::intersect<QorNumSetI, QorNum2IndexHashTable>(this, other); }
+void QorNumSetI::setIntersection(const QorNumSetI* other) { QorSetOps::intersect<QorNumSetI, QorNumPositionIndex>(this, other); }
 void QorNumSetI::setIntersection(QorNum value) { QorSetOps::intersect(this, value); }
 bool QorNumSetI::contains(const QorNumSetI* other) const { return QorSetOps::containsAll(this, other); }
 bool QorNumSetI::intersects(const QorNumSetI* other) const { return QorSetOps::intersectsAny(this, other); }
@@ -515,6 +515,6 @@ QorIntSetI* QorAnySetI::toIntSet() const {
   return result;
 }
 
-template class QorSetCore<QorInt, QorIntArray, QorInt2IndexHashTable>;
-template class QorSetCore<QorNum, QorNumArray, QorNum2IndexHashTable>;
-template class QorSetCore<QorAny, QorAnyArray, QorAny2IndexHashTable>;
+template class QorSetCore<QorInt, QorIntArray, QorIntPositionIndex>;
+template class QorSetCore<QorNum, QorNumArray, QorNumPositionIndex>;
+template class QorSetCore<QorAny, QorAnyArray, QorAnyPositionIndex>;

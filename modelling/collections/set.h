@@ -91,8 +91,8 @@ public:
   void addWithoutCheck(QorInt value) { _core.addWithoutCheck(value); }
   void updateIndexes() { _core.updateIndexes(); }
   void createHashTable() { _core.createHashTable(); }
-  QorInt2IndexHashTable* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
-  QorInt2IndexHashTable* getHashTable() const { return _core.index(); }
+  QorIntPositionIndex* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
+  QorIntPositionIndex* getHashTable() const { return _core.index(); }
   void removeFromArray(QorInt value);
   void remove(QorInt value);
   void remove(const QorIntSetI* other);
@@ -103,7 +103,7 @@ public:
 
 private:
   friend struct QorSetOps;
-  QorSetCore<QorInt, QorIntArray, QorInt2IndexHashTable> _core;
+  QorSetCore<QorInt, QorIntArray, QorIntPositionIndex> _core;
 };
 
 class QorNumSetI : public QorNumAbstractSetI {
@@ -151,8 +151,8 @@ public:
   void addWithoutCheck(QorNum value) { _core.addWithoutCheck(value); }
   void updateIndexes() { _core.updateIndexes(); }
   void createHashTable() { _core.createHashTable(); }
-  QorNum2IndexHashTable* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
-  QorNum2IndexHashTable* getHashTable() const { return _core.index(); }
+  QorNumPositionIndex* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
+  QorNumPositionIndex* getHashTable() const { return _core.index(); }
   void removeFromArray(QorNum value);
   void remove(QorNum value);
   void remove(const QorNumSetI* other);
@@ -161,7 +161,7 @@ public:
 
 private:
   friend struct QorSetOps;
-  QorSetCore<QorNum, QorNumArray, QorNum2IndexHashTable> _core;
+  QorSetCore<QorNum, QorNumArray, QorNumPositionIndex> _core;
 };
 
 class QorAnySetI : public QorAnyAbstractSetI {
@@ -210,8 +210,8 @@ public:
   void addWithoutCheck(QorAny item) { _core.addWithoutCheck(item); }
   void updateIndexes() { _core.updateIndexes(); }
   void createHashTable() { _core.createHashTable(); }
-  QorAny2IndexHashTable* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
-  QorAny2IndexHashTable* getHashTable() const { return _core.index(); }
+  QorAnyPositionIndex* getOrMakeHashTable() { return _core.getOrMakeHashTable(); }
+  QorAnyPositionIndex* getHashTable() const { return _core.index(); }
   void removeFromArray(QorAny item);
   void remove(QorAny item);
   void remove(const QorAnySetI* other);
@@ -224,5 +224,5 @@ public:
 private:
   friend struct QorSetOps;
   int _itemKind = QorDataCollection::AnySet;
-  QorSetCore<QorAny, QorAnyArray, QorAny2IndexHashTable> _core;
+  QorSetCore<QorAny, QorAnyArray, QorAnyPositionIndex> _core;
 };
