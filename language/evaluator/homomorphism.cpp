@@ -1,7 +1,6 @@
 // The comprehension search and the homomorphism engine's runs.
 #include "language/evaluator/homomorphism.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "modelling/collections/collection.h"

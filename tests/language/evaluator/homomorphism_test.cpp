@@ -225,6 +225,25 @@ TEST_F(Homomorphism, AbortReachesTheCallerAfterTerminate) {
   env.getImpl()->setAbort(0);
   EXPECT_EQ(1, op.terminated);
   EXPECT_EQ(-1, ev->indexStack.getTop());
+
+  // Requested from inside a run: the search stops at its next step.
+  class AbortAt2 : public RecordOp {
+   public:
+    using RecordOp::RecordOp;
+    void apply(void* d, const QorExtractableI* b, const QorExtractableI* o) override {
+      RecordOp::apply(d, b, o);
+      if (seen.size() == 2) env->setAbort(1);
+    }
+    QorEnvI* env = nullptr;
+  };
+  AbortAt2 mid(nullptr, {i});
+  mid.env = env.getImpl();
+  EXPECT_THROW(hom->execute(&mid, 1, 0), QorEnv::AbortException);
+  env.getImpl()->setAbort(0);
+  EXPECT_EQ(2u, mid.seen.size());
+  EXPECT_EQ(1, mid.terminated);
+  EXPECT_EQ(0, hom->running);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
 }
 
 TEST_F(Homomorphism, OverflowNoticeAndOwnRoadData) {
