@@ -9,12 +9,15 @@
 
 #include "vrx_test_util.h"
 
+#include <unistd.h>
+
 namespace {
 
 using Files = VrxFixture;
 
 std::string tempPath(const std::string& name) {
-  std::string dir = KAL_BINARY_DIR "/tests/vorax_tmp";
+  // One folder per process: ctest runs the cases side by side.
+  std::string dir = std::string(KAL_BINARY_DIR "/tests/vorax_tmp_") + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   return dir + "/" + name;
 }

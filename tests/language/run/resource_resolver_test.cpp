@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,9 @@ protected:
   }
 
   void SetUp() override {
-    root = std::string(KAL_BINARY_DIR) + "/run_resolver_fixture";
+    // One folder per process and case: ctest runs the cases side by side.
+    root = std::string(KAL_BINARY_DIR) + "/run_resolver_fixture_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root);
     write(root + "/models/main.mod", "int n = 1;\n");
     write(root + "/models/same.inc", "beside\n");
