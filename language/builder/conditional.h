@@ -1,0 +1,107 @@
+// Conditional expressions c ? a : b whose condition is decided per
+// instantiation. One template gives every value kind its class: it holds the
+// condition and both branches and knows how to clone, display and visit them.
+#pragma once
+
+#include <ostream>
+
+#include "language/tuples/set_exprs.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
+
+template <class Base, class Derived>
+class QorConditionalExprI : public Base {
+ public:
+  // Takes one use of each part.
+  QorConditionalExprI(QorEnvI* env, QorConstraintI* condition, Base* thenExpr, Base* elseExpr)
+      : Base(env), _condition(condition), _then(thenExpr), _else(elseExpr) {
+    _condition->incrExprUsed();
+    _then->incrExprUsed();
+    _else->incrExprUsed();
+  }
+
+  ~QorConditionalExprI() override {
+    QorEnvI* env = this->getEnv();
+    if (env->isEnding()) return;
+    // The condition's use is kept: constraints are ended with the model.
+    env->release(_then);
+    env->release(_else);
+  }
+
+  // A condition that clones to a constant picks its branch instead.
+  QorExtractableI* makeClone(QorEnvI* env) const override {
+    QorExtractableI* condition = env->getClone(_condition);
+    if (condition->isType(QorConstConstraintI::GetTypeInfo())) {
+      bool holds = static_cast<QorConstConstraintI*>(condition)->isTrue();
+      return env->getClone(holds ? _then : _else);
+    }
+    auto* thenClone = static_cast<Base*>(env->getClone(_then));
+    auto* elseClone = static_cast<Base*>(env->getClone(_else));
+    return new (env) Derived(env, static_cast<QorConstraintI*>(condition), thenClone, elseClone);
+  }
+
+  void visitSubExtractables(QorExtractableVisitor* visitor) override {
+    visitor->beginVisit(this);
+    visitor->visitChildren(this, _condition);
+    visitor->visitChildren(this, _then);
+    visitor->visitChildren(this, _else);
+    visitor->endVisit(this);
+  }
+
+  void display(std::ostream& out) const override {
+    _condition->display(out);
+    out << " ? ";
+    _then->display(out);
+    out << " : ";
+    _else->display(out);
+  }
+
+  QorConstraintI* getCondition() const { return _condition; }
+  Base* getThen() const { return _then; }
+  Base* getElse() const { return _else; }
+
+ protected:
+  // The branch the condition selects now.
+  Base* selected(QorAlgorithm alg) const { return _condition->eval(alg) != 0 ? _then : _else; }
+
+  QorConstraintI* _condition;
+  Base* _then;
+  Base* _else;
+};
+
+class QorConditionalIntExprI : public QorConditionalExprI<QorIntExprI, QorConditionalIntExprI> {
+  QOR_RTTI_DECL(QorConditionalIntExprI, QorIntExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalIntExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+  double eval(QorAlgorithm alg) const override;
+};
+
+class QorConditionalNumExprI : public QorConditionalExprI<QorNumExprI, QorConditionalNumExprI> {
+  QOR_RTTI_DECL(QorConditionalNumExprI, QorNumExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalNumExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+  double eval(QorAlgorithm alg) const override;
+};
+
+class QorConditionalIntSetExprI : public QorConditionalExprI<QorIntCollectionExprI, QorConditionalIntSetExprI> {
+  QOR_RTTI_DECL(QorConditionalIntSetExprI, QorIntCollectionExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalIntSetExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+  double eval(QorAlgorithm alg) const override;
+};
+
+class QorConditionalNumSetExprI : public QorConditionalExprI<QorNumCollectionExprI, QorConditionalNumSetExprI> {
+  QOR_RTTI_DECL(QorConditionalNumSetExprI, QorNumCollectionExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalNumSetExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+  double eval(QorAlgorithm alg) const override;
+};
+
+// The string, tuple and set-of-string/tuple kinds come with their value
+// classes (string and tuple expressions), which the modelling layer does not
+// have yet.
