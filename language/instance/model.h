@@ -1,0 +1,270 @@
+// One model instance: a compiled model joined to its data sources, its run
+// settings and at most one algorithm. It loads the elements, generates the
+// modelling-layer model into the algorithm, solves, post-processes, and
+// answers questions about the result.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "language/messages/exceptions.h"
+#include "modelling/env/destroyable.h"
+
+class QorEnvI;
+class QorAlgorithmI;
+class QorVoraxI;
+class QorModelI;
+class QorExtractableI;
+class QorConstraintI;
+class QorKalModelDefinitionI;
+class QorKalSettingsI;
+class QorKalErrorHandlerI;
+class QorKalElementTable;
+class QorKalElementTableElementI;
+class QorKalElementTableIterator;
+class QorKalDataSourceI;
+class QorKalDataElementsI;
+class QorKalResultPublisherI;
+class QorKalLoader;
+class QorKalScriptingBase;
+class QorKalSolutionGetterI;
+class QorKalVoraxSolutionPoolGetterI;
+class QorKalLabelCallbackI;
+class QorKalCustomDataHandlerI;
+class QorKalTableHandlerEntry;
+class ChangeListenerNotifierPlugIn;
+class ZeroDataSource;
+
+class QorKalModelI : public QorDestroyableI {
+  QOR_RTTI_DECL(QorKalModelI, QorDestroyableI)
+public:
+  class CannotLoad : public QorKalExceptionImpl {
+  public:
+    CannotLoad();
+  };
+  class CannotGenerate : public QorKalExceptionImpl {
+  public:
+    CannotGenerate();
+  };
+  class NoMain : public QorKalExceptionImpl {
+  public:
+    NoMain();
+  };
+  class AlgorithmMismatch : public QorKalExceptionImpl {
+  public:
+    AlgorithmMismatch(const char* expected, const char* found);
+  };
+
+  QorKalModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* algorithm);
+  QorKalModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* algorithm,
+               QorKalSettingsI* settings);
+  QorKalModelI(QorEnvI* env, QorKalModelDefinitionI* definition);
+  ~QorKalModelI() override;
+  QorKalModelI(const QorKalModelI&) = delete;
+  QorKalModelI& operator=(const QorKalModelI&) = delete;
+
+  // Which algorithm the kind holds.
+  virtual QorVoraxI* getVorax() const;
+  virtual bool hasVorax() const { return false; }
+  virtual QorAlgorithmI* getCP() const;
+  virtual bool hasCP() const { return false; }
+  virtual void removeAlgorithm(QorAlgorithmI* algorithm);
+  virtual QorKalSolutionGetterI* newDefaultSolutionGetter();
+  virtual QorKalVoraxSolutionPoolGetterI* newDefaultSolutionPoolGetter() { return nullptr; }
+  virtual void removePrinter(QorAlgorithmI*) {}
+
+  // Life cycle.
+  void init();
+  void load(long dataOnly);
+  QorModelI* getModel();
+  QorModelI* getOuterModel();
+  QorExtractableI* getObjective();
+  bool hasMain();
+  void generate();
+  void generate(QorKalLabelCallbackI& callback);
+  void internalExtract();
+  bool internalSolve();
+  bool solveAlgorithm();
+  long main();
+  void postProcess();
+  void warnNeverUsedElements();
+  void clearAllCaches();
+  void endModelElements();
+  void endElementsAndModel();
+  void setMainConstructed();
+  void convertAllIntVars();
+  void unconvertAllIntVars();
+  bool isConvertAllIntVars() const { return _conversionModel != nullptr; }
+  void detectWarnings();
+
+  // Members; a missing one is an internal error.
+  QorKalLoader* getLoader() const;
+  QorKalElementTable* getElementTable() const;
+  QorKalScriptingBase* getScripting() const;
+  QorAlgorithmI* getAlgorithm() const;
+  bool hasAlgorithm() const { return _algorithm != nullptr; }
+  QorEnvI* getAlgoEnv() const;
+  QorKalModelDefinitionI* getModelDefinition() const { return _definition; }
+  QorKalModelI* getParent() const { return _parent; }
+  bool isLoaded() const { return _loaded; }
+  bool isGenerated() const { return _generated; }
+  bool isDelayExtraction() const { return _delayExtraction; }
+  void setDelayExtraction(bool on) { _delayExtraction = on; }
+  bool isRunningMain() const { return _runningMain; }
+
+  // Elements and data sources.
+  QorKalElementTableElementI* getElementWithoutLoad(const char* name);
+  QorKalElementTableElementI* getElement(const char* name);
+  bool hasElement(const char* name);
+  QorKalElementTableIterator* makeElementIterator(long owning);
+  const std::vector<const char*>* getElementNamesInPostProcessing() const;
+  void clearElementCache(const char* name);
+  void clearElementCache(long flag);
+  void endElement(const char* name);
+  void loadDataOnly();
+  void addDataSource(QorKalDataSourceI* source);
+  void setZeroDataSource();
+  // The data sources in the order they were added.
+  const std::vector<QorKalDataSourceI*>& getDataSources() const { return _dataSources; }
+  void setName(const char* name);
+  void setPath(const char* path);
+  const char* getName() const;
+  const char* getPath() const { return _path; }
+  const char* getSourceName() const;
+  const char* toString();
+  const char* resolvePath(const char* path) const;
+  std::istream* resolveStream(const char* path) const;
+  QorKalSettingsI* getSettings() const { return _settings; }
+  void setSettings(QorKalSettingsI* settings);
+  void addSettings(QorKalSettingsI* settings) { setSettings(settings); }
+  QorKalErrorHandlerI* getErrorHandler() const;
+  static bool isRunOnServer();
+
+  // Custom data handlers and table handlers.
+  void initCustomDataHandlerRegistry();
+  void clearCustomDataHandlerRegistry();
+  void registerCustomDataHandler(const char* name, QorKalCustomDataHandlerI* handler);
+  void unregisterCustomDataHandler(const char* name);
+  bool hasCustomDataHandler(const char* name) const;
+  QorKalCustomDataHandlerI* getCustomDataHandler(const char* name) const;
+  void getCustomDataHandlerIds(std::vector<const char*>& names) const;
+  void initTableHandlerRegistry();
+  void clearTableHandlerRegistry();
+
+  // Results.
+  void addResultPublisher(QorKalResultPublisherI* publisher);
+  void addTableResultPublisher(QorKalResultPublisherI* publisher);
+  void publishResults();
+  void printExternalData();
+  void printExternalData(std::ostream& out, const char* name);
+  void printInternalData();
+  void printInternalData(std::ostream& out, const char* name);
+
+  // Solution getters.
+  QorKalSolutionGetterI* getCurrentSolutionGetter();
+  QorKalSolutionGetterI* getDefaultSolutionGetter();
+  void checkSolutionAvailable();
+  void resetSolutionGetter();
+  void setZeroSolutionGetter();
+  void setStatusSolutionGetter(int64_t solutionAvailable, int64_t warnObsolete);
+  bool setPoolSolution(int64_t index);
+
+  // Solution print and results text.
+  void printSolution(std::ostream& os, const char* header);
+  void exportResultsInText(std::ostream& os);
+  void saveResultsInText(const char* path);
+
+  void checkForHosq() {}
+
+protected:
+  void exportEngineModel();
+  void releaseAll();
+
+private:
+  friend class ChangeListenerNotifierPlugIn;
+  void construct(QorKalModelDefinitionI* definition, QorAlgorithmI* algorithm, QorKalSettingsI* settings);
+  void printData(const char* setting, const char* operation, bool external);
+  void addTableHandler(const char* name, void* entry, void* library);
+
+  QorKalModelDefinitionI* _definition = nullptr;
+  QorAlgorithmI* _algorithm = nullptr;
+  QorKalSettingsI* _settings = nullptr;
+  QorKalSolutionGetterI* _defaultSolutionGetter = nullptr;
+  QorKalVoraxSolutionPoolGetterI* _poolSolutionGetter = nullptr;
+  QorKalSolutionGetterI* _zeroSolutionGetter = nullptr;
+  QorKalSolutionGetterI* _statusSolutionGetter = nullptr;
+  QorKalSolutionGetterI* _callbackSolutionGetter = nullptr;
+  QorKalSolutionGetterI* _currentSolutionGetter = nullptr;
+  ZeroDataSource* _zeroDataSource = nullptr;
+  QorKalLabelCallbackI* _labelCallback = nullptr;
+  bool _ownsLabelCallback = false;
+  ChangeListenerNotifierPlugIn* _changeListener = nullptr;
+  QorKalModelI* _parent = nullptr;
+  QorKalElementTable* _elementTable = nullptr;
+  QorModelI* _model = nullptr;
+  bool _generated = false;
+  QorKalScriptingBase* _scripting = nullptr;
+  bool _loaded = false;
+  bool _delayExtraction = false;
+  bool _runningMain = false;
+  bool _mainConstructed = false;
+  bool _neverUsedWarned = false;
+  QorModelI* _conversionModel = nullptr;
+  const char* _name = nullptr;
+  const char* _path = nullptr;
+  std::vector<QorKalDataSourceI*> _dataSources;
+  std::vector<QorKalResultPublisherI*> _resultPublishers;
+  std::vector<QorKalResultPublisherI*> _tableResultPublishers;
+  QorKalLoader* _loader = nullptr;
+  void* _elementCache = nullptr;
+  std::vector<QorKalTableHandlerEntry*> _tableHandlers;
+  const char* _textIdentity = nullptr;
+  void* _customDataHandlers = nullptr;
+  std::vector<const char*>* _settingsPaths = nullptr;
+};
+
+// The kind for the MIP solver object.
+class QorKalVoraxModelI : public QorKalModelI {
+public:
+  QorKalVoraxModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorVoraxI* solver);
+  QorKalVoraxModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorVoraxI* solver,
+                    QorKalSettingsI* settings);
+  ~QorKalVoraxModelI() override;
+  QorVoraxI* getVorax() const override;
+  bool hasVorax() const override { return true; }
+  QorKalSolutionGetterI* newDefaultSolutionGetter() override;
+  QorKalVoraxSolutionPoolGetterI* newDefaultSolutionPoolGetter() override;
+};
+
+// The kind for the constraint engine; not available in this build.
+class QorKalCpModelI : public QorKalModelI {
+public:
+  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp);
+  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp,
+                 QorKalSettingsI* settings);
+};
+
+// An instance without algorithm, to read data only.
+class QorKalNopModelI : public QorKalModelI {
+public:
+  QorKalNopModelI(QorEnvI* env, QorKalModelDefinitionI* definition) : QorKalModelI(env, definition) {}
+};
+
+// The public handle of a model instance.
+class QorKalModel {
+public:
+  QorKalModel(QorKalModelI* impl = nullptr) : _impl(impl) {}
+  QorKalModelI* getImpl() const { return _impl; }
+  QorKalModelI* impl() const;
+  QorAlgorithmI* getCP() const;
+  void setDelayExtraction() const { impl()->setDelayExtraction(true); }
+  void unsetDelayExtraction() const { impl()->setDelayExtraction(false); }
+  bool internalSolve() const { return impl()->internalSolve(); }
+  bool solveAlgorithm() const { return impl()->solveAlgorithm(); }
+  void saveResultsInText(const char* file) const { impl()->saveResultsInText(file); }
+  void checkForHosq() const { impl()->checkForHosq(); }
+
+private:
+  QorKalModelI* _impl;
+};
