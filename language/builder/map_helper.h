@@ -1,0 +1,4 @@
+// The array helper as the model builder uses it.
+#pragma once
+
+#include "language/elements/map_helper.h"
