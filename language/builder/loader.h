@@ -54,8 +54,25 @@ class QorKalScriptingThunkInfo;
 class QorKalInitializer;
 class QorKalLoader;
 class QorRttiEnvObjectI;
-template <class T>
-class QorArray;
+class QorDiscreteDataCollectionArray;
+
+// What the loader needs of a model's scripting: registering script blocks and
+// running them. The script layer's scripting object implements it beside the
+// instance's scripting interface; the loader finds it on the model's scripting.
+class QorKalLoaderScriptingI {
+ public:
+  virtual ~QorKalLoaderScriptingI() {}
+  virtual QorKalScriptingThunkInfo* addThunk(const char* name, const char* text, const QorKalLocationI& textLocation,
+                                             const QorKalLocationI& location) = 0;
+  virtual QorKalScriptingThunkInfo* addAnonymousThunk(const char* text, const QorKalLocationI& textLocation,
+                                                      const QorKalLocationI& location) = 0;
+  virtual void setMainThunk(const char* text, const QorKalLocationI& textLocation,
+                            const QorKalLocationI& location) = 0;
+  virtual void closePreProcessing() = 0;
+  // 0 done; script errors have been reported.
+  virtual long executeThunk(QorKalScriptingThunkInfo* thunk) const = 0;
+  virtual void clearModelPropertyCache(QorKalScriptingThunkInfo* thunk) const = 0;
+};
 
 // A unit of work queued by the loader: script blocks and asserts.
 class QorKalProcessingTask : public QorEnvObjectI {
@@ -166,6 +183,9 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   void setDataOnly(bool dataOnly) { _dataOnly = dataOnly; }
   bool isDataOnly() const { return _dataOnly; }
   bool isWithLocations() const { return _withLocations; }
+  // The model's scripting as the loader uses it; none without scripting.
+  QorKalLoaderScriptingI* getScripting() const;
+  void setScripting(QorKalLoaderScriptingI* scripting) { _scripting = scripting; }
   bool isLabelsUsed() const { return _labelsUsed; }
   void setLabelsUsed() { _labelsUsed = true; }
   bool usesMultipleEnv() const;
@@ -281,7 +301,7 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   static const char* const DUMMY_TUPLE_SET_PREFIX;  // ".dummySet."
 
   // ---- empty containers of elements ----
-  void newArray(const QorKalArrayType& type, const char* name, const QorArray<QorDiscreteDataCollection>& indexes,
+  void newArray(const QorKalArrayType& type, const char* name, const QorDiscreteDataCollectionArray& indexes,
                 QorKalValue& value) const;
   void newSet(const QorKalSetType& type, const char* name, QorKalValue& value) const;
   void newSet(const QorKalSetType& type, const QorMapIndexArray& items, QorKalValue& value) const;
@@ -350,6 +370,7 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
  private:
   Scope* _scope = nullptr;
   bool _assertSkipReported = false;
+  QorKalLoaderScriptingI* _scripting = nullptr;
 };
 
 // ---- value services of the builder (defined where noted) ----
