@@ -493,7 +493,7 @@ int lpSolve(Problem* p, int method) {
   ChannelHandler h(e);
   LpCtx lpctx;
   lpctx.env = e;
-  lpctx.where = method == VRX_ALG_PRIMAL ? 1 : method == VRX_ALG_BARRIER ? 4 : 2;
+  lpctx.where = method == VRX_ALG_PRIMAL ? 1 : method == VRX_ALG_BARRIER ? 6 : 2;
   ClpStop stop(e->terminate, &lpctx);
   ClpSimplex s;
   setupClp(p, s, h, stop, fixInts, quad);

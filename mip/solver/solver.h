@@ -94,6 +94,35 @@ class QorVorax : public QorAlgorithm {
     const QorExtractableI* extractable;
   };
 
+  // Legacy callbacks (mip/callbacks/callbacks.h).
+  class Callback;
+  class CallbackI;
+  class OptimizationCallbackI;
+  class ContinuousCallbackI;
+  class CrossoverCallbackI;
+  class NetworkCallbackI;
+  class MIPInfoCallbackI;
+  class BarrierCallbackI;
+  class SimplexCallbackI;
+  class ProbingInfoCallbackI;
+  class FractionalCutInfoCallbackI;
+  class FlowMIRCutInfoCallbackI;
+  class DisjunctiveCutInfoCallbackI;
+  class MIPCallbackI;
+  class NodeCallbackI;
+  class ControlCallbackI;
+  class IncumbentCallbackI;
+  class ProbingCallbackI;
+  class FractionalCutCallbackI;
+  class FlowMIRCutCallbackI;
+  class DisjunctiveCutCallbackI;
+  class BranchCallbackI;
+  class HeuristicCallbackI;
+  class SolveCallbackI;
+  class UserCutCallbackI;
+  class LazyConstraintCallbackI;
+  class TuningCallbackI;
+
   class ParameterSetI;
   class ParameterSet {
    public:
@@ -440,6 +469,12 @@ class QorVoraxI : public QorAlgorithmI {
   double getAX(const int* cell) const;
 
   QorVoraxCallbackManager* getCallbackManager() const { return callbackManager; }
+  // Legacy callbacks: add appends to its kind, use replaces every callback of its kind.
+  QorVorax::CallbackI* add(QorVorax::CallbackI* cb);
+  QorVorax::CallbackI* use(QorVorax::CallbackI* cb);
+  void remove(QorVorax::CallbackI* cb);
+  bool inUse(const QorVorax::CallbackI* cb) const;
+  void clear(int callbackType);
   void setObjective(QorObjectiveI* o) { objective = o; }
   QorObjectiveI* getObjective() const { return objective; }
   long isExternalCache() const { return externalCache; }

@@ -126,6 +126,8 @@ class QorEnvI {
   QorLocalEnvI* getLocalEnv() const { return _localEnv; }
   void setLocalEnv(QorLocalEnvI* l) { _localEnv = l; }
   QorBaseEnvMutex* getEnvMutex() const { return _envMutex; }
+  // Replaces the mutex for a multi-threaded run; the caller owns the old one meanwhile.
+  void setEnvMutex(QorBaseEnvMutex* m) { _envMutex = m; }
   QorFixedSizeAllocatorI* getTermPool24() const { return _termPool24; }
   QorFixedSizeAllocatorI* getTermPool32() const { return _termPool32; }
 

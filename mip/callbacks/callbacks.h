@@ -1,0 +1,288 @@
+// Legacy callbacks of the MIP solver object: the classes users derive from,
+// and the per-kind managers that carry the state of one call from the library.
+#pragma once
+
+#include <cstddef>
+
+#include "mip/solver/carray.h"
+#include "mip/solver/solver.h"
+
+class QorEnvI;
+class QorVoraxI;
+class QorVoraxCallbackManager;
+class QorCallbackManager;
+class QorConstraintI;
+class QorNumLinTermI;
+class VrxEvaluatorI;
+class QorNamedPropertySetI;
+class QorNamedPropertyI;
+
+// Handle of one callback; end() deletes it.
+class QorVorax::Callback {
+ public:
+  enum Type {
+    Simplex = 0, Barrier = 1, Crossover = 2, Network = 3, MIP = 4, Probing = 5, FractionalCut = 6,
+    DisjunctiveCut = 7, Branch = 8, UserCut = 9, Node = 10, Heuristic = 11, Incumbent = 12, Solve = 13,
+    FlowMIRCut = 14, Continuous = 15, MIPInfo = 16, ProbingInfo = 17, FractionalCutInfo = 18,
+    DisjunctiveCutInfo = 19, FlowMIRCutInfo = 20, Tuning = 21, LazyConstraint = 22
+  };
+  static const int NumTypes = 23;
+  // The function object of the generic callback (its contexts come later).
+  class Function {
+   public:
+    virtual ~Function() {}
+  };
+
+  Callback(CallbackI* impl = nullptr) : _impl(impl) {}
+  CallbackI* getImpl() const { return _impl; }
+  void end();
+
+ private:
+  CallbackI* _impl;
+};
+
+class QorVorax::CallbackI {
+ public:
+  explicit CallbackI(QorEnv env);
+  explicit CallbackI(QorEnvI* env);
+  virtual void main() = 0;
+  virtual CallbackI* duplicateCallback() const = 0;
+  virtual Callback::Type getType() const = 0;
+  virtual ~CallbackI();
+
+  // Callbacks live in their environment's memory; the block remembers its environment.
+  static void* operator new(size_t size, QorEnvI* env);
+  static void* operator new(size_t size, QorEnv env);
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+  static void operator delete(void* p, QorEnvI* env);
+  static void operator delete(void* p, QorEnv env);
+
+  void abort();
+  QorNamedPropertySetI* getProperties() const;
+  QorNamedPropertyI* getProperty(const char* name) const;
+  bool hasProperty(const char* name) const;
+  double getVoraxTime() const;
+  double getDetTime() const;
+  double getStartTime() const;
+  double getStartDetTime() const;
+  double getEndTime() const;
+  double getEndDetTime() const;
+  // Deletes this callback and the rest of its chain.
+  void calldelete();
+
+  QorEnvI* getEnv() const { return env; }
+  QorCallbackManager* getManager() const { return manager; }
+
+  CallbackI* next = nullptr;
+  QorCallbackManager* manager = nullptr;
+  QorEnvI* env;
+
+ protected:
+  QorVoraxI* getSolver() const;
+};
+
+#define QOR_VORAX_CALLBACK_KIND(X, Base, TypeValue)        \
+  class QorVorax::X : public QorVorax::Base {              \
+   public:                                                 \
+    using Base::Base;                                      \
+    Callback::Type getType() const override { return Callback::TypeValue; } \
+  };
+#define QOR_VORAX_CALLBACK_ABSTRACT(X, Base) \
+  class QorVorax::X : public QorVorax::Base { \
+   public:                                   \
+    using Base::Base;                        \
+  };
+
+QOR_VORAX_CALLBACK_ABSTRACT(OptimizationCallbackI, CallbackI)
+QOR_VORAX_CALLBACK_KIND(ContinuousCallbackI, OptimizationCallbackI, Continuous)
+QOR_VORAX_CALLBACK_KIND(CrossoverCallbackI, OptimizationCallbackI, Crossover)
+QOR_VORAX_CALLBACK_KIND(NetworkCallbackI, OptimizationCallbackI, Network)
+QOR_VORAX_CALLBACK_KIND(MIPInfoCallbackI, OptimizationCallbackI, MIPInfo)
+QOR_VORAX_CALLBACK_KIND(BarrierCallbackI, ContinuousCallbackI, Barrier)
+QOR_VORAX_CALLBACK_KIND(SimplexCallbackI, ContinuousCallbackI, Simplex)
+QOR_VORAX_CALLBACK_KIND(ProbingInfoCallbackI, MIPInfoCallbackI, ProbingInfo)
+QOR_VORAX_CALLBACK_KIND(FractionalCutInfoCallbackI, MIPInfoCallbackI, FractionalCutInfo)
+QOR_VORAX_CALLBACK_KIND(FlowMIRCutInfoCallbackI, MIPInfoCallbackI, FlowMIRCutInfo)
+QOR_VORAX_CALLBACK_KIND(DisjunctiveCutInfoCallbackI, MIPInfoCallbackI, DisjunctiveCutInfo)
+
+class QorVorax::MIPCallbackI : public QorVorax::MIPInfoCallbackI {
+ public:
+  using MIPInfoCallbackI::MIPInfoCallbackI;
+  Callback::Type getType() const override { return Callback::MIP; }
+  virtual long long getCurrentNodeDepth() const;
+  // Node data attached to nodes of the search tree; the library deletes it with its node.
+  class NodeData {
+   public:
+    virtual ~NodeData() {}
+  };
+};
+
+class QorVorax::NodeCallbackI : public QorVorax::MIPCallbackI {
+ public:
+  using MIPCallbackI::MIPCallbackI;
+  Callback::Type getType() const override { return Callback::Node; }
+  long long getCurrentNodeDepth() const override;
+};
+QOR_VORAX_CALLBACK_ABSTRACT(ControlCallbackI, MIPCallbackI)
+QOR_VORAX_CALLBACK_KIND(IncumbentCallbackI, MIPCallbackI, Incumbent)
+QOR_VORAX_CALLBACK_KIND(ProbingCallbackI, MIPCallbackI, Probing)
+QOR_VORAX_CALLBACK_KIND(FractionalCutCallbackI, MIPCallbackI, FractionalCut)
+QOR_VORAX_CALLBACK_KIND(FlowMIRCutCallbackI, MIPCallbackI, FlowMIRCut)
+QOR_VORAX_CALLBACK_KIND(DisjunctiveCutCallbackI, MIPCallbackI, DisjunctiveCut)
+QOR_VORAX_CALLBACK_KIND(BranchCallbackI, ControlCallbackI, Branch)
+QOR_VORAX_CALLBACK_KIND(HeuristicCallbackI, ControlCallbackI, Heuristic)
+QOR_VORAX_CALLBACK_KIND(SolveCallbackI, ControlCallbackI, Solve)
+QOR_VORAX_CALLBACK_KIND(UserCutCallbackI, ControlCallbackI, UserCut)
+QOR_VORAX_CALLBACK_KIND(LazyConstraintCallbackI, ControlCallbackI, LazyConstraint)
+QOR_VORAX_CALLBACK_KIND(TuningCallbackI, CallbackI, Tuning)
+
+#undef QOR_VORAX_CALLBACK_KIND
+#undef QOR_VORAX_CALLBACK_ABSTRACT
+
+// ---- Per-kind managers ----
+
+class QorCallbackManager {
+ public:
+  explicit QorCallbackManager(QorVoraxI* s) : solver(s) {}
+  virtual ~QorCallbackManager() {}
+  virtual void init() {}
+  virtual void finit() {}
+  virtual void call(QorVorax::CallbackI* cb) { cb->main(); }
+
+  void abort();
+  void getInfo(int which, void* result) const;
+  double getVoraxTime() const;
+  double getDetTime() const;
+  double getStartTime() const;
+  double getStartDetTime() const;
+  double getEndTime() const;
+  double getEndDetTime() const;
+  // Unregisters a callback from the solver object that owns this manager.
+  void remove(QorVorax::CallbackI* cb);
+  QorVoraxI* getSolver() const { return solver; }
+  // Clears the call state before the arguments of a new call are written.
+  void resetCall();
+
+  QorVoraxI* solver;
+  int status = 0;
+  long long stopRequested = 0;
+  void* reserved = nullptr;
+  vrxenv* env = nullptr;
+  void* cbdata = nullptr;
+  int site = 0;
+  QorVoraxCallbackManager* owner = nullptr;
+  int* userAction = nullptr;
+  // Kind-specific call data; unused words stay zero.
+  union Word {
+    void* ptr;
+    long long value;
+  } data[12] = {};
+};
+
+class QorTuningCallbackManager : public QorCallbackManager {
+ public:
+  using QorCallbackManager::QorCallbackManager;
+};
+
+class QorCutCallbackManager;
+class QorBranchCallbackManager;
+
+class QorOptimizationCallbackManager : public QorCallbackManager {
+ public:
+  using QorCallbackManager::QorCallbackManager;
+  const vrxlp* getRedLP() const;
+  static void addCoef(int column, double coef, QorCarray<int>& position, QorCarray<int>& indices,
+                      QorCarray<double>& values);
+  // The constraint as one solver row, each column once; M reaches the solver object.
+  template <class M>
+  static void getConstraint(const QorConstraintI* c, QorCarray<int>& indices, QorCarray<double>& values,
+                            double& lb, double& ub, const M* m);
+  template <class M>
+  static bool getLinear(const QorNumLinTermI* term, double factor, QorCarray<int>& position,
+                        QorCarray<int>& indices, QorCarray<double>& values, const M* m);
+};
+
+class QorLPCallbackManager : public QorOptimizationCallbackManager {
+ public:
+  using QorOptimizationCallbackManager::QorOptimizationCallbackManager;
+  void call(QorVorax::CallbackI* cb) override {
+    primalInfeasibility = -1.0;
+    dualInfeasibility = -1.0;
+    cb->main();
+  }
+  double primalInfeasibility = -1.0;
+  double dualInfeasibility = -1.0;
+};
+class QorCrossoverCallbackManager : public QorOptimizationCallbackManager {
+ public:
+  using QorOptimizationCallbackManager::QorOptimizationCallbackManager;
+};
+class QorNetworkCallbackManager : public QorOptimizationCallbackManager {
+ public:
+  using QorOptimizationCallbackManager::QorOptimizationCallbackManager;
+};
+
+class QorMIPInfoCallbackManager : public QorOptimizationCallbackManager {
+ public:
+  using QorOptimizationCallbackManager::QorOptimizationCallbackManager;
+  ~QorMIPInfoCallbackManager() override;
+  void init() override;
+  void finit() override;
+  VrxEvaluatorI* evaluator = nullptr;
+};
+#define QOR_CB_MANAGER(X, Base)  \
+  class X : public Base {        \
+   public:                       \
+    using Base::Base;            \
+  };
+QOR_CB_MANAGER(QorProbingInfoCallbackManager, QorMIPInfoCallbackManager)
+QOR_CB_MANAGER(QorFractionalCutInfoCallbackManager, QorMIPInfoCallbackManager)
+QOR_CB_MANAGER(QorFlowMIRCutInfoCallbackManager, QorMIPInfoCallbackManager)
+QOR_CB_MANAGER(QorDisjunctiveCutInfoCallbackManager, QorMIPInfoCallbackManager)
+
+class QorMIPCallbackManager : public QorMIPInfoCallbackManager {
+ public:
+  using QorMIPInfoCallbackManager::QorMIPInfoCallbackManager;
+  virtual long long getCurrentNodeDepth() const;
+};
+class QorNodeCallbackManager : public QorMIPCallbackManager {
+ public:
+  using QorMIPCallbackManager::QorMIPCallbackManager;
+  void call(QorVorax::CallbackI* cb) override {
+    if (userAction) *userAction = 0;
+    cb->main();
+  }
+  long long getCurrentNodeDepth() const override;
+};
+QOR_CB_MANAGER(QorIncumbentCallbackManager, QorMIPCallbackManager)
+QOR_CB_MANAGER(QorProbingCallbackManager, QorMIPCallbackManager)
+QOR_CB_MANAGER(QorFractionalCutCallbackManager, QorMIPCallbackManager)
+QOR_CB_MANAGER(QorFlowMIRCutCallbackManager, QorMIPCallbackManager)
+QOR_CB_MANAGER(QorDisjunctiveCutCallbackManager, QorMIPCallbackManager)
+
+class QorControlCallbackManager : public QorMIPCallbackManager {
+ public:
+  using QorMIPCallbackManager::QorMIPCallbackManager;
+  void call(QorVorax::CallbackI* cb) override;
+  vrxlp* nodeLP = nullptr;
+};
+QOR_CB_MANAGER(QorCutCallbackManager, QorControlCallbackManager)
+QOR_CB_MANAGER(QorBranchCallbackManager, QorControlCallbackManager)
+class QorHeuristicCallbackManager : public QorControlCallbackManager {
+ public:
+  using QorControlCallbackManager::QorControlCallbackManager;
+  void call(QorVorax::CallbackI* cb) override {
+    if (userAction) *userAction = 0;
+    QorControlCallbackManager::call(cb);
+  }
+};
+class QorSolveCallbackManager : public QorControlCallbackManager {
+ public:
+  using QorControlCallbackManager::QorControlCallbackManager;
+  void call(QorVorax::CallbackI* cb) override {
+    if (userAction) *userAction = 0;
+    QorControlCallbackManager::call(cb);
+  }
+};
+#undef QOR_CB_MANAGER
