@@ -160,6 +160,9 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
     const NameSet* available = nullptr;
   };
 
+  // The model instance then gives the loader its data sources (setDataSources),
+  // the data-only flag (setDataOnly) and its modelling-layer model
+  // (setKorvelModel), and gives the element table the factory's address.
   explicit QorKalLoader(QorKalModelI& model);
   // A loader of its own, without a model instance: the pieces are given one by one.
   // Scripts, solution values and sub-models are then not available.
@@ -177,6 +180,7 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   QorKalErrorHandlerI& getErrorHandler() const;
   QorKalElementTable& getElementTable() const { return *_elementTable; }
   QorModelI* getKorvelModel() const { return _korvelModel; }
+  void setKorvelModel(QorModelI* model) { _korvelModel = model; }
   QorObjectiveI* getObjective() const { return _objective; }
   void setDataSources(const DataSourceList* sources) { _dataSources = sources; }
   const DataSourceList* getDataSources() const { return _dataSources; }
@@ -371,6 +375,30 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   Scope* _scope = nullptr;
   bool _assertSkipReported = false;
   QorKalLoaderScriptingI* _scripting = nullptr;
+};
+
+// The item-wise array initialisers (generated arrays, arrays of decision
+// variables, arrays of functions) live with the array helper, which registers
+// their makers here when its files are linked. `available` holds the element
+// names known when the declaration was met: only those may be read.
+struct QorKalArrayInitializerMakers {
+  using GenerateMaker = QorKalInitializer* (*)(QorKalLoader& loader, const QorKalType& type,
+                                               const QorKalLocationI& location, const char* name,
+                                               const QorKalNode* dimensions, const QorKalNode& item,
+                                               const QorKalNode* references, const QorKalLoader::NameSet& available);
+  using DecisionVariableMaker = QorKalInitializer* (*)(QorKalLoader& loader, const QorKalType& type,
+                                                       const QorKalLocationI& location, const char* name,
+                                                       const QorKalNode* dimensions, const QorKalNode* domain,
+                                                       const QorKalNode* intervalProps, const QorKalNode* types,
+                                                       const QorKalLoader::NameSet& available);
+  // kind: 0 piecewise, 1 stepwise, 2 cumul, 3 state (with its transition node or none).
+  using FunctionMaker = QorKalInitializer* (*)(QorKalLoader& loader, const QorKalType& type,
+                                               const QorKalLocationI& location, int kind, const char* name,
+                                               const QorKalNode* dimensions, const QorKalNode* transition,
+                                               const QorKalLoader::NameSet& available);
+  static GenerateMaker Generate;
+  static DecisionVariableMaker DecisionVariables;
+  static FunctionMaker Functions;
 };
 
 // ---- value services of the builder (defined where noted) ----
