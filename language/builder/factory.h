@@ -2,6 +2,7 @@
 // modelling objects, records everything it makes and ends it with the model.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "language/arrays/map_handles.h"
@@ -46,6 +47,8 @@ class QorNumExprArray;
 class QorMapI;
 class QorMapIndexArray;
 class QorKalLoader;
+class QorIntIndexI;
+class QorNumIndexI;
 class GeneratorNotifiedPlugIn;
 
 // Not built yet by their layers; the factory only passes them along.
@@ -109,7 +112,7 @@ public:
   void removeAnyExpr(QorExtractableI* expr) const;
   void removeGenerator(QorGeneratorI* generator) const;
   bool hasGenerator(const QorGeneratorI* generator) const;
-  long getGeneratorCount() const { return (long)generators.size(); }
+  long getGeneratorCount() const { return generatorCount; }
 
   // Record sizes, for inspection.
   long getConstraintCount() const { return constraints.getSize(); }
@@ -199,6 +202,14 @@ public:
   QorConstraintI* lt(QorIntExprI* a, QorIntExprI* b) const;
   QorConstraintI* gt(QorIntExprI* a, QorIntExprI* b) const;
 
+  // --- conditional expressions c ? a : b (nothing recorded) ---
+  QorNumExprI* conditionalNum(QorConstraintI* c, QorNumExprI* a, QorNumExprI* b) const;
+  QorIntExprI* conditionalInt(QorConstraintI* c, QorIntExprI* a, QorIntExprI* b) const;
+  QorIntCollectionExprI* conditionalIntSet(QorConstraintI* c, QorIntCollectionExprI* a,
+                                           QorIntCollectionExprI* b) const;
+  QorNumCollectionExprI* conditionalNumSet(QorConstraintI* c, QorNumCollectionExprI* a,
+                                           QorNumCollectionExprI* b) const;
+
   // --- logical constraints and filters ---
   QorConstraintI* conditionalCt(QorConstraintI* c, QorConstraintI* a, QorConstraintI* b) const;
   QorConstraintI* implyCt(QorConstraintI* a, QorConstraintI* b) const;
@@ -224,14 +235,25 @@ public:
   QorConstraintI* rangeGTGE(QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) const;
   QorConstraintI* rangeGTGT(QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) const;
 
-  // --- generators ---
+  // --- indexes, generators, comprehensions, foralls, sums ---
+  // A new index, recorded (released with the unused expressions).
+  QorIntIndexI* intIndex(const char* name = nullptr) const;
+  QorNumIndexI* numIndex(const char* name = nullptr) const;
   // An index running over a collection expression, recorded.
   QorGeneratorI* generator(QorExtractableI* index, QorExtractableI* collectionExpr) const;
   // Adds the filter "i before j in the collection" to the generator; both recorded.
   QorGeneratorI* orderedGenerator(QorRttiEnvObjectI* collection, QorGeneratorI* generator, QorExtractableI* i,
                                   QorExtractableI* j) const;
 
-  // --- objectives (the objective is not recorded: the model owns it) ---
+  // A comprehension over the generators (at least one), not recorded.
+  QorComprehensionI* comprehension(const std::vector<QorGeneratorI*>& generators) const;
+  // The body posted once per instantiation of the comprehension; recorded.
+  QorConstraintI* forAll(QorComprehensionI* comprehension, QorConstraintI* body, const char* name = nullptr) const;
+  // Sum of the body over the comprehension (integer for an integer body); not recorded.
+  QorNumExprI* sum(QorComprehensionI* comprehension, QorNumExprI* body) const;
+
+  // --- objectives (recorded with recordExtractable) ---
+  // sense +1 minimize, -1 maximize.
   QorExtractableI* objective(QorNumExprI* expr, int sense, const char* name = nullptr) const;
 
   // --- decision variables and expressions ---
@@ -248,9 +270,15 @@ public:
   QorExtractableI* staticLex(const std::vector<QorNumExprI*>& criteria) const;
   QorExtractableI* staticLex(QorNumCollectedMapI* criteria) const;
 
-  // --- scheduling (not built yet: internal error) ---
+  // --- piecewise functions, strings, scheduling ---
+  // Checks its arguments; the function class itself is not built yet.
+  QorNumExprI* piecewise(QorNumExprI* x, const std::vector<QorNumExprI*>& points,
+                         const std::vector<QorNumExprI*>& slopes, QorNumExprI* x0, QorNumExprI* y0) const;
+  QorIntExprI* atoi(QorExtractableI* text) const;
+  QorExtractableI* itoa(QorIntExprI* value) const;
   QorExtractableI* intervalVar(const char* name, const std::vector<QorKalValue>* properties) const;
   QorExtractableI* intervalVar(const std::vector<QorKalValue>* properties) const;
+  QorExtractableI* sequenceVar(const char* name, QorExtractableI* intervals) const;
 
   // --- arrays of declared elements (data environment, reference counted) ---
   QorExtractableMap varMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
@@ -316,8 +344,10 @@ private:
   mutable QorExtractableArray constraints;
   mutable std::vector<QorNumExprI*> numExprs;
   mutable std::vector<QorExtractableI*> anyExprs;
-  // Insertion-ordered generator set.
+  // Insertion-ordered generator set: removed entries leave an empty slot.
   mutable std::vector<QorGeneratorI*> generators;
+  mutable std::unordered_map<const QorGeneratorI*, size_t> generatorPositions;
+  mutable long generatorCount = 0;
   GeneratorNotifiedPlugIn* watch = nullptr;
   mutable std::vector<QorRttiEnvObjectI*> objects;
   mutable std::vector<QorSearchPhaseI*> searchPhases;
