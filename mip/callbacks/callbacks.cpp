@@ -5,6 +5,7 @@
 #include <new>
 
 #include "mip/callbacks/callback_manager.h"
+#include "mip/solver/evaluator.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
@@ -169,11 +170,21 @@ const vrxlp* QorOptimizationCallbackManager::getRedLP() const {
   return red;
 }
 
-// The evaluator of expressions over column values does not exist yet: the
-// information managers run without one, as when making it fails.
-QorMIPInfoCallbackManager::~QorMIPInfoCallbackManager() {}
-void QorMIPInfoCallbackManager::init() { evaluator = nullptr; }
-void QorMIPInfoCallbackManager::finit() { evaluator = nullptr; }
+QorMIPInfoCallbackManager::~QorMIPInfoCallbackManager() { delete evaluator; }
+
+// A manager without an evaluator still runs its callbacks.
+void QorMIPInfoCallbackManager::init() {
+  try {
+    evaluator = new (solver->getEnv()) VrxEvaluatorI(solver->getEnv(), solver, nullptr, 0);
+  } catch (...) {
+    evaluator = nullptr;
+  }
+}
+
+void QorMIPInfoCallbackManager::finit() {
+  delete evaluator;
+  evaluator = nullptr;
+}
 
 long long QorMIPCallbackManager::getCurrentNodeDepth() const {
   long long depth = 0;

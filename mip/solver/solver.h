@@ -25,6 +25,7 @@ class QorObjectiveI;
 class QorRangeI;
 class QorForAllRangeI;
 class QorNumVarArray;
+class QorNumExprI;
 class QorLPExtractorManager;
 class QorDefaultLPExtractor;
 class QorColumnExtractor;
@@ -456,6 +457,12 @@ class QorVoraxI : public QorAlgorithmI {
   double getReducedCost(const QorNumVarI* v) const;
   void getReducedCosts(QorNumArray values, QorNumVarArray vars) const;
   double getAX(const QorExtractableI* range) const;
+  // Activities of an array of ranges: one library call for the linear rows, one for the quadratic ones.
+  void getAX(QorNumArray values, QorExtractableArray ranges) const;
+  // Dual slack vector of a quadratic constraint, as values and their variables.
+  void getQCDSlack(const QorExtractableI* range, QorNumArray& values, QorNumVarArray& vars) const;
+  // Value of an expression in a pool solution.
+  double getValue(const QorNumExprI* e, long soln) const;
   double getQCAX(const int* cell) const;
   // Whether a row cell of the object denotes one of its quadratic constraints.
   bool isQCCell(const int* cell, const QorExtractableI* object) const;

@@ -1,5 +1,8 @@
 // Solution values, read whole from the library on first use.
+#include "mip/solver/evaluator.h"
 #include "mip/solver/solver.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/objective.h"
 #include "modelling/env/arrays.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/expr/expr_arrays.h"
@@ -301,4 +304,89 @@ double QorVoraxI::getQCAX(const int* cell) const {
 double QorVoraxI::getAX(const QorExtractableI* range) const {
   const int* cell = getConIndexOrException(range);
   return isQCCell(cell, range) ? getQCAX(cell) : getAX(cell);
+}
+
+// ---- Values on a vector of column values ----
+
+VrxEvaluatorI::VrxEvaluatorI(QorEnvI* e, const QorVoraxI* s, const double* v, long n)
+    : QorAlgorithmI(e), solver(s), values(v), count(n) {}
+
+double VrxEvaluatorI::getValue(const QorNumVarI* v) const {
+  const int* cell = solver->getVarIndexOrException(reinterpret_cast<const QorExtractableI*>(v));
+  if (*cell < 0 || *cell >= count) solver->throwNotExtracted(reinterpret_cast<const QorExtractableI*>(v));
+  return values[*cell];
+}
+
+double VrxEvaluatorI::getObjValue() const {
+  const QorObjectiveI* o = solver->getObjective();
+  return o ? getValue(o) : 0.0;
+}
+
+double VrxEvaluatorI::getValue(const QorObjectiveI* o) const {
+  if (!o || o != solver->getObjective()) solver->throwNotExtracted(reinterpret_cast<const QorExtractableI*>(o));
+  const QorNumExprI* e = o->getExpr();
+  return e ? e->eval(QorAlgorithm(const_cast<VrxEvaluatorI*>(this))) : 0.0;
+}
+
+double QorVoraxI::getValue(const QorNumExprI* e, long soln) const {
+  if (!e) return 0.0;
+  validateSolnPoolX(soln);
+  VrxEvaluatorI* evaluator = new (getEnv()) VrxEvaluatorI(getEnv(), this, poolXCache.values.data, poolXCache.values.num);
+  double v = 0.0;
+  try {
+    v = e->eval(QorAlgorithm(evaluator));
+  } catch (...) {
+    delete evaluator;
+    throw;
+  }
+  delete evaluator;
+  return v;
+}
+
+void QorVoraxI::getAX(QorNumArray values, QorExtractableArray ranges) const {
+  flush(1);
+  int room = nRows > nQCs ? nRows : nQCs;
+  tmpNum.reserve(room > 0 ? room : 1);
+  if (nRows > 0) {
+    if (int st = VRXLgetax(env, lp, tmpNum.data, 0, nRows - 1)) vrxthrow(st);
+  }
+  values.clear();
+  const long n = ranges.getSize();
+  if (n == 0) return;
+  for (long i = 0; i < n; ++i) values.add(0.0);
+  bool quadratic = false;
+  for (long i = 0; i < n; ++i) {
+    const int* cell = getConIndexOrException(ranges[i]);
+    if (isQCCell(cell, ranges[i]))
+      quadratic = true;
+    else
+      values[i] = tmpNum.data[*cell];
+  }
+  if (!quadratic) return;
+  if (int st = VRXLgetxqxax(env, lp, tmpNum.data, 0, nQCs - 1)) vrxthrow(st);
+  for (long i = 0; i < n; ++i) {
+    const int* cell = getConIndexOrException(ranges[i]);
+    if (isQCCell(cell, ranges[i])) values[i] = tmpNum.data[*cell];
+  }
+}
+
+void QorVoraxI::getQCDSlack(const QorExtractableI* r, QorNumArray& values, QorNumVarArray& vars) const {
+  values.clear();
+  vars.clear();
+  flush(1);
+  if (VRXLgetprobtype(env, lp) != 10) throw QorVorax::Exception("Not a quadratically constrained program", -1);
+  const int* cell = getConIndexOrException(r);
+  if (!isQCCell(cell, r)) throw QorVorax::Exception("Not a quadratic constraint.", -1);
+  QorCarray<int> indices(nCols > 0 ? nCols : 1);
+  QorCarray<double> slack(nCols > 0 ? nCols : 1);
+  int count = 0, surplus = 0;
+  if (int st = VRXLgetqconstrdslack(env, lp, *cell, &count, indices.data, slack.data, nCols, &surplus))
+    vrxthrow(st);
+  for (int k = 0; k < count; ++k) {
+    values.add(slack.data[k]);
+    int j = indices.data[k];
+    QorExtractableI* var = nullptr;
+    if (j >= 0 && j < nCols && j < colIndexManager->objects.getSize()) var = colIndexManager->getObject(j);
+    vars.add(QorNumVar(static_cast<QorNumVarI*>(var)));
+  }
 }

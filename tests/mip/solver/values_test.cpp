@@ -12,6 +12,7 @@
 #include "modelling/env/env.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/objects/extractable_array.h"
 
@@ -125,6 +126,25 @@ TEST_F(VoraxValues, SlacksDualsReducedCostsAndPoolValues) {
   // The pool holds the solution found; its values agree with the current ones.
   EXPECT_NEAR(s->getObjValue(0L), 11, 1e-6);
   EXPECT_NEAR(s->getValue(y.getImpl(), 0L), 1, 1e-6);
+  // An expression evaluated on the pool solution; null gives 0.
+  QorNumExprArg objExpr = 3.0 * x + 2.0 * y + 1.0;
+  EXPECT_NEAR(s->getValue(objExpr.getImpl(), 0L), 12, 1e-6);
+  EXPECT_EQ(s->getValue(static_cast<const QorNumExprI*>(nullptr), 0L), 0.0);
+  // Activities of both rows at once.
+  QorNumArray ax(env, 0);
+  s->getAX(ax, cons);
+  ASSERT_EQ(ax.getSize(), 2);
+  EXPECT_NEAR(ax[0], 4, 1e-6);
+  EXPECT_NEAR(ax[1], 6, 1e-6);
+  // Dual slack vectors exist only for quadratically constrained programs.
+  QorNumVarArray slackVars(env);
+  try {
+    s->getQCDSlack(c1.getImpl(), ax, slackVars);
+    FAIL();
+  } catch (const QorVorax::Exception& e) {
+    EXPECT_STREQ(e.getMessage(), "Not a quadratically constrained program");
+    EXPECT_EQ(e.getStatus(), -1);
+  }
 
   // As an LP the duals and reduced costs exist: x + y <= 4 binds with x at its bound.
   QorCarray<int*> both;

@@ -1,0 +1,28 @@
+// Evaluates modelling-layer expressions on a vector of column values of one
+// solver object: a pool solution, or the point a callback sees.
+#pragma once
+
+#include "modelling/env/algorithm.h"
+
+class QorVoraxI;
+
+class VrxEvaluatorI : public QorAlgorithmI {
+ public:
+  VrxEvaluatorI(QorEnvI* env, const QorVoraxI* solver, const double* values, long count);
+  long doExtract(const QorExtractableI*, void**) override { return 0; }
+  long doRemove(const QorExtractableI*, void*) override { return 0; }
+  long doApply(const QorChange*, void**, const QorExtractableI*) override { return 0; }
+  double getObjValue() const override;
+  double getValue(const QorNumVarI* v) const override;
+  double getValue(const QorObjectiveI* o) const override;
+  // Points the evaluator at another vector of column values.
+  void setValues(const double* v, long n) {
+    values = v;
+    count = n;
+  }
+
+ private:
+  const QorVoraxI* solver;
+  const double* values;
+  long count;
+};
