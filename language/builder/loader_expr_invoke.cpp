@@ -1,0 +1,261 @@
+// TEMPORARY evaluation of built-in functions and operators, until the
+// built-in library evaluates its own registrations. Each class name of the
+// catalogue that a linear or integer model needs maps to the factory builder
+// or modelling operation it stands for.
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "language/builder/conditional.h"
+#include "language/builder/factory.h"
+#include "language/builder/loader.h"
+#include "language/builder/loader_expr_support.h"
+#include "language/builtins/function.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/set_exprs.h"
+#include "modelling/collections/range.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/operators.h"
+
+namespace kalexpr {
+
+QorRttiEnvObjectI* ObjectOf(const QorKalValue& value) {
+  if (value.getTag() != QorKalValue::POINTER) return nullptr;
+  return static_cast<QorRttiEnvObjectI*>(value.getPointer());
+}
+
+QorExtractableI* ExtractableOf(const QorKalValue& value) {
+  QorRttiEnvObjectI* object = ObjectOf(value);
+  if (!object || !object->isType(QorExtractableI::GetTypeInfo())) return nullptr;
+  return static_cast<QorExtractableI*>(object);
+}
+
+bool IsNullObject(const QorKalValue& value) {
+  return value.getTag() == QorKalValue::POINTER && value.getPointer() == nullptr;
+}
+
+QorConstraintI* ConstantConstraint(const QorKalKorvelFactory& factory, const QorKalValue& value) {
+  long v = value.getTag() == QorKalValue::DOUBLE ? (long)value.getDouble() : value.getLong();
+  return factory.literalCt(v != 0 ? 1 : 0);
+}
+
+namespace {
+
+using Factory = QorKalKorvelFactory;
+using Builtin = QorKalValue (*)(const Factory&, const ValueList&);
+
+[[noreturn]] void notYet(const char* what) { throw QorKalInternal("NOT YET", what, __FILE__, __LINE__); }
+
+const QorKalValue& arg(const ValueList& a, size_t i) {
+  if (i >= a.size()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return a[i];
+}
+
+QorKalValue object(QorExtractableI* x) { return QorKalValue::Pointer(x); }
+
+QorIntExprI* I(const Factory& f, const ValueList& a, size_t i) {
+  QorIntExprI* e = f.getLiteralInt(arg(a, i));
+  if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return e;
+}
+QorNumExprI* N(const Factory& f, const ValueList& a, size_t i) {
+  QorNumExprI* e = f.getLiteralNum(arg(a, i));
+  if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return e;
+}
+QorConstraintI* C(const Factory& f, const ValueList& a, size_t i) {
+  QorConstraintI* c = f.getLiteralConstraint(arg(a, i));
+  if (!c) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return c;
+}
+
+// The generators of an aggregate, handed over as a POINTER value.
+QorComprehensionI* comprehension(const Factory& f, const ValueList& a) {
+  auto* generators = static_cast<QorKalLoader::GeneratorArray*>(arg(a, 0).getPointer());
+  if (!generators || generators->empty()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return QorComprehensionI::Make(f.getModelEnv(), (long)generators->size(), generators->data());
+}
+
+QorConstraintI* record(const Factory& f, const QorConstraint& c) { return f.recordConstraint(c.getImpl()); }
+
+template <QorIntExprArg (*Agg)(QorComprehensionI*, QorIntExprArg)>
+QorKalValue intAggregate(const Factory& f, const ValueList& a) {
+  QorIntExprI* body = I(f, a, 1);
+  return object(Agg(comprehension(f, a), QorIntExprArg(body)).getImpl());
+}
+template <QorNumExprArg (*Agg)(QorComprehensionI*, QorNumExprArg)>
+QorKalValue numAggregate(const Factory& f, const ValueList& a) {
+  QorNumExprI* body = N(f, a, 1);
+  return object(Agg(comprehension(f, a), QorNumExprArg(body)).getImpl());
+}
+
+long cardinality(const Factory& f, const QorKalValue& v) {
+  QorRttiEnvObjectI* o = ObjectOf(v);
+  if (!o) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (o->isType(QorDiscreteDataCollectionI::GetTypeInfo())) return static_cast<QorDiscreteDataCollectionI*>(o)->getSize();
+  if (o->isType(QorIntRangeExprI::GetTypeInfo())) {
+    auto* range = static_cast<QorIntRangeExprI*>(o);
+    if (range->isGround()) {
+      QorIntRangeI* r = f.evaluate(range);
+      if (r) return r->getSize();
+    }
+  }
+  if (o->isType(QorIntCollectionExprI::GetTypeInfo())) {
+    if (QorIntCollectionI* c = f.getIntCollectionIfConst(static_cast<QorExtractableI*>(o))) return c->getSize();
+  }
+  if (o->isType(QorNumCollectionExprI::GetTypeInfo())) {
+    if (QorNumCollectionI* c = f.getNumCollectionIfConst(static_cast<QorExtractableI*>(o))) return c->getSize();
+  }
+  notYet("card of a set expression");
+}
+
+// minl/maxl over any number of operands.
+template <bool isMax>
+QorKalValue foldInt(const Factory& f, const ValueList& a) {
+  QorIntExprArg acc(I(f, a, 0));
+  for (size_t i = 1; i < a.size(); ++i)
+    acc = isMax ? QorMax(acc, QorIntExprArg(I(f, a, i))) : QorMin(acc, QorIntExprArg(I(f, a, i)));
+  return object(acc.getImpl());
+}
+template <bool isMax>
+QorKalValue foldNum(const Factory& f, const ValueList& a) {
+  QorNumExprArg acc(N(f, a, 0));
+  for (size_t i = 1; i < a.size(); ++i)
+    acc = isMax ? QorMax(acc, QorNumExprArg(N(f, a, i))) : QorMin(acc, QorNumExprArg(N(f, a, i)));
+  return object(acc.getImpl());
+}
+
+const std::unordered_map<std::string, Builtin>& table() {
+  static const std::unordered_map<std::string, Builtin> builtins = {
+      // Arithmetic.
+      {"PlusInt", [](const Factory& f, const ValueList& a) { return object(f.plus(I(f, a, 0), I(f, a, 1))); }},
+      {"MinusInt", [](const Factory& f, const ValueList& a) { return object(f.minus(I(f, a, 0), I(f, a, 1))); }},
+      {"MultInt", [](const Factory& f, const ValueList& a) { return object(f.mult(I(f, a, 0), I(f, a, 1))); }},
+      {"DivInt", [](const Factory& f, const ValueList& a) { return object(f.div(I(f, a, 0), I(f, a, 1))); }},
+      {"ModInt", [](const Factory& f, const ValueList& a) { return object(f.mod(I(f, a, 0), I(f, a, 1))); }},
+      {"NegInt", [](const Factory& f, const ValueList& a) { return object(f.neg(I(f, a, 0))); }},
+      {"PlusNum", [](const Factory& f, const ValueList& a) { return object(f.plus(N(f, a, 0), N(f, a, 1))); }},
+      {"MinusNum", [](const Factory& f, const ValueList& a) { return object(f.minus(N(f, a, 0), N(f, a, 1))); }},
+      {"MultNum", [](const Factory& f, const ValueList& a) { return object(f.mult(N(f, a, 0), N(f, a, 1))); }},
+      {"DivNum", [](const Factory& f, const ValueList& a) { return object(f.div(N(f, a, 0), N(f, a, 1))); }},
+      {"NegNum", [](const Factory& f, const ValueList& a) { return object(f.neg(N(f, a, 0))); }},
+      // Comparisons.
+      {"EqInt", [](const Factory& f, const ValueList& a) { return object(f.eq(I(f, a, 0), I(f, a, 1))); }},
+      {"LtInt", [](const Factory& f, const ValueList& a) { return object(f.lt(I(f, a, 0), I(f, a, 1))); }},
+      {"GtInt", [](const Factory& f, const ValueList& a) { return object(f.gt(I(f, a, 0), I(f, a, 1))); }},
+      {"EqNum", [](const Factory& f, const ValueList& a) { return object(f.eq(N(f, a, 0), N(f, a, 1))); }},
+      {"LeNum", [](const Factory& f, const ValueList& a) { return object(f.le(N(f, a, 0), N(f, a, 1))); }},
+      {"GeNum", [](const Factory& f, const ValueList& a) { return object(f.ge(N(f, a, 0), N(f, a, 1))); }},
+      {"LtNum", [](const Factory& f, const ValueList& a) { return object(f.lt(N(f, a, 0), N(f, a, 1))); }},
+      {"GtNum", [](const Factory& f, const ValueList& a) { return object(f.gt(N(f, a, 0), N(f, a, 1))); }},
+      {"NeNum",
+       [](const Factory& f, const ValueList& a) {
+         return object(record(f, QorNot(QorConstraint(f.eq(N(f, a, 0), N(f, a, 1))))));
+       }},
+      // Logic.
+      {"AndCt", [](const Factory& f, const ValueList& a) { return object(f.andCt(C(f, a, 0), C(f, a, 1))); }},
+      {"ImplyCt", [](const Factory& f, const ValueList& a) { return object(f.implyCt(C(f, a, 0), C(f, a, 1))); }},
+      {"OrCt",
+       [](const Factory& f, const ValueList& a) {
+         return object(record(f, QorConstraint(C(f, a, 0)) || QorConstraint(C(f, a, 1))));
+       }},
+      {"NotCt", [](const Factory& f, const ValueList& a) { return object(record(f, QorNot(QorConstraint(C(f, a, 0))))); }},
+      {"BooleanBlock",
+       [](const Factory& f, const ValueList& a) {
+         QorConstraintI* acc = C(f, a, 0);
+         for (size_t i = 1; i < a.size(); ++i) acc = f.andCt(acc, C(f, a, i));
+         return object(acc);
+       }},
+      // Aggregates.
+      {"SumInt", intAggregate<QorAggregatedSum>},
+      {"ProdInt", intAggregate<QorAggregatedProd>},
+      {"MinInt", intAggregate<QorAggregatedMin>},
+      {"MaxInt", intAggregate<QorAggregatedMax>},
+      {"SumNum", numAggregate<QorAggregatedSum>},
+      {"ProdNum", numAggregate<QorAggregatedProd>},
+      {"MinNum", numAggregate<QorAggregatedMin>},
+      {"MaxNum", numAggregate<QorAggregatedMax>},
+      {"AggAndCt",
+       [](const Factory& f, const ValueList& a) {
+         QorConstraintI* body = C(f, a, 1);
+         return object(record(f, QorAggregatedAnd(comprehension(f, a), QorConstraint(body))));
+       }},
+      {"AggOrCt",
+       [](const Factory& f, const ValueList& a) {
+         QorConstraintI* body = C(f, a, 1);
+         return object(record(f, QorAggregatedOr(comprehension(f, a), QorConstraint(body))));
+       }},
+      {"ForAll",
+       [](const Factory& f, const ValueList& a) {
+         QorConstraintI* body = C(f, a, 1);
+         return object(record(f, QorForAll(comprehension(f, a), QorConstraint(body))));
+       }},
+      {"MaxlInt", foldInt<true>},
+      {"MinlInt", foldInt<false>},
+      {"MaxlNum", foldNum<true>},
+      {"MinlNum", foldNum<false>},
+      // Sets.
+      {"Card", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
+      {"CardRange", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
+      // Conditionals (the loader calls them only for conditions it cannot decide).
+      {"ConditionalCt",
+       [](const Factory& f, const ValueList& a) {
+         return object(f.conditionalCt(C(f, a, 0), C(f, a, 1), C(f, a, 2)));
+       }},
+      {"ConditionalInt",
+       [](const Factory& f, const ValueList& a) {
+         QorEnvI* env = f.getModelEnv();
+         return object(new (env) QorConditionalIntExprI(env, C(f, a, 0), I(f, a, 1), I(f, a, 2)));
+       }},
+      {"ConditionalNum",
+       [](const Factory& f, const ValueList& a) {
+         QorEnvI* env = f.getModelEnv();
+         return object(new (env) QorConditionalNumExprI(env, C(f, a, 0), N(f, a, 1), N(f, a, 2)));
+       }},
+      {"ConditionalIntSet",
+       [](const Factory& f, const ValueList& a) {
+         QorEnvI* env = f.getModelEnv();
+         return object(new (env) QorConditionalIntSetExprI(env, C(f, a, 0), f.getLiteralIntCollection(arg(a, 1)),
+                                                           f.getLiteralIntCollection(arg(a, 2))));
+       }},
+      {"ConditionalNumSet",
+       [](const Factory& f, const ValueList& a) {
+         QorEnvI* env = f.getModelEnv();
+         return object(new (env) QorConditionalNumSetExprI(env, C(f, a, 0), f.getLiteralNumCollection(arg(a, 1)),
+                                                           f.getLiteralNumCollection(arg(a, 2))));
+       }},
+      // Range constraints lo OP x OP hi.
+      {"RangeCtLELEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLELE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtLTLEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtLELTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLELT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtLTLTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtGEGEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtGTGEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtGEGTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtGTGTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
+      {"RangeCtLELENum", [](const Factory& f, const ValueList& a) { return object(f.rangeLELE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtLTLENum", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtLELTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeLELT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtLTLTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtGEGENum", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtGTGENum", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtGEGTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"RangeCtGTGTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+  };
+  return builtins;
+}
+
+}  // namespace
+
+QorKalValue Invoke(const QorKalFunction& function, const QorKalKorvelFactory& factory, const ValueList& arguments) {
+  const char* name = function.getClassName() ? function.getClassName() : function.getName();
+  const auto& builtins = table();
+  auto found = builtins.find(name ? name : "");
+  if (found == builtins.end()) notYet(name ? name : "built-in");
+  return found->second(factory, arguments);
+}
+
+}  // namespace kalexpr
