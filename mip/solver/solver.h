@@ -26,6 +26,7 @@ class QorRangeI;
 class QorForAllRangeI;
 class QorNumVarArray;
 class QorNumExprI;
+class QorConstraintI;
 class QorLPExtractorManager;
 class QorDefaultLPExtractor;
 class QorColumnExtractor;
@@ -279,6 +280,8 @@ class QorVoraxI : public QorAlgorithmI {
   void flushOrder() const;
   void unflushOrder();
   bool isMIP() const;
+  // Appends the instances that the extraction added for a forall constraint.
+  void getForAllRanges(QorExtractableArray output, const QorConstraintI* forall) const;
   bool hasGeneralConstraints() const;
   void fixProbType() const;
 

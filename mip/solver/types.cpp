@@ -1,7 +1,10 @@
 // Column types, conversion types, and removal of rows and columns.
 #include <climits>
 
+#include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/objects/extractable_array.h"
 
 void QorVoraxI::setType(const int* cell, Type letter) {
   invalidate();
@@ -143,4 +146,12 @@ void QorVoraxI::removeColumns(const QorCarray<int*>& cells) {
   nCols -= n;
   colIndexManager->remove(cells);
   fixQCs();
+}
+
+void QorVoraxI::getForAllRanges(QorExtractableArray output, const QorConstraintI* forall) const {
+  const QorExtractableI* e = forall;
+  if (!forall || !e->isType(QorForAllI::GetTypeInfo()) || !extractorManager->isExtracted(e)) throwNotExtracted(e);
+  const long id = e->getId();
+  const long n = extractorManager->getConNadded(id);
+  for (long i = 0; i < n; ++i) output.add(QorExtractable(extractorManager->getConAdded(id, i)));
 }

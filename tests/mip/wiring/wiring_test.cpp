@@ -481,3 +481,20 @@ TEST_F(Wired, ExportOfAnExtractedModelReadsBackWithTheSameOptimumAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Wired, ForAllRangesAnswerOnlyForExtractedForalls) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorModel mod(env);
+  QorRange r = (x <= 4.0);
+  mod.add(r);
+  vorax.extract(mod);
+  QorExtractableArray out(env);
+  // A range is no forall, and nothing here extracted one.
+  EXPECT_THROW(s()->getForAllRanges(out, r.getImpl()), QorAlgorithm::NotExtractedException);
+  EXPECT_THROW(s()->getForAllRanges(out, nullptr), QorAlgorithm::NotExtractedException);
+  EXPECT_EQ(out.getSize(), 0);
+}
+
+}  // namespace
