@@ -1,0 +1,309 @@
+// Solution getters of a model instance, the solution print and results text,
+// result publishing and the data exports.
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+
+#include "language/elements/element_table.h"
+#include "language/elements/element_view.h"
+#include "language/elements/model_definition.h"
+#include "language/elements/model_source.h"
+#include "language/instance/model.h"
+#include "language/instance/prefix_stream.h"
+#include "language/instance/result_publisher.h"
+#include "language/instance/solution_getter.h"
+#include "language/messages/error_handler.h"
+#include "language/messages/messages.h"
+#include "language/printer/profiler.h"
+#include "language/run/settings.h"
+#include "language/util/kal_utils.h"
+#include "mip/solver/solver.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/extractable.h"
+#include "src/data/serializer.h"
+#include "vorax/include/vorax.h"
+
+namespace {
+
+// Writes each decision variable met in a value as its value in the current solution.
+class SolutionValueSerializer : public QorKalExtractableSerializerI {
+public:
+  SolutionValueSerializer(QorEnvI* env, QorKalSolutionGetterI* getter)
+      : QorKalExtractableSerializerI(env), _getter(getter) {}
+  void printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) override {
+    auto* var = dynamic_cast<const QorNumVarI*>(object.getImpl());
+    if (!var) throw QorKalInternal("solution value of a non-variable", __FILE__, __LINE__);
+    if (var->isInteger())
+      serializer.printInt(static_cast<long>(_getter->getIntValue(var)));
+    else
+      serializer.printNum(_getter->getNumValue(var));
+  }
+  void printExtractable(const QorExtractable& object, std::ostream& out) override {
+    auto* var = dynamic_cast<const QorNumVarI*>(object.getImpl());
+    if (!var) throw QorKalInternal("solution value of a non-variable", __FILE__, __LINE__);
+    if (var->isInteger())
+      out << _getter->getIntValue(var);
+    else
+      QorKalDataSerializerI::PrintNum(out, _getter->getNumValue(var), -1);
+  }
+
+private:
+  QorKalSolutionGetterI* _getter;
+};
+
+void PrintDecisionVariable(QorKalDataSerializerI& serializer, QorKalElementTableElementI& element,
+                           SolutionValueSerializer& values) {
+  void* pointer = element.getInternalValue().getPointer();
+  serializer.startElement(element.getName(), 0);
+  serializer.setNoSeparator();
+  if (element.isMap()) {
+    serializer.printArray(static_cast<const QorMapI*>(pointer), &values);
+  } else {
+    QorExtractable var(static_cast<QorExtractableI*>(pointer));
+    values.printExtractable(var, serializer);
+  }
+  serializer.endElement();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- solution getters
+
+void QorKalModelI::checkSolutionAvailable() {
+  bool ok = _model && (_generated || _loaded) && getCurrentSolutionGetter()->isSolutionAvailable();
+  if (!ok) throw NoSolutionAvailable();
+}
+
+void QorKalModelI::resetSolutionGetter() {
+  _currentSolutionGetter = nullptr;
+  delete _callbackSolutionGetter;
+  _callbackSolutionGetter = nullptr;
+  clearElementCache(1L);
+}
+
+void QorKalModelI::setZeroSolutionGetter() {
+  getDefaultSolutionGetter();
+  if (!_zeroSolutionGetter) _zeroSolutionGetter = new (getAlgoEnv()) ZeroSolutionGetter(getAlgoEnv(), nullptr, nullptr);
+  _currentSolutionGetter = _zeroSolutionGetter;
+  clearElementCache(1L);
+}
+
+void QorKalModelI::setStatusSolutionGetter(int64_t solutionAvailable, int64_t warnObsolete) {
+  if (_statusSolutionGetter) {
+    resetSolutionGetter();
+    delete _statusSolutionGetter;
+    _statusSolutionGetter = nullptr;
+  }
+  QorKalSolutionGetterI* wrapped = getCurrentSolutionGetter();
+  _statusSolutionGetter = new (getAlgoEnv()) StatusSolutionGetter(wrapped, solutionAvailable, warnObsolete);
+  _currentSolutionGetter = _statusSolutionGetter;
+  clearElementCache(1L);
+}
+
+bool QorKalModelI::setPoolSolution(int64_t index) {
+  if (!hasVorax()) return false;
+  if (index < 0) {
+    resetSolutionGetter();
+    return true;
+  }
+  auto* vorax = static_cast<QorVoraxI*>(_algorithm);
+  if (!vorax) return false;
+  int64_t count = VRXLgetsolnpoolnumsolns(vorax->getVoraxEnv(), vorax->getVoraxLP());
+  if (index >= count) return false;
+  if (!_poolSolutionGetter) _poolSolutionGetter = newDefaultSolutionPoolGetter();
+  if (!_poolSolutionGetter) return false;
+  getDefaultSolutionGetter();
+  _currentSolutionGetter = _poolSolutionGetter;
+  clearElementCache(1L);
+  _poolSolutionGetter->setPoolIndex(index);
+  return true;
+}
+
+// ---------------------------------------------------------------- solution print
+
+void QorKalModelI::printSolution(std::ostream& os, const char* header) {
+  checkSolutionAvailable();
+  QorEnvI* env = getAlgoEnv();
+  QorKalSolutionGetterI* getter = getCurrentSolutionGetter();
+  QorKalDataSerializerI* serializer = new (env) QorKalDataSerializerI(env, *_settings, os, header);
+  SolutionValueSerializer* values = new (env) SolutionValueSerializer(env, getter);
+  QorKalElementTableIterator* it = makeElementIterator(1);
+  try {
+    if (it) {
+      {
+        prefix_ostream comment(os.rdbuf(), "// ", 3);
+        getter->printSolutionTitle(comment, 1);
+        comment.flush();
+      }
+      os << std::endl;
+      if (isConvertAllIntVars()) serializer->printComment("all integer decision variables converted to float");
+      for (; it->ok(); ++*it) {
+        auto* element = static_cast<QorKalElementTableElementI*>(**it);
+        if (element && element->isDecisionVariable()) PrintDecisionVariable(*serializer, *element, *values);
+      }
+    }
+  } catch (...) {
+    delete it;
+    delete values;
+    delete serializer;
+    throw;
+  }
+  delete it;
+  delete values;
+  delete serializer;
+  os.flush();
+}
+
+void QorKalModelI::exportResultsInText(std::ostream& os) {
+  printSolution(os, nullptr);
+  os << std::endl;
+  QorEnvI* env = getAlgoEnv();
+  QorKalDataSerializerI* serializer = new (env) QorKalDataSerializerI(env, *_settings, os, nullptr);
+  QorKalElementTableIterator* it = makeElementIterator(1);
+  try {
+    if (it)
+      for (; it->ok(); ++*it) {
+        auto* element = static_cast<QorKalElementTableElementI*>(**it);
+        if (element && element->isPostProcessing() && element->isDiscreteDataCollection())
+          serializer->printElement(*element);
+      }
+  } catch (...) {
+    delete it;
+    delete serializer;
+    throw;
+  }
+  delete it;
+  delete serializer;
+  os.flush();
+}
+
+void QorKalModelI::saveResultsInText(const char* path) {
+  std::ofstream out;
+  if (path) out.open(path, std::ios::out | std::ios::trunc);
+  if (!out) {
+    // Nothing can be written; the solution is still checked first.
+    checkSolutionAvailable();
+    return;
+  }
+  exportResultsInText(out);
+  out.close();
+}
+
+// ---------------------------------------------------------------- publishing
+
+void QorKalModelI::addResultPublisher(QorKalResultPublisherI* publisher) {
+  if (publisher) _resultPublishers.push_back(publisher);
+}
+
+void QorKalModelI::addTableResultPublisher(QorKalResultPublisherI* publisher) {
+  addResultPublisher(publisher);
+  if (publisher) _tableResultPublishers.push_back(publisher);
+}
+
+void QorKalModelI::publishResults() {
+  for (QorKalResultPublisherI* publisher : _resultPublishers) {
+    if (!publisher) throw QorKalAssertFailed(__FILE__, __LINE__);
+    bool profiled = _settings->getProfiler() != nullptr;
+    if (profiled) _settings->enterProfilerSection(QorKalProfilerI::PUBLISH_RESULTS, publisher->getResultPublisherName());
+    try {
+      publisher->setKalModel(this);
+      publisher->setErrorHandler(getErrorHandler());
+      publisher->publish();
+    } catch (...) {
+      if (profiled) _settings->exitProfilerSection(QorKalProfilerI::PUBLISH_RESULTS);
+      throw;
+    }
+    if (profiled) _settings->exitProfilerSection(QorKalProfilerI::PUBLISH_RESULTS);
+  }
+}
+
+// ---------------------------------------------------------------- data exports
+
+void QorKalModelI::printData(const char* setting, const char* operation, bool external) {
+  if (!setting) return;
+  if (QorKalIsRunOnServer()) {
+    getErrorHandler()->warning(QorKalMessageImpl(QorKalMessages::CLOUD_UNSUPPORTED_WRITE_OP, operation, setting),
+                               QorKalLocationI::UNKNOWN);
+    return;
+  }
+  const QorKalModelSourceI* source = _definition->getModelSource();
+  if (source && source->isCompiled()) throw QorEncryptedModelException();
+  long precision = _settings->getDisplayPrecision();
+  _settings->setDisplayPrecision(-1);
+  try {
+    if (setting[0] == '-') {
+      if (external)
+        printExternalData(std::cout, nullptr);
+      else
+        printInternalData(std::cout, nullptr);
+    } else {
+      const char* file = QorKalBuildSourceName(getEnv(), setting, _path ? _path : "");
+      std::ofstream out(file, std::ios::out | std::ios::trunc);
+      if (out) {
+        if (external)
+          printExternalData(out, getName());
+        else
+          printInternalData(out, getName());
+      }
+    }
+  } catch (...) {
+    _settings->setDisplayPrecision(precision);
+    throw;
+  }
+  _settings->setDisplayPrecision(precision);
+}
+
+void QorKalModelI::printExternalData() {
+  printData(_settings->getExportExternalData(), "print external data", true);
+}
+
+void QorKalModelI::printInternalData() {
+  printData(_settings->getExportInternalData(), "print internal data", false);
+}
+
+void QorKalModelI::printExternalData(std::ostream& out, const char* name) {
+  getModel();
+  QorEnvI* env = getAlgoEnv();
+  QorKalDataSerializerI* serializer = new (env) QorKalDataSerializerI(env, *_settings, out, name);
+  QorKalElementTableIterator* it = makeElementIterator(1);
+  try {
+    if (it)
+      for (; it->ok(); ++*it) {
+        auto* element = static_cast<QorKalElementTableElementI*>(**it);
+        if (element && _elementTable->isExternalData(element->getName())) serializer->printElement(*element);
+      }
+  } catch (...) {
+    delete it;
+    delete serializer;
+    throw;
+  }
+  delete it;
+  delete serializer;
+  out.flush();
+}
+
+void QorKalModelI::printInternalData(std::ostream& out, const char* name) {
+  getModel();
+  QorEnvI* env = getAlgoEnv();
+  QorKalDataSerializerI* serializer = new (env) QorKalDataSerializerI(env, *_settings, out, name);
+  QorKalElementTableIterator* it = makeElementIterator(1);
+  try {
+    if (it)
+      for (; it->ok(); ++*it) {
+        auto* element = static_cast<QorKalElementTableElementI*>(**it);
+        if (element && _elementTable->isInternalData(element->getName()) && !element->isDecisionVariable() &&
+            !element->isDecisionExpression())
+          serializer->printElement(*element);
+      }
+  } catch (...) {
+    delete it;
+    delete serializer;
+    throw;
+  }
+  delete it;
+  delete serializer;
+  out.flush();
+}
