@@ -106,6 +106,8 @@ public:
   bool hasAlgorithm() const { return _algorithm != nullptr; }
   QorEnvI* getAlgoEnv() const;
   QorKalModelDefinitionI* getModelDefinition() const { return _definition; }
+  // The modelling-layer model as it stands, without loading: what the loader fills.
+  QorModelI* getKorvelModel() const { return _model; }
   QorKalModelI* getParent() const { return _parent; }
   bool isLoaded() const { return _loaded; }
   bool isGenerated() const { return _generated; }
