@@ -1,0 +1,113 @@
+#include "language/builder/lexicographic.h"
+
+#include "language/builder/factory.h"
+#include "language/messages/exceptions.h"
+#include "modelling/env/env.h"
+
+const char* const QorTimeLimitPropertyI::Limits = "TimeLimits";
+const char* const QorGapLimitPropertyI::Limits = "GapLimits";
+
+QorTimeLimitPropertyI::~QorTimeLimitPropertyI() { _limits.end(); }
+
+QorNamedPropertyI* QorTimeLimitPropertyI::makeClone(QorMemoryManager) const {
+  throw QorWrongUsage("can not clone this property");
+}
+
+QorGapLimitPropertyI::~QorGapLimitPropertyI() { _limits.end(); }
+
+QorNamedPropertyI* QorGapLimitPropertyI::makeClone(QorMemoryManager) const {
+  throw QorWrongUsage("can not clone this property");
+}
+
+void setLexTimeLimits(QorVoraxI* solver, QorIntArray limits) {
+  if (solver->hasProperty(QorTimeLimitPropertyI::Limits)) solver->removeProperty(QorTimeLimitPropertyI::Limits);
+  QorGenAlloc* alloc = solver->getEnv()->getGeneralAllocator();
+  solver->addProperty(new (alloc) QorTimeLimitPropertyI(alloc, limits));
+}
+
+void setLexGapLimits(QorVoraxI* solver, QorNumArray limits) {
+  if (solver->hasProperty(QorGapLimitPropertyI::Limits)) solver->removeProperty(QorGapLimitPropertyI::Limits);
+  QorGenAlloc* alloc = solver->getEnv()->getGeneralAllocator();
+  solver->addProperty(new (alloc) QorGapLimitPropertyI(alloc, limits));
+}
+
+QorIntArray getLexTimeLimits(const QorVoraxI* solver) {
+  if (!solver->hasProperty(QorTimeLimitPropertyI::Limits)) return QorIntArray();
+  QorNamedPropertyI* p = solver->getProperty(QorTimeLimitPropertyI::Limits);
+  if (!p || !p->isType(QorTimeLimitPropertyI::GetTypeInfo())) return QorIntArray();
+  return static_cast<QorTimeLimitPropertyI*>(p)->getLimits();
+}
+
+QorNumArray getLexGapLimits(const QorVoraxI* solver) {
+  if (!solver->hasProperty(QorGapLimitPropertyI::Limits)) return QorNumArray();
+  QorNamedPropertyI* p = solver->getProperty(QorGapLimitPropertyI::Limits);
+  if (!p || !p->isType(QorGapLimitPropertyI::GetTypeInfo())) return QorNumArray();
+  return static_cast<QorGapLimitPropertyI*>(p)->getLimits();
+}
+
+std::optional<std::vector<QorVorax::ParameterSet>> getLexParameters(QorIntArray timeLimits, QorNumArray gapLimits) {
+  const bool hasTime = timeLimits.getImpl() != nullptr;
+  const bool hasGap = gapLimits.getImpl() != nullptr;
+  if (!hasTime && !hasGap) return std::nullopt;
+  if (hasTime && hasGap && timeLimits.getSize() != gapLimits.getSize())
+    throw QorWrongUsage("Problem setting the lex parameters.");
+  const long levels = hasTime ? timeLimits.getSize() : gapLimits.getSize();
+  QorEnv env = hasTime ? timeLimits.getImpl()->getEnv() : gapLimits.getImpl()->getEnv();
+  std::vector<QorVorax::ParameterSet> sets;
+  sets.reserve((size_t)levels);
+  try {
+    for (long i = 0; i < levels; ++i) {
+      sets.emplace_back(env);
+      if (!sets.back().getImpl()) throw QorMemoryException();
+      if (hasTime) sets.back().getImpl()->setParam(QorVorax::TiLim, (double)timeLimits[i]);
+      if (hasGap) sets.back().getImpl()->setParam(QorVorax::EpGap, gapLimits[i]);
+    }
+  } catch (...) {
+    for (QorVorax::ParameterSet& s : sets) s.end();
+    throw;
+  }
+  return sets;
+}
+
+std::optional<std::vector<QorVorax::ParameterSet>> getLexParameters(const QorVoraxI* solver) {
+  return getLexParameters(getLexTimeLimits(solver), getLexGapLimits(solver));
+}
+
+bool voraxSolve(QorVoraxI* solver) {
+  std::optional<std::vector<QorVorax::ParameterSet>> sets = getLexParameters(solver);
+  if (!sets) return solver->solve() != 0;
+  std::vector<QorVorax::ParameterSetI*> impls;
+  impls.reserve(sets->size());
+  for (const QorVorax::ParameterSet& s : *sets) impls.push_back(s.getImpl());
+  // The sets are ours: they end with the solve, whatever its outcome.
+  struct EndSets {
+    std::vector<QorVorax::ParameterSet>& sets;
+    ~EndSets() {
+      for (QorVorax::ParameterSet& s : sets) s.end();
+    }
+  } guard{*sets};
+  return solver->solve(impls.data(), (long)impls.size(), true);
+}
+
+// ---------------------------------------------------------------------------
+// Multi-criterion objectives of the factory
+// ---------------------------------------------------------------------------
+
+// TEMPORARY: the multi-criterion expressions of the modelling layer are not
+// built yet.
+static QorExtractableI* noMultiCriterion(int line) {
+  throw QorKalInternal("lexicographic objectives are not supported yet", __FILE__, line);
+}
+
+QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*) const { return noMultiCriterion(__LINE__); }
+QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*) const { return noMultiCriterion(__LINE__); }
+QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*, QorNumExprI*) const {
+  return noMultiCriterion(__LINE__);
+}
+QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*, QorNumExprI*, QorNumExprI*) const {
+  return noMultiCriterion(__LINE__);
+}
+QorExtractableI* QorKalKorvelFactory::staticLex(const std::vector<QorNumExprI*>&) const {
+  return noMultiCriterion(__LINE__);
+}
+QorExtractableI* QorKalKorvelFactory::staticLex(QorNumCollectedMapI*) const { return noMultiCriterion(__LINE__); }
