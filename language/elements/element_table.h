@@ -24,6 +24,11 @@ class QorKalSolutionGetterI;
 class QorKalElementTableElementI;
 class QorKalElementTableIterator;
 class QorRttiEnvObjectI;
+class QorMapI;
+class QorAbstractMapI;
+class QorTupleI;
+class QorTupleCollectionI;
+class QorExtractableI;
 
 class QorKalElementTable : public QorEnvObjectI {
 public:
@@ -125,6 +130,33 @@ public:
   std::map<const char*, QorKalValue>& getSolutionValueCache() { return _solutionValues; }
   bool hasDecisionVariableValue(const char* name) const;
 
+  // Typed getters: data answers itself, decision variables and expressions
+  // their value in the getter's solution. A null name caches nothing.
+  long getInt(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  double getNum(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorMapI* getIntMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorMapI* getNumMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  // Scheduling solutions need tuple sets and scheduling objects: internal errors for now.
+  QorTupleI* getTuple(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorAbstractMapI* getTupleMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorTupleCollectionI* getTupleSet(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorMapI* getTupleSetMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+  QorExtractableI* getPiecewiseFunctionExpr(const char* name, const QorKalValue& value,
+                                            QorKalSolutionGetterI* getter);
+  QorMapI* getPiecewiseFunctionExprMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter);
+
+  static long GetInt(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter,
+                     QorKalErrorHandlerI& handler);
+  static double GetNum(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter,
+                       QorKalErrorHandlerI& handler);
+  static QorMapI* GetIntMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter,
+                            QorKalSettingsI const& settings);
+  static QorMapI* GetNumMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter,
+                            QorKalSettingsI const& settings);
+  static void CheckEvaluableVariable(QorKalSolutionGetterI* getter, const QorKalType* type, const char* name);
+  // A decision variable, or an array whose items are.
+  static bool IsDecisionVariableType(const QorKalType* type);
+
 private:
   class MyInitAction;
   friend class MyInitAction;
@@ -137,6 +169,10 @@ private:
   void replaceValue(const char* name, const QorKalValue& value);
   void countReference(const QorKalValue& value);
   static bool IsHidden(const char* name) { return name && name[0] == '.'; }
+  // The cached solution value of a named decision variable, or null.
+  void* cachedSolution(const char* name) const;
+  void cacheSolution(const char* name, const QorKalValue& element, void* object);
+  QorMapI* getVariableMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter, bool integer);
 
   QorKalKorvelFactory* _factory = nullptr;
   QorKalErrorHandlerI& _handler;

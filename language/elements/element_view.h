@@ -4,6 +4,7 @@
 
 #include <list>
 
+#include "language/elements/element.h"
 #include "language/types/value.h"
 #include "modelling/env/rtti.h"
 
@@ -19,56 +20,8 @@ class QorDiscreteDataCollectionI;
 class QorIntRangeI;
 class QorKalTemplateDefinitionI;
 
-struct QorKalElementType {
-  enum Type {
-    Unknown = 0,
-    Int = 1,
-    Num = 2,
-    String = 3,
-    Tuple = 4,
-    NumMap = 5,
-    IntMap = 6,
-    StringMap = 7,
-    TupleMap = 8,
-    NumSetMap = 9,
-    IntSetMap = 10,
-    StringSetMap = 11,
-    TupleSetMap = 12,
-    NumSet = 13,
-    IntSet = 14,
-    StringSet = 15,
-    TupleSet = 16,
-    NumRange = 17,
-    IntRange = 18,
-    TupleSchema = 19,
-    Constraint = 20,
-    ConstraintMap = 21,
-    Template = 22,
-    IntervalVar = 23,
-    SequenceVar = 24,
-    PiecewiseFunction = 25,
-    CumulFunction = 26,
-    StateFunction = 27,
-    IntervalVarMap = 28,
-    SequenceVarMap = 29,
-    PiecewiseFunctionMap = 30,
-    CumulFunctionMap = 31,
-    StateFunctionMap = 32
-  };
-};
-
-// TEMPORARY: the smallest element base the data protocol needs, until the
-// language base objects provide their own.
-class QorKalElementI : public QorEnvObjectI {
-public:
-  explicit QorKalElementI(QorEnvI* env) : QorEnvObjectI(env) {}
-  ~QorKalElementI() override {}
-  virtual const char* getName() const = 0;
-  virtual int getElementType() const = 0;
-  virtual const QorKalValue& getInternalValue() const = 0;
-};
-
 class QorKalElementTableElementI : public QorKalElementI {
+  QOR_RTTI_DECL(QorKalElementTableElementI, QorKalElementI)
 public:
   QorKalElementTableElementI(QorEnvI* env, const char* name, const QorKalValue& value,
                              QorKalElementTable& table, QorKalSolutionGetterI* solutionGetter);
@@ -76,33 +29,72 @@ public:
 
   const char* getName() const override { return _name; }
   int getElementType() const override;
-  const QorKalLocationI& getLocation() const;
+  const QorKalLocationI& getLocation() const override;
   const QorKalValue& getInternalValue() const override { return _value; }
   QorKalElementTable& getTable() const { return _table; }
   QorKalSolutionGetterI* getSolutionGetter() const { return _solutionGetter; }
 
-  // Scalar reads.
-  double asNum() const;
-  long asInt() const;
-  const char* asString() const;
-  // Stored collections and arrays, named after the element when unnamed.
-  QorMapI* asNumMap() const;
-  QorMapI* asIntMap() const;
-  QorMapI* asSymbolMap() const;
-  QorNumSetI* asNumSet() const;
-  QorIntSetI* asIntSet() const;
-  QorAnySetI* asSymbolSet() const;
-  QorDiscreteDataCollectionI* asDiscreteDataCollection() const;
-  QorIntRangeI* asIntRange() const;
-  QorKalTemplateDefinitionI* asTemplateDefinition() const;
+  // Scalar reads; decision variables answer their solution value.
+  double asNum() const override;
+  long asInt() const override;
+  const char* asString() const override;
+  QorTupleI* asTuple() const override;
+  // Stored collections and arrays, named after the element when unnamed;
+  // arrays of decision variables answer their solution values.
+  QorMapI* asNumMap() const override;
+  QorMapI* asIntMap() const override;
+  QorMapI* asSymbolMap() const override;
+  QorAbstractMapI* asTupleMap() const override;
+  QorMapI* asNumSetMap() const override;
+  QorMapI* asIntSetMap() const override;
+  QorMapI* asSymbolSetMap() const override;
+  QorMapI* asTupleSetMap() const override;
+  QorNumSetI* asNumSet() const override;
+  QorIntSetI* asIntSet() const override;
+  QorAnySetI* asSymbolSet() const override;
+  QorDiscreteDataCollectionI* asDiscreteDataCollection() const override;
+  QorTupleCollectionI* asTupleSet() const override;
+  QorNumRangeI* asNumRange() const override;
+  QorIntRangeI* asIntRange() const override;
+  QorTupleSchemaI* asTupleSchema() const override;
+  QorConstraintI* asConstraint() const override;
+  QorMapI* asConstraintMap() const override;
+  QorKalTemplateDefinitionI* asTemplateDefinition() const override;
 
-  bool isDecisionVariable() const;
-  bool isMap() const;
-  bool isDiscreteDataCollection() const;
-  bool isDecisionExpression() const;
-  bool isExternalData() const;
-  bool isInternalData() const;
-  bool isPostProcessing() const;
+  bool isDecisionVariable() const override;
+  bool isMap() const override;
+  bool isDiscreteDataCollection() const override;
+  bool isDecisionExpression() const override;
+  bool isExternalData() const override;
+  bool isInternalData() const override;
+  bool isPostProcessing() const override;
+
+  QorNumVarI* asNumVar() const override;
+  QorNumVarI* asIntVar() const override;
+  QorNumExprI* asNumExpr() const override;
+  QorIntExprI* asIntExpr() const override;
+  QorMapI* asNumVarMap() const override;
+  QorMapI* asIntVarMap() const override;
+  QorAbstractMapI* asNumExprMap() const override;
+  QorAbstractMapI* asIntExprMap() const override;
+  QorExtractableArray asNumVarArray() const override;
+
+  QorExtractableI* asIntervalVar() const override;
+  QorMapI* asIntervalVarMap() const override;
+  QorExtractableI* asIntervalSequenceVar() const override;
+  QorMapI* asIntervalSequenceVarMap() const override;
+  QorExtractableI* asPiecewiseFunctionExpr() const override;
+  QorMapI* asPiecewiseFunctionExprMap() const override;
+  QorExtractableI* asCumulFunctionExpr() const override;
+  QorMapI* asCumulFunctionExprMap() const override;
+  QorExtractableI* asStateFunctionExpr() const override;
+  QorMapI* asStateFunctionExprMap() const override;
+
+  void printValue(QorKalDataSerializerI& serializer) const override;
+  // Prints an array of decision variables item by item in the solution; the
+  // data layer installs it (it owns the serializers that need).
+  typedef void (*SolutionArrayPrinter)(const QorKalElementTableElementI& element, QorKalDataSerializerI& serializer);
+  static void SetSolutionArrayPrinter(SolutionArrayPrinter printer);
 
   void checkType(int expected) const;
   void checkVariable() const;
@@ -111,25 +103,19 @@ public:
 private:
   QorMapI* namedMap() const;
   QorDiscreteDataCollectionI* namedCollection() const;
+  // The stored object, checked to be of the class the kind promises.
+  void* checkedObject(QorTypeInfo expected) const;
 
+  static SolutionArrayPrinter _solutionArrayPrinter;
   const char* _name;
   QorKalValue _value;
   QorKalElementTable& _table;
   QorKalSolutionGetterI* _solutionGetter;
 };
 
-// TEMPORARY: the element iterator base, until the language base objects provide it.
-class QorKalElementIteratorI : public QorEnvObjectI {
-public:
-  explicit QorKalElementIteratorI(QorEnvI* env) : QorEnvObjectI(env) {}
-  ~QorKalElementIteratorI() override {}
-  virtual bool ok() const = 0;
-  virtual QorKalElementIteratorI& operator++() = 0;
-  virtual QorKalElementI* operator*() = 0;
-};
-
 // Walks the elements in the order in which they received their first value.
 class QorKalElementTableIterator : public QorKalElementIteratorI {
+  QOR_RTTI_DECL(QorKalElementTableIterator, QorKalElementIteratorI)
 public:
   QorKalElementTableIterator(QorEnvI* env, QorKalElementTable& table, bool ownsElements,
                              QorKalSolutionGetterI* solutionGetter);

@@ -61,6 +61,10 @@ class QorKalMapHelper {
   static std::string GetMapNameFromItemName(const std::string& itemName);
   // The index at a position of an index set, as names print it.
   static void PrintIndex(std::ostream& out, const QorDiscreteDataCollectionI* set, long position, long tupleFlag);
+  // Tuples and tuple patterns are printed by the tuple layer, which installs
+  // its printer here (brackets "(" ")" with the flag set, "{" "}" without).
+  typedef void (*TuplePrinter)(std::ostream& out, const QorKalObject& tuple, long tupleFlag);
+  static void SetTuplePrinter(TuplePrinter printer);
 
   // ---- access cursors ----
   class AccessI : public QorRttiEnvObjectI {
@@ -106,15 +110,13 @@ class QorKalMapHelper {
   };
 
   // ---- row-major iterator ----
-  class Iterator {
-    QOR_ENV_OBJECT_ALLOCATION
+  class Iterator : public QorEnvObjectI {
    public:
     Iterator(QorAbstractMapI* array, long threshold, long consistentDump, long offset, long limit);
     Iterator(QorAbstractMapI* array, long threshold, long offset, long limit);
-    ~Iterator();
+    ~Iterator() override;
     Iterator(const Iterator&) = delete;
     Iterator& operator=(const Iterator&) = delete;
-    void operator delete(Iterator* p, std::destroying_delete_t, size_t size);
 
     bool ok() const { return _ok; }
     void next();
@@ -135,7 +137,6 @@ class QorKalMapHelper {
 
    private:
     void init(long offset, long limit);
-    QorEnvI* _env;
     QorAbstractMapI* _array;
     bool _ok;
     int _threshold;
@@ -153,26 +154,6 @@ class QorKalMapHelper {
   };
 
   // ---- comprehension filling ----
-  // Enumerates the instantiations of a comprehension and evaluates language
-  // values under the current one. The evaluator layer installs the factory
-  // (SetInstantiationsFactory); without it, filling raises an internal error.
-  class InstantiationsI {
-   public:
-    virtual ~InstantiationsI() {}
-    virtual bool ok() const = 0;
-    virtual void next() = 0;
-    // Value of an index or item under the current instantiation; a tuple-set
-    // context turns a tuple pattern into a tuple of that set.
-    virtual QorKalObject evaluate(const QorKalObject& value, QorDiscreteDataCollectionI* tupleSetContext) = 0;
-    // A numeric expression evaluated into a ground numeric expression.
-    virtual QorKalObject evaluateToNumExpr(const QorKalObject& value) { return evaluate(value, nullptr); }
-    // The temporary tuple made by evaluate is given back.
-    virtual void releaseTuple(const QorKalObject& value) { (void)value; }
-  };
-  typedef InstantiationsI* (*InstantiationsFactory)(QorEnvI* env, const QorGeneratorArray& generators);
-  static void SetInstantiationsFactory(InstantiationsFactory factory);
-  static InstantiationsFactory GetInstantiationsFactory();
-
   static bool InitMapComprehension(QorKalLoader& loader, const QorKalLocationI& itemLocation,
                                    QorAbstractMapI* array, const QorGeneratorArray& generators,
                                    const QorMapIndexArray& indexes, const QorKalObject& item);
@@ -224,4 +205,7 @@ class QorKalMapHelper {
   static void CopyItems(QorNumCollectedMapI* source, QorAbstractMapI* destination);
   static void CopyItems(QorExtractableCollectedMapI* source, QorExtractableArray* destination);
   static void CopyItems(QorExtractableCollectedMapI* source, QorAbstractMapI* destination);
+
+ private:
+  static TuplePrinter _tuplePrinter;
 };
