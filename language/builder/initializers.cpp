@@ -1,0 +1,415 @@
+// What the element initialisers compute when the element table first asks for
+// an element: zero values, values of initial expressions, schemas, decision
+// variables and expressions, arrays, labels.
+#include <string>
+
+#include "language/arrays/map.h"
+#include "language/arrays/map_handles.h"
+#include "language/builder/factory.h"
+#include "language/builder/initializers.h"
+#include "language/elements/element_table.h"
+#include "language/instance/model.h"
+#include "language/instance/solution_getter.h"
+#include "language/messages/error_handler.h"
+#include "language/run/settings.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/schema.h"
+#include "language/types/refcount.h"
+#include "modelling/collections/range.h"
+#include "modelling/expr/generator.h"
+#include "modelling/objects/extractable.h"
+
+namespace {
+
+std::string TypeName(const QorKalType& type) {
+  const char* n = GetTypeName(type);
+  return n ? n : "";
+}
+
+QorRttiEnvObjectI* ObjectOf(const QorKalValue& value) {
+  return value.getTag() == QorKalValue::POINTER ? static_cast<QorRttiEnvObjectI*>(value.getPointer()) : nullptr;
+}
+
+// Marks a set expression with the sort sense of its set type.
+void MarkSorted(QorKalLoader& loader, const QorKalValue& value) {
+  if (!value.hasType() || !value.getType()->isSet()) return;
+  const QorKalSetType* set = value.getType()->asSet();
+  if (!set) return;
+  QorKalSetType::Modifier m = set->getModifier();
+  if (m != QorKalSetType::SORTED && m != QorKalSetType::REVERSED) return;
+  if (auto* x = dynamic_cast<QorExtractableI*>(ObjectOf(value)))
+    loader.getFactory().markSortedSetExpr(x, (QorDataCollection::SortSense)loader.toSortSense(m));
+}
+
+// Activates a solution getter for the life of the guard.
+struct ActiveGetter {
+  QorKalSolutionGetterI* getter;
+  explicit ActiveGetter(QorKalSolutionGetterI* g) : getter(g) {
+    if (getter) getter->activate();
+  }
+  ~ActiveGetter() {
+    if (getter) getter->desactivate();
+  }
+};
+
+}  // namespace
+
+// ---- LoadingInitializer ----
+
+LoadingInitializer::LoadingInitializer(QorKalLoader& loader, const QorKalType& type, const QorKalLocationI& location)
+    : QorKalInitializer(loader.getEnv(), type, location), _loader(&loader) {
+  loader.getElementTable().getElementNames(_available, false);
+}
+
+LoadingInitializer::~LoadingInitializer() = default;
+
+void LoadingInitializer::finish(QorKalValue& value) {
+  _loader->checkAbort();
+  QorKalInitializer::doInitialize(value);
+}
+
+void LoadingInitializer::doInitialize(QorKalValue& value) { finish(value); }
+
+void LoadingInitializer::doReset() {
+  if (_scopePushed) {
+    _loader->popScope();
+    _scopePushed = false;
+  }
+}
+
+QorKalSolutionGetterI* LoadingInitializer::solutionGetter() const {
+  QorKalModelI* model = _loader->getModel();
+  return model ? model->getCurrentSolutionGetter() : nullptr;
+}
+
+QorKalValue LoadingInitializer::initialize() {
+  _loader->pushScope(_isolated, _postProcessing ? 1 : 0, _available);
+  _scopePushed = true;
+  try {
+    ActiveGetter getter(_postProcessing ? solutionGetter() : nullptr);
+    return QorKalInitializer::initialize();
+  } catch (...) {
+    doReset();  // also when the getter could not be had
+    throw;
+  }
+}
+
+// ---- zero values ----
+
+void ZeroInitializer::doInitialize(QorKalValue& value) {
+  const QorKalType& type = *getType();
+  if (type.isString()) {
+    value = QorKalValue::String(QorKalMakeSymbol(getEnv(), ""));
+  } else if (type.isFloat()) {
+    value = QorKalValue::Double(0.0);
+  } else if (type.isRange()) {
+    QorEnvI* env = _loader->getFactory().getDataEnv();
+    auto* range = new (env) QorIntRangeI(env, 0, -1);
+    QorKalRefCountManager::NewObject(*range);
+    value = QorKalValue::Pointer(range);
+  } else {
+    value = QorKalValue::Long(0);
+  }
+  finish(value);
+}
+
+void ZeroConstraintInitializer::doInitialize(QorKalValue& value) {
+  value = QorKalValue::Pointer(nullptr);
+  finish(value);
+}
+
+void ZeroSetInitializer::doInitialize(QorKalValue& value) {
+  const QorKalSetType* set = getType()->asSet();
+  if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _loader->newSet(*set, _name, value);
+  if (_references) {
+    _loader->setReferences(value, *_references);
+    _referencesApplied = true;
+  }
+  MarkSorted(*_loader, value);
+  finish(value);
+}
+
+void ZeroTupleInitializer::doInitialize(QorKalValue& value) {
+  const QorKalTupleType* tuple = getType()->asTuple();
+  if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _loader->getDummyTupleSet(*tuple);  // raises while tuple collections are not available
+  finish(value);
+}
+
+void ZeroArrayInitializer::computeIndexSets(QorDiscreteDataCollectionArray& indexes) {
+  if (!_dimensions) return;
+  auto* list = dynamic_cast<const QorKalCompositeNode*>(_dimensions);
+  if (!list) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  for (long i = 0; i < list->getSize(); ++i) {
+    auto* dimension = dynamic_cast<const QorKalDimensionNode*>(list->getNodeInternal(i));
+    if (!dimension) continue;
+    const QorKalNode* setNode = dimension->getNode(0);
+    if (dimension->isQualifier()) {
+      auto* qualifier = dynamic_cast<const QorKalQualifierNode*>(setNode);
+      if (!qualifier) throw QorKalAssertFailed(__FILE__, __LINE__);
+      setNode = qualifier->getNode(1);
+    }
+    QorKalValue evaluated = _loader->getValue(*setNode);
+    QorKalValue snapshot = factory.snapshotValue(evaluated);
+    auto* collection = dynamic_cast<QorDiscreteDataCollectionI*>(ObjectOf(snapshot));
+    if (!collection) {
+      QorKalExceptionImpl error(QorKalMessages::CHECKER_INDEXER_TYPE,
+                                evaluated.hasType() ? TypeName(*evaluated.getType()) : std::string("?"));
+      error.setLocation(&_loader->getLocation(*dimension));
+      throw error;
+    }
+    indexes.add(QorDiscreteDataCollection(collection));
+  }
+}
+
+void ZeroArrayInitializer::doInitialize(QorKalValue& value) {
+  const QorKalArrayType* array = getType()->asArray();
+  if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorDiscreteDataCollectionArray indexes(QorEnv(_loader->getFactory().getDataEnv()), 0);
+  try {
+    computeIndexSets(indexes);
+    _loader->newArray(*array, _name, indexes, value);
+  } catch (...) {
+    indexes.end();
+    throw;
+  }
+  indexes.end();
+  if (_references) {
+    _loader->setReferences(value, *_references);
+    _referencesApplied = true;
+  }
+  finish(value);
+}
+
+void ZeroPiecewiseFunctionInitializer::doInitialize(QorKalValue& value) {
+  _loader->newPiecewiseFunction(*getType(), _name, value);
+  finish(value);
+}
+
+void ZeroStepwiseFunctionInitializer::doInitialize(QorKalValue& value) {
+  _loader->newStepwiseFunction(*getType(), _name, value);
+  finish(value);
+}
+
+void ZeroCumulFunctionInitializer::doInitialize(QorKalValue& value) {
+  _loader->newCumulFunction(*getType(), _name, value);
+  finish(value);
+}
+
+void StateFunctionInitializer::doInitialize(QorKalValue& value) {
+  if (_transition) {
+    QorKalValue transitions = _loader->getValue(*_transition);
+    _loader->newStateFunction(*getType(), _name, transitions, value);
+  } else {
+    _loader->newStateFunction(*getType(), _name, value);
+  }
+  finish(value);
+}
+
+// ---- values of initial expressions ----
+
+void SimpleInitializer::doInitialize(QorKalValue& value) {
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  value = _loader->getValue(*_init);
+  if (_references) {
+    _loader->setReferences(value, *_references);
+    _referencesApplied = true;
+  }
+  MarkSorted(*_loader, value);
+  const QorKalType& declared = *getType();
+  if (declared.isDecisionVariable()) {
+    const QorKalDecisionVarType* decision = declared.asDecisionVar();
+    if (!decision) throw QorKalAssertFailed(__FILE__, __LINE__);
+    const QorKalType* base = decision->getMappedValueType();
+    if (base && (base->isInt() || base->isFloat())) {
+      if (declared.isInt()) {
+        QorIntExprI* expr = factory.getLiteralInt(value);
+        value = QorKalValue::Pointer(factory.decisionIntExpr(expr, _name));
+      } else {
+        QorNumExprI* expr = factory.getLiteralNum(value);
+        value = QorKalValue::Pointer(factory.decisionNumExpr(expr, _name));
+      }
+    } else if (_name && value.getTag() == QorKalValue::POINTER && value.getPointer()) {
+      SetName(_name, value);
+    }
+  } else {
+    QorKalValue evaluated = value;
+    QorKalValue snapshot = factory.snapshotValue(evaluated);
+    value = SnapshotDeepCopyIfNeeded(*_loader, evaluated, snapshot);
+    ReleaseAllResources(factory, evaluated);
+    ReleaseExpr(factory, evaluated);
+    if (_name && value.getTag() == QorKalValue::POINTER && value.getPointer()) SetName(_name, value);
+  }
+  finish(value);
+}
+
+void TupleInitializer::doInitialize(QorKalValue& value) {
+  const QorKalTupleType* tuple = getType()->asTuple();
+  if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _loader->getDummyTupleSet(*tuple);  // raises while tuple collections are not available
+  finish(value);
+}
+
+SchemaInitializer::SchemaInitializer(QorKalLoader& loader, const QorKalLocationI& location,
+                                     const QorKalTupleDeclarationNode& node)
+    : LoadingInitializer(loader, QorKalType::SCHEMA, location), _node(&node) {}
+
+void SchemaInitializer::doInitialize(QorKalValue& value) {
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  QorKalIdNode* id = _node->getIdNodeOrNull();
+  QorTupleSchemaI* schema = factory.tupleSchema(id ? id->getId() : "");
+  if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* fields = dynamic_cast<const QorKalCompositeNode*>(_node->getNode(1));
+  if (!fields) throw QorKalAssertFailed(__FILE__, __LINE__);
+  for (long i = 0; i < fields->getSize(); ++i) {
+    auto* field = dynamic_cast<const QorKalTupleComponentNode*>(fields->getNodeInternal(i));
+    if (!field) continue;
+    const QorKalType* type = field->getType();
+    QorKalIdNode* fieldId = field->getIdNodeOrNull();
+    const char* name = fieldId ? fieldId->getId() : nullptr;
+    if (!type) throw QorKalAssertFailed(__FILE__, __LINE__);
+    bool added = true;
+    if (type->isInt()) {
+      schema->addIntColumn(name);
+    } else if (type->isFloat()) {
+      schema->addNumColumn(name);
+    } else if (type->isString()) {
+      schema->addSymbolColumn(name);
+    } else if (type->isTuple()) {
+      schema->addTupleColumn(_loader->getSchema(*type->asTuple()), name);
+    } else if (type->isArray()) {
+      // Array fields need the index sets of the field's dimensions kept on the column.
+      throw QorKalInternal("complex array in tuple", name ? name : "");
+    } else if (type->isSet()) {
+      const QorKalType* item = type->asSet()->getItemType();
+      if (item && item->isInt())
+        schema->addIntCollectionColumn(name);
+      else if (item && item->isFloat())
+        schema->addNumCollectionColumn(name);
+      else if (item && item->isString())
+        schema->addAnyCollectionColumn(name);
+      else
+        added = false;
+    } else {
+      added = false;
+    }
+    if (added && field->isKey()) schema->setKeyProperty(name);
+  }
+  value = QorKalValue::Pointer(schema);
+  finish(value);
+}
+
+void DecisionVariableInitializer::doInitialize(QorKalValue& value) {
+  const QorKalDecisionVarType* type = getType()->asDecisionVar();
+  if (!type) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorKalValue domain = QorKalValue::Pointer(nullptr);
+  if (_domain)
+    domain = _loader->getValue(*_domain);
+  else if (_intervalProps)
+    domain = _loader->getValue(*_intervalProps);
+  QorKalValue types = QorKalValue::Pointer(nullptr);
+  if (_types) types = _loader->getValue(*_types);
+  const char* name = _loader->getSettings().isWithNames() ? _name : nullptr;
+  QorExtractableI* variable = getVar(*_loader, name, *type, domain, types);
+  if (!type->isInterval() && _domain) ReleaseExpr(_loader->getFactory(), domain);
+  value = QorKalValue::Pointer(variable);
+  finish(value);
+}
+
+void ExtensionArrayInitializer::doInitialize(QorKalValue& value) {
+  ZeroArrayInitializer::doInitialize(value);
+  if (value.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* array = dynamic_cast<QorAbstractMapI*>(ObjectOf(value));
+  if (value.getPointer() && !array) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (QorAbstractMapI* kept = _loader->fillExtensionArray(array, *_init)) {
+    const QorKalLocationI* location = value.hasLocation() ? value.getLocation() : nullptr;
+    value = QorKalValue::Pointer(kept);
+    if (location) value.setLocation(location);
+  }
+}
+
+void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
+  // Light arrays of decision expressions are not part of this build yet.
+  (void)value;
+  throw QorKalInternal("dexpr array", _name ? _name : "");
+}
+
+// ---- labels ----
+
+ZeroLabelInitializer::ZeroLabelInitializer(QorKalLoader& loader, const QorKalType& type,
+                                           const QorKalLocationI& location, const char* label,
+                                           const QorKalLoader::GeneratorArray* generators)
+    : LoadingInitializer(loader, type, location), _label(label) {
+  if (generators) _generators = *generators;
+}
+
+ZeroLabelInitializer::~ZeroLabelInitializer() = default;
+
+void ZeroLabelInitializer::doInitialize(QorKalValue& value) {
+  const QorKalArrayType* array = getType()->isArray() ? getType()->asArray() : nullptr;
+  if (!array) {
+    value = QorKalValue::Pointer(nullptr);
+    finish(value);
+    return;
+  }
+  QorDiscreteDataCollectionArray indexes(QorEnv(_loader->getFactory().getDataEnv()), 0);
+  QorAddressHashTable<long> seen(getEnv()->getMemoryManager(), 31);
+  try {
+    for (QorGeneratorI* generator : _generators)
+      fillMapIndexer(indexes, generator, (long)_generators.size(), seen);
+    _loader->newArray(*array, _label, indexes, value);
+  } catch (...) {
+    indexes.end();
+    throw;
+  }
+  indexes.end();
+  finish(value);
+}
+
+void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexers, void* key,
+                                          QorDiscreteDataCollectionI* collection, QorAddressHashTable<long>& seen) {
+  if (seen.contains(key)) return;
+  indexers.add(QorDiscreteDataCollection(collection));
+  seen.addWithoutCheck(key, 1);
+}
+
+void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexers, QorGeneratorI* generator,
+                                          long count, QorAddressHashTable<long>& seen) {
+  (void)count;
+  if (!generator) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorDiscreteDataCollectionI* collection = nullptr;
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  if (generator->hasDiscreteDataCollection()) {
+    collection = static_cast<QorDiscreteDataCollectionI*>(generator->getDiscreteDataCollection());
+  } else {
+    try {
+      if (auto* ints = dynamic_cast<QorIntCollectionExprGeneratorI*>(generator)) {
+        QorIntCollectionExprI* set = ints->getSetExpr();
+        if (auto* range = dynamic_cast<QorIntRangeExprI*>(static_cast<QorExtractableI*>(set)))
+          collection = factory.evaluate(range);
+        else
+          collection = factory.evaluateSet(set);
+      } else if (auto* nums = dynamic_cast<QorNumCollectionExprGeneratorI*>(generator)) {
+        collection = factory.evaluateSet(nums->getSetExpr());
+      }
+    } catch (const QorException&) {
+      collection = nullptr;  // a set that depends on an outer index
+    }
+  }
+  if (!collection) throw QorKalExceptionImpl(QorKalMessages::LOADER_UNSUPPORTED_LABEL);
+  if (collection->isIntCollection() || dynamic_cast<QorIntCollectionI*>(collection)) {
+    auto* ints = dynamic_cast<QorIntGeneratorI*>(generator);
+    if (!ints) throw QorKalAssertFailed(__FILE__, __LINE__);
+    fillMapIndexer(indexers, ints->getIndex(), collection, seen);
+  } else if (collection->isNumCollection() || dynamic_cast<QorNumCollectionI*>(collection)) {
+    auto* nums = dynamic_cast<QorNumGeneratorI*>(generator);
+    if (!nums) throw QorKalAssertFailed(__FILE__, __LINE__);
+    fillMapIndexer(indexers, nums->getIndex(), collection, seen);
+  } else if (collection->isAnySet() || collection->isSymbolSet()) {
+    fillMapIndexer(indexers, generator->getIndexKey(), collection, seen);
+  } else {
+    throw QorKalInternal("generator type unsupported for label indexing");
+  }
+}

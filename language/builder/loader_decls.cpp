@@ -1,0 +1,346 @@
+// Declarations: the choice of the initialiser of every declared element, tuple
+// schemas, and the empty containers (arrays, sets) that elements start from.
+#include <cstring>
+
+#include "language/arrays/map.h"
+#include "language/arrays/map_handles.h"
+#include "language/builder/factory.h"
+#include "language/builder/initializers.h"
+#include "language/builder/loader.h"
+#include "language/elements/element_table.h"
+#include "language/messages/error_handler.h"
+#include "language/tuples/schema.h"
+#include "language/types/refcount.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+#include "modelling/expr/generator.h"
+#include "modelling/objects/extractable.h"
+
+QorKalArrayInitializerMakers::GenerateMaker QorKalArrayInitializerMakers::Generate = nullptr;
+QorKalArrayInitializerMakers::DecisionVariableMaker QorKalArrayInitializerMakers::DecisionVariables = nullptr;
+QorKalArrayInitializerMakers::FunctionMaker QorKalArrayInitializerMakers::Functions = nullptr;
+
+const char* const QorKalLoader::DUMMY_TUPLE_SET_PREFIX = ".dummySet.";
+
+namespace {
+
+const char* NameOf(const QorKalLocalVarNode& declaration) {
+  QorKalIdNode* id = declaration.getIdNodeOrNull();
+  if (!id) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return id->getId();
+}
+
+const QorKalType& TypeOf(const QorKalLocalVarNode& declaration) {
+  const QorKalType* type = declaration.getType();
+  if (!type) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return *type;
+}
+
+const QorKalNode* ChildOrNull(const QorKalCompositeNode& node, long position) {
+  return node.getSize() > position ? node.getNodeInternal(position) : nullptr;
+}
+
+// The item type of an array type's innermost level.
+const QorKalType& TargetItem(const QorKalType& type) {
+  const QorKalArrayType* array = type.asArray();
+  if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalType* item = array->getTargetItemType();
+  if (!item) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return *item;
+}
+
+bool TupleItemsWithReferences(const QorKalType& itemType, const QorKalLocalVarNode& declaration) {
+  return itemType.isTuple() && declaration.getDeclarator() && declaration.getDeclarator()->hasReferences();
+}
+
+std::string TypeName(const QorKalType& type) {
+  const char* n = GetTypeName(type);
+  return n ? n : "";
+}
+
+}  // namespace
+
+// ---- visits ----
+
+void QorKalLoader::visitLocalVar(const QorKalLocalVarNode& declaration) {
+  checkAbort();
+  const char* name = NameOf(declaration);
+  if (declaration.isInitialized()) {
+    QorKalInitializer* init = newInitializer(declaration);
+    bool internal = declaration.isDecisionExpression() || !declaration.isDecisionVariable();
+    resolve(name, init, internal);
+  } else if (declaration.isDecisionVariable()) {
+    resolve(name, newDecisionVariableInitializer(declaration), false);
+  } else if (declaration.isParameter()) {
+    unresolvedExternal(name, newZeroInitializer(declaration));
+  } else if (declaration.isUninitialized()) {
+    const QorKalType& type = TypeOf(declaration);
+    const QorKalType& item = type.isArray() ? TargetItem(type) : type;
+    resolve(name, newZeroInitializer(declaration), !item.isConstraint());
+  }
+  resetCurrentValue();
+}
+
+void QorKalLoader::visitTupleDeclaration(const QorKalTupleDeclarationNode& declaration) {
+  checkAbort();
+  QorKalIdNode* id = declaration.getIdNodeOrNull();
+  if (!id) throw QorKalAssertFailed(__FILE__, __LINE__);
+  resolve(id->getId(), new SchemaInitializer(*this, getLocation(declaration), declaration), false);
+  resetCurrentValue();
+}
+
+// ---- initialiser choice ----
+
+QorKalInitializer* QorKalLoader::newInitializer(const QorKalLocalVarNode& declaration) {
+  const QorKalType& type = TypeOf(declaration);
+  QorKalExpressionNode* init = declaration.getInit();
+  if (!init) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalLocationI& location = getLocation(*init);
+  const char* name = NameOf(declaration);
+  if (type.isInt() || type.isFloat() || type.isRange()) return new SimpleInitializer(*this, type, location, *init, name);
+  if (type.isString()) return new SimpleInitializer(*this, type, location, *init, nullptr);
+  if (type.isSet()) {
+    auto* simple = new SimpleInitializer(*this, type, location, *init, name);
+    const QorKalSetType* set = type.asSet();
+    if (set && set->getItemType() && TupleItemsWithReferences(*set->getItemType(), declaration))
+      simple->setReferences(declaration.getReferences());
+    return simple;
+  }
+  if (type.isTuple()) return new TupleInitializer(*this, type, location, *init);
+  if (type.isArray()) {
+    const QorKalType& item = TargetItem(type);
+    const QorKalNode* references = TupleItemsWithReferences(item, declaration) ? declaration.getReferences() : nullptr;
+    const QorKalType* initType = init->getExpression()->getTypeOrNull();
+    if (initType && initType->isArray()) {
+      auto* extension = new ExtensionArrayInitializer(*this, type, location, name, declaration.getDimensions(), *init);
+      extension->setReferences(references);
+      return extension;
+    }
+    if (item.isDecisionExpression())
+      return new DecisionExprArrayInitializer(*this, type, location, name, declaration.getDimensions(), *init);
+    if (!QorKalArrayInitializerMakers::Generate) throw QorKalInternal("no initializer", "generated array");
+    NameSet available;
+    _elementTable->getElementNames(available, false);
+    return QorKalArrayInitializerMakers::Generate(*this, type, location, name, declaration.getDimensions(), *init,
+                                                  references, available);
+  }
+  if (type.isFunction() || type.isInterval() || type.isSequence())
+    return new SimpleInitializer(*this, type, location, *init, name);
+  throw QorKalInternal("no initializer", TypeName(type));
+}
+
+QorKalInitializer* QorKalLoader::newDecisionVariableInitializer(const QorKalLocalVarNode& declaration) {
+  const QorKalType& type = TypeOf(declaration);
+  const QorKalLocationI& location = getLocation(declaration);
+  const char* name = NameOf(declaration);
+  const QorKalNode* domain = ChildOrNull(declaration, 2);
+  const QorKalNode* types = domain ? ChildOrNull(declaration, 5) : nullptr;
+  const QorKalNode* props = domain ? nullptr : ChildOrNull(declaration, 4);
+  if (type.isArray()) {
+    NameSet available;
+    _elementTable->getElementNames(available, false);
+    if (!QorKalArrayInitializerMakers::DecisionVariables)
+      throw QorKalInternal("no dvar initializer", "array of decision variables");
+    return QorKalArrayInitializerMakers::DecisionVariables(*this, type, location, name, declaration.getDimensions(),
+                                                           domain, props, types, available);
+  }
+  if (type.isDecisionVariable())
+    return new DecisionVariableInitializer(*this, type, location, name, domain, props, types);
+  throw QorKalInternal("no dvar initializer", TypeName(type));
+}
+
+QorKalInitializer* QorKalLoader::newZeroInitializer(const QorKalLocalVarNode& declaration) {
+  const QorKalType& type = TypeOf(declaration);
+  const QorKalLocationI& location = getLocation(declaration);
+  const char* name = NameOf(declaration);
+  if (type.isInt() || type.isFloat() || type.isRange() || type.isString())
+    return new ZeroInitializer(*this, type, location);
+  if (type.isArray()) {
+    const QorKalType& item = TargetItem(type);
+    int kind = item.isStateFunction()      ? 3
+               : item.isCumulFunction()    ? 2
+               : item.isPiecewiseFunction() ? 0
+               : item.isStepwiseFunction() ? 1
+                                           : -1;
+    if (kind >= 0) {
+      if (!QorKalArrayInitializerMakers::Functions) throw QorKalInternal("no zero initializer", TypeName(type));
+      NameSet available;
+      _elementTable->getElementNames(available, false);
+      const QorKalNode* transition = kind == 3 && declaration.hasTransition() ? declaration.getNodeInternal(2) : nullptr;
+      return QorKalArrayInitializerMakers::Functions(*this, type, location, kind, name, declaration.getDimensions(),
+                                                     transition, available);
+    }
+    auto* zero = new ZeroArrayInitializer(*this, type, location, name, declaration.getDimensions());
+    if (TupleItemsWithReferences(item, declaration)) zero->setReferences(declaration.getReferences());
+    return zero;
+  }
+  if (type.isSet()) {
+    auto* zero = new ZeroSetInitializer(*this, type, location, name);
+    const QorKalSetType* set = type.asSet();
+    if (set && set->getItemType() && TupleItemsWithReferences(*set->getItemType(), declaration))
+      zero->setReferences(declaration.getReferences());
+    return zero;
+  }
+  if (type.isTuple()) return new ZeroTupleInitializer(*this, type, location);
+  if (type.isConstraint()) return new ZeroConstraintInitializer(*this, QorKalType::CONSTRAINT, location);
+  if (type.isCumulFunction()) return new ZeroCumulFunctionInitializer(*this, type, location, name);
+  if (type.isStateFunction())
+    return new StateFunctionInitializer(*this, type, location, name,
+                                        declaration.hasTransition() ? declaration.getNodeInternal(2) : nullptr);
+  if (type.isPiecewiseFunction()) return new ZeroPiecewiseFunctionInitializer(*this, type, location, name);
+  if (type.isStepwiseFunction()) return new ZeroStepwiseFunctionInitializer(*this, type, location, name);
+  throw QorKalInternal("no zero initializer", TypeName(type));
+}
+
+// ---- tuple schemas and hidden tuple sets ----
+
+QorTupleSchemaI* QorKalLoader::makeSchema(const char* name, const QorKalTupleType& type) const {
+  QorTupleSchemaI* schema = _factory->tupleSchema(name);
+  for (long i = 0; i < type.getComponentCount(); ++i) {
+    const QorKalType* component = type.getComponentType(i);
+    if (!component) throw QorKalAssertFailed(__FILE__, __LINE__);
+    if (component->isArray()) throw QorKalInternal("tuple schema with array");
+    if (component->isInt()) {
+      schema->addIntColumn();
+    } else if (component->isFloat()) {
+      schema->addNumColumn();
+    } else if (component->isString()) {
+      schema->addSymbolColumn();
+    } else if (component->isTuple()) {
+      schema->addTupleColumn(getSchema(*component->asTuple()));
+    } else if (component->isSet()) {
+      const QorKalType* item = component->asSet()->getItemType();
+      if (item && item->isInt())
+        schema->addIntCollectionColumn();
+      else if (item && item->isFloat())
+        schema->addNumCollectionColumn();
+      else if (item && item->isString())
+        schema->addAnyCollectionColumn();
+    }
+  }
+  return schema;
+}
+
+QorTupleSchemaI* QorKalLoader::getSchema(const QorKalTupleType& type) const {
+  const char* name = type.getName();
+  if (!name || !*name) {
+    QorTupleSchemaI* schema = makeSchema("", type);
+    QorKalRefCountManager::Increment(*schema);
+    _factory->recordObject(schema);
+    return schema;
+  }
+  Scope* root = _scope;
+  while (root->getParentScope()) root = root->getParentScope();
+  QorKalValue value = root->get(name);
+  if (value.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+  if (!object) return nullptr;
+  auto* schema = dynamic_cast<QorTupleSchemaI*>(object);
+  if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return schema;
+}
+
+void QorKalLoader::resolve(const QorKalTupleType& type) {
+  const char* name = type.getName();
+  if (!name || !*name) return;
+  QorKalValue ignored;
+  if (_scope->find(name, ignored)) return;
+  QorKalValue value = QorKalValue::Pointer(makeSchema(name, type));
+  value.setType(&QorKalType::SCHEMA);
+  _scope->getTable().addWithoutCheck(QorKalMakeSymbol(getEnv(), name), value);
+}
+
+QorTupleCollectionI* QorKalLoader::getDummyTupleSet(const QorKalTupleType& type) const {
+  // Tuple collections are not part of this build yet.
+  throw QorKalInternal("tuple sets are not available", type.getName() ? type.getName() : "");
+}
+
+bool QorKalLoader::IsDummyTupleSet(const QorTupleCollectionI* collection) {
+  (void)collection;
+  return false;
+}
+
+// ---- empty containers ----
+
+void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const QorDiscreteDataCollectionArray& indexes,
+                            QorKalValue& value) const {
+  const QorKalType& item = TargetItem(type);
+  QorMapI* array = nullptr;
+  if (item.isFloat() || item.isInt()) {
+    if (item.isDecisionVariable())
+      array = _factory->varMap(name, indexes).getImpl();
+    else if (item.isFloat())
+      array = _factory->numMap(name, indexes).getImpl();
+    else
+      array = _factory->intMap(name, indexes).getImpl();
+  } else if (item.isConstraint()) {
+    array = _factory->constraintMap(name, indexes).getImpl();
+  } else if (item.isSet()) {
+    const QorKalSetType* set = item.asSet();
+    const QorKalType* setItem = set->getItemType();
+    auto sense = (QorDataCollection::SortSense)toSortSense(set->getModifier());
+    if (setItem && setItem->isFloat())
+      array = _factory->numSetMap(name, indexes, sense).getImpl();
+    else if (setItem && setItem->isInt())
+      array = _factory->intSetMap(name, indexes, sense).getImpl();
+    else if (setItem && setItem->isString())
+      array = _factory->symbolSetMap(name, indexes).getImpl();
+    else
+      throw QorKalInternal("unsupported array", TypeName(type));
+  } else {
+    // Strings, tuples, scheduling objects and functions have no arrays in this build.
+    throw QorKalInternal("unsupported array", TypeName(type));
+  }
+  if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
+  value = QorKalValue::Pointer(array);
+  value.setType(&type);
+}
+
+void QorKalLoader::newSet(const QorKalSetType& type, const char* name, QorKalValue& value) const {
+  const QorKalType* item = type.getItemType();
+  if (!item) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorEnvI* env = _factory->getDataEnv();
+  QorDiscreteDataCollectionI* set = nullptr;
+  if (item->isInt()) {
+    set = new (env) QorIntSetI(env);
+  } else if (item->isFloat()) {
+    set = new (env) QorNumSetI(env);
+  } else if (item->isString()) {
+    auto* symbols = new (env) QorAnySetI(env);
+    symbols->setItemKind(QorDataCollection::SymbolSet);
+    set = symbols;
+  } else if (item->isTuple()) {
+    const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
+    throw QorKalInternal("tuple sets are not available", TypeName(type));
+  } else {
+    throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+  long sense = toSortSense(type.getModifier());
+  if (sense != QorDataCollection::Unsorted) set->sort((QorDataCollection::SortSense)sense);
+  if (name) set->setName(name);
+  QorKalRefCountManager::NewObject(*set);
+  value = QorKalValue::Pointer(set);
+  value.setType(&type);
+}
+
+void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& items, QorKalValue& value) const {
+  (void)items;
+  (void)value;
+  // Set expressions by extension are built by the set-extension visit.
+  throw QorKalInternal("unsupported set extension", TypeName(type));
+}
+
+// ---- index-like objects ----
+
+bool checkExtr(const QorExtractableI* object) {
+  if (!object) return false;
+  if (dynamic_cast<const QorGeneratorI*>(object)) return true;
+  const char* typeName = object->getRttiTypeName();
+  return typeName && (!std::strcmp(typeName, "QorIntIndexI") || !std::strcmp(typeName, "QorNumIndexI") ||
+                      !std::strcmp(typeName, "QorTupleIndexI") || !std::strcmp(typeName, "QorSymbolIndexI"));
+}
+
+QorKalValue SnapshotDeepCopyIfNeeded(const QorKalLoader& loader, const QorKalValue& evaluated,
+                                     const QorKalValue& snapshot) {
+  return SnapshotDeepCopyIfNeeded(loader.getFactory(), evaluated, snapshot);
+}

@@ -1,0 +1,42 @@
+// Finds the name an assert is known by: its label, the element it names, or
+// the array that a forall assignment fills.
+#include "language/builder/loader_labels.h"
+
+#include "language/elements/expression_visitors.h"
+#include "language/elements/expressions.h"
+
+namespace {
+
+class ConstraintNameFinder : public QorKalNopExpressionVisitor {
+ public:
+  const char* name = nullptr;
+
+  void visitLabeled(const QorKalLabeledExpression& e) override { name = e.getLabel(); }
+  void visitLocation(const QorKalLocationExpression& e) override { name = e.getId(); }
+  void visitNary(const QorKalNaryExpression& e) override {
+    for (int i = 0; i < e.getSize() && !name; ++i)
+      if (QorKalExpression* member = e.getExpression(i)) member->acceptVisitor(*this);
+  }
+  void visitForallAssign(const QorKalForallAssignExpression& e) override {
+    _insideAssign = true;
+    e.getLhs()->acceptVisitor(*this);
+    _insideAssign = false;
+  }
+  void visitArraySlot(const QorKalArraySlotExpression& e) override {
+    if (_insideAssign) e.getArray()->acceptVisitor(*this);
+  }
+  void visitAggregate(const QorKalAggregateExpression& e) override {
+    if (e.getOpCode() == QorKalOpCode::FORALL) e.getExpression()->acceptVisitor(*this);
+  }
+
+ private:
+  bool _insideAssign = false;
+};
+
+}  // namespace
+
+const char* FindConstraintName(const QorKalExpression& expression) {
+  ConstraintNameFinder finder;
+  expression.acceptVisitor(finder);
+  return finder.name;
+}

@@ -1,0 +1,37 @@
+// Visits and services whose modelling objects this build does not have yet:
+// tuples, tuple-set references, piecewise and stepwise functions, cumul and
+// state functions. Each raises an internal error naming what is missing.
+#include "language/builder/loader.h"
+
+namespace {
+[[noreturn]] void NotAvailable(const char* what) { throw QorKalInternal("not available in this build", what); }
+}  // namespace
+
+void QorKalLoader::visitReference(const QorKalReferenceNode&) { NotAvailable("tuple-set references"); }
+void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression&) { NotAvailable("tuple fields"); }
+void QorKalLoader::visitTuple(const QorKalTupleExpression&) { NotAvailable("tuples"); }
+void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression&) { NotAvailable("piecewise functions"); }
+void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpression&) {
+  NotAvailable("piecewise functions");
+}
+void QorKalLoader::visitStepwise(const QorKalStepwiseExpression&) { NotAvailable("stepwise functions"); }
+void QorKalLoader::visitStepwiseAggregate(const QorKalStepwiseAggregateExpression&) {
+  NotAvailable("stepwise functions");
+}
+
+void QorKalLoader::newPiecewiseFunction(const QorKalType&, const char*, QorKalValue&) const {
+  NotAvailable("piecewise functions");
+}
+void QorKalLoader::newStepwiseFunction(const QorKalType&, const char*, QorKalValue&) const {
+  NotAvailable("stepwise functions");
+}
+void QorKalLoader::newCumulFunction(const QorKalType&, const char*, QorKalValue&) const {
+  NotAvailable("cumul functions");
+}
+void QorKalLoader::newStateFunction(const QorKalType&, const char*, QorKalValue&) const {
+  NotAvailable("state functions");
+}
+void QorKalLoader::newStateFunction(const QorKalType&, const char*, const QorKalValue&, QorKalValue&) const {
+  NotAvailable("state functions");
+}
+void QorKalLoader::setReferences(QorKalValue&, const QorKalNode&) { NotAvailable("tuple-set references"); }
