@@ -1,0 +1,205 @@
+// Extraction of arrays subscripted by expressions, sums over generators with
+// filters, ranges and forall constraints; a forall's instantiations are
+// compared with the same constraints written out by hand.
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "extract_fixture.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/sub_map.h"
+#include "language/evaluator/extract_submap_nodes.h"
+#include "language/evaluator/leaf_nodes.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/set_exprs.h"
+#include "modelling/collections/range.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/operators.h"
+
+namespace {
+
+// I = 1..5; c[k] = 1.5 k; b[k] = 10 - k (b[4] is set to 0); x[k] a float
+// variable of [0, k]; y a 2 x 3 integer array, y[i][j] = 10 i + j.
+class ExtractComprehensionTest : public ExtractTest {
+ protected:
+  void SetUp() override {
+    ExtractTest::SetUp();
+    I = QorIntRange(e(), 1, 5);
+    c = QorNumMap(env, I);
+    b = QorIntMap(env, I);
+    x = QorNumVarMap(env, I);
+    for (long k = 1; k <= 5; ++k) {
+      c.at(k) = 1.5 * static_cast<double>(k);
+      b.at(k) = k == 4 ? 0 : 10 - k;
+      vars.push_back(QorNumVar(env, 0.0, static_cast<double>(k), QORFLOAT));
+      x.at(k) = vars.back();
+    }
+    QorDiscreteDataCollectionArray dims(env, 0);
+    dims.add(QorIntRange(e(), 1, 2));
+    dims.add(QorIntRange(e(), 1, 3));
+    y = QorIntMap(env, dims);
+    for (long i = 1; i <= 2; ++i)
+      for (long j = 1; j <= 3; ++j) y.getAtAbsoluteIndex(i - 1).eltAtAbsoluteIndex(j - 1) = 10 * i + j;
+  }
+  QorMapExtractIndexI* at(long v) { return QorMapExtractIndexI::make(e(), QorKalObject(v)); }
+  QorMapExtractIndexI* at(const QorIntIndex& i) { return QorMapExtractIndexI::make(QorIntExprArg(i)); }
+  QorIntIndex index(const char* name) { return QorIntIndex(env, name); }
+  // A comprehension over one index ranging over I (or the given set), with an optional filter.
+  QorComprehensionI* over(const QorIntIndex& i, QorConstraintI* filter = nullptr, QorIntCollectionI* set = nullptr) {
+    QorGeneratorI* g = i.getImpl()->within(set ? set : I.getImpl());
+    if (filter) g->suchThat(filter);
+    return QorComprehensionI::Make(e(), 1, &g);
+  }
+  QorConstraintI* atLeast(const QorIntIndex& i, double v) { return (QorIntExprArg(i) >= v).getImpl(); }
+
+  QorIntRange I;
+  QorNumMap c;
+  QorIntMap b;
+  QorNumVarMap x;
+  QorIntMap y;
+  std::vector<QorNumVar> vars;
+};
+
+TEST_F(ExtractComprehensionTest, ConstantSubscriptsOfOneDimensionalArraysFoldToTheItem) {
+  QorEvalNumExprI* c2 = num(c.make(at(2)));
+  EXPECT_TRUE(c2->isConst());
+  EXPECT_EQ(c2->getLB(), 3.0);
+  QorEvalNumExprI* b3 = num(b.make(at(3)));
+  EXPECT_TRUE(b3->isConst());
+  EXPECT_EQ(b3->getLB(), 7);
+  // A zero item is not folded: the last-dimension node reads it.
+  QorEvalExprI* b4 = node(b.make(at(4)));
+  EXPECT_TRUE(is<QorEvalIntSubMapRootLastDimI>(b4));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(b4)->getLB(), 0);
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(b4)->getUB(), 0);
+  // An item expression is its own node.
+  EXPECT_EQ(node(x.make(at(3))), node(vars[2]));
+  EXPECT_THROW(node(c.make(at(7))), QorMapOutOfBoundException);
+}
+
+TEST_F(ExtractComprehensionTest, TwoDimensionalArraysGiveARootAndALastDimensionSub) {
+  QorIntSubMapExprI* root = y.make(at(2)).getImpl();
+  QorIntSubMapSubI* cell = root->makeSubMap(at(3));
+  QorEvalExprI* n = node(cell);
+  ASSERT_TRUE(is<QorEvalIntSubMapSubLastDimI>(n));
+  EXPECT_TRUE(is<QorEvalIntSubMapRootI>(ev->getExpr(root)));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(n)->getLB(), 23);
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(n)->getUB(), 23);
+}
+
+TEST_F(ExtractComprehensionTest, IndexedSubscriptsAreUnboundUntilTheIndexIs) {
+  QorIntIndex i = index("i");
+  QorEvalExprI* ci = node(c.make(at(i)));
+  ASSERT_TRUE(is<QorEvalNumSubMapRootLastDimI>(ci));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(ci)->getLB(), -INFINITY);
+  QorEvalExprI* xi = node(x.make(at(i)));
+  ASSERT_TRUE(is<QorEvalNumExprSubMapRootLastDimI>(xi));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(xi)->getSubstitutionAsNumExpr(), nullptr);
+  // The subscript is the index's own node.
+  EXPECT_EQ(static_cast<QorEvalNumExprSubMapRootLastDimI*>(xi)->link.index, node(i));
+}
+
+TEST_F(ExtractComprehensionTest, SumsOverGeneratorsWithFilters) {
+  struct Case {
+    const char* text;
+    double from;  // filter i >= from
+    double sum;   // sum of c[i]
+  };
+  for (Case k : {Case{"all", 1, 22.5}, Case{"i >= 3", 3, 18.0}, Case{"i >= 6", 6, 0.0}}) {
+    QorIntIndex i = index("i");
+    QorComprehensionI* comp = over(i, k.from > 1 ? atLeast(i, k.from) : nullptr);
+    QorNumExprArg sum = QorAggregatedSum(comp, QorNumExprArg(c.make(at(i)).getImpl()));
+    QorEvalNumExprI* n = num(sum);
+    EXPECT_DOUBLE_EQ(n->getLB(), k.sum) << k.text;
+    EXPECT_DOUBLE_EQ(n->getUB(), k.sum) << k.text;
+  }
+}
+
+TEST_F(ExtractComprehensionTest, SumOfProductsOfDataAndVariables) {
+  QorIntIndex i = index("i");
+  QorNumExprArg body = QorNumExprArg(c.make(at(i)).getImpl()) * QorNumExprArg(x.make(at(i)).getImpl());
+  QorNumExprArg sum = QorAggregatedSum(over(i), body);
+  QorEvalNumExprI* n = num(sum);
+  EXPECT_FALSE(n->isInteger());
+  // sum of 1.5 k * [0, k] = [0, 82.5]
+  EXPECT_DOUBLE_EQ(n->getLB(), 0.0);
+  EXPECT_DOUBLE_EQ(n->getUB(), 82.5);
+}
+
+TEST_F(ExtractComprehensionTest, IntegerSumOverARangeExpression) {
+  // sum(i in 2..n) b[i] with n = 4: 8 + 7 + 0.
+  QorIntIndex i = index("i");
+  auto* range = new (e()) QorIntRangeExprI(e(), QorIntExpr(env, 2).getImpl(), QorIntExpr(env, 4).getImpl());
+  QorGeneratorI* g = i.getImpl()->within(range);
+  QorComprehensionI* comp = QorComprehensionI::Make(e(), 1, &g);
+  QorIntExprArg sum = QorAggregatedSum(comp, QorIntExprArg(b.make(at(i)).getImpl()));
+  QorEvalNumExprI* n = num(sum);
+  EXPECT_TRUE(n->isInteger());
+  EXPECT_EQ(n->getLB(), 15);
+  EXPECT_EQ(n->getUB(), 15);
+}
+
+TEST_F(ExtractComprehensionTest, RangesRefuseUnfixedVariablesInTheirBounds) {
+  QorIntVar v(env, 0, 3, "v");
+  auto* range = new (e()) QorIntRangeExprI(e(), QorIntExpr(env, 1).getImpl(), (v + 1).getImpl());
+  try {
+    node(range);
+    FAIL() << "no failure";
+  } catch (QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "Variables are not supported in ranges when not fixed");
+  }
+  EXPECT_FALSE(extracted(v));
+}
+
+// forall(i in I : i >= 2) x[i] <= b[i], against x[k] <= b[k] for k = 2..5.
+TEST_F(ExtractComprehensionTest, ForallInstantiationsMatchTheHandWrittenConstraints) {
+  QorIntIndex i = index("i");
+  QorComprehensionI* comp = over(i, atLeast(i, 2));
+  auto* body = new (e()) QorNumLeI(e(), x.make(at(i)).getImpl(), b.make(at(i)).getImpl());
+  QorConstraint forall = QorForAll(comp, QorConstraint(body));
+  ASSERT_NE(node(forall), nullptr);
+  auto* xi = static_cast<QorEvalNumExprI*>(ev->getExpr(body->getLeft()));
+  auto* bi = static_cast<QorEvalNumExprI*>(ev->getExpr(body->getRight()));
+
+  std::set<std::pair<const QorExtractableI*, double>> expanded;
+  long count = 0;
+  for (QorAdvModelEvaluator::Iterator it(ev, comp); it.ok(); ++it) {
+    ++count;
+    ASSERT_TRUE(bi->isBound());
+    expanded.insert({xi->getSubstitutionAsNumExpr(), bi->getLB()});
+    EXPECT_EQ(xi->getLB(), 0);
+    EXPECT_EQ(xi->getUB(), static_cast<double>(ev->getIndexValue(i.getImpl())));
+  }
+  EXPECT_EQ(count, 4);
+
+  std::set<std::pair<const QorExtractableI*, double>> byHand;
+  for (long k = 2; k <= 5; ++k) {
+    auto* ct = new (e()) QorNumLeI(e(), x.make(at(k)).getImpl(), b.make(at(k)).getImpl());
+    node(ct);
+    auto* left = static_cast<QorEvalNumExprI*>(ev->getExpr(ct->getLeft()));
+    auto* right = static_cast<QorEvalNumExprI*>(ev->getExpr(ct->getRight()));
+    ASSERT_TRUE(right->isBound());
+    // The constant subscript of the variable array is the variable's own node.
+    EXPECT_EQ(left, ev->getExpr(vars[k - 1].getImpl()));
+    byHand.insert({vars[k - 1].getImpl(), right->getLB()});
+  }
+  EXPECT_EQ(expanded, byHand);
+}
+
+TEST_F(ExtractComprehensionTest, AFilterOnAnOuterIndexStaysInScope) {
+  // sum(i in I) sum(j in I : j >= i) c[j]: the inner filter uses i.
+  QorIntIndex i = index("i"), j = index("j");
+  auto* filter = new (e()) QorNumGeI(e(), j.getImpl(), i.getImpl());
+  QorNumExprArg inner = QorAggregatedSum(over(j, filter), QorNumExprArg(c.make(at(j)).getImpl()));
+  QorNumExprArg outer = QorAggregatedSum(over(i), inner);
+  // sum over i of sum_{j >= i} 1.5 j = 1.5 * (1 + 4 + 9 + 16 + 25) = 82.5
+  QorEvalNumExprI* n = num(outer);
+  EXPECT_DOUBLE_EQ(n->getLB(), 82.5);
+  EXPECT_DOUBLE_EQ(n->getUB(), 82.5);
+}
+
+}  // namespace
