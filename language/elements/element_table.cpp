@@ -10,6 +10,8 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
+#include "language/elements/model_definition.h"
+#include "language/types/refcount.h"
 #include "language/printer/printer.h"
 #include "language/printer/profiler.h"
 #include "language/run/settings.h"
@@ -494,25 +496,59 @@ std::ostream& operator<<(std::ostream& out, const QorKalElementTable& table) { r
 
 // ---- ending values
 
+namespace {
+
+// Gives back the reference the table holds on a counted object.
+void GiveBack(QorEnvI* env, void* object) {
+  if (!object || !env->getRefCountManager()) return;
+  QorKalRefCountManager::Decrement(*static_cast<QorRttiEnvObjectI*>(object));
+}
+
+}  // namespace
+
 void QorKalElementTable::endValue(const char* name, const QorKalValue& value) {
+  void* object = value.getTag() == QorKalValue::POINTER ? value.getPointer() : nullptr;
+  // Untyped values: only their holder knows what they point to; they are left alone.
   if (!value.hasType()) return;
   const QorKalType* type = value.getType();
   if (!type->isDecisionVariable() && (type->isInt() || type->isFloat() || type->isString())) return;
-  void* object = value.getTag() == QorKalValue::POINTER ? value.getPointer() : nullptr;
   if (type->isArray()) {
-    // Arrays are released with their model instance's environment.
-    return;
+    const QorKalType* item = type->asArray()->getTargetItemType();
+    if (!item) throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
+    if (item->isDecisionExpression() || item->isDecisionVariable() || item->isFloat() || item->isInt() ||
+        item->isString() || item->isConstraint() || item->isTuple()) {
+      if (object && !static_cast<QorRttiEnvObjectI*>(object)->isType(QorAbstractMapI::GetTypeInfo()))
+        throw QorKalAssertFailed(__FILE__, __LINE__);
+      GiveBack(_env, object);
+      return;
+    }
+    if (item->isSet()) {
+      const QorKalType* setItem = item->asCollection() ? item->asCollection()->getItemType() : nullptr;
+      if (setItem && (setItem->isFloat() || setItem->isInt() || setItem->isTuple() || setItem->isString())) {
+        GiveBack(_env, object);
+        return;
+      }
+      throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
+    }
+    if (item->isStepwiseFunction() || item->isPiecewiseFunction() || item->isCumulFunction() ||
+        item->isStateFunction()) {
+      GiveBack(_env, object);
+      return;
+    }
+    throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
   }
-  if (type->isDecisionVariable() || type->isTuple() || type->isConstraint() || type->isFunction() ||
-      type->isStepwiseFunction() || type->isPiecewiseFunction() || type->isCumulFunction() ||
-      type->isStateFunction())
+  if (type->isDecisionVariable() || type->isTuple() || type->isConstraint() || type->isStepwiseFunction() ||
+      type->isPiecewiseFunction() || type->isCumulFunction() || type->isStateFunction())
     return;
   if (type->isSet() || type->isRange() || type->isSchema()) {
     if (object && QorEndCollectionCallbackI::HasInstance(_env))
       QorEndCollectionCallbackI::GetInstance(_env)->endCollection(static_cast<QorRttiEnvObjectI*>(object));
     return;
   }
-  if (type->isTemplate()) return;
+  if (type->isTemplate()) {
+    delete static_cast<QorKalTemplateDefinitionI*>(object);
+    return;
+  }
   throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
 }
 

@@ -214,20 +214,16 @@ void QorKalMapHelper::Initializer::doInitialize(QorKalValue& value) {
   } catch (const std::bad_alloc&) {
     throw QorMemoryException();
   }
-  try {
-    while (_iterator->ok()) {
-      if (byItemArray) {
-        initItem(_iterator->getItemMap(), _iterator->getAbsoluteItemIndex());
-      } else {
-        initItem(array, _iterator->getPositions());
-      }
-      _iterator->next();
-      ++_count;
+  // On a failure the iterator stays until the next run or the destructor, so
+  // that the failing item can still be named.
+  while (_iterator->ok()) {
+    if (byItemArray) {
+      initItem(_iterator->getItemMap(), _iterator->getAbsoluteItemIndex());
+    } else {
+      initItem(array, _iterator->getPositions());
     }
-  } catch (...) {
-    delete _iterator;
-    _iterator = nullptr;
-    throw;
+    _iterator->next();
+    ++_count;
   }
   value = QorKalValue::Pointer(array);
   delete _iterator;
