@@ -584,7 +584,7 @@ public:
 
   // File names relative to the model's source.
   const char* resolvePath(const char* path);
-  char* buildNewPath(const char* path);
+  const char* buildNewPath(const char* path);
 
 private:
   const QorKalModelI* _model = nullptr;

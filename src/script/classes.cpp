@@ -1,0 +1,827 @@
+// The class base, the registration of the class library into a script
+// machine, and the classes of models, solvers, arrays, sets, variables and
+// constraints.
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "language/arrays/map.h"
+#include "language/builder/factory.h"
+#include "language/elements/element_table.h"
+#include "language/elements/model_definition.h"
+#include "language/instance/model.h"
+#include "language/instance/solution_getter.h"
+#include "language/messages/error_handler.h"
+#include "language/messages/message.h"
+#include "modelling/constraints/range.h"
+#include "language/printer/printer.h"
+#include "language/run/execution_controller.h"
+#include "language/run/settings.h"
+#include "language/util/kal_utils.h"
+#include "language/util/mutexes.h"
+#include "mip/solver/solver.h"
+#include "modelling/collections/collection.h"
+#include "modelling/collections/range.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/num_expr.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/objective.h"
+#include "script/runtime/config.h"
+#include "src/script/script_support.h"
+#include "src/script/scripting.h"
+#include "vorax/include/vorax.h"
+
+const char* QorKalScriptSuperClass::CLASSES_WITH_CONSTRUCTOR_IN_MAIN[13] = {
+    "QorKalMain.QorKalModelSource",    "QorKalMain.QorKalModelDefinition", "QorKalMain.QorVorax",
+    "QorKalMain.QorCP",                "QorKalMain.QorKalModel",           "QorKalMain.QorKalDataSource",
+    "QorKalMain.QorKalDataElements",   "QorKalMain.QorKalVoraxBasis",      "QorKalMain.QorKalVoraxVectors",
+    "QorKalMain.QorKalRunConfiguration", "QorKalMain.QorKalProject",       "QorKalMain.QorKalCPSolution",
+    nullptr};
+
+namespace {
+
+QorKalScriptFactory::Inner* innerOf(void* record) {
+  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return static_cast<QorKalScriptFactory::Inner*>(record);
+}
+
+template <class T>
+T* objectOf(void* record) {
+  return static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(innerOf(record)));
+}
+
+QorKalModelI* modelOf(void* record) {
+  QorKalScriptFactory::Inner* inner = innerOf(record);
+  if (inner->model) return const_cast<QorKalModelI*>(inner->model);
+  return const_cast<QorKalModelI*>(inner->factory->getKalModel());
+}
+
+QijStatus number(QijVirtualMachine* vm, double d, QijHValuePtr& out) {
+  vm->getNumber(d, out);
+  return QIJ_STAT_OK;
+}
+
+QijStatus boolean(QijVirtualMachine* vm, bool b, QijHValuePtr& out) {
+  out = vm->getBoolean(b);
+  return QIJ_STAT_OK;
+}
+
+// The running model's factory, found through the calling script.
+QorKalScriptFactory* runningFactory(QijVirtualMachine* vm) { return QorKalScriptFactory::GetScriptFactory(vm); }
+
+// Whether the main value's object may be deleted by "end".
+bool mayEnd(QorKalScriptMainSuperClass* cls, void* record) {
+  if (cls->isEndSuicide(record)) {
+    QorKalScriptFactory* factory = innerOf(record)->factory;
+    QorKalMessageImpl message(QorKalMessages::SCRIPTING_SUICIDE, cls->getName());
+    factory->getErrorHandler()->warning(message,
+                                        QorKalScripting::CurrentLocation(cls->getVM(), factory->getEnv()));
+    return false;
+  }
+  return QorKalScriptMainSuperClass::IsEndEnabled(record);
+}
+
+}  // namespace
+
+// ---- class base ----
+
+QorKalScriptSuperClass::QorKalScriptSuperClass(QorEnvI* env) : _env(env) {}
+
+QorKalScriptSuperClass::~QorKalScriptSuperClass() {}
+
+const char* QorKalScriptSuperClass::getName() { return CLASS_super; }
+
+QijCppProxyClass* QorKalScriptSuperClass::getSuper() {
+  if (_rootClassFlag) return nullptr;
+  if (!_superClass) _superClass = _vm->getCppProxyClass(CLASS_super);
+  return _superClass;
+}
+
+QijCppProxyClass* QorKalScriptSuperClass::lookUpClass(const char* name) {
+  QijCppProxyClass* cls = _vm->getCppProxyClass(name);
+  if (!cls) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return cls;
+}
+
+QijStatus QorKalScriptSuperClass::getPropertyValue(const QijHSymbolPtr&, int, void*, QijHValuePtr&) {
+  throw QorKalInternal("pure virtual QorKalScriptSuperClass::getPropertyValue() calles", "src/script/proxies");
+}
+
+QijStatus QorKalScriptSuperClass::setPropertyValue(const QijHSymbolPtr& name, int, void*, const QijHValuePtr&) {
+  return returnReadOnlyError(name);
+}
+
+void QorKalScriptSuperClass::unlock(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  delete static_cast<QorKalScriptFactory::Inner*>(object);
+}
+
+QijHCppProxy* QorKalScriptSuperClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHProxy(_vm, object, this);
+}
+
+QorKalScriptSuperClass* QorKalScriptSuperClass::getScriptClass(const char* const& className) {
+  auto it = _classCache.find(&className);
+  if (it != _classCache.end()) return it->second;
+  auto* cls = dynamic_cast<QorKalScriptSuperClass*>(lookUpClass(className));
+  if (!cls) throw QorKalAssertFailed("script/proxies", __LINE__);
+  _classCache[&className] = cls;
+  return cls;
+}
+
+void QorKalScriptSuperClass::unregisterHandle(void* record) {
+  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
+  _vm->unregisterHandle(record);
+  unlock(record);
+}
+
+void QorKalScriptSuperClass::registerConstructor(const QijHValuePtr& target) {
+  QijHValuePtr container;
+  QijHSymbolPtr last;
+  parseName(getName(), container, last);
+  QijHValuePtr ctor(new QijHCppProxyConstructor(_vm, this, last));
+  if (target->putNamedProperty(last, ctor) != QIJ_STAT_OK)
+    QijConfig::AssertFailed("s == QIJ_STAT_OK", "src/script/proxies", __LINE__);
+}
+
+bool QorKalScriptSuperClass::checkWriteOpForCloud(const QorKalModelI* model, const char* fileName,
+                                                  const char* operation) {
+  if (!QorKalIsRunOnServer()) return true;
+  if (!model) return false;
+  QorKalMessageImpl message(QorKalMessages::CLOUD_UNSUPPORTED_WRITE_OP, operation ? operation : "",
+                            fileName ? fileName : "");
+  QorKalSettingsI* settings = model->getSettings();
+  settings->getErrorHandler().warning(
+      message, QorKalScripting::CurrentLocation(settings->getVirtualMachine(), model->getEnv()));
+  return false;
+}
+
+bool QorKalScriptSuperClass::checkPathForCloud(const QorVoraxI&, const char* fileName, const char*) {
+  return QorKalCheckPathForCloud(fileName);
+}
+
+// ---- main class base ----
+
+bool QorKalScriptMainSuperClass::isEndSuicide(void*) { return false; }
+
+bool QorKalScriptMainSuperClass::IsEndEnabled(void* record) {
+  QorKalSettingsI* settings = QorKalScriptFactory::GetInnerSettings(record);
+  return settings && settings->isMainEndEnabled();
+}
+
+QijCppProxyClass* QorKalScriptMainNamedClass::getSuper() {
+  return _superName ? lookUpClass(_superName) : QorKalScriptSuperClass::getSuper();
+}
+
+QijCppProxyClass* QorKalScriptNamedClass::getSuper() {
+  return _superName ? lookUpClass(_superName) : QorKalScriptSuperClass::getSuper();
+}
+
+const char* QorKalScriptMainScriptFactory::getName() { return QorKalScriptSuperClass::CLASS_QorKalMain_factory; }
+
+QijStatus QorKalScriptMainUnavailableClass::construct(const QijHSymbolPtr& name, int, const QijHValuePtr*, void*&) {
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+// ---- the library ----
+
+void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* env) {
+  qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());
+  if (vm->getCppProxyClass(CLASS_super)) return;
+  QorKalDefinePassThroughMessage(vm);
+  auto* root = new QorKalScriptSuperClass(env);
+  root->setRootClass();
+  vm->registerCppProxyDesc(root);
+  typedef QorKalScriptSuperClass S;
+  QijCppProxyDesc* classes[] = {
+      new QorKalScriptModelClass(env),
+      new QorKalScriptVoraxClass(env),
+      new QorKalScriptNamedClass(env, S::CLASS_QorKalConflictIterator, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorKalRelaxationIterator, nullptr),
+      new QorKalScriptDecisionExprClass(env),
+      new QorKalScriptVariableClass(env),
+      new QorKalScriptCollectionClass(env),
+      new QorKalScriptRangeClass(env),
+      new QorKalScriptArrayClass(env),
+      new QorKalScriptSubArrayClass(env),
+      new QorKalScriptNamedClass(env, S::CLASS_QorTupleSet, S::CLASS_QorDiscreteDataCollection),
+      new QorKalScriptNamedClass(env, S::CLASS_QorTuple, nullptr),
+      new QorKalScriptConstraintClass(env),
+      new QorKalScriptObjectiveClass(env),
+      new QorKalScriptNamedClass(env, S::CLASS_QorKalSettings, nullptr),
+      new QorKalScriptMainNamedClass(env, S::CLASS_QorKalDataOutputString, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorIntervalVar, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorIntervalSequenceVar, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorCumulFunction, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorStateFunction, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorPiecewiseFunction, nullptr),
+      new QorKalScriptMainScriptFactory(),
+      new QorKalScriptMainModelSourceClass(env),
+      new QorKalScriptMainModelDefinitionClass(env),
+      new QorKalScriptMainVoraxClass(env),
+      new QorKalScriptMainModelClass(env),
+      new QorKalScriptMainDataSourceClass(env),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalDataElements", "QorKalMain.QorKalDataSource"),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalVoraxBasis", nullptr),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalVoraxVectors", nullptr),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalRunConfiguration", nullptr),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalProject", nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorCP, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorCP_factory, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorCP_eval, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorVarSelector, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorValueSelector, nullptr),
+      new QorKalScriptNamedClass(env, S::CLASS_QorSearchPhase, nullptr),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorCP", S::CLASS_QorCP),
+      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalCPSolution", nullptr),
+  };
+  for (QijCppProxyDesc* cls : classes) vm->registerCppProxyDesc(cls);
+}
+
+void QorKalScriptSuperClass::UninitializeLibrary(QijVirtualMachine* vm) {
+  if (!vm->getCppProxyClass(CLASS_super)) return;
+  // The machine deletes its registered classes itself when it goes.
+}
+
+// ---- model class ----
+
+const char* QorKalScriptModelClass::getName() { return CLASS_QorKalModel; }
+
+const char** QorKalScriptModelClass::getPropertyNames() {
+  static const char* names[] = {PROP_MODELDEFINITION, PROP_DATAELEMENTS, PROP_MEMORY_USAGE, PROP_SETTINGS,
+                                PROP_CONFLICT_ITERATOR, PROP_RELAXATION_ITERATOR, PROP_ALL, nullptr};
+  return names;
+}
+
+const char** QorKalScriptModelClass::getMethodNames() {
+  static const char* names[] = {METHOD_RESOLVE_PATH, METHOD_PROFILE_ENTER_OTHER, METHOD_PROFILE_EXIT_OTHER,
+                                METHOD_IS_USING_VORAX, METHOD_IS_USING_CP, METHOD_APPLY_OPS_SETTING,
+                                METHOD_IS_RUN_ON_SERVER, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                   QijHValuePtr& result) {
+  QorKalModelI* model = objectOf<QorKalModelI>(object);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  switch (index) {
+    case 0:
+      return (QijStatus)factory->makeClassValue("QorKalMain.QorKalModelDefinition", model->getModelDefinition(),
+                                                nullptr, nullptr, result);
+    case 6:
+      return (QijStatus)factory->makeMainValue(*model, result);
+    case 2:
+      return number(_vm, 0, result);
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptModelClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                             const QijHValuePtr* argv, QijHValuePtr& result) {
+  QorKalModelI* model = objectOf<QorKalModelI>(object);
+  switch (index) {
+    case 0: {
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      char* path = nullptr;
+      if (toCppString(argv[0], path)) return QIJ_STAT_ERROR;
+      return fromCppString(model->resolvePath(path), result);
+    }
+    case 1:
+    case 2:
+      return QIJ_STAT_OK;
+    case 3:
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, model->hasVorax(), result);
+    case 4:
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, model->hasCP(), result);
+    case 6:
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, QorKalModelI::isRunOnServer(), result);
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijHCppProxy* QorKalScriptModelClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  auto* value = new QorKalScriptHModel(_vm, object, this, 0);
+  value->usePropertyCache(innerOf(object)->factory->getEnv(), 7);
+  return value;
+}
+
+// ---- MIP solver class ----
+
+namespace {
+
+QorKalSolutionGetterI* attachedGetter(QorVoraxI* vorax) {
+  if (!QorKalKorvelFactory::HasAttachedKal(vorax)) return nullptr;
+  QorKalModelI* model = QorKalKorvelFactory::GetAttachedKal(vorax);
+  return model ? model->getCurrentSolutionGetter() : nullptr;
+}
+
+}  // namespace
+
+QijStatus QorKalScriptVoraxGetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
+                                    QijHValuePtr& result) {
+  if (!vorax || !vorax->getVoraxEnv()) return QIJ_STAT_NOT_FOUND;
+  std::string param = "VRX_PARAM_";
+  for (const char* p = name->getName(); *p; ++p) param += (char)std::toupper((unsigned char)*p);
+  int id = 0, type = 0;
+  vrxenv* env = vorax->getVoraxEnv();
+  if (VRXgetparamnum(env, param.c_str(), &id) != 0) return QIJ_STAT_NOT_FOUND;
+  if (VRXgetparamtype(env, id, &type) != 0) return QIJ_STAT_NOT_FOUND;
+  if (type == VRX_PARAMTYPE_INT) {
+    int v = 0;
+    VRXgetintparam(env, id, &v);
+    return number(vm, v, result);
+  }
+  if (type == VRX_PARAMTYPE_DOUBLE) {
+    double v = 0;
+    VRXgetdblparam(env, id, &v);
+    return number(vm, v, result);
+  }
+  if (type == VRX_PARAMTYPE_STRING) {
+    char text[512] = {0};
+    VRXgetstrparam(env, id, text);
+    result = new QijHString(vm, text);
+    return QIJ_STAT_OK;
+  }
+  return QIJ_STAT_NOT_FOUND;
+}
+
+QijStatus QorKalScriptVoraxSetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
+                                    const QijHValuePtr& value) {
+  if (!vorax || !vorax->getVoraxEnv()) return QIJ_STAT_NOT_FOUND;
+  std::string param = "VRX_PARAM_";
+  for (const char* p = name->getName(); *p; ++p) param += (char)std::toupper((unsigned char)*p);
+  int id = 0, type = 0;
+  vrxenv* env = vorax->getVoraxEnv();
+  if (VRXgetparamnum(env, param.c_str(), &id) != 0) return QIJ_STAT_NOT_FOUND;
+  if (VRXgetparamtype(env, id, &type) != 0) return QIJ_STAT_NOT_FOUND;
+  int status = 0;
+  if (type == VRX_PARAMTYPE_INT) {
+    int v = 0;
+    if (value->toInt32Check(v)) return QIJ_STAT_ERROR;
+    status = VRXsetintparam(env, id, v);
+  } else if (type == VRX_PARAMTYPE_DOUBLE) {
+    double d = 0;
+    if (value->toNumberCheck(d)) return QIJ_STAT_ERROR;
+    status = VRXsetdblparam(env, id, d);
+  } else if (type == VRX_PARAMTYPE_STRING) {
+    QijHStringPtr s;
+    if (value->toString(s)) return QIJ_STAT_ERROR;
+    status = VRXsetstrparam(env, id, s->getStringU());
+  } else {
+    return (QijStatus)QorKalScriptReturnError(vm, QorKalMessages::SCRIPTING_VORAX_PARAM_TYPE);
+  }
+  if (status) return (QijStatus)QorKalScriptReturnError(vm, QorKalMessages::SCRIPTING_VORAX_PARAM_NO);
+  return QIJ_STAT_OK;
+}
+
+const char* QorKalScriptVoraxClass::getName() { return CLASS_QorVorax; }
+
+const char** QorKalScriptVoraxClass::getPropertyNames() {
+  static const char* names[] = {PROP_STATUS, PROP_TIME_LIMITS, PROP_GAP_LIMITS, nullptr};
+  return names;
+}
+
+const char** QorKalScriptVoraxClass::getMethodNames() {
+  static const char* names[] = {
+      "setPriority", "getPriority", "setDirection", "getDirection", "getObjValue", "getBestObjValue",
+      "getNiterations", "getNnodes", "getNnodesLeft", "getVoraxStatus", "getNrows", "getNcols", "getNNZs",
+      "addDiversityFilter", "addRangeFilter", "getVoraxTime", "getMIPRelativeGap", "isMIP", "getNintVars",
+      "getNbinVars", "getNQCs", "getNSOSs", "getDetTime", "getSolvedTime", "addMIPStart", "changeMIPStart",
+      "deleteMIPStarts", "getNMIPStarts", "getMIPStart", "getMIPStartName", "getMIPStartIndex", "conversion",
+      "addCut", "addCuts", "addLazyConstraint", "addUserCut", "addUserCuts", "clearLazyConstraints",
+      "clearUserCuts", "delDirection", "delPriority", "delSolnPoolSoln", "delSolnPoolSolns", "freePresolve",
+      "getAX", "getInfeasibility", "getNbarrierIterations", "getNcrossDExch", "getNcrossDPush",
+      "getNcrossPExch", "getNcrossPPush", "getNdualSuperbasics", "getNfilters", "getNphaseOneIterations",
+      "getNprimalSuperbasics", "getNsemiContVars", "getNsemiIntVars", "getNsiftingIterations",
+      "getNsiftingPhaseOneIterations", "getNumCores", "getCutoff", "getIncumbentNode", "isDualFeasible",
+      "isPrimalFeasible", "isQC", "isQO", "getSolnPoolNreplaced", "getSolnPoolNsolns",
+      "getSolnPoolMeanObjValue", "addDiversityFilter", "addLazyConstraints", "basicPresolve", "delDirections",
+      "dualFarkas", "getBoundSA", "getObjSA", "getRangeSA", "getRHSSA", "getPriorities", "protectVariables",
+      "qpIndefCertificate", "setPriorities", "getInfeasibilities", "getReducedCosts", "delPriorities",
+      "setArrayBounds", "setArrayLbs", "setArrayUbs", "clearCuts", "getLb", "getUb", "setLb", "setUb",
+      "setBounds", "getMultiObjNsolves", "getMultiObjInfo", "getRay", "getSlacks", "getDuals", "getSlack",
+      "getDual", "getReducedCost", nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptVoraxClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                   QijHValuePtr& result) {
+  QorVoraxI* vorax = objectOf<QorVoraxI>(object);
+  if (index == 0) return number(_vm, (double)vorax->getVoraxStatus(), result);
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijStatus QorKalScriptVoraxClass::setPropertyValue(const QijHSymbolPtr& name, int index, void*,
+                                                   const QijHValuePtr&) {
+  if (index == 0) return returnReadOnlyError(name);
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+namespace {
+
+QorExtractableI* extractableArg(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
+                                QijStatus& status) {
+  void* record = nullptr;
+  status = cls->toCppObject(value, className, record);
+  if (status) return nullptr;
+  return record ? static_cast<QorExtractableI*>(QorKalScriptFactory::GetInnerCppPtr(record)) : nullptr;
+}
+
+}  // namespace
+
+QijStatus QorKalScriptVoraxClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                             const QijHValuePtr* argv, QijHValuePtr& result) {
+  QorVoraxI* vorax = objectOf<QorVoraxI>(object);
+  QijStatus s = QIJ_STAT_OK;
+  switch (index) {
+    case 4: {  // getObjValue
+      if (checkArity(name, argc, 0, 1)) return QIJ_STAT_ERROR;
+      if (argc == 0) {
+        if (QorKalSolutionGetterI* getter = attachedGetter(vorax)) return number(_vm, getter->getObjValue(), result);
+        return number(_vm, vorax->getObjValue(), result);
+      }
+      int i = 0;
+      if (toCppInt(argv[0], i)) return QIJ_STAT_ERROR;
+      return number(_vm, vorax->getObjValue((long)i), result);
+    }
+    case 9:  // getVoraxStatus
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return number(_vm, (double)vorax->getVoraxStatus(), result);
+    case 10:  // getNrows
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->flush(1);
+      return number(_vm, VRXgetnumrows(vorax->getVoraxEnv(), vorax->getVoraxLP()), result);
+    case 11:  // getNcols
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->flush(1);
+      return number(_vm, VRXgetnumcols(vorax->getVoraxEnv(), vorax->getVoraxLP()), result);
+    case 16: {  // getMIPRelativeGap
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      double gap = 0;
+      VRXgetmiprelgap(vorax->getVoraxEnv(), vorax->getVoraxLP(), &gap);
+      return number(_vm, gap, result);
+    }
+    case 17:  // isMIP
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, vorax->isMIP(), result);
+    case 62:
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, vorax->isDualFeasible(), result);
+    case 63:
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return boolean(_vm, vorax->isPrimalFeasible(), result);
+    case 99: {  // getSlack
+      if (checkArity(name, argc, 1, 2)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = extractableArg(this, argv[0], CLASS_QorConstraint, s);
+      if (s) return s;
+      if (!ct || !ct->isType(QorRangeI::GetTypeInfo())) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return number(_vm, vorax->getSlack(static_cast<QorRangeI*>(ct)), result);
+    }
+    case 100: {  // getDual
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = extractableArg(this, argv[0], CLASS_QorConstraint, s);
+      if (s) return s;
+      return number(_vm, vorax->getDual(ct), result);
+    }
+    case 101: {  // getReducedCost
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorExtractableI* var = extractableArg(this, argv[0], CLASS_QorNumVar, s);
+      if (s) return s;
+      return number(_vm, vorax->getReducedCost(static_cast<QorNumVarI*>(var)), result);
+    }
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijHCppProxy* QorKalScriptVoraxClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHVorax(_vm, object, this);
+}
+
+// ---- decision expressions and variables ----
+
+const char* QorKalScriptDecisionExprClass::getName() { return CLASS_QorNumExpr; }
+
+const char** QorKalScriptDecisionExprClass::getPropertyNames() {
+  static const char* names[] = {PROP_NAME, PROP_SOLUTION_VALUE, PROP_EXPANDABLE, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptDecisionExprClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                          QijHValuePtr& result) {
+  auto* expr = objectOf<QorExtractableI>(object);
+  switch (index) {
+    case 0:
+      return fromCppString(expr ? expr->getName() : nullptr, result);
+    case 1: {
+      double d = 0;
+      if (QorKalScriptGetSolutionValue(_vm, object, d)) return QIJ_STAT_ERROR;
+      return number(_vm, d, result);
+    }
+    default:
+      return QIJ_STAT_NOT_FOUND;
+  }
+}
+
+QijStatus QorKalScriptDecisionExprClass::setPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                          const QijHValuePtr& value) {
+  if (index == 0) {
+    char* text = nullptr;
+    if (toCppString(value, text)) return QIJ_STAT_ERROR;
+    objectOf<QorExtractableI>(object)->setName(text);
+    return QIJ_STAT_OK;
+  }
+  if (index == 1) return returnReadOnlyError(name);
+  return QIJ_STAT_NOT_FOUND;
+}
+
+QijHCppProxy* QorKalScriptDecisionExprClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHVariable(_vm, object, this);
+}
+
+const char* QorKalScriptVariableClass::getName() { return CLASS_QorNumVar; }
+
+QijCppProxyClass* QorKalScriptVariableClass::getSuper() { return lookUpClass(CLASS_QorNumExpr); }
+
+const char** QorKalScriptVariableClass::getPropertyNames() {
+  static const char* names[] = {PROP_LB, PROP_UB, PROP_PRIORITY, PROP_DIRECTION, PROP_REDUCED_COST, PROP_BOUND_SA,
+                                nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptVariableClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                      QijHValuePtr& result) {
+  auto* var = objectOf<QorNumVarI>(object);
+  switch (index) {
+    case 0:
+      return number(_vm, var->getLB(), result);
+    case 1:
+      return number(_vm, var->getUB(), result);
+    case 4: {
+      QorKalModelI* model = modelOf(object);
+      QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
+      if (getter && getter->isSolutionAvailable() && getter->hasReducedCost(var))
+        return number(_vm, getter->getReducedCost(var), result);
+      result = _vm->_undefined;
+      return QIJ_STAT_OK;
+    }
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptVariableClass::setPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                      const QijHValuePtr& value) {
+  auto* var = objectOf<QorNumVarI>(object);
+  if (index == 0 || index == 1) {
+    QorKalModelI* model = modelOf(object);
+    auto* scripting = model ? dynamic_cast<QorKalScripting*>(model->getScripting()) : nullptr;
+    if (scripting && scripting->isPostProcessing()) return returnReadOnlyError(name);
+    double d = 0;
+    if (toCppDouble(value, d)) return QIJ_STAT_ERROR;
+    if (index == 0)
+      var->setLB(d);
+    else
+      var->setUB(d);
+    return QIJ_STAT_OK;
+  }
+  if (index == 4) return returnReadOnlyError(name);
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+// ---- sets and ranges ----
+
+const char* QorKalScriptCollectionClass::getName() { return CLASS_QorDiscreteDataCollection; }
+
+const char** QorKalScriptCollectionClass::getPropertyNames() {
+  static const char* names[] = {PROP_SIZE, PROP_CHECK_DUPLICATES, nullptr};
+  return names;
+}
+
+const char** QorKalScriptCollectionClass::getMethodNames() {
+  static const char* names[] = {METHOD_ADD,    METHOD_CONTAINS,   METHOD_CLEAR_ALL_CACHES, METHOD_ADD_ALL,
+                                METHOD_END,    METHOD_CLEAR,      METHOD_REMOVE,           METHOD_ISSORTED,
+                                METHOD_ISREVERSED, METHOD_ISORDERED, METHOD_IMPORT,        nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptCollectionClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                        QijHValuePtr& result) {
+  auto* c = objectOf<QorDiscreteDataCollectionI>(object);
+  if (index == 0) return number(_vm, (double)c->getSize(), result);
+  return QIJ_STAT_NOT_FOUND;
+}
+
+QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                  const QijHValuePtr* argv, QijHValuePtr& result) {
+  auto* c = objectOf<QorDiscreteDataCollectionI>(object);
+  if (index == 1) {  // contains
+    if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+    long position = -1;
+    if (c->isIntCollection()) {
+      int i = 0;
+      if (toCppInt(argv[0], i)) return QIJ_STAT_ERROR;
+      position = c->getIndex((QorInt)i);
+    } else if (c->isNumCollection()) {
+      double d = 0;
+      if (toCppDouble(argv[0], d)) return QIJ_STAT_ERROR;
+      position = c->getIndex((QorNum)d);
+    } else {
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      QorSymbolI* symbol = c->getEnv()->getSymbol(text);
+      position = symbol ? c->getIndex(static_cast<const QorSymbolI*>(symbol)) : -1;
+    }
+    return boolean(_vm, position >= 0, result);
+  }
+  if (index == 2) {
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    c->clearAllCaches();
+    return QIJ_STAT_OK;
+  }
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijHCppProxy* QorKalScriptCollectionClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHCollection(_vm, object, this);
+}
+
+const char* QorKalScriptRangeClass::getName() { return CLASS_QorIntRange; }
+
+const char** QorKalScriptRangeClass::getPropertyNames() {
+  static const char* names[] = {PROP_LB, PROP_UB, PROP_SIZE, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptRangeClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                   QijHValuePtr& result) {
+  auto* c = objectOf<QorDiscreteDataCollectionI>(object);
+  if (c->isIntRange()) {
+    auto* r = static_cast<QorIntRangeI*>(c);
+    if (index == 0) return number(_vm, (double)r->getLB(), result);
+    if (index == 1) return number(_vm, (double)r->getUB(), result);
+    if (index == 2) return number(_vm, (double)r->getSize(), result);
+    return QIJ_STAT_NOT_FOUND;
+  }
+  throw QorKalAssertFailed("src/script/proxies", __LINE__);
+}
+
+QijHCppProxy* QorKalScriptRangeClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHCollection(_vm, object, this);
+}
+
+// ---- arrays ----
+
+const char* QorKalScriptArrayClass::getName() { return CLASS_QorMap; }
+
+const char** QorKalScriptArrayClass::getPropertyNames() {
+  static const char* names[] = {PROP_SIZE, PROP_SOLUTION_VALUE, PROP_INDEXER, PROP_TOTAL_SIZE, nullptr};
+  return names;
+}
+
+const char** QorKalScriptArrayClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, METHOD_GET_LEAF_ITEMS, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                   QijHValuePtr& result) {
+  auto* map = objectOf<QorMapI>(object);
+  switch (index) {
+    case 0:
+      return number(_vm, (double)map->getSize(), result);
+    case 2:
+      return (QijStatus)makeCollectionValue(*innerOf(object)->factory, map->getIndexer(), result);
+    case 3:
+      return number(_vm, (double)map->getTotalSize(), result);
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptArrayClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
+                                             QijHValuePtr&) {
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijHCppProxy* QorKalScriptArrayClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  auto* value = new QorKalScriptHArray(_vm, object, this);
+  value->usePropertyCache(innerOf(object)->factory->getEnv(), 4);
+  return value;
+}
+
+const char* QorKalScriptSubArrayClass::getName() { return CLASS_QorMap_sub; }
+QijCppProxyClass* QorKalScriptSubArrayClass::getSuper() { return lookUpClass(CLASS_QorMap); }
+
+// The members are the array class's; the sub-array class lists none of its own.
+const char** QorKalScriptSubArrayClass::getPropertyNames() {
+  static const char* names[] = {nullptr};
+  return names;
+}
+const char** QorKalScriptSubArrayClass::getMethodNames() {
+  static const char* names[] = {nullptr};
+  return names;
+}
+
+// ---- constraints and objectives ----
+
+const char* QorKalScriptConstraintClass::getName() { return CLASS_QorConstraint; }
+
+const char** QorKalScriptConstraintClass::getPropertyNames() {
+  static const char* names[] = {PROP_DUAL, PROP_SLACK, PROP_NAME, PROP_LB, PROP_UB, PROP_EXPANDABLE, nullptr};
+  return names;
+}
+
+const char** QorKalScriptConstraintClass::getMethodNames() {
+  static const char* names[] = {METHOD_SET_COEF, METHOD_SET_BOUNDS, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptConstraintClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                        QijHValuePtr& result) {
+  auto* ct = objectOf<QorConstraintI>(object);
+  QorKalModelI* model = modelOf(object);
+  QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
+  switch (index) {
+    case 0:
+      try {
+        if (getter && getter->isSolutionAvailable() && getter->hasDual(ct)) return number(_vm, getter->getDual(ct), result);
+      } catch (...) {
+      }
+      result = _vm->_undefined;
+      return QIJ_STAT_OK;
+    case 1:
+      if (getter && getter->isSolutionAvailable() && getter->hasSlack(ct)) return number(_vm, getter->getSlack(ct), result);
+      result = _vm->_undefined;
+      return QIJ_STAT_OK;
+    case 2: {
+      if (!ct->getName()) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+      std::ostringstream os;
+      QorKalPrinterI::PrintDenormalizedName(os, ct->getName());
+      result = new QijHString(_vm, os.str().c_str());
+      return QIJ_STAT_OK;
+    }
+    case 3:
+      if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getLB(), result);
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    case 4:
+      if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getUB(), result);
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptConstraintClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
+                                                  QijHValuePtr&) {
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijHCppProxy* QorKalScriptConstraintClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHConstraint(_vm, object, this);
+}
+
+const char* QorKalScriptObjectiveClass::getName() { return CLASS_QorObjective; }
+
+const char** QorKalScriptObjectiveClass::getPropertyNames() {
+  static const char* names[] = {PROP_SOLUTION_VALUE, nullptr};
+  return names;
+}
+
+const char** QorKalScriptObjectiveClass::getMethodNames() {
+  static const char* names[] = {METHOD_SET_COEF, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptObjectiveClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                       QijHValuePtr& result) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  QorKalModelI* model = modelOf(object);
+  QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
+  if (getter && getter->isSolutionAvailable() && getter->hasObjValue()) return number(_vm, getter->getObjValue(), result);
+  (void)name;
+  result = _vm->_undefined;
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptObjectiveClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
+                                                 QijHValuePtr&) {
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}

@@ -1,0 +1,461 @@
+// Classes of the objects that a main block creates with new: model sources,
+// model definitions, data sources, model instances and MIP solvers.
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "language/builder/factory.h"
+#include "language/elements/model_definition.h"
+#include "language/elements/model_source.h"
+#include "language/instance/model.h"
+#include "language/instance/solution_getter.h"
+#include "language/messages/error_handler.h"
+#include "language/messages/message.h"
+#include "language/run/execution_controller.h"
+#include "language/run/resource_resolver.h"
+#include "language/run/settings.h"
+#include "mip/solver/solver.h"
+#include "modelling/env/env.h"
+#include "src/data/data_source.h"
+#include "src/script/script_support.h"
+#include "src/script/scripting.h"
+
+namespace {
+
+QorKalScriptFactory::Inner* innerOf(void* record) {
+  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return static_cast<QorKalScriptFactory::Inner*>(record);
+}
+
+template <class T>
+T* objectOf(void* record) {
+  return static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(innerOf(record)));
+}
+
+// The object behind a script value of the named class (or a derived one).
+template <class T>
+QijStatus nativeArg(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className, T*& out) {
+  void* record = nullptr;
+  QijStatus s = cls->toCppObject(value, className, record);
+  if (s) return s;
+  out = record ? static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(record)) : nullptr;
+  return QIJ_STAT_OK;
+}
+
+const char* sourceNameOf(const QorKalModelI* model) {
+  return model ? const_cast<QorKalModelI*>(model)->getSourceName() : nullptr;
+}
+
+// "end" of a main object: the object goes when the end rules allow it; the
+// values over it are detached in every case.
+QijStatus endMainObject(QorKalScriptMainSuperClass* cls, void* record, void (*destroy)(void*)) {
+  if (cls->isEndSuicide(record)) {
+    QorKalScriptFactory* factory = innerOf(record)->factory;
+    QorKalMessageImpl message(QorKalMessages::SCRIPTING_SUICIDE, cls->getName());
+    factory->getErrorHandler()->warning(message, QorKalScripting::CurrentLocation(cls->getVM(), factory->getEnv()));
+  } else if (QorKalScriptMainSuperClass::IsEndEnabled(record)) {
+    destroy(QorKalScriptFactory::GetInnerCppPtr(record));
+  }
+  cls->unregisterHandle(record);
+  return QIJ_STAT_OK;
+}
+
+}  // namespace
+
+// ---- model sources ----
+
+QorKalScriptMainModelSourceClass::QorKalScriptMainModelSourceClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalModelSource", nullptr) {}
+
+const char** QorKalScriptMainModelSourceClass::getPropertyNames() {
+  static const char* names[] = {PROP_NAME, nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainModelSourceClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptMainModelSourceClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                             QijHValuePtr& result) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  return fromCppString(objectOf<QorKalModelSourceI>(object)->getName(), result);
+}
+
+QijStatus QorKalScriptMainModelSourceClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                       const QijHValuePtr*, QijHValuePtr&) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelSourceI*>(o); });
+}
+
+QijStatus QorKalScriptMainModelSourceClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv,
+                                                      void*& object) {
+  if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+  char* path = nullptr;
+  if (toCppString(argv[0], path)) return QIJ_STAT_ERROR;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  const QorKalModelI* model = factory->getKalModel();
+  QorKalResourceResolverI* resolver = factory->getSettings()->getResourceResolver();
+  QorKalModelSourceI* source = resolver->resolveModelSource(sourceNameOf(model), path);
+  if (!source) source = new QorKalModelSourceI(factory->getEnv(), factory->getEnv()->strDup(path));
+  object = factory->newInner(source, nullptr);
+  return QIJ_STAT_OK;
+}
+
+// ---- model definitions ----
+
+QorKalScriptMainModelDefinitionClass::QorKalScriptMainModelDefinitionClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalModelDefinition", nullptr) {}
+
+const char** QorKalScriptMainModelDefinitionClass::getPropertyNames() {
+  static const char* names[] = {PROP_MODEL_SOURCE, nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainModelDefinitionClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, METHOD_HAS_MAIN, METHOD_IS_USING_VORAX, METHOD_IS_USING_CP, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptMainModelDefinitionClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                                 QijHValuePtr& result) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  auto* definition = objectOf<QorKalModelDefinitionI>(object);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  return (QijStatus)factory->makeClassValue("QorKalMain.QorKalModelSource",
+                                            const_cast<QorKalModelSourceI*>(definition->getModelSource()), nullptr,
+                                            nullptr, result);
+}
+
+QijStatus QorKalScriptMainModelDefinitionClass::callMethod(const QijHSymbolPtr& name, int index, void* object,
+                                                           int argc, const QijHValuePtr*, QijHValuePtr& result) {
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  auto* definition = objectOf<QorKalModelDefinitionI>(object);
+  switch (index) {
+    case 0:
+      return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelDefinitionI*>(o); });
+    case 1:
+      return fromCppBoolean(definition->hasMain(), result);
+    case 2:
+      return fromCppBoolean(definition->isUsingVorax(), result);
+    case 3:
+      return fromCppBoolean(definition->isUsingCP(), result);
+    default:
+      return QIJ_STAT_NOT_FOUND;
+  }
+}
+
+QijStatus QorKalScriptMainModelDefinitionClass::construct(const QijHSymbolPtr& name, int argc,
+                                                          const QijHValuePtr* argv, void*& object) {
+  if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+  QorKalModelSourceI* source = nullptr;
+  if (QijStatus s = nativeArg(this, argv[0], "QorKalMain.QorKalModelSource", source)) return s;
+  if (!source) throw QorKalImplMissing(__FILE__, __LINE__);
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  auto* definition = new QorKalModelDefinitionI(*source, *factory->getSettings());
+  object = factory->newInner(definition, nullptr);
+  return QIJ_STAT_OK;
+}
+
+// ---- data sources ----
+
+QorKalScriptMainDataSourceClass::QorKalScriptMainDataSourceClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalDataSource", nullptr) {}
+
+const char** QorKalScriptMainDataSourceClass::getPropertyNames() {
+  static const char* names[] = {PROP_NAME, nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainDataSourceClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptMainDataSourceClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                            QijHValuePtr& result) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  return fromCppString(objectOf<QorKalDataSourceI>(object)->getDataSourceName(), result);
+}
+
+QijStatus QorKalScriptMainDataSourceClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                      const QijHValuePtr*, QijHValuePtr&) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  // Data sources belong to the models they were added to; only the values go.
+  unregisterHandle(object);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptMainDataSourceClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv,
+                                                     void*& object) {
+  if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+  char* path = nullptr;
+  if (toCppString(argv[0], path)) return QIJ_STAT_ERROR;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  QorKalResourceResolverI* resolver = factory->getSettings()->getResourceResolver();
+  QorKalDataFileReaderI* source = resolver->resolveDataSource(sourceNameOf(factory->getKalModel()), path);
+  if (!source) source = new (factory->getEnv()) QorKalDataFileReaderI(factory->getEnv(), factory->getEnv()->strDup(path));
+  object = factory->newInner(source, nullptr);
+  return QIJ_STAT_OK;
+}
+
+// ---- main model instances ----
+
+QorKalScriptMainModelClass::QorKalScriptMainModelClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalModel", QorKalScriptSuperClass::CLASS_QorKalModel) {}
+
+const char** QorKalScriptMainModelClass::getMethodNames() {
+  static const char* names[] = {METHOD_ADD_DATASOURCE,  METHOD_GENERATE,        METHOD_CONVERT_ALL_INTVARS,
+                                METHOD_UNCONVERT_ALL_INTVARS, METHOD_END,      METHOD_POST_PROCESS,
+                                METHOD_PRINT_RELAXATION, METHOD_PRINT_CONFLICT, METHOD_PRINT_SOLUTION,
+                                METHOD_PRINT_EXTERNAL_DATA, METHOD_PRINT_INTERNAL_DATA, METHOD_GET_OBJECTIVE,
+                                METHOD_MAIN,            METHOD_SET_POOL_SOLUTION, nullptr};
+  return names;
+}
+
+bool QorKalScriptMainModelClass::isEndSuicide(void* record) {
+  QorKalScriptFactory* factory = innerOf(record)->factory;
+  return QorKalScriptFactory::GetInnerCppPtr(record) == factory->getKalModel();
+}
+
+QijStatus QorKalScriptMainModelClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                 const QijHValuePtr* argv, QijHValuePtr& result) {
+  QorKalModelI* model = objectOf<QorKalModelI>(object);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  switch (index) {
+    case 0: {  // addDataSource
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorKalDataSourceI* source = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], "QorKalMain.QorKalDataSource", source)) return s;
+      if (!source) throw QorKalImplMissing(__FILE__, __LINE__);
+      model->addDataSource(source);
+      result = _vm->_null;
+      return QIJ_STAT_OK;
+    }
+    case 1:    // generate
+    case 5: {  // postProcess
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (index == 1)
+        model->generate();
+      else
+        model->postProcess();
+      QorKalErrorHandlerI* handler = model->getErrorHandler();
+      if (!handler) throw QorKalImplMissing(__FILE__, __LINE__);
+      if (handler->ok()) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+      const char* args[1] = {model->getName()};
+      return (QijStatus)QorKalScriptFactory::ReturnError(_vm, name, QorKalMessages::SCRIPTING_KAL_NOT_OK, args, 1,
+                                                         nullptr);
+    }
+    case 2:
+    case 3:
+      if (model->hasCP())
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (index == 2)
+        model->convertAllIntVars();
+      else
+        model->unconvertAllIntVars();
+      result = _vm->_null;
+      return QIJ_STAT_OK;
+    case 4: {  // end
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      QorKalSettingsI* settings = model->getSettings();
+      if (settings && settings->getExecutionController()) settings->getExecutionController()->notifyEnd(*model);
+      factory->removeKalModelFromPropertyCache(*model);
+      return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelI*>(o); });
+    }
+    case 8: {  // printSolution
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      std::ostringstream os;
+      model->printSolution(os, nullptr);
+      return fromCppString(os.str().c_str(), result);
+    }
+    case 9:
+    case 10: {  // printExternalData, printInternalData
+      if (checkArity(name, argc, 0, 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (argc == 1 && toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      std::string header = text ? text : "";
+      std::ostringstream os;
+      if (index == 9)
+        model->printExternalData(os, argc ? header.c_str() : nullptr);
+      else
+        model->printInternalData(os, argc ? header.c_str() : nullptr);
+      return fromCppString(os.str().c_str(), result);
+    }
+    case 11: {  // getObjective
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      QorExtractableI* objective = model->getObjective();
+      if (!objective) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+      return (QijStatus)factory->makeClassValue(CLASS_QorObjective, objective, model, nullptr, result);
+    }
+    case 12:  // main
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return fromCppDouble((double)model->main(), result);
+    case 13: {  // setPoolSolution
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      int i = 0;
+      if (toCppIntStd(argv[0], i)) return QIJ_STAT_ERROR;
+      model->setPoolSolution(i);
+      return QIJ_STAT_OK;
+    }
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptMainModelClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv,
+                                                void*& object) {
+  if (checkArity(name, argc, 1, 2)) return QIJ_STAT_ERROR;
+  QorKalModelDefinitionI* definition = nullptr;
+  if (QijStatus s = nativeArg(this, argv[0], "QorKalMain.QorKalModelDefinition", definition)) return s;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
+  QorVoraxI* vorax = nullptr;
+  if (argc == 2) {
+    if (QijStatus s = nativeArg(this, argv[1], CLASS_QorVorax, vorax)) return s;
+  } else if (running->hasVorax()) {
+    vorax = running->getVorax();
+  }
+  if (!vorax) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  QorKalSettingsI* settings = running->getSettings();
+  if (!definition || !settings) throw QorKalImplMissing(__FILE__, __LINE__);
+  QorEnvI* env = definition->getEnv();
+  auto* model = new (env) QorKalVoraxModelI(env, definition, vorax, settings);
+  model->setMainConstructed();
+  object = factory->newInner(model, nullptr);
+  if (QorKalExecutionControllerI* controller = settings->getExecutionController()) controller->notifyNew(*model);
+  _vm->requireGC();
+  return QIJ_STAT_OK;
+}
+
+QijHCppProxy* QorKalScriptMainModelClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  auto* value = new QorKalScriptHModel(_vm, object, this, 1);
+  value->usePropertyCache(innerOf(object)->factory->getEnv(), 7);
+  return value;
+}
+
+// ---- main MIP solvers ----
+
+QorKalScriptMainVoraxClass::QorKalScriptMainVoraxClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorVorax", QorKalScriptSuperClass::CLASS_QorVorax) {}
+
+const char** QorKalScriptMainVoraxClass::getPropertyNames() {
+  static const char* names[] = {PROP_STATUS, PROP_SOLN_POOL_N_SOLNS, nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainVoraxClass::getMethodNames() {
+  static const char* names[] = {
+      "solve", "clearModel", "exportModel", "importModel", "end", "setObjCoef", "setCoef", "addRange",
+      "populate", "writeBasis", "readBasis", "readMIPStarts", "readOrder", "writeMIPStarts", "getObjCoef",
+      "getCoef", "setArrayCoefs", "readAnnotations", "newNumAnnotation", "newLongAnnotation", "delNumAnnotation",
+      "delLongAnnotation", "getNumAnnotation", "getLongAnnotation", "hasNumAnnotation", "hasLongAnnotation",
+      "numNumAnnotations", "numLongAnnotations", "setNumAnnotation", "setLongAnnotation", "writeAnnotations",
+      "writeBendersAnnotation", "getVersion", "getNumAnnotations", "getLongAnnotations", "setNumAnnotations",
+      "setLongAnnotations", "solveFixed", "getNUCs", "writeConflict", "writeFilters", "writeOrder", "writeParam",
+      "writeSolution", "writeSolutions", "setDefaults", nullptr};
+  return names;
+}
+
+bool QorKalScriptMainVoraxClass::isEndSuicide(void* record) {
+  QorKalModelI* running = const_cast<QorKalModelI*>(innerOf(record)->factory->getKalModel());
+  return running->hasVorax() && running->getVorax() == QorKalScriptFactory::GetInnerCppPtr(record);
+}
+
+QijStatus QorKalScriptMainVoraxClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                       QijHValuePtr& result) {
+  auto* vorax = objectOf<QorVoraxI>(object);
+  if (index == 0) return fromCppDouble((double)vorax->getVoraxStatus(), result);
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                 const QijHValuePtr* argv, QijHValuePtr& result) {
+  auto* vorax = objectOf<QorVoraxI>(object);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  QorKalExecutionControllerI* controller = factory->getSettings()->getExecutionController();
+  QorKalModelI* attached =
+      QorKalKorvelFactory::HasAttachedKal(vorax) ? QorKalKorvelFactory::GetAttachedKal(vorax) : nullptr;
+  switch (index) {
+    case 0: {  // solve
+      if (attached) attached->clearElementCache(1L);
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (controller) controller->notifyCall(*vorax);
+      bool solved = false;
+      try {
+        solved = vorax->solve() != 0;
+      } catch (...) {
+        if (controller) controller->notifyReturn(*vorax, 0);
+        throw;
+      }
+      result = _vm->getBoolean(solved);
+      if (controller) controller->notifyReturn(*vorax, solved);
+      return QIJ_STAT_OK;
+    }
+    case 1:  // clearModel
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (attached) {
+        attached->clearElementCache(1L);
+        QorKalKorvelFactory::DetachKal(vorax, attached);
+      }
+      vorax->clear();
+      return QIJ_STAT_OK;
+    case 2: {  // exportModel
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      const char* path = factory->buildNewPath(text);
+      if (!checkWriteOpForCloud(attached, path, "QorVorax::exportModel")) return QIJ_STAT_OK;
+      vorax->exportModel(path);
+      return QIJ_STAT_OK;
+    }
+    case 4:  // end
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (controller) controller->notifyEnd(*vorax);
+      return endMainObject(this, object, [](void* o) { QorVorax(static_cast<QorVoraxI*>(o)).end(); });
+    case 45:  // setDefaults
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->setDefaults();
+      return QIJ_STAT_OK;
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptMainVoraxClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr*,
+                                                void*& object) {
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
+  if (!running->getSettings()) throw QorKalImplMissing(__FILE__, __LINE__);
+  QorVorax handle{QorEnv(factory->getEnv())};
+  QorVoraxI* vorax = handle.getImpl();
+  QorKalKorvelFactory::SetAlgorithmType(vorax, 2);
+  if (running->hasVorax()) {
+    QorVoraxI* own = running->getVorax();
+    vorax->setOut(own->out());
+    vorax->setWarning(own->warning());
+    vorax->setError(own->error());
+  }
+  object = factory->newInner(vorax, nullptr);
+  if (QorKalExecutionControllerI* controller = running->getSettings()->getExecutionController())
+    controller->notifyNew(*vorax);
+  return QIJ_STAT_OK;
+}
+
+QijHCppProxy* QorKalScriptMainVoraxClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHVorax(_vm, object, this);
+}

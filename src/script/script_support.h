@@ -1,0 +1,243 @@
+// Helpers shared by the files of the script bridge, and the script classes
+// of the class library.
+#pragma once
+
+#include "src/script/proxies.h"
+
+class QorMapI;
+class QorDiscreteDataCollectionI;
+class QorExtractableI;
+class QorKalElementTable;
+class QijMessage;
+
+// A script message carrying the localised text of a language message key.
+QijMessage* QorKalNewQijMessage(QijVirtualMachine* vm, const QorKalMessages::Key& key, const char** args,
+                                int argCount);
+// Number of the pass-through message of the machine's message database.
+enum { QOR_KAL_QIJ_MESSAGE_ID = 123456 };
+void QorKalDefinePassThroughMessage(QijVirtualMachine* vm);
+
+// Script values of language values and model objects.
+int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, QijHValuePtr& out,
+                      const QorRttiEnvObjectI* owner);
+int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out);
+int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out);
+
+// The element table of a loaded model, or null.
+QorKalElementTable* QorKalScriptElementTableOf(const QorKalModelI& model);
+
+// A language error set in the machine through the class's VM; always 1.
+int QorKalScriptReturnError(QijVirtualMachine* vm, const QorKalMessages::Key& key, const char* text = nullptr,
+                            const char* text2 = nullptr);
+// The "not available" error of members whose objects this build lacks.
+int QorKalScriptNotAvailable(QijVirtualMachine* vm, const QijHSymbolPtr& name);
+
+// The value of the record's variable or expression in its model's current
+// solution; 1 with an error set.
+int QorKalScriptGetSolutionValue(QijVirtualMachine* vm, void* record, double& out);
+// Library parameters of the MIP solver as properties; 2 for other names.
+QijStatus QorKalScriptVoraxGetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
+                                    QijHValuePtr& result);
+QijStatus QorKalScriptVoraxSetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
+                                    const QijHValuePtr& value);
+
+// ---- script classes ----
+
+#define QOR_KAL_SCRIPT_CLASS_COMMON(Cls, Base) \
+public:                                        \
+  explicit Cls(QorEnvI* env) : Base(env) {}    \
+  const char* getName() override;
+
+class QorKalScriptModelClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptModelClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptVoraxClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptVoraxClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptDecisionExprClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptDecisionExprClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptVariableClass : public QorKalScriptDecisionExprClass {
+public:
+  explicit QorKalScriptVariableClass(QorEnvI* env) : QorKalScriptDecisionExprClass(env) {}
+  const char* getName() override;
+  QijCppProxyClass* getSuper() override;
+  const char** getPropertyNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
+};
+
+class QorKalScriptCollectionClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptCollectionClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptRangeClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptRangeClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  int errorWhenNoProperty() override { return 0; }
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptArrayClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptArrayClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptSubArrayClass : public QorKalScriptArrayClass {
+public:
+  explicit QorKalScriptSubArrayClass(QorEnvI* env) : QorKalScriptArrayClass(env) {}
+  const char* getName() override;
+  QijCppProxyClass* getSuper() override;
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+};
+
+class QorKalScriptConstraintClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptConstraintClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptObjectiveClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptObjectiveClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+};
+
+// A registered class with a name only: the classes whose objects this build
+// does not make yet (tuples, scheduling, engines, iterators, settings).
+class QorKalScriptNamedClass : public QorKalScriptSuperClass {
+public:
+  QorKalScriptNamedClass(QorEnvI* env, const char* name, const char* superName)
+      : QorKalScriptSuperClass(env), _name(name), _superName(superName) {}
+  const char* getName() override { return _name; }
+  QijCppProxyClass* getSuper() override;
+
+private:
+  const char* _name;
+  const char* _superName;
+};
+
+class QorKalScriptMainScriptFactory : public QijCppProxyClass {
+public:
+  const char* getName() override;
+};
+
+// ---- main-block classes ----
+
+class QorKalScriptMainNamedClass : public QorKalScriptMainSuperClass {
+public:
+  QorKalScriptMainNamedClass(QorEnvI* env, const char* name, const char* superName)
+      : QorKalScriptMainSuperClass(env), _name(name), _superName(superName) {}
+  const char* getName() override { return _name; }
+  QijCppProxyClass* getSuper() override;
+
+protected:
+  const char* _name;
+  const char* _superName;
+};
+
+class QorKalScriptMainModelSourceClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainModelSourceClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
+class QorKalScriptMainModelDefinitionClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainModelDefinitionClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
+class QorKalScriptMainDataSourceClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainDataSourceClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
+class QorKalScriptMainModelClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainModelClass(QorEnvI* env);
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+  bool isEndSuicide(void* record) override;
+};
+
+class QorKalScriptMainVoraxClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainVoraxClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+  bool isEndSuicide(void* record) override;
+};
+
+// Main classes whose objects this build does not make yet: a constructor
+// call reports that the object is not available.
+class QorKalScriptMainUnavailableClass : public QorKalScriptMainNamedClass {
+public:
+  QorKalScriptMainUnavailableClass(QorEnvI* env, const char* name, const char* superName)
+      : QorKalScriptMainNamedClass(env, name, superName) {}
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};

@@ -1,0 +1,811 @@
+// Host values of model objects: the base with its property cache, inert
+// values, the model value, arrays, sets and ranges, decision variables,
+// constraints and the MIP solver object.
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "language/arrays/kal_object.h"
+#include "language/arrays/map.h"
+#include "language/elements/element_table.h"
+#include "language/elements/element_view.h"
+#include "language/instance/model.h"
+#include "language/instance/solution_getter.h"
+#include "language/messages/message.h"
+#include "language/run/settings.h"
+#include "language/types/type.h"
+#include "mip/solver/solver.h"
+#include "modelling/collections/collection.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
+#include "modelling/expr/num_expr.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/objective.h"
+#include "script/runtime/exception.h"
+#include "script/runtime/message.h"
+#include "src/data/serializer.h"
+#include "src/script/script_support.h"
+#include "src/script/scripting.h"
+
+// ---- messages and errors ----
+
+void QorKalDefinePassThroughMessage(QijVirtualMachine* vm) {
+  QijMessageDescDb* db = vm->getMessageDb();
+  if (!db->findMessageDesc(QOR_KAL_QIJ_MESSAGE_ID)) db->defineMessage(QOR_KAL_QIJ_MESSAGE_ID, "_DUMMY_", "%0");
+}
+
+QijMessage* QorKalNewQijMessage(QijVirtualMachine* vm, const QorKalMessages::Key& key, const char** args,
+                                int argCount) {
+  QorKalDefinePassThroughMessage(vm);
+  QorKalMessageImpl message(key);
+  for (int i = 0; i < argCount; ++i) message.addParameter(args[i] ? args[i] : "");
+  return new QijMessage(vm->getMessageDb(), QOR_KAL_QIJ_MESSAGE_ID, message.getLocalized());
+}
+
+int QorKalScriptReturnError(QijVirtualMachine* vm, const QorKalMessages::Key& key, const char* text,
+                            const char* text2) {
+  const char* args[2] = {text ? text : "", text2 ? text2 : ""};
+  int n = text2 ? 2 : (text ? 1 : 0);
+  return QorKalScriptFactory::ReturnError(vm, QijHSymbolPtr(), key, args, n, nullptr);
+}
+
+int QorKalScriptNotAvailable(QijVirtualMachine* vm, const QijHSymbolPtr& name) {
+  std::string text = std::string(name ? name->getName() : "?") + " is not available in this version";
+  return vm->returnError(name, RT_OTHER, text.c_str());
+}
+
+QorKalElementTable* QorKalScriptElementTableOf(const QorKalModelI& model) {
+  if (!model.isLoaded() && !model.isGenerated()) {
+    // The table exists from the start of the load on; a model that failed to
+    // load keeps it too, so ask it directly and treat its absence as "none".
+    try {
+      return model.getElementTable();
+    } catch (const QorKalAssertFailed&) {
+      return nullptr;
+    }
+  }
+  return model.getElementTable();
+}
+
+// ---- script values of language values ----
+
+namespace {
+
+const char* stringOf(const QijHValuePtr& value, std::string& keep) {
+  QijHStringPtr s;
+  if (value->toStringNoError(s) != 0 || !s) return nullptr;
+  keep = s->getStringU();
+  return keep.c_str();
+}
+
+QorKalModelI* modelOfRecord(void* record) {
+  auto* inner = static_cast<QorKalScriptFactory::Inner*>(record);
+  if (!inner) return nullptr;
+  if (inner->model) return const_cast<QorKalModelI*>(inner->model);
+  return const_cast<QorKalModelI*>(inner->factory->getKalModel());
+}
+
+// Script text of a serializer's print of an object.
+template <class F>
+std::string printWithSerializer(QorEnvI* env, long outputLimit, F print) {
+  auto* serializer = new (env) QorKalDataSerializerI(env, 0);
+  if (outputLimit > 0) serializer->setOutputLimit(outputLimit);
+  std::string text;
+  try {
+    print(*serializer);
+    text = serializer->getStringStream().str();
+  } catch (...) {
+    serializer->~QorKalDataSerializerI();
+    env->free(serializer, sizeof(QorKalDataSerializerI));
+    throw;
+  }
+  serializer->~QorKalDataSerializerI();
+  env->free(serializer, sizeof(QorKalDataSerializerI));
+  return text;
+}
+
+// Yields the items of a discrete collection as script values.
+class CollectionPropIterator : public QijHPropIterator {
+public:
+  CollectionPropIterator(QijVirtualMachine* vm, QorKalScriptFactory* factory, QorDiscreteDataCollectionI* c)
+      : QijHPropIterator(vm), _factory(factory), _collection(c) {}
+  const char* getClassName() const override { return "QorKalScriptHCollectionPropIterator"; }
+  QijStatus getNextProperty(QijHValuePtr& name) override {
+    if (!_collection || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
+    QorKalObject item(_collection->getMapItem(_position++));
+    _factory->makeValue(item, name);
+    return QIJ_STAT_OK;
+  }
+
+private:
+  QorKalScriptFactory* _factory;
+  QorDiscreteDataCollectionI* _collection;
+  long _position = 0;
+};
+
+// Yields the names of the model's elements that the value makes available.
+class ElementPropIterator : public QijHPropIterator {
+public:
+  ElementPropIterator(QijVirtualMachine* vm, std::vector<std::string> names)
+      : QijHPropIterator(vm), _names(std::move(names)) {}
+  const char* getClassName() const override { return "QorKalScriptHElementPropIterator"; }
+  QijStatus getNextProperty(QijHValuePtr& name) override {
+    if (_position >= _names.size()) return QIJ_STAT_NOT_FOUND;
+    name = new QijHString(_vm, _names[_position++].c_str());
+    return QIJ_STAT_OK;
+  }
+
+private:
+  std::vector<std::string> _names;
+  size_t _position = 0;
+};
+
+class EmptyPropIterator : public QijHPropIterator {
+public:
+  explicit EmptyPropIterator(QijVirtualMachine* vm) : QijHPropIterator(vm) {}
+  QijStatus getNextProperty(QijHValuePtr&) override { return QIJ_STAT_NOT_FOUND; }
+};
+
+}  // namespace
+
+int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out) {
+  const char* cls = (collection->isIntRange() || collection->isNumRange()) ? QorKalScriptSuperClass::CLASS_QorIntRange
+                                                                           : QorKalScriptSuperClass::CLASS_QorDiscreteDataCollection;
+  return factory.makeClassValue(cls, collection, factory.getKalModel(), collection, out);
+}
+
+int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out) {
+  const QorKalModelI* model = factory.getKalModel();
+  if (object->isType(QorConstraintI::GetTypeInfo()))
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorConstraint, object, model, nullptr, out);
+  if (object->isType(QorObjectiveI::GetTypeInfo()))
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorObjective, object, model, nullptr, out);
+  if (object->isType(QorNumVarI::GetTypeInfo()))
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorNumVar, object, model, nullptr, out);
+  if (object->isType(QorNumExprI::GetTypeInfo()))
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorNumExpr, object, model, nullptr, out);
+  out = factory.getVM()->_undefined;
+  return 0;
+}
+
+int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, QijHValuePtr& out,
+                      const QorRttiEnvObjectI* owner) {
+  QijVirtualMachine* vm = factory.getVM();
+  switch (value.getTag()) {
+    case QorKalValue::LONG:
+      vm->getNumber((double)value.getLong(), out);
+      return 0;
+    case QorKalValue::DOUBLE:
+      vm->getNumber(value.getDouble(), out);
+      return 0;
+    case QorKalValue::STRING:
+      out = new QijHString(vm, value.getString() ? value.getString() : "");
+      return 0;
+    default:
+      break;
+  }
+  void* pointer = value.getPointer();
+  const QorKalType* type = value.hasType() ? value.getType() : nullptr;
+  if (!pointer || !type) {
+    out = vm->_undefined;
+    return 0;
+  }
+  if (type->isArray()) {
+    (void)owner;
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, factory.getKalModel(),
+                                  static_cast<QorRttiEnvObjectI*>(static_cast<QorMapI*>(pointer)), out);
+  }
+  if (type->isSet() || type->isRange())
+    return makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out);
+  if (type->isDecisionVariable() || type->isConstraint() || type->isDecisionExpression())
+    return makeExtractableValue(factory, static_cast<QorExtractableI*>(pointer), out);
+  if (type->isTuple()) throw QorKalInternal("tuple values are not available in scripts yet", "src/script/proxies");
+  throw QorKalInternal("unsupported element type in scripts", "src/script/proxies");
+}
+
+// ---- host value base ----
+
+QorKalScriptHProxy::QorKalScriptHProxy(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QijHCppProxy(vm, record, cls) {
+  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
+  _env = static_cast<QorKalScriptFactory::Inner*>(record)->factory->getEnv();
+}
+
+QorKalScriptHProxy::~QorKalScriptHProxy() {
+  if (_propertyCache) QorKalScriptFactory::CleanPropertyCache(_propertyCache);
+  _propertyCache = nullptr;
+}
+
+QorKalPropertyCache* QorKalScriptHProxy::createPropertyCache(QorEnvI* env, int capacity, QijHValue* owner) {
+  return QorKalScriptFactory::NewPropertyCache(env, capacity, owner);
+}
+
+int QorKalScriptHProxy::makeValue(QorKalValue&) { return 2; }
+int QorKalScriptHProxy::toMapItem(QorKalObject&) { return 2; }
+int QorKalScriptHProxy::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+
+QorKalPropertyCache* QorKalScriptHProxy::usePropertyCache(QorEnvI* env, int capacity) {
+  _propertyCache = createPropertyCache(env, capacity, this);
+  return _propertyCache;
+}
+
+unsigned long QorKalScriptHProxy::cacheKey(const char* name) const {
+  return (unsigned long)(uintptr_t)_env->makeSymbol(name);
+}
+
+void QorKalScriptHProxy::pushPropertyIntoCache(const char* name, const QijHValuePtr& value) {
+  if (!_propertyCache) return;
+  _propertyCache->push(cacheKey(name), value);
+}
+
+void QorKalScriptHProxy::updatePropertyInCache(const char* name, const QijHValuePtr& value) {
+  if (!_propertyCache || _propertyCache->getCount() == 0) return;
+  _propertyCache->update(cacheKey(name), value);
+}
+
+bool QorKalScriptHProxy::findInCache(const char* name, QijHValuePtr& out) {
+  if (!_propertyCache || _propertyCache->getCount() == 0) return false;
+  QijHValuePtr* slot = _propertyCache->find(cacheKey(name));
+  if (!slot) return false;
+  out = *slot;
+  return true;
+}
+
+QorKalScriptFactory::Inner* QorKalScriptHProxy::getInner() const {
+  return static_cast<QorKalScriptFactory::Inner*>(getPointer());
+}
+
+QorKalScriptFactory* QorKalScriptHProxy::getFactory() const {
+  QorKalScriptFactory::Inner* inner = getInner();
+  return inner ? inner->factory : nullptr;
+}
+
+void* QorKalScriptHProxy::getObject() const {
+  QorKalScriptFactory::Inner* inner = getInner();
+  return inner ? QorKalScriptFactory::GetInnerCppPtr(inner) : nullptr;
+}
+
+QijStatus QorKalScriptHProxy::getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) {
+  QijStatus s = QijHCppProxy::getNamedProperty(name, result);
+  if (!getPointer() && _propertyCache) _propertyCache->clear();
+  return s;
+}
+
+int QorKalScriptHProxy::equals(const QijHValuePtr& other) {
+  if (QijHCppProxy::equals(other)) return 1;
+  if (!other || other->getType() != QIJ_TYPE_NATIVE) return 0;
+  auto* o = dynamic_cast<QorKalScriptHProxy*>(other.get());
+  if (!o || !o->getProxyClass()->isSubclassOf(getProxyClass())) return 0;
+  if (!getPointer() || !o->getPointer()) return 0;
+  return getObject() == o->getObject();
+}
+
+int QorKalScriptHProxy::returnError(const QijHSymbolPtr& symbol, const QorKalMessages::Key& key, const char** args,
+                                    int argCount, QijValueArray* values) {
+  return QorKalScriptFactory::ReturnError(_vm, symbol, key, args, argCount, values);
+}
+
+int QorKalScriptHProxy::returnError(const QorKalMessages::Key& key, const char* text) {
+  const char* args[1] = {text ? text : ""};
+  return returnError(QijHSymbolPtr(), key, args, 1, nullptr);
+}
+
+int QorKalScriptHProxy::returnError(const QorKalMessages::Key& key, const char* text1, const char* text2) {
+  const char* args[2] = {text1 ? text1 : "", text2 ? text2 : ""};
+  return returnError(QijHSymbolPtr(), key, args, 2, nullptr);
+}
+
+int QorKalScriptHProxy::returnError(const QorKalMessages::Key& key, const char* text, const QijHValuePtr& value) {
+  const char* args[1] = {text ? text : ""};
+  return returnError(QijHSymbolPtr(), key, args, 1, new QijValueArray(value));
+}
+
+int QorKalScriptHProxy::returnError(const QorKalMessages::Key& key, const char* text1, const char* text2,
+                                    const QijHValuePtr& value) {
+  const char* args[2] = {text1 ? text1 : "", text2 ? text2 : ""};
+  return returnError(QijHSymbolPtr(), key, args, 2, new QijValueArray(value));
+}
+
+int QorKalScriptHProxy::returnError(const QorKalMessages::Key& key, const QijHValuePtr& value) {
+  return returnError(QijHSymbolPtr(), key, nullptr, 0, new QijValueArray(value));
+}
+
+// ---- inert values ----
+
+QijStatus QorKalScriptHNopValue::getPropIterator(QijHPropIteratorPtr& result) {
+  result = new EmptyPropIterator(_vm);
+  return QIJ_STAT_OK;
+}
+
+void QorKalScriptHNopValue::getTypeOf(QijHStringPtr& result) { result = new QijHString(_vm, _typeName); }
+
+QijStatus QorKalScriptHNopValue::toStringDefault(QijHStringPtr& result) {
+  result = new QijHString(_vm, _printedForm);
+  return QIJ_STAT_OK;
+}
+
+// ---- model values ----
+
+QorKalScriptHModel::QorKalScriptHModel(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls, long isMain)
+    : QorKalScriptHProxy(vm, record, cls), _isMain(isMain) {
+  if (!isMain) {
+    QorKalModelI* model = getKalModel();
+    QorKalElementTable* table = QorKalScriptElementTableOf(*model);
+    if (table) {
+      QorKalElementTable::NameSet names;
+      table->getElementNames(names, false);
+      for (const char* n : names) _elementNames.insert(_env->makeSymbol(n)->getName());
+    }
+  }
+}
+
+QorKalScriptHModel::~QorKalScriptHModel() {
+  // The cache is the model's, shared with the other values of the model.
+  _propertyCache = nullptr;
+}
+
+QorKalModelI* QorKalScriptHModel::getKalModel() const {
+  QorKalScriptFactory::Inner* inner = getInner();
+  if (!inner || !inner->object) throw QorKalAssertFailed("src/script/values", __LINE__);
+  return static_cast<QorKalModelI*>(QorKalScriptFactory::GetInnerCppPtr(inner));
+}
+
+QorKalPropertyCache* QorKalScriptHModel::createPropertyCache(QorEnvI* env, int capacity, QijHValue* owner) {
+  return getFactory()->getKalModelPropertyCache(env, capacity, *getKalModel(), owner);
+}
+
+bool QorKalScriptHModel::isAvailable(const char* name) const {
+  if (_isMain) return true;
+  QorSymbolI* symbol = _env->getSymbol(name);
+  return symbol && _elementNames.count(symbol->getName()) != 0;
+}
+
+bool QorKalScriptHModel::isExpectedPointerInCache(const char* name, const QijHValuePtr& cached) {
+  if (!cached || cached->getType() != QIJ_TYPE_NATIVE) return true;
+  auto* proxy = dynamic_cast<QorKalScriptHProxy*>(cached.get());
+  if (!proxy) return true;
+  if (!proxy->getPointer()) return false;
+  QorKalElementTable* table = QorKalScriptElementTableOf(*getKalModel());
+  QorKalValue* value = table ? table->getValueOrNull(name) : nullptr;
+  if (!value || value->getTag() != QorKalValue::POINTER) return false;
+  return value->getPointer() == proxy->getObject();
+}
+
+QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
+  QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
+  if (s == QIJ_STAT_ERROR) return s;
+  if (s == QIJ_STAT_OK) {
+    if (std::strcmp(symbol->getName(), QorKalScriptSuperClass::METHOD_POST_PROCESS) == 0 && _propertyCache)
+      _propertyCache->clear();
+    return s;
+  }
+  std::string name(symbol->getName(), symbol->getLength());
+  QorKalModelI* model = getKalModel();
+  if (_isMain || isAvailable(name.c_str())) {
+    QijHValuePtr cached;
+    if (findInCache(name.c_str(), cached) && isExpectedPointerInCache(name.c_str(), cached)) {
+      result = cached;
+      return QIJ_STAT_OK;
+    }
+    int status = getFactory()->getElementValue(*model, name.c_str(), _isMain, result);
+    if (status == 1) return QIJ_STAT_ERROR;
+    if (status == 0) {
+      pushPropertyIntoCache(name.c_str(), result);
+      return QIJ_STAT_OK;
+    }
+  }
+  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
+  if ((where & 4) || (where & 3) == 3) return QIJ_STAT_NOT_FOUND;
+  return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_ELEMENT, name.c_str());
+}
+
+QijStatus QorKalScriptHModel::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
+  QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  std::string name(symbol->getName(), symbol->getLength());
+  QorKalModelI* model = getKalModel();
+  QorKalScriptFactory* factory = getFactory();
+  QorKalElementTable* table = QorKalScriptElementTableOf(*model);
+  if (_isMain && table && table->hasElement(name.c_str())) {
+    if (!table->isPostProcessing(name.c_str()))
+      return (QijStatus)returnError(QorKalMessages::SCRIPTING_MAIN_ASSIGN_ELEMENT, name.c_str());
+    if (table->isInitialized(name.c_str())) {
+      const QorKalType* type = table->getInitializedTypeOrNull(name.c_str());
+      if (!type || type->isDecisionVariable() || !(type->isInt() || type->isFloat() || type->isString()))
+        return (QijStatus)returnError(QorKalMessages::SCRIPTING_MAIN_ASSIGN_ELEMENT, name.c_str());
+      if (factory->setElementValue(*model, name.c_str(), value) == 1) return QIJ_STAT_ERROR;
+    } else if (factory->initElementValue(*model, name.c_str(), value) == 1) {
+      return QIJ_STAT_ERROR;
+    }
+    updatePropertyInCache(name.c_str(), value);
+    return QIJ_STAT_OK;
+  }
+  if (!_isMain && isAvailable(name.c_str())) {
+    if (factory->setElementValue(*model, name.c_str(), value) == 1) return QIJ_STAT_ERROR;
+    updatePropertyInCache(name.c_str(), value);
+    return QIJ_STAT_OK;
+  }
+  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
+  if (where & 6) return QIJ_STAT_NOT_FOUND;
+  return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_ELEMENT, name.c_str());
+}
+
+QijStatus QorKalScriptHModel::getPropIterator(QijHPropIteratorPtr& result) {
+  std::vector<std::string> names;
+  if (getPointer()) {
+    QorKalModelI* model = getKalModel();
+    QorKalElementTable* table = QorKalScriptElementTableOf(*model);
+    if (table) {
+      QorKalElementTable::NameList order;
+      table->getElementOrder(order);
+      for (const char* n : order)
+        if (isAvailable(n)) names.emplace_back(n);
+    }
+  }
+  result = new ElementPropIterator(_vm, std::move(names));
+  return QIJ_STAT_OK;
+}
+
+// ---- arrays ----
+
+QorKalScriptHArray::QorKalScriptHArray(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QorMapI* QorKalScriptHArray::getMap() const { return static_cast<QorMapI*>(getObject()); }
+
+long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
+  status = 0;
+  QorMapI* map = getMap();
+  QorDiscreteDataCollectionI* indexer = map ? map->getIndexer() : nullptr;
+  long position = -1;
+  if (indexer) {
+    if (indexer->isIntCollection()) {
+      double d = 0;
+      int type = key->getType();
+      bool ok = false;
+      if (type == QIJ_TYPE_NUMBER || type == QIJ_TYPE_BOOLEAN) {
+        ok = key->toNumber(d) == QIJ_STAT_OK;
+      } else if (type == QIJ_TYPE_STRING) {
+        std::string text;
+        const char* t = stringOf(key, text);
+        char* end = nullptr;
+        if (t && *t) {
+          d = std::strtod(t, &end);
+          ok = end && *end == 0;
+        }
+      }
+      if (ok && std::isfinite(d) && d == std::floor(d)) position = indexer->getIndex((QorInt)d);
+    } else if (indexer->isNumCollection()) {
+      double d = 0;
+      if (key->getType() == QIJ_TYPE_NUMBER && key->toNumber(d) == QIJ_STAT_OK) position = indexer->getIndex((QorNum)d);
+    } else {
+      std::string text;
+      const char* t = stringOf(key, text);
+      QorSymbolI* symbol = t ? _env->getSymbol(t) : nullptr;
+      if (symbol) position = indexer->getIndex(static_cast<const QorSymbolI*>(symbol));
+    }
+  }
+  if (position >= 0 && position < (map ? map->getSize() : 0)) return position;
+  _vm->cleanUpException();
+  std::string keyText;
+  const char* kt = stringOf(key, keyText);
+  const char* mapName = map && map->getName() ? map->getName() : "";
+  status = returnError(QorKalMessages::SCRIPTING_MAP_OUT_OF_BOUND, mapName, key);
+  (void)kt;
+  return -1;
+}
+
+QijStatus QorKalScriptHArray::getItem(long position, QijHValuePtr& result) {
+  QorMapI* map = getMap();
+  QorKalObject item = map->getAtAbsoluteIndex(position);
+  getFactory()->makeValue(item, result);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHArray::getProperty(const QijHValuePtr& key, QijHValuePtr& result) {
+  return getPropertyOrError(key, result);
+}
+
+QijStatus QorKalScriptHArray::getPropertyOrError(const QijHValuePtr& key, QijHValuePtr& result) {
+  if (!getPointer()) return returnDeletedObjectError();
+  if (key->getType() == QIJ_TYPE_STRING) {
+    // Names of the class's members come first.
+    QijHSymbolPtr symbol;
+    if (key->toSymbol(symbol) == QIJ_STAT_OK && getProxyClass()->lookUpProp(symbol))
+      return QorKalScriptHProxy::getNamedPropertyOrError(symbol, result);
+  }
+  int status = 0;
+  long position = decodeIndex(key, status);
+  if (status) return QIJ_STAT_ERROR;
+  if (_propertyCache) {
+    if (QijHValuePtr* slot = _propertyCache->find((unsigned long)position)) {
+      result = *slot;
+      return QIJ_STAT_OK;
+    }
+  }
+  QijStatus s = getItem(position, result);
+  if (s == QIJ_STAT_OK && _propertyCache) _propertyCache->push((unsigned long)position, result);
+  return s;
+}
+
+QijStatus QorKalScriptHArray::getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) {
+  QijStatus s = QorKalScriptHProxy::getNamedProperty(name, result);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  QijHValuePtr key(new QijHString(_vm, name->getName()));
+  return getPropertyOrError(key, result);
+}
+
+QijStatus QorKalScriptHArray::putProperty(const QijHValuePtr& key, const QijHValuePtr& value) {
+  if (!getPointer()) return returnDeletedObjectError();
+  int status = 0;
+  long position = decodeIndex(key, status);
+  if (status) return QIJ_STAT_ERROR;
+  QorMapI* map = getMap();
+  if (map->getNbDim() > 1) return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, map->getName());
+  uint32_t itemType = map->getItemType();
+  QorKalScriptFactory* factory = getFactory();
+  QijCppProxyDesc& desc = *getProxyClass();
+  if (itemType == QorObjectBase::Int) {
+    int i = 0;
+    if (desc.toCppIntStd(value, i) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
+    map->setAtAbsoluteIndex(position, QorKalObject((long)i));
+  } else if (itemType == QorObjectBase::Num) {
+    double d = 0;
+    if (desc.toCppDouble(value, d) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
+    map->setAtAbsoluteIndex(position, QorKalObject(d));
+  } else if (itemType == QorObjectBase::Symbol) {
+    char* text = nullptr;
+    if (desc.toCppString(value, text) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
+    map->setAtAbsoluteIndex(position, QorKalObject(QorObjectBase::Symbol, _env->makeSymbol(text)));
+  } else {
+    const char* name = map->getName();
+    std::string fallback;
+    if (!name) {
+      std::ostringstream os;
+      os << map->getRttiTypeName() << "-" << (const void*)map;
+      fallback = os.str();
+      name = fallback.c_str();
+    }
+    return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, name);
+  }
+  (void)factory;
+  if (_propertyCache) _propertyCache->clear();
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHArray::setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
+  QijStatus s = QorKalScriptHProxy::setNamedProperty(name, value);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  QijHValuePtr key(new QijHString(_vm, name->getName()));
+  return putProperty(key, value);
+}
+
+QijStatus QorKalScriptHArray::putNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
+  return setNamedProperty(name, value);
+}
+
+QijStatus QorKalScriptHArray::getPropIterator(QijHPropIteratorPtr& result) {
+  QorMapI* map = getPointer() ? getMap() : nullptr;
+  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer() : nullptr);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHArray::toStringDefault(QijHStringPtr& result) { return toString(result); }
+
+QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
+  if (!getPointer()) return QijHCppProxy::toStringDefault(result);
+  QorMapI* map = getMap();
+  uint32_t last = map->getLastItemType();
+  if (last & QorObjectBase::Object) {
+    // Arrays of model objects print item by item, as their script values do.
+    std::string text = "[";
+    long n = map->getSize();
+    for (long p = 0; p < n; ++p) {
+      QijHValuePtr item;
+      getItem(p, item);
+      QijHStringPtr s;
+      if (item->toString(s) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
+      if (p) text += " ";
+      text += s->getStringU();
+    }
+    text += "]";
+    result = new QijHString(_vm, text.c_str());
+    return QIJ_STAT_OK;
+  }
+  std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+                                         [map](QorKalDataSerializerI& s) { s.printArray(map); });
+  result = new QijHString(_vm, text.c_str());
+  return QIJ_STAT_OK;
+}
+
+int QorKalScriptHArray::makeValue(QorKalValue& out) {
+  if (!getPointer()) return 2;
+  QorKalValue v = QorKalValue::Pointer(getMap());
+  v.setType(out.getType());
+  v.setLocation(out.getLocation());
+  out = v;
+  return 0;
+}
+
+int QorKalScriptHArray::toMapItem(QorKalObject& out) {
+  if (!getPointer()) return 2;
+  out = QorKalObject(getMap());
+  return 0;
+}
+
+int QorKalScriptHArray::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+
+// ---- sets and ranges ----
+
+QorKalScriptHCollection::QorKalScriptHCollection(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QorDiscreteDataCollectionI* QorKalScriptHCollection::getCollection() const {
+  return static_cast<QorDiscreteDataCollectionI*>(getObject());
+}
+
+QijStatus QorKalScriptHCollection::getPropIterator(QijHPropIteratorPtr& result) {
+  result = new CollectionPropIterator(_vm, getFactory(), getPointer() ? getCollection() : nullptr);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHCollection::toStringDefault(QijHStringPtr& result) { return toString(result); }
+
+QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
+  if (!getPointer()) return QijHCppProxy::toStringDefault(result);
+  QorDiscreteDataCollectionI* collection = getCollection();
+  std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+                                         [collection](QorKalDataSerializerI& s) { s.printCollection(collection); });
+  result = new QijHString(_vm, text.c_str());
+  return QIJ_STAT_OK;
+}
+
+int QorKalScriptHCollection::makeValue(QorKalValue& out) {
+  if (!getPointer()) return 2;
+  QorKalValue v = QorKalValue::Pointer(getCollection());
+  v.setType(out.getType());
+  v.setLocation(out.getLocation());
+  out = v;
+  return 0;
+}
+
+int QorKalScriptHCollection::toMapItem(QorKalObject& out) {
+  if (!getPointer()) return 2;
+  QorDiscreteDataCollectionI* c = getCollection();
+  if (c->isIntRange() || c->isNumRange()) return 2;
+  QorObjectBase::Type tag = c->isIntCollection()   ? QorObjectBase::IntCollection
+                            : c->isNumCollection() ? QorObjectBase::NumCollection
+                                                   : QorObjectBase::SymbolCollection;
+  out = QorKalObject(tag, c);
+  return 0;
+}
+
+int QorKalScriptHCollection::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+
+// ---- decision variables and expressions ----
+
+QorKalScriptHVariable::QorKalScriptHVariable(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QorExtractableI* QorKalScriptHVariable::getExtractable() const {
+  return static_cast<QorExtractableI*>(getObject());
+}
+
+int QorKalScriptGetSolutionValue(QijVirtualMachine* vm, void* record, double& out) {
+  auto* object = static_cast<QorExtractableI*>(QorKalScriptFactory::GetInnerCppPtr(record));
+  QorKalModelI* model = modelOfRecord(record);
+  if (!object || !model) return QorKalScriptReturnError(vm, QorKalMessages::SCRIPTING_EVAL_FAILED);
+  QorKalSolutionGetterI* getter = model->getCurrentSolutionGetter();
+  if (!getter || !getter->isSolutionAvailable())
+    return QorKalScriptReturnError(vm, QorKalMessages::MODEL_NO_SOLUTION_AVAILABLE);
+  if (object->isType(QorNumVarI::GetTypeInfo()))
+    out = getter->getNumValue(static_cast<QorNumVarI*>(object));
+  else
+    out = getter->evalNumExpr(static_cast<QorNumExprI*>(object));
+  return 0;
+}
+
+int QorKalScriptHVariable::getSolutionValue(double& out) {
+  return QorKalScriptGetSolutionValue(_vm, getInner(), out);
+}
+
+QijStatus QorKalScriptHVariable::toNumber(double& result) {
+  if (!getPointer()) return returnDeletedObjectError();
+  return getSolutionValue(result) ? QIJ_STAT_ERROR : QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHVariable::toStringDefault(QijHStringPtr& result) { return toString(result); }
+
+QijStatus QorKalScriptHVariable::toString(QijHStringPtr& result) {
+  if (!getPointer()) return QijHCppProxy::toStringDefault(result);
+  QorKalModelI* model = modelOfRecord(getInner());
+  QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
+  if (getter && getter->isSolutionAvailable()) {
+    double d = 0;
+    if (getSolutionValue(d)) return QIJ_STAT_ERROR;
+    QijHValuePtr number = _vm->makeNumber(d);
+    return number->toString(result);
+  }
+  const char* name = getExtractable()->getName();
+  result = new QijHString(_vm, name ? name : "");
+  return QIJ_STAT_OK;
+}
+
+int QorKalScriptHVariable::makeValue(QorKalValue& out) {
+  if (!getPointer()) return 2;
+  const QorKalType* type = out.hasType() ? out.getType() : nullptr;
+  if (type && !type->isDecisionVariable()) return 2;
+  QorKalValue v = QorKalValue::Pointer(getExtractable());
+  v.setType(type);
+  v.setLocation(out.getLocation());
+  out = v;
+  return 0;
+}
+
+int QorKalScriptHVariable::toMapItem(QorKalObject& out) {
+  if (!getPointer()) return 2;
+  out = QorKalObject(QorObjectBase::Object, getExtractable());
+  return 0;
+}
+
+int QorKalScriptHVariable::isAssignableTo(const QorKalValue& target, const char* name) {
+  if (target.hasType() && (target.getType()->isInt() || target.getType()->isFloat())) return 0;
+  (void)name;
+  return 0;
+}
+
+// ---- constraints ----
+
+QorKalScriptHConstraint::QorKalScriptHConstraint(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QijStatus QorKalScriptHConstraint::toStringDefault(QijHStringPtr& result) {
+  if (!getPointer()) return QijHCppProxy::toStringDefault(result);
+  auto* ct = static_cast<QorExtractableI*>(getObject());
+  std::ostringstream os;
+  if (ct->getName())
+    os << ct->getName();
+  else
+    ct->display(os);
+  result = new QijHString(_vm, os.str().c_str());
+  return QIJ_STAT_OK;
+}
+
+int QorKalScriptHConstraint::makeValue(QorKalValue& out) {
+  if (!getPointer()) return 2;
+  QorKalValue v = QorKalValue::Pointer(getObject());
+  v.setType(out.getType());
+  v.setLocation(out.getLocation());
+  out = v;
+  return 0;
+}
+
+int QorKalScriptHConstraint::toMapItem(QorKalObject& out) {
+  if (!getPointer()) return 2;
+  out = QorKalObject(QorObjectBase::Constraint, getObject());
+  return 0;
+}
+
+int QorKalScriptHConstraint::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+
+// ---- MIP solver ----
+
+QorKalScriptHVorax::QorKalScriptHVorax(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QijStatus QorKalScriptHVorax::getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) {
+  QijStatus s = QorKalScriptHProxy::getNamedProperty(name, result);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  // Library parameters by their lower-case names.
+  auto* vorax = static_cast<QorVoraxI*>(getObject());
+  return QorKalScriptVoraxGetParam(_vm, vorax, name, result);
+}
+
+QijStatus QorKalScriptHVorax::setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
+  QijStatus s = QorKalScriptHProxy::setNamedProperty(name, value);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  auto* vorax = static_cast<QorVoraxI*>(getObject());
+  return QorKalScriptVoraxSetParam(_vm, vorax, name, value);
+}
