@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "language/builder/loader.h"
 #include "language/instance/scripting_hook.h"
 #include "script/runtime/environment.h"
 #include "script/runtime/hook.h"
@@ -50,7 +51,7 @@ public:
   QijCommandThunk* thunk;
 };
 
-class QorKalScripting : public QorKalScriptingBase {
+class QorKalScripting : public QorKalScriptingBase, public QorKalLoaderScriptingI {
 public:
   enum Zone { preProcessing = 0, postProcessing = 1, main = 2 };
   static const char* ToString(Zone zone);
@@ -81,14 +82,14 @@ public:
   // Execute and main blocks.
   QorKalScriptingThunkInfo* addThunk(const char* name, const char* text,
                                      const QorKalLocationI& textLocation,
-                                     const QorKalLocationI& location);
+                                     const QorKalLocationI& location) override;
   QorKalScriptingThunkInfo* addAnonymousThunk(const char* text, const QorKalLocationI& textLocation,
-                                              const QorKalLocationI& location);
+                                              const QorKalLocationI& location) override;
   void setMainThunk(const char* text, const QorKalLocationI& textLocation,
-                    const QorKalLocationI& location);
-  void closePreProcessing() { _currentZone = postProcessing; }
+                    const QorKalLocationI& location) override;
+  void closePreProcessing() override { _currentZone = postProcessing; }
   // 0 done, -1 script error, -2 model exception; the main block's own value.
-  long executeThunk(QorKalScriptingThunkInfo* record) const;
+  long executeThunk(QorKalScriptingThunkInfo* record) const override;
   void executeThunks(const ThunkList& list) const;
   long executeMainBlock() const;
   static void endThunks(ThunkList& list);
@@ -114,7 +115,7 @@ public:
   void getSharedContext(QijHValuePtr& out);
   void resetSharedContext();
   void cleanLocalVars(QijCommandThunk* thunk, bool clearCaches) const;
-  void clearModelPropertyCache(QorKalScriptingThunkInfo* record) const;
+  void clearModelPropertyCache(QorKalScriptingThunkInfo* record) const override;
   void includeScriptThunk(const QijHEnvironmentPtr& env, const char* path, bool internal) const;
 
   // Error translation and locations.
