@@ -61,7 +61,7 @@ void QorKalLoader::visitExpression(const QorKalExpressionNode& node) {
   checkAbort();
   QorKalExpression* e = node.getExpression();
   e->acceptVisitor(static_cast<QorKalExpressionVisitor&>(*this));
-  _currentValue.setType(e->getType());
+  if (const QorKalType* type = e->getTypeOrNull()) _currentValue.setType(type);
 }
 
 void QorKalLoader::visitLiteral(const QorKalLiteralExpression& e) {

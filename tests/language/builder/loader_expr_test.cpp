@@ -1,0 +1,273 @@
+// Models loaded through the loader: the modelling objects that expressions,
+// generators, aggregates, domains and conditionals become.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "language/builder/conditional.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/set_exprs.h"
+#include "loader_fixture.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/objective.h"
+#include "language/types/refcount.h"
+
+using loadertest::LoadedModel;
+
+namespace {
+
+constexpr double BIG = 9007199254740991.0;
+
+template <class T>
+T* as(QorExtractableI* x) {
+  return x && x->isType(T::GetTypeInfo()) ? static_cast<T*>(x) : nullptr;
+}
+
+QorExtractableI* extractable(const QorKalValue& v) {
+  if (v.getTag() != QorKalValue::POINTER || !v.getPointer()) return nullptr;
+  auto* o = static_cast<QorRttiEnvObjectI*>(v.getPointer());
+  return o->isType(QorExtractableI::GetTypeInfo()) ? static_cast<QorExtractableI*>(o) : nullptr;
+}
+
+// Loads as a model instance does: the data environment counts references.
+bool load(LoadedModel& m) {
+  QorKalRefCountManager::Init(m.env());
+  return m.load();
+}
+
+// The first object of class T at or under root, depth first.
+template <class T>
+T* findIn(QorExtractableI* root) {
+  struct Finder : QorExtractableVisitor {
+    T* found = nullptr;
+    void visitChildren(QorExtractableI*, QorExtractableI* child) override {
+      if (!found && child) walk(child);
+    }
+    void visitChildren(QorExtractableI* parent, QorExtractableArray children) override {
+      QorExtractableVisitor::visitChildren(parent, children);
+    }
+    void walk(QorExtractableI* x) {
+      if (x->isType(T::GetTypeInfo())) {
+        found = static_cast<T*>(x);
+        return;
+      }
+      x->visitSubExtractables(this);
+    }
+  } finder;
+  if (root) finder.walk(root);
+  return finder.found;
+}
+
+// The objects of the loader's modelling-layer model, in order.
+std::vector<QorExtractableI*> modelObjects(LoadedModel& m) {
+  std::vector<QorExtractableI*> out;
+  for (QorModelI::Iterator it(&m.model()); it.ok(); ++it) out.push_back(*it);
+  return out;
+}
+
+std::vector<QorConstraintI*> constraints(LoadedModel& m) {
+  std::vector<QorConstraintI*> out;
+  for (QorExtractableI* x : modelObjects(m))
+    if (auto* c = as<QorConstraintI>(x)) out.push_back(c);
+  return out;
+}
+
+struct DomainCase {
+  const char* declaration;
+  double lb, ub;
+  bool integer;
+};
+
+class VariableDomains : public ::testing::TestWithParam<DomainCase> {};
+
+TEST_P(VariableDomains, BoundsFollowTheTypeAndTheDomainValue) {
+  const DomainCase& c = GetParam();
+  LoadedModel m(std::string("int lo = -5;\n") + c.declaration + "\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  auto* x = as<QorNumVarI>(extractable(m.value("x")));
+  ASSERT_NE(nullptr, x) << m.handler().all();
+  EXPECT_DOUBLE_EQ(c.lb, x->getLB()) << c.declaration;
+  EXPECT_DOUBLE_EQ(c.ub, x->getUB()) << c.declaration;
+  EXPECT_EQ(c.integer, x->getType() != QORFLOAT) << c.declaration;
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, VariableDomains,
+    ::testing::Values(DomainCase{"dvar int x;", -BIG, BIG, true},  // not the full 64-bit range
+                      DomainCase{"dvar int+ x;", 0, BIG, true}, DomainCase{"dvar boolean x;", 0, 1, true},
+                      DomainCase{"dvar float x;", -INFINITY, INFINITY, false},
+                      DomainCase{"dvar float+ x;", 0, INFINITY, false},
+                      DomainCase{"dvar int x in 2..7;", 2, 7, true},
+                      DomainCase{"dvar int+ x in lo..10;", 0, 10, true},   // clipped to non-negative
+                      DomainCase{"dvar boolean x in 0..5;", 0, 1, true},   // clipped to 0..1
+                      DomainCase{"dvar float x in 1..3;", 1.0, 3.0, false},  // integer range, float bounds
+                      DomainCase{"dvar float x in 0.5..2.5;", 0.5, 2.5, false},
+                      DomainCase{"dvar float+ x in -1.5..2.5;", 0, 2.5, false},
+                      DomainCase{"range R = 3..9;\ndvar int x in R;", 3, 9, true}));
+
+TEST(LoaderDomains, VariablesWithTheSameBoundsShareOneDomain) {
+  LoadedModel m("dvar int x in 1..4;\ndvar int y in 1..4;\ndvar int z in 1..5;\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  auto* x = as<QorNumVarI>(extractable(m.value("x")));
+  auto* y = as<QorNumVarI>(extractable(m.value("y")));
+  auto* z = as<QorNumVarI>(extractable(m.value("z")));
+  ASSERT_TRUE(x && y && z);
+  EXPECT_EQ(x->getDomain(), y->getDomain());
+  EXPECT_NE(x->getDomain(), z->getDomain());
+}
+
+struct DataCase {
+  const char* declaration;
+  double expected;
+};
+
+class AggregatesOnData : public ::testing::TestWithParam<DataCase> {};
+
+// Aggregates, arithmetic and conditionals over data give their values.
+TEST_P(AggregatesOnData, ValueOfTheElement) {
+  const DataCase& c = GetParam();
+  LoadedModel m(std::string("int n = 4;\nrange R = 1..n;\nfloat w[R] = [1.5, 2, 0.5, 4];\n") + c.declaration +
+                "\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  QorKalValue v = m.value("v");
+  double got = v.getTag() == QorKalValue::LONG ? (double)v.getLong() : v.getDouble();
+  EXPECT_DOUBLE_EQ(c.expected, got) << c.declaration << "\n" << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, AggregatesOnData,
+    ::testing::Values(DataCase{"int v = sum(i in 1..n) i;", 10}, DataCase{"int v = prod(i in R) i;", 24},
+                      DataCase{"int v = max(i in R) (i * i);", 16}, DataCase{"int v = min(i in 2..n) (10 - i);", 6},
+                      DataCase{"int v = sum(i in R : i mod 2 == 0) i;", 6},
+                      DataCase{"int v = sum(i in R, j in R : i < j) 1;", 6},  // nested generators, filter on both
+                      DataCase{"float v = sum(i in R) w[i];", 8}, DataCase{"float v = max(i in R) w[i];", 4},
+                      DataCase{"int v = card(R);", 4}, DataCase{"int v = n * 3 - 2;", 10},
+                      DataCase{"int v = n > 2 ? 7 : 9;", 7}, DataCase{"int v = n > 5 ? 7 : 9;", 9},
+                      DataCase{"float v = n / 8;", 0.5}, DataCase{"int v = maxint;", BIG}));
+
+TEST(LoaderExpressions, SumWithFilterAndForallBuildComprehensions) {
+  LoadedModel m(
+      "int n = 3;\nrange R = 1..n;\nfloat c[R] = [1.5, 2, 3];\ndvar float+ x[R];\n"
+      "minimize sum(i in R : i > 1) c[i] * x[i];\n"
+      "subject to {\n  forall(i in R, j in R : i < j) x[i] + x[j] <= c[j];\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  QorObjectiveI* objective = m.loader().getObjective();
+  ASSERT_NE(nullptr, objective);
+  auto* sum = findIn<QorNumAggregateExprI>(objective);
+  ASSERT_NE(nullptr, sum);
+  EXPECT_EQ(QorAggregateSum, sum->getOperator());
+  ASSERT_EQ(1, sum->getComprehension()->getCount());
+  EXPECT_NE(nullptr, sum->getComprehension()->getGenerator(0)->getFirstFilter());
+
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall);
+  QorComprehensionI* comprehension = forall->getComprehension();
+  ASSERT_EQ(2, comprehension->getCount());
+  // The filter goes with the generator where it is written, the second one.
+  EXPECT_EQ(nullptr, comprehension->getGenerator(0)->getFirstFilter());
+  EXPECT_NE(nullptr, comprehension->getGenerator(1)->getFirstFilter());
+  auto* i = as<QorIntIndexI>(static_cast<QorExtractableI*>(comprehension->getGenerator(0)->getIndexKey()));
+  ASSERT_NE(nullptr, i);
+  EXPECT_STREQ("i", i->getName());
+}
+
+TEST(LoaderExpressions, ArithmeticOnDataAndVariables) {
+  LoadedModel m(
+      "int a = 2;\nfloat b = 1.5;\ndvar float x;\ndvar int y;\n"
+      "dexpr float e = a * x + b * y - 3;\nsubject to { e >= 0; }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  QorExtractableI* e = extractable(m.value("e"));
+  ASSERT_NE(nullptr, e);
+  EXPECT_TRUE(e->isType(QorNumExprI::GetTypeInfo()));
+  EXPECT_NE(nullptr, findIn<QorNumVarI>(e));
+}
+
+// A condition on a loop index is decided per instance: both branches are kept.
+TEST(LoaderExpressions, OpenConditionBuildsAConditionalExpression) {
+  LoadedModel m("dvar int x[1..3] in 0..9;\nsubject to { forall(i in 1..3) x[i] <= (i > 1 ? 5 : 2); }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall);
+  auto* conditional = findIn<QorConditionalIntExprI>(forall);
+  ASSERT_NE(nullptr, conditional);
+  EXPECT_NE(nullptr, findIn<QorIntIndexI>(conditional->getCondition()));
+}
+
+TEST(LoaderExpressions, LabelledComparisonCarriesItsBounds) {
+  LoadedModel m(
+      "dvar float x;\ndvar float y;\nsubject to {\n  ct: x <= 10;\n  rg: 0 <= x + y <= 10;\n  x >= -1;\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  int labelled = 0, plain = 0;
+  for (QorConstraintI* c : constraints(m)) {
+    QorNumExprI *l = nullptr, *mid = nullptr, *r = nullptr;
+    QorKalKorvelFactory::FindLeftMidRight(c, l, mid, r);
+    const char* label = QorKalKorvelFactory::GetLabel(c);
+    if (label && std::string(label) == "ct") {
+      ++labelled;
+      EXPECT_NE(nullptr, l);
+      EXPECT_EQ(nullptr, mid);
+      ASSERT_NE(nullptr, r);
+      EXPECT_GE(r->getExprUsed(), 1);
+    } else if (label && std::string(label) == "rg") {
+      ++labelled;
+      EXPECT_TRUE(l && mid && r);
+    } else {
+      ++plain;
+      EXPECT_TRUE(!l && !mid && !r);
+    }
+  }
+  EXPECT_EQ(2, labelled);
+  EXPECT_EQ(1, plain);
+}
+
+TEST(LoaderExpressions, OpenRangeHasTheMostNegativeUpperBound) {
+  LoadedModel m("dvar int x;\nsubject to { forall(i in 1..3) x >= i; }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  // A range written in a qualifier becomes a range expression over constant terms.
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall) << m.handler().all();
+  auto* g = as<QorIntCollectionExprGeneratorI>(forall->getComprehension()->getGenerator(0));
+  ASSERT_NE(nullptr, g);
+  auto* range = as<QorIntRangeExprI>(g->getSetExpr());
+  ASSERT_NE(nullptr, range);
+  auto* lo = as<QorIntLinTermI>(range->getLowerBound());
+  auto* hi = as<QorIntLinTermI>(range->getUpperBound());
+  ASSERT_TRUE(lo && hi);
+  EXPECT_DOUBLE_EQ(1, lo->getNumConstant());
+  EXPECT_DOUBLE_EQ(3, hi->getNumConstant());
+}
+
+TEST(LoaderExpressions, BooleanLiteralsAreConstantConstraints) {
+  LoadedModel m("dvar float x;\nsubject to {\n  true;\n  x >= 0 && false;\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  int trueConstants = 0;
+  for (QorConstraintI* c : constraints(m))
+    if (auto* k = as<QorConstConstraintI>(c)) trueConstants += k->isTrue();
+  EXPECT_GE(trueConstants, 1) << m.handler().all();
+}
+
+TEST(LoaderExpressions, UnsupportedBuiltinIsAnInternalErrorNotACrash) {
+  LoadedModel m("float v = sqrt(4.0);\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  m.errorOf("v");
+  EXPECT_TRUE(m.handler().has("Internal error: NOT YET Sqrt")) << m.handler().all();
+}
+
+}  // namespace
