@@ -2,82 +2,12 @@
 
 #include "language/arrays/map.h"
 
-void QorEvalModelI::add(QorEvalExprI* node) {
-  auto* cell = QorEvalNew<QorEvalExprCell>(evaluator->nodeAllocator, nullptr, node);
-  if (last)
-    last->next = cell;
-  else
-    members = cell;
-  last = cell;
-}
-
-QorAdvModelEvaluatorI::QorAdvModelEvaluatorI(QorEnvI* env)
-    : QorModelEvaluatorI(env),
-      currentStamp(1),
-      status(0),
-      jumpArmed(0),
-      overflowSeen(0),
-      postingFilters(0),
-      modelChanged(0),
-      stateLevel(0),
-      workAllocator(&_work),
-      nodeAllocator(&_nodes),
-      queue(makeQueue()),
-      trail(makeTrail()),
-      indexStack(this, 8),
-      inMembershipTest(0),
-      inPatternNormalization(0) {}
-
-QorAdvModelEvaluatorI::~QorAdvModelEvaluatorI() {}
-
 QorEvalQueue* QorAdvModelEvaluatorI::makeQueue() const {
   return new (workAllocator->allocate(sizeof(QorEvalQueue))) QorEvalQueue(workAllocator);
 }
 
 QorEvalTrail* QorAdvModelEvaluatorI::makeTrail() {
   return new (workAllocator->allocate(sizeof(QorEvalTrail))) QorEvalTrail(workAllocator);
-}
-
-void QorAdvModelEvaluatorI::fail() {
-  inMembershipTest = 0;
-  inPatternNormalization = 0;
-  if (jumpArmed) throw QorEvalFailJump{};
-  throw QorWongJump("Unsupported use case.", 0);
-}
-
-void QorAdvModelEvaluatorI::makeIncorrectExpression(QorInvalidExprType type, QorExtractableI* object,
-                                                    QorKalObject value1, QorKalObject value2) const {
-  throw QorInvalidExpression(type, object, value1, value2);
-}
-
-QorEvalAnyCell* QorAdvModelEvaluatorI::allocateAnyCell(QorEvalAnyCell* next, void* value) {
-  QorEvalAnyCell* cell = freeCells;
-  if (cell)
-    freeCells = cell->next;
-  else
-    cell = static_cast<QorEvalAnyCell*>(workAllocator->allocate(sizeof(QorEvalAnyCell)));
-  cell->next = next;
-  cell->value = value;
-  return cell;
-}
-
-void QorAdvModelEvaluatorI::freeAnyCell(QorEvalAnyCell* cell) {
-  cell->next = freeCells;
-  freeCells = cell;
-}
-
-void QorAdvModelEvaluatorI::clear() {
-  QorModelEvaluatorI::clear();
-  clearQueue();
-  clearTrail();
-  // The queue and trail blocks live in the work allocator; only nodes go.
-  _nodes.reset();
-  status = 0;
-  currentStamp = 1;
-  stateLevel = 0;
-  indexStack.setTop(-1);
-  modelChanged = 0;
-  modelNode = nullptr;  // its storage went with the nodes
 }
 
 // --- states of a comprehension ---
@@ -183,7 +113,7 @@ bool QorAdvModelEvaluatorI::check(QorEvalIndexAssignment& a) {
     queue->restore();
     jumpArmed = 0;
     return true;
-  } catch (const QorWongJump&) {
+  } catch (const QorFailureJump&) {
     status = 3;
     queue->restore();
     jumpArmed = 0;
@@ -239,7 +169,7 @@ bool QorAdvModelEvaluatorI::propagate(QorEvalConstraintI* ct) {
     queue->restore();
     jumpArmed = 0;
     return false;
-  } catch (const QorWongJump&) {
+  } catch (const QorFailureJump&) {
     status = 3;
     queue->restore();
     jumpArmed = 0;
@@ -285,7 +215,7 @@ bool QorAdvModelEvaluatorI::propagateBounds(QorEvalIntExprI* node, long min, lon
     queue->restore();
     jumpArmed = 0;
     return false;
-  } catch (const QorWongJump&) {
+  } catch (const QorFailureJump&) {
     status = 3;
     queue->restore();
     jumpArmed = 0;

@@ -4,6 +4,8 @@
 
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/eval_trail.h"
+#include "language/evaluator/extract_registry.h"
+#include "language/evaluator/generators.h"
 #include "language/evaluator/index_stack.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/memory.h"
@@ -11,51 +13,153 @@
 #include <vector>
 
 class QorSymbolI;
+class QorTupleI;
+class QorChange;
+class QorConstraintI;
+class QorComprehensionI;
+class QorIntIndexI;
+class QorNumIndexI;
+class QorNumVarI;
+class QorForAllI;
+class QorIntAggregateExprI;
+class QorNumAggregateExprI;
+class QorAggregateConstraintI;
+class QorSetTable;
+class QorStackGenAlloc;
+class QorEnv;
+class QorIntIndex;
+class QorNumIndex;
+class QorIntCollection;
+class QorNumCollection;
+class QorIntCollectionExprArg;
+class QorNumCollectionExprArg;
+class QorMapIndexArray;
+class QorMapExtractIndexI;
+class QorMapI;
+class QorDiscreteDataCollectionI;
+class QorTupleSchemaI;
+class QorTupleCollectionI;
+class QorEvalNormalizer;
+class QorEvalHomomorphismI;
+class QorEvalIteratorI;
+class QorEvalConstConstraintI;
+class QorEvalIntConstI;
+class QorEvalFloatConstI;
+class QorEvalCountExprI;
+class QorSubstitutionManager;
+class QorSubstitutionDataVectorI;
+struct QorSubstitutionState;
+template <class K, class V>
+class QorEnvHashTable;
 
-// A failure with no armed entry point.
-class QorWongJump : public QorException {
+// Thrown by fail() while an entry point is armed; caught only there.
+struct QorEvalFailJump {};
+
+// The evaluator's failure when no propagation run armed its jump point.
+class QorFailureJump : public QorException {
  public:
-  QorWongJump(const char* message, long copy) : QorException(message, copy) {}
+  QorFailureJump(const char* message, long code) : QorException(message, 0), code(code) {}
+  long code;
 };
 
-class QorAdvModelEvaluator {
+// Handle on a model evaluator, with the evaluator's exceptions and its
+// iterator over the instantiations of a comprehension.
+class QorAdvModelEvaluator : public QorModelEvaluator {
  public:
   class Overflow : public QorException {
    public:
     Overflow() : QorException("Evaluator had expression overflow.", 0) {}
   };
+  class UnboundSlicer : public QorException {
+   public:
+    explicit UnboundSlicer(const QorExtractableI* object)
+        : QorException("Slicing with an unbound key.", 0), object(object) {}
+    void print(std::ostream& os) const override;
+    const QorExtractableI* object;
+  };
+  class AggregateSetBody : public QorException {
+   public:
+    explicit AggregateSetBody(const QorExtractableI* object)
+        : QorException("Filter on aggregate set body", 0), object(object), context(nullptr) {}
+    void print(std::ostream& os) const override;
+    const QorExtractableI* object;
+    const QorExtractableI* context;
+  };
+  class ElementNumIndex : public QorException {
+   public:
+    ElementNumIndex(const QorExtractableI* object, const QorNumExprI* index)
+        : QorException("Indexing an array with a non integer expression", 0), object(object), index(index) {}
+    void print(std::ostream& os) const override;
+    const QorExtractableI* object;
+    const QorNumExprI* index;
+  };
+  // A comprehension inside a generator's filter.
+  class AggregateFilter : public QorException {
+   public:
+    explicit AggregateFilter(const QorExtractableI* filter)
+        : QorException("Aggregate is currently not supported for filter expressions..", 0), filter(filter) {}
+    const QorExtractableI* filter;
+  };
+
+  // Walks the instantiations of a comprehension; while it stands on one,
+  // every evaluation sees that instantiation's index values.
+  class Iterator {
+   public:
+    Iterator(QorAdvModelEvaluatorI* evaluator, QorComprehensionI* comprehension);
+    virtual ~Iterator();
+    Iterator(const Iterator&) = delete;
+    Iterator& operator=(const Iterator&) = delete;
+    bool ok() const;
+    Iterator& operator++();
+    void reset();
+    void end();
+    bool isValid() const { return engine != nullptr && ended != 1; }
+    void invalidate();
+
+    long ended;
+    QorEvalIteratorI* engine;
+    QorAdvModelEvaluatorI* evaluator;
+    long generatorCount;
+  };
+
+  QorAdvModelEvaluator(QorAdvModelEvaluatorI* impl = nullptr);
+  explicit QorAdvModelEvaluator(const QorEnv& env);
+  QorAdvModelEvaluatorI* getImpl() const;
+  QorEnv getEnv() const;
+
+  long getValue(const QorIntExprArg& e) const;
+  double getValue(const QorNumExprArg& e) const;
+  double getLB(const QorNumExprArg& e) const;
+  double getUB(const QorNumExprArg& e) const;
+  long evaluate(const QorIntIndex& index) const;
+  double evaluate(const QorNumIndex& index) const;
+  long evaluate(const QorIntExprArg& e) const;
+  double evaluate(const QorNumExprArg& e) const;
+  long evaluate(QorIntExprI* e) const;
+  double evaluate(QorNumExprI* e) const;
+  // Sets: a copy of the current value that the caller owns.
+  QorIntCollection evaluate(const QorIntCollectionExprArg& e) const;
+  QorNumCollection evaluate(const QorNumCollectionExprArg& e) const;
+  // A language value made ground in the current instantiation.
+  QorKalObject evaluate(const QorKalObject& value, const QorTupleCollectionI* collection = nullptr) const;
+  void evaluate(const QorMapIndexArray& in, QorMapIndexArray& out) const;
+  long evaluateAbsoluteIndex(QorMapI* map, QorMapExtractIndexI* index) const;
 };
 
-// Thrown by fail() while an entry point is armed; caught only there.
-struct QorEvalFailJump {};
-
-// Temporary minimal generator: what the state push and the index stack call.
-class QorEvalGeneratorI : public QorEvalExprI {
-  QOR_RTTI_DECL(QorEvalGeneratorI, QorEvalExprI)
- public:
-  using QorEvalExprI::QorEvalExprI;
-  virtual void updateIndexStamp(unsigned long stamp) = 0;
-  virtual void postFilters() const {}
-  // The values the generator can still give its integer index, when known.
-  virtual bool getIndexIntRange(long& lo, long& hi) const { (void)lo; (void)hi; return false; }
-  // Dummy generators bind nothing; a lone real generator asks its collection.
-  virtual bool isDummy() const { return false; }
-  virtual bool collectionGeneratesDuplicates() const { return false; }
-  void normalize(QorEvalNormalizer&) override {}
-  void accept(QorEvalExprVisitor*) const override {}
-};
-
-// Temporary minimal comprehension: an array of generators.
+// Comprehension node: an array of generators, outermost first.
 class QorEvalComprehensionI : public QorEvalExprI {
   QOR_RTTI_DECL(QorEvalComprehensionI, QorEvalExprI)
  public:
   QorEvalComprehensionI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* extractable,
                         QorEvalGeneratorI** generators, long size)
       : QorEvalExprI(evaluator, extractable), generators(generators), size(size) {}
-  void normalize(QorEvalNormalizer&) override {}
-  void accept(QorEvalExprVisitor*) const override {}
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void addObserver(QorEvalExprI* node) override;
   long getSize() const { return size; }
   QorEvalGeneratorI* getGenerator(long i) const { return generators[i]; }
+  // Pops every generator, last to first.
+  void end();
   QorEvalGeneratorI** generators;
   long size;
 };
@@ -67,11 +171,15 @@ class QorEvalModelI : public QorEvalExprI {
   QorEvalModelI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* extractable)
       : QorEvalExprI(evaluator, extractable), members(nullptr) {}
   bool isModel() const override { return true; }
-  void normalize(QorEvalNormalizer&) override {}
-  void accept(QorEvalExprVisitor*) const override {}
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
   void add(QorEvalExprI* node);
+  void remove(QorEvalExprI* node);
+  long getCount() const { return count; }
   QorEvalExprCell* members;
   QorEvalExprCell* last = nullptr;
+  QorEvalExprCell* freeCells = nullptr;
+  long count = 0;
 };
 
 class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
@@ -81,13 +189,114 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
 
  public:
   explicit QorAdvModelEvaluatorI(QorEnvI* env);
+  explicit QorAdvModelEvaluatorI(QorAlgorithmI* owner);
   ~QorAdvModelEvaluatorI() override;
 
+  // --- algorithm and evaluator slots ---
+  long doExtract(const QorExtractableI* object, void** node) override;
+  long doRemove(const QorExtractableI* object, void* data) override;
+  long doApply(const QorChange* change, void** data, const QorExtractableI* object) override;
+  void clear() override;
+  double getObjValue() const override;
+  double getValue(const QorNumVarI* var) const override;
+  long getIntValue(const QorNumVarI* var) const override;
+  double getValue(const QorObjectiveI* objective) const override;
+  double getValue(const QorConstraintI* ct) const override;
+  using QorModelEvaluatorI::getValue;
+  bool isGround(const QorExtractableI* object) const override;
+  bool isBound(const QorExtractableI* object) const override;
+  bool isDecisionExpr(const QorExtractableI* object) const override;
+  bool hasSubstitutionExpr(const QorNumExprI* expr) const override;
+  QorNumExprI* getSubstitutionAsNumExpr(const QorNumExprI* expr) const override;
+  void registerAll() override;
+  long evaluate(QorIntExprI* expr) override;
+  double evaluate(QorNumExprI* expr) override;
+  QorNumExprI* evaluateToNumExpr(QorNumExprI* expr) override;
+
+  // --- registration tables (filled by registerAll) ---
+  QorEvalExtractorTable& getExtractorTable() { return extractorTable; }
+  QorEvalChangerTable& getChangerTable() { return changerTable; }
+  void registerExtractor(long typeIndex, QorModelEvaluatorInnerExtractor* extractor);
+  void registerChanger(long typeIndex, QorModelEvaluatorInnerChanger* changer);
+
+  // --- roads to a node ---
+  QorEvalExprI* getExpr(const QorExtractableI* object) const;
+  QorEvalExprI* doGetExpr(const QorExtractableI* object);
+  // Extract on first use, then the node (NotExtractedException when none).
+  QorEvalExprI* extractExpr(const QorExtractableI* object);
+  // Extract and normalise on first use; a use is counted otherwise.
+  QorEvalExprI* extractAndNormalize(const QorExtractableI* object);
+  // The node, or NotExtractedException.
+  QorEvalExprI* fetchExpr(const QorExtractableI* object) const;
+  void checkHasNotChanged() const;
+  void applyDefaultChange();
+  QorEvalIntExprI* getIntExpr(const QorIntExprI* expr) const;
+  QorEvalNumExprI* getNumExpr(const QorNumExprI* expr) const;
+  void normalizeEvaluated(const QorExtractableI* object);
+  void resetExtractedParts(QorExtractableI* object);
+  void releaseAllRessources(QorExtractableI* object) const;
+  QorEvalHomomorphismI* getHomomorphism(const QorExtractableI* object) const;
+  long getIndexValue(const QorIntIndexI* index) const;
+  double getIndexValue(const QorNumIndexI* index) const;
+  // Filters of a modelling generator: refused when they hold a comprehension.
+  void extractFilters(const QorExtractableI* generator);
+
+  // --- shared constants and folding builders ---
+  QorEvalIntConstI* getOrMakeIntConst(long value, const QorExtractableI* source);
+  QorEvalFloatConstI* getOrMakeNumConst(double value, const QorExtractableI* source);
+  QorEvalExprI* getOrMakeSymbolConst(QorSymbolI* symbol, const QorExtractableI* source);
+  QorEvalCountExprI* getOrMakeCountExpr();
+  QorEvalIntConstI* getOrMakeDummyExpr();
+  QorEvalIntExprI* buildIntTimes(QorExtractableI* source, QorEvalIntExprI* a, QorEvalIntExprI* b);
+  QorEvalNumExprI* buildNumTimes(QorExtractableI* source, QorEvalNumExprI* a, QorEvalNumExprI* b);
+  QorEvalIntExprI* buildIntDiv(QorExtractableI* source, QorEvalIntExprI* a, QorEvalIntExprI* b);
+  QorEvalNumExprI* buildNumDiv(QorExtractableI* source, QorEvalNumExprI* a, QorEvalNumExprI* b);
+  QorEvalIntExprI* buildIntSum(QorExtractableI* source, QorEvalIntExprI* a, QorEvalIntExprI* b);
+  QorEvalNumExprI* buildNumSum(QorExtractableI* source, QorEvalNumExprI* a, QorEvalNumExprI* b);
+  // terms: n pointers from the node allocator, owned by the builder.
+  QorEvalIntExprI* buildIntSumArray(QorExtractableI* source, long n, QorEvalIntExprI** terms);
+  QorEvalNumExprI* buildFloatSumArray(QorExtractableI* source, long n, QorEvalNumExprI** terms);
+  QorEvalConstraintI* extractRange(const QorExtractableI* source, double lb, double ub, const QorNumExprI* expr);
+  static long getInt(long n, QorEvalIntExprI** nodes);
+  static double getNum(long n, QorEvalNumExprI** nodes);
+
+  // --- stores ---
+  QorEvalConstConstraintI* getTrue();
+  QorEvalConstConstraintI* getFalse();
+  QorEvalConstraintI* makeDefaultConstraint();
+  QorEvalExprCell* allocateExprCell(QorEvalExprCell* next, QorEvalExprI* node);
+  void freeExprCell(QorEvalExprCell* cell);
+  void registerClone(QorDiscreteDataCollectionI* source, QorDiscreteDataCollectionI* clone, long share);
+  QorDiscreteDataCollectionI* hasClone(QorDiscreteDataCollectionI* source) const;
+  void unregisterClone(QorDiscreteDataCollectionI* source);
+  void registerClone(const QorTupleSchemaI* source, const QorTupleSchemaI* clone);
+  const QorTupleSchemaI* hasClone(const QorTupleSchemaI* source) const;
+  void unregisterClone(const QorTupleSchemaI* source);
+  // Nodes holding a set of their own; released by clear.
+  void keepNode(QorEvalExprI* node);
+  void forgetNode(QorEvalExprI* node);
+
+  // --- substitutions and iterators ---
+  QorSubstitutionManager* getSubstitutionManager() const { return substitutionManager; }
+  void saveSubstitutionState(QorSubstitutionState& state);
+  void restoreSubstitutionState(QorSubstitutionState& state);
+  void restoreSubstitutionTopState();
+  void* substitute(QorAlgorithmI* algorithm, const QorExtractableI* object);
+  void invalidateIterators();
+  bool areGeneratorsBound(QorComprehensionI* comprehension);
+  void addIterator(QorAdvModelEvaluator::Iterator* it);
+  void removeIterator(QorAdvModelEvaluator::Iterator* it);
+  long getIteratorCount() const { return static_cast<long>(iterators.size()); }
+  QorEvalNormalizer* getNormalizer() const { return normalizer; }
+  // The index objects bound on the index stack, outermost first.
+  QorMapIndexArray makeMapIndexArray() const;
+
+  // --- failure exits ---
   [[noreturn]] void fail();
   [[noreturn]] void makeIncorrectExpression(QorInvalidExprType type, QorExtractableI* object,
                                             QorKalObject value1, QorKalObject value2) const;
-  void clear() override;
 
+  // --- propagation ---
   QorEvalQueue* makeQueue() const;
   QorEvalTrail* makeTrail();
   void clearQueue() { queue->clear(); }
@@ -103,6 +312,7 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   unsigned long getCurrentStamp() const { return currentStamp; }
   QorAllocationStack* getNodeAllocator() const { return nodeAllocator; }
   QorAllocationStack* getWorkAllocator() const { return workAllocator; }
+  QorGenAlloc* getNodeGenAlloc() const;
 
   QorEvalState pushState(QorEvalComprehensionI* comprehension);
   void restoreState(QorEvalState state);
@@ -113,6 +323,7 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   bool check(QorEvalIntExprI* node, long value);
   bool check(QorEvalFloatExprI* node, double value);
   bool check(QorEvalAnyExprI* node, QorSymbolI* value);
+  bool check(QorEvalAnyExprI* node, void* value);
   bool propagate(QorEvalConstraintI* ct);
   bool propagateBounds(QorEvalIntExprI* node, long min, long max);
 
@@ -122,8 +333,7 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   bool solveModel(QorEvalModelI* model);
   // The algorithm's solve: the loaded model's node, posted and propagated.
   long solve() override;
-  // Temporary: the loaded model's node, recorded here until the extractors
-  // keep a node per modelling object.
+  // The loaded model's node.
   QorEvalModelI* modelNode = nullptr;
 
   unsigned long currentStamp;
@@ -140,15 +350,62 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   QorEvaluatorIndexStack indexStack;
   long inMembershipTest;
   long inPatternNormalization;
+  long inAggregate = 0;
+  long evaluatingFilter = 0;
+
+  long slicingCache = 1;
+  QorEnvI* targetEnv = nullptr;
+  long extractionCounter = 0;
+  long nestedForallMerging = 1;
+  unsigned long instantiationCounter = 1;
+  long runningGenerators = 0;
+  QorEvalCountExprI* countNode = nullptr;
+  QorEvalIntConstI* dummyNode = nullptr;
+  QorEvalConstConstraintI* trueNode = nullptr;
+  QorEvalConstConstraintI* falseNode = nullptr;
+  QorEvalConstraintI* defaultConstraint = nullptr;
+  QorEvalNormalizer* normalizer = nullptr;
+  QorSubstitutionManager* substitutionManager = nullptr;
+  QorSubstitutionDataVectorI* substitutionDataVector = nullptr;
+  QorSetTable* keptNodes = nullptr;
+  std::vector<QorAdvModelEvaluator::Iterator*> iterators;
+  // Per run-time type index of a modelling class (of a change notice).
+  QorEvalExtractorTable extractorTable;
+  QorEvalChangerTable changerTable;
+  QorEnvHashTable<long, void*>* intConstants = nullptr;
+  QorEnvHashTable<double, void*>* floatConstants = nullptr;
+  QorEnvHashTable<void*, void*>* symbolConstants = nullptr;
+  QorEnvHashTable<void*, void*>* tupleConstants = nullptr;
+  QorEnvHashTable<void*, void*>* prodMemo = nullptr;
+  QorEnvHashTable<void*, void*>* divMemo = nullptr;
+  QorEnvHashTable<void*, void*>* sumMemo = nullptr;
+  QorEnvHashTable<void*, void*>* collectionClones = nullptr;
+  QorEnvHashTable<void*, void*>* schemaClones = nullptr;
 
   // Pool of {next, value} cells.
   QorEvalAnyCell* allocateAnyCell(QorEvalAnyCell* next, void* value);
   void freeAnyCell(QorEvalAnyCell* cell);
   QorEvalAnyCell* freeCells = nullptr;
+  QorEvalExprCell* freeExprCells = nullptr;
   // Pool of path arrays: taken by buildPathArray, handed back by its caller.
   void releasePathArray(QorEvalPathArray* path) { freePathArrays.push_back(path); }
   std::vector<QorEvalPathArray*> freePathArrays;
 
+  // Memo tables of the folding builders.
+  QorEvalExprI* getProd(QorEvalExprI* left, QorEvalExprI* right) const { return memoGet(prodMemo, left, right); }
+  void setProd(QorEvalExprI* left, QorEvalExprI* right, QorEvalExprI* node) { memoSet(prodMemo, left, right, node); }
+  QorEvalExprI* getDiv(QorEvalExprI* left, QorEvalExprI* right) const { return memoGet(divMemo, left, right); }
+  void setDiv(QorEvalExprI* left, QorEvalExprI* right, QorEvalExprI* node) { memoSet(divMemo, left, right, node); }
+  QorEvalExprI* getSum(QorEvalExprI* left, QorEvalExprI* right) const { return memoGet(sumMemo, left, right); }
+  void setSum(QorEvalExprI* left, QorEvalExprI* right, QorEvalExprI* node) { memoSet(sumMemo, left, right, node); }
+
+ private:
+  void construct(bool registerEarly);
+  void makeTables();
+  void emptyTables();
+  QorEvalExprI* memoGet(QorEnvHashTable<void*, void*>* table, QorEvalExprI* left, QorEvalExprI* right) const;
+  void memoSet(QorEnvHashTable<void*, void*>* table, QorEvalExprI* left, QorEvalExprI* right, QorEvalExprI* node);
+  QorStackGenAlloc* nodeGenAlloc = nullptr;
 };
 
 // Placement into an allocation stack: new (evaluator->nodeAllocator) X(...).

@@ -585,3 +585,13 @@ QorNumExprI* QorEvalNumAggregateExprI::getSubstitutionAsNumExpr() const {
   node->decrExprUsed();
   return node;
 }
+
+QorEvalHomomorphismI* QorEvalHomomorphismOf(QorEvalExprI* node) {
+  if (!node) return nullptr;
+  if (node->isType(QorEvalForallI::GetTypeInfo())) return &static_cast<QorEvalForallI*>(node)->engine;
+  if (node->isType(QorEvalIntAggregateExprI::GetTypeInfo()))
+    return &static_cast<QorEvalIntAggregateExprI*>(node)->engine;
+  if (node->isType(QorEvalNumAggregateExprI::GetTypeInfo()))
+    return &static_cast<QorEvalNumAggregateExprI*>(node)->engine;
+  return nullptr;
+}

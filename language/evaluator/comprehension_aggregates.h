@@ -2,6 +2,7 @@
 // operators they run over their comprehension.
 #pragma once
 
+#include "language/evaluator/eval_iterator.h"
 #include "language/evaluator/homomorphism.h"
 
 // Least minimum and maximum of the instantiated bodies of a forall.

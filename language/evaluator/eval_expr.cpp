@@ -169,6 +169,25 @@ QorDataIterator* QorEvalExprI::getOrMakeShared(SharedKind kind) {
 
 void QorEvalExprI::updateStamp() { stamp = evaluator->currentStamp; }
 
+void QorEvalExprI::releaseResources() {
+  QorEvalIteratorCell* head = ownedIterators;
+  ownedIterators = nullptr;
+  for (QorEvalIteratorCell* c = head; c; c = c->next) {
+    c->iterator->setCollection(nullptr);
+    c->iterator->ok = 0;
+  }
+  ownedIterators = head;
+  if (sharedIterator) {
+    sharedIterator->setCollection(nullptr);
+    sharedIterator->ok = 0;
+  }
+}
+
+void QorEvalExprI::releaseAllResources() {
+  ownedIterators = nullptr;
+  releaseResources();
+}
+
 bool QorEvalExprI::isStale() const { return stamp != evaluator->currentStamp; }
 
 bool QorEvalExprI::isObservedBy(QorEvalExprI* node) const {

@@ -151,6 +151,11 @@ class QorEvalExprI : public QorRtti {
   virtual bool isConst() const { return false; }
   virtual bool isRangeConst() const { return false; }
   virtual void updateStamp();
+  // Iterators made by the node let go of their sets (the node's own set,
+  // for nodes that build one, goes back too).
+  virtual void releaseResources();
+  // The same, forgetting the iterators the node made.
+  virtual void releaseAllResources();
 
   QorAdvModelEvaluatorI* getEvaluator() const { return evaluator; }
   QorExtractableI* getExtractable() const { return extractable; }

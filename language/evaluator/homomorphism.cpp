@@ -14,56 +14,11 @@ const QorHomomorphismErrorHandlerI* QorHomomorphismErrorHandlerI::current = null
 
 QorEvalIntCollectionGenI::QorEvalIntCollectionGenI(QorAdvModelEvaluatorI* ev, QorEvalIntExprI* index,
                                                    const QorIntCollectionI* collection)
-    : QorEvalHomGeneratorI(ev, nullptr), index(index), collection(collection), iterator(nullptr), bound(0) {
-  indexKey = index->indexKey;
-  iterator = static_cast<QorIntDataIterator*>(collection->iterator(ev->getEnv()->getGeneralAllocator()));
-}
+    : QorEvalIntGeneratorI(ev, index,
+                           static_cast<QorIntDataIterator*>(collection->iterator(ev->getEnv()->getGeneralAllocator()))),
+      collection(collection) {}
 
 QorEvalIntCollectionGenI::~QorEvalIntCollectionGenI() { delete iterator; }
-
-void QorEvalIntCollectionGenI::updateIndexStamp(unsigned long s) { index->updateStamp(s); }
-
-bool QorEvalIntCollectionGenI::getIndexIntRange(long& lo, long& hi) const {
-  if (bound) {
-    lo = hi = iterator->current;
-    return true;
-  }
-  return false;
-}
-
-void QorEvalIntCollectionGenI::push() {
-  bound = 0;
-  iterator->reset(false);
-}
-
-bool QorEvalIntCollectionGenI::substitute() {
-  for (; iterator->ok; iterator->next()) {
-    bound = 0;
-    evaluator->updateStampsUpToGenerator(this);
-    if (!evaluator->check(index, iterator->current)) continue;
-    bound = 1;
-    bool accepted = true;
-    for (QorEvalConstraintI* f : filters)
-      if (f->check() == 0) {
-        accepted = false;
-        break;
-      }
-    if (accepted) return true;
-  }
-  bound = 0;
-  return false;
-}
-
-void QorEvalIntCollectionGenI::pop() { bound = 0; }
-
-bool QorEvalIntCollectionGenI::next() {
-  iterator->next();
-  return iterator->ok != 0;
-}
-
-void QorEvalIntCollectionGenI::metaPostFilters(QorEvalExprI* observer) {
-  for (QorEvalConstraintI* f : filters) f->addObserver(observer);
-}
 
 // --- comprehension node ---
 
@@ -92,12 +47,12 @@ bool QorEvalComprehensionNodeI::findInstantiation(long a, long b) {
   const long n = size;
   for (;;) {
     if (b >= n) {
-      ++instantiations;
+      ++evaluator->instantiationCounter;
       return true;
     }
     if (b < 0) return false;
     if (a == b) {
-      QorEvalHomGeneratorI* g = generator(a);
+      QorEvalGeneratorI* g = generator(a);
       g->next();
       if (g->substitute()) {
         b = a + 1;
@@ -107,7 +62,7 @@ bool QorEvalComprehensionNodeI::findInstantiation(long a, long b) {
         g->pop();
       }
     } else {
-      QorEvalHomGeneratorI* g = generator(b);
+      QorEvalGeneratorI* g = generator(b);
       g->push();
       if (g->substitute()) {
         a = b;

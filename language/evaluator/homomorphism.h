@@ -12,47 +12,15 @@ class QorIntCollectionI;
 class QorIntDataIterator;
 class QorEvalHomomorphismI;
 
-// Temporary: the generator operations the search drives (push, substitute,
-// pop, next), until the evaluator's own generators carry them.
-class QorEvalHomGeneratorI : public QorEvalGeneratorI {
-  QOR_RTTI_DECL(QorEvalHomGeneratorI, QorEvalGeneratorI)
- public:
-  using QorEvalGeneratorI::QorEvalGeneratorI;
-  // Starts the generator on its first candidate value.
-  virtual void push() = 0;
-  // Binds the index to the first acceptable candidate from the current one.
-  virtual bool substitute() = 0;
-  // Leaves the generator unbound.
-  virtual void pop() = 0;
-  // Moves the data iterator on; false when it is exhausted.
-  virtual bool next() = 0;
-  virtual void metaPostFilters(QorEvalExprI* observer) { (void)observer; }
-  virtual void attachHomomorphism(QorEvalHomomorphismI* hom) { homomorphism = hom; }
-  QorEvalHomomorphismI* homomorphism = nullptr;
-};
-
-// Temporary: an integer index over a range or an integer set, with filters
-// that must not be surely false once the index is bound.
-class QorEvalIntCollectionGenI : public QorEvalHomGeneratorI {
-  QOR_RTTI_DECL(QorEvalIntCollectionGenI, QorEvalHomGeneratorI)
+// An integer index over a fixed integer collection, made from the
+// collection's own iterator (the generator owns that iterator).
+class QorEvalIntCollectionGenI : public QorEvalIntGeneratorI {
+  QOR_RTTI_DECL(QorEvalIntCollectionGenI, QorEvalIntGeneratorI)
  public:
   QorEvalIntCollectionGenI(QorAdvModelEvaluatorI* evaluator, QorEvalIntExprI* index,
                            const QorIntCollectionI* collection);
   ~QorEvalIntCollectionGenI() override;
-  void updateIndexStamp(unsigned long stamp) override;
-  bool getIndexIntRange(long& lo, long& hi) const override;
-  void push() override;
-  bool substitute() override;
-  void pop() override;
-  bool next() override;
-  void metaPostFilters(QorEvalExprI* observer) override;
-  void addFilter(QorEvalConstraintI* filter) { filters.push_back(filter); }
-
-  QorEvalIntExprI* index;
   const QorIntCollectionI* collection;
-  QorIntDataIterator* iterator;
-  std::vector<QorEvalConstraintI*> filters;
-  long bound;
 };
 
 // The eval node of a comprehension: generators outermost first and the
@@ -65,16 +33,13 @@ class QorEvalComprehensionNodeI : public QorEvalComprehensionI {
                             QorEvalGeneratorI** generators)
       : QorEvalComprehensionI(evaluator, comprehension, generators, count) {}
   long getGeneratorCount() const { return size; }
-  QorEvalHomGeneratorI* generator(long i) const { return static_cast<QorEvalHomGeneratorI*>(generators[i]); }
+  QorEvalGeneratorI* generator(long i) const { return generators[i]; }
   void metaPostFilters(QorEvalExprI* observer);
   void attachHomomorphism(QorEvalHomomorphismI* hom);
   // Appends the other node's generators after this node's own (shared).
   void append(const QorEvalComprehensionNodeI* other);
   // (a, b): deepest generator holding a value, generator to work on.
   bool findInstantiation(long a, long b);
-  // Temporary: the evaluator's instantiation counter lives here until the
-  // evaluator has one.
-  long instantiations = 1;
 };
 
 // Comprehension node with a body expression; its array has a null slot after
@@ -109,8 +74,8 @@ class QorHomomorphismErrorHandlerI {
   virtual ~QorHomomorphismErrorHandlerI() {}
   virtual bool handleExecuteException(const QorEvalHomomorphismI*, const QorAlgorithmI*) const { return true; }
   virtual bool handleExecuteOverflow(const QorEvalHomomorphismI*, const QorAlgorithmI*) const { return true; }
-  // Temporary: the environment's current handler, until the environment
-  // holds one; null is a normal state.
+  // The handler of the process (one per running environment); null is a
+  // normal state.
   static const QorHomomorphismErrorHandlerI* current;
 };
 
@@ -134,7 +99,7 @@ class QorEvalHomomorphismI : public QorEvalExprI {
   QorExtractableI* comprehension;
   QorEvalComprehensionNodeI* comprehensionNode;
   const QorExtractableI* body;
-  // Temporary: the body's node, until the evaluator keeps a node per object.
+  // The body's node; when null the evaluator's node of body is used.
   QorEvalExprI* bodyNode;
   long failed;
   long running;

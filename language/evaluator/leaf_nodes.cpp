@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "language/evaluator/normalizer.h"
 #include "language/tuples/comprehension.h"
 #include "modelling/collections/collection.h"
 #include "modelling/expr/generator.h"
@@ -26,6 +27,11 @@ QorEvalIntIndexI::QorEvalIntIndexI(QorAdvModelEvaluatorI* ev, const QorIntIndexI
 }
 
 void QorEvalIntIndexI::accept(QorEvalExprVisitor* visitor) const { visitor->visitIndex(this); }
+
+void QorEvalIntIndexI::normalize(QorEvalNormalizer& normalizer) {
+  if (isBound()) return;
+  normalizer.accept(indexKey);
+}
 
 void QorEvalIntIndexI::computeRange() {
   QorEvalGeneratorI* g = evaluator->indexStack.findGeneratorByKey(reinterpret_cast<long>(indexKey));
@@ -109,6 +115,11 @@ void QorEvalIntVarI::computeRange() {
 QorEvalNumIndexI::QorEvalNumIndexI(QorAdvModelEvaluatorI* ev, const QorNumIndexI* index)
     : QorEvalFloatExprI(ev, const_cast<QorNumIndexI*>(index)) {
   indexKey = const_cast<QorNumIndexI*>(index);
+}
+
+void QorEvalNumIndexI::normalize(QorEvalNormalizer& normalizer) {
+  if (isBound()) return;
+  normalizer.accept(indexKey);
 }
 
 void QorEvalNumIndexI::accept(QorEvalExprVisitor* visitor) const { visitor->visitIndex(this); }

@@ -14,7 +14,8 @@ class QorEvalIntIndexI : public QorEvalIntExprI {
   QOR_RTTI_DECL(QorEvalIntIndexI, QorEvalIntExprI)
  public:
   QorEvalIntIndexI(QorAdvModelEvaluatorI* evaluator, const QorIntIndexI* index);
-  void normalize(QorEvalNormalizer&) override {}
+  // Unbound, the index tells the normaliser it is used here.
+  void normalize(QorEvalNormalizer& normalizer) override;
   void accept(QorEvalExprVisitor* visitor) const override;
   void computeRange() override;
   void setRangeInternal(long lo, long hi) override;
@@ -63,7 +64,7 @@ class QorEvalNumIndexI : public QorEvalFloatExprI {
   QOR_RTTI_DECL(QorEvalNumIndexI, QorEvalFloatExprI)
  public:
   QorEvalNumIndexI(QorAdvModelEvaluatorI* evaluator, const QorNumIndexI* index);
-  void normalize(QorEvalNormalizer&) override {}
+  void normalize(QorEvalNormalizer& normalizer) override;
   void accept(QorEvalExprVisitor* visitor) const override;
   void computeRange() override;
   void setRangeInternal(double lo, double hi) override;
