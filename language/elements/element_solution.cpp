@@ -248,17 +248,24 @@ void* QorKalElementTable::cachedSolution(const char* name) const {
 void QorKalElementTable::cacheSolution(const char* name, const QorKalValue& element, void* object) {
   if (!name || !object) return;
   QorKalValue cached = QorKalValue::Pointer(object);
-  if (element.hasType()) cached.setType(element.getType()->getSolutionType(0));
+  if (element.hasType()) {
+    // A type of no environment cannot make its solution type; the value then stays untyped.
+    try {
+      cached.setType(element.getType()->getSolutionType(0));
+    } catch (const QorException&) {
+      cached.setType(nullptr);
+    }
+  }
   if (element.hasLocation()) cached.setLocation(element.getLocation());
   if (_solutionValues.emplace(intern(name), cached).second) Increment(static_cast<QorRttiEnvObjectI*>(object));
 }
 
-long QorKalElementTable::getInt(const char*, const QorKalValue& value, QorKalSolutionGetterI* getter) {
-  return GetInt(nullptr, value, getter, _handler);
+long QorKalElementTable::getInt(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter) {
+  return GetInt(name, value, getter, _handler);
 }
 
-double QorKalElementTable::getNum(const char*, const QorKalValue& value, QorKalSolutionGetterI* getter) {
-  return GetNum(nullptr, value, getter, _handler);
+double QorKalElementTable::getNum(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter) {
+  return GetNum(name, value, getter, _handler);
 }
 
 QorMapI* QorKalElementTable::getVariableMap(const char* name, const QorKalValue& value,

@@ -247,12 +247,21 @@ void QorKalElementTable::getElementNames(NameSet& names, bool valuedOnly) const 
 }
 
 void QorKalElementTable::countReference(const QorKalValue& value) {
-  // Shared collections are counted by the environment's collection callback.
   if (value.getTag() != QorKalValue::POINTER || !value.getPointer() || !value.hasType()) return;
   const QorKalType* type = value.getType();
-  if ((type->isSet() || type->isRange()) && QorEndCollectionCallbackI::HasInstance(_env)) {
-    auto* collection = static_cast<QorDiscreteDataCollectionI*>(value.getPointer());
-    QorEndCollectionCallbackI::GetInstance(_env)->shareCollection(collection);
+  // Shared collections are counted by the environment's collection callback.
+  if (type->isSet() || type->isRange()) {
+    if (QorEndCollectionCallbackI::HasInstance(_env)) {
+      auto* collection = static_cast<QorDiscreteDataCollectionI*>(value.getPointer());
+      QorEndCollectionCallbackI::GetInstance(_env)->shareCollection(collection);
+    }
+    return;
+  }
+  // Arrays (and other counted objects) get one more holder: the table.
+  if (type->isArray()) {
+    auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+    if (object->getEnv() && object->getEnv()->getRefCountManager() && object->isKalRefCounted())
+      QorKalRefCountManager::IncrementOrNew(*object);
   }
 }
 
