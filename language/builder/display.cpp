@@ -49,17 +49,24 @@ GeneratorNotifiedPlugIn::GeneratorNotifiedPlugIn(QorEnvI* env, const QorKalKorve
 GeneratorNotifiedPlugIn::~GeneratorNotifiedPlugIn() { _env->getPlugInManager()->removeNotified(this); }
 
 void GeneratorNotifiedPlugIn::apply(const QorChange& change, const QorExtractableI*) {
-  if (_factory->getGeneratorCount() == 0) return;
+  const bool watchRecords = _factory->hasRecords();
+  if (_factory->getGeneratorCount() == 0 && !watchRecords) return;
   const QorTypeInfo kind = change.getTypeInfo();
   if (kind == QorDestroyExtractable::GetTypeInfo()) {
     QorExtractableI* changed = change.getChangedExtractable();
-    if (changed && changed->isGenerator()) _factory->removeGenerator(static_cast<QorGeneratorI*>(changed));
+    if (!changed) return;
+    if (changed->isGenerator()) _factory->removeGenerator(static_cast<QorGeneratorI*>(changed));
+    if (watchRecords) _factory->noteDestroyed(changed);
   } else if (kind == QorRemoveFromAllChange::GetTypeInfo() || kind == QorDestroyExtractableArray::GetTypeInfo()) {
+    // Removal from all models alone destroys nothing.
+    const bool destroyed = kind == QorDestroyExtractableArray::GetTypeInfo();
     QorExtractableArray changed = change.getChangedExtractableArray();
     const long n = changed.getSize();
     for (long i = 0; i < n; ++i) {
       QorExtractableI* x = changed[i];
-      if (x && x->isGenerator()) _factory->removeGenerator(static_cast<QorGeneratorI*>(x));
+      if (!x) continue;
+      if (x->isGenerator()) _factory->removeGenerator(static_cast<QorGeneratorI*>(x));
+      if (destroyed && watchRecords) _factory->noteDestroyed(x);
     }
   }
 }

@@ -132,18 +132,37 @@ const char* QorKalKorvelFactory::symbolString(const char* text) const { return s
 // Recording
 // ---------------------------------------------------------------------------
 
+void QorKalKorvelFactory::noteRecorded(const QorExtractableI* x) const {
+  recorded.insert(x);
+  // A new object at the address of a destroyed one.
+  if (!gone.empty()) gone.erase(x);
+}
+
+void QorKalKorvelFactory::noteDestroyed(const QorExtractableI* x) const {
+  if (recorded.erase(x)) gone.insert(x);
+}
+
+void QorKalKorvelFactory::dropGone(QorExtractableArray& list) const {
+  if (gone.empty()) return;
+  for (long i = list.getSize() - 1; i >= 0; --i)
+    if (gone.count(list[i])) list.remove(i, 1);
+}
+
 QorConstraintI* QorKalKorvelFactory::recordConstraint(QorConstraintI* constraint) const {
   constraints.add(constraint);
+  noteRecorded(constraint);
   return constraint;
 }
 
 QorExtractableI* QorKalKorvelFactory::recordExtractable(QorExtractableI* object) const {
   extractables.add(object);
+  noteRecorded(object);
   return object;
 }
 
 QorExtractableI* QorKalKorvelFactory::recordDVar(QorExtractableI* variable) const {
   variables.add(variable);
+  noteRecorded(variable);
   return variable;
 }
 
@@ -154,11 +173,13 @@ QorNumExprI* QorKalKorvelFactory::recordExpr(QorNumExprI* expr) const {
     variables.add(expr);
   else
     numExprs.push_back(expr);
+  noteRecorded(expr);
   return expr;
 }
 
 QorExtractableI* QorKalKorvelFactory::recordAnyExpr(QorExtractableI* expr) const {
   anyExprs.push_back(expr);
+  noteRecorded(expr);
   return expr;
 }
 
@@ -222,10 +243,12 @@ void QorKalKorvelFactory::releaseExprs() const {
   std::unordered_set<const QorExtractableI*> taken;
   for (size_t i = numExprs.size(); i-- > 0;) {
     QorNumExprI* e = numExprs[i];
+    if (isGone(e)) continue;
     if (e->getExprUsed() <= 0 && taken.insert(e).second) unused.add(e);
   }
   for (size_t i = anyExprs.size(); i-- > 0;) {
     QorExtractableI* e = anyExprs[i];
+    if (isGone(e)) continue;
     if (e->getExprUsed() <= 0 && taken.insert(e).second) unused.add(e);
   }
   modelEnv->removeFromAllAndDestroy(unused, 0, 1);
@@ -251,6 +274,8 @@ void QorKalKorvelFactory::endSearchPhase() const {
 }
 
 void QorKalKorvelFactory::endAll() const {
+  dropGone(constraints);
+  dropGone(extractables);
   for (long i = 0; i < constraints.getSize(); ++i) {
     QorExtractableI* x = constraints[i];
     if (x && x->isConstraint()) UnlockLeftMidRight(static_cast<QorConstraintI*>(x));
@@ -260,6 +285,9 @@ void QorKalKorvelFactory::endAll() const {
     if (x && x->isConstraint()) UnlockLeftMidRight(static_cast<QorConstraintI*>(x));
   }
   releaseExprs();
+  // Ending the constraints may end recorded extractables (and the reverse).
+  dropGone(constraints);
+  dropGone(extractables);
   if (multipleEnv) {
     QorExtractableArray inData(QorEnv(dataEnv), 0);
     QorExtractableArray inModel(QorEnv(modelEnv), 0);
@@ -278,8 +306,10 @@ void QorKalKorvelFactory::endAll() const {
     extractables.clear();
   } else {
     constraints.endElements();
+    dropGone(extractables);
     extractables.endElements();
   }
+  dropGone(variables);
   modelEnv->removeFromAllAndDestroy(variables, 0, 1);
   variables.clear();
   if (generatorCount > 0) {
@@ -296,6 +326,8 @@ void QorKalKorvelFactory::endAll() const {
   generators.clear();
   generatorPositions.clear();
   generatorCount = 0;
+  recorded.clear();
+  gone.clear();
   endObjects();
   endSearchPhase();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "language/arrays/map_handles.h"
@@ -241,6 +242,8 @@ public:
   QorNumIndexI* numIndex(const char* name = nullptr) const;
   // An index running over a collection expression, recorded.
   QorGeneratorI* generator(QorExtractableI* index, QorExtractableI* collectionExpr) const;
+  // An index running over a collection (integer or float), recorded.
+  QorGeneratorI* generator(QorExtractableI* index, QorDiscreteDataCollectionI* collection) const;
   // Adds the filter "i before j in the collection" to the generator; both recorded.
   QorGeneratorI* orderedGenerator(QorRttiEnvObjectI* collection, QorGeneratorI* generator, QorExtractableI* i,
                                   QorExtractableI* j) const;
@@ -333,6 +336,16 @@ public:
 
 private:
   friend class GeneratorNotifiedPlugIn;
+  // Bookkeeping of records destroyed elsewhere (an index released with its
+  // last generator, a constraint ended by a script), so that they are
+  // neither released nor ended a second time.
+  void noteRecorded(const QorExtractableI* x) const;
+  void noteDestroyed(const QorExtractableI* x) const;
+  bool hasRecords() const { return !recorded.empty(); }
+  bool isGone(const QorExtractableI* x) const { return !gone.empty() && gone.count(x) != 0; }
+  void dropGone(QorExtractableArray& list) const;
+  mutable std::unordered_set<const QorExtractableI*> recorded;
+  mutable std::unordered_set<const QorExtractableI*> gone;
   bool multipleEnv = false;
   QorEnvI* modelEnv;
   QorEnvI* dataEnv;

@@ -278,18 +278,23 @@ QorNumIndexI* QorKalKorvelFactory::numIndex(const char* name) const {
   return index;
 }
 
+QorGeneratorI* QorKalKorvelFactory::generator(QorExtractableI* index, QorDiscreteDataCollectionI* collection) const {
+  QorGeneratorI* g = nullptr;
+  if (QorIntIndexI* i = objectAs<QorIntIndexI>(index)) {
+    if (QorIntCollectionI* c = objectAs<QorIntCollectionI>(collection)) g = i->within(c);
+  } else if (QorNumIndexI* i = objectAs<QorNumIndexI>(index)) {
+    if (QorNumCollectionI* c = objectAs<QorNumCollectionI>(collection)) g = i->within(c);
+  }
+  if (!g) notYet("generators over this kind of set are not supported yet", __LINE__);
+  return recordGenerator(g);
+}
+
 QorGeneratorI* QorKalKorvelFactory::generator(QorExtractableI* index, QorExtractableI* collectionExpr) const {
   QorGeneratorI* g = nullptr;
   if (QorIntIndexI* i = objectAs<QorIntIndexI>(index)) {
-    if (QorIntCollectionExprI* s = objectAs<QorIntCollectionExprI>(collectionExpr))
-      g = i->within(s);
-    else if (QorIntCollectionI* c = objectAs<QorIntCollectionI>(collectionExpr))
-      g = i->within(c);
+    if (QorIntCollectionExprI* s = objectAs<QorIntCollectionExprI>(collectionExpr)) g = i->within(s);
   } else if (QorNumIndexI* i = objectAs<QorNumIndexI>(index)) {
-    if (QorNumCollectionExprI* s = objectAs<QorNumCollectionExprI>(collectionExpr))
-      g = i->within(s);
-    else if (QorNumCollectionI* c = objectAs<QorNumCollectionI>(collectionExpr))
-      g = i->within(c);
+    if (QorNumCollectionExprI* s = objectAs<QorNumCollectionExprI>(collectionExpr)) g = i->within(s);
   }
   if (!g) notYet("generators over this kind of set are not supported yet", __LINE__);
   return recordGenerator(g);
