@@ -1,6 +1,7 @@
 // Extraction of arrays subscripted by expressions, sums over generators with
 // filters, ranges and forall constraints; a forall's instantiations are
 // compared with the same constraints written out by hand.
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>

@@ -7,6 +7,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
 #include "modelling/env/env.h"
+#include "modelling/objects/extractable.h"
 
 class ExtractTest : public ::testing::Test {
  protected:

@@ -9,6 +9,8 @@
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+#include "language/tuples/set_exprs.h"
 #include "modelling/objects/model.h"
 #include "modelling/env/env.h"
 
@@ -69,8 +71,8 @@ TEST_F(RegistryTest, CommonRegistrationCoversTheMainRoadClassesByExactClass) {
   auto* sum = static_cast<QorIntLinTermI*>((2 * x + 1).getImpl());
   auto* le = new (env.getImpl()) QorNumLeI(env.getImpl(), y.getImpl(), x.getImpl());
   QorModel model(env);
-  for (const QorExtractableI* o : std::initializer_list<const QorExtractableI*>{
-           x.getImpl(), y.getImpl(), i.getImpl(), sum, le, model.getImpl()})
+  const QorExtractableI* objects[] = {x.getImpl(), y.getImpl(), i.getImpl(), sum, le, model.getImpl()};
+  for (const QorExtractableI* o : objects)
     EXPECT_NE(QorEvalFindExtractor(table, o), nullptr) << o->getRttiTypeName();
   // A change notice or a class registered nowhere has no extractor.
   QorAnd conj(env);
