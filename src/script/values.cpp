@@ -103,7 +103,9 @@ std::string printWithSerializer(QorEnvI* env, long outputLimit, F print) {
   }
   serializer->~QorKalDataSerializerI();
   env->free(serializer, sizeof(QorKalDataSerializerI));
-  return text;
+  // The serializer separates items from what precedes them; a lone value has nothing before it.
+  size_t start = text.find_first_not_of(" \n");
+  return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 // Yields the items of a discrete collection as script values.
@@ -458,7 +460,7 @@ QorMapI* QorKalScriptHArray::getMap() const { return static_cast<QorMapI*>(getOb
 long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
   status = 0;
   QorMapI* map = getMap();
-  QorDiscreteDataCollectionI* indexer = map ? map->getIndexer() : nullptr;
+  QorDiscreteDataCollectionI* indexer = map ? map->getIndexer(0) : nullptr;
   long position = -1;
   if (indexer) {
     if (indexer->isIntCollection()) {
@@ -588,7 +590,7 @@ QijStatus QorKalScriptHArray::putNamedProperty(const QijHSymbolPtr& name, const 
 
 QijStatus QorKalScriptHArray::getPropIterator(QijHPropIteratorPtr& result) {
   QorMapI* map = getPointer() ? getMap() : nullptr;
-  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer() : nullptr);
+  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer(0) : nullptr);
   return QIJ_STAT_OK;
 }
 
