@@ -89,18 +89,10 @@ private:
   F _body;
 };
 
+// The error handler owns the action and deletes it on every way out.
 template <class F>
 bool RunGuarded(QorKalErrorHandlerI* handler, QorEnvI* env, F body) {
-  LambdaAction<F>* action = new (env) LambdaAction<F>(env, body);
-  bool result = false;
-  try {
-    result = handler->tryCatch(action);
-  } catch (...) {
-    delete action;
-    throw;
-  }
-  delete action;
-  return result;
+  return handler->tryCatch(new (env) LambdaAction<F>(env, body));
 }
 
 }  // namespace
