@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/arrays/map_handles.h"
+#include "language/elements/map_helper.h"
 #include "language/types/value.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/arrays.h"
@@ -293,6 +294,14 @@ public:
                          QorDataCollection::SortSense sense) const;
   QorSymbolSetMap symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
   QorConstraintMap constraintMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
+
+  // --- access cursors of arrays (data environment) ---
+  QorKalMapHelper::AbsoluteAccessI* mapAbsoluteAccess(QorAbstractMapI* array) const;
+  // Continues an access one dimension deeper, at a position.
+  QorKalMapHelper::AbsoluteAccessI* mapAbsoluteAccess(QorKalMapHelper::AbsoluteAccessI* access, long position) const;
+  QorKalMapHelper::AccessI* mapAccess(QorAbstractMapI* array) const;
+  // Continues an access with an index value.
+  QorKalMapHelper::AccessI* mapAccess(QorKalMapHelper::AccessI* access, const QorKalObject& index) const;
 
   // --- tuple schemas (data environment, reference counted) ---
   QorTupleSchemaI* tupleSchema(const char* name) const;

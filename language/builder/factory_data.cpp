@@ -152,6 +152,28 @@ QorConstraintMap QorKalKorvelFactory::constraintMap(const char* name, QorDiscret
 }
 
 // ---------------------------------------------------------------------------
+// Access cursors
+// ---------------------------------------------------------------------------
+
+QorKalMapHelper::AbsoluteAccessI* QorKalKorvelFactory::mapAbsoluteAccess(QorAbstractMapI* array) const {
+  return new (dataEnv) QorKalMapHelper::AbsoluteAccessI(dataEnv, array);
+}
+
+QorKalMapHelper::AbsoluteAccessI* QorKalKorvelFactory::mapAbsoluteAccess(QorKalMapHelper::AbsoluteAccessI* access,
+                                                                         long position) const {
+  return new (dataEnv) QorKalMapHelper::AbsoluteAccessI(access, position);
+}
+
+QorKalMapHelper::AccessI* QorKalKorvelFactory::mapAccess(QorAbstractMapI* array) const {
+  return new (dataEnv) QorKalMapHelper::AccessI(dataEnv, array);
+}
+
+QorKalMapHelper::AccessI* QorKalKorvelFactory::mapAccess(QorKalMapHelper::AccessI* access,
+                                                         const QorKalObject& index) const {
+  return new (dataEnv) QorKalMapHelper::AccessI(access, index);
+}
+
+// ---------------------------------------------------------------------------
 // Tuple schemas
 // ---------------------------------------------------------------------------
 

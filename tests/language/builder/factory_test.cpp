@@ -566,6 +566,12 @@ TEST_F(FactoryTest, VariablesAndArraysOfVariables) {
   EXPECT_EQ(vars.getImpl()->getEnv(), f().getDataEnv());
   QorNumMap costs = f().numMap("c", sets);
   EXPECT_EQ(costs.getImpl()->getTotalSize(), 3);
+  QorKalMapHelper::AbsoluteAccessI* byPosition = f().mapAbsoluteAccess(costs.getImpl());
+  EXPECT_EQ(byPosition->getMap(), costs.getImpl());
+  QorKalMapHelper::AccessI* byValue = f().mapAccess(costs.getImpl());
+  EXPECT_EQ(byValue->getMap(), costs.getImpl());
+  delete byPosition;
+  delete byValue;
   QorIntSetMap sub = f().intSetMap("s", sets, QorDataCollection::Ascending);
   EXPECT_EQ(sub.getImpl()->getTotalSize(), 3);
   sets.end();
