@@ -271,3 +271,43 @@ TEST(LoaderExpressions, UnsupportedBuiltinIsAnInternalErrorNotACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoaderGenerators, LabelsAndDataConditionsOfAConstraintsBlock) {
+  LoadedModel m(
+      "range S = 1..4;\nint need[S] = [1, 2, 3, 4];\ndvar int+ x[S];\ndvar boolean open[S];\n"
+      "minimize sum(s in S) x[s];\n"
+      "subject to {\n  demand: sum(s in S) x[s] >= 4;\n  forall(s in S)\n    cap: x[s] <= 10 * open[s];\n"
+      "  if (need[1] > 0) x[1] >= need[1]; else x[1] == 0;\n  open[1] == 1 => x[1] >= 1;\n"
+      "  x[1] != 7 || open[2] == 0;\n  !(x[2] == 3) && open[3] >= 0;\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  // Plain labels that name no model element only label their constraint.
+  EXPECT_FALSE(m.loader().isLabelsUsed());
+  bool demand = false, ct = false;
+  for (QorConstraintI* c : constraints(m)) {
+    const char* label = QorKalKorvelFactory::GetLabel(c);
+    if (label && std::string(label) == "demand") demand = true;
+    auto* forall = findIn<QorForAllI>(c);
+    if (forall) {
+      const char* inner = QorKalKorvelFactory::GetLabel(forall->getTemplate());
+      if (inner && std::string(inner) == "cap") ct = true;
+    }
+    // The data condition was decided while loading: no conditional constraint is left.
+    EXPECT_EQ(nullptr, findIn<QorConditionalConstraintI>(c));
+  }
+  EXPECT_TRUE(demand);
+  EXPECT_TRUE(ct);
+}
+
+TEST(LoaderGenerators, ArrayComprehensionFillsTheArray) {
+  LoadedModel m("range J = 1..4;\nint g[J] = [j : 10 * j | j in J];\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  QorMapI* g = m.object<QorMapI>("g");
+  ASSERT_NE(nullptr, g) << m.handler().all();
+  for (long p = 0; p < 4; ++p) EXPECT_EQ(10 * (p + 1), g->getAtAbsoluteIndex(p).getInt()) << p;
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+}
+
+}  // namespace
