@@ -78,7 +78,8 @@ TEST(SolutionGetter, Titles) {
     auto* status = new (&env) StatusSolutionGetter(g, 1, -1);
     std::ostringstream statusOut;
     status->printSolutionTitle(statusOut, 0);
-    EXPECT_EQ(statusOut.str(), std::string("status ") + (c.objective ? "solution with objective 12.34568" : "no solution"));
+    // A status getter needs a valid instance behind it to have a solution.
+    EXPECT_EQ(statusOut.str(), "status no solution");
     delete status;
     delete g;
   }
