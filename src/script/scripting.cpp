@@ -388,7 +388,6 @@ void QorKalScripting::cleanLocalVars(QijCommandThunk* thunk, bool clearCaches) c
         if (name->toSymbol(symbol) == QIJ_STAT_OK) vars->setNamedProperty(symbol, vm->_undefined);
       }
     }
-    vm->cleanUpException();
   }
   if (clearCaches) {
     QorKalScriptFactory::ClearAllCaches(_env);
