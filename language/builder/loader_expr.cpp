@@ -78,7 +78,16 @@ void QorKalLoader::visitLiteral(const QorKalLiteralExpression& e) {
       object = new (env) QorNumLinTermI(env, parsed.getDouble());
       break;
     case QorKalTypeCode::STRING:
-      object = getFactory().symbolExpr(e.getText());
+      try {
+        object = getFactory().symbolExpr(e.getText());
+      } catch (const QorKalInternal&) {
+        // TEMPORARY: without string expressions in the modelling layer a
+        // string literal stays a plain text value.
+        QorKalValue text = QorKalValue::String(QorKalMakeSymbol(getEnv(), e.getText()));
+        text.setType(e.getTypeOrNull());
+        _currentValue = text;
+        return;
+      }
       break;
     case QorKalTypeCode::BOOLEAN:
       parsed.ParseInt(e.getText());
