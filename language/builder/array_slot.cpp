@@ -80,7 +80,7 @@ QorMapExtractIndexI* MakeIndex(const QorKalKorvelFactory& factory, const QorKalV
     default:
       UnsupportedIndex();
   }
-  const QorKalType* type = index.getType();
+  const QorKalType* type = index.hasType() ? index.getType() : nullptr;
   QorRttiEnvObjectI* object = ObjectOfValue(index);
   if (!type || !object) UnsupportedIndex();
   if (type->isFloat() && !type->isInt() && Is(object, QorNumExprI::GetTypeInfo()))
@@ -133,6 +133,24 @@ QorKalValue SlotValueWithIndex(const QorKalKorvelFactory& factory, const QorKalT
   return QorKalValue::Pointer(result);
 }
 
+// Position of a constant index value in an index set; -1 when absent or of another kind.
+long PositionIn(const QorDiscreteDataCollectionI* set, const QorKalObject& value) {
+  uint32_t t = value.getType();
+  if (set->isIntCollection()) {
+    if (t == QorObjectBase::Int) return set->getIndexOfInt(value.getInt());
+    if (t == QorObjectBase::Num && value.getNum() == (double)(long)value.getNum())
+      return set->getIndexOfInt((long)value.getNum());
+    return -1;
+  }
+  if (set->isNumCollection()) {
+    if (t == QorObjectBase::Int || t == QorObjectBase::Num) return set->getIndexOfNum(value.getNum());
+    return -1;
+  }
+  if (t == QorObjectBase::Symbol && (set->isAnySet() || set->isSymbolSet() || set->isAnyCollection()))
+    return set->getIndexOfAny(value.getPointer());
+  return 0;  // tuple sets and other kinds are checked by the evaluator
+}
+
 void PrintIndexValue(std::ostream& out, const QorKalObject& index) {
   try {
     QorKalMapHelper::PrintIndex(out, index, 0);
@@ -157,6 +175,52 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
                                QorRttiEnvObjectI* array, const QorKalValue& index, QorKalErrorHandlerI& handler,
                                const QorKalLocationI& location) {
   try {
+    // A constant index must be in the index set of the level it selects.
+    QorKalValue constantIndex = index;
+    if (index.getTag() == QorKalValue::POINTER && Is(ObjectOfValue(index), QorNumExprI::GetTypeInfo())) {
+      QorNumExprArg expr(static_cast<QorNumExprI*>(ObjectOfValue(index)));
+      if (expr.isConstant()) {
+        double c = expr.getNumConstant();
+        bool integral = Is(ObjectOfValue(index), QorIntExprI::GetTypeInfo());
+        constantIndex = integral ? QorKalValue::Long((long)c) : QorKalValue::Double(c);
+      }
+    }
+    if (constantIndex.getTag() != QorKalValue::POINTER) {
+      QorDiscreteDataCollectionI* set = nullptr;
+      const QorAbstractMapI* level = nullptr;
+      if (Is(array, QorMapI::GetTypeInfo())) {
+        level = static_cast<QorMapI*>(array);
+        set = static_cast<QorMapI*>(array)->getIndexer(0);
+      } else if (Is(array, QorIntSubMapExprI::GetTypeInfo())) {
+        set = static_cast<QorIntSubMapExprI*>(array)->getIndexer();
+      } else if (Is(array, QorNumSubMapExprI::GetTypeInfo())) {
+        set = static_cast<QorNumSubMapExprI*>(array)->getIndexer();
+      } else if (Is(array, QorIntExprSubMapExprI::GetTypeInfo())) {
+        set = static_cast<QorIntExprSubMapExprI*>(array)->getIndexer();
+      } else if (Is(array, QorNumExprSubMapExprI::GetTypeInfo())) {
+        set = static_cast<QorNumExprSubMapExprI*>(array)->getIndexer();
+      }
+      if (set) {
+        QorKalObject constant = constantIndex.getTag() == QorKalValue::STRING
+                                    ? QorKalObject((QorObjectBase::Type)QorObjectBase::Symbol,
+                                                   factory.symbol(constantIndex.getString()))
+                                    : QorKalMapHelper::ToMapIndex(constantIndex, nullptr);
+        if (PositionIn(set, constant) < 0) {
+          const QorAbstractMapI* named = level;
+          if (!named) {
+            QorMapI* root = nullptr;
+            if (Is(array, QorIntSubMapExprI::GetTypeInfo())) root = static_cast<QorIntSubMapExprI*>(array)->getMap();
+            if (Is(array, QorNumSubMapExprI::GetTypeInfo())) root = static_cast<QorNumSubMapExprI*>(array)->getMap();
+            if (Is(array, QorIntExprSubMapExprI::GetTypeInfo()))
+              root = static_cast<QorIntExprSubMapExprI*>(array)->getMap();
+            if (Is(array, QorNumExprSubMapExprI::GetTypeInfo()))
+              root = static_cast<QorNumExprSubMapExprI*>(array)->getMap();
+            named = root;
+          }
+          throw QorMapOutOfBoundException(named, constant);
+        }
+      }
+    }
     QorMapExtractIndexI* node = MakeIndex(factory, index);
     return SlotValueWithIndex(factory, itemType, array, node);
   } catch (const QorMapOutOfBoundException& e) {

@@ -47,6 +47,8 @@ void CheckAbort(QorKalErrorHandlerI& handler) {
 
 QorModelEvaluatorI* EvaluatorOf(QorEnvI* env) { return static_cast<QorModelEvaluatorI*>(env->getModelEvaluator()); }
 
+const QorKalType* TypeOf(const QorKalValue& value) { return value.hasType() ? value.getType() : nullptr; }
+
 const QorKalType* TargetItemType(const QorKalType* type) {
   if (!type || !type->isArray()) return nullptr;
   return type->asArray()->getTargetItemType();
@@ -117,7 +119,7 @@ class VariableArrayEvaluator : public QorKalMapHelper::Initializer {
 
 QorMapI* SolutionArray(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter,
                        QorKalSettingsI const& settings, bool integer) {
-  const QorKalType* type = value.getType();
+  const QorKalType* type = value.hasType() ? value.getType() : nullptr;
   const QorKalType* item = TargetItemType(type);
   if (!item || !item->isDecisionVariable()) {
     // Data: the stored array itself.
@@ -187,8 +189,8 @@ long QorKalElementTable::GetInt(const char* name, const QorKalValue& value, QorK
   if (value.getTag() == QorKalValue::LONG) return value.getLong();
   if (value.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
   auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
-  if (IsDecisionVariableType(value.getType())) {
-    CheckEvaluableVariable(getter, value.getType(), name);
+  if (IsDecisionVariableType(TypeOf(value))) {
+    CheckEvaluableVariable(getter, TypeOf(value), name);
     if (!object) return kIntMin;
     if (!object->isType(QorNumExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
     auto* expr = static_cast<QorNumExprI*>(object);
@@ -215,8 +217,8 @@ double QorKalElementTable::GetNum(const char* name, const QorKalValue& value, Qo
   if (value.getTag() == QorKalValue::LONG) return (double)value.getLong();
   if (value.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
   auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
-  if (IsDecisionVariableType(value.getType())) {
-    CheckEvaluableVariable(getter, value.getType(), name);
+  if (IsDecisionVariableType(TypeOf(value))) {
+    CheckEvaluableVariable(getter, TypeOf(value), name);
     if (!object) return (double)kIntMin;
     if (!object->isType(QorNumExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
     CheckAbort(handler);

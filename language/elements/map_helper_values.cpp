@@ -50,7 +50,7 @@ QorKalObject QorKalMapHelper::ToMapIndex(const QorKalValue& value, QorEnvI* env)
   auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
   if (!object) Unsupported(__FILE__, __LINE__);
   if (!object->isType(QorRttiEnvObjectI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
-  const QorKalType* type = value.getType();
+  const QorKalType* type = value.hasType() ? value.getType() : nullptr;
   // Set expressions derive from the integer expressions here: look at them first.
   if (object->isType(QorIntCollectionExprI::GetTypeInfo())) return Tagged(129, object);
   if (object->isType(QorNumCollectionExprI::GetTypeInfo())) return Tagged(257, object);

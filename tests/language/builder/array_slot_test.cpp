@@ -1,0 +1,108 @@
+// Arrays in loaded models: declaration dimensions, arrays of decision
+// variables with their item names, slots of data and variable arrays, and
+// out-of-bound slots reported at the slot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "language/arrays/map.h"
+#include "language/builder/array_initializers.h"
+#include "language/elements/map_helper.h"
+#include "loader_fixture.h"
+#include "modelling/expr/num_var.h"
+
+using loadertest::LoadedModel;
+
+namespace {
+
+QorMapI* ArrayOf(LoadedModel& m, const char* name) { return m.object<QorMapI>(name); }
+
+QorNumVarI* VarAt(QorMapI* level, long p) {
+  return dynamic_cast<QorNumVarI*>(static_cast<QorRttiEnvObjectI*>(level->getAtAbsoluteIndex(p).getPointer()));
+}
+
+TEST(ArraySlots, VariableArraysOverRangesAndSetsShareOneDomain) {
+  LoadedModel m(
+      "range R = 1..3;\n"
+      "dvar float+ x[R];\n"
+      "dvar int y[R][1..2] in 0..5;\n"
+      "subject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  QorMapI* x = ArrayOf(m, "x");
+  ASSERT_NE(x, nullptr) << m.handler().all();
+  EXPECT_EQ(x->getTotalSize(), 3);
+  QorNumVarI* first = VarAt(x, 0);
+  QorNumVarI* last = VarAt(x, 2);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(first, last);
+  EXPECT_EQ(first->getDomain(), last->getDomain());
+  EXPECT_EQ(first->getLB(), 0.0);
+
+  QorMapI* y = ArrayOf(m, "y");
+  ASSERT_NE(y, nullptr) << m.handler().all();
+  EXPECT_EQ(y->getNbDim(), 2);
+  EXPECT_EQ(y->getTotalSize(), 6);
+  QorNumVarI* item = VarAt(y->getSubMap(2), 1);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->getLB(), 0.0);
+  EXPECT_EQ(item->getUB(), 5.0);
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+}
+
+TEST(ArraySlots, VariablesAreNamedByTheirIndexesOnlyWhenAsked) {
+  LoadedModel named("dvar float z[1..2][1..2];\nsubject to { }\n");
+  named.settings().setWithNames(true);
+  ASSERT_TRUE(named.load()) << named.handler().all();
+  QorMapI* z = ArrayOf(named, "z");
+  ASSERT_NE(z, nullptr) << named.handler().all();
+  ASSERT_NE(VarAt(z->getSubMap(1), 0), nullptr);
+  EXPECT_STREQ(VarAt(z->getSubMap(1), 0)->getName(), "z(2)(1)");
+
+  LoadedModel unnamed("dvar float z[1..2];\nsubject to { }\n");
+  unnamed.settings().setWithNames(false);
+  ASSERT_TRUE(unnamed.load()) << unnamed.handler().all();
+  QorMapI* u = ArrayOf(unnamed, "z");
+  ASSERT_NE(u, nullptr);
+  ASSERT_NE(VarAt(u, 0), nullptr);
+  EXPECT_EQ(VarAt(u, 0)->getName(), nullptr);
+}
+
+TEST(ArraySlots, EmptyIndexSetGivesAnEmptyArray) {
+  LoadedModel m("dvar float e[1..0];\nsubject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  QorMapI* e = ArrayOf(m, "e");
+  ASSERT_NE(e, nullptr) << m.handler().all();
+  EXPECT_EQ(e->getTotalSize(), 0);
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+}
+
+TEST(ArraySlots, SlotsOfDataAndVariablesInTheModel) {
+  LoadedModel m(
+      "range R = 1..3;\n"
+      "float c[R] = [1, 2, 3];\n"
+      "dvar float+ x[R];\n"
+      "minimize sum(i in R) c[i] * x[i];\n"
+      "subject to {\n"
+      "  forall(i in R) x[i] >= i;\n"
+      "  x[2] <= c[3];\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+}
+
+TEST(ArraySlots, ConstantIndexOutsideTheIndexSetIsReportedAtTheSlot) {
+  LoadedModel m(
+      "float c[1..3] = [1, 2, 3];\n"
+      "dvar float x[1..3];\n"
+      "subject to {\n"
+      "  x[4] >= 1;\n"
+      "  c[0] <= x[1];\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Index out of bound for array \"x\": 4.")) << "[" << m.handler().all() << "]";
+  EXPECT_TRUE(m.handler().has("Index out of bound for array \"c\": 0.")) << m.handler().all();
+}
+
+}  // namespace
