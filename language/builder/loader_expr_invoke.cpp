@@ -2,6 +2,7 @@
 // built-in library evaluates its own registrations. Each class name of the
 // catalogue that a linear or integer model needs maps to the factory builder
 // or modelling operation it stands for.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -128,6 +129,43 @@ QorKalValue foldNum(const Factory& f, const ValueList& a) {
   return object(acc.getImpl());
 }
 
+
+// The value of a ground numeric argument: plain numbers, constant sums, or
+// expressions over data that the factory's evaluator computes.
+bool groundNumber(const Factory& f, const QorKalValue& v, double& out) {
+  if (v.getTag() == QorKalValue::LONG) {
+    out = (double)v.getLong();
+    return true;
+  }
+  if (v.getTag() == QorKalValue::DOUBLE) {
+    out = v.getDouble();
+    return true;
+  }
+  QorExtractableI* x = ExtractableOf(v);
+  if (!x || !x->isType(QorNumExprI::GetTypeInfo())) return false;
+  auto* e = static_cast<QorNumExprI*>(x);
+  QorNumExprArg arg(e);
+  if (arg.isConstant()) {
+    out = arg.getNumConstant();
+    return true;
+  }
+  if (!e->isGround() || e->isDecisionExpr()) return false;
+  out = f.evaluate(e);
+  return true;
+}
+
+// One-argument numeric functions, folded on ground arguments only.
+template <double (*Fn)(double)>
+QorKalValue numFunction(const Factory& f, const ValueList& a, const char* name) {
+  double v = 0;
+  if (!groundNumber(f, arg(a, 0), v)) notYet(name);
+  return QorKalValue::Double(Fn(v));
+}
+
+double fracOf(double v) { return v - std::trunc(v); }
+double distToIntOf(double v) { return std::fabs(v - std::round(v)); }
+double log2Of(double v) { return std::log2(v); }
+
 const std::unordered_map<std::string, Builtin>& table() {
   static const std::unordered_map<std::string, Builtin> builtins = {
       // Arithmetic.
@@ -197,6 +235,35 @@ const std::unordered_map<std::string, Builtin>& table() {
       {"MinlInt", foldInt<false>},
       {"MaxlNum", foldNum<true>},
       {"MinlNum", foldNum<false>},
+      // Numeric functions of data.
+      {"Abs", [](const Factory& f, const ValueList& a) { return numFunction<std::fabs>(f, a, "Abs"); }},
+      {"Ceil", [](const Factory& f, const ValueList& a) { return numFunction<std::ceil>(f, a, "Ceil"); }},
+      {"Floor", [](const Factory& f, const ValueList& a) { return numFunction<std::floor>(f, a, "Floor"); }},
+      {"Round", [](const Factory& f, const ValueList& a) { return numFunction<std::round>(f, a, "Round"); }},
+      {"Trunc", [](const Factory& f, const ValueList& a) { return numFunction<std::trunc>(f, a, "Trunc"); }},
+      {"Frac", [](const Factory& f, const ValueList& a) { return numFunction<fracOf>(f, a, "Frac"); }},
+      {"DistToInt", [](const Factory& f, const ValueList& a) { return numFunction<distToIntOf>(f, a, "DistToInt"); }},
+      {"Sqrt", [](const Factory& f, const ValueList& a) { return numFunction<std::sqrt>(f, a, "Sqrt"); }},
+      {"Exp", [](const Factory& f, const ValueList& a) { return numFunction<std::exp>(f, a, "Exp"); }},
+      {"Log", [](const Factory& f, const ValueList& a) { return numFunction<std::log>(f, a, "Log"); }},
+      {"Log10", [](const Factory& f, const ValueList& a) { return numFunction<std::log10>(f, a, "Log10"); }},
+      {"Log2", [](const Factory& f, const ValueList& a) { return numFunction<log2Of>(f, a, "Log2"); }},
+      {"FtoI",
+       [](const Factory& f, const ValueList& a) {
+         double v = 0;
+         if (!groundNumber(f, arg(a, 0), v)) notYet("FtoI");
+         return QorKalValue::Long((long)std::trunc(v));
+       }},
+      {"PowNum",
+       [](const Factory& f, const ValueList& a) {
+         double base = 0, exponent = 0;
+         bool groundBase = groundNumber(f, arg(a, 0), base);
+         bool groundExponent = groundNumber(f, arg(a, 1), exponent);
+         if (groundBase && groundExponent) return QorKalValue::Double(std::pow(base, exponent));
+         QorEnvI* env = f.getModelEnv();
+         if (groundExponent) return object(new (env) QorNumPowerCstI(env, N(f, a, 0), exponent));
+         return object(new (env) QorNumPowerI(env, N(f, a, 0), N(f, a, 1)));
+       }},
       // Sets.
       {"Card", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
       {"CardRange", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},

@@ -263,11 +263,18 @@ TEST(LoaderExpressions, BooleanLiteralsAreConstantConstraints) {
   EXPECT_GE(trueConstants, 1) << m.handler().all();
 }
 
-TEST(LoaderExpressions, UnsupportedBuiltinIsAnInternalErrorNotACrash) {
-  LoadedModel m("float v = sqrt(4.0);\nsubject to { }\n");
+// Functions of data fold; the same functions of variables are not built yet
+// and say so for the one constraint, whose neighbours are still built.
+TEST(LoaderExpressions, NumericFunctionsFoldOnDataOnly) {
+  LoadedModel m(
+      "float v = sqrt(16.0) + abs(-2);\nint w = ftoi(floor(2.7));\nfloat p = 2 ^ 3;\ndvar float x;\n"
+      "subject to {\n  abs(x) <= 1;\n  x <= 3;\n}\n");
   ASSERT_TRUE(load(m)) << m.handler().all();
-  m.errorOf("v");
-  EXPECT_TRUE(m.handler().has("Internal error: NOT YET Sqrt")) << m.handler().all();
+  EXPECT_DOUBLE_EQ(6.0, m.asDouble("v")) << m.handler().all();
+  EXPECT_EQ(2, m.asLong("w")) << m.handler().all();
+  EXPECT_DOUBLE_EQ(8.0, m.asDouble("p")) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Internal error: NOT YET Abs")) << m.handler().all();
+  EXPECT_EQ(1u, constraints(m).size()) << m.handler().all();
 }
 
 }  // namespace
