@@ -106,3 +106,32 @@ TEST(ArraySlots, ConstantIndexOutsideTheIndexSetIsReportedAtTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArrayInitializers, GeneratedArrayOverNamedIndexes) {
+  LoadedModel m("int sq[i in 1..3] = i * i;\nfloat h[i in 1..2][j in 1..2] = i + j / 2;\nsubject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  QorMapI* sq = ArrayOf(m, "sq");
+  ASSERT_NE(sq, nullptr) << m.handler().all();
+  EXPECT_EQ(sq->getAtAbsoluteIndex(0).getInt(), 1);
+  EXPECT_EQ(sq->getAtAbsoluteIndex(1).getInt(), 4);
+  EXPECT_EQ(sq->getAtAbsoluteIndex(2).getInt(), 9);
+  QorMapI* h = ArrayOf(m, "h");
+  ASSERT_NE(h, nullptr) << m.handler().all();
+  EXPECT_DOUBLE_EQ(h->getSubMap(1)->getAtAbsoluteIndex(0).getNum(), 2.5);
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+}
+
+TEST(ArrayInitializers, DomainsThatMentionTheIndex) {
+  LoadedModel m("dvar int v[i in 1..3] in 0..i;\nsubject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  QorMapI* v = ArrayOf(m, "v");
+  ASSERT_NE(v, nullptr) << m.handler().all();
+  ASSERT_NE(VarAt(v, 2), nullptr);
+  EXPECT_EQ(VarAt(v, 0)->getUB(), 1.0);
+  EXPECT_EQ(VarAt(v, 2)->getUB(), 3.0);
+  EXPECT_NE(VarAt(v, 0)->getDomain(), VarAt(v, 2)->getDomain());
+}
+
+}  // namespace
