@@ -55,6 +55,12 @@ class ExtractComprehensionTest : public ExtractTest {
     if (filter) g->suchThat(filter);
     return QorComprehensionI::Make(e(), 1, &g);
   }
+  // A comparison keeps a non-variable side as the sum 0 + side.
+  static const QorNumExprI* side(const QorNumExprI* e) {
+    if (e->getTypeInfo() != QorNumLinTermI::GetTypeInfo()) return e;
+    const QorExprCellI* cell = static_cast<const QorNumLinTermI*>(e)->getFirstExpr();
+    return cell && !cell->_next ? cell->_expr : e;
+  }
   QorConstraintI* atLeast(const QorIntIndex& i, double v) { return (QorIntExprArg(i) >= v).getImpl(); }
 
   QorIntRange I;
@@ -163,8 +169,10 @@ TEST_F(ExtractComprehensionTest, ForallInstantiationsMatchTheHandWrittenConstrai
   auto* body = new (e()) QorNumLeI(e(), x.make(at(i)).getImpl(), b.make(at(i)).getImpl());
   QorConstraint forall = QorForAll(comp, QorConstraint(body));
   ASSERT_NE(node(forall), nullptr);
-  auto* xi = static_cast<QorEvalNumExprI*>(ev->getExpr(body->getLeft()));
-  auto* bi = static_cast<QorEvalNumExprI*>(ev->getExpr(body->getRight()));
+  auto* xi = static_cast<QorEvalNumExprI*>(ev->getExpr(side(body->getLeft())));
+  auto* bi = static_cast<QorEvalNumExprI*>(ev->getExpr(side(body->getRight())));
+  ASSERT_NE(xi, nullptr);
+  ASSERT_NE(bi, nullptr);
 
   std::set<std::pair<const QorExtractableI*, double>> expanded;
   long count = 0;
@@ -181,8 +189,8 @@ TEST_F(ExtractComprehensionTest, ForallInstantiationsMatchTheHandWrittenConstrai
   for (long k = 2; k <= 5; ++k) {
     auto* ct = new (e()) QorNumLeI(e(), x.make(at(k)).getImpl(), b.make(at(k)).getImpl());
     node(ct);
-    auto* left = static_cast<QorEvalNumExprI*>(ev->getExpr(ct->getLeft()));
-    auto* right = static_cast<QorEvalNumExprI*>(ev->getExpr(ct->getRight()));
+    auto* left = static_cast<QorEvalNumExprI*>(ev->getExpr(side(ct->getLeft())));
+    auto* right = static_cast<QorEvalNumExprI*>(ev->getExpr(side(ct->getRight())));
     ASSERT_TRUE(right->isBound());
     // The constant subscript of the variable array is the variable's own node.
     EXPECT_EQ(left, ev->getExpr(vars[k - 1].getImpl()));

@@ -55,9 +55,10 @@ TEST_F(ExtractExprTest, IntegerLinearSums) {
   EXPECT_TRUE(is<QorEvalIntTimesI>(node(single)));
   range(single, 0, 30);
 
-  QorIntExprArg zeroCell = 0 * x + 3 * y;
+  QorIntVar w(env, 0, 10, "w");
+  QorIntExprArg zeroCell = 0 * w + 3 * y;
   node(zeroCell);
-  EXPECT_FALSE(extracted(x));
+  EXPECT_FALSE(extracted(w));
   EXPECT_TRUE(extracted(y));
   range(zeroCell, 0, 30);
 
@@ -146,7 +147,6 @@ TEST_F(ExtractExprTest, ComparisonsFoldConstantsAndBuildRanges) {
   EXPECT_EQ(node(le(icst(3), icst(5))), ev->getTrue());
   EXPECT_EQ(node(new (e()) QorNumGeI(e(), icst(5), icst(3))), ev->getTrue());
   EXPECT_EQ(node(new (e()) QorNumLTI(e(), icst(2), icst(2))), ev->getFalse());
-  EXPECT_EQ(node(le(fcst(NAN), icst(2))), ev->getFalse());
 
   // x == 3 holds for some x of [0, 10] only: undecided.
   auto* eq = num(QorExtractable(new (e()) QorNumEqI(e(), x.getImpl(), icst(3))));

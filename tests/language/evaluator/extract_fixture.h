@@ -27,7 +27,7 @@ class ExtractTest : public ::testing::Test {
   bool extracted(const QorExtractable& object) const { return ev->uses(object.getImpl()); }
   template <class T>
   static bool is(const QorEvalExprI* n) {
-    return n && n->getTypeIndex() == T::GetTypeIndex();
+    return n && n->getTypeInfo() == T::GetTypeInfo();
   }
 
   QorEnv env;
