@@ -703,7 +703,7 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
     case 0:
       return number(_vm, (double)map->getSize(), result);
     case 2:
-      return (QijStatus)makeCollectionValue(*innerOf(object)->factory, map->getIndexer(0), result);
+      return (QijStatus)makeCollectionValue(*innerOf(object)->factory, map->getIndexer(0), result, modelOf(object));
     case 3:
       return number(_vm, (double)map->getTotalSize(), result);
     default:

@@ -218,7 +218,12 @@ int QorKalScriptFactory::getThisValue(QijHValuePtr& out) {
 // ---- script values of map items and language values ----
 
 int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) {
-  QijVirtualMachine* vm = getVM();
+  return makeItemValue(*this, item, out, _model);
+}
+
+int makeItemValue(QorKalScriptFactory& factory, const QorKalObject& item, QijHValuePtr& out,
+                  const QorKalModelI* model) {
+  QijVirtualMachine* vm = factory.getVM();
   uint32_t tag = item.getType();
   if ((tag & QorObjectBase::Int) && !(tag & QorObjectBase::Object)) {
     vm->getNumber((double)item.getInt(), out);
@@ -248,7 +253,7 @@ int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) 
       out = vm->_undefined;
       return 0;
     }
-    return makeClassValue(QorKalScriptSuperClass::CLASS_QorMap_sub, map, _model, nullptr, out);
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap_sub, map, model, nullptr, out);
   }
   if (tag & (QorObjectBase::IntCollection | QorObjectBase::NumCollection | QorObjectBase::SymbolCollection)) {
     auto* collection = static_cast<QorDiscreteDataCollectionI*>(item.getPointer());
@@ -256,7 +261,7 @@ int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) 
       out = vm->_undefined;
       return 0;
     }
-    return makeCollectionValue(*this, collection, out);
+    return makeCollectionValue(factory, collection, out, model);
   }
   if (tag & QorObjectBase::Constraint) {
     void* ct = item.getPointer();
@@ -264,7 +269,7 @@ int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) 
       out = vm->_undefined;
       return 0;
     }
-    return makeClassValue(QorKalScriptSuperClass::CLASS_QorConstraint, ct, _model, nullptr, out);
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorConstraint, ct, model, nullptr, out);
   }
   if ((tag & QorObjectBase::Object) || tag == 0x40) {
     auto* object = static_cast<QorExtractableI*>(item.getPointer());
@@ -272,7 +277,7 @@ int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) 
       out = vm->_undefined;
       return 0;
     }
-    return makeExtractableValue(*this, object, out);
+    return makeExtractableValue(factory, object, out, model);
   }
   if (tag & (QorObjectBase::IntervalVar | QorObjectBase::IntervalSequenceVar | QorObjectBase::CumulFunctionExpr |
              QorObjectBase::StateFunctionExpr | QorObjectBase::PiecewiseFunction))
@@ -282,11 +287,11 @@ int QorKalScriptFactory::makeValue(const QorKalObject& item, QijHValuePtr& out) 
 
 int QorKalScriptFactory::makeValue(const QorKalKorvelFactory&, const QorKalValue& value, QijHValuePtr& out,
                                    const QorRttiEnvObjectI* owner) {
-  return makeLanguageValue(*this, value, out, owner);
+  return makeLanguageValue(*this, value, out, owner, _model);
 }
 
-int QorKalScriptFactory::makeValue(const QorKalModelI&, const QorKalValue& value, QijHValuePtr& out) {
-  return makeLanguageValue(*this, value, out, nullptr);
+int QorKalScriptFactory::makeValue(const QorKalModelI& model, const QorKalValue& value, QijHValuePtr& out) {
+  return makeLanguageValue(*this, value, out, nullptr, &model);
 }
 
 int QorKalScriptFactory::getElementValue(const QorKalModelI& model, const char* name, long,
@@ -295,7 +300,7 @@ int QorKalScriptFactory::getElementValue(const QorKalModelI& model, const char* 
   if (!table || !table->hasElement(name)) return 2;
   QorKalValue* value = table->getValueOrNull(name);
   if (!value) return 2;
-  return makeLanguageValue(*this, *value, out, nullptr);
+  return makeLanguageValue(*this, *value, out, nullptr, &model);
 }
 
 // ---- language values of script values ----

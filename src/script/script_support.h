@@ -18,10 +18,15 @@ enum { QOR_KAL_QIJ_MESSAGE_ID = 123456 };
 void QorKalDefinePassThroughMessage(QijVirtualMachine* vm);
 
 // Script values of language values and model objects.
+// The model named is the one the values belong to (their records carry it).
 int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, QijHValuePtr& out,
-                      const QorRttiEnvObjectI* owner);
-int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out);
-int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out);
+                      const QorRttiEnvObjectI* owner, const QorKalModelI* model);
+int makeItemValue(QorKalScriptFactory& factory, const QorKalObject& item, QijHValuePtr& out,
+                  const QorKalModelI* model);
+int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out,
+                        const QorKalModelI* model);
+int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out,
+                         const QorKalModelI* model);
 
 // The element table of a loaded model, or null.
 QorKalElementTable* QorKalScriptElementTableOf(const QorKalModelI& model);

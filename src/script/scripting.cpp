@@ -17,6 +17,8 @@
 #include "language/messages/location.h"
 #include "language/messages/message.h"
 #include "language/run/execution_controller.h"
+#include "language/run/resource_resolver.h"
+#include "src/data/data_source.h"
 #include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 #include "language/util/mutexes.h"
@@ -731,6 +733,13 @@ int serviceCurrentLine(QijVirtualMachine* vm) {
 void serviceAddHook(QijVirtualMachine* vm, QijHook* hook) { vm->addHook(hook); }
 void serviceRemoveHook(QijVirtualMachine* vm, QijHook* hook) { vm->removeHook(hook); }
 
+// Data files that scripts name are read by the data layer's file reader.
+QorKalDataFileReaderI* makeDataFileReader(QorEnvI* env, const char* path, std::istream* stream) {
+  auto* reader = new (env) QorKalDataFileReaderI(env, env->strDup(path));
+  reader->setStream(stream);
+  return reader;
+}
+
 QorKalScriptingBase* makeScripting(QorKalModelI& model) {
   if (!model.getSettings() || !model.getSettings()->getVirtualMachine()) return nullptr;
   return new QorKalScripting(model);
@@ -750,4 +759,5 @@ void QorKalScriptInstall() {
   services.addHook = serviceAddHook;
   services.removeHook = serviceRemoveHook;
   QorKalSetScriptingMaker(makeScripting);
+  if (!QorKalResourceResolverI::_dataFileReaderMaker) QorKalResourceResolverI::_dataFileReaderMaker = makeDataFileReader;
 }

@@ -117,7 +117,7 @@ public:
   QijStatus getNextProperty(QijHValuePtr& name) override {
     if (!_collection || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
     QorKalObject item(_collection->getMapItem(_position++));
-    _factory->makeValue(item, name);
+    makeItemValue(*_factory, item, name, nullptr);
     return QIJ_STAT_OK;
   }
 
@@ -152,14 +152,15 @@ public:
 
 }  // namespace
 
-int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out) {
+int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out,
+                        const QorKalModelI* model) {
   const char* cls = (collection->isIntRange() || collection->isNumRange()) ? QorKalScriptSuperClass::CLASS_QorIntRange
                                                                            : QorKalScriptSuperClass::CLASS_QorDiscreteDataCollection;
-  return factory.makeClassValue(cls, collection, factory.getKalModel(), collection, out);
+  return factory.makeClassValue(cls, collection, model, collection, out);
 }
 
-int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out) {
-  const QorKalModelI* model = factory.getKalModel();
+int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out,
+                         const QorKalModelI* model) {
   if (object->isType(QorConstraintI::GetTypeInfo()))
     return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorConstraint, object, model, nullptr, out);
   if (object->isType(QorObjectiveI::GetTypeInfo()))
@@ -173,7 +174,7 @@ int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, 
 }
 
 int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, QijHValuePtr& out,
-                      const QorRttiEnvObjectI* owner) {
+                      const QorRttiEnvObjectI* owner, const QorKalModelI* model) {
   QijVirtualMachine* vm = factory.getVM();
   switch (value.getTag()) {
     case QorKalValue::LONG:
@@ -196,13 +197,13 @@ int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, Qi
   }
   if (type->isArray()) {
     (void)owner;
-    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, factory.getKalModel(),
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model,
                                   static_cast<QorRttiEnvObjectI*>(static_cast<QorMapI*>(pointer)), out);
   }
   if (type->isSet() || type->isRange())
-    return makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out);
+    return makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out, model);
   if (type->isDecisionVariable() || type->isConstraint() || type->isDecisionExpression())
-    return makeExtractableValue(factory, static_cast<QorExtractableI*>(pointer), out);
+    return makeExtractableValue(factory, static_cast<QorExtractableI*>(pointer), out, model);
   if (type->isTuple()) throw QorKalInternal("tuple values are not available in scripts yet", "src/script/proxies");
   throw QorKalInternal("unsupported element type in scripts", "src/script/proxies");
 }
@@ -502,7 +503,7 @@ long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
 QijStatus QorKalScriptHArray::getItem(long position, QijHValuePtr& result) {
   QorMapI* map = getMap();
   QorKalObject item = map->getAtAbsoluteIndex(position);
-  getFactory()->makeValue(item, result);
+  makeItemValue(*getFactory(), item, result, modelOfRecord(getInner()));
   return QIJ_STAT_OK;
 }
 
