@@ -680,3 +680,87 @@ TEST_F(FactoryTest, EvaluatedRangesAndSets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Model objects in one environment, data in another.
+class TwoEnvironments : public ::testing::Test {
+protected:
+  TwoEnvironments() {
+    QorKalRefCountManager::Init(data());
+    QorKalRefCountManager::Init(model());
+    handler = new (data()) QorKalDefaultErrorHandlerI(data(), out);
+    settings = new (data()) QorKalSettingsI(data(), *handler);
+    settings->setWithMultiEnv(1);
+    factory = new QorKalKorvelFactory(model(), data(), *settings);
+  }
+  ~TwoEnvironments() override {
+    delete factory;
+    modelEnv.end();
+    delete settings;
+    delete handler;
+    dataEnv.end();
+  }
+  QorEnvI* model() const { return modelEnv.getImpl(); }
+  QorEnvI* data() const { return dataEnv.getImpl(); }
+  const QorKalKorvelFactory& f() const { return *factory; }
+
+  QorEnv dataEnv;
+  QorEnv modelEnv;
+  std::ostringstream out;
+  QorKalErrorHandlerI* handler = nullptr;
+  QorKalSettingsI* settings = nullptr;
+  QorKalKorvelFactory* factory = nullptr;
+};
+
+TEST_F(TwoEnvironments, HooksOnBothAndClonesInTheDataEnvironment) {
+  EXPECT_TRUE(f().usesMultipleEnv());
+  EXPECT_EQ(f().getKalCloneEnv(), model());
+  EXPECT_EQ(model()->getModelEvaluatorFactory(), data()->getModelEvaluatorFactory());
+  EXPECT_EQ(f().symbol("a")->getEnv(), data());
+
+  // Strings come back as symbols of the data environment.
+  QorAnySetI* names = new (model()) QorAnySetI(model());
+  names->add(model()->makeSymbol("b"));
+  names->add(model()->makeSymbol("a"));
+  names->setItemKind(QorDataCollection::SymbolSet);
+  names->setName("N");
+  QorDiscreteDataCollectionI* clone = f().cloneCollection(names, QorDataCollection::Unsorted);
+  ASSERT_NE(clone, names);
+  EXPECT_EQ(clone->getEnv(), data());
+  EXPECT_TRUE(clone->isSymbolSet());
+  ASSERT_EQ(clone->getSize(), 2);
+  EXPECT_EQ(clone->getSymbolValue(0), data()->makeSymbol("b"));
+  EXPECT_STREQ(clone->getName(), "N");
+  QorKalRefCountManager::Decrement(*clone);
+
+  QorIntSetI* ints = new (model()) QorIntSetI(model());
+  ints->add(2);
+  QorDiscreteDataCollectionI* intClone = f().cloneCollection(ints, QorDataCollection::Unsorted);
+  EXPECT_EQ(intClone->getEnv(), data());
+  EXPECT_EQ(intClone->getIntValue(0), 2);
+  QorKalRefCountManager::Decrement(*intClone);
+
+  // A range expression in the model environment evaluates to a range of the data environment.
+  QorIntRangeExprI* r = new (model()) QorIntRangeExprI(model(), new (model()) QorIntLinTermI(model(), 1),
+                                                       new (model()) QorIntLinTermI(model(), 5));
+  QorIntRangeI* range = f().evaluate(r);
+  EXPECT_EQ(range->getEnv(), data());
+  EXPECT_EQ(range->getUB(), 5);
+  QorKalRefCountManager::Decrement(*range);
+  model()->release(r);
+  delete names;
+  delete ints;
+}
+
+TEST_F(TwoEnvironments, EndAllSortsExtractablesByEnvironment) {
+  QorNumVarI* x = f().numVar(0, 2, true, "x");
+  f().le(x, f().getLiteralNum(QorKalValue::Long(1)));
+  f().objective(x, QorObjectiveI::Minimize);
+  f().endAll();
+  EXPECT_EQ(f().getExtractableCount(), 0);
+  EXPECT_EQ(f().getConstraintCount(), 0);
+  EXPECT_EQ(f().getDVarCount(), 0);
+}
+
+}  // namespace
