@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "language/builder/factory.h"
 #include "language/instance/model.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/messages.h"
@@ -98,9 +99,8 @@ void QorKalSolutionGetterI::printSolutionTitle(std::ostream& os, long) const {
 
 bool QorKalSolutionGetterI::isValid() const {
   if (_model && _model->getParent()) return true;
-  // The instance attached to the algorithm is the one that generated into it.
-  return _algorithm && _model && _model->hasAlgorithm() && _model->getAlgorithm() == _algorithm &&
-         _model->isGenerated();
+  return _algorithm && QorKalKorvelFactory::HasAttachedKal(_algorithm) &&
+         QorKalKorvelFactory::GetAttachedKal(_algorithm) == _model;
 }
 
 void QorKalSolutionGetterI::checkSolutionAvailable() const {

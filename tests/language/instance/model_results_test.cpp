@@ -1,0 +1,175 @@
+// Post-processing, result publishers, data exports, integer relaxation and
+// debug warnings of a model instance.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "instance_fixture.h"
+#include "language/instance/result_publisher.h"
+#include "language/instance/solution_getter.h"
+#include "language/util/kal_utils.h"
+
+using instancetest::Instance;
+
+namespace {
+
+const char* kModel =
+    "float capacity = ...;\n"
+    "float profitA = ...;\n"
+    "float half = capacity / 2;\n"
+    "dvar float+ a;\n"
+    "dvar float+ b;\n"
+    "dvar int+ y in 0..10;\n"
+    "maximize profitA * a + 2 * b + y;\n"
+    "subject to {\n"
+    "  a + b + y <= capacity;\n"
+    "  a <= half + 4;\n"
+    "}\n";
+
+const char* kData = "capacity = 12;\nprofitA = 3;\n";
+
+class Publisher : public QorKalResultPublisherI {
+public:
+  Publisher(QorEnvI* env, const char* name, std::vector<std::string>* log)
+      : QorKalResultPublisherI(env), _name(name), _log(log) {}
+  void publish() override {
+    _log->push_back(_name);
+    if (!getKalModel() || !getErrorHandler()) _log->push_back("unset");
+  }
+  const char* getResultPublisherName() const override { return _name; }
+
+private:
+  const char* _name;
+  std::vector<std::string>* _log;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ModelResults, PostProcessingNeedsASolutionAndRunsPublishersInOrder) {
+  Instance t(kModel);
+  t.addData(kData);
+  std::vector<std::string> log;
+  t.instance->addResultPublisher(new (&t.env) Publisher(&t.env, "first", &log));
+  // A table publisher added before the load does not survive it.
+  t.instance->addTableResultPublisher(new (&t.env) Publisher(&t.env, "dropped", &log));
+  t.instance->generate();
+  t.instance->addTableResultPublisher(new (&t.env) Publisher(&t.env, "second", &log));
+  EXPECT_THROW(t.instance->postProcess(), NoSolutionAvailable);
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  t.instance->postProcess();
+  t.instance->postProcess();
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "first", "second"}));
+  EXPECT_TRUE(t.handler->ok()) << t.handler->all();
+}
+
+TEST(ModelResults, ExternalAndInternalDataGoToStandardOutput) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.settings->setExportExternalData("-");
+  t.settings->setExportInternalData("-");
+  testing::internal::CaptureStdout();
+  t.instance->generate();
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_EQ(out, "capacity = 12;\nprofitA = 3;\nhalf = 6;\n");
+}
+
+TEST(ModelResults, ExternalDataGoToAFileBesideTheInstancePath) {
+  Instance t(kModel);
+  t.addData(kData);
+  std::string dir = ::testing::TempDir();
+  t.instance->setPath(dir.c_str());
+  t.settings->setExportExternalData("instance_external.dat");
+  t.instance->generate();
+  std::string path = dir + "/instance_external.dat";
+  std::string text = ReadFile(path);
+  EXPECT_NE(text.find("capacity = 12;\nprofitA = 3;\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("half"), std::string::npos);
+  std::remove(path.c_str());
+}
+
+TEST(ModelResults, ServerModeWritesNothingAndWarnsOnce) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.settings->setExportExternalData("-");
+  QorKalSetRunOnServer(1);
+  testing::internal::CaptureStdout();
+  t.instance->generate();
+  std::string out = testing::internal::GetCapturedStdout();
+  QorKalSetRunOnServer(0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(t.handler->count("-CLOUD_UNSUPPORTED_WRITE_OP"), 1) << t.handler->all();
+  EXPECT_NE(t.handler->all().find("Write operation not supported on the Cloud: print external data, file - not written."),
+            std::string::npos)
+      << t.handler->all();
+}
+
+TEST(ModelResults, RelaxedIntegersAreSaidInTheSolution) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.instance->generate();
+  EXPECT_FALSE(t.instance->isConvertAllIntVars());
+  t.instance->convertAllIntVars();
+  EXPECT_TRUE(t.instance->isConvertAllIntVars());
+  t.instance->convertAllIntVars();  // once only
+  ASSERT_TRUE(t.instance->solveAlgorithm()) << t.handler->all();
+  std::ostringstream out;
+  t.instance->printSolution(out, nullptr);
+  EXPECT_NE(out.str().find("\n/* all integer decision variables converted to float */\na = 10;"), std::string::npos)
+      << out.str();
+  t.instance->unconvertAllIntVars();
+  EXPECT_FALSE(t.instance->isConvertAllIntVars());
+}
+
+TEST(ModelResults, DebugInformationReportsVariableUse) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.settings->setWithWarnings(0);
+  t.settings->setWithDebugInfo(1);
+  t.instance->generate();
+  EXPECT_TRUE(t.settings->isWithWarnings());
+  EXPECT_EQ(t.handler->count("GENERATE_220-ELEMENT_WARNING_DEBUG3"), 1) << t.handler->all();
+  EXPECT_NE(t.handler->all().find("\"0\" variables were defined and \"0\" were used"), std::string::npos)
+      << t.handler->all();
+
+  Instance quiet(kModel);
+  quiet.addData(kData);
+  quiet.instance->generate();
+  EXPECT_EQ(quiet.handler->count("GENERATE_220-ELEMENT_WARNING_DEBUG3"), 0);
+}
+
+TEST(ModelResults, ASecondInstanceOnTheSolverTakesTheSolutionOver) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.instance->generate();
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  EXPECT_TRUE(t.instance->getCurrentSolutionGetter()->isValid());
+
+  std::istringstream text(kModel);
+  QorKalModelSourceI source(&t.env, text, "other.mod");
+  QorKalModelDefinitionI definition(source, *t.settings);
+  auto* other = new (&t.env) QorKalVoraxModelI(&t.env, &definition, t.solver, t.settings);
+  std::istringstream data(kData);
+  auto* reader = new (&t.env) QorKalDataFileReaderI(&t.env, data, "other.dat");
+  other->addDataSource(reader);
+  other->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_FALSE(t.instance->getCurrentSolutionGetter()->isValid());
+  ASSERT_TRUE(other->solveAlgorithm());
+  EXPECT_TRUE(other->getCurrentSolutionGetter()->isSolutionAvailable());
+  EXPECT_THROW(t.instance->checkSolutionAvailable(), NoSolutionAvailable);
+  delete other;
+  delete reader;
+}
+
+}  // namespace
