@@ -56,7 +56,10 @@ bool QorEvalExprI::generatesDuplicates(QorEvalComprehensionI* comprehension) con
   }
   if (count == 0) return false;
   if (count >= 2) return true;
-  return only->collectionGeneratesDuplicates();
+  // Only the generator's own index repeats exactly when its set does.
+  if ((only == this || only->getIndexNode() == this) && only->getGenerator())
+    return only->collectionGeneratesDuplicates();
+  return true;
 }
 
 QorEvalExprI::QorEvalExprI(QorAdvModelEvaluatorI* ev, QorExtractableI* e)

@@ -230,6 +230,8 @@ bool QorEvalIntGeneratorI::substitute() {
     if (evaluator->check(index, it->current)) {
       evaluator->getSubstitutionManager()->setIntIndex(reinterpret_cast<long>(indexKey), it->current);
       bound = 1;
+      // Nodes over this index that do not observe it recompute at the new stamp.
+      evaluator->updateStampsUpToGenerator(this);
       return true;
     }
     evaluator->updateStampsUpToGenerator(this);
@@ -324,6 +326,8 @@ bool QorEvalNumGeneratorI::substitute() {
     reset();
     if (evaluator->check(index, it->current)) {
       evaluator->getSubstitutionManager()->setNumIndex(reinterpret_cast<long>(indexKey), it->current);
+      evaluator->updateStampsUpToGenerator(this);
+      index->substituteTo(it->current);
       return true;
     }
     evaluator->updateStampsUpToGenerator(this);
@@ -409,6 +413,8 @@ bool QorEvalSymbolGeneratorI::substitute() {
     reset();
     if (evaluator->check(index, static_cast<QorSymbolI*>(it->current))) {
       evaluator->getSubstitutionManager()->setAnyIndex(reinterpret_cast<long>(indexKey), it->current);
+      evaluator->updateStampsUpToGenerator(this);
+      index->substituteTo(it->current);
       return true;
     }
     evaluator->updateStampsUpToGenerator(this);

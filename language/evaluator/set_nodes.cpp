@@ -18,7 +18,7 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 }
 
 long QorEvalSortSenseOf(const QorExtractableI* object) {
-  if (!object) return 10;
+  if (!object || !object->hasProperty(QorSortSetPropertyI::SortSet)) return 10;
   QorNamedPropertyI* p = object->getProperty(QorSortSetPropertyI::SortSet);
   if (!p) return 10;
   auto* sort = static_cast<QorSortSetPropertyI*>(p);

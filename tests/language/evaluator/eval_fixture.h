@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/evaluator/leaf_nodes.h"
+#include "modelling/collections/iterator.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/env/env.h"
 
@@ -112,15 +113,21 @@ class TestGenerator : public QorEvalGeneratorI {
   QOR_RTTI_DECL(TestGenerator, QorEvalGeneratorI)
  public:
   TestGenerator(QorAdvModelEvaluatorI* ev, void* key, QorEvalIntExprI* index, long lo, long hi)
-      : QorEvalGeneratorI(ev, nullptr), index(index), lo(lo), hi(hi) {
+      : QorEvalGeneratorI(ev, new (ev->nodeAllocator->allocate(sizeof(QorDummyIntDataIterator)))
+                                  QorDummyIntDataIterator(ev->getNodeGenAlloc())),
+        index(index), lo(lo), hi(hi) {
     indexKey = key;
   }
+  void push() override {}
+  void pop() override {}
+  bool substitute() override { return false; }
+  void accept(QorEvalExprVisitor*) const override {}
   void updateIndexStamp(unsigned long s) override {
     ++stamped;
     if (index) index->updateStamp(s);
   }
   void postFilters() const override {
-    for (QorEvalConstraintI* f : filters) {
+    for (QorEvalConstraintI* f : testFilters) {
       f->post();
       f->posted = 1;
     }
@@ -133,7 +140,7 @@ class TestGenerator : public QorEvalGeneratorI {
   QorEvalIntExprI* index;
   long lo, hi;
   long stamped = 0;
-  std::vector<QorEvalConstraintI*> filters;
+  std::vector<QorEvalConstraintI*> testFilters;
 };
 
 class EvalTest : public ::testing::Test {

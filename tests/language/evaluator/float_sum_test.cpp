@@ -74,7 +74,7 @@ TEST_F(FloatSumTest, TwoTermSumNarrowsOperands) {
   EXPECT_EQ(i->min, 2);
   EXPECT_EQ(i->max, 3);
   // An empty request fails.
-  EXPECT_THROW(s->setRange(20, 30), QorWongJump);
+  EXPECT_THROW(s->setRange(20, 30), QorFailureJump);
 }
 
 TEST_F(FloatSumTest, TwoTermSumNarrowsEvenWhenUnbounded) {
@@ -141,7 +141,7 @@ TEST_F(FloatSumTest, SumArrayNarrowsBoundOperandsByWidth) {
   EXPECT_EQ(s->maxWidth, 0);
   s->setRange(8, 8);
   EXPECT_EQ(x->lb, 3);
-  EXPECT_THROW(s->setRange(9, 10), QorWongJump);
+  EXPECT_THROW(s->setRange(9, 10), QorFailureJump);
 }
 
 TEST_F(FloatSumTest, SumArrayDoesNothingWhileAnOperandIsUnbound) {

@@ -146,11 +146,11 @@ TEST_F(Homomorphism, RunWithoutOperatorCountsInstantiations) {
   gj->addFilter(greater(j, i));
   auto* c = comp({gen(i, range(1, 4)), gj});
   auto* hom = make<QorEvalHomomorphismI>(c);
-  EXPECT_EQ(1, c->instantiations);
+  EXPECT_EQ(1, static_cast<long>(ev->instantiationCounter));
   EXPECT_TRUE(hom->execute());
-  EXPECT_EQ(1 + 6, c->instantiations);
+  EXPECT_EQ(1 + 6, static_cast<long>(ev->instantiationCounter));
   EXPECT_TRUE(hom->execute(nullptr, 0, 0));
-  EXPECT_EQ(1 + 12, c->instantiations);
+  EXPECT_EQ(1 + 12, static_cast<long>(ev->instantiationCounter));
   EXPECT_EQ(0, hom->running);
   EXPECT_EQ(-1, ev->indexStack.getTop());
   EXPECT_EQ(hom, gj->homomorphism);

@@ -125,7 +125,8 @@ TEST_F(EvalLeaves, DuplicatesFollowTheRealGenerators) {
   QorEvalGeneratorI* one[] = {d, g1};
   QorEvalGeneratorI* two[] = {g1, d, g2};
   EXPECT_FALSE(x->generatesDuplicates(make<QorEvalComprehensionI>(nullptr, onlyDummy, 1L)));
-  EXPECT_FALSE(x->generatesDuplicates(make<QorEvalComprehensionI>(nullptr, one, 2L)));
+  // x is not the index of the one real generator: its values may repeat.
+  EXPECT_TRUE(x->generatesDuplicates(make<QorEvalComprehensionI>(nullptr, one, 2L)));
   EXPECT_TRUE(x->generatesDuplicates(make<QorEvalComprehensionI>(nullptr, two, 3L)));
 }
 

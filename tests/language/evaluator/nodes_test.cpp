@@ -74,7 +74,7 @@ TEST_F(EvalTest, UnarmedFailureIsUnsupportedUseCase) {
   try {
     x->setMin(20);
     FAIL();
-  } catch (const QorWongJump& e) {
+  } catch (const QorFailureJump& e) {
     EXPECT_STREQ(e.getMessage(), "Unsupported use case.");
   }
   EXPECT_EQ(x->max, 10);
@@ -358,6 +358,11 @@ TEST_F(EvalTest, NestedModelsArePostedAndClearResetsTheEvaluator) {
   ev->currentStamp = 9;
   ev->stateLevel = 2;
   ev->modelChanged = 1;
+  // A clear with nothing extracted since the last one only empties the tables.
+  ev->clear();
+  EXPECT_EQ(ev->currentStamp, 9u);
+  EXPECT_EQ(ev->modelChanged, 1);
+  ev->extractionCounter = 1;
   ev->clear();
   EXPECT_EQ(ev->currentStamp, 1u);
   EXPECT_EQ(ev->status, 0);

@@ -233,7 +233,7 @@ TEST_F(EvalTest, CheckRejectsAValueThatEmptiesAFilter) {
   EXPECT_TRUE(ev->queue->isEmpty());
   EXPECT_EQ(filter->pushable->state, 1);
   // A failure outside any entry point after that is unarmed again.
-  EXPECT_THROW(limit->setMin(50), QorWongJump);
+  EXPECT_THROW(limit->setMin(50), QorFailureJump);
 }
 
 TEST_F(EvalTest, EntryPointsRestoreTheQueueOnErrors) {
@@ -291,7 +291,7 @@ TEST_F(EvalTest, StatesUndoObserversPostedByFilters) {
   auto* g1 = make<TestGenerator>(mi, i, 1L, 5L);
   auto* g2 = make<TestGenerator>(mj, j, 2L, 6L);
   EXPECT_EQ(i->getMin(), -QorEvalIntInf);
-  g2->filters.push_back(make<TestIntLe>(i, j, "i<=j", &log));
+  g2->testFilters.push_back(make<TestIntLe>(i, j, "i<=j", &log));
   QorEvalGeneratorI* gens[] = {g1, g2};
   auto* comp = make<QorEvalComprehensionI>(nullptr, gens, 2L);
   EXPECT_TRUE(ev->isInTopState());

@@ -1,0 +1,350 @@
+// Comprehensions through the evaluator: aggregates with filters and nested
+// generators, the iterator, the normaliser's filter placement and scope
+// errors, set nodes, and the substitution manager.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_iterator.h"
+#include "language/evaluator/generators.h"
+#include "language/evaluator/leaf_nodes.h"
+#include "tests/language/evaluator/eval_fixture.h"
+#include "language/evaluator/normalizer.h"
+#include "language/evaluator/set_nodes.h"
+#include "language/evaluator/substitution.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/set_expr_args.h"
+#include "language/tuples/set_exprs.h"
+#include "modelling/collections/handles.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+
+namespace {
+
+class EvalIteration : public ::testing::Test {
+ protected:
+  void SetUp() override { ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl()); }
+  void TearDown() override {
+    delete ev;
+    env.end();
+  }
+  QorIntIndexI* index(const char* name) { return new (env.getImpl()) QorIntIndexI(env.getImpl(), name); }
+  QorIntCollectionI* range(long lo, long hi) { return new (env.getImpl()) QorIntRangeI(env.getImpl(), lo, hi); }
+  QorIntCollectionI* set(std::vector<long> values) {
+    auto* s = new (env.getImpl()) QorIntSetI(env.getImpl(), true);
+    for (long v : values) s->add(v);
+    return s;
+  }
+  QorComprehensionI* comp(std::vector<QorGeneratorI*> gs) {
+    return QorComprehensionI::Make(env.getImpl(), static_cast<long>(gs.size()), gs.data());
+  }
+  QorIntExprArg sum(QorComprehensionI* c, QorIntExprArg body) { return QorAggregatedSum(c, body); }
+  long eval(QorIntExprArg e) { return QorAdvModelEvaluator(ev).evaluate(e); }
+  QorEnv env;
+  QorAdvModelEvaluatorI* ev = nullptr;
+};
+
+QorConstraintI* ct(const QorConstraint& c) { return static_cast<QorConstraintI*>(c.getImpl()); }
+
+TEST_F(EvalIteration, AggregatesOverRangesAndSets) {
+  struct Case {
+    long lo, hi;
+    long sum, prod, mn, mx;
+  };
+  for (Case c : {Case{1, 4, 10, 24, 1, 4}, Case{-2, 2, 0, 0, -2, 2}, Case{5, 5, 5, 5, 5, 5}}) {
+    QorIntIndexI* i = index("i");
+    QorIntExprArg body(i);
+    EXPECT_EQ(c.sum, eval(QorAggregatedSum(comp({i->within(range(c.lo, c.hi))}), body)));
+    EXPECT_EQ(c.prod, eval(QorAggregatedProd(comp({i->within(range(c.lo, c.hi))}), body)));
+    EXPECT_EQ(c.mn, eval(QorAggregatedMin(comp({i->within(range(c.lo, c.hi))}), body)));
+    EXPECT_EQ(c.mx, eval(QorAggregatedMax(comp({i->within(range(c.lo, c.hi))}), body)));
+  }
+  QorIntIndexI* i = index("i");
+  EXPECT_EQ(16, eval(sum(comp({i->within(set({5, 2, 9}))}), QorIntExprArg(i))));
+  // Empty comprehensions: the neutral values.
+  QorIntIndexI* k = index("k");
+  EXPECT_EQ(0, eval(sum(comp({k->within(range(3, 1))}), QorIntExprArg(k))));
+  EXPECT_EQ(1, eval(QorAggregatedProd(comp({k->within(range(3, 1))}), QorIntExprArg(k))));
+  EXPECT_EQ(9007199254740991L, eval(QorAggregatedMin(comp({k->within(range(3, 1))}), QorIntExprArg(k))));
+}
+
+TEST_F(EvalIteration, FiltersAndNestedGenerators) {
+  // sum(i in 1..4 : i >= 3) i
+  QorIntIndexI* i = index("i");
+  QorIntExprArg ii(i);
+  QorGeneratorI* gi = i->within(range(1, 4))->suchThat(ct(ii >= 3.0));
+  EXPECT_EQ(7, eval(sum(comp({gi}), ii)));
+  // sum(a in 1..3, b in 1..3 : b > a) a * b  = 1*2 + 1*3 + 2*3
+  QorIntIndexI* a = index("a");
+  QorIntIndexI* b = index("b");
+  QorIntExprArg aa(a), bb(b);
+  QorGeneratorI* gb = b->within(range(1, 3))->suchThat(ct(bb >= aa + 1));
+  EXPECT_EQ(11, eval(sum(comp({a->within(range(1, 3)), gb}), aa * bb)));
+  // Nested aggregates: sum(p in 1..3) sum(q in 1..p) q = 1 + 3 + 6.
+  QorIntIndexI* p = index("p");
+  QorIntIndexI* q = index("q");
+  QorIntExprArg inner = sum(comp({q->within(range(1, 3))->suchThat(ct(QorIntExprArg(q) <= QorIntExprArg(p)))}),
+                            QorIntExprArg(q));
+  EXPECT_EQ(10, eval(sum(comp({p->within(range(1, 3))}), inner)));
+  // Float bodies.
+  QorIntIndexI* r = index("r");
+  QorNumExprArg half = QorIntExprArg(r) * 0.5;
+  EXPECT_DOUBLE_EQ(3.0, QorAdvModelEvaluator(ev).evaluate(QorAggregatedSum(comp({r->within(range(1, 3))}), half)));
+}
+
+TEST_F(EvalIteration, FilterOnAnInnerGeneratorMovesToTheOuterOne) {
+  // The filter i < 3 is written on j's generator; only i is in it.
+  QorIntIndexI* i = index("i");
+  QorIntIndexI* j = index("j");
+  QorIntExprArg ii(i), jj(j);
+  QorGeneratorI* gi = i->within(range(1, 4));
+  QorGeneratorI* gj = j->within(range(1, 2))->suchThat(ct(ii <= 2.0));
+  QorComprehensionI* c = comp({gi, gj});
+  EXPECT_EQ(2 * 3 + 3 * 2, eval(sum(c, ii + jj)));
+  auto* node = static_cast<QorEvalComprehensionI*>(ev->getExpr(c));
+  ASSERT_NE(nullptr, node);
+  EXPECT_TRUE(node->getGenerator(0)->hasFilters());
+  EXPECT_FALSE(node->getGenerator(1)->hasFilters());
+}
+
+TEST_F(EvalIteration, ScopeErrors) {
+  QorIntIndexI* i = index("i");
+  // Two generators binding the same index.
+  QorComprehensionI* twice = comp({i->within(range(1, 2)), i->within(range(1, 2))});
+  EXPECT_THROW(eval(sum(twice, QorIntExprArg(i))), QorException);
+  QorEvalNormalizer* n = ev->getNormalizer();
+  n->reset(nullptr);
+  int key = 0;
+  EXPECT_THROW(n->accept(&key), QorGenerator::OutOfScope);
+  n->lenientScope = 1;
+  EXPECT_EQ(-1, n->accept(&key));
+  n->reset(nullptr);
+  EXPECT_EQ(0, n->lenientScope);
+  EXPECT_THROW(n->getLevel(reinterpret_cast<long>(&key)), QorGenerator::OutOfScope);
+}
+
+TEST_F(EvalIteration, FilterWithAnAggregateIsRefused) {
+  QorIntIndexI* i = index("i");
+  QorIntIndexI* k = index("k");
+  QorIntExprArg inner = sum(comp({k->within(range(1, 2))}), QorIntExprArg(k));
+  QorGeneratorI* g = i->within(range(1, 3))->suchThat(ct(QorIntExprArg(i) <= inner));
+  try {
+    ev->extractFilters(g);
+    ADD_FAILURE() << "aggregate filter accepted";
+  } catch (const QorAdvModelEvaluator::AggregateFilter& e) {
+    EXPECT_STREQ("Aggregate is currently not supported for filter expressions..", e.getMessage());
+  }
+}
+
+TEST_F(EvalIteration, IteratorWalksInstantiations) {
+  QorIntIndexI* i = index("i");
+  QorIntIndexI* j = index("j");
+  QorIntExprArg ii(i), jj(j);
+  QorComprehensionI* c = comp({i->within(range(1, 3)), j->within(set({7, 4}))->suchThat(ct(jj >= ii + 4))});
+  std::vector<std::pair<long, long>> seen;
+  {
+    QorAdvModelEvaluator h(ev);
+    QorAdvModelEvaluator::Iterator it(ev, c);
+    EXPECT_EQ(1, ev->getIteratorCount());
+    for (; it.ok(); ++it) {
+      seen.emplace_back(h.evaluate(QorIntIndex(i)), ev->getIndexValue(j));
+      EXPECT_EQ(seen.back().first + seen.back().second, h.evaluate(ii + jj));
+    }
+    EXPECT_FALSE(it.ok());
+    it.end();
+    it.end();
+    EXPECT_FALSE(it.isValid());
+  }
+  EXPECT_EQ((std::vector<std::pair<long, long>>{{1, 7}, {2, 7}, {3, 7}}), seen);
+  EXPECT_EQ(0, ev->getIteratorCount());
+  EXPECT_EQ(0, ev->runningGenerators);
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+}
+
+TEST_F(EvalIteration, EmptyIteratorAndInvalidation) {
+  QorIntIndexI* i = index("i");
+  QorAdvModelEvaluator::Iterator empty(ev, comp({i->within(range(2, 1))}));
+  EXPECT_FALSE(empty.ok());
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+  QorIntIndexI* a = index("a");
+  QorIntIndexI* b = index("b");
+  QorIntIndexI* d = index("d");
+  QorAdvModelEvaluator::Iterator ia(ev, comp({a->within(range(1, 3))}));
+  QorAdvModelEvaluator::Iterator ib(ev, comp({b->within(range(1, 3))}));
+  QorAdvModelEvaluator::Iterator id(ev, comp({d->within(range(1, 3))}));
+  EXPECT_TRUE(ia.ok() && ib.ok() && id.ok());
+  ev->clear();
+  EXPECT_FALSE(ia.isValid());
+  EXPECT_FALSE(ib.isValid());
+  EXPECT_FALSE(id.isValid());
+  EXPECT_FALSE(empty.isValid());
+  EXPECT_EQ(0, ev->getIteratorCount());
+}
+
+TEST_F(EvalIteration, GeneratorsBoundProbe) {
+  QorIntIndexI* i = index("i");
+  EXPECT_TRUE(ev->areGeneratorsBound(comp({i->within(range(3, 1))})));
+  // An index used outside the generators that bind it is a scope error.
+  QorIntIndexI* k = index("k");
+  QorIntIndexI* free = index("free");
+  QorIntCollectionExprI* dependent =
+      new (env.getImpl()) QorIntRangeExprI(env.getImpl(), QorIntExpr(env, 1).getImpl(), free);
+  EXPECT_THROW(ev->areGeneratorsBound(comp({k->within(dependent)})), QorGenerator::OutOfScope);
+}
+
+TEST_F(EvalIteration, RangeSetNodes) {
+  QorAdvModelEvaluator h(ev);
+  struct Case {
+    long lo, hi, size;
+  };
+  for (Case c : {Case{1, 3, 3}, Case{3, 1, 0}, Case{5, 5, 1}}) {
+    auto* r = new (env.getImpl())
+        QorIntRangeExprI(env.getImpl(), QorIntExpr(env, c.lo).getImpl(), QorIntExpr(env, c.hi).getImpl());
+    QorIntCollection value = h.evaluate(QorIntCollectionExprArg(r));
+    EXPECT_EQ(c.size, value.getImpl()->getSize());
+    delete value.getImpl();
+    auto* node = static_cast<QorEvalIntRangeExprI*>(ev->getExpr(r));
+    EXPECT_TRUE(node->isRangeConst());
+    EXPECT_EQ(std::min(c.lo, c.hi), node->getMin());
+  }
+  // A sum over a range whose upper bound is another index.
+  QorIntIndexI* n = index("n");
+  QorIntIndexI* m = index("m");
+  auto* upTo = new (env.getImpl()) QorIntRangeExprI(env.getImpl(), QorIntExpr(env, 1).getImpl(), n);
+  QorIntExprArg tri = sum(comp({m->within(upTo)}), QorIntExprArg(m));
+  EXPECT_EQ(1 + 3 + 6 + 10, eval(sum(comp({n->within(range(1, 4))}), tri)));
+}
+
+TEST_F(EvalIteration, IntegerRangeNodeHullAndIterator) {
+  QorIntVar lo(env, 2, 2), hi(env, 4, 6);
+  auto* r = new (env.getImpl()) QorIntRangeExprI(env.getImpl(), lo.getImpl(), hi.getImpl());
+  auto* lon = new (ev->nodeAllocator) TestIntLeaf(ev, 2, 2);
+  auto* hin = new (ev->nodeAllocator) TestIntLeaf(ev, 4, 6);
+  auto* node = new (ev->nodeAllocator) QorEvalIntRangeExprI(ev, r, lon, hin);
+  EXPECT_FALSE(node->isCollectionBound());
+  EXPECT_EQ(2, node->getMin());
+  EXPECT_EQ(6, node->getMax());
+  EXPECT_THROW(node->getSubstitutionAsIntCollection(), QorModelEvaluator::Unbound);
+  QorDataIterator* it = node->makeIntCollectionIterator_internal();
+  EXPECT_FALSE(it->ok);
+  hin->setRange(4L, 4L);
+  ++ev->currentStamp;  // values are recomputed at the next stamp
+  EXPECT_TRUE(node->isCollectionBound());
+  it->reset(false);
+  std::vector<long> seen;
+  for (; it->ok; it->next()) seen.push_back(static_cast<QorIntDataIterator*>(it)->current);
+  EXPECT_EQ((std::vector<long>{2, 3, 4}), seen);
+  EXPECT_EQ(3, node->getSubstitutionAsIntCollection()->getSize());
+}
+
+// --- substitution manager ---
+
+TEST(SubstitutionManager, StatesDropLaterSubstitutions) {
+  QorAllocationStack stack;
+  QorSubstitutionManager m(&stack);
+  long v = 0;
+  m.setIntIndex(1, 1);
+  QorSubstitutionState s;
+  m.saveState(s);
+  m.setIntIndex(1, 2);  // made before the save: overwritten in place
+  m.setIntIndex(2, 5);
+  m.restoreState(s);
+  ASSERT_TRUE(m.getIntIndex(1, v));
+  EXPECT_EQ(2, v);
+  EXPECT_FALSE(m.getIntIndex(2, v));
+  // The dropped cell comes back first.
+  QorSubstitutionCell* reused = m.setIntIndex(3, 9);
+  EXPECT_EQ(3, reused->key);
+  m.saveState(s);
+  m.setNumIndex(-7, 2.5);
+  double d = 0;
+  ASSERT_TRUE(m.getNumIndex(-7, d));
+  EXPECT_DOUBLE_EQ(2.5, d);
+  m.restoreTopState();
+  EXPECT_FALSE(m.getNumIndex(-7, d));
+  m.restoreState(s);
+}
+
+TEST(SubstitutionManager, BucketsDoubleAndEverythingIsFound) {
+  QorAllocationStack stack;
+  QorSubstitutionManager m(&stack);
+  for (long k = -40; k < 60; ++k) m.setIntIndex(k * 31, k);
+  EXPECT_GE(m.intIndexes.getBucketCount(), 128);
+  long v;
+  for (long k = -40; k < 60; ++k) {
+    ASSERT_TRUE(m.getIntIndex(k * 31, v));
+    EXPECT_EQ(k, v);
+  }
+  m.clear();
+  EXPECT_FALSE(m.getIntIndex(0, v));
+  EXPECT_EQ(0, m.intIndexes.getCount());
+  // Cells come back from the pool: no new allocation.
+  long top = stack.getTop();
+  for (long k = 0; k < 50; ++k) m.setIntIndex(k, k);
+  EXPECT_EQ(top, stack.getTop());
+}
+
+TEST(SubstitutionManager, DataVectorClearDropsIndexesToo) {
+  QorAllocationStack stack;
+  QorSubstitutionManager m(&stack);
+  QorSubstitutionDataVectorI vector(&m);
+  int object = 0;
+  m.setIntIndex(4, 4);
+  vector.setData(10, &object);
+  EXPECT_TRUE(vector.hasData(10));
+  EXPECT_EQ(&object, vector.getData(10));
+  EXPECT_EQ(nullptr, vector.getData(11));
+  vector.clear();
+  long v;
+  EXPECT_FALSE(m.getIntIndex(4, v));
+  EXPECT_FALSE(vector.hasData(10));
+}
+
+TEST(SubstitutionManager, RandomStatesMatchAModel) {
+  QorAllocationStack stack;
+  QorSubstitutionManager m(&stack);
+  std::vector<std::map<long, long>> model{{}};
+  std::vector<QorSubstitutionState> states;
+  unsigned seed = 7;
+  auto rnd = [&]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int step = 0; step < 4000; ++step) {
+    unsigned r = rnd() % 10;
+    if (r < 6) {
+      long key = static_cast<long>(rnd() % 64) - 32, val = rnd() % 1000;
+      // A key set before the last save keeps its cell: the write survives a restore.
+      m.setIntIndex(key, val);
+      bool older = false;
+      for (size_t l = 0; l + 1 < model.size(); ++l)
+        if (model[l].count(key)) older = true;
+      if (older)
+        for (auto& level : model)
+          if (level.count(key)) level[key] = val;
+      model.back()[key] = val;
+    } else if (r < 8) {
+      states.emplace_back();
+      m.saveState(states.back());
+      model.push_back({});
+    } else if (!states.empty()) {
+      m.restoreState(states.back());
+      states.pop_back();
+      model.pop_back();
+    }
+    long key = static_cast<long>(rnd() % 64) - 32, v = -1;
+    long expect = -1;
+    for (auto& level : model)
+      if (level.count(key)) expect = level[key];
+    bool found = m.getIntIndex(key, v);
+    ASSERT_EQ(expect != -1, found) << step;
+    if (found) ASSERT_EQ(expect, v) << step;
+  }
+}
+
+}  // namespace
