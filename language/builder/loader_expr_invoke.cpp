@@ -166,6 +166,25 @@ double fracOf(double v) { return v - std::trunc(v); }
 double distToIntOf(double v) { return std::fabs(v - std::round(v)); }
 double log2Of(double v) { return std::log2(v); }
 
+
+// Membership of a ground integer in a set known now; a recorded constant constraint.
+QorKalValue intMembership(const Factory& f, const ValueList& a, bool negated, const char* name) {
+  double v = 0;
+  if (!groundNumber(f, arg(a, 0), v)) notYet(name);
+  QorRttiEnvObjectI* o = ObjectOf(arg(a, 1));
+  QorIntCollectionI* set = nullptr;
+  if (o && o->isType(QorIntCollectionI::GetTypeInfo())) {
+    set = static_cast<QorIntCollectionI*>(o);
+  } else if (o && o->isType(QorIntRangeExprI::GetTypeInfo()) && static_cast<QorExtractableI*>(o)->isGround()) {
+    set = f.evaluate(static_cast<QorIntRangeExprI*>(o));
+  } else if (o && o->isType(QorIntCollectionExprI::GetTypeInfo())) {
+    set = f.getIntCollectionIfConst(static_cast<QorExtractableI*>(o));
+  }
+  if (!set) notYet(name);
+  bool in = v == std::floor(v) && set->contains((long)v);
+  return object(f.literalCt(in != negated ? 1 : 0));
+}
+
 const std::unordered_map<std::string, Builtin>& table() {
   static const std::unordered_map<std::string, Builtin> builtins = {
       // Arithmetic.
@@ -264,6 +283,10 @@ const std::unordered_map<std::string, Builtin>& table() {
          if (groundExponent) return object(new (env) QorNumPowerCstI(env, N(f, a, 0), exponent));
          return object(new (env) QorNumPowerI(env, N(f, a, 0), N(f, a, 1)));
        }},
+      {"InInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, false, "InInt"); }},
+      {"InRangeInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, false, "InRangeInt"); }},
+      {"NotInInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInInt"); }},
+      {"NotInRangeInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInRangeInt"); }},
       // Sets.
       {"Card", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
       {"CardRange", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},

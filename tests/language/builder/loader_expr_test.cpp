@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"float v = sum(i in R) w[i];", 8}, DataCase{"float v = max(i in R) w[i];", 4},
                       DataCase{"int v = card(R);", 4}, DataCase{"int v = n * 3 - 2;", 10},
                       DataCase{"int v = n > 2 ? 7 : 9;", 7}, DataCase{"int v = n > 5 ? 7 : 9;", 9},
-                      DataCase{"float v = n / 8;", 0.5}, DataCase{"int v = maxint;", BIG}));
+                      DataCase{"float v = n / 8;", 0.5}, DataCase{"int v = maxint;", BIG},
+                      DataCase{"int v = 3 in R ? 1 : 0;", 1}, DataCase{"int v = 7 in R ? 1 : 0;", 0},
+                      DataCase{"int v = 7 not in R ? 1 : 0;", 1}));
 
 TEST(LoaderExpressions, SumWithFilterAndForallBuildComprehensions) {
   LoadedModel m(
