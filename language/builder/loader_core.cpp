@@ -103,6 +103,7 @@ QorKalValue QorKalLoader::Scope::get(const char* name, const QorKalLocationI& lo
 QorKalLoader::QorKalLoader(QorKalModelI& model) : QorEnvObjectI(model.getEnv()), _model(&model) {
   _settings = model.getSettings();
   _elementTable = model.getElementTable();
+  _korvelModel = model.getKorvelModel();
   QorEnvI* modelEnv = model.hasAlgorithm() ? model.getAlgorithm()->getEnv() : model.getEnv();
   init(modelEnv, model.getEnv());
 }
@@ -240,10 +241,18 @@ void QorKalLoader::unresolvedExternal(const char* name, QorKalInitializer* initi
 }
 
 void QorKalLoader::addTask(const QorKalProcessingTask* task) {
-  if (getEffectivePhase() == POST_PROCESSING)
+  int phase = getEffectivePhase();
+  if (phase == POST_PROCESSING) {
     _postTasks.push_back(task);
-  else
-    _preTasks.push_back(task);
+    return;
+  }
+  _preTasks.push_back(task);
+  // Between the objective and the constraints the pre-processing tasks have
+  // already run: a block met there runs at once rather than never.
+  if (phase == PRE_PROCESSED) {
+    checkAbort();
+    task->process(*this);
+  }
 }
 
 void QorKalLoader::processTasks(const TaskArray& tasks) {

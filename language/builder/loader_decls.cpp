@@ -2,6 +2,7 @@
 // schemas, and the empty containers (arrays, sets) that elements start from.
 #include <cstring>
 
+#include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
 #include "language/builder/factory.h"
@@ -13,6 +14,7 @@
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
+#include "modelling/env/symbol.h"
 #include "modelling/expr/generator.h"
 #include "modelling/objects/extractable.h"
 
@@ -324,10 +326,46 @@ void QorKalLoader::newSet(const QorKalSetType& type, const char* name, QorKalVal
 }
 
 void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& items, QorKalValue& value) const {
-  (void)items;
-  (void)value;
-  // Set expressions by extension are built by the set-extension visit.
-  throw QorKalInternal("unsupported set extension", TypeName(type));
+  const QorKalType* item = type.getItemType();
+  if (!item) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // Set expressions over open items have no modelling-layer class yet: the
+  // listed values must be known now, and the set is data.
+  if (!items.isConstant()) throw QorKalInternal("set by extension over expressions", TypeName(type));
+  QorEnvI* env = _factory->getDataEnv();
+  QorDiscreteDataCollectionI* set = nullptr;
+  long n = items.getSize();
+  if (item->isInt()) {
+    auto* ints = new (env) QorIntSetI(env);
+    for (long i = 0; i < n; ++i) ints->add(items[i].getInt());
+    set = ints;
+  } else if (item->isFloat()) {
+    auto* nums = new (env) QorNumSetI(env);
+    for (long i = 0; i < n; ++i) {
+      QorKalObject x = items[i];
+      nums->add(x.getType() == QorObjectBase::Int ? (double)x.getInt() : x.getNum());
+    }
+    set = nums;
+  } else if (item->isString()) {
+    auto* symbols = new (env) QorAnySetI(env);
+    symbols->setItemKind(QorDataCollection::SymbolSet);
+    for (long i = 0; i < n; ++i) {
+      QorKalObject x = items[i];
+      if (x.getType() != QorObjectBase::Symbol) throw QorKalAssertFailed(__FILE__, __LINE__);
+      auto* symbol = static_cast<QorSymbolI*>(x.getPointer());
+      // Symbols of another environment are interned again in the data environment.
+      symbols->add(env->makeSymbol(symbol->getName()));
+    }
+    set = symbols;
+  } else if (item->isTuple()) {
+    throw QorKalInternal("tuple sets are not available", TypeName(type));
+  } else {
+    throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+  long sense = toSortSense(type.getModifier());
+  if (sense != QorDataCollection::Unsorted) set->sort((QorDataCollection::SortSense)sense);
+  QorKalRefCountManager::NewObject(*set);
+  value = QorKalValue::Pointer(set);
+  value.setType(&type);
 }
 
 // ---- index-like objects ----

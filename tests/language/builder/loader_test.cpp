@@ -1,0 +1,311 @@
+// The loader over whole models: declarations become lazy elements computed in
+// dependency order, external data is read when the data phase closes,
+// constraints and the objective reach the modelling-layer model, and data
+// faults are reported with their message and loading goes on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "language/arrays/map.h"
+#include "language/builder/initializers.h"
+#include "loader_fixture.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/objective.h"
+
+using loadertest::LoadedModel;
+
+namespace {
+
+QorMapI* ArrayOf(LoadedModel& m, const char* name) { return m.object<QorMapI>(name); }
+
+double NumAt(QorMapI* array, long p) { return array->getAtAbsoluteIndex(p).getNum(); }
+long IntAt(QorMapI* array, long p) { return array->getAtAbsoluteIndex(p).getInt(); }
+
+}  // namespace
+
+TEST(LoaderScalars, InlineValuesOfEveryScalarKind) {
+  LoadedModel m(
+      "int n = 3;\n"
+      "float f = 2.5;\n"
+      "string s = \"abc\";\n"
+      "int m = n + 1;\n"
+      "float g = f * 2;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.asLong("n"), 3);
+  EXPECT_DOUBLE_EQ(m.asDouble("f"), 2.5);
+  EXPECT_EQ(m.asString("s"), "abc");
+  EXPECT_EQ(m.asLong("m"), 4);
+  EXPECT_DOUBLE_EQ(m.asDouble("g"), 5.0);
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+}
+
+TEST(LoaderScalars, ElementsAreComputedOnFirstRequestInDependencyOrder) {
+  LoadedModel m(
+      "int a = 1;\n"
+      "int b = a + 1;\n"
+      "int c = b * 10;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  // Nothing is computed by the walk itself.
+  EXPECT_FALSE(m.table().isInitialized("a"));
+  EXPECT_FALSE(m.table().isInitialized("c"));
+  EXPECT_EQ(m.asLong("c"), 20);  // pulls b, which pulls a
+  EXPECT_TRUE(m.table().isInitialized("a"));
+  EXPECT_TRUE(m.table().isInitialized("b"));
+}
+
+TEST(LoaderScalars, RangesFromLiteralsAndElements) {
+  LoadedModel m(
+      "int n = 4;\n"
+      "range R = 1..n;\n"
+      "range E = 3..2;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  auto* r = m.object<QorIntRangeI>("R");
+  ASSERT_NE(r, nullptr) << m.handler().all();
+  EXPECT_EQ(r->getLB(), 1);
+  EXPECT_EQ(r->getUB(), 4);
+  auto* e = m.object<QorIntRangeI>("E");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->getSize(), 0);
+}
+
+TEST(LoaderData, ExternalScalarsArraysAndSetsFromData) {
+  LoadedModel m(
+      "int n = ...;\n"
+      "float cap = ...;\n"
+      "string who = ...;\n"
+      "range R = 1..n;\n"
+      "float c[R] = ...;\n"
+      "{string} S = ...;\n"
+      "int d[S] = ...;\n"
+      "float total = sum(i in R) c[i];\n",
+      {"n = 3; cap = 7.5; who = \"me\";\n"
+       "c = [1.5, 2, 4];\n"
+       "S = {\"a\", \"b\"};\n"
+       "d = [10, 20];\n"});
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.asLong("n"), 3);
+  EXPECT_DOUBLE_EQ(m.asDouble("cap"), 7.5);
+  EXPECT_EQ(m.asString("who"), "me");
+  QorMapI* c = ArrayOf(m, "c");
+  ASSERT_NE(c, nullptr) << m.handler().all();
+  ASSERT_EQ(c->getSize(), 3);
+  EXPECT_DOUBLE_EQ(NumAt(c, 0), 1.5);
+  EXPECT_DOUBLE_EQ(NumAt(c, 2), 4.0);
+  auto* s = m.object<QorAnySetI>("S");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getSize(), 2);
+  QorMapI* d = ArrayOf(m, "d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(IntAt(d, 0), 10);
+  EXPECT_EQ(IntAt(d, 1), 20);
+  EXPECT_DOUBLE_EQ(m.asDouble("total"), 7.5) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+}
+
+TEST(LoaderData, InlineArraysByExtension) {
+  LoadedModel m(
+      "int a[1..3] = [4, 5, 6];\n"
+      "float b[1..2] = [0.5, 1];\n"
+      "int p[1..4] = [1, 2];\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  QorMapI* a = ArrayOf(m, "a");
+  ASSERT_NE(a, nullptr) << m.handler().all();
+  EXPECT_EQ(IntAt(a, 0), 4);
+  EXPECT_EQ(IntAt(a, 2), 6);
+  QorMapI* b = ArrayOf(m, "b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_DOUBLE_EQ(NumAt(b, 1), 1.0);
+  // A short list leaves the other items at zero.
+  QorMapI* p = ArrayOf(m, "p");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(IntAt(p, 1), 2);
+  EXPECT_EQ(IntAt(p, 3), 0);
+}
+
+TEST(LoaderData, TooManyItemsInAnExtensionIsReportedAndLoadingGoesOn) {
+  LoadedModel m(
+      "int a[1..2] = [1, 2, 3];\n"
+      "int b = 5;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  std::string error = m.errorOf("a");
+  EXPECT_NE(error, "");
+  EXPECT_EQ(m.asLong("b"), 5);
+}
+
+TEST(LoaderData, UndefinedExternalDataIsAnErrorWhenTheSettingAsks) {
+  LoadedModel m(
+      "int n = ...;\n"
+      "int k = ...;\n"
+      "minimize 0;\n",
+      {"n = 2;\n"});
+  m.settings().setUndefinedDataError(1);
+  ASSERT_TRUE(m.load());
+  EXPECT_TRUE(m.handler().has("\"k\"")) << m.handler().all();
+  EXPECT_FALSE(m.handler().has("\"n\"")) << m.handler().all();
+}
+
+TEST(LoaderData, DataOnlyLoadStopsRightAfterTheData) {
+  LoadedModel m(
+      "int n = ...;\n"
+      "dvar float x;\n"
+      "minimize x;\n"
+      "subject to { x >= n; }\n",
+      {"n = 2;\n"});
+  m.dataOnly = true;
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  EXPECT_EQ(m.asLong("n"), 2);
+  EXPECT_EQ(m.loader().getObjective(), nullptr);
+  EXPECT_EQ(m.model().getSize(), 0);
+}
+
+TEST(LoaderModel, DecisionVariablesExpressionsObjectiveAndConstraints) {
+  LoadedModel m(
+      "dvar float+ x;\n"
+      "dvar int y in 0..10;\n"
+      "dvar boolean z;\n"
+      "dexpr float e = 2 * x + y;\n"
+      "minimize e;\n"
+      "subject to {\n"
+      "  x + y >= 2;\n"
+      "  x <= 5;\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  auto* x = m.object<QorNumVarI>("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_DOUBLE_EQ(x->getLB(), 0.0);
+  EXPECT_TRUE(std::isinf(x->getUB()) || x->getUB() > 1e20);
+  auto* y = m.object<QorNumVarI>("y");
+  ASSERT_NE(y, nullptr);
+  EXPECT_DOUBLE_EQ(y->getLB(), 0.0);
+  EXPECT_DOUBLE_EQ(y->getUB(), 10.0);
+  auto* z = m.object<QorNumVarI>("z");
+  ASSERT_NE(z, nullptr);
+  EXPECT_DOUBLE_EQ(z->getUB(), 1.0);
+  QorKalValue e = m.value("e");
+  EXPECT_EQ(e.getTag(), QorKalValue::POINTER);
+  EXPECT_NE(e.getPointer(), nullptr);
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+  EXPECT_EQ(m.loader().getObjective()->getSense(), QorObjectiveI::Minimize);
+  // Two constraints and the objective went into the model.
+  EXPECT_GE(m.model().getSize(), 3);
+}
+
+TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverStringSets) {
+  LoadedModel m(
+      "{string} P = {\"a\", \"b\", \"c\"};\n"
+      "float cost[P] = [1, 2, 3];\n"
+      "dvar float+ buy[P];\n"
+      "maximize sum(p in P) cost[p] * buy[p];\n"
+      "subject to {\n"
+      "  forall(p in P) buy[p] <= 10;\n"
+      "  sum(p in P : p != \"b\") buy[p] <= 15;\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  QorMapI* buy = ArrayOf(m, "buy");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->getSize(), 3);
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+  EXPECT_EQ(m.loader().getObjective()->getSense(), QorObjectiveI::Maximize);
+}
+
+TEST(LoaderModel, ConstantConstraintsAndConstantObjective) {
+  LoadedModel m(
+      "int n = 2;\n"
+      "minimize 5;\n"
+      "subject to {\n"
+      "  n >= 1;\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+}
+
+TEST(LoaderModel, AFailingConstraintIsReportedAndTheNextOnesAreBuilt) {
+  LoadedModel m(
+      "int a[1..2] = [1, 2];\n"
+      "int k = 3;\n"
+      "dvar float x;\n"
+      "subject to {\n"
+      "  x >= a[k];\n"
+      "  x <= 4;\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Constraint could not be created.")) << m.handler().all();
+  EXPECT_GE(m.model().getSize(), 1);
+}
+
+TEST(LoaderTasks, AssertsAreCheckedAfterTheData) {
+  LoadedModel m(
+      "int n = ...;\n"
+      "assert n >= 1;\n"
+      "assert n >= 5;\n",
+      {"n = 3;\n"});
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 1) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Model assertion failed.")) << m.handler().all();
+  ASSERT_EQ(m.handler().reports.size(), 1u);
+  EXPECT_EQ(m.handler().reports[0].line, 3);
+}
+
+TEST(LoaderTasks, SkippedAssertsWarnOnce) {
+  LoadedModel m(
+      "int n = 1;\n"
+      "assert n >= 5;\n"
+      "assert n >= 6;\n"
+      "assert n >= 7;\n");
+  m.settings().setSkipAssert(1);
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  EXPECT_EQ(m.handler().count("warning"), 1) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Assert statements skipped.")) << m.handler().all();
+}
+
+TEST(LoaderTasks, AssertsAfterTheConstraintsWaitForPostProcessing) {
+  LoadedModel m(
+      "int n = 1;\n"
+      "dvar float x;\n"
+      "subject to { x >= 0; }\n"
+      "assert n >= 5;\n");
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  EXPECT_EQ(m.loader().getPreProcessingTasks().size(), 0u);
+  EXPECT_EQ(m.loader().getPostProcessingTasks().size(), 1u);
+}
+
+TEST(LoaderTasks, ScriptBlocksWarnWhenScriptsAreOff) {
+  LoadedModel m(
+      "int n = 1;\n"
+      "execute { n; }\n"
+      "execute { n; }\n");
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("warning"), 2) << m.handler().all();
+}
+
+TEST(LoaderTasks, AnAssertBetweenTheObjectiveAndTheConstraintsStillRuns) {
+  LoadedModel m(
+      "int n = 1;\n"
+      "dvar float x;\n"
+      "minimize x;\n"
+      "assert n >= 5;\n"
+      "subject to { x >= 0; }\n");
+  ASSERT_TRUE(m.load());
+  EXPECT_TRUE(m.handler().has("Model assertion failed.")) << m.handler().all();
+  ASSERT_EQ(m.handler().reports.size(), 1u) << m.handler().all();
+  EXPECT_EQ(m.handler().reports[0].line, 4);
+}
+
+TEST(LoaderTasks, AnAssertOverAFailingElementReportsBoth) {
+  LoadedModel m(
+      "int a[1..2] = [1, 2];\n"
+      "int k = 3;\n"
+      "int v = a[k];\n"
+      "assert v >= 0;\n");
+  ASSERT_TRUE(m.load());
+  EXPECT_TRUE(m.handler().has("Model assertion failed.")) << m.handler().all();
+  EXPECT_GE(m.handler().count("error"), 2) << m.handler().all();
+}
