@@ -34,16 +34,8 @@ QorEvalExprI* storedNode(const QorAdvModelEvaluatorI* ev, const QorExtractableI*
   return static_cast<QorEvalExprI*>(ev->getData(id));
 }
 
-// TEMPORARY: the evaluator's default change, until it offers applyDefaultChange.
-void defaultChange(QorAdvModelEvaluatorI* ev) {
-  if (ev->getModel())
-    ev->modelChanged = 1;
-  else
-    ev->clear();
-}
-
 void drop(QorAdvModelEvaluatorI* ev, void** slot) {
-  defaultChange(ev);
+  ev->applyDefaultChange();
   if (slot) *slot = nullptr;
 }
 

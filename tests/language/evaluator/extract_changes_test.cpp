@@ -1,0 +1,129 @@
+// Change notices reaching an evaluator that extracted the changed objects:
+// model and conjunction edits are absorbed, variable bounds notify the
+// variable's node, other edits drop the nodes or mark the evaluator changed.
+#include <string>
+
+#include "extract_fixture.h"
+#include "language/evaluator/constraint_logic.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/model.h"
+
+namespace {
+
+class ExtractChangesTest : public ExtractTest {
+ protected:
+  void SetUp() override {
+    ExtractTest::SetUp();
+    x = QorIntVar(env, 0, 10, "x");
+    y = QorIntVar(env, 0, 10, "y");
+  }
+  QorConstraintI* le(QorNumExprI* a, QorNumExprI* b) { return new (e()) QorNumLeI(e(), a, b); }
+  QorConstraintI* truth(long v) { return new (e()) QorConstConstraintI(e(), v); }
+  // A constraint that cannot be extracted: its operand has no extractor.
+  QorConstraintI* broken() { return le(new (e()) QorIntModuloCstI(e(), x.getImpl(), 2), y.getImpl()); }
+  QorIntVar x, y;
+};
+
+TEST_F(ExtractChangesTest, AddingToAnExtractedModelAppendsTheNewNodes) {
+  QorModel model(env);
+  auto* first = le(x.getImpl(), y.getImpl());
+  model.add(QorConstraint(first));
+  auto* modelNode = static_cast<QorEvalModelI*>(node(model));
+  ASSERT_EQ(modelNode->getCount(), 1);
+
+  auto* second = le(y.getImpl(), x.getImpl());
+  model.add(QorConstraint(second));
+  EXPECT_EQ(modelNode->getCount(), 2);
+  EXPECT_EQ(modelNode->last->node, ev->getExpr(second));
+
+  // The second object of an addition fails: the first stays appended and
+  // the change is refused.
+  auto* third = le(x.getImpl(), QorIntExpr(env, 4).getImpl());
+  QorExtractableArray both(env, 0);
+  both.add(QorExtractable(third));
+  both.add(QorExtractable(broken()));
+  EXPECT_THROW(model.add(both), QorAlgorithm::CannotChangeException);
+  EXPECT_EQ(modelNode->getCount(), 3);
+  EXPECT_EQ(modelNode->last->node, ev->getExpr(third));
+}
+
+TEST_F(ExtractChangesTest, RemovingFromAModelTakesOutTheFirstOccurrenceOnly) {
+  QorModel model(env);
+  auto* c = le(x.getImpl(), y.getImpl());
+  auto* unrelated = le(y.getImpl(), QorIntExpr(env, 3).getImpl());
+  model.add(QorConstraint(c));
+  auto* modelNode = static_cast<QorEvalModelI*>(node(model));
+  model.add(QorConstraint(c));
+  EXPECT_EQ(modelNode->getCount(), 2);
+  model.remove(QorConstraint(c));
+  EXPECT_EQ(modelNode->getCount(), 1);
+  model.add(QorConstraint(unrelated));
+  EXPECT_EQ(modelNode->getCount(), 2);
+}
+
+TEST_F(ExtractChangesTest, AddingToAConjunctionWithoutChildrenMakesRoom) {
+  QorAnd conj(env);
+  conj.add(QorConstraint(truth(1)));
+  QorEvalExprI* n = node(conj);
+  ASSERT_TRUE(is<QorEvalAndI>(n));
+  auto* andNode = static_cast<QorEvalAndI*>(n);
+  EXPECT_EQ(andNode->getCount(), 0);
+  auto* c = le(x.getImpl(), y.getImpl());
+  conj.add(QorConstraint(c));
+  ASSERT_EQ(andNode->getCount(), 1);
+  EXPECT_EQ(andNode->getChild(0), ev->getExpr(c));
+  conj.remove(QorConstraint(c));
+  EXPECT_EQ(andNode->getCount(), 0);
+
+  // A conjunction folded to the false node is never edited as an And node.
+  QorAnd folded(env);
+  folded.add(QorConstraint(truth(0)));
+  EXPECT_EQ(node(folded), ev->getFalse());
+  folded.add(QorConstraint(le(y.getImpl(), x.getImpl())));
+  EXPECT_EQ(ev->getExpr(folded.getImpl()), ev->getFalse());
+}
+
+TEST_F(ExtractChangesTest, NewVariableBoundsNotifyTheVariableNode) {
+  QorEvalNumExprI* xn = num(x);
+  EXPECT_EQ(xn->getUB(), 10);
+  EXPECT_NE(xn->getStamp(), 0u);
+  x.getImpl()->setBounds(2, 5);
+  EXPECT_EQ(xn->getStamp(), 0u);
+  EXPECT_FALSE(ev->modelChanged);
+}
+
+TEST_F(ExtractChangesTest, RangeEditsDropTheNodes) {
+  // Without a loaded model the evaluator clears at once.
+  QorRange r = (x <= 7.0);
+  EXPECT_NE(node(r), nullptr);
+  r.getImpl()->setBounds(0, 6);
+  EXPECT_EQ(ev->getExpr(r.getImpl()), nullptr);
+  EXPECT_FALSE(ev->modelChanged);
+  EXPECT_NE(node(r), nullptr);
+
+  // With a loaded model every lookup fails until the evaluator is cleared.
+  QorModel model(env);
+  model.add(r);
+  ev->load(model.getImpl());
+  r.getImpl()->setBounds(1, 6);
+  try {
+    ev->getExpr(x.getImpl());
+    FAIL() << "no failure";
+  } catch (QorAlgorithm::Exception& ex) {
+    EXPECT_STREQ(ex.getMessage(), "Model has been changed");
+  }
+  ev->clear();
+  EXPECT_NE(node(r), nullptr);
+}
+
+TEST_F(ExtractChangesTest, RenamingChangesNothing) {
+  QorEvalExprI* xn = node(x);
+  x.getImpl()->setName("renamed");
+  EXPECT_FALSE(ev->modelChanged);
+  EXPECT_EQ(ev->getExpr(x.getImpl()), xn);
+}
+
+}  // namespace
