@@ -43,18 +43,6 @@ QorRttiEnvObjectI* ObjectOfValue(const QorKalValue& value) {
 
 bool Is(const QorRttiEnvObjectI* object, QorTypeInfo type) { return object && object->isType(type); }
 
-QorKalMapHelper::AccessI* MakeAccess(QorEnvI* env, QorAbstractMapI* array) {
-  auto* access = new (env) QorKalMapHelper::AccessI(env, array);
-  if (env->getRefCountManager()) QorKalRefCountManager::NewObject(*access);
-  return access;
-}
-
-QorKalMapHelper::AccessI* MakeAccess(QorKalMapHelper::AccessI* parent, const QorKalObject& value) {
-  auto* access = new (parent->getEnv()) QorKalMapHelper::AccessI(parent, value);
-  if (parent->getEnv()->getRefCountManager()) QorKalRefCountManager::NewObject(*access);
-  return access;
-}
-
 void ReleaseAccess(QorKalMapHelper::AccessI* access) {
   QorEnvI* env = access->getEnv();
   if (env->getRefCountManager() && QorKalRefCountManager::GetInstance(env)->getCounterOrNull(*access)) {
@@ -257,7 +245,7 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
   if (itemType->isTuple() || itemType->isDecisionExpression()) {
     QorKalMapHelper::AccessI* access = nullptr;
     if (Is(arrayObject, QorAbstractMapI::GetTypeInfo())) {
-      access = MakeAccess(arrayObject->getEnv(), static_cast<QorAbstractMapI*>(arrayObject));
+      access = getFactory().mapAccess(static_cast<QorAbstractMapI*>(arrayObject));
     } else if (Is(arrayObject, QorKalMapHelper::AccessI::GetTypeInfo())) {
       access = static_cast<QorKalMapHelper::AccessI*>(arrayObject);
     } else {
@@ -266,7 +254,7 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
     try {
       QorKalObject mapIndex = QorKalMapHelper::ToMapIndex(indexValue, env);
       if (partial) {
-        result = QorKalValue::Pointer(MakeAccess(access, mapIndex));
+        result = QorKalValue::Pointer(getFactory().mapAccess(access, mapIndex));
       } else {
         result = QorKalMapHelper::FromMapItem(access->getItem(mapIndex));
       }

@@ -11,6 +11,7 @@
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
 #include "language/elements/model_definition.h"
+#include "language/elements/map_helper.h"
 #include "language/types/refcount.h"
 #include "language/printer/printer.h"
 #include "language/printer/profiler.h"
@@ -265,7 +266,24 @@ void QorKalElementTable::countReference(const QorKalValue& value) {
   }
 }
 
-void QorKalElementTable::insertValue(const char* name, const QorKalValue& value) {
+void QorKalElementTable::insertValue(const char* name, const QorKalValue& given) {
+  QorKalValue value = given;
+  auto* object = value.getTag() == QorKalValue::POINTER ? static_cast<QorRttiEnvObjectI*>(value.getPointer()) : nullptr;
+  // A view of an array is stored as the array behind it.
+  if (object && object->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) {
+    auto* view = static_cast<QorKalMapHelper::AbsoluteAccessI*>(object);
+    value = QorKalValue::Pointer(view->getMap());
+    if (given.hasType()) value.setType(given.getType());
+    if (given.hasLocation()) value.setLocation(given.getLocation());
+    if (view->getEnv()->getRefCountManager() && QorKalRefCountManager::GetInstance(view->getEnv())->getCounterOrNull(*view))
+      QorKalRefCountManager::Decrement(*view);
+    object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+  }
+  // An unnamed collection takes the element's name.
+  if (object && object->isType(QorDiscreteDataCollectionI::GetTypeInfo())) {
+    auto* collection = static_cast<QorDiscreteDataCollectionI*>(object);
+    if (!collection->getName() && name && !IsHidden(name)) collection->setName(name);
+  }
   if (_values.emplace(name, value).second) countReference(value);
 }
 
