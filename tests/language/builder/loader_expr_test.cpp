@@ -12,6 +12,8 @@
 #include "loader_fixture.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/range.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/objective.h"
@@ -317,6 +319,52 @@ TEST(LoaderGenerators, ArrayComprehensionFillsTheArray) {
   ASSERT_NE(nullptr, g) << m.handler().all();
   for (long p = 0; p < 4; ++p) EXPECT_EQ(10 * (p + 1), g->getAtAbsoluteIndex(p).getInt()) << p;
   EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+}
+
+}  // namespace
+
+namespace {
+
+// A label written as an indexed name gives the constraint built for each
+// index the name of the label.
+TEST(LoaderGenerators, DISABLED_IndexedLabelNamesTheConstraintOfTheForall) {
+  LoadedModel m(
+      "range S = 1..3;\ndvar float x[S];\nconstraint ct[S];\n"
+      "subject to {\n  forall(s in S)\n    ct[s]: x[s] <= 10;\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  EXPECT_TRUE(m.loader().isLabelsUsed());
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall);
+  EXPECT_STREQ("ct", forall->getTemplate()->getName());
+  EXPECT_STREQ("ct", QorKalKorvelFactory::GetLabel(forall->getTemplate()));
+  // The bounds of the labelled comparison are kept for the slack.
+  QorNumExprI *l = nullptr, *mid = nullptr, *r = nullptr;
+  QorKalKorvelFactory::FindLeftMidRight(forall->getTemplate(), l, mid, r);
+  EXPECT_TRUE(l && r && !mid);
+}
+
+}  // namespace
+
+namespace {
+
+// A block of constraints under one forall is their conjunction; a chained
+// comparison with constant ends is one range.
+TEST(LoaderGenerators, ForallOverABlockOfConstraints) {
+  LoadedModel m(
+      "range S = 1..4;\ndvar float x[S];\n"
+      "subject to {\n  forall(s in S : s > 1) {\n    x[s] >= x[s - 1];\n    0 <= x[s] <= 20;\n  }\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall);
+  EXPECT_NE(nullptr, findIn<QorAndI>(forall->getTemplate()));
+  EXPECT_NE(nullptr, findIn<QorRangeI>(forall->getTemplate()));
+  EXPECT_NE(nullptr, forall->getComprehension()->getGenerator(0)->getFirstFilter());
 }
 
 }  // namespace
