@@ -289,7 +289,7 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
   if (!partial && result.getTag() == QorKalValue::POINTER && Is(ObjectOfValue(result), QorExtractableI::GetTypeInfo())) {
     _currentValue = result;
     currentExtractable(static_cast<QorExtractableI*>(ObjectOfValue(result)), *slot.getNode());
-    _currentValue.setType(result.getType());
+    _currentValue.setType(result.hasType() ? result.getType() : nullptr);
     return;
   }
   _currentValue = result;
