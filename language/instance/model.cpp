@@ -3,6 +3,7 @@
 #include "language/instance/model.h"
 
 #include "language/builder/factory.h"
+#include "language/builder/lexicographic.h"
 #include "language/builder/loader.h"
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
@@ -452,14 +453,8 @@ void QorKalModelI::exportEngineModel() {
 
 bool QorKalModelI::internalSolve() {
   QorAlgorithmI* algorithm = getAlgorithm();
-  // TEMPORARY: the factory's solve with the run's parameter sets is not built yet;
-  // the solver object solves with its own parameters.
-  long solved = algorithm->solve();
-  if (hasVorax()) {
-    QorAlgorithm::Status status = algorithm->getStatus();
-    return status == QorAlgorithm::Feasible || status == QorAlgorithm::Optimal;
-  }
-  return solved != 0;
+  if (hasVorax()) return voraxSolve(static_cast<QorVoraxI*>(algorithm));
+  return algorithm->solve() != 0;
 }
 
 bool QorKalModelI::solveAlgorithm() {

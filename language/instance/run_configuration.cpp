@@ -13,6 +13,17 @@
 #include "modelling/env/symbol.h"
 #include "src/data/data_source.h"
 
+namespace {
+
+// Data files named by paths are read by the data layer's file reader.
+QorKalDataFileReaderI* MakeDataFileReader(QorEnvI* env, const char* path, std::istream* stream) {
+  auto* reader = new (env) QorKalDataFileReaderI(env, path);
+  reader->setStream(stream);
+  return reader;
+}
+
+}  // namespace
+
 QorKalRunConfigurationI::QorKalRunConfigurationI(QorEnvI* env) : QorDestroyableI(env) {}
 
 QorKalRunConfigurationI::QorKalRunConfigurationI(QorKalModelDefinitionI& definition)
@@ -160,6 +171,7 @@ QorKalModelI* QorKalRunConfigurationI::makeKalModel() {
   QorVoraxI* solver = getVorax();
   QorKalModelI* model = new (_definition->getEnv()) QorKalVoraxModelI(getEnv(), _definition, solver, settings);
   QorKalResourceResolverI* resolver = settings->getResourceResolver();
+  if (!QorKalResourceResolverI::_dataFileReaderMaker) QorKalResourceResolverI::_dataFileReaderMaker = MakeDataFileReader;
   for (const char* path : _dataPaths) {
     QorKalDataSourceI* source = resolver->resolveDataSource(_basePath, path);
     _dataSources.push_back(source);
