@@ -85,7 +85,11 @@ bool LoadedModel::load() {
   }
   _loader->setDataSources(&_sources);
   _loader->setDataOnly(dataOnly);
-  _handler->tryCatch(new (&_env) VisitAction(&_env, *_definition->getAst(), *_loader));
+  try {
+    _handler->tryCatch(new (&_env) VisitAction(&_env, *_definition->getAst(), *_loader));
+  } catch (const QorKalUnhandledError&) {
+    stopped = true;  // a fatal data error ends the load, as in a model instance
+  }
   return true;
 }
 

@@ -51,6 +51,8 @@ class LoadedModel {
   LoadedModel& operator=(const LoadedModel&) = delete;
 
   bool dataOnly = false;
+  // Set when a fatal error (a data source's) ended the walk.
+  bool stopped = false;
 
   // Compiles, then visits the tree with the loader. False when compiling failed.
   bool load();

@@ -309,3 +309,95 @@ TEST(LoaderTasks, AnAssertOverAFailingElementReportsBoth) {
   EXPECT_TRUE(m.handler().has("Model assertion failed.")) << m.handler().all();
   EXPECT_GE(m.handler().count("error"), 2) << m.handler().all();
 }
+
+namespace {
+
+struct DataFault {
+  const char* data;
+  const char* message;  // the reported error
+  const char* intact;   // an element read correctly before the fault ("" for none)
+  bool fatal = true;    // the fault ends the data source and the load
+};
+
+const DataFault kDataFaults[] = {
+    {"n = \"x\"; c = [1, 2]; S = {}; d = [];\n", "Data item \"x\" unexpected for \"int\".", ""},
+    {"n = 2; c = [1, 2, 3]; S = {}; d = [];\n", "Invalid array size, expecting 2.", "n"},
+    {"n = 2; c = [1, \"b\"]; S = {}; d = [];\n", "Data item \"b\" unexpected for \"float[R]\".", "n"},
+    {"n = 2; c = [1, 2]; S = {3}; d = [];\n", "Data item \"3\" unexpected for \"{string}\".", "c"},
+    {"n = 2; c = [1, 2]; S = {\"a\"}; d = [1, 2];\n", "Invalid array size, expecting 1.", "S"},
+    {"n = 2; c = [1, 2]; S = {\"a\"}; d = [1]; m = 4;\n", "Element \"m\" not defined.", "d"},
+    {"n = 2; c = [1, 2]; S = {\"a\"}; d = [1]; n = 3;\n", "Data element \"n\" has already been set.", "d"},
+    {"n = 2; c = [1, 2]; S = {\"a\"}; d = [1]\n", "Data parsing error", "c", false},
+};
+
+}  // namespace
+
+TEST(LoaderData, DataFaultsAreReportedAndEndTheDataSource) {
+  const char* model =
+      "int n = ...;\n"
+      "range R = 1..n;\n"
+      "float c[R] = ...;\n"
+      "{string} S = ...;\n"
+      "int d[S] = ...;\n"
+      "minimize 0;\n";
+  for (const DataFault& f : kDataFaults) {
+    LoadedModel m(model, {f.data});
+    ASSERT_TRUE(m.load()) << f.data;
+    EXPECT_EQ(m.stopped, f.fatal) << f.data;
+    EXPECT_EQ(m.handler().count("error"), 1) << f.data << m.handler().all();
+    EXPECT_TRUE(m.handler().has(f.message)) << f.data << m.handler().all();
+    if (*f.intact) EXPECT_EQ(m.errorOf(f.intact), "") << f.data;
+    // Nothing after a fatal fault was built.
+    if (f.fatal) EXPECT_EQ(m.loader().getObjective(), nullptr) << f.data;
+  }
+}
+
+TEST(LoaderData, ElementsWithoutTheirDataCannotBeRead) {
+  LoadedModel m("int n = ...;\nint k = n + 1;\n");
+  m.settings().setUndefinedDataError(0);
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  EXPECT_NE(m.errorOf("n"), "");
+  EXPECT_NE(m.errorOf("k"), "");
+}
+
+TEST(LoaderData, GarbledDataGivesErrorsNeverACrash) {
+  const char* model =
+      "int n = ...;\n"
+      "range R = 1..n;\n"
+      "float c[R] = ...;\n"
+      "{string} S = ...;\n"
+      "int d[S] = ...;\n"
+      "float t = sum(i in R) c[i];\n"
+      "dvar float+ x[R];\n"
+      "minimize sum(i in R) c[i] * x[i];\n"
+      "subject to { forall(i in R) x[i] >= 1; }\n";
+  const std::string good = "n = 3; c = [1.5, 2, 4]; S = {\"a\", \"b\"}; d = [10, 20];\n";
+  const char alphabet[] = "0123456789;,=[]{}()\"#:. -+nScdxe\n";
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 150; ++round) {
+    std::string data = good;
+    int edits = 1 + next() % 4;
+    for (int e = 0; e < edits; ++e) {
+      size_t at = next() % data.size();
+      switch (next() % 3) {
+        case 0:
+          data[at] = alphabet[next() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          data.erase(at, 1 + next() % 3);
+          break;
+        default:
+          data.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
+      }
+      if (data.empty()) data = ";";
+    }
+    LoadedModel m(model, {data});
+    ASSERT_TRUE(m.load()) << data;
+    for (const char* name : {"n", "c", "S", "d", "t", "x"}) m.errorOf(name);
+  }
+}
