@@ -97,7 +97,14 @@ QorEvalExprI* bodyInScope(QorAdvModelEvaluatorI* ev, const QorComprehensionI* c,
   node = static_cast<QorEvalComprehensionNodeI*>(QorEvalChild(ev, c));
   QorEvalNormalizer* normalizer = ev->getNormalizer();
   QorEvalNormalizer::State state = normalizer->pushState(node);
-  ev->extract(body);
+  // The scope is closed on the failure path too, so that a later extraction
+  // does not see this comprehension's indexes.
+  try {
+    ev->extract(body);
+  } catch (...) {
+    normalizer->popState(state);
+    throw;
+  }
   normalizer->popState(state);
   return ev->getExpr(body);
 }

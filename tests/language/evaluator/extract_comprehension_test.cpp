@@ -137,6 +137,25 @@ TEST_F(ExtractComprehensionTest, SumOfProductsOfDataAndVariables) {
   EXPECT_DOUBLE_EQ(n->getUB(), 82.5);
 }
 
+TEST_F(ExtractComprehensionTest, TheGroundFormOfASumOfProductsIsTheLinearSumWrittenOut) {
+  // sum(i in I : i >= 2) c[i] * x[i] == 3 x2 + 4.5 x3 + 6 x4 + 7.5 x5
+  QorIntIndex i = index("i");
+  QorNumExprArg body = QorNumExprArg(c.make(at(i)).getImpl()) * QorNumExprArg(x.make(at(i)).getImpl());
+  QorNumExprArg sum = QorAggregatedSum(over(i, atLeast(i, 2)), body);
+  QorEvalNumExprI* n = num(sum);
+  ASSERT_TRUE(n->hasSubstitutionExpr(1));
+  QorNumExprI* ground = n->getSubstitutionAsNumExpr();
+  ASSERT_NE(ground, nullptr);
+  ASSERT_EQ(ground->getTypeInfo(), QorNumLinTermI::GetTypeInfo());
+  std::map<const QorNumVarI*, double> coefs;
+  for (QorNumLinExprTermI* t = static_cast<QorNumLinTermI*>(ground)->getFirstTerm(); t; t = t->getNext())
+    coefs[t->getVar()] += t->getCoef();
+  std::map<const QorNumVarI*, double> expected;
+  for (long k = 2; k <= 5; ++k) expected[vars[k - 1].getImpl()] = 1.5 * static_cast<double>(k);
+  EXPECT_EQ(coefs, expected);
+  EXPECT_EQ(static_cast<QorNumLinTermI*>(ground)->getNumConstant(), 0.0);
+}
+
 TEST_F(ExtractComprehensionTest, IntegerSumOverARangeExpression) {
   // sum(i in 2..n) b[i] with n = 4: 8 + 7 + 0.
   QorIntIndex i = index("i");
@@ -209,6 +228,19 @@ TEST_F(ExtractComprehensionTest, AFilterOnAnOuterIndexStaysInScope) {
   QorEvalNumExprI* n = num(outer);
   EXPECT_DOUBLE_EQ(n->getLB(), 82.5);
   EXPECT_DOUBLE_EQ(n->getUB(), 82.5);
+}
+
+TEST_F(ExtractComprehensionTest, AnIndexOutsideItsSumIsOutOfScopeEvenAfterAFailedBody) {
+  QorIntIndex i = index("i");
+  // A sum over i whose body cannot be extracted.
+  QorIntExprArg bad = QorAggregatedSum(over(i), QorIntExprArg(new (e()) QorIntModuloCstI(e(), i.getImpl(), 2)));
+  EXPECT_THROW(node(bad), QorAlgorithm::ExtractFailure);
+  // A filter on i outside any sum over i is out of scope: the failed sum left
+  // no binding of i behind.
+  QorIntIndex k = index("k");
+  auto* filter = new (e()) QorNumGeI(e(), k.getImpl(), i.getImpl());
+  QorNumExprArg outside = QorAggregatedSum(over(k, filter), QorNumExprArg(c.make(at(k)).getImpl()));
+  EXPECT_THROW(node(outside), QorGenerator::OutOfScope);
 }
 
 }  // namespace
