@@ -31,7 +31,7 @@ class QorEvalForallI : public QorEvalConstraintI {
   // Merges a forall directly in the body into this one's comprehension (one
   // level per call); the inner generators become the innermost loops.
   void mergeNested();
-  void normalize(QorEvalNormalizer&) override {}
+  void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
   void accept(QorEvalExprVisitor*) const override {}
 
   QorEvalHomomorphismI engine;
@@ -53,7 +53,7 @@ class QorEvalIntAggregateExprI : public QorEvalIntExprI {
   // The ground modelling expression: a sum, product, minimum or maximum of
   // the bodies' values or ground expressions.
   QorIntExprI* getSubstitutionAsIntExpr() const override;
-  void normalize(QorEvalNormalizer&) override {}
+  void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
   void accept(QorEvalExprVisitor*) const override {}
 
   QorEvalHomomorphismI engine;
@@ -76,7 +76,7 @@ class QorEvalNumAggregateExprI : public QorEvalFloatExprI {
   void mergeNested();
   bool hasSubstitutionExpr(long) const override { return kind >= 0 && kind <= 3; }
   QorNumExprI* getSubstitutionAsNumExpr() const override;
-  void normalize(QorEvalNormalizer&) override {}
+  void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
   void accept(QorEvalExprVisitor*) const override {}
 
   QorEvalHomomorphismI engine;

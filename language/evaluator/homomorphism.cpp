@@ -7,6 +7,7 @@
 #include "modelling/collections/iterator.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "language/evaluator/normalizer.h"
 
 const QorHomomorphismErrorHandlerI* QorHomomorphismErrorHandlerI::current = nullptr;
 
@@ -96,7 +97,10 @@ bool QorEvalHomomorphismI::execute() {
   failed = 0;
   running = 1;
   QorEvalState state = evaluator->pushState(comprehensionNode);
-  if (state.level == 0) normalizeBody();
+  if (state.level == 0 && !bodyNormalized) {
+    normalizeBody();
+    bodyNormalized = 1;
+  }
   const long n = comprehensionNode->getGeneratorCount();
   if (comprehensionNode->findInstantiation(-1, 0))
     while (comprehensionNode->findInstantiation(n - 1, n - 1)) {
@@ -132,7 +136,10 @@ void QorEvalHomomorphismI::overflowNotice(QorEvalHomomorphismOperatorI* op) {
 
 bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad) {
   QorEvalState state = evaluator->pushState(comprehensionNode);
-  if (state.level == 0) normalizeBody();
+  if (state.level == 0 && !bodyNormalized) {
+    normalizeBody();
+    bodyNormalized = 1;
+  }
   op->initialize();
   auto cleanup = [&] {
     op->terminate();
@@ -179,4 +186,43 @@ bool QorEvalHomomorphismI::acceptError(QorEvalHomomorphismOperatorI* op) {
     return false;
   }
   throw;
+}
+
+// --- normalisation ---
+
+QorEvalExprI* QorEvalHomomorphismI::getBodyNode() const {
+  if (bodyNode) return bodyNode;
+  return body ? evaluator->getExpr(body) : nullptr;
+}
+
+void QorEvalHomomorphismI::normalizeBody() {
+  QorEvalExprI* node = getBodyNode();
+  if (!node) return;
+  QorEvalNormalizer* n = evaluator->getNormalizer();
+  long savedBody = n->bodyFlag;
+  n->bodyFlag = 1;
+  QorEvalNormalizer::State state = n->pushState(comprehensionNode);
+  try {
+    // A constant aggregate body has nothing left to place.
+    if (!node->isConst()) node->normalize(*n);
+  } catch (...) {
+    n->popState(state);
+    n->bodyFlag = savedBody;
+    throw;
+  }
+  n->popState(state);
+  n->bodyFlag = savedBody;
+}
+
+void QorEvalHomomorphismI::normalize() {
+  QorEvalNormalizer* n = evaluator->getNormalizer();
+  n->reset(comprehension);
+  comprehensionNode->normalize(*n);
+}
+
+void QorEvalHomomorphismI::normalize(QorEvalNormalizer& n) {
+  if (n.bodyFlag || n.lenientScope)
+    normalizeBody();
+  else
+    comprehensionNode->normalize(n);
 }

@@ -92,8 +92,15 @@ class QorEvalHomomorphismI : public QorEvalExprI {
   bool execute(QorEvalHomomorphismOperatorI* op, long substituteBody, long unused);
   bool internalEvaluate(QorEvalHomomorphismOperatorI* op, long unused);
   virtual void end() {}
-  virtual void normalizeBody() {}
-  void normalize(QorEvalNormalizer&) override {}
+  // The body in the scope of the comprehension (nested engines follow).
+  virtual void normalizeBody();
+  // From scratch with the evaluator's normaliser.
+  void normalize();
+  // Reached from an enclosing node: the body while a body or a lenient
+  // scope is being normalised, the comprehension otherwise.
+  void normalize(QorEvalNormalizer& normalizer) override;
+  // The node of the body (the given one, or the evaluator's node of body).
+  QorEvalExprI* getBodyNode() const;
   void accept(QorEvalExprVisitor*) const override {}
 
   QorExtractableI* comprehension;
@@ -103,6 +110,7 @@ class QorEvalHomomorphismI : public QorEvalExprI {
   QorEvalExprI* bodyNode;
   long failed;
   long running;
+  long bodyNormalized = 0;
 
  private:
   bool run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad);
