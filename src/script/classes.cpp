@@ -210,7 +210,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptNamedClass(env, S::CLASS_QorTuple, nullptr),
       new QorKalScriptConstraintClass(env),
       new QorKalScriptObjectiveClass(env),
-      new QorKalScriptNamedClass(env, S::CLASS_QorKalSettings, nullptr),
+      new QorKalScriptSettingsClass(env),
       new QorKalScriptMainNamedClass(env, S::CLASS_QorKalDataOutputString, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorIntervalVar, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorIntervalSequenceVar, nullptr),
@@ -274,6 +274,8 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
       return (QijStatus)factory->makeMainValue(*model, result);
     case 2:
       return number(_vm, 0, result);
+    case 3:
+      return (QijStatus)factory->makeClassValue(CLASS_QorKalSettings, model->getSettings(), nullptr, nullptr, result);
     default:
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   }
@@ -824,4 +826,27 @@ QijStatus QorKalScriptObjectiveClass::getPropertyValue(const QijHSymbolPtr& name
 QijStatus QorKalScriptObjectiveClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
                                                  QijHValuePtr&) {
   return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+// ---- settings ----
+
+const char* QorKalScriptSettingsClass::getName() { return CLASS_QorKalSettings; }
+
+const char** QorKalScriptSettingsClass::getPropertyNames() {
+  static const char* names[] = {PROP_PROFILER_ROOT_NODE, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptSettingsClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
+                                                      QijHValuePtr& result) {
+  innerOf(object)->factory->saveCurrentLineNo();
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  // Profile trees are not shown to scripts in this version.
+  result = _vm->_null;
+  return QIJ_STAT_OK;
+}
+
+QijHCppProxy* QorKalScriptSettingsClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return new QorKalScriptHSettings(_vm, object, this);
 }

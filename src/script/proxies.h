@@ -10,6 +10,7 @@
 #include "language/messages/messages.h"
 #include "language/types/value.h"
 #include "modelling/env/exceptions.h"
+#include "script/runtime/hobject.h"
 #include "script/runtime/hproxy.h"
 #include "script/runtime/vm.h"
 
@@ -759,6 +760,38 @@ public:
   const char* getClassName() const override { return "QorKalScriptHVorax"; }
   QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+};
+
+// Host value of run settings: every language setting is a property.
+class QorKalScriptHSettings : public QorKalScriptHProxy {
+public:
+  QorKalScriptHSettings(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls);
+  const char* getClassName() const override { return "QorKalScriptHSettings"; }
+  class QorKalSettingTable* getSettingTable() const;
+  QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
+  QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+  QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
+  void setListAll(long on) { _listAll = on; }
+  long getListAll() const { return _listAll; }
+
+private:
+  long _listAll = 0;
+};
+
+// A number that prints as a name: the value of an enumerated setting.
+class QorKalScriptHEnum : public QijHObjectObject {
+public:
+  QorKalScriptHEnum(QijVirtualMachine* vm, const QijHStringPtr& name, const QijHNumberPtr& number);
+  void map(QijMapFn fn) override;
+  const char* getClassName() const override { return "QorKalScriptHEnum"; }
+  void getTypeOf(QijHStringPtr& result) override;
+  QijStatus toNumber(double& result) override;
+  QijStatus toStringDefault(QijHStringPtr& result) override;
+  QijStatus toString(QijHStringPtr& result) override { return toStringDefault(result); }
+
+private:
+  QijHStringPtr _name;
+  QijHNumberPtr _number;
 };
 
 // Installs the script layer's services in the run settings and the scripting

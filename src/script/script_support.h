@@ -148,6 +148,13 @@ class QorKalScriptObjectiveClass : public QorKalScriptSuperClass {
                        QijHValuePtr& result) override;
 };
 
+class QorKalScriptSettingsClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptSettingsClass, QorKalScriptSuperClass)
+  const char** getPropertyNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
 // A registered class with a name only: the classes whose objects this build
 // does not make yet (tuples, scheduling, engines, iterators, settings).
 class QorKalScriptNamedClass : public QorKalScriptSuperClass {

@@ -14,6 +14,7 @@
 #include "language/instance/solution_getter.h"
 #include "language/messages/message.h"
 #include "language/run/settings.h"
+#include "language/messages/settings_table.h"
 #include "language/types/type.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
@@ -811,4 +812,182 @@ QijStatus QorKalScriptHVorax::setNamedProperty(const QijHSymbolPtr& name, const 
   if (s != QIJ_STAT_NOT_FOUND) return s;
   auto* vorax = static_cast<QorVoraxI*>(getObject());
   return QorKalScriptVoraxSetParam(_vm, vorax, name, value);
+}
+
+// ---- settings ----
+
+namespace {
+
+class SettingsPropIterator : public QijHPropIterator {
+public:
+  SettingsPropIterator(QijVirtualMachine* vm, const QorKalSettingTable* table, long listAll)
+      : QijHPropIterator(vm), _table(table), _listAll(listAll) {}
+  const char* getClassName() const override { return "QorKalScriptHSettingsPropIterator"; }
+  QijStatus getNextProperty(QijHValuePtr& name) override {
+    if (!_table) return QIJ_STAT_NOT_FOUND;
+    for (++_position; _position < _table->getRowCount(); ++_position) {
+      const QorKalSettingTable::Entry& e = _table->getEntry(_position);
+      if (_listAll || (e.name[0] != '_' && !_table->isDefaultValue(_position))) break;
+    }
+    if (_position >= _table->getRowCount()) return QIJ_STAT_NOT_FOUND;
+    name = new QijHString(_vm, _table->getEntry(_position).name);
+    return QIJ_STAT_OK;
+  }
+
+private:
+  const QorKalSettingTable* _table;
+  long _listAll;
+  int64_t _position = -1;
+};
+
+}  // namespace
+
+QorKalScriptHEnum::QorKalScriptHEnum(QijVirtualMachine* vm, const QijHStringPtr& name, const QijHNumberPtr& number)
+    : QijHObjectObject(vm), _name(name), _number(number) {}
+
+void QorKalScriptHEnum::map(QijMapFn fn) {
+  QijHObjectObject::map(fn);
+  fn(&_name);
+  fn(&_number);
+}
+
+void QorKalScriptHEnum::getTypeOf(QijHStringPtr& result) { result = _vm->_typeNumber; }
+
+QijStatus QorKalScriptHEnum::toNumber(double& result) { return _number->toNumber(result); }
+
+QijStatus QorKalScriptHEnum::toStringDefault(QijHStringPtr& result) {
+  if (_name) {
+    result = _name;
+    return QIJ_STAT_OK;
+  }
+  return _number->toString(result);
+}
+
+QorKalScriptHSettings::QorKalScriptHSettings(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QorKalSettingTable* QorKalScriptHSettings::getSettingTable() const {
+  auto* settings = static_cast<QorKalSettingsI*>(getObject());
+  if (!settings) throw QorKalAssertFailed("src/script/values", __LINE__);
+  return &settings->getSettingTable();
+}
+
+QijStatus QorKalScriptHSettings::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
+  if (!getPointer()) return returnDeletedObjectError();
+  QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  QorKalSettingTable* table = getSettingTable();
+  std::string name(symbol->getName(), symbol->getLength());
+  int64_t index = table->getIndexOrNull(name.c_str());
+  if (index < 0) {
+    if (name != QorKalScriptSuperClass::PROP_ALL) return QIJ_STAT_NOT_FOUND;
+    QorKalScriptFactory* factory = getFactory();
+    auto* all = static_cast<QorKalScriptHSettings*>(
+        getProxyClass()->makeCppProxyU(factory->newInner(getInner()->object, nullptr)));
+    all->setListAll(1);
+    result = all;
+    return QIJ_STAT_OK;
+  }
+  const QorKalSettingTable::Entry& e = table->getEntry(index);
+  switch (e.type) {
+    case QorKalSettingTable::BOOL:
+      result = _vm->getBoolean(table->getIntValue(index) != 0);
+      return QIJ_STAT_OK;
+    case QorKalSettingTable::INT:
+      _vm->getNumber((double)table->getIntValue(index), result);
+      return QIJ_STAT_OK;
+    case QorKalSettingTable::NUM:
+      _vm->getNumber(table->getNumValue(index), result);
+      return QIJ_STAT_OK;
+    case QorKalSettingTable::STRING: {
+      const char* text = table->getStringValue(index);
+      if (text)
+        result = new QijHString(_vm, text);
+      else
+        result = _vm->_null;
+      return QIJ_STAT_OK;
+    }
+    case QorKalSettingTable::ENUM: {
+      const char* valueName = table->getPossibleValue(index);
+      QijHStringPtr n;
+      if (valueName) n = new QijHString(_vm, valueName);
+      QijHValuePtr number = _vm->makeNumber((double)table->getIntValue(index));
+      result = new QorKalScriptHEnum(_vm, n, QijHNumberPtr(number));
+      return QIJ_STAT_OK;
+    }
+    default:
+      return QIJ_STAT_NOT_FOUND;
+  }
+}
+
+QijStatus QorKalScriptHSettings::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
+  if (!getPointer()) return returnDeletedObjectError();
+  QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  QorKalSettingTable* table = getSettingTable();
+  std::string name(symbol->getName(), symbol->getLength());
+  int64_t index = table->getIndexOrNull(name.c_str());
+  if (index < 0) return _vm->returnSetReadOnlyPropertyStatus(symbol, value);
+  QijCppProxyDesc& desc = *getProxyClass();
+  try {
+    switch (table->getEntry(index).type) {
+      case QorKalSettingTable::BOOL: {
+        int b = 0;
+        if (QijStatus st = desc.toCppBoolean(value, b)) return st;
+        table->propagateToErrorHandler(index, b);
+        table->checkDeprecated(index);
+        table->setBoolValue(index, b);
+        return QIJ_STAT_OK;
+      }
+      case QorKalSettingTable::INT: {
+        int i = 0;
+        if (QijStatus st = desc.toCppInt(value, i)) return st;
+        table->propagateToErrorHandler(index, i);
+        table->checkDeprecated(index);
+        table->setIntValue(index, i);
+        return QIJ_STAT_OK;
+      }
+      case QorKalSettingTable::NUM: {
+        double d = 0;
+        if (QijStatus st = desc.toCppDouble(value, d)) return st;
+        table->checkDeprecated(index);
+        table->setNumValue(index, d);
+        return QIJ_STAT_OK;
+      }
+      case QorKalSettingTable::STRING: {
+        if (value->getType() == QIJ_TYPE_NULL) {
+          table->setStringValue(index, nullptr);
+          return QIJ_STAT_OK;
+        }
+        char* text = nullptr;
+        if (QijStatus st = desc.toCppString(value, text)) return st;
+        table->setStringValue(index, text);
+        return QIJ_STAT_OK;
+      }
+      case QorKalSettingTable::ENUM: {
+        int i = 0;
+        if (value->getType() == QIJ_TYPE_NUMBER && value->toInt32(i) == QIJ_STAT_OK) {
+          table->setPossibleValue(index, (int64_t)i);
+        } else {
+          char* text = nullptr;
+          if (QijStatus st = desc.toCppString(value, text)) return st;
+          table->setPossibleValue(index, text);
+        }
+        return QIJ_STAT_OK;
+      }
+      default:
+        return QIJ_STAT_NOT_FOUND;
+    }
+  } catch (const QorKalException& e) {
+    auto* values = new QijValueArray(2);
+    (*values)[0] = new QijHString(_vm, name.c_str());
+    (*values)[1] = value;
+    const char* args[1] = {e.getKalMessage().getLocalized()};
+    return (QijStatus)returnError(QijHSymbolPtr(), QorKalMessages::KAL_EXCEPTION, args, 1, values);
+  }
+}
+
+QijStatus QorKalScriptHSettings::getPropIterator(QijHPropIteratorPtr& result) {
+  result = new SettingsPropIterator(_vm, getPointer() ? getSettingTable() : nullptr, _listAll);
+  return QIJ_STAT_OK;
 }
