@@ -5,7 +5,10 @@
 
 #include "extract_fixture.h"
 #include "language/evaluator/constraint_logic.h"
+#include "language/tuples/comprehension.h"
+#include "modelling/collections/range.h"
 #include "modelling/constraints/comparison.h"
+#include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/operators.h"
@@ -124,6 +127,24 @@ TEST_F(ExtractChangesTest, RenamingChangesNothing) {
   x.getImpl()->setName("renamed");
   EXPECT_FALSE(ev->modelChanged);
   EXPECT_EQ(ev->getExpr(x.getImpl()), xn);
+}
+
+TEST_F(ExtractChangesTest, ANoticeWithoutChangerMarksTheEvaluatorChanged) {
+  // forall(i in 1..3) x <= 5, then the bounds of one of its instances change.
+  QorIntIndex i(env, "i");
+  QorGeneratorI* g = i.getImpl()->within(QorIntRange(e(), 1, 3).getImpl());
+  QorComprehensionI* comp = QorComprehensionI::Make(e(), 1, &g);
+  QorConstraint forall = QorForAll(comp, QorConstraint(le(x.getImpl(), QorIntExpr(env, 5).getImpl())));
+  QorEvalExprI* n = node(forall);
+  ASSERT_NE(n, nullptr);
+  auto* instance = new (e()) QorForAllRangeI(e(), static_cast<QorForAllI*>(forall.getImpl()), 0);
+  QorSetForAllRangeBounds notice(instance, 0, 1);
+  EXPECT_TRUE(ev->apply(notice, forall.getImpl()));
+  EXPECT_TRUE(ev->modelChanged);
+  EXPECT_THROW(ev->getExpr(forall.getImpl()), QorAlgorithm::Exception);
+  ev->clear();
+  EXPECT_FALSE(ev->modelChanged);
+  EXPECT_EQ(ev->getExpr(forall.getImpl()), nullptr);
 }
 
 }  // namespace
