@@ -1,5 +1,6 @@
 // Extractors of generators, comprehensions, aggregates and forall.
 #include "language/evaluator/comprehension_aggregates.h"
+#include "language/evaluator/extract_aggregate_ct.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/generators.h"
 #include "language/evaluator/homomorphism.h"
@@ -132,6 +133,13 @@ QorEvalExprI* forall(QorAdvModelEvaluatorI* ev, const QorForAllI* f) {
   return result;
 }
 
+// and/or of a constraint over a comprehension.
+QorEvalExprI* aggregateConstraint(QorAdvModelEvaluatorI* ev, const QorAggregateConstraintI* a) {
+  QorEvalComprehensionNodeI* node = nullptr;
+  QorEvalExprI* body = bodyInScope(ev, a->getComprehension(), a->getBody(), node);
+  return QorEvalMake<QorEvalAggregateConstraintI>(ev, a, node, static_cast<QorEvalConstraintI*>(body));
+}
+
 }  // namespace
 
 void QorEvalRegisterComprehensionExtractors(QorEvalExtractorTable& t) {
@@ -143,4 +151,5 @@ void QorEvalRegisterComprehensionExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorIntCollectionExprGeneratorI, intExprGenerator>(t);
   QorEvalRegisterExtractor<QorNumCollectionExprGeneratorI, numExprGenerator>(t);
   QorEvalRegisterExtractor<QorNumCollectionGeneratorI, numCollectionGenerator>(t);
+  QorEvalRegisterExtractor<QorAggregateConstraintI, aggregateConstraint>(t);
 }

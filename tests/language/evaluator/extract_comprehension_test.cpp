@@ -243,4 +243,28 @@ TEST_F(ExtractComprehensionTest, AnIndexOutsideItsSumIsOutOfScopeEvenAfterAFaile
   EXPECT_THROW(node(outside), QorGenerator::OutOfScope);
 }
 
+TEST_F(ExtractComprehensionTest, AggregateConstraintsAreDecidedOverTheirInstantiations) {
+  // and/or(i in I) b[i] >= limit, with b = 9, 8, 7, 0, 5.
+  struct Case {
+    bool isAnd;
+    double limit;
+    double truth;
+  };
+  for (Case k : {Case{true, 0, 1}, Case{true, 1, 0}, Case{false, 9, 1}, Case{false, 10, 0}}) {
+    QorIntIndex i = index("i");
+    QorConstraint body = (QorIntExprArg(b.make(at(i)).getImpl()) >= k.limit);
+    QorConstraint aggregate = k.isAnd ? QorAggregatedAnd(over(i), body) : QorAggregatedOr(over(i), body);
+    QorEvalNumExprI* n = num(aggregate);
+    EXPECT_EQ(n->getLB(), k.truth) << k.isAnd << " " << k.limit;
+    EXPECT_EQ(n->getUB(), k.truth) << k.isAnd << " " << k.limit;
+  }
+  // Over no instantiation an and holds and an or does not.
+  QorIntIndex j = index("j");
+  QorConstraint never = (QorIntExprArg(b.make(at(j)).getImpl()) >= 100.0);
+  EXPECT_EQ(num(QorAggregatedAnd(over(j, atLeast(j, 9)), never))->getLB(), 1);
+  QorIntIndex m = index("m");
+  QorConstraint always = (QorIntExprArg(b.make(at(m)).getImpl()) >= 0.0);
+  EXPECT_EQ(num(QorAggregatedOr(over(m, atLeast(m, 9)), always))->getUB(), 0);
+}
+
 }  // namespace
