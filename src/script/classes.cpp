@@ -22,6 +22,7 @@
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/num_expr.h"
@@ -474,6 +475,19 @@ QijStatus QorKalScriptVoraxClass::callMethod(const QijHSymbolPtr& name, int inde
     case 17:  // isMIP
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return boolean(_vm, vorax->isMIP(), result);
+    case 18:  // getNintVars
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->flush(1);
+      return number(_vm, vorax->getNIntCols(), result);
+    case 20:  // getNQCs
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return number(_vm, vorax->getVoraxNQCs(), result);
+    case 21:  // getNSOSs
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return number(_vm, vorax->getNSOS(), result);
+    case 27:  // getNMIPStarts
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return number(_vm, (double)vorax->getNMIPStarts(), result);
     case 62:
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return boolean(_vm, vorax->isDualFeasible(), result);
@@ -650,6 +664,51 @@ QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int
     if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
     c->clearAllCaches();
     return QIJ_STAT_OK;
+  }
+  if (index == 0 || index == 6) {  // add, remove
+    if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+    if (c->isIntSet()) {
+      int i = 0;
+      if (toCppInt(argv[0], i)) return QIJ_STAT_ERROR;
+      auto* set = static_cast<QorIntSetI*>(c);
+      if (index == 0)
+        set->add((QorInt)i);
+      else
+        set->remove((QorInt)i);
+      return QIJ_STAT_OK;
+    }
+    if (c->isNumSet()) {
+      double d = 0;
+      if (toCppDouble(argv[0], d)) return QIJ_STAT_ERROR;
+      auto* set = static_cast<QorNumSetI*>(c);
+      if (index == 0)
+        set->add((QorNum)d);
+      else
+        set->remove((QorNum)d);
+      return QIJ_STAT_OK;
+    }
+    if (c->isAnySet() || c->isSymbolSet()) {
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      auto* set = static_cast<QorAnySetI*>(c);
+      QorSymbolI* symbol = c->getEnv()->makeSymbol(text);
+      if (index == 0)
+        set->add(static_cast<QorAny>(symbol));
+      else
+        set->remove(static_cast<QorAny>(symbol));
+      return QIJ_STAT_OK;
+    }
+    throw QorKalInternal("unsupported collection type", "src/script/proxies");
+  }
+  if (index == 5) {  // clear
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    c->empty();
+    return QIJ_STAT_OK;
+  }
+  if (index >= 7 && index <= 9) {
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    bool answer = index == 7 ? c->isSortedAsc() : index == 8 ? c->isSortedDesc() : !c->isSortedAsc() && !c->isSortedDesc();
+    return boolean(_vm, answer, result);
   }
   return (QijStatus)QorKalScriptNotAvailable(_vm, name);
 }

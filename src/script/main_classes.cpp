@@ -425,6 +425,12 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       if (controller) controller->notifyEnd(*vorax);
       return endMainObject(this, object, [](void* o) { QorVorax(static_cast<QorVoraxI*>(o)).end(); });
+    case 32:  // getVersion
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return fromCppString(vorax->getVersion(), result);
+    case 38:  // getNUCs
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return fromCppDouble((double)vorax->getVoraxNUCs(), result);
     case 45:  // setDefaults
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       vorax->setDefaults();

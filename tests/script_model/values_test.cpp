@@ -123,3 +123,38 @@ TEST(ScriptValues, ModelMethodsOfTheMainBlock) {
   EXPECT_EQ("true false false\n4 4\nQorKalMain.QorKalModelDefinition true\n", m.out.str()) << m.handler->all();
   EXPECT_TRUE(m.handler->ok()) << m.handler->all();
 }
+
+TEST(ScriptValues, SetsChangeThroughTheirMethods) {
+  Instance m(
+      "{string} S = ...;\n"
+      "{int} I = ...;\n"
+      "execute {\n"
+      "  S.add(\"c\");\n"
+      "  S.remove(\"a\");\n"
+      "  I.add(5);\n"
+      "  writeln(S, \" \", S.size, \" \", I, \" \", I.contains(5), \" \", S.isOrdered(), \" \", S.isSorted());\n"
+      "  I.clear();\n"
+      "  writeln(I.size);\n"
+      "}\n");
+  m.addData("S = {\"a\" \"b\"};\nI = {1 2};\n");
+  m.instance->generate();
+  EXPECT_EQ("{\"b\" \"c\"} 2 {1 2 5} true true false\n0\n", m.out.str()) << m.handler->all();
+  EXPECT_EQ("", m.handler->all());
+}
+
+TEST(ScriptValues, SolverCountsAfterGeneration) {
+  Instance m(
+      "dvar int x in 0..10;\n"
+      "dvar float y;\n"
+      "maximize x + y;\n"
+      "subject to { x + y <= 3.5; y <= 1; }\n"
+      "main {\n"
+      "  thisKalModel.generate();\n"
+      "  writeln(vorax.getNcols(), \" \", vorax.getNrows(), \" \", vorax.getNintVars(), \" \", vorax.isMIP());\n"
+      "  writeln(vorax.getNMIPStarts(), \" \", vorax.getNSOSs(), \" \", vorax.getNQCs());\n"
+      "  vorax.solve();\n"
+      "  writeln(vorax.getObjValue(), \" \", thisKalModel.x + thisKalModel.y);\n"
+      "}\n");
+  EXPECT_EQ(0, m.instance->main()) << m.handler->all();
+  EXPECT_EQ("2 2 1 true\n0 0 0\n3.5 3.5\n", m.out.str()) << m.handler->all();
+}
