@@ -65,7 +65,7 @@ QorDiscreteDataCollectionArray DimensionsValueVisitor::getIndexer() {
   if (!_made) {
     QorEnvI* env = _loader.getFactory().getDataEnv();
     _indexSets = QorDiscreteDataCollectionArray(QorEnv(env), 0);
-    _indexValues = QorMapIndexArray(new (env) QorArrayI(env, 4, 16));
+    _indexValues = QorMapIndexArray(env, 0);
     _made = true;
   }
   if (!_dimensions) return _indexSets;
@@ -110,7 +110,7 @@ void DimensionsValueVisitor::visitDimension(const QorKalDimensionNode& dimension
     QorKalValue evaluated = _loader.getValue(*setNode);
     indexSet = AsCollection(factory.snapshotValue(evaluated));
     if (!indexSet) {
-      QorKalExceptionImpl error(QorKalMessages::CHECKER_INDEXER_TYPE, TypeNameOf(evaluated.getType()));
+      QorKalExceptionImpl error(QorKalMessages::CHECKER_INDEXER_TYPE, TypeNameOf(evaluated.hasType() ? evaluated.getType() : nullptr));
       error.setLocation(&_loader.getLocation(dimension));
       throw error;
     }
@@ -398,9 +398,33 @@ bool GetterConverts(QorKalSolutionGetterI* getter) {
   return getter->getBridge() ? getter->getBridge()->isConvertAllIntVars() : false;
 }
 
+// An index outside an array's index set, reported with the array's name.
+bool ConvertOutOfBound(QorKalErrorHandlerI& handler, const QorException& exception, const QorKalLocationI& location,
+                       long asWarning) {
+  auto* e = dynamic_cast<const QorMapOutOfBoundException*>(&exception);
+  if (!e) return false;
+  const QorAbstractMapI* map = e->getMap();
+  const char* name = map && map->getName() ? map->getName() : "Unnamed";
+  std::ostringstream index;
+  index.imbue(std::locale::classic());
+  try {
+    QorKalMapHelper::PrintIndex(index, e->getIndex(), 0);
+  } catch (const QorException&) {
+    index << "?";
+  }
+  QorKalMessageImpl message(QorKalMessages::LOADER_MAP_OUT_OF_BOUND, name, index.str());
+  if (asWarning) {
+    handler.warning(message, location);
+  } else {
+    handler.error(message, location);
+  }
+  return true;
+}
+
 }  // namespace
 
 void QorKalInstallArrayServices() {
+  QorKalErrorHandlerI::RegisterConverter(&ConvertOutOfBound);
   QorKalArrayInitializerMakers::Generate = &MakeGenerate;
   QorKalArrayInitializerMakers::DecisionVariables = &MakeDecisionVariables;
   QorKalArrayInitializerMakers::Functions = &MakeFunctions;
