@@ -295,6 +295,10 @@ TEST_F(FactoryTest, AlgorithmTypeIsRecordedOnce) {
 TEST_F(FactoryTest, AttachingAnotherModelEndsTheFormerOnesElements) {
   static std::vector<QorKalModelI*> ended;
   ended.clear();
+  // The model instance installs hooks of its own; stand-ins for two fake models.
+  auto savedInner = QorKalKorvelFactory::IsInnerModelHook;
+  auto savedEnd = QorKalKorvelFactory::EndModelElementsHook;
+  QorKalKorvelFactory::IsInnerModelHook = [](const QorKalModelI*) { return false; };
   QorKalKorvelFactory::EndModelElementsHook = [](QorKalModelI* m) { ended.push_back(m); };
   QorAlgorithmI* algorithm = f().getEvaluator();
   auto* first = reinterpret_cast<QorKalModelI*>(0x1000);
@@ -310,7 +314,8 @@ TEST_F(FactoryTest, AttachingAnotherModelEndsTheFormerOnesElements) {
   QorKalKorvelFactory::DetachKal(algorithm, second);
   EXPECT_FALSE(QorKalKorvelFactory::HasAttachedKal(algorithm));
   EXPECT_EQ(QorKalKorvelFactory::GetAttachedKal(algorithm), nullptr);
-  QorKalKorvelFactory::EndModelElementsHook = nullptr;
+  QorKalKorvelFactory::IsInnerModelHook = savedInner;
+  QorKalKorvelFactory::EndModelElementsHook = savedEnd;
 }
 
 // --- recording and ending ----------------------------------------------------------------------
