@@ -193,7 +193,7 @@ void QorKalModelI::releaseAll() {
   _settingsPaths = nullptr;
   _name = _path = nullptr;
   if (_changeListener) {
-    if (live) _changeListener->detachFromEnv();
+    _changeListener->detachFromEnv();
     delete _changeListener;
     _changeListener = nullptr;
   }

@@ -95,6 +95,28 @@ TEST(ModelLifecycle, CompileErrorsStopTheLoad) {
   EXPECT_THROW(t.instance->load(0), QorKalModelI::CannotLoad);
 }
 
+// The environment deletes an instance still registered with it, skipping
+// every step that would talk to objects it frees at once.
+TEST(ModelLifecycle, EndingTheEnvironmentEndsTheInstance) {
+  auto* env = new QorEnvI();
+  auto* handler = new (env) instancetest::KeepingHandler(env);
+  auto* settings = new (env) QorKalSettingsI(env, *handler);
+  std::istringstream text("float c = ...;\ndvar float+ a;\nmaximize a;\nsubject to { a <= c; }\n");
+  QorKalModelSourceI source(env, text, "m.mod");
+  auto* definition = new QorKalModelDefinitionI(source, *settings);
+  QorVorax vorax{QorEnv(env)};
+  std::ostringstream log; vorax.getImpl()->setOut(log);
+  auto* instance = new (env) QorKalVoraxModelI(env, definition, vorax.getImpl(), settings);
+  std::istringstream data("c = 3;\n");
+  auto* reader = new (env) QorKalDataFileReaderI(env, data, "d.dat");
+  instance->addDataSource(reader);
+  instance->generate();
+  EXPECT_TRUE(instance->solveAlgorithm());
+  vorax.getImpl()->clear();
+  delete definition;
+  delete env;  // ends the instance, its settings and the solver with it
+}
+
 std::string WriteFile(const std::string& name, const std::string& text) {
   std::string path = std::string(::testing::TempDir()) + name;
   std::ofstream(path) << text;
