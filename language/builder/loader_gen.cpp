@@ -326,7 +326,9 @@ void QorKalLoader::visitLabeled(const QorKalLabeledExpression& l) {
   QorKalModelDefinitionI* definition = _model ? _model->getModelDefinition() : nullptr;
   if (!label || !definition || !definition->hasElementDefinition(label)) return;
   _labelsUsed = true;
-  const QorKalType* type = labelled->getTypeOrNull() ? labelled->getTypeOrNull() : &QorKalType::CONSTRAINT;
+  // The label's own type: an array of constraints inside foralls.
+  const QorKalType* type = l.getTypeOrNull() ? l.getTypeOrNull() : labelled->getTypeOrNull();
+  if (!type) type = &QorKalType::CONSTRAINT;
   auto* initializer = new ZeroLabelInitializer(*this, *type, getLocation(*labelled->getNode()), label, &recorded);
   QorKalValue saved = _currentValue;
   resolve(label, initializer, false, 1);
