@@ -15,6 +15,7 @@
 #include "loader_fixture.h"
 #include "modelling/collections/range.h"
 #include "modelling/expr/num_expr.h"
+#include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
 
 using loadertest::LoadedModel;
@@ -99,6 +100,27 @@ TEST_F(MapHelperFill, EmptyArrayIsLeftAlone) {
   QorMapI* a = array(QorObjectBase::Int, 1, 0);
   EXPECT_TRUE(fill(a, g, indexes({QorKalObject(QorIntExprArg(i))}), QorKalObject(1L)));
   EXPECT_EQ(m.handler().count("error"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapHelperFill, ArraysOfModellingObjectsMustBeFilledWhole) {
+  QorGeneratorArray g = generators();
+  QorIntIndexI* i = index(1, 2, g);
+  auto* range = new (factory().getDataEnv()) QorIntRangeI(factory().getDataEnv(), 1, 3);
+  QorDiscreteDataCollectionArray sets(QorEnv(env()), 0);
+  sets.add(QorDiscreteDataCollection(range));
+  QorMapI* a = QorExtractableMap(QorEnv(env()), sets).getImpl();
+  sets.end();
+  a->setName("x");
+  auto* v = new (env()) QorNumVarI(env(), 0.0, 10.0, QORFLOAT);
+  QorNumExprArg item = 2.0 * QorNumExprArg(v);
+  EXPECT_FALSE(fill(a, g, indexes({QorKalObject(QorIntExprArg(i))}), QorKalObject(item)));
+  EXPECT_TRUE(m.handler().has("Array \"x\" partially initialized, expecting 3 items, found 2.")) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Invalid initialization expression for array item: x[2].")) << m.handler().all();
+  EXPECT_NE(a->getAtAbsoluteIndex(0).getPointer(), nullptr);
 }
 
 }  // namespace
