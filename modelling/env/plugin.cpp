@@ -116,6 +116,10 @@ void QorPlugInManager::addNotified(QorNotifiedPlugIn* p) {
   _notified = n;
 }
 
+QorNotifiedPlugIn::~QorNotifiedPlugIn() {
+  if (QorPlugInManager* m = getEnv() ? getEnv()->getPlugInManager() : nullptr) m->removeNotified(this);
+}
+
 void QorPlugInManager::removeNotified(QorNotifiedPlugIn* p) {
   QorEnvMutexScope lock(_env->getEnvMutex());
   for (Node** link = &_notified; *link; link = &(*link)->next) {

@@ -27,6 +27,8 @@ class QorNotifiedPlugIn : public QorPlugIn {
  public:
   explicit QorNotifiedPlugIn(QorEnvI* env, QorAlgorithmI* algorithm = nullptr)
       : QorPlugIn(env), _algorithm(algorithm) {}
+  // A plug-in deleted while still registered leaves the change broadcast first.
+  ~QorNotifiedPlugIn() override;
   virtual void apply(const QorChange& c, const QorExtractableI* e) = 0;
   virtual void removeAlgorithm(QorAlgorithmI*) {}
   QorAlgorithmI* getAlgorithm() const { return _algorithm; }
