@@ -1,6 +1,7 @@
 // Extractors of the arithmetic expressions: products, quotients, remainders,
 // minima and maxima of one expression and a constant or of two expressions.
 #include "language/evaluator/extract_common.h"
+#include "language/evaluator/extract_power_node.h"
 #include "language/evaluator/float_arith.h"
 #include "language/evaluator/int_nodes.h"
 #include "language/evaluator/leaf_nodes.h"
@@ -143,6 +144,34 @@ QorEvalExprI* extractNumWithCst(QorAdvModelEvaluatorI* ev, const X* o) {
   return QorEvalMake<FloatNode>(ev, QorEvalMutable(o), operand, QorEvalNumConst(ev, c, nullptr));
 }
 
+// x mod c and c mod x, as the remainder node with a shared constant.
+QorEvalExprI* extractIntModuloCst(QorAdvModelEvaluatorI* ev, const QorIntModuloCstI* o) {
+  auto* operand = QorEvalIntChild(ev, o->getExpr());
+  return QorEvalMake<QorEvalIntModuloI>(ev, QorEvalMutable(o), operand, QorEvalIntConst(ev, o->getCst(), o));
+}
+
+QorEvalExprI* extractIntRecModuloCst(QorAdvModelEvaluatorI* ev, const QorIntRecModuloCstI* o) {
+  auto* operand = QorEvalIntChild(ev, o->getExpr());
+  return QorEvalMake<QorEvalIntModuloI>(ev, QorEvalMutable(o), QorEvalIntConst(ev, o->getCst(), o), operand);
+}
+
+QorEvalExprI* extractNumPower(QorAdvModelEvaluatorI* ev, const QorNumPowerI* o) {
+  auto* base = QorEvalNumChild(ev, o->getLeft());
+  auto* exponent = QorEvalNumChild(ev, o->getRight());
+  return QorEvalMake<QorEvalFloatPowerI>(ev, QorEvalMutable(o), base, exponent);
+}
+
+// x ^ c and c ^ x.
+QorEvalExprI* extractNumPowerCst(QorAdvModelEvaluatorI* ev, const QorNumPowerCstI* o) {
+  auto* base = QorEvalNumChild(ev, o->getExpr());
+  return QorEvalMake<QorEvalFloatPowerI>(ev, QorEvalMutable(o), base, QorEvalNumConst(ev, o->getCst(), nullptr));
+}
+
+QorEvalExprI* extractNumRecPowerCst(QorAdvModelEvaluatorI* ev, const QorNumRecPowerCstI* o) {
+  auto* exponent = QorEvalNumChild(ev, o->getExpr());
+  return QorEvalMake<QorEvalFloatPowerI>(ev, QorEvalMutable(o), QorEvalNumConst(ev, o->getCst(), nullptr), exponent);
+}
+
 }  // namespace
 
 void QorEvalRegisterArithExtractors(QorEvalExtractorTable& t) {
@@ -165,4 +194,10 @@ void QorEvalRegisterArithExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorNumMaxI, extractNumBinary<QorEvalIntMaxI, QorEvalFloatMaxI, QorNumMaxI>>(t);
   QorEvalRegisterExtractor<QorNumMinCstI, extractNumWithCst<QorEvalIntMinI, QorEvalFloatMinI, QorNumMinCstI>>(t);
   QorEvalRegisterExtractor<QorNumMaxCstI, extractNumWithCst<QorEvalIntMaxI, QorEvalFloatMaxI, QorNumMaxCstI>>(t);
+  QorEvalRegisterExtractor<QorNumPowerI, extractNumPower>(t);
+  // Classes of this modelling layer that hold a constant operand of their own.
+  QorEvalRegisterExtractor<QorIntModuloCstI, extractIntModuloCst>(t);
+  QorEvalRegisterExtractor<QorIntRecModuloCstI, extractIntRecModuloCst>(t);
+  QorEvalRegisterExtractor<QorNumPowerCstI, extractNumPowerCst>(t);
+  QorEvalRegisterExtractor<QorNumRecPowerCstI, extractNumRecPowerCst>(t);
 }

@@ -26,7 +26,7 @@ class ExtractChangesTest : public ExtractTest {
   QorConstraintI* le(QorNumExprI* a, QorNumExprI* b) { return new (e()) QorNumLeI(e(), a, b); }
   QorConstraintI* truth(long v) { return new (e()) QorConstConstraintI(e(), v); }
   // A constraint that cannot be extracted: its operand has no extractor.
-  QorConstraintI* broken() { return le(new (e()) QorIntModuloCstI(e(), x.getImpl(), 2), y.getImpl()); }
+  QorConstraintI* broken() { return le(new (e()) UnregisteredIndexI(e(), "u"), y.getImpl()); }
   QorIntVar x, y;
 };
 

@@ -126,6 +126,20 @@ TEST_F(ExtractComprehensionTest, SumsOverGeneratorsWithFilters) {
   }
 }
 
+TEST_F(ExtractComprehensionTest, SumsWithRemainderFiltersAndPowers) {
+  // sum(i in I : i mod 2 == 0) c[i] = 3 + 6; sum(i in I) c[i] ^ 2 = 2.25 * 55
+  QorIntIndex i = index("i");
+  QorConstraintI* even = (QorIntExprArg(i) % 2L == 0.0).getImpl();
+  QorEvalNumExprI* evens = num(QorAggregatedSum(over(i, even), QorNumExprArg(c.make(at(i)).getImpl())));
+  EXPECT_DOUBLE_EQ(evens->getLB(), 9.0);
+  EXPECT_DOUBLE_EQ(evens->getUB(), 9.0);
+  QorIntIndex j = index("j");
+  auto* square = new (e()) QorNumPowerCstI(e(), c.make(at(j)).getImpl(), 2.0);
+  QorEvalNumExprI* squares = num(QorAggregatedSum(over(j), QorNumExprArg(square)));
+  EXPECT_DOUBLE_EQ(squares->getLB(), 123.75);
+  EXPECT_DOUBLE_EQ(squares->getUB(), 123.75);
+}
+
 TEST_F(ExtractComprehensionTest, SumOfProductsOfDataAndVariables) {
   QorIntIndex i = index("i");
   QorNumExprArg body = QorNumExprArg(c.make(at(i)).getImpl()) * QorNumExprArg(x.make(at(i)).getImpl());
@@ -233,7 +247,7 @@ TEST_F(ExtractComprehensionTest, AFilterOnAnOuterIndexStaysInScope) {
 TEST_F(ExtractComprehensionTest, AnIndexOutsideItsSumIsOutOfScopeEvenAfterAFailedBody) {
   QorIntIndex i = index("i");
   // A sum over i whose body cannot be extracted.
-  QorIntExprArg bad = QorAggregatedSum(over(i), QorIntExprArg(new (e()) QorIntModuloCstI(e(), i.getImpl(), 2)));
+  QorIntExprArg bad = QorAggregatedSum(over(i), QorIntExprArg(i) + QorIntExprArg(new (e()) UnregisteredIndexI(e(), "u")));
   EXPECT_THROW(node(bad), QorAlgorithm::ExtractFailure);
   // A filter on i outside any sum over i is out of scope: the failed sum left
   // no binding of i behind.

@@ -133,6 +133,17 @@ TEST_F(ExtractExprTest, MinimaAndMaximaPickIntegerNodesForIntegerOperands) {
   range(QorExtractable(m), 4, 10);
 }
 
+TEST_F(ExtractExprTest, RemaindersAndPowers) {
+  range(QorExtractable(new (e()) QorIntModuloCstI(e(), QorIntExpr(env, 17).getImpl(), 5)), 2, 2);
+  range(QorExtractable(new (e()) QorIntRecModuloCstI(e(), QorIntExpr(env, 5).getImpl(), 17)), 2, 2);
+  range(QorExtractable(new (e()) QorNumPowerCstI(e(), QorNumExpr(env, 1.5).getImpl(), 2.0)), 2.25, 2.25);
+  range(QorExtractable(new (e()) QorNumRecPowerCstI(e(), QorIntExpr(env, 3).getImpl(), 2.0)), 8, 8);
+  QorEvalNumExprI* open = num(QorExtractable(new (e()) QorNumPowerI(e(), z.getImpl(), QorIntExpr(env, 2).getImpl())));
+  EXPECT_FALSE(open->isBound());
+  EXPECT_THROW(num(QorExtractable(new (e()) QorNumPowerCstI(e(), QorNumExpr(env, -8.0).getImpl(), 0.5)))->getLB(),
+               QorInvalidExpression);
+}
+
 TEST_F(ExtractExprTest, QuotientsFoldZeroNumeratorsAndRejectZeroDivisors) {
   auto* reciprocal = new (e()) QorIntRecDivCstI(e(), y.getImpl(), 0);
   EXPECT_TRUE(node(reciprocal)->isConst());
@@ -255,14 +266,15 @@ TEST_F(ExtractExprTest, TheModelNodeListsItsMembersInOrderAndSharesChildren) {
 }
 
 TEST_F(ExtractExprTest, AClassWithoutExtractorFailsWithItsName) {
-  auto* modulo = new (e()) QorIntModuloCstI(e(), x.getImpl(), 3);
+  auto* unregistered = new (e()) UnregisteredIndexI(e(), "u");
   try {
-    node(modulo);
+    node(unregistered);
     FAIL() << "no failure";
   } catch (QorAlgorithm::ExtractFailure& failure) {
-    EXPECT_STREQ(failure.getMessage(), "QorIntModuloCstI");
+    EXPECT_STREQ(failure.getMessage(), "UnregisteredIndexI");
   }
-  EXPECT_FALSE(ev->uses(modulo));
+  EXPECT_FALSE(ev->uses(unregistered));
+  EXPECT_EQ(ev->getUseCount(unregistered->getId()), 0);
 }
 
 }  // namespace

@@ -9,6 +9,15 @@
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
 
+#include "language/tuples/comprehension.h"
+
+// A class that no extractor is registered for (its base has one).
+class UnregisteredIndexI : public QorIntIndexI {
+  QOR_RTTI_DECL(UnregisteredIndexI, QorIntIndexI)
+ public:
+  using QorIntIndexI::QorIntIndexI;
+};
+
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override { ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl()); }
