@@ -104,3 +104,10 @@ QorEvalConstraintI* QorEvalExtractRange(QorAdvModelEvaluatorI* evaluator, const 
                                         double ub, const QorNumExprI* expr) {
   return evaluator->extractRange(object, lb, ub, expr);
 }
+
+namespace {
+QorEvalSolutionValueReader solutionValueReader = nullptr;
+}
+
+void QorEvalSetSolutionValueReader(QorEvalSolutionValueReader reader) { solutionValueReader = reader; }
+QorEvalSolutionValueReader QorEvalGetSolutionValueReader() { return solutionValueReader; }

@@ -10,6 +10,8 @@
 #include "modelling/env/env.h"
 
 class QorNumExprI;
+class QorNumVarI;
+class QorModelEvaluatorSolutionGetterBaseI;
 class QorEvalConstraintI;
 
 // One handler class per modelling class: F builds the node of an X.
@@ -106,6 +108,15 @@ template <class T, class... Args>
 T* QorEvalMake(QorAdvModelEvaluatorI* evaluator, Args&&... args) {
   return QorEvalNew<T>(evaluator->nodeAllocator, evaluator, static_cast<Args&&>(args)...);
 }
+
+// Reads a decision variable's value in the solution an installed getter
+// stands for (integer variables through the integer reader). The layer that
+// installs solution getters on evaluators sets it; answers false when the
+// getter has no value for the variable.
+typedef bool (*QorEvalSolutionValueReader)(const QorModelEvaluatorSolutionGetterBaseI* getter, const QorNumVarI* var,
+                                           bool integer, double* value);
+void QorEvalSetSolutionValueReader(QorEvalSolutionValueReader reader);
+QorEvalSolutionValueReader QorEvalGetSolutionValueReader();
 
 inline QorExtractableI* QorEvalMutable(const QorExtractableI* object) {
   return const_cast<QorExtractableI*>(object);

@@ -145,8 +145,15 @@ QorEvalExprI* extractQuad(QorAdvModelEvaluatorI* ev, const Quad* q) {
 }
 
 QorEvalExprI* extractNumVar(QorAdvModelEvaluatorI* ev, const QorNumVarI* var) {
-  // TEMPORARY: the evaluator's solution getter has no value readers yet; the
-  // variable nodes are built in every case.
+  // With a solution installed, a variable is the constant of its value.
+  const QorModelEvaluatorSolutionGetterBaseI* getter = ev->getSolutionGetter();
+  QorEvalSolutionValueReader reader = QorEvalGetSolutionValueReader();
+  bool integer = var->getType() != QORFLOAT;
+  double value = 0;
+  if (getter && reader && reader(getter, var, integer, &value)) {
+    if (integer) return QorEvalIntConst(ev, static_cast<long>(value), var);
+    return QorEvalNumConst(ev, value, var);
+  }
   if (var->getType() == QORFLOAT) return QorEvalMake<QorEvalFloatVarI>(ev, var);
   return QorEvalMake<QorEvalIntVarI>(ev, var);
 }

@@ -50,6 +50,33 @@ TEST_F(ExtractExprTest, VariablesBecomeVariableNodesWithTheirBounds) {
   EXPECT_EQ(ev->getUseCount(x.getImpl()->getId()), 4);
 }
 
+// A solution in which every float variable is 2.5 and every other is 1.
+class FixedSolution : public QorModelEvaluatorSolutionGetterBaseI {
+ public:
+  explicit FixedSolution(QorEnvI* env) : QorModelEvaluatorSolutionGetterBaseI(env) {}
+  static bool read(const QorModelEvaluatorSolutionGetterBaseI*, const QorNumVarI*, bool integer, double* value) {
+    *value = integer ? 1.0 : 2.5;
+    return true;
+  }
+};
+
+TEST_F(ExtractExprTest, WithASolutionInstalledVariablesAreConstants) {
+  QorIntVar flag(env, 0, 1, "flag");
+  FixedSolution solution(e());
+  ev->setSolutionGetter(&solution);
+  QorEvalSetSolutionValueReader(&FixedSolution::read);
+  QorEvalNumExprI* zn = num(z);
+  QorEvalNumExprI* fn = num(flag);
+  QorEvalSetSolutionValueReader(nullptr);
+  ev->removeSolutionGetter(&solution);
+  EXPECT_TRUE(zn->isConst());
+  EXPECT_FALSE(zn->isInteger());
+  EXPECT_EQ(zn->getLB(), 2.5);
+  EXPECT_TRUE(fn->isConst());
+  EXPECT_TRUE(fn->isInteger());
+  EXPECT_EQ(fn->getLB(), 1);
+}
+
 TEST_F(ExtractExprTest, IntegerLinearSums) {
   QorIntExprArg single = 3 * x;
   EXPECT_TRUE(is<QorEvalIntTimesI>(node(single)));
