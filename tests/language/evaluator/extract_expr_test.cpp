@@ -6,6 +6,7 @@
 #include "extract_fixture.h"
 #include "language/evaluator/constraint_logic.h"
 #include "language/evaluator/constraint_num.h"
+#include "language/evaluator/extract_conditional.h"
 #include "language/evaluator/float_arith.h"
 #include "language/evaluator/float_nodes.h"
 #include "language/evaluator/int_nodes.h"
@@ -266,6 +267,26 @@ TEST_F(ExtractExprTest, ConditionalConstraintsWithAConstantConditionTakeOneBranc
     EXPECT_EQ(ev->uses(thenCt), takesThen) << condition;
     EXPECT_EQ(ev->uses(elseCt), !takesThen) << condition;
   }
+}
+
+TEST_F(ExtractExprTest, ConditionalNumbersFoldAConstantConditionAndTakeTheHullOtherwise) {
+  auto* owner = new (e()) QorIntIndexI(e(), "owner");
+  QorIntExprI* seven = icst(7);
+  // A constant condition of 1 gives the then-branch's node; the else-branch stays unextracted.
+  EXPECT_EQ(QorEvalExtractConditionalNumber(ev, owner, truth(1), seven, y.getImpl(), true), node(seven));
+  EXPECT_FALSE(extracted(y));
+  EXPECT_EQ(QorEvalExtractConditionalNumber(ev, owner, icst(2), x.getImpl(), seven, true), node(seven));
+  EXPECT_FALSE(extracted(x));
+  // An open condition: the hull of both branches.
+  auto* open = le(x.getImpl(), icst(3));
+  QorEvalExprI* n = QorEvalExtractConditionalNumber(ev, owner, open, icst(20), x.getImpl(), true);
+  ASSERT_TRUE(is<QorEvalConditionalIntExprI>(n));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(n)->getLB(), 0);
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(n)->getUB(), 20);
+  QorEvalExprI* f = QorEvalExtractConditionalNumber(ev, owner, open, z.getImpl(), fcst(-1.5), false);
+  ASSERT_TRUE(is<QorEvalConditionalNumExprI>(f));
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(f)->getLB(), -1.5);
+  EXPECT_EQ(static_cast<QorEvalNumExprI*>(f)->getUB(), 4.0);
 }
 
 TEST_F(ExtractExprTest, TheModelNodeListsItsMembersInOrderAndSharesChildren) {
