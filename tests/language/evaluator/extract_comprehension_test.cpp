@@ -18,6 +18,7 @@
 #include "modelling/collections/range.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/operators.h"
 
@@ -230,6 +231,50 @@ TEST_F(ExtractComprehensionTest, ForallInstantiationsMatchTheHandWrittenConstrai
     byHand.insert({vars[k - 1].getImpl(), right->getLB()});
   }
   EXPECT_EQ(expanded, byHand);
+}
+
+// forall(i in 1..2, j in 1..3 : j != i) v[i][j] <= y[i][j] over a two-dimensional
+// array of variables: four instantiations, each with its own variable and bound.
+TEST_F(ExtractComprehensionTest, ForallOverTwoIndexesOfATwoDimensionalVariableArray) {
+  QorDiscreteDataCollectionArray dims(env, 0);
+  dims.add(QorIntRange(e(), 1, 2));
+  dims.add(QorIntRange(e(), 1, 3));
+  QorNumVarMap v(env, dims);
+  std::map<std::pair<long, long>, const QorExtractableI*> cells;
+  for (long a = 1; a <= 2; ++a)
+    for (long b2 = 1; b2 <= 3; ++b2) {
+      QorNumVar var(env, 0.0, 100.0, QORFLOAT);
+      v.getAtAbsoluteIndex(a - 1).eltAtAbsoluteIndex(b2 - 1) = var;
+      cells[{a, b2}] = var.getImpl();
+    }
+  QorIntIndex i = index("i"), j = index("j");
+  QorGeneratorI* gens[2] = {i.getImpl()->within(QorIntRange(e(), 1, 2).getImpl()),
+                            j.getImpl()->within(QorIntRange(e(), 1, 3).getImpl())};
+  // j != i as (j <= i - 1) or (j >= i + 1)
+  auto* below = new (e()) QorNumLeI(e(), j.getImpl(), (QorIntExprArg(i) - 1).getImpl());
+  auto* above = new (e()) QorNumGeI(e(), j.getImpl(), (QorIntExprArg(i) + 1).getImpl());
+  auto* differ = new (e()) QorOrI(e());
+  differ->add(below);
+  differ->add(above);
+  gens[1]->suchThat(differ);
+  QorComprehensionI* comp = QorComprehensionI::Make(e(), 2, gens);
+  QorNumExprSubMapSubI* vij = v.make(at(i)).getImpl()->makeSubMap(at(j));
+  QorIntSubMapSubI* yij = y.make(at(i)).getImpl()->makeSubMap(at(j));
+  auto* body = new (e()) QorNumLeI(e(), vij, yij);
+  ASSERT_NE(node(QorForAll(comp, QorConstraint(body))), nullptr);
+  auto* vn = static_cast<QorEvalNumExprI*>(ev->getExpr(vij));
+  auto* yn = static_cast<QorEvalNumExprI*>(ev->getExpr(yij));
+  ASSERT_TRUE(is<QorEvalNumExprSubMapSubLastDimI>(vn));
+  ASSERT_TRUE(is<QorEvalIntSubMapSubLastDimI>(yn));
+  std::vector<std::pair<const QorExtractableI*, double>> seen, expected;
+  for (QorAdvModelEvaluator::Iterator it(ev, comp); it.ok(); ++it) {
+    ASSERT_TRUE(yn->isBound());
+    seen.push_back({vn->getSubstitutionAsNumExpr(), yn->getLB()});
+  }
+  for (long a = 1; a <= 2; ++a)
+    for (long b2 = 1; b2 <= 3; ++b2)
+      if (a != b2) expected.push_back({cells[{a, b2}], static_cast<double>(10 * a + b2)});
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ExtractComprehensionTest, AFilterOnAnOuterIndexStaysInScope) {
