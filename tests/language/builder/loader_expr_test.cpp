@@ -327,7 +327,7 @@ namespace {
 
 // A label written as an indexed name gives the constraint built for each
 // index the name of the label.
-TEST(LoaderGenerators, DISABLED_IndexedLabelNamesTheConstraintOfTheForall) {
+TEST(LoaderGenerators, IndexedLabelNamesTheConstraintOfTheForall) {
   LoadedModel m(
       "range S = 1..3;\ndvar float x[S];\nconstraint ct[S];\n"
       "subject to {\n  forall(s in S)\n    ct[s]: x[s] <= 10;\n}\n");
