@@ -3,7 +3,9 @@
 #include "language/arrays/map.h"
 #include "language/arrays/sub_map.h"
 #include "language/evaluator/extract_common.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/expr/num_expr.h"
+#include "modelling/expr/num_var.h"
 
 QorMapI* QorEvalSubMapLink::evaluatedMap() const { return parent ? parent->substitutionMap() : rootMap; }
 
@@ -107,18 +109,43 @@ double QorEvalNumSubMapExprI::getSubstitutionAsNum() { return link.item().getNum
 // --- arrays of expressions ---
 
 namespace {
-QorNumExprI* itemExpr(const QorEvalSubMapLink& link) {
+// The expression of the designated cell, null until every index is bound. A
+// cell without expression of an array of integer expressions gets, once, an
+// unconstrained non-negative integer variable; one of an array of float
+// expressions has no value.
+QorNumExprI* itemExpr(const QorEvalSubMapLink& link, const QorEvalExprI* node, bool integer) {
   if (!link.lastDim || !link.areIndexesBound()) return nullptr;
-  return static_cast<QorNumExprI*>(link.item().getPointer());
+  QorMapI* map = link.evaluatedMap();
+  long p = link.index->getAbsoluteIndex(map);
+  auto* x = static_cast<QorNumExprI*>(map->getAtAbsoluteIndex(p).getPointer());
+  if (x) return x;
+  if (!integer) throw QorModelEvaluator::Unbound(node->getExtractable());
+  QorIntVar var(QorEnv(map->getEnv()), 0, QorEvalIntInf);
+  map->setAtAbsoluteIndex(p, QorKalObject(var));
+  return var.getImpl();
+}
+
+// The value of a variable in an installed solution, when it can be read.
+bool solutionValue(const QorEvalExprI* node, QorNumExprI* x, bool integer, double& value) {
+  const QorModelEvaluatorSolutionGetterBaseI* getter = node->evaluator->getSolutionGetter();
+  QorEvalSolutionValueReader reader = QorEvalGetSolutionValueReader();
+  if (!getter || !reader || !x->isNumVar()) return false;
+  return reader(getter, static_cast<QorNumVarI*>(x), integer, &value);
 }
 }  // namespace
 
 QorEvalIntExprI* QorEvalIntExprSubMapExprI::itemNode() const {
-  QorNumExprI* x = itemExpr(link);
+  QorNumExprI* x = itemExpr(link, this, true);
   return x ? QorEvalIntChild(evaluator, x) : nullptr;
 }
 
 void QorEvalIntExprSubMapExprI::computeRange() {
+  double value;
+  QorNumExprI* x = itemExpr(link, this, true);
+  if (x && solutionValue(this, x, true, value)) {
+    min = max = static_cast<long>(value);
+    return;
+  }
   if (QorEvalIntExprI* node = itemNode()) {
     min = node->getMin();
     max = node->getMax();
@@ -138,17 +165,23 @@ void QorEvalIntExprSubMapExprI::setRangeInternal(long lo, long hi) {
 }
 
 QorIntExprI* QorEvalIntExprSubMapExprI::getSubstitutionAsIntExpr() const {
-  return static_cast<QorIntExprI*>(itemExpr(link));
+  return static_cast<QorIntExprI*>(itemExpr(link, this, true));
 }
 
-QorNumExprI* QorEvalIntExprSubMapExprI::getSubstitutionAsNumExpr() const { return itemExpr(link); }
+QorNumExprI* QorEvalIntExprSubMapExprI::getSubstitutionAsNumExpr() const { return itemExpr(link, this, true); }
 
 QorEvalNumExprI* QorEvalNumExprSubMapExprI::itemNode() const {
-  QorNumExprI* x = itemExpr(link);
+  QorNumExprI* x = itemExpr(link, this, false);
   return x ? QorEvalNumChild(evaluator, x) : nullptr;
 }
 
 void QorEvalNumExprSubMapExprI::computeRange() {
+  double value;
+  QorNumExprI* x = itemExpr(link, this, false);
+  if (x && solutionValue(this, x, false, value)) {
+    lb = ub = value;
+    return;
+  }
   if (QorEvalNumExprI* node = itemNode()) {
     lb = node->getLB();
     ub = node->getUB();
@@ -167,4 +200,4 @@ void QorEvalNumExprSubMapExprI::setRangeInternal(double lo, double hi) {
   ub = hi;
 }
 
-QorNumExprI* QorEvalNumExprSubMapExprI::getSubstitutionAsNumExpr() const { return itemExpr(link); }
+QorNumExprI* QorEvalNumExprSubMapExprI::getSubstitutionAsNumExpr() const { return itemExpr(link, this, false); }

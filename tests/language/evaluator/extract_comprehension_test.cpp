@@ -89,6 +89,26 @@ TEST_F(ExtractComprehensionTest, ConstantSubscriptsOfOneDimensionalArraysFoldToT
   EXPECT_THROW(node(c.make(at(7))), QorMapOutOfBoundException);
 }
 
+TEST_F(ExtractComprehensionTest, AnEmptyCellOfAnIntegerVariableArrayBecomesANonNegativeVariable) {
+  QorIntVarMap ivars(env, I);
+  QorIntVar first(env, 0, 3, "first");
+  ivars.at(1) = first;
+  QorEvalExprI* n = node(ivars.make(at(2)));
+  ASSERT_TRUE(is<QorEvalIntExprSubMapRootLastDimI>(n));
+  auto* cell = static_cast<QorEvalIntExprSubMapRootLastDimI*>(n);
+  EXPECT_EQ(cell->getMin(), 0);
+  EXPECT_EQ(cell->getMax(), QorEvalIntInf);
+  QorIntExprI* made = cell->getSubstitutionAsIntExpr();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->isNumVar());
+  EXPECT_EQ(ivars.at(2).getImpl(), made);
+  EXPECT_EQ(cell->getSubstitutionAsIntExpr(), made);
+  // A float array of expressions with an empty cell has no value there.
+  QorNumVarMap fvars(env, I);
+  QorEvalExprI* f = node(fvars.make(at(3)));
+  EXPECT_THROW(static_cast<QorEvalNumExprI*>(f)->getSubstitutionAsNumExpr(), QorModelEvaluator::Unbound);
+}
+
 TEST_F(ExtractComprehensionTest, TwoDimensionalArraysGiveARootAndALastDimensionSub) {
   QorIntSubMapExprI* root = y.make(at(2)).getImpl();
   QorIntSubMapSubI* cell = root->makeSubMap(at(3));
