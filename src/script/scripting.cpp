@@ -414,7 +414,12 @@ void QorKalScripting::clearModelPropertyCache(QorKalScriptingThunkInfo* record) 
 void QorKalScripting::includeScriptThunk(const QijHEnvironmentPtr& env, const char* path, bool internal) const {
   if (QorKalIsRunOnServer() && !QorKalCheckPathForCloud(path))
     throw QorKalExceptionImpl(QorKalMessages::CLOUD_UNSUPPORTED_ABSOLUTE_PATH, path, "includeScript");
-  std::istream* in = _model->resolveStream(path);
+  std::istream* in = nullptr;
+  try {
+    in = _model->resolveStream(path);
+  } catch (const QorKalException&) {
+    in = nullptr;
+  }
   if (!in) throw QorKalExceptionImpl(QorKalMessages::SCRIPTING_INCLUDE_FAILED, path);
   QijVirtualMachine* vm = getVM();
   QijPositionRecord record(0, 1, 0);
