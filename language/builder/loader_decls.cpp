@@ -16,6 +16,7 @@
 #include "modelling/collections/set.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/generator.h"
+#include "modelling/expr/num_expr.h"
 #include "modelling/objects/extractable.h"
 
 QorKalArrayInitializerMakers::GenerateMaker QorKalArrayInitializerMakers::Generate = nullptr;
@@ -329,37 +330,62 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
   const QorKalType* item = type.getItemType();
   if (!item) throw QorKalAssertFailed(__FILE__, __LINE__);
   // Set expressions over open items have no modelling-layer class yet: the
-  // listed values must be known now, and the set is data.
-  if (!items.isConstant()) throw QorKalInternal("set by extension over expressions", TypeName(type));
+  // listed values must be known now (ground), and the set is data.
   QorEnvI* env = _factory->getDataEnv();
+  const QorKalKorvelFactory& factory = *_factory;
+  auto groundExpr = [&](const QorKalObject& x) -> QorExtractableI* {
+    if (!(x.getType() & QorObjectBase::Object)) return nullptr;
+    auto* object = static_cast<QorExtractableI*>(x.getPointer());
+    if (!object || !object->isGround()) throw QorKalInternal("set by extension over expressions", TypeName(type));
+    return object;
+  };
+  auto intOf = [&](const QorKalObject& x) -> long {
+    if (QorExtractableI* e = groundExpr(x)) {
+      auto* ie = dynamic_cast<QorIntExprI*>(e);
+      if (!ie) throw QorKalAssertFailed(__FILE__, __LINE__);
+      return factory.evaluate(ie);
+    }
+    return x.getInt();
+  };
+  auto numOf = [&](const QorKalObject& x) -> double {
+    if (QorExtractableI* e = groundExpr(x)) {
+      if (auto* ie = dynamic_cast<QorIntExprI*>(e)) return (double)factory.evaluate(ie);
+      auto* ne = dynamic_cast<QorNumExprI*>(e);
+      if (!ne) throw QorKalAssertFailed(__FILE__, __LINE__);
+      return factory.evaluate(ne);
+    }
+    return x.getType() == QorObjectBase::Int ? (double)x.getInt() : x.getNum();
+  };
   QorDiscreteDataCollectionI* set = nullptr;
   long n = items.getSize();
+  try {
   if (item->isInt()) {
     auto* ints = new (env) QorIntSetI(env);
-    for (long i = 0; i < n; ++i) ints->add(items[i].getInt());
     set = ints;
+    for (long i = 0; i < n; ++i) ints->add(intOf(items[i]));
   } else if (item->isFloat()) {
     auto* nums = new (env) QorNumSetI(env);
-    for (long i = 0; i < n; ++i) {
-      QorKalObject x = items[i];
-      nums->add(x.getType() == QorObjectBase::Int ? (double)x.getInt() : x.getNum());
-    }
     set = nums;
+    for (long i = 0; i < n; ++i) nums->add(numOf(items[i]));
   } else if (item->isString()) {
     auto* symbols = new (env) QorAnySetI(env);
     symbols->setItemKind(QorDataCollection::SymbolSet);
+    set = symbols;
     for (long i = 0; i < n; ++i) {
       QorKalObject x = items[i];
-      if (x.getType() != QorObjectBase::Symbol) throw QorKalAssertFailed(__FILE__, __LINE__);
+      if (x.getType() != QorObjectBase::Symbol) throw QorKalInternal("set by extension over expressions", TypeName(type));
       auto* symbol = static_cast<QorSymbolI*>(x.getPointer());
       // Symbols of another environment are interned again in the data environment.
       symbols->add(env->makeSymbol(symbol->getName()));
     }
-    set = symbols;
   } else if (item->isTuple()) {
     throw QorKalInternal("tuple sets are not available", TypeName(type));
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+  } catch (...) {
+    delete set;  // not counted yet
+    throw;
   }
   long sense = toSortSense(type.getModifier());
   if (sense != QorDataCollection::Unsorted) set->sort((QorDataCollection::SortSense)sense);

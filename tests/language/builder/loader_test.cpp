@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "language/arrays/map.h"
 #include "language/builder/initializers.h"
@@ -400,4 +402,64 @@ TEST(LoaderData, GarbledDataGivesErrorsNeverACrash) {
     ASSERT_TRUE(m.load()) << data;
     for (const char* name : {"n", "c", "S", "d", "t", "x"}) m.errorOf(name);
   }
+}
+
+TEST(LoaderModel, VariablesAreNamedOnlyWhenTheSettingsAskForNames) {
+  for (long withNames : {0L, 1L}) {
+    LoadedModel m("dvar float x;\ndvar int y in 1..4;\n");
+    m.settings().setWithNames(withNames);
+    ASSERT_TRUE(m.load());
+    auto* x = m.object<QorNumVarI>("x");
+    ASSERT_NE(x, nullptr) << m.handler().all();
+    if (withNames)
+      EXPECT_STREQ(x->getName(), "x");
+    else
+      EXPECT_EQ(x->getName(), nullptr);
+  }
+}
+
+TEST(LoaderData, SetsByExtensionOfConstantsAndGroundExpressions) {
+  LoadedModel m(
+      "int k = 2;\n"
+      "{int} I = {1, k + 1, 5};\n"
+      "{float} F = {0.5, k};\n"
+      "{string} S = {\"x\", \"y\"};\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  auto* i = m.object<QorIntSetI>("I");
+  ASSERT_NE(i, nullptr) << m.handler().all();
+  ASSERT_EQ(i->getSize(), 3);
+  EXPECT_EQ(i->getIntValue(1), 3);
+  auto* f = m.object<QorNumSetI>("F");
+  ASSERT_NE(f, nullptr) << m.handler().all();
+  EXPECT_EQ(f->getSize(), 2);
+  EXPECT_DOUBLE_EQ(f->getNumValue(1), 2.0);
+  auto* s = m.object<QorAnySetI>("S");
+  ASSERT_NE(s, nullptr);
+  EXPECT_STREQ(s->getStringValue(0), "x");
+}
+
+TEST(LoaderCorpus, EveryCorpusModelLoadsWithoutACrash) {
+  // The compiler's corpus models, without their data: what the builder cannot
+  // do yet must surface as reported errors, and the walk always returns.
+  for (const char* name : {"constraints", "arrays", "dvars", "objectives", "ranges", "sets", "expressions",
+                           "aggregates", "forall_filters", "data_declarations", "scripts", "tuples", "templates",
+                           "scheduling"}) {
+    std::ifstream in(std::string(KAL_SOURCE_DIR) + "/tests/language/corpus/" + name + ".mod");
+    ASSERT_TRUE(in.good()) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    LoadedModel m(text.str());
+    EXPECT_TRUE(m.load()) << name << "\n" << m.handler().all();
+  }
+}
+
+TEST(LoaderCorpus, TheConstraintsModelBuildsEveryConstraint) {
+  std::ifstream in(std::string(KAL_SOURCE_DIR) + "/tests/language/corpus/constraints.mod");
+  std::stringstream text;
+  text << in.rdbuf();
+  LoadedModel m(text.str());
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+  EXPECT_EQ(m.model().getSize(), 9);
 }
