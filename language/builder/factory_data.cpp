@@ -6,9 +6,11 @@
 
 #include "language/builder/factory.h"
 #include "language/elements/map_helper.h"
+#include "language/evaluator/adv_evaluator.h"
 #include "language/messages/exceptions.h"
 #include "language/run/settings.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
@@ -302,8 +304,16 @@ C* settle(const QorKalKorvelFactory& f, C* result, bool owned, Clone clone) {
 }
 }  // namespace
 
-// TEMPORARY: the model evaluator does not evaluate set expressions yet; the
-// constant sets and the ranges with ground bounds are evaluated here.
+namespace {
+QorAdvModelEvaluator advEvaluator(QorModelEvaluatorI* evaluator) {
+  auto* adv = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator);
+  if (!adv) throw QorKalInternal("no model evaluator", __FILE__, __LINE__);
+  return QorAdvModelEvaluator(adv);
+}
+}  // namespace
+
+// Constant sets give their own set; a range standing for a set gives a set
+// of its values; any other set expression is evaluated by the model evaluator.
 QorIntCollectionI* QorKalKorvelFactory::evaluateSet(QorIntCollectionExprI* expr) const {
   QorIntCollectionI* result = nullptr;
   bool owned = true;
@@ -319,7 +329,7 @@ QorIntCollectionI* QorKalKorvelFactory::evaluateSet(QorIntCollectionExprI* expr)
   } else if (QorIntRangeExprI* r = objectAs<QorIntRangeExprI>(expr)) {
     return evaluate(r);
   } else {
-    notYet("this integer set expression cannot be evaluated yet", __LINE__);
+    result = advEvaluator(evaluator).evaluate(QorIntCollectionExprArg(expr)).getImpl();
   }
   return settle(*this, result, owned, [this](QorIntCollectionI* s) {
     return static_cast<QorIntCollectionI*>(cloneCollection(s, s->isSortedAsc() ? QorDataCollection::Ascending
@@ -328,9 +338,15 @@ QorIntCollectionI* QorKalKorvelFactory::evaluateSet(QorIntCollectionExprI* expr)
 }
 
 QorNumCollectionI* QorKalKorvelFactory::evaluateSet(QorNumCollectionExprI* expr) const {
-  QorNumCollectionConstI* c = objectAs<QorNumCollectionConstI>(expr);
-  if (!c) notYet("this float set expression cannot be evaluated yet", __LINE__);
-  return settle(*this, c->getCollection(), false, [this](QorNumCollectionI* s) {
+  QorNumCollectionI* result = nullptr;
+  bool owned = true;
+  if (QorNumCollectionConstI* c = objectAs<QorNumCollectionConstI>(expr)) {
+    result = c->getCollection();
+    owned = false;
+  } else {
+    result = advEvaluator(evaluator).evaluate(QorNumCollectionExprArg(expr)).getImpl();
+  }
+  return settle(*this, result, owned, [this](QorNumCollectionI* s) {
     return static_cast<QorNumCollectionI*>(cloneCollection(s, QorDataCollection::Unsorted));
   });
 }

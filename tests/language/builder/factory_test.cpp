@@ -682,6 +682,7 @@ TEST_F(FactoryTest, EvaluatedRangesAndSets) {
   QorKalRefCountManager::Decrement(*asRange);
   QorKalRefCountManager::Decrement(*set);
   e()->release(asSetExpr);
+
 }
 
 }  // namespace
