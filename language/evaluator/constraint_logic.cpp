@@ -254,3 +254,12 @@ void QorEvalConditionalConstraintI::propagate() {
     fail();
   }
 }
+
+void QorEvalConditionalConstraintI::assertMetaFailed() {
+  thenCt->assertFailed(thenCt->extractable);
+  elseCt->assertFailed(elseCt->extractable);
+}
+
+void QorEvalAndI::assertMetaFailed() {
+  for (long i = 0; i < count; ++i) children[i]->assertFailed(children[i]->extractable);
+}

@@ -57,6 +57,7 @@ class QorEvalAndI : public QorEvalLogicalArrayCt {
   QorEvalAndI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* extractable, long capacity)
       : QorEvalLogicalArrayCt(evaluator, extractable, capacity) {}
   void add(QorEvalConstraintI* c) { append(c, "QorEvalAndI::add"); }
+  void assertMetaFailed() override;
   void computeRange() override;
   QorEvalConstraintI* makeOpposite() override;
   void propagate() override;
@@ -99,6 +100,7 @@ class QorEvalConditionalConstraintI : public QorEvalConstraintI {
   void propagate() override;
   void post() override;
   void metaPost(QorEvalExprI* observer) override;
+  void assertMetaFailed() override;
   QorEvalIntExprI* condition;
   QorEvalConstraintI* thenCt;
   QorEvalConstraintI* elseCt;

@@ -6,6 +6,8 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/arrays/map.h"
+#include "language/evaluator/label_callback.h"
+#include "modelling/constraints/constraint.h"
 #include "language/evaluator/leaf_nodes.h"
 #include "modelling/collections/iterator.h"
 #include "modelling/objects/extractable.h"
@@ -527,3 +529,21 @@ void QorEvalAnyExprI::removeValue(void* v) {
 void QorEvalAnyExprI::substituteTo(void*) { throw QorWrongUsage("QorEvalAnyExprI::substituteTo", 0); }
 
 void QorEvalAnyExprI::updateStamp(unsigned long) { throw QorWrongUsage("QorEvalAnyExprI::updateStamp", 0); }
+
+// --- label assertion ---
+
+void QorEvalConstraintI::assertFailed(QorExtractableI* constraint) {
+  const char* property = QorAdvLabelCallbackI::CALLBACK_PROPERTY_NAME;
+  if (!evaluator->hasProperty(property)) return;
+  refresh();
+  if (min != 0) return;
+  if (constraint && constraint->hasProperty(QorAdvLabelCallbackI::LABEL_PROPERTY_NAME)) {
+    auto* cb = static_cast<QorLabelCallbackI*>(evaluator->getAnyProperty(property));
+    if (!cb) return;
+    cb->initialize(evaluator);
+    cb->initializeConstraint(static_cast<QorConstraintI*>(constraint));
+    cb->callmain(constraint->getStringProperty(QorAdvLabelCallbackI::LABEL_PROPERTY_NAME));
+    return;
+  }
+  assertMetaFailed();
+}

@@ -320,6 +320,9 @@ class QorEvalConstraintI : public QorEvalIntExprI {
   void setRangeInternal(long lo, long hi) override;
 
   virtual QorEvalConstraintI* makeOpposite() { return nullptr; }
+  // A false instance reports its label through the evaluator's label
+  // callback, or lets the labels inside it report.
+  void assertFailed(QorExtractableI* constraint) override;
   virtual void propagate() = 0;
   virtual void post() = 0;
   virtual void metaPost(QorEvalExprI* observer) = 0;
