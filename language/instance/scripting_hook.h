@@ -16,7 +16,8 @@ public:
   virtual void setPostProcessing(bool on) = 0;
 };
 
-// Makes the scripting object of an instance; the instance owns the result.
+// Makes the scripting object of an instance with plain new; the instance owns
+// and deletes the result.
 typedef QorKalScriptingBase* (*QorKalScriptingMaker)(QorKalModelI& instance);
 
 // Installed once by the script layer; a null maker removes it.

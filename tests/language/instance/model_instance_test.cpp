@@ -320,3 +320,54 @@ TEST(ModelInstance, PoolSolutionSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelInstanceElements, UnknownNamesAndIteratorsBeforeLoad) {
+  Instance t(kModel);
+  t.addData(kData);
+  EXPECT_EQ(t.instance->makeElementIterator(1), nullptr);
+  EXPECT_EQ(t.instance->getElementNamesInPostProcessing(), nullptr);
+  try {
+    t.instance->getElement("nosuch");
+    FAIL() << "no exception";
+  } catch (const QorKalExceptionImpl& e) {
+    EXPECT_EQ(Localized(e), "Element \"nosuch\" not defined.");
+  }
+  EXPECT_TRUE(t.instance->hasElement("capacity"));
+  EXPECT_FALSE(t.instance->hasElement("nosuch"));
+  QorKalElementTableIterator* it = t.instance->makeElementIterator(1);
+  ASSERT_NE(it, nullptr);
+  std::string names;
+  for (; it->ok(); ++*it) names += std::string((**it)->getName()) + " ";
+  delete it;
+  EXPECT_EQ(names, "capacity profitA a b y ");
+}
+
+TEST(ModelInstanceElements, StatusGetterWrapsTheCurrentOne) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.instance->generate();
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  t.instance->setStatusSolutionGetter(1, -1);
+  std::ostringstream title;
+  t.instance->getCurrentSolutionGetter()->printSolutionTitle(title, 0);
+  EXPECT_EQ(title.str(), "status solution with objective 34");
+  t.instance->setStatusSolutionGetter(0, -1);
+  EXPECT_THROW(t.instance->checkSolutionAvailable(), NoSolutionAvailable);
+  t.instance->resetSolutionGetter();
+  t.instance->checkSolutionAvailable();
+}
+
+TEST(ModelInstanceElements, UnresolvablePaths) {
+  Instance t(kModel);
+  try {
+    t.instance->resolveStream("no/such/file.dat");
+    FAIL() << "no exception";
+  } catch (const QorException& e) {
+    // The resolver names the missing file itself.
+    EXPECT_STREQ(e.getMessage(), "File \"no/such/file.dat\" not found.");
+  }
+}
+
+}  // namespace
