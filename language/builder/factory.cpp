@@ -94,10 +94,13 @@ QorKalKorvelFactory::QorKalKorvelFactory(QorEnvI* model, QorEnvI* data, const Qo
   installHooks(modelEnv);
   if (dataEnv != modelEnv) installHooks(dataEnv);
   evaluator = dynamic_cast<QorModelEvaluatorI*>(modelEnv->getModelEvaluator());
-  // TEMPORARY: the evaluator has no result environment nor slicing-cache
-  // switch yet; both are set here once it has them.
+  if (auto* adv = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator)) adv->targetEnv = dataEnv;
   runSettings.getErrorHandler().createBridgeTo(modelEnv);
   multipleEnv = runSettings.isWithMultiEnv() && modelEnv != dataEnv;
+  const long slicing = runSettings.hasSlicingCache();
+  if (auto* adv = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator)) adv->slicingCache = slicing;
+  if (dataEnv != modelEnv)
+    if (auto* adv = dynamic_cast<QorAdvModelEvaluatorI*>(dataEnv->getModelEvaluator())) adv->slicingCache = slicing;
 }
 
 QorKalKorvelFactory::~QorKalKorvelFactory() {
