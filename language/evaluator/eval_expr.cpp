@@ -120,11 +120,11 @@ QorIntCollectionI* QorEvalExprI::getSubstitutionAsIntCollection() const {
 }
 
 QorNumCollectionI* QorEvalExprI::getSubstitutionAsNumCollection() const {
-  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsNumCollection", 0);
+  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsIntCollection", 0);
 }
 
 QorAnyCollectionI* QorEvalExprI::getSubstitutionAsAnyCollection() const {
-  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsAnyCollection", 0);
+  throw QorWrongUsage("QorEvalExprI::getSubstitutionAsIntCollection", 0);
 }
 
 QorDataIterator* QorEvalExprI::getOrMakeSharedIntCollectionIterator() { return getOrMakeShared(SharedInt); }

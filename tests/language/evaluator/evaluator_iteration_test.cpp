@@ -6,6 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "language/arrays/map_handles.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_iterator.h"
 #include "language/evaluator/generators.h"
@@ -25,6 +28,7 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/nodes.h"
 #include "modelling/expr/operators.h"
 
 namespace {
@@ -345,6 +349,65 @@ TEST(SubstitutionManager, RandomStatesMatchAModel) {
     ASSERT_EQ(expect != -1, found) << step;
     if (found) ASSERT_EQ(expect, v) << step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Arrays indexed by comprehension indexes: c[k] = 2 k over 1..3.
+class EvalArrays : public EvalIteration {
+ protected:
+  void SetUp() override {
+    EvalIteration::SetUp();
+    K = QorIntRange(env.getImpl(), 1, 3);
+    c = QorNumMap(env, K);
+    for (long k = 1; k <= 3; ++k) c.at(k) = 2.0 * static_cast<double>(k);
+  }
+  QorMapExtractIndexI* at(long v) { return QorMapExtractIndexI::make(env.getImpl(), QorKalObject(v)); }
+  QorMapExtractIndexI* at(QorIntIndexI* i) { return QorMapExtractIndexI::make(QorIntExprArg(i)); }
+  QorIntRange K;
+  QorNumMap c;
+};
+
+TEST_F(EvalArrays, ElementsInsideSumsAndIndexOutOfBound) {
+  QorAdvModelEvaluator h(ev);
+  EXPECT_DOUBLE_EQ(4.0, h.evaluate(QorNumExprArg(c.make(at(2L)).getImpl())));
+  QorIntIndexI* i = index("i");
+  QorNumExprArg body(c.make(at(i)).getImpl());
+  EXPECT_DOUBLE_EQ(12.0, h.evaluate(QorAggregatedSum(comp({i->within(range(1, 3))}), body)));
+  // i + 1 leaves the index set at i = 3.
+  QorIntIndexI* j = index("j");
+  QorMapExtractIndexI* shifted = QorMapExtractIndexI::make(QorIntExprArg(j) + 1L);
+  QorNumExprArg past(c.make(shifted).getImpl());
+  try {
+    h.evaluate(QorAggregatedSum(comp({j->within(range(1, 3))}), past));
+    ADD_FAILURE() << "no out-of-bound error";
+  } catch (const QorMapOutOfBoundException& e) {
+    EXPECT_EQ(4, e.getIndex().getInt());
+  } catch (const QorException& e) {
+    ADD_FAILURE() << "unexpected " << e.getMessage();
+  }
+  EXPECT_THROW(h.evaluate(QorNumExprArg(c.make(at(7L)).getImpl())), QorMapOutOfBoundException);
+  // The evaluator stays usable.
+  EXPECT_EQ(-1, ev->indexStack.getTop());
+  EXPECT_DOUBLE_EQ(6.0, h.evaluate(QorNumExprArg(c.make(at(3L)).getImpl())));
+}
+
+TEST_F(EvalArrays, DivisionByZeroInsideAnAggregate) {
+  QorIntIndexI* i = index("i");
+  QorIntExprArg ii(i);
+  // sum(i in 0..2) 6 div i: the index 0 divides by zero.
+  QorIntExprArg quotient = QorDiv(6L, ii);
+  try {
+    QorAdvModelEvaluator(ev).evaluate(QorAggregatedSum(comp({i->within(range(0, 2))}), quotient));
+    ADD_FAILURE() << "no division-by-zero error";
+  } catch (const QorInvalidExpression& e) {
+    EXPECT_STREQ("LOADER_INVALID_EXPRESSION_DIVBYZERO", QorInvalidExpression::GetMessageKey(e.getType()));
+  } catch (const QorException& e) {
+    ADD_FAILURE() << "unexpected " << e.getMessage();
+  }
+  EXPECT_EQ(-1, ev->indexStack.getTop());
 }
 
 }  // namespace
