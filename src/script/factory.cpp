@@ -36,7 +36,8 @@ struct CacheList {
     QijHValue* owner;
     bool deleted;
   };
-  std::map<QorKalPropertyCache*, Element> table;
+  typedef std::map<QorKalPropertyCache*, Element> Table;
+  Table table;
   bool sweeping = false;
 };
 
@@ -87,7 +88,8 @@ QorKalScriptFactory::QorKalScriptFactory(const QorKalModelI& model) : _model(&mo
 
 QorKalScriptFactory::~QorKalScriptFactory() {
   if (_modelCaches) {
-    for (auto& entry : *_modelCaches) CleanPropertyCache(entry.second);
+    for (auto& entry : *_modelCaches)
+      if (entry.second->hasArrays()) entry.second->clear();
     delete _modelCaches;
     _modelCaches = nullptr;
   }
@@ -495,14 +497,15 @@ QorKalPropertyCache* QorKalScriptFactory::NewPropertyCache(QorEnvI* env, int cap
 }
 
 void QorKalScriptFactory::DeletePropertyCache(QorEnvI* env, QorKalPropertyCache* cache) {
-  CacheList* list = GetPropertyCache(env);
-  if (!list) {
-    // Without registry (the environment is ending) the cache is simply freed.
-    if (cache) disposeCache(cache);
+  if (!cache) return;
+  auto found = cacheLists().find(env);
+  CacheList* list = found == cacheLists().end() ? nullptr : found->second;
+  auto it = list ? list->table.find(cache) : CacheList::Table::iterator();
+  if (!list || it == list->table.end()) {
+    disposeCache(cache);
     return;
   }
-  auto it = list->table.find(cache);
-  if (it == list->table.end() || it->second.deleted) return;
+  if (it->second.deleted) return;
   if (list->sweeping) {
     it->second.deleted = true;
     return;
@@ -520,6 +523,8 @@ void QorKalScriptFactory::CleanPropertyCache(QorKalPropertyCache* cache) {
 void QorKalScriptFactory::RemoveCache(QorEnvI* env) {
   auto it = cacheLists().find(env);
   if (it == cacheLists().end()) return;
+  // What is left are the shared caches of model values, whose values are gone by now.
+  for (auto& entry : it->second->table) disposeCache(entry.first);
   delete it->second;
   cacheLists().erase(it);
 }
@@ -562,7 +567,9 @@ void QorKalScriptFactory::removeKalModelFromPropertyCache(const QorKalModelI& mo
   if (!_modelCaches) return;
   auto it = _modelCaches->find(&model);
   if (it == _modelCaches->end()) return;
-  CleanPropertyCache(it->second);
+  // Values of the ended model may still point at the cache: empty it, and let
+  // the registry dispose of it with the environment.
+  if (it->second->hasArrays()) it->second->clear();
   _modelCaches->erase(it);
 }
 

@@ -378,6 +378,10 @@ bool QorKalScriptHModel::isExpectedPointerInCache(const char* name, const QijHVa
 }
 
 QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
   QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
   if (s == QIJ_STAT_ERROR) return s;
   if (s == QIJ_STAT_OK) {
@@ -406,6 +410,10 @@ QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijH
 }
 
 QijStatus QorKalScriptHModel::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
   QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
   if (s != QIJ_STAT_NOT_FOUND) return s;
   std::string name(symbol->getName(), symbol->getLength());
