@@ -19,3 +19,36 @@ double QorConditionalIntSetExprI::eval(QorAlgorithm) const {
 double QorConditionalNumSetExprI::eval(QorAlgorithm) const {
   throw QorWrongUsage("QorConditionalNumSetExprI::eval : a collection expression cannot be evaluated to a number.");
 }
+
+// ---- evaluation nodes of the integer and float conditionals ----
+
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/extract_conditional.h"
+
+namespace {
+
+// The registration that was installed on the environment before ours.
+QorExtractorRegistration previousRegistration = nullptr;
+
+void registerConditionals(QorModelEvaluatorI* evaluator) {
+  if (previousRegistration) previousRegistration(evaluator);
+  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
+    QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI>(
+        advanced->getExtractorTable());
+}
+
+}  // namespace
+
+void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evaluator) {
+  if (!env) return;
+  QorExtractorRegistration current = env->getExtractors();
+  if (current != &registerConditionals) {
+    // Every environment of the builder carries the same registration, so one
+    // remembered predecessor serves all of them.
+    if (current) previousRegistration = current;
+    env->setExtractors(&registerConditionals);
+    if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
+      QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI>(
+          advanced->getExtractorTable());
+  }
+}

@@ -105,3 +105,10 @@ class QorConditionalNumSetExprI : public QorConditionalExprI<QorNumCollectionExp
 // The string, tuple and set-of-string/tuple kinds come with their value
 // classes (string and tuple expressions), which the modelling layer does not
 // have yet.
+
+class QorModelEvaluatorI;
+
+// Makes the environment's model evaluators extract the integer and float
+// conditionals (chained after the registration already installed on the
+// environment); the evaluator given, already made, is registered at once.
+void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evaluator);

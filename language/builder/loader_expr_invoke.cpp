@@ -185,6 +185,12 @@ QorKalValue intMembership(const Factory& f, const ValueList& a, bool negated, co
   return object(f.literalCt(in != negated ? 1 : 0));
 }
 
+// The evaluators of both environments learn the conditionals before any is made.
+void registerConditionals(const Factory& f) {
+  QorKalRegisterConditionalExtractors(f.getModelEnv(), f.getEvaluator());
+  if (f.getDataEnv() != f.getModelEnv()) QorKalRegisterConditionalExtractors(f.getDataEnv(), nullptr);
+}
+
 const std::unordered_map<std::string, Builtin>& table() {
   static const std::unordered_map<std::string, Builtin> builtins = {
       // Arithmetic.
@@ -298,11 +304,13 @@ const std::unordered_map<std::string, Builtin>& table() {
       {"ConditionalInt",
        [](const Factory& f, const ValueList& a) {
          QorEnvI* env = f.getModelEnv();
+         registerConditionals(f);
          return object(new (env) QorConditionalIntExprI(env, C(f, a, 0), I(f, a, 1), I(f, a, 2)));
        }},
       {"ConditionalNum",
        [](const Factory& f, const ValueList& a) {
          QorEnvI* env = f.getModelEnv();
+         registerConditionals(f);
          return object(new (env) QorConditionalNumExprI(env, C(f, a, 0), N(f, a, 1), N(f, a, 2)));
        }},
       {"ConditionalIntSet",

@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"int v = n > 2 ? 7 : 9;", 7}, DataCase{"int v = n > 5 ? 7 : 9;", 9},
                       DataCase{"float v = n / 8;", 0.5}, DataCase{"int v = maxint;", BIG},
                       DataCase{"int v = 3 in R ? 1 : 0;", 1}, DataCase{"int v = 7 in R ? 1 : 0;", 0},
-                      DataCase{"int v = 7 not in R ? 1 : 0;", 1}));
+                      DataCase{"int v = 7 not in R ? 1 : 0;", 1},
+                      DataCase{"int v = sum(i in R) (i > 2 ? i : 0);", 7},  // decided per index
+                      DataCase{"float v = sum(i in R) (i > 2 ? w[i] : 1);", 6.5}));
 
 TEST(LoaderExpressions, SumWithFilterAndForallBuildComprehensions) {
   LoadedModel m(
@@ -365,6 +367,20 @@ TEST(LoaderGenerators, ForallOverABlockOfConstraints) {
   EXPECT_NE(nullptr, findIn<QorAndI>(forall->getTemplate()));
   EXPECT_NE(nullptr, findIn<QorRangeI>(forall->getTemplate()));
   EXPECT_NE(nullptr, forall->getComprehension()->getGenerator(0)->getFirstFilter());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoaderGenerators, ConditionalOverAnIndexInAGeneratedArray) {
+  LoadedModel m("int d[i in 1..4] = i > 2 ? 10 * i : -i;\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  QorMapI* d = m.object<QorMapI>("d");
+  ASSERT_NE(nullptr, d) << m.handler().all();
+  const long expected[] = {-1, -2, 30, 40};
+  for (long p = 0; p < 4; ++p) EXPECT_EQ(expected[p], d->getAtAbsoluteIndex(p).getInt()) << p;
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
 }
 
 }  // namespace
