@@ -409,6 +409,8 @@ void QorKalModelI::generate() {
   if (_algorithm && !_parent) QorKalKorvelFactory::AttachKal(_algorithm, this);
   if (QorKalProfilerI* profiler = _settings->getProfiler()) profiler->exitSectionIfNeeded(QorKalProfilerI::USER);
   load(0);
+  // An unreadable definition leaves nothing to extract; its errors are reported.
+  if (!_model) throw CannotLoad();
   printExternalData();
   if (_settings->isMemoryEmphasis()) clearAllCaches();
   {

@@ -66,3 +66,25 @@ TEST(LabelCallback, ActivationsStackOnTheAlgorithm) {
 }
 
 }  // namespace
+
+#include "instance_fixture.h"
+
+namespace {
+
+TEST(LabelCallback, LabelledConstraintsReachTheCallbackGivenToGenerate) {
+  instancetest::Instance t(
+      "float c = ...;\ndvar float+ a;\ndvar float+ b;\nmaximize a + b;\n"
+      "subject to {\n  cap: a + b <= c;\n  low: a <= 2;\n  other: b <= 3;\n  a >= 0;\n}\n");
+  t.addData("c = 4;\n");
+  auto* recorder = new (&t.env) Recording(&t.env);
+  t.instance->generate(*recorder);
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_EQ(recorder->labels, (std::vector<std::string>{"cap", "low", "other"}));
+  // The caller's callback stays active on the solver until the caller ends it.
+  EXPECT_TRUE(recorder->isActive());
+  EXPECT_THROW(t.instance->generate(*recorder), QorKalExceptionImpl);
+  recorder->deactivate();
+  delete recorder;
+}
+
+}  // namespace

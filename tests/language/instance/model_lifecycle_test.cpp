@@ -93,6 +93,7 @@ TEST(ModelLifecycle, CompileErrorsStopTheLoad) {
   EXPECT_EQ(t.instance->getKorvelModel(), nullptr) << "an unreadable definition leaves the instance new";
   EXPECT_FALSE(t.handler->ok());
   EXPECT_THROW(t.instance->load(0), QorKalModelI::CannotLoad);
+  EXPECT_THROW(t.instance->generate(), QorKalModelI::CannotLoad);
 }
 
 // The environment deletes an instance still registered with it, skipping

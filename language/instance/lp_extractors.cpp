@@ -1,0 +1,721 @@
+#include "language/instance/lp_extractors.h"
+
+#include <cmath>
+
+#include "language/builder/conditional.h"
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
+#include "language/evaluator/eval_iterator.h"
+#include "language/evaluator/homomorphism.h"
+#include "language/instance/label_callback.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/arrays/sub_map.h"
+#include "mip/extraction/manager.h"
+#include "mip/solver/solver.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/range.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/extractable_array.h"
+
+QOR_RTTI_IMPL(QorAdvancedDefaultLPExtractor, QorLPExtractor)
+QOR_RTTI_IMPL(QorAdvancedExprParser, QorLPExtractor)
+QOR_RTTI_IMPL(QorAdvancedColumnExtractor, QorExprExtractor)
+
+namespace {
+
+constexpr double kInfinity = 1e20;
+
+// Clears the manager's caching of expression columns for one iteration: the
+// same template object stands for another expression in each instantiation.
+class NoCaching {
+ public:
+  explicit NoCaching(QorLPExtractorManager* m) : manager(m), saved(m->recordExprIndexes) { m->recordExprIndexes = 0; }
+  ~NoCaching() { manager->recordExprIndexes = saved; }
+
+ private:
+  QorLPExtractorManager* manager;
+  long saved;
+};
+
+void clearIfTop(QorAdvModelEvaluatorI* evaluator) {
+  if (evaluator && evaluator->isInTopState()) evaluator->clear();
+}
+
+LabelCallbackBridge* labelCallbackOf(QorVoraxI* solver) {
+  if (!solver->hasProperty(QorKalLabelCallbackI::CALLBACK_PROPERTY_NAME)) return nullptr;
+  auto* cb = static_cast<QorLabelCallbackI*>(solver->getAnyProperty(QorKalLabelCallbackI::CALLBACK_PROPERTY_NAME));
+  return dynamic_cast<LabelCallbackBridge*>(cb);
+}
+
+const char* labelOf(const QorExtractableI* x) {
+  return x->hasProperty(QorKalLabelCallbackI::LABEL_PROPERTY_NAME)
+             ? x->getStringProperty(QorKalLabelCallbackI::LABEL_PROPERTY_NAME)
+             : nullptr;
+}
+
+bool conditionHolds(QorAdvModelEvaluatorI* evaluator, QorIntExprI* condition) {
+  return evaluator->evaluate(condition) != 0;
+}
+
+// ---- Forall instances ----
+
+class QorVoraxExtractForallOp : public QorEvalHomomorphismOperatorI {
+ public:
+  QorVoraxExtractForallOp(QorVoraxI* s, const QorForAllI* f, LabelCallbackBridge* cb)
+      : QorEvalHomomorphismOperatorI(s), solver(s), ranges(QorEnv(s->getEnv()), 0), forall(f), labels(cb) {}
+  ~QorVoraxExtractForallOp() override { ranges.end(); }
+  void initialize() override {
+    if (labels) labels->initializeForAll(const_cast<QorForAllI*>(forall));
+  }
+  void terminate() override {
+    if (labels) labels->terminateForAll(const_cast<QorForAllI*>(forall));
+  }
+  void apply(void* p, const QorExtractableI* body, const QorExtractableI* owner) override {
+    const QorConstraintI* c = static_cast<const QorConstraintI*>(body);
+    c = c->getInnerConstraint() ? c->getInnerConstraint() : c;
+    if (const QorAndI* a = dynamic_cast<const QorAndI*>(c)) {
+      long before = ranges.getSize();
+      for (QorExtractableList::Cell* cell = a->getList().getFirst(); cell; cell = cell->next)
+        applyAnd(p, cell->elem, owner);
+      markLabel(c, before);
+      return;
+    }
+    if (const QorConditionalConstraintI* k = dynamic_cast<const QorConditionalConstraintI*>(c)) {
+      bool holds = conditionHolds(QorLpEvaluatorOf(solver), k->getCondition());
+      QorConstraintI* selected = holds ? k->getThen() : k->getElse();
+      if (!selected) return;
+      if (!holds && dynamic_cast<QorConstConstraintI*>(selected)) return;
+      copyLabel(c, selected);
+      apply(p, selected, owner);
+      return;
+    }
+    instance(c, owner);
+  }
+  void applyAnd(void* p, const QorExtractableI* e, const QorExtractableI* owner) {
+    if (const QorAndI* a = dynamic_cast<const QorAndI*>(e)) {
+      for (QorExtractableList::Cell* cell = a->getList().getFirst(); cell; cell = cell->next)
+        applyAnd(p, cell->elem, owner);
+      return;
+    }
+    if (const QorConditionalConstraintI* k = dynamic_cast<const QorConditionalConstraintI*>(e)) {
+      bool holds = conditionHolds(QorLpEvaluatorOf(solver), k->getCondition());
+      QorConstraintI* selected = holds ? k->getThen() : k->getElse();
+      long before = ranges.getSize();
+      if (selected) apply(p, selected, owner);
+      markLabel(k, before);
+      return;
+    }
+    instance(static_cast<const QorConstraintI*>(e), owner);
+  }
+
+  QorExtractableArray ranges;
+
+ private:
+  void copyLabel(const QorExtractableI* from, QorConstraintI* to) {
+    const char* label = labelOf(from);
+    if (label && !labelOf(to)) to->setStringProperty(QorKalLabelCallbackI::LABEL_PROPERTY_NAME, label);
+  }
+  void markLabel(const QorConstraintI* c, long before) {
+    const char* label = labelOf(c);
+    if (!labels || !label || ranges.getSize() == before) return;
+    labels->initializeForAllIteration(const_cast<QorConstraintI*>(c),
+                                      static_cast<QorForAllRangeI*>(ranges[before]));
+    labels->callmain(label);
+  }
+  void instance(const QorConstraintI* x, const QorExtractableI* owner) {
+    QorLPExtractorManager* manager = solver->getExtractorManager();
+    long failed = manager->getFailedList().num;
+    solver->extract(x);
+    if (manager->getFailedList().num != failed) throw QorAlgorithm::CannotExtractException(solver, x);
+    const char* label = labelOf(x);
+    QorForAllI* outer = const_cast<QorForAllI*>(static_cast<const QorForAllI*>(owner ? owner : forall));
+    QorForAllRange range(QorEnv(solver->getEnv()), outer, ranges.getSize(), nullptr);
+    ranges.add(range);
+    manager->setMaxId();
+    manager->moveConData(x, range.getImpl());
+    solver->syncUse(x->getId());
+    solver->syncUse(range.getImpl()->getId());
+    if (label && labels) {
+      labels->initializeForAllIteration(const_cast<QorConstraintI*>(x), range.getImpl());
+      labels->callmain(label);
+    }
+  }
+
+  QorVoraxI* solver;
+  const QorForAllI* forall;
+  LabelCallbackBridge* labels;
+};
+
+class QorVoraxRemoveForallOp : public QorEvalHomomorphismOperatorI {
+ public:
+  QorVoraxRemoveForallOp(QorVoraxI* s, QorExtractableArray r) : QorEvalHomomorphismOperatorI(s), solver(s), ranges(r) {}
+  void apply(void* p, const QorExtractableI* body, const QorExtractableI* owner) override {
+    const QorConstraintI* c = static_cast<const QorConstraintI*>(body);
+    c = c->getInnerConstraint() ? c->getInnerConstraint() : c;
+    if (dynamic_cast<const QorAndI*>(c)) {
+      applyAnd(p, c, owner);
+      return;
+    }
+    if (const QorConditionalConstraintI* k = dynamic_cast<const QorConditionalConstraintI*>(c)) {
+      bool holds = conditionHolds(QorLpEvaluatorOf(solver), k->getCondition());
+      QorConstraintI* selected = holds ? k->getThen() : k->getElse();
+      if (!selected || (!holds && dynamic_cast<QorConstConstraintI*>(selected))) return;
+      apply(p, selected, owner);
+      return;
+    }
+    removal(c);
+  }
+  void applyAnd(void* p, const QorExtractableI* e, const QorExtractableI* owner) {
+    if (const QorAndI* a = dynamic_cast<const QorAndI*>(e)) {
+      for (QorExtractableList::Cell* cell = a->getList().getFirst(); cell; cell = cell->next)
+        applyAnd(p, cell->elem, owner);
+      return;
+    }
+    if (const QorConditionalConstraintI* k = dynamic_cast<const QorConditionalConstraintI*>(e)) {
+      bool holds = conditionHolds(QorLpEvaluatorOf(solver), k->getCondition());
+      QorConstraintI* selected = holds ? k->getThen() : k->getElse();
+      if (selected) apply(p, selected, owner);
+      return;
+    }
+    removal(static_cast<const QorConstraintI*>(e));
+  }
+
+ private:
+  void removal(const QorConstraintI* x) {
+    if (position >= ranges.getSize()) return;
+    QorExtractableI* range = ranges[position++];
+    QorLPExtractorManager* manager = solver->getExtractorManager();
+    manager->moveConData(range, x);
+    solver->syncUse(x->getId());
+    solver->remove(x);
+    ExtractionRecord* r = manager->objectRecord(range->getId());
+    if (r) *r = ExtractionRecord{nullptr, nullptr, 0};
+    solver->syncUse(range->getId());
+  }
+
+  QorVoraxI* solver;
+  QorExtractableArray ranges;
+  long position = 0;
+};
+
+// ---- Sums over comprehensions ----
+
+class QorVoraxAggregateSumOp : public QorEvalHomomorphismOperatorI {
+ public:
+  QorVoraxAggregateSumOp(QorVoraxI* s, QorExprParser* parser) : QorEvalHomomorphismOperatorI(s), parser(parser) {}
+  void apply(void*, const QorExtractableI* term, const QorExtractableI*) override {
+    if (!parser->extract(static_cast<const QorNumExprI*>(term))) ok = false;
+  }
+  bool ok = true;
+
+ private:
+  QorExprParser* parser;
+};
+
+// Collects one free variable per term, tied to the term by an equality.
+class QorAggregateOp : public QorEvalHomomorphismOperatorI {
+ public:
+  QorAggregateOp(QorVoraxI* s) : QorEvalHomomorphismOperatorI(s), solver(s), vars(QorEnv(s->getEnv()), 0) {}
+  ~QorAggregateOp() override { vars.end(); }
+  void apply(void*, const QorExtractableI* term, const QorExtractableI*) override {
+    QorEnvI* env = solver->getEnv();
+    QorNumVar t(QorEnv(env), -kInfinity, kInfinity, QORFLOAT);
+    QorLPExtractorManager* m = solver->getExtractorManager();
+    m->add(t.getImpl());
+    QorNumExprArg body(const_cast<QorNumExprI*>(static_cast<const QorNumExprI*>(term)));
+    QorRange eq = (t - body == 0.0);
+    m->add(eq.getImpl());
+    vars.add(t);
+  }
+  QorExtractableArray vars;
+
+ private:
+  QorVoraxI* solver;
+};
+
+bool isDecisionComprehension(QorAdvModelEvaluatorI* evaluator, QorComprehensionI* comprehension) {
+  return comprehension && evaluator->isDecisionExpr(comprehension);
+}
+
+template <class Agg>
+long parseSum(QorVoraxI* solver, QorExprParser* parser, const Agg* e) {
+  if (e->getOperator() != QorAggregateSum) return 0;
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  evaluator->extractExpr(e);
+  if (isDecisionComprehension(evaluator, e->getComprehension())) return 0;
+  QorEvalHomomorphismI* h = evaluator->getHomomorphism(e);
+  if (!h) return 0;
+  bool result;
+  {
+    NoCaching scope(solver->getExtractorManager());
+    QorVoraxAggregateSumOp op(solver, parser);
+    result = h->execute(&op, 0, 0) && op.ok;
+  }
+  clearIfTop(evaluator);
+  return result ? 1 : 0;
+}
+
+}  // namespace
+
+QorAdvModelEvaluatorI* QorLpEvaluatorOf(const QorVoraxI* solver) {
+  return dynamic_cast<QorAdvModelEvaluatorI*>(const_cast<QorVoraxI*>(solver)->getModelEvaluator());
+}
+
+// ---- Installation ----
+
+namespace {
+
+QorLPExtractor* makeDefaultLP(QorEnv env, QorDefaultLPExtractor* base) {
+  return new QorAdvancedDefaultLPExtractor(env, base);
+}
+void deleteDefaultLP(QorLPExtractor* x) { delete x; }
+QorLPExtractor* makeParser(QorEnv env, QorExprParser* base) { return new QorAdvancedExprParser(env, base); }
+void deleteParser(QorLPExtractor* x) { delete x; }
+QorExprExtractor* makeColumn(QorEnv env, QorColumnExtractor* base) {
+  return new QorAdvancedColumnExtractor(env, base);
+}
+void deleteColumn(QorExprExtractor* x) { delete x; }
+
+}  // namespace
+
+void setExtractorsOnVorax(QorVoraxI* solver) {
+  QorEnv env(solver->getEnv());
+  solver->getColumnExtractor()->addAddon(env, &makeColumn, &deleteColumn);
+  solver->getDefaultExtractor()->addAddon(env, &makeDefaultLP, &deleteDefaultLP);
+  solver->getCurrentBaseExprParser()->addAddon(env, &makeParser, &deleteParser);
+}
+
+// ---- Default LP add-on ----
+
+QorAdvancedDefaultLPExtractor::QorAdvancedDefaultLPExtractor(QorEnv env, QorDefaultLPExtractor* b)
+    : QorLPExtractor(env), base(b) {
+  manager = b->manager;
+  solver = b->solver;
+  using X = QorAdvancedDefaultLPExtractor;
+  b->registerLPMethods(QorForAllI::GetTypeIndex(), this, &extractThunk<&X::extractForAll>,
+                       &removeThunk<&X::removeForAll>);
+  b->registerLPMethods(QorForAllRangeI::GetTypeIndex(), this, &extractThunk<&X::extractForAllRange>,
+                       &removeThunk<&X::removeForAllRange>);
+  b->registerLPMethods(QorConstConstraintI::GetTypeIndex(), this, &extractThunk<&X::extractConstConstraint>,
+                       &removeThunk<&X::removeConstConstraint>);
+  b->registerLPMethods(QorConditionalConstraintI::GetTypeIndex(), this,
+                       &extractThunk<&X::extractConditionalConstraint>,
+                       &removeThunk<&X::removeConditionalConstraint>);
+}
+
+long QorAdvancedDefaultLPExtractor::extractForAll(const QorForAllI* forall, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  evaluator->extractExpr(forall);
+  if (isDecisionComprehension(evaluator, forall->getComprehension())) return 0;
+  if (!QorDoesNotContainNestedForallConditional(forall)) return 0;
+  QorEvalHomomorphismI* h = evaluator->getHomomorphism(forall);
+  if (!h) return 0;
+  bool result;
+  QorExtractableArray ranges;
+  {
+    NoCaching scope(manager);
+    QorVoraxExtractForallOp op(solver, forall, labelCallbackOf(solver));
+    result = h->execute(&op, 0, 0);
+    if (result && op.ranges.getSize() > 0) manager->add(op.ranges);
+  }
+  if (!result) return 0;
+  clearIfTop(evaluator);
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::removeForAll(const QorForAllI* forall, void*) {
+  long id = forall->getId();
+  QorExtractableArray ranges(QorEnv(getEnvI()), 0);
+  for (long i = 0; i < manager->getConNadded(id); ++i) ranges.add(QorExtractable(manager->getConAdded(id, i)));
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  bool result = false;
+  if (evaluator) {
+    evaluator->extractExpr(forall);
+    if (QorEvalHomomorphismI* h = evaluator->getHomomorphism(forall)) {
+      QorVoraxRemoveForallOp op(solver, ranges);
+      result = h->execute(&op, 0, 0);
+    }
+  }
+  ranges.end();
+  if (!result) return 0;
+  clearIfTop(evaluator);
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::extractConstConstraint(const QorConstConstraintI* c, void** data) {
+  double v = c->isTrue() ? 0.0 : 1.0;
+  const char* name = c->getName() ? c->getName() : "unnamed";
+  int* cell = solver->makeRow(const_cast<QorConstConstraintI*>(c), v, v, name);
+  if (data) *data = cell;
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::removeConstConstraint(const QorConstConstraintI*, void* data) {
+  if (data) solver->removeRow(static_cast<int*>(data));
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::extractConditionalConstraint(const QorConditionalConstraintI* c, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  QorConstraintI* selected = conditionHolds(evaluator, c->getCondition()) ? c->getThen() : c->getElse();
+  if (!selected) return 1;
+  manager->setMaxId();
+  ExtractionRecord* r = manager->objectRecord(selected->getId());
+  if (++r->useCount > 1) return 1;
+  return manager->doExtract(selected) ? 1 : 0;
+}
+
+long QorAdvancedDefaultLPExtractor::removeConditionalConstraint(const QorConditionalConstraintI* c, void*) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  QorConstraintI* selected = conditionHolds(evaluator, c->getCondition()) ? c->getThen() : c->getElse();
+  if (!selected) return 1;
+  ExtractionRecord* r = manager->objectRecord(selected->getId());
+  if (!r) return 1;
+  if (--r->useCount <= 0) return manager->doRemove(selected) ? 1 : 0;
+  return 1;
+}
+
+// ---- Expression parser add-on ----
+
+QorAdvancedExprParser::QorAdvancedExprParser(QorEnv env, QorExprParser* b) : QorLPExtractor(env), base(b) {
+  manager = b->manager;
+  solver = b->solver;
+  using X = QorAdvancedExprParser;
+  auto reg = [&](long t, QorLPExtractFn e, QorLPRemoveFn r) { b->registerLPMethods(t, this, e, r); };
+  reg(QorIntAggregateExprI::GetTypeIndex(), &extractThunk<&X::extractIntAggregate>, &removeNothing);
+  reg(QorNumAggregateExprI::GetTypeIndex(), &extractThunk<&X::extractNumAggregate>, &removeNothing);
+  reg(QorIntIndexI::GetTypeIndex(), &extractThunk<&X::extractIntIndex>, &removeNothing);
+  reg(QorNumIndexI::GetTypeIndex(), &extractThunk<&X::extractNumIndex>, &removeNothing);
+  for (long t : {QorIntSubMapExprI::GetTypeIndex(), QorIntSubMapRootI::GetTypeIndex(), QorIntSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractIntSubMapExpr>, &removeNothing);
+  for (long t : {QorNumSubMapExprI::GetTypeIndex(), QorNumSubMapRootI::GetTypeIndex(), QorNumSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractNumSubMapExpr>, &removeNothing);
+  for (long t : {QorIntExprSubMapExprI::GetTypeIndex(), QorIntExprSubMapRootI::GetTypeIndex(),
+                 QorIntExprSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractIntExprSubMapExpr>, &removeThunk<&X::removeIntExprSubMapExpr>);
+  for (long t : {QorNumExprSubMapExprI::GetTypeIndex(), QorNumExprSubMapRootI::GetTypeIndex(),
+                 QorNumExprSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractNumExprSubMapExpr>, &removeThunk<&X::removeNumExprSubMapExpr>);
+  reg(QorConditionalIntExprI::GetTypeIndex(), &extractThunk<&X::extractConditionalIntExpr>,
+      &removeThunk<&X::removeConditionalIntExpr>);
+  reg(QorConditionalNumExprI::GetTypeIndex(), &extractThunk<&X::extractConditionalNumExpr>,
+      &removeThunk<&X::removeConditionalNumExpr>);
+  reg(QorNumPowerI::GetTypeIndex(), &extractThunk<&X::extractNumPower>, &removeThunk<&X::removeNumPower>);
+  reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>, &removeThunk<&X::removeNumDiv>);
+  reg(QorConstConstraintI::GetTypeIndex(), &extractThunk<&X::extractConstConstraint>, &removeNothing);
+}
+
+long QorAdvancedExprParser::extractIntAggregate(const QorIntAggregateExprI* e, void**) {
+  return parseSum(solver, base, e);
+}
+long QorAdvancedExprParser::extractNumAggregate(const QorNumAggregateExprI* e, void**) {
+  return parseSum(solver, base, e);
+}
+
+long QorAdvancedExprParser::extractIntIndex(const QorIntIndexI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  solver->getCurrentBaseExprParser()->constant += static_cast<double>(evaluator->getIndexValue(e));
+  return 1;
+}
+long QorAdvancedExprParser::extractNumIndex(const QorNumIndexI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  solver->getCurrentBaseExprParser()->constant += evaluator->getIndexValue(e);
+  return 1;
+}
+
+long QorAdvancedExprParser::extractIntSubMapExpr(const QorIntSubMapExprI* e, void**) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  QorEvalIntExprI* node = dynamic_cast<QorEvalIntExprI*>(evaluator->extractExpr(e));
+  if (!node || !node->hasSubstitutionAsInt()) return 0;
+  solver->getCurrentBaseExprParser()->constant += static_cast<double>(node->getSubstitutionAsInt());
+  return 1;
+}
+
+long QorAdvancedExprParser::extractNumSubMapExpr(const QorNumSubMapExprI* e, void**) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  QorEvalNumExprI* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(e));
+  if (!node || !node->hasSubstitutionAsNum()) return 0;
+  solver->getCurrentBaseExprParser()->constant += node->getSubstitutionAsNum();
+  return 1;
+}
+
+long QorAdvancedExprParser::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void**) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  evaluator->extractExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return 0;
+  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  if (!q) return 0;
+  base->extract(q);
+  return 1;
+}
+
+long QorAdvancedExprParser::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e, void**) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  evaluator->extractExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return 0;
+  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  if (!q) return 0;
+  return base->extract(q) ? 1 : 0;
+}
+
+long QorAdvancedExprParser::removeIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void*) {
+  if (manager->recordExprIndexes) return 1;
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  evaluator->extractExpr(e);
+  if (evaluator->hasSubstitutionExpr(e))
+    if (QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e)) base->remove(q);
+  return 1;
+}
+
+long QorAdvancedExprParser::removeNumExprSubMapExpr(const QorNumExprSubMapExprI* e, void*) {
+  if (manager->recordExprIndexes) return 1;
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  evaluator->extractExpr(e);
+  if (evaluator->hasSubstitutionExpr(e))
+    if (QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e)) base->remove(q);
+  return 1;
+}
+
+long QorAdvancedExprParser::extractConditionalIntExpr(const QorConditionalIntExprI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return base->extract(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+}
+long QorAdvancedExprParser::extractConditionalNumExpr(const QorConditionalNumExprI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return base->extract(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+}
+long QorAdvancedExprParser::removeConditionalIntExpr(const QorConditionalIntExprI* e, void*) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return base->remove(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+}
+long QorAdvancedExprParser::removeConditionalNumExpr(const QorConditionalNumExprI* e, void*) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return base->remove(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+}
+
+long QorAdvancedExprParser::extractNumPower(const QorNumPowerI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
+  if (!node || !node->isBound()) return 0;
+  double exponent = evaluator->evaluate(e->getRight());
+  if (exponent == 0) {
+    solver->getCurrentBaseExprParser()->constant += 1.0;
+    return 1;
+  }
+  if (exponent == 1) return base->scale(e->getLeft(), 1.0) ? 1 : 0;
+  if (exponent == 2) return base->square(e->getLeft()) ? 1 : 0;
+  return 0;
+}
+long QorAdvancedExprParser::removeNumPower(const QorNumPowerI* e, void*) { return base->remove(e->getLeft()) ? 1 : 0; }
+
+long QorAdvancedExprParser::extractNumDiv(const QorNumDivI* e, void**) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
+  if (!node || !node->isBound()) return 0;
+  double d = evaluator->evaluate(e->getRight());
+  long check = solver->getDataCheck();
+  if ((check == 1 || check == 2) && d == 0) return 0;
+  return base->scale(e->getLeft(), 1.0 / d) ? 1 : 0;
+}
+long QorAdvancedExprParser::removeNumDiv(const QorNumDivI* e, void*) { return base->remove(e->getLeft()) ? 1 : 0; }
+
+long QorAdvancedExprParser::extractConstConstraint(const QorConstConstraintI* e, void**) {
+  solver->getCurrentBaseExprParser()->constant += e->isTrue() ? 1.0 : 0.0;
+  return 1;
+}
+
+// ---- Column add-on ----
+
+QorAdvancedColumnExtractor::QorAdvancedColumnExtractor(QorEnv env, QorColumnExtractor* b)
+    : QorExprExtractor(env), base(b) {
+  manager = b->manager;
+  solver = b->solver;
+  using X = QorAdvancedColumnExtractor;
+  auto reg = [&](long t, QorExprExtractFn e) { b->registerExtractExpr(t, this, e); };
+  reg(QorIntAggregateExprI::GetTypeIndex(), &extractThunk<&X::extractIntAggregate>);
+  reg(QorNumAggregateExprI::GetTypeIndex(), &extractThunk<&X::extractNumAggregate>);
+  reg(QorIntIndexI::GetTypeIndex(), &extractThunk<&X::extractIntIndex>);
+  reg(QorNumIndexI::GetTypeIndex(), &extractThunk<&X::extractNumIndex>);
+  for (long t : {QorIntSubMapExprI::GetTypeIndex(), QorIntSubMapRootI::GetTypeIndex(), QorIntSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractIntSubMapExpr>);
+  for (long t : {QorNumSubMapExprI::GetTypeIndex(), QorNumSubMapRootI::GetTypeIndex(), QorNumSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractNumSubMapExpr>);
+  for (long t : {QorIntExprSubMapExprI::GetTypeIndex(), QorIntExprSubMapRootI::GetTypeIndex(),
+                 QorIntExprSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractIntExprSubMapExpr>);
+  for (long t : {QorNumExprSubMapExprI::GetTypeIndex(), QorNumExprSubMapRootI::GetTypeIndex(),
+                 QorNumExprSubMapSubI::GetTypeIndex()})
+    reg(t, &extractThunk<&X::extractNumExprSubMapExpr>);
+  reg(QorConditionalIntExprI::GetTypeIndex(), &extractThunk<&X::extractConditionalIntExpr>);
+  reg(QorConditionalNumExprI::GetTypeIndex(), &extractThunk<&X::extractConditionalNumExpr>);
+  reg(QorNumPowerI::GetTypeIndex(), &extractThunk<&X::extractNumPower>);
+  reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>);
+}
+
+int* QorAdvancedColumnExtractor::fixedColumn(double value) {
+  QorNumVar v(QorEnv(getEnvI()), value, value, QORFLOAT);
+  int* cell = makeIndex(v.getImpl());
+  manager->add(v.getImpl());
+  return cell;
+}
+
+// A free variable v, tied to the expression by v == e; the column of v.
+int* QorAdvancedColumnExtractor::columnOfEquality(const QorNumExprI* e) {
+  QorNumVar v(QorEnv(getEnvI()), -kInfinity, kInfinity, QORFLOAT);
+  int* cell = makeIndex(v.getImpl());
+  manager->add(v.getImpl());
+  QorNumExprArg body(const_cast<QorNumExprI*>(e));
+  QorRange eq = (v - body == 0.0);
+  manager->add(eq.getImpl());
+  return cell;
+}
+
+int* QorAdvancedColumnExtractor::sumColumn(const QorExtractableI* aggregate, QorComprehensionI* comprehension, int op) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  evaluator->extractExpr(aggregate);
+  if (isDecisionComprehension(evaluator, comprehension)) return nullptr;
+  if (op != QorAggregateSum) return nullptr;
+  QorEvalHomomorphismI* h = evaluator->getHomomorphism(aggregate);
+  if (!h) return nullptr;
+  QorAggregateOp collect(solver);
+  bool ok;
+  {
+    NoCaching scope(manager);
+    ok = h->execute(&collect, 0, 0);
+  }
+  if (!ok) return nullptr;
+  QorExpr sum(QorEnv(getEnvI()), 0.0);
+  for (long i = 0; i < collect.vars.getSize(); ++i) sum += QorNumVar(static_cast<QorNumVarI*>(collect.vars[i]));
+  return columnOfEquality(sum.getImpl());
+}
+
+int* QorAdvancedColumnExtractor::extractIntAggregate(const QorIntAggregateExprI* e) {
+  return sumColumn(e, e->getComprehension(), e->getOperator());
+}
+int* QorAdvancedColumnExtractor::extractNumAggregate(const QorNumAggregateExprI* e) {
+  return sumColumn(e, e->getComprehension(), e->getOperator());
+}
+
+int* QorAdvancedColumnExtractor::extractIntIndex(const QorIntIndexI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  return evaluator ? fixedColumn(static_cast<double>(evaluator->getIndexValue(e))) : nullptr;
+}
+int* QorAdvancedColumnExtractor::extractNumIndex(const QorNumIndexI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  return evaluator ? fixedColumn(evaluator->getIndexValue(e)) : nullptr;
+}
+
+int* QorAdvancedColumnExtractor::extractIntSubMapExpr(const QorIntSubMapExprI* e) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  QorEvalIntExprI* node = dynamic_cast<QorEvalIntExprI*>(evaluator->extractExpr(e));
+  if (!node || !node->hasSubstitutionAsInt()) return nullptr;
+  return fixedColumn(static_cast<double>(node->getSubstitutionAsInt()));
+}
+int* QorAdvancedColumnExtractor::extractNumSubMapExpr(const QorNumSubMapExprI* e) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  QorEvalNumExprI* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(e));
+  if (!node || !node->hasSubstitutionAsNum()) return nullptr;
+  return fixedColumn(node->getSubstitutionAsNum());
+}
+
+int* QorAdvancedColumnExtractor::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  evaluator->extractExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
+  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  if (!q) return nullptr;
+  if (dynamic_cast<QorNumVarI*>(q)) return makeIndex(q);
+  return columnOfEquality(q);
+}
+int* QorAdvancedColumnExtractor::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e) {
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  evaluator->extractExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
+  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  if (!q) return nullptr;
+  if (dynamic_cast<QorNumVarI*>(q)) return makeIndex(q);
+  return columnOfEquality(q);
+}
+
+int* QorAdvancedColumnExtractor::extractConditionalIntExpr(const QorConditionalIntExprI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return makeIndex(holds ? e->getThen() : e->getElse());
+}
+int* QorAdvancedColumnExtractor::extractConditionalNumExpr(const QorConditionalNumExprI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return makeIndex(holds ? e->getThen() : e->getElse());
+}
+
+int* QorAdvancedColumnExtractor::extractNumPower(const QorNumPowerI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
+  if (!node || !node->isBound()) return nullptr;
+  double exponent = evaluator->evaluate(e->getRight());
+  if (exponent == 0) return fixedColumn(1.0);
+  QorNumExprArg b(e->getLeft());
+  if (exponent == 1) return columnOfEquality(b.getImpl());
+  if (exponent == 2) {
+    QorNumExprArg sq = b * b;
+    return columnOfEquality(sq.getImpl());
+  }
+  return nullptr;
+}
+
+int* QorAdvancedColumnExtractor::extractNumDiv(const QorNumDivI* e) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
+  if (!node || !node->isBound()) return nullptr;
+  double d = evaluator->evaluate(e->getRight());
+  if (d == 0) return nullptr;
+  QorNumExprArg scaled = QorNumExprArg(e->getLeft()) * (1.0 / d);
+  return columnOfEquality(scaled.getImpl());
+}
