@@ -258,12 +258,6 @@ void QorKalElementTable::countReference(const QorKalValue& value) {
     }
     return;
   }
-  // Arrays (and other counted objects) get one more holder: the table.
-  if (type->isArray()) {
-    auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
-    if (object->getEnv() && object->getEnv()->getRefCountManager() && object->isKalRefCounted())
-      QorKalRefCountManager::IncrementOrNew(*object);
-  }
 }
 
 void QorKalElementTable::insertValue(const char* name, const QorKalValue& given) {
@@ -523,15 +517,6 @@ std::ostream& operator<<(std::ostream& out, const QorKalElementTable& table) { r
 
 // ---- ending values
 
-namespace {
-
-// Gives back the reference the table holds on a counted object.
-void GiveBack(QorEnvI* env, void* object) {
-  if (!object || !env->getRefCountManager()) return;
-  QorKalRefCountManager::Decrement(*static_cast<QorRttiEnvObjectI*>(object));
-}
-
-}  // namespace
 
 void QorKalElementTable::endValue(const char* name, const QorKalValue& value) {
   void* object = value.getTag() == QorKalValue::POINTER ? value.getPointer() : nullptr;
@@ -542,26 +527,19 @@ void QorKalElementTable::endValue(const char* name, const QorKalValue& value) {
   if (type->isArray()) {
     const QorKalType* item = type->asArray()->getTargetItemType();
     if (!item) throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
+    // Arrays are not counted by the table (their holders may end them first, and
+    // the environment frees the rest): only the kinds are checked here.
     if (item->isDecisionExpression() || item->isDecisionVariable() || item->isFloat() || item->isInt() ||
-        item->isString() || item->isConstraint() || item->isTuple()) {
-      if (object && !static_cast<QorRttiEnvObjectI*>(object)->isType(QorAbstractMapI::GetTypeInfo()))
-        throw QorKalAssertFailed(__FILE__, __LINE__);
-      GiveBack(_env, object);
+        item->isString() || item->isConstraint() || item->isTuple())
       return;
-    }
     if (item->isSet()) {
       const QorKalType* setItem = item->asCollection() ? item->asCollection()->getItemType() : nullptr;
-      if (setItem && (setItem->isFloat() || setItem->isInt() || setItem->isTuple() || setItem->isString())) {
-        GiveBack(_env, object);
-        return;
-      }
+      if (setItem && (setItem->isFloat() || setItem->isInt() || setItem->isTuple() || setItem->isString())) return;
       throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
     }
     if (item->isStepwiseFunction() || item->isPiecewiseFunction() || item->isCumulFunction() ||
-        item->isStateFunction()) {
-      GiveBack(_env, object);
+        item->isStateFunction())
       return;
-    }
     throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
   }
   if (type->isDecisionVariable() || type->isTuple() || type->isConstraint() || type->isStepwiseFunction() ||

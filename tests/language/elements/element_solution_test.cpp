@@ -246,27 +246,26 @@ TEST_F(ElementSolutionTest, VariableArrayFlattened) {
   flat.end();
 }
 
-TEST_F(ElementSolutionTest, EndingReleasesByType) {
-  // Ending an element releases arrays and leaves variables and scalars alone.
+TEST_F(ElementSolutionTest, EndingLeavesArraysToTheirHolders) {
+  // Arrays stay with whoever holds them; the element is ended all the same.
   QorMapI* x = variableArray("x");
   declare("x", QorKalType::DVAR_INT_ARRAY, QorKalValue::Pointer(x));
   declare("n", QorKalType::INT, QorKalValue::Long(1));
   table->getValue("x");
   table->getValue("n");
   QorKalRefCountManager* manager = QorKalRefCountManager::GetInstance(e());
-  QorKalRefCountManager::Increment(*x);  // its maker's reference
-  ASSERT_NE(manager->getCounterOrNull(*x), nullptr);
+  QorKalRefCountManager::Increment(*x);
   long before = manager->getCounterOrNull(*x)->getCount();
   table->endElement("x");
   ASSERT_NE(manager->getCounterOrNull(*x), nullptr);
-  EXPECT_EQ(manager->getCounterOrNull(*x)->getCount(), before - 1);
+  EXPECT_EQ(manager->getCounterOrNull(*x)->getCount(), before);
   EXPECT_TRUE(table->isEnded("x"));
   EXPECT_THROW(table->endElement("x"), QorKalExceptionImpl);
+  // Variables and untyped values release nothing.
   QorKalValue variable = QorKalValue::Pointer(nullptr);
   variable.setType(&QorKalType::DVAR_INT);
   table->endValue("v", variable);
-  QorKalValue untyped = QorKalValue::Pointer(&getterStandIn);
-  table->endValue("u", untyped);
+  table->endValue("u", QorKalValue::Pointer(&getterStandIn));
 }
 
 }  // namespace
