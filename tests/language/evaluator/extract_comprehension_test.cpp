@@ -14,6 +14,7 @@
 #include "language/evaluator/leaf_nodes.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
+#include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/range.h"
 #include "modelling/constraints/comparison.h"
@@ -202,6 +203,16 @@ TEST_F(ExtractComprehensionTest, IntegerSumOverARangeExpression) {
   EXPECT_TRUE(n->isInteger());
   EXPECT_EQ(n->getLB(), 15);
   EXPECT_EQ(n->getUB(), 15);
+}
+
+TEST_F(ExtractComprehensionTest, RangesEvaluateToTheirSets) {
+  auto* r = new (e()) QorIntRangeExprI(e(), QorIntExpr(env, 2).getImpl(), QorIntExpr(env, 4).getImpl());
+  auto* asSet = new (e()) QorIntRangeAsIntSetExprI(e(), r);
+  QorAdvModelEvaluator handle(ev);
+  QorIntCollection set = handle.evaluate(QorIntCollectionExprArg(asSet));
+  EXPECT_EQ(set.getImpl()->getSize(), 3);
+  QorIntCollection range = handle.evaluate(QorIntCollectionExprArg(r));
+  EXPECT_EQ(range.getImpl()->getSize(), 3);
 }
 
 TEST_F(ExtractComprehensionTest, RangesRefuseUnfixedVariablesInTheirBounds) {
