@@ -20,6 +20,8 @@
 #include "language/types/type.h"
 #include "language/types/value.h"
 #include "modelling/collections/range.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable_array.h"
@@ -244,6 +246,30 @@ TEST_F(ElementSolutionTest, VariableArrayFlattened) {
   EXPECT_EQ(values.at(static_cast<QorNumExprI*>(flat[0])), 10);
   EXPECT_EQ(values.at(static_cast<QorNumExprI*>(flat[5])), 22);
   flat.end();
+}
+
+TEST_F(ElementSolutionTest, ConstraintArraysNameTheirItemsOnFirstRead) {
+  QorDiscreteDataCollectionArray s = sets({new (e()) QorIntRangeI(e(), 1, 2), new (e()) QorIntRangeI(e(), 1, 2)});
+  QorMapI* cts = QorConstraintMap(env, s).getImpl();
+  s.end();
+  std::vector<QorConstraintI*> made;
+  QorKalMapHelper::Iterator it(cts, -1, -1, -1);
+  for (; it.ok(); it.next()) {
+    QorNumVarI* var = new (e()) QorNumVarI(e(), 0.0, 1.0, QORFLOAT);
+    QorConstraint c = QorNumExprArg(var) <= QorNumExprArg(var);
+    made.push_back(c.getImpl());
+    it.getItemMap()->setAtAbsoluteIndex(it.getAbsoluteItemIndex(), QorKalObject(c));
+  }
+  declare("ct", QorKalType::CONSTRAINT_ARRAY, QorKalValue::Pointer(cts));
+  QorKalElementTableElementI* v = view("ct", nullptr);
+  EXPECT_EQ(v->getElementType(), QorKalElementType::ConstraintMap);
+  EXPECT_EQ(v->asConstraintMap(), cts);
+  EXPECT_STREQ(cts->getName(), "ct");
+  EXPECT_STREQ(cts->getSubMap(1)->getName(), "ct(2)");
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_STREQ(made[0]->getName(), "ct(1)(1)");
+  EXPECT_STREQ(made[3]->getName(), "ct(2)(2)");
+  delete cts;
 }
 
 TEST_F(ElementSolutionTest, EndingLeavesArraysToTheirHolders) {
