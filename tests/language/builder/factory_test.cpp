@@ -402,6 +402,28 @@ TEST_F(FactoryTest, EndAllEndsEveryRecordAndCanRunTwice) {
   f().endAll();
 }
 
+TEST_F(FactoryTest, ObjectsAndSearchPhasesEndWithTheModel) {
+  static std::vector<QorSearchPhaseI*> endedPhases;
+  endedPhases.clear();
+  auto saved = QorKalKorvelFactory::EndSearchPhaseHook;
+  QorKalKorvelFactory::EndSearchPhaseHook = [](QorSearchPhaseI* p) { endedPhases.push_back(p); };
+  auto* phase1 = reinterpret_cast<QorSearchPhaseI*>(0x10);
+  auto* phase2 = reinterpret_cast<QorSearchPhaseI*>(0x20);
+  f().recordSearchPhase(phase1);
+  f().recordSearchPhase(phase2);
+  f().recordObject(new (e()) QorKalPrinterI(e()));
+  f().recordObject(f().tupleSchema("T"));
+  EXPECT_EQ(f().getObjectCount(), 2);
+  f().endAll();
+  EXPECT_EQ(f().getObjectCount(), 0);
+  ASSERT_EQ(endedPhases.size(), 2u);
+  EXPECT_EQ(endedPhases[0], phase1);
+  EXPECT_EQ(endedPhases[1], phase2);
+  f().endSearchPhase();
+  EXPECT_EQ(endedPhases.size(), 2u);
+  QorKalKorvelFactory::EndSearchPhaseHook = saved;
+}
+
 // --- generator watch ---------------------------------------------------------------------------
 
 TEST_F(FactoryTest, GeneratorsDestroyedElsewhereLeaveTheSet) {
