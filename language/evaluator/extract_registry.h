@@ -76,13 +76,11 @@ class QorModelEvaluatorCommonChanger {
 bool QorEvalRunExtractor(const QorEvalExtractorTable& table, QorAdvModelEvaluatorI* evaluator,
                          const QorExtractableI* object, void** slot);
 
-// The two tables registered on an evaluator. TEMPORARY: kept beside the
-// evaluator until it holds its own tables; RegisterOn fills these and the
-// evaluator's doExtract/doApply can read them from here.
+// The two tables of an evaluator, as RegisterOn fills them.
 struct QorEvalHandlerTables {
   QorEvalExtractorTable* extractors;
   QorEvalChangerTable* changers;
 };
 QorEvalHandlerTables QorEvalGetHandlerTables(const QorAdvModelEvaluatorI* evaluator);
-// Forgets (and frees) the tables kept for an evaluator that goes away.
+// Nothing: the evaluator releases its own tables when it goes away.
 void QorEvalDropHandlerTables(const QorAdvModelEvaluatorI* evaluator);
