@@ -227,7 +227,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalDataElements", "QorKalMain.QorKalDataSource"),
       new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalVoraxBasis", nullptr),
       new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalVoraxVectors", nullptr),
-      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalRunConfiguration", nullptr),
+      new QorKalScriptMainRunConfigurationClass(env),
       new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalProject", nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP_factory, nullptr),

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "language/builder/factory.h"
 #include "language/elements/model_definition.h"
 #include "language/elements/model_source.h"
 #include "language/instance/model.h"
+#include "language/instance/run_configuration.h"
 #include "language/instance/solution_getter.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/message.h"
@@ -464,4 +466,87 @@ QijStatus QorKalScriptMainVoraxClass::construct(const QijHSymbolPtr& name, int a
 QijHCppProxy* QorKalScriptMainVoraxClass::makeCppProxyU(void* object) {
   if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
   return new QorKalScriptHVorax(_vm, object, this);
+}
+
+// ---- run configurations ----
+
+QorKalScriptMainRunConfigurationClass::QorKalScriptMainRunConfigurationClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalRunConfiguration", nullptr) {}
+
+const char** QorKalScriptMainRunConfigurationClass::getPropertyNames() {
+  static const char* names[] = {PROP_VORAX, PROP_CP, PROP_KAL_MODEL, PROP_SETTINGS, nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainRunConfigurationClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptMainRunConfigurationClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                                  QijHValuePtr& result) {
+  auto* configuration = objectOf<QorKalRunConfigurationI>(object);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  switch (index) {
+    case 0:
+      return (QijStatus)factory->makeClassValue("QorKalMain.QorVorax", configuration->getVorax(), nullptr, nullptr,
+                                                result);
+    case 2:
+      return (QijStatus)factory->makeClassValue("QorKalMain.QorKalModel", configuration->getKalModel(), nullptr,
+                                                nullptr, result);
+    case 3:
+      return (QijStatus)factory->makeClassValue(CLASS_QorKalSettings, configuration->getSettings(), nullptr, nullptr,
+                                                result);
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
+
+QijStatus QorKalScriptMainRunConfigurationClass::setPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                                  const QijHValuePtr& value) {
+  auto* configuration = objectOf<QorKalRunConfigurationI>(object);
+  if (index == 0) {
+    QorVoraxI* vorax = nullptr;
+    if (QijStatus s = nativeArg(this, value, CLASS_QorVorax, vorax)) return s;
+    if (vorax) configuration->setVorax(*vorax);
+    return QIJ_STAT_OK;
+  }
+  if (index == 3) {
+    QorKalSettingsI* settings = nullptr;
+    if (QijStatus s = nativeArg(this, value, CLASS_QorKalSettings, settings)) return s;
+    if (settings) configuration->setSettings(*settings);
+    return QIJ_STAT_OK;
+  }
+  if (index == 2) return returnReadOnlyError(name);
+  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+}
+
+QijStatus QorKalScriptMainRunConfigurationClass::callMethod(const QijHSymbolPtr& name, int index, void* object,
+                                                            int argc, const QijHValuePtr*, QijHValuePtr&) {
+  if (index != 0) return QIJ_STAT_NOT_FOUND;
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  return endMainObject(this, object, [](void* o) { delete static_cast<QorKalRunConfigurationI*>(o); });
+}
+
+QijStatus QorKalScriptMainRunConfigurationClass::construct(const QijHSymbolPtr& name, int argc,
+                                                           const QijHValuePtr* argv, void*& object) {
+  if (checkArity(name, argc, 1, 1 << 20)) return QIJ_STAT_ERROR;
+  if (argv[0]->getType() != QIJ_TYPE_STRING) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  QorEnvI* env = factory->getEnv();
+  std::vector<std::string> texts;
+  for (int i = 0; i < argc; ++i) {
+    char* text = nullptr;
+    if (toCppString(argv[i], text)) return QIJ_STAT_ERROR;
+    texts.emplace_back(text);
+  }
+  std::vector<const char*> data;
+  for (size_t i = 1; i < texts.size(); ++i) data.push_back(texts[i].c_str());
+  auto* configuration = new (env) QorKalRunConfigurationI(env, texts[0].c_str(), data);
+  QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
+  if (QorKalErrorHandlerI* handler = running->getErrorHandler()) configuration->setErrorHandler(*handler);
+  if (QorKalSettingsI* settings = running->getSettings()) configuration->setSettings(*settings);
+  configuration->setBasePath(running->getSourceName());
+  object = factory->newInner(configuration, nullptr);
+  return QIJ_STAT_OK;
 }

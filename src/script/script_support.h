@@ -245,6 +245,18 @@ public:
   bool isEndSuicide(void* record) override;
 };
 
+class QorKalScriptMainRunConfigurationClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainRunConfigurationClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
 // Main classes whose objects this build does not make yet: a constructor
 // call reports that the object is not available.
 class QorKalScriptMainUnavailableClass : public QorKalScriptMainNamedClass {

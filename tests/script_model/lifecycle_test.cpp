@@ -104,3 +104,23 @@ TEST(ScriptLifecycle, ConstructorArgumentsAreChecked) {
     EXPECT_NE(std::string::npos, m.handler->all().find(c.expected)) << c.statement << "\n" << m.handler->all();
   }
 }
+
+TEST(ScriptLifecycle, RunConfigurationsMakeTheirModelAndSolver) {
+  std::string mod = writeModel("rc.mod", "float k = ...;\ndvar float+ z;\nminimize 2 * z;\nsubject to { z >= k; }\n");
+  std::string dat = writeModel("rc.dat", "k = 1.5;\n");
+  Instance m(
+      "main {\n"
+      "  var rc = new QorKalRunConfiguration(\"" + mod + "\", \"" + dat + "\");\n"
+      "  var model = rc.kalModel;\n"
+      "  model.generate();\n"
+      "  var solver = rc.vorax;\n"
+      "  writeln(typeof(model), \" \", typeof(solver), \" \", solver.solve(), \" \", solver.getObjValue(), \" \", model.k);\n"
+      "  rc.end();\n"
+      "  writeln(rc);\n"
+      "}\n");
+  EXPECT_EQ(0, m.instance->main()) << m.handler->all();
+  EXPECT_EQ("QorKalMain.QorKalModel QorKalMain.QorVorax true 3 1.5\n[a deleted QorKalMain.QorKalRunConfiguration]\n",
+            m.out.str())
+      << m.handler->all();
+  EXPECT_TRUE(m.handler->ok()) << m.handler->all();
+}
