@@ -25,9 +25,6 @@
 #include "modelling/expr/operators.h"
 #include "modelling/objects/extractable_array.h"
 
-QOR_RTTI_IMPL(QorAdvancedDefaultLPExtractor, QorLPExtractor)
-QOR_RTTI_IMPL(QorAdvancedExprParser, QorLPExtractor)
-QOR_RTTI_IMPL(QorAdvancedColumnExtractor, QorExprExtractor)
 
 namespace {
 
@@ -528,8 +525,8 @@ long QorAdvancedExprParser::removeConditionalNumExpr(const QorConditionalNumExpr
 long QorAdvancedExprParser::extractNumPower(const QorNumPowerI* e, void**) {
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return 0;
-  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
-  if (!node || !node->isBound()) return 0;
+  evaluator->extractExpr(e->getRight());
+  if (!evaluator->isBound(e->getRight())) return 0;
   double exponent = evaluator->evaluate(e->getRight());
   if (exponent == 0) {
     solver->getCurrentBaseExprParser()->constant += 1.0;
@@ -544,8 +541,8 @@ long QorAdvancedExprParser::removeNumPower(const QorNumPowerI* e, void*) { retur
 long QorAdvancedExprParser::extractNumDiv(const QorNumDivI* e, void**) {
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return 0;
-  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
-  if (!node || !node->isBound()) return 0;
+  evaluator->extractExpr(e->getRight());
+  if (!evaluator->isBound(e->getRight())) return 0;
   double d = evaluator->evaluate(e->getRight());
   long check = solver->getDataCheck();
   if ((check == 1 || check == 2) && d == 0) return 0;
@@ -696,8 +693,8 @@ int* QorAdvancedColumnExtractor::extractConditionalNumExpr(const QorConditionalN
 int* QorAdvancedColumnExtractor::extractNumPower(const QorNumPowerI* e) {
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
-  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
-  if (!node || !node->isBound()) return nullptr;
+  evaluator->extractExpr(e->getRight());
+  if (!evaluator->isBound(e->getRight())) return nullptr;
   double exponent = evaluator->evaluate(e->getRight());
   if (exponent == 0) return fixedColumn(1.0);
   QorNumExprArg b(e->getLeft());
@@ -712,8 +709,8 @@ int* QorAdvancedColumnExtractor::extractNumPower(const QorNumPowerI* e) {
 int* QorAdvancedColumnExtractor::extractNumDiv(const QorNumDivI* e) {
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
-  QorEvalExprI* node = evaluator->extractExpr(e->getRight());
-  if (!node || !node->isBound()) return nullptr;
+  evaluator->extractExpr(e->getRight());
+  if (!evaluator->isBound(e->getRight())) return nullptr;
   double d = evaluator->evaluate(e->getRight());
   if (d == 0) return nullptr;
   QorNumExprArg scaled = QorNumExprArg(e->getLeft()) * (1.0 / d);
