@@ -5,7 +5,9 @@
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/elements/element.h"
 #include "language/elements/element_table.h"
+#include "src/data/serializer.h"
 #include "language/elements/solution_values.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
@@ -398,6 +400,10 @@ bool GetterConverts(QorKalSolutionGetterI* getter) {
   return getter->getBridge() ? getter->getBridge()->isConvertAllIntVars() : false;
 }
 
+void PrintThroughSerializer(const QorKalElementI& element, QorKalDataSerializerI& serializer) {
+  serializer.printElementValue(element);
+}
+
 // An index outside an array's index set, reported with the array's name.
 bool ConvertOutOfBound(QorKalErrorHandlerI& handler, const QorException& exception, const QorKalLocationI& location,
                        long asWarning) {
@@ -425,6 +431,7 @@ bool ConvertOutOfBound(QorKalErrorHandlerI& handler, const QorException& excepti
 
 void QorKalInstallArrayServices() {
   QorKalErrorHandlerI::RegisterConverter(&ConvertOutOfBound);
+  QorKalElementI::SetDefaultPrinter(&PrintThroughSerializer);
   QorKalArrayInitializerMakers::Generate = &MakeGenerate;
   QorKalArrayInitializerMakers::DecisionVariables = &MakeDecisionVariables;
   QorKalArrayInitializerMakers::Functions = &MakeFunctions;

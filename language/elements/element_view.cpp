@@ -417,10 +417,9 @@ void QorKalElementTableElementI::printValue(QorKalDataSerializerI& serializer) c
   int kind = getElementType();
   bool arrayKind = kind == Kind::NumMap || kind == Kind::IntMap || kind == Kind::IntervalVarMap ||
                    kind == Kind::SequenceVarMap || kind == Kind::CumulFunctionMap || kind == Kind::StateFunctionMap;
-  if (_solutionGetter && arrayKind && ((kind != Kind::NumMap && kind != Kind::IntMap) || isDecisionVariable() ||
-                                       isDecisionExpression())) {
-    if (QorKalSolutionHooks::isSolutionAvailable(_solutionGetter) && !_table.hasDecisionVariableValue(_name) &&
-        _solutionArrayPrinter) {
+  if (_solutionGetter && _solutionArrayPrinter && arrayKind &&
+      ((kind != Kind::NumMap && kind != Kind::IntMap) || isDecisionVariable() || isDecisionExpression())) {
+    if (QorKalSolutionHooks::isSolutionAvailable(_solutionGetter) && !_table.hasDecisionVariableValue(_name)) {
       _solutionArrayPrinter(*this, serializer);
       return;
     }
