@@ -157,7 +157,7 @@ int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI
                         const QorKalModelI* model) {
   const char* cls = (collection->isIntRange() || collection->isNumRange()) ? QorKalScriptSuperClass::CLASS_QorIntRange
                                                                            : QorKalScriptSuperClass::CLASS_QorDiscreteDataCollection;
-  return factory.makeClassValue(cls, collection, model, collection, out);
+  return factory.makeClassValue(cls, collection, model, nullptr, out);
 }
 
 int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out,
@@ -196,11 +196,8 @@ int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, Qi
     out = vm->_undefined;
     return 0;
   }
-  if (type->isArray()) {
-    (void)owner;
-    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model,
-                                  static_cast<QorRttiEnvObjectI*>(static_cast<QorMapI*>(pointer)), out);
-  }
+  // The values stay alive through their element; only an owner the caller names is counted.
+  if (type->isArray()) return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model, owner, out);
   if (type->isSet() || type->isRange())
     return makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out, model);
   if (type->isDecisionVariable() || type->isConstraint() || type->isDecisionExpression())
