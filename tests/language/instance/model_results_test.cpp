@@ -173,3 +173,22 @@ TEST(ModelResults, ASecondInstanceOnTheSolverTakesTheSolutionOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, EngineExportBesideTheModel) {
+  Instance t(kModel, "shop.mod");
+  t.addData(kData);
+  std::string dir = ::testing::TempDir();
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  t.instance->setPath(dir.c_str());
+  t.settings->setRunEngineExportExtension("lp");
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  std::string path = dir + "/shop.lp";
+  std::string text = ReadFile(path);
+  EXPECT_FALSE(text.empty()) << path;
+  std::remove(path.c_str());
+}
+
+}  // namespace
