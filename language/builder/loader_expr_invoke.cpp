@@ -293,6 +293,15 @@ const std::unordered_map<std::string, Builtin>& table() {
       {"InRangeInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, false, "InRangeInt"); }},
       {"NotInInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInInt"); }},
       {"NotInRangeInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInRangeInt"); }},
+      // Lexicographic objectives.
+      {"StaticLex1MC", [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0))); }},
+      {"StaticLex2MC", [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0), N(f, a, 1))); }},
+      {"StaticLex3MC",
+       [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
+      {"StaticLex4MC",
+       [](const Factory& f, const ValueList& a) {
+         return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2), N(f, a, 3)));
+       }},
       // Sets.
       {"Card", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
       {"CardRange", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
