@@ -384,3 +384,4 @@ TEST(LoaderGenerators, ConditionalOverAnIndexInAGeneratedArray) {
 }
 
 }  // namespace
+
