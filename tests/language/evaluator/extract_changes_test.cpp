@@ -11,6 +11,7 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/expr/nodes.h"
+#include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
 #include "modelling/objects/model.h"
 
@@ -96,6 +97,26 @@ TEST_F(ExtractChangesTest, NewVariableBoundsNotifyTheVariableNode) {
   x.getImpl()->setBounds(2, 5);
   EXPECT_EQ(xn->getStamp(), 0u);
   EXPECT_FALSE(ev->modelChanged);
+}
+
+TEST_F(ExtractChangesTest, ArrayBoundsNotifyOnlyTheExtractedVariables) {
+  QorIntVar a(env, 0, 5, "a"), c(env, 0, 5, "c");
+  QorEvalNumExprI* yn = num(y);
+  QorEvalNumExprI* xn = num(x);
+  yn->getLB();
+  xn->getLB();
+  QorExtractableArray vars(env, 0);
+  vars.add(a);
+  vars.add(y);
+  vars.add(c);
+  QorSetNumVarArrayBounds notice(vars.getImpl(), nullptr, nullptr);
+  QorModelEvaluatorInnerChanger* changer = QorEvalFindChanger(ev->getChangerTable(), &notice);
+  ASSERT_NE(changer, nullptr);
+  EXPECT_TRUE(changer->apply(ev, &notice, nullptr));
+  EXPECT_EQ(yn->getStamp(), 0u);
+  EXPECT_NE(xn->getStamp(), 0u);
+  EXPECT_FALSE(extracted(a));
+  EXPECT_FALSE(extracted(c));
 }
 
 TEST_F(ExtractChangesTest, RangeEditsDropTheNodes) {

@@ -17,6 +17,7 @@
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
@@ -160,6 +161,19 @@ TEST_F(ExtractComprehensionTest, SumsWithRemainderFiltersAndPowers) {
   QorEvalNumExprI* squares = num(QorAggregatedSum(over(j), QorNumExprArg(square)));
   EXPECT_DOUBLE_EQ(squares->getLB(), 123.75);
   EXPECT_DOUBLE_EQ(squares->getUB(), 123.75);
+}
+
+TEST_F(ExtractComprehensionTest, SumOverAFloatIndex) {
+  // sum(v in {0.5, 1.5, 4}) 2 v = 12
+  auto* values = new (e()) QorNumSetI(e());
+  for (double v : {0.5, 1.5, 4.0}) values->add(v);
+  QorNumIndex v(env, "v");
+  QorGeneratorI* g = v.getImpl()->within(values);
+  QorNumExprArg sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), QorNumExprArg(v) * 2.0);
+  QorEvalNumExprI* n = num(sum);
+  EXPECT_DOUBLE_EQ(n->getLB(), 12.0);
+  EXPECT_DOUBLE_EQ(n->getUB(), 12.0);
+  EXPECT_TRUE(is<QorEvalNumIndexI>(node(v)));
 }
 
 TEST_F(ExtractComprehensionTest, SumOfProductsOfDataAndVariables) {
