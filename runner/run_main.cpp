@@ -3,7 +3,10 @@
 #include <iostream>
 #include <memory>
 
+#include "language/builder/array_initializers.h"
 #include "language/messages/exceptions.h"
+#include "language/printer/printer.h"
+#include "src/script/proxies.h"
 #include "language/util/kal_utils.h"
 #include "modelling/env/env.h"
 #include "runner/command_line.h"
@@ -29,7 +32,19 @@ void endEnvironment(QorEnv& env) {
 
 }  // namespace
 
+// Hooks by which the lower layers reach the builder, the printer and the
+// script engine; installed once before the first run.
+void QorKalInstallServices() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QorKalInstallArrayServices();
+  QorKalInstallPrinterHooks();
+  QorKalScriptInstall();
+}
+
 int QorKalRunMainZtrLpGen(int argc, const char** argv) {
+  QorKalInstallServices();
   const char* demo[3];
   if (argc == 1) {
     const char* const* chosen = nullptr;

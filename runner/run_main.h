@@ -14,3 +14,4 @@ extern QorKalRunZtrLp* (*QorKalMakeRunner)(QorEnv& env, QorKalCommandLine& comma
 // Deletes the language runtime's reference-count manager held by an
 // environment; installed by the layer that owns that manager.
 extern void (*QorKalDeleteRefCountManager)(void* manager);
+void QorKalInstallServices();
