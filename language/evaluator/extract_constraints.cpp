@@ -19,7 +19,7 @@ namespace {
 const QorNumExprI* unwrap(const QorNumExprI* e) {
   if (!e || e->getTypeIndex() != QorNumLinTermI::GetTypeIndex()) return e;
   const auto* sum = static_cast<const QorNumLinTermI*>(e);
-  if (sum->getNumConstant() != 0.0 || sum->getFirstTerm() || sum->getQuad()) return e;
+  if (sum->getNumConstant() != 0.0 || sum->getFirstTerm()) return e;
   QorExprCellI* first = sum->getFirstExpr();
   if (!first || first->_next) return e;
   return first->_expr;

@@ -17,12 +17,11 @@ struct Item {
   bool isCell;
 };
 
-// Extracts the quadratic part, the listed parts, then the variables of the
-// cells whose coefficient is not 0, in that order.
+// Extracts the listed parts (the quadratic part among them), then the
+// variables of the cells whose coefficient is not 0, in that order.
 template <class Term>
 std::vector<Item> extractItems(QorAdvModelEvaluatorI* ev, const Term* term) {
   std::vector<Item> items;
-  if (term->getQuad()) items.push_back(Item{QorEvalNumChild(ev, term->getQuad()), 1.0, false});
   for (QorExprCellI* c = term->getFirstExpr(); c; c = c->_next) items.push_back(Item{QorEvalNumChild(ev, c->_expr), 1.0, false});
   for (QorNumLinExprTermI* t = term->getFirstTerm(); t; t = t->getNext()) {
     if (t->getCoef() == 0) continue;

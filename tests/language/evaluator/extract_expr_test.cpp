@@ -125,6 +125,21 @@ TEST_F(ExtractExprTest, FloatLinearSumsStayIntegerWhileEveryItemIsInteger) {
   EXPECT_EQ(num(half)->getLB(), 4.5);
 }
 
+TEST_F(ExtractExprTest, QuadraticSumsSkipZeroCells) {
+  QorNumVar a(env, 0.0, 1.0, QORFLOAT, "a"), b(env, 0.0, 1.0, QORFLOAT, "b"), c(env, 0.0, 1.0, QORFLOAT, "c");
+  QorIntVar k(env, 0, 1, "k");
+  // 2ab + 0ak + 3bc: k only appears in a cell of coefficient 0.
+  QorNumExprArg q = 2.0 * (a * b) + 0.0 * (a * k) + 3.0 * (b * c);
+  QorEvalNumExprI* n = num(q);
+  EXPECT_FALSE(n->isInteger());
+  EXPECT_FALSE(extracted(k));
+  range(q, 0, 5);
+  // x * y over integer variables is an integer product.
+  QorIntExprArg p = x * y;
+  EXPECT_TRUE(num(p)->isInteger());
+  range(p, 0, 100);
+}
+
 TEST_F(ExtractExprTest, ProductsFoldConstantsAndSkipWhatAZeroMakesUseless) {
   auto* zeroTimesY = new (e()) QorIntTimesI(e(), icst(0), y.getImpl());
   EXPECT_TRUE(node(zeroTimesY)->isConst());
@@ -180,6 +195,11 @@ TEST_F(ExtractExprTest, QuotientsFoldZeroNumeratorsAndRejectZeroDivisors) {
   EXPECT_FALSE(ev->uses(x.getImpl()) && ev->getExpr(x.getImpl()) == nullptr);
   auto* quotient = new (e()) QorIntDivI(e(), x.getImpl(), icst(3));
   range(QorExtractable(quotient), 0, 3);
+  // A zero numerator is the result, the divisor stays unextracted.
+  QorIntVar d(env, 1, 4, "d");
+  EXPECT_TRUE(node(new (e()) QorIntDivI(e(), icst(0), d.getImpl()))->isConst());
+  EXPECT_FALSE(extracted(d));
+  range(QorExtractable(new (e()) QorNumDivCstI(e(), z.getImpl(), 2.0)), 0, 2);
 }
 
 TEST_F(ExtractExprTest, ComparisonsFoldConstantsAndBuildRanges) {
