@@ -158,3 +158,17 @@ TEST(ScriptValues, SolverCountsAfterGeneration) {
   EXPECT_EQ(0, m.instance->main()) << m.handler->all();
   EXPECT_EQ("2 2 1 true\n0 0 0\n3.5 3.5\n", m.out.str()) << m.handler->all();
 }
+
+TEST(ScriptValues, SolverParametersAreProperties) {
+  Instance m(
+      "main {\n"
+      "  vorax.threads = 2;\n"
+      "  vorax.timelimit = 5.5;\n"
+      "  writeln(vorax.threads, \" \", vorax.timelimit, \" \", vorax.THREADS);\n"
+      "  writeln(vorax.noSuchParameter);\n"
+      "}\n");
+  EXPECT_EQ(-1, m.instance->main());
+  EXPECT_EQ("2 5.5 2\n", m.out.str()) << m.handler->all();
+  ASSERT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
+  EXPECT_NE(std::string::npos, m.handler->reports[0].text.find("noSuchParameter")) << m.handler->all();
+}
