@@ -37,6 +37,7 @@ const ParamDef kParams[] = {
     {1057, "VRX_PARAM_MIP_STRATEGY_SEARCH", PT_INT, 0, 0, 2, nullptr},
     {1062, "VRX_PARAM_LPMETHOD", PT_INT, 0, 0, 6, nullptr},
     {1063, "VRX_PARAM_QPMETHOD", PT_INT, 0, 0, 6, nullptr},
+    {1019, "VRX_PARAM_SIMDISPLAY", PT_INT, 1, 0, 2, nullptr},
     {1065, "VRX_PARAM_RESOLVEAMBIGUOUS", PT_INT, 1, 0, 1, nullptr},
     {1067, "VRX_PARAM_THREADS", PT_INT, 0, 0, 1024, nullptr},
     {1077, "VRX_PARAM_SIFTALG", PT_INT, 0, 0, 4, nullptr},

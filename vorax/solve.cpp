@@ -362,8 +362,14 @@ bool unservedCallback(Env* e, bool mip) {
   return false;
 }
 
-// Solver output is produced when someone listens: the screen echo or a log destination.
-int logLevel(Env* e) { return (e->intParam(VRXPARAM_ScrInd) || (e->log.connected && !e->log.dests.empty())) ? 1 : 0; }
+// Solver output is produced when someone listens (the screen echo or a log
+// destination) and the display level asks for the engines' own iteration log:
+// simplex display 2 or MIP display 3 and above. The default levels keep runs quiet,
+// so that their output does not vary with timings.
+int logLevel(Env* e, bool mip = false) {
+  if (!e->intParam(VRXPARAM_ScrInd) && !(e->log.connected && !e->log.dests.empty())) return 0;
+  return mip ? (e->intParam(2012) >= 3 ? 1 : 0) : (e->intParam(1019) >= 2 ? 1 : 0);
+}
 
 // Loads the problem into a fresh simplex object set up with our limits.
 void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool fixInts, bool quad) {
@@ -638,7 +644,7 @@ int mipSolve(Problem* p) {
   OsiClpSolverInterface osi;
   ChannelHandler h(e);
   osi.passInMessageHandler(&h);
-  osi.messageHandler()->setLogLevel(logLevel(e));
+  osi.messageHandler()->setLogLevel(logLevel(e, true));
   osi.loadProblem(ntot, (int)d.rlb.size(), cm.start.data(), cm.index.data(), cm.value.data(), d.clb.data(),
                   d.cub.data(), d.obj.data(), d.rlb.data(), d.rub.data());
   osi.setObjSense(p->objSense == VRX_MAX ? -1.0 : 1.0);
@@ -657,7 +663,7 @@ int mipSolve(Problem* p) {
 
   CbcModel model(osi);
   model.passInMessageHandler(&h);
-  model.setLogLevel(logLevel(e));
+  model.setLogLevel(logLevel(e, true));
   CbcCtx ctx;
   ctx.env = e;
   ctx.p = p;
