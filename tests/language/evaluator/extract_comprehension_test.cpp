@@ -322,6 +322,18 @@ TEST_F(ExtractComprehensionTest, ForallOverTwoIndexesOfATwoDimensionalVariableAr
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(ExtractComprehensionTest, AForallOverDataIsDecided) {
+  // forall(i in I) c[i] <= limit with c = 1.5 .. 7.5
+  for (double limit : {7.5, 7.0}) {
+    QorIntIndex i = index("i");
+    auto* body = new (e()) QorNumLeI(e(), c.make(at(i)).getImpl(), QorNumExpr(env, limit).getImpl());
+    QorEvalNumExprI* n = num(QorForAll(over(i), QorConstraint(body)));
+    double truth = limit >= 7.5 ? 1 : 0;
+    EXPECT_EQ(n->getLB(), truth) << limit;
+    EXPECT_EQ(n->getUB(), truth) << limit;
+  }
+}
+
 TEST_F(ExtractComprehensionTest, AFilterOnAnOuterIndexStaysInScope) {
   // sum(i in I) sum(j in I : j >= i) c[j]: the inner filter uses i.
   QorIntIndex i = index("i"), j = index("j");
