@@ -179,3 +179,31 @@ TEST_F(EvalHooks, NestedForallInsideAConditional) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EvalRtti, EveryNodeClassHasItsOwnIndexAndItsBaseChain) {
+  std::vector<long> indexes{QorEvalExprI::GetTypeIndex(),         QorEvalIntExprI::GetTypeIndex(),
+                            QorEvalGeneratorI::GetTypeIndex(),    QorEvalIntGeneratorI::GetTypeIndex(),
+                            QorEvalDummyGeneratorI::GetTypeIndex(), QorEvalComprehensionI::GetTypeIndex(),
+                            QorEvalModelI::GetTypeIndex(),        QorEvalIteratorI::GetTypeIndex(),
+                            QorEvalConstConstraintI::GetTypeIndex()};
+  for (size_t a = 0; a < indexes.size(); ++a) {
+    EXPECT_GT(indexes[a], 0);
+    for (size_t b = a + 1; b < indexes.size(); ++b) EXPECT_NE(indexes[a], indexes[b]);
+  }
+  // The index is given once.
+  EXPECT_EQ(indexes[3], QorEvalIntGeneratorI::GetTypeIndex());
+  QorEnv env;
+  auto* ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl());
+  QorEvalConstConstraintI* t = ev->getTrue();
+  EXPECT_TRUE(t->isType(QorEvalConstraintI::GetTypeInfo()));
+  EXPECT_TRUE(t->isType(QorEvalIntExprI::GetTypeInfo()));
+  EXPECT_TRUE(t->isType(QorEvalExprI::GetTypeInfo()));
+  EXPECT_FALSE(t->isType(QorEvalGeneratorI::GetTypeInfo()));
+  EXPECT_EQ(QorEvalConstConstraintI::GetTypeIndex(), t->getTypeIndex());
+  delete ev;
+  env.end();
+}
+
+}  // namespace

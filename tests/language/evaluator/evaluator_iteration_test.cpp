@@ -10,6 +10,8 @@
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/constraint_num.h"
+#include "language/evaluator/data_iterators.h"
 #include "language/evaluator/eval_iterator.h"
 #include "language/evaluator/generators.h"
 #include "language/evaluator/leaf_nodes.h"
@@ -408,6 +410,104 @@ TEST_F(EvalArrays, DivisionByZeroInsideAnAggregate) {
     ADD_FAILURE() << "unexpected " << e.getMessage();
   }
   EXPECT_EQ(-1, ev->indexStack.getTop());
+}
+
+}  // namespace
+
+namespace {
+
+// The normaliser driven by hand over generator nodes.
+class Normaliser : public EvalIteration {
+ protected:
+  QorEvalIntIndexI* idx(const char* name) {
+    return new (ev->nodeAllocator) QorEvalIntIndexI(ev, index(name));
+  }
+  QorEvalIntGeneratorI* gen(QorEvalIntIndexI* i) {
+    QorGenAlloc* a = ev->getNodeGenAlloc();
+    auto* it = new (a->alloc(sizeof(QorEvalIntCounterIterator))) QorEvalIntCounterIterator(a, 1, 3);
+    return new (ev->nodeAllocator) QorEvalIntGeneratorI(ev, i, it);
+  }
+  QorEvalConstraintI* le(QorEvalNumExprI* a, QorEvalNumExprI* b) {
+    return new (ev->nodeAllocator) QorEvalNumLeI(ev, nullptr, a, b);
+  }
+  std::vector<QorEvalExprI*> filtersOf(QorEvalGeneratorI* g) {
+    std::vector<QorEvalExprI*> out;
+    for (QorEvalExprCell* c = g->filters; c; c = c->next) out.push_back(c->node);
+    return out;
+  }
+};
+
+TEST_F(Normaliser, FiltersGoToTheInnermostGeneratorTheyUse) {
+  QorEvalIntIndexI* i = idx("i");
+  QorEvalIntIndexI* j = idx("j");
+  QorEvalIntIndexI* k = idx("k");
+  QorEvalGeneratorI* gi = gen(i);
+  QorEvalGeneratorI* gj = gen(j);
+  QorEvalGeneratorI* gk = gen(k);
+  QorEvalConstraintI* onI = le(i, ev->getOrMakeIntConst(2, nullptr));
+  QorEvalConstraintI* onIJ = le(i, j);
+  QorEvalConstraintI* none = le(ev->getOrMakeIntConst(1, nullptr), ev->getOrMakeIntConst(2, nullptr));
+  gk->addFilter(onI);   // written on k, uses only i
+  gk->addFilter(onIJ);  // uses i and j
+  gj->addFilter(none);  // no index at all
+  QorEvalNormalizer* n = ev->getNormalizer();
+  n->reset(nullptr);
+  n->push(gi);
+  n->push(gj);
+  n->push(gk);
+  n->process();
+  EXPECT_EQ((std::vector<QorEvalExprI*>{onI, none}), filtersOf(gi));
+  EXPECT_EQ((std::vector<QorEvalExprI*>{onIJ}), filtersOf(gj));
+  EXPECT_TRUE(filtersOf(gk).empty());
+  EXPECT_EQ(-1, n->getIndexStack().getTop());
+}
+
+TEST_F(Normaliser, EnclosingStatesAreInScopeButNotProcessed) {
+  QorEvalIntIndexI* outer = idx("outer");
+  QorEvalIntIndexI* a = idx("a");
+  QorEvalIntIndexI* b = idx("b");
+  QorEvalGeneratorI* go = gen(outer);
+  QorEvalGeneratorI* ga = gen(a);
+  QorEvalGeneratorI* gb = gen(b);
+  QorEvalConstraintI* onOuter = le(outer, ev->getOrMakeIntConst(2, nullptr));
+  gb->addFilter(onOuter);
+  QorEvalNormalizer* n = ev->getNormalizer();
+  n->reset(nullptr);
+  QorEvalNormalizer::State s = n->pushState(go);
+  EXPECT_EQ(1, n->getIndexBase());
+  n->push(ga);
+  n->push(gb);
+  n->process();
+  // A filter on an enclosing index goes to the first generator of its comprehension.
+  EXPECT_EQ((std::vector<QorEvalExprI*>{onOuter}), filtersOf(ga));
+  EXPECT_TRUE(filtersOf(go).empty());
+  n->popState(s);
+  EXPECT_EQ(0, n->getIndexBase());
+  EXPECT_EQ(-1, n->getIndexStack().getTop());
+}
+
+TEST_F(Normaliser, BindingTwiceAndExtents) {
+  QorEvalIntIndexI* i = idx("i");
+  QorEvalNormalizer* n = ev->getNormalizer();
+  n->reset(nullptr);
+  n->push(gen(i));
+  EXPECT_THROW(n->push(gen(i)), QorGenerator::MultipleDefinition);
+  // An extent already bound adds no generator; another one gets a dummy.
+  EXPECT_EQ(nullptr, n->pushExtent(i));
+  QorEvalIntIndexI* e = idx("e");
+  QorEvalDummyGeneratorI* d = n->pushExtent(e);
+  ASSERT_NE(nullptr, d);
+  EXPECT_TRUE(d->isDummy());
+  EXPECT_EQ(e->indexKey, d->indexKey);
+  // A dummy generator gives exactly one instantiation per push.
+  d->push();
+  EXPECT_TRUE(d->substitute());
+  EXPECT_FALSE(d->substitute());
+  d->pop();
+  d->push();
+  EXPECT_TRUE(d->substitute());
+  n->clear();
+  EXPECT_EQ(-1, n->getIndexStack().getTop());
 }
 
 }  // namespace
