@@ -128,7 +128,8 @@ void QorKalModelI::printSolution(std::ostream& os, const char* header) {
   checkSolutionAvailable();
   QorEnvI* env = getAlgoEnv();
   QorKalSolutionGetterI* getter = getCurrentSolutionGetter();
-  QorKalDataSerializerI* serializer = new (env) QorKalDataSerializerI(env, *_settings, os, header);
+  if (header) delete new (env) QorKalDataSerializerI(env, *_settings, os, header);
+  QorKalDataSerializerI* serializer = nullptr;
   SolutionValueSerializer* values = new (env) SolutionValueSerializer(env, getter);
   QorKalElementTableIterator* it = makeElementIterator(1);
   try {
@@ -139,6 +140,8 @@ void QorKalModelI::printSolution(std::ostream& os, const char* header) {
         comment.flush();
       }
       os << std::endl;
+      // Made after the title, so that its line layout starts on a fresh line.
+      serializer = new (env) QorKalDataSerializerI(env, *_settings, os, nullptr);
       if (isConvertAllIntVars()) serializer->printComment("all integer decision variables converted to float");
       for (; it->ok(); ++*it) {
         auto* element = static_cast<QorKalElementTableElementI*>(**it);

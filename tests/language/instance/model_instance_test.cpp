@@ -78,6 +78,12 @@ TEST(ModelInstance, PrintsTheSolutionAndTheResultsText) {
   EXPECT_NE(text.find(" with objective 34\n"), std::string::npos) << text;
   EXPECT_NE(text.find("// Quality "), std::string::npos) << text;
   EXPECT_NE(text.find("\n\na = 10;\nb = 2;\ny = 0;\n"), std::string::npos) << text;
+  // The header comes before the title.
+  std::ostringstream withHeader;
+  t.instance->printSolution(withHeader, "shop run");
+  std::string headed = withHeader.str();
+  EXPECT_EQ(headed.rfind("// Generated on ", 0), 0u) << headed;
+  EXPECT_NE(headed.find("\n// shop run\n// solution ("), std::string::npos) << headed;
   EXPECT_EQ(text.find("capacity"), std::string::npos) << "data are not part of the solution";
 
   std::ostringstream results;

@@ -192,3 +192,25 @@ TEST(ModelResults, EngineExportBesideTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, ArraysOfVariablesPrintOnOneLine) {
+  Instance t(
+      "int n = ...;\nrange R = 1..n;\nfloat profit[R] = ...;\nfloat capacity = ...;\n"
+      "dvar float+ x[R];\ndvar int+ y in 0..10;\n"
+      "maximize sum(p in R) profit[p] * x[p] + y;\n"
+      "subject to {\n  ct: sum(p in R) x[p] + y <= capacity;\n  forall(p in R) x[p] <= 10;\n}\n");
+  t.addData("n = 2;\nprofit = [3, 2];\ncapacity = 12;\n");
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  t.solver->flush(1);
+  EXPECT_EQ(t.solver->getVoraxNrows(), 3);
+  EXPECT_EQ(t.solver->getVoraxNcols(), 3);
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  std::ostringstream out;
+  t.instance->printSolution(out, nullptr);
+  EXPECT_NE(out.str().find("\n\nx = [10 2];\ny = 0;\n"), std::string::npos) << out.str();
+}
+
+}  // namespace
