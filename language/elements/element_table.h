@@ -156,6 +156,8 @@ public:
   static void CheckEvaluableVariable(QorKalSolutionGetterI* getter, const QorKalType* type, const char* name);
   // A decision variable, or an array whose items are.
   static bool IsDecisionVariableType(const QorKalType* type);
+  // The cached solution value of a named decision variable, or null.
+  void* cachedSolution(const char* name) const;
 
 private:
   class MyInitAction;
@@ -169,8 +171,6 @@ private:
   void replaceValue(const char* name, const QorKalValue& value);
   void countReference(const QorKalValue& value);
   static bool IsHidden(const char* name) { return name && name[0] == '.'; }
-  // The cached solution value of a named decision variable, or null.
-  void* cachedSolution(const char* name) const;
   void cacheSolution(const char* name, const QorKalValue& element, void* object);
   QorMapI* getVariableMap(const char* name, const QorKalValue& value, QorKalSolutionGetterI* getter, bool integer);
 

@@ -415,14 +415,40 @@ void QorKalElementTableElementI::SetSolutionArrayPrinter(SolutionArrayPrinter pr
 
 void QorKalElementTableElementI::printValue(QorKalDataSerializerI& serializer) const {
   int kind = getElementType();
-  bool arrayKind = kind == Kind::NumMap || kind == Kind::IntMap || kind == Kind::IntervalVarMap ||
-                   kind == Kind::SequenceVarMap || kind == Kind::CumulFunctionMap || kind == Kind::StateFunctionMap;
-  if (_solutionGetter && _solutionArrayPrinter && arrayKind &&
-      ((kind != Kind::NumMap && kind != Kind::IntMap) || isDecisionVariable() || isDecisionExpression())) {
-    if (QorKalSolutionHooks::isSolutionAvailable(_solutionGetter) && !_table.hasDecisionVariableValue(_name)) {
-      _solutionArrayPrinter(*this, serializer);
-      return;
+  bool variable = isDecisionVariable() || isDecisionExpression();
+  bool solutionKind = kind == Kind::Int || kind == Kind::Num || kind == Kind::IntMap || kind == Kind::NumMap;
+  if (_solutionGetter && variable && solutionKind && QorKalSolutionHooks::EvalNumExpr &&
+      QorKalSolutionHooks::isSolutionAvailable(_solutionGetter)) {
+    // The value in the solution, printed as data of the matching kind.
+    bool floats = QorKalSolutionHooks::isConvertAllIntVars(_solutionGetter);
+    QorKalValue shown;
+    if (kind == Kind::Int || kind == Kind::Num) {
+      if (kind == Kind::Int && !floats) {
+        shown = QorKalValue::Long(_table.getInt(_name, _value, _solutionGetter));
+        shown.setType(&QorKalType::INT);
+      } else {
+        shown = QorKalValue::Double(_table.getNum(_name, _value, _solutionGetter));
+        shown.setType(&QorKalType::FLOAT);
+      }
+    } else {
+      bool asInts = kind == Kind::IntMap && !floats;
+      QorMapI* solution = static_cast<QorMapI*>(_table.cachedSolution(_name));
+      if (!solution || !asInts)
+        solution = asInts ? _table.getIntMap(nullptr, _value, _solutionGetter)
+                          : _table.getNumMap(nullptr, _value, _solutionGetter);
+      shown = QorKalValue::Pointer(solution);
+      shown.setType(asInts ? &QorKalType::INT_ARRAY : &QorKalType::FLOAT_ARRAY);
     }
+    QorKalElementTableElementI data(getEnv(), _name, shown, _table, nullptr);
+    data.QorKalElementI::printValue(serializer);
+    return;
+  }
+  bool arrayKind = kind == Kind::IntervalVarMap || kind == Kind::SequenceVarMap || kind == Kind::CumulFunctionMap ||
+                   kind == Kind::StateFunctionMap;
+  if (_solutionGetter && _solutionArrayPrinter && arrayKind &&
+      QorKalSolutionHooks::isSolutionAvailable(_solutionGetter) && !_table.hasDecisionVariableValue(_name)) {
+    _solutionArrayPrinter(*this, serializer);
+    return;
   }
   QorKalElementI::printValue(serializer);
 }

@@ -272,6 +272,45 @@ TEST_F(ElementSolutionTest, ConstraintArraysNameTheirItemsOnFirstRead) {
   delete cts;
 }
 
+// Writes what the data printer would be given: the kind and the value.
+std::ostringstream* printed = nullptr;
+void RecordPrint(const QorKalElementI& element, QorKalDataSerializerI&) {
+  const QorKalValue& v = element.getInternalValue();
+  *printed << element.getName() << ":" << element.getElementType() << "=";
+  if (v.getTag() == QorKalValue::LONG) *printed << v.getLong();
+  if (v.getTag() == QorKalValue::DOUBLE) *printed << v.getDouble();
+  if (v.getTag() == QorKalValue::POINTER && v.getPointer()) {
+    auto* m = static_cast<QorMapI*>(v.getPointer());
+    QorKalMapHelper::Iterator it(m, -1, -1, -1);
+    for (; it.ok(); it.next()) *printed << it.getItemMap()->getAtAbsoluteIndex(it.getAbsoluteItemIndex()).getInt() << " ";
+  }
+  *printed << ";";
+}
+
+TEST_F(ElementSolutionTest, DecisionVariablesPrintTheirSolution) {
+  std::ostringstream text;
+  printed = &text;
+  QorKalElementI::ElementPrinter previous = QorKalElementI::GetDefaultPrinter();
+  QorKalElementI::SetDefaultPrinter(&RecordPrint);
+  auto* var = new (e()) QorNumVarI(e(), QORINT, 0, 10);
+  values[var] = 4;
+  declare("v", QorKalType::DVAR_INT, QorKalValue::Pointer(var));
+  declare("x", QorKalType::DVAR_INT_ARRAY, QorKalValue::Pointer(variableArray("x")));
+  declare("n", QorKalType::INT, QorKalValue::Long(2));
+  long serializerStandIn = 0;
+  auto& serializer = *reinterpret_cast<QorKalDataSerializerI*>(&serializerStandIn);
+  view("v", getter())->printValue(serializer);
+  view("x", getter())->printValue(serializer);
+  view("n", getter())->printValue(serializer);
+  stubAvailable = false;
+  view("n", getter())->printValue(serializer);
+  stubAvailable = true;
+  QorKalElementI::SetDefaultPrinter(previous);
+  printed = nullptr;
+  EXPECT_EQ(text.str(), "v:1=4;x:6=10 11 12 20 21 22 ;n:1=2;n:1=2;");
+  EXPECT_EQ(stubActivations, 0);
+}
+
 TEST_F(ElementSolutionTest, EndingLeavesArraysToTheirHolders) {
   // Arrays stay with whoever holds them; the element is ended all the same.
   QorMapI* x = variableArray("x");
