@@ -214,3 +214,18 @@ TEST(ModelResults, ArraysOfVariablesPrintOnOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, DebugInformationCountsUnusedVariablesOfArrays) {
+  Instance t(
+      "range R = 1..3;\ndvar float+ x[R];\nmaximize x[1] + x[2];\n"
+      "subject to {\n  x[1] + x[2] <= 4;\n}\n");
+  t.settings->setWithDebugInfo(1);
+  t.instance->generate();
+  std::string all = t.handler->all();
+  EXPECT_NE(all.find("\"3\" variables were defined and \"2\" were used"), std::string::npos) << all;
+  EXPECT_NE(all.find("Unused vars in  \"x\" : \"1\" unused vars on a total size of \"3\""), std::string::npos) << all;
+}
+
+}  // namespace
