@@ -48,10 +48,11 @@ double toCoin(double v) {
 // Solver output goes to the log channel, line by line.
 class ChannelHandler : public CoinMessageHandler {
  public:
-  explicit ChannelHandler(Env* e) : env_(e) {}
-  ChannelHandler(const ChannelHandler& o) : CoinMessageHandler(o), env_(o.env_) {}
+  explicit ChannelHandler(Env* e, bool quiet = false) : env_(e), quiet_(quiet) {}
+  ChannelHandler(const ChannelHandler& o) : CoinMessageHandler(o), env_(o.env_), quiet_(o.quiet_) {}
   CoinMessageHandler* clone() const override { return new ChannelHandler(*this); }
   int print() override {
+    if (quiet_) return 0;  // some engine messages ignore the log level; the display level decides
     std::string s = messageBuffer();
     s += '\n';
     env_->log.send(s.c_str());
@@ -61,6 +62,7 @@ class ChannelHandler : public CoinMessageHandler {
 
  private:
   Env* env_;
+  bool quiet_;
 };
 
 // Polls the termination flag during simplex iterations.
@@ -464,7 +466,7 @@ int runClp(ClpSimplex& s, int method, bool quad) {
 
 // Primal feasibility of the constraints alone, used to settle an unbounded-or-infeasible outcome.
 int feasibilityOnly(Problem* p, bool fixInts) {
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(p->env->terminate);
   ClpSimplex s;
   setupClp(p, s, h, stop, fixInts, false);
@@ -496,7 +498,7 @@ int lpSolve(Problem* p, int method) {
     p->sol = sol;
     return 0;
   }
-  ChannelHandler h(e);
+  ChannelHandler h(e, logLevel(e) == 0);
   LpCtx lpctx;
   lpctx.env = e;
   lpctx.where = method == VRX_ALG_PRIMAL ? 1 : method == VRX_ALG_BARRIER ? 6 : 2;
@@ -642,7 +644,7 @@ int mipSolve(Problem* p) {
   ColMatrix cm;
   toColumns(d, ntot, cm);
   OsiClpSolverInterface osi;
-  ChannelHandler h(e);
+  ChannelHandler h(e, logLevel(e, true) == 0);
   osi.passInMessageHandler(&h);
   osi.messageHandler()->setLogLevel(logLevel(e, true));
   osi.loadProblem(ntot, (int)d.rlb.size(), cm.start.data(), cm.index.data(), cm.value.data(), d.clb.data(),
@@ -1061,7 +1063,7 @@ int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double*
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = colRange(p, begin, end)) return st;
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(nullptr);
   ClpSimplex s;
   if (int st = rangingModel(p, s, h, stop)) return st;
@@ -1086,7 +1088,7 @@ int VRXLgetray(vrxenv* env, vrxlp* lp, double* z) {
   if (!z) return VRXERR_NULL_POINTER;
   if (!p->sol.have || p->sol.isMip || p->sol.stat != VRX_STAT_UNBOUNDED)
     return fail(p->env, VRXERR_NOT_UNBOUNDED, "No unbounded direction: the last LP run did not end unbounded.");
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(nullptr);
   ClpSimplex s;
   setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
@@ -1130,7 +1132,7 @@ int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof) {
   if (!y) return VRXERR_NULL_POINTER;
   if (!p->sol.have || p->sol.isMip || p->sol.stat != VRX_STAT_INFEASIBLE)
     return fail(p->env, VRXERR_NOT_AVAILABLE, "No infeasibility proof: the last LP run did not end infeasible.");
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(nullptr);
   ClpSimplex s;
   setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
@@ -1195,7 +1197,7 @@ int VRXLstrongbranch(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double
     int j = indices[k];
     double x = p->sol.x[j];
     for (int side = 0; side < 2; ++side) {
-      ChannelHandler h(p->env);
+      ChannelHandler h(p->env, logLevel(p->env) == 0);
       ClpStop stop(p->env->terminate);
       ClpSimplex s;
       setupClp(p, s, h, stop, p->probType == VRXPROB_FIXEDMILP, false);
@@ -1223,7 +1225,7 @@ int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double*
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = rowRange(p, begin, end)) return st;
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(nullptr);
   ClpSimplex s;
   if (int st = rangingModel(p, s, h, stop)) return st;
@@ -1246,7 +1248,7 @@ int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, dou
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = colRange(p, begin, end)) return st;
-  ChannelHandler h(p->env);
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
   ClpStop stop(nullptr);
   ClpSimplex s;
   if (int st = rangingModel(p, s, h, stop)) return st;

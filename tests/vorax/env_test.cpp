@@ -72,6 +72,10 @@ TEST_F(Env, SolverOutputReachesTheLogChannel) {
   ASSERT_EQ(VRXLaddfuncdest(env, log, &got, collect), 0);
   cols({1, 1}, {0, 0}, {4, 4}, "II");
   row({2, 3}, 'G', 5);
+  // At the default display level runs stay quiet; a raised level shows the engines' log.
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_TRUE(got.empty());
+  ASSERT_EQ(VRXLsetintparam(env, 2012, 3), 0);
   ASSERT_EQ(VRXLmipopt(env, lp), 0);
   EXPECT_FALSE(got.empty());
   ASSERT_EQ(VRXLdelfuncdest(env, log, &got, collect), 0);
@@ -101,7 +105,7 @@ struct ParamCase {
 TEST_F(Env, ParameterTableTypesAndDefaults) {
   const ParamCase cases[] = {{1035, 1, 0},   {1039, 2, 1e75},  {1056, 1, 1},    {1062, 1, 0},   {1067, 1, 0},
                              {1162, 1, 0},   {2008, 2, 1e-6},  {2009, 2, 1e-4}, {2017, 4, 9223372036800000000.0},
-                             {1016, 2, 1e-6}, {2055, 1, 1},    {1124, 1, 201903125}};
+                             {1016, 2, 1e-6}, {1019, 1, 1},   {2055, 1, 1},    {1124, 1, 201903125}};
   for (const ParamCase& c : cases) {
     int type = -1;
     ASSERT_EQ(VRXLgetparamtype(env, c.id, &type), 0) << c.id;
