@@ -7,6 +7,9 @@
 #include "language/arrays/map_handles.h"
 #include "language/builder/factory.h"
 #include "language/builder/initializers.h"
+#include "language/elements/map_helper.h"
+#include "modelling/env/symbol.h"
+#include "modelling/expr/num_expr.h"
 #include "language/elements/element_table.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
@@ -331,9 +334,76 @@ void ExtensionArrayInitializer::doInitialize(QorKalValue& value) {
 }
 
 void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
-  // Light arrays of decision expressions are not part of this build yet.
-  (void)value;
-  throw QorKalInternal("dexpr array", _name ? _name : "");
+  // Each item is the item expression built again with the dimensions' index
+  // names bound to the item's index values: a decision expression per item.
+  const QorKalArrayType* array = getType()->asArray();
+  if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalType* target = array->getTargetItemType();
+  if (!target) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* list = dynamic_cast<const QorKalCompositeNode*>(_dimensions);
+  if (!list) throw QorKalAssertFailed(__FILE__, __LINE__);
+  std::vector<const char*> names;
+  for (long i = 0; i < list->getSize(); ++i) {
+    auto* dimension = dynamic_cast<const QorKalDimensionNode*>(list->getNodeInternal(i));
+    if (!dimension) continue;
+    auto* qualifier = dimension->isQualifier() ? dynamic_cast<const QorKalQualifierNode*>(dimension->getNode(0)) : nullptr;
+    auto* pattern = qualifier ? dynamic_cast<const QorKalCompositeNode*>(qualifier->getNode(0)) : nullptr;
+    auto* indexNode = pattern ? dynamic_cast<const QorKalExpressionNode*>(pattern->getNode(0)) : nullptr;
+    auto* location = indexNode ? dynamic_cast<const QorKalLocationExpression*>(indexNode->getExpression()) : nullptr;
+    // Tuple patterns over tuple sets need the tuple layer.
+    if (!location) throw QorKalInternal("dexpr array over unnamed or tuple dimensions", _name ? _name : "");
+    names.push_back(location->getId());
+  }
+  ZeroArrayInitializer::doInitialize(value);
+  auto* map = dynamic_cast<QorMapI*>(ObjectOf(value));
+  if (!map) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if ((long)names.size() != map->getNbDim()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  QorKalSettingsI& settings = _loader->getSettings();
+  bool withNames = settings.isWithNames() != 0;
+  QorKalMapHelper::Iterator it(map, settings.getBigMapThreshold(), settings.isDumpConsistent(), -1, -1);
+  std::string prefix = _name ? _name : "";
+  for (; it.ok(); it.next()) {
+    _loader->checkAbort();
+    _loader->pushScope(QorKalLoader::INHERIT);
+    QorKalValue item;
+    try {
+      QorStringHashTable<QorKalValue>& table = _loader->getCurrentScope()->getTable();
+      for (long d = 0; d < (long)names.size(); ++d) {
+        QorKalObject index = map->getIndexer(d) ? QorKalObject(map->getIndexer(d)->getMapItem(it.getPosition(d)))
+                                                : QorKalObject(it.getPosition(d));
+        QorKalValue bound;
+        switch (index.getType()) {
+          case QorObjectBase::Int:
+            bound = QorKalValue::Long(index.getInt());
+            break;
+          case QorObjectBase::Num:
+            bound = QorKalValue::Double(index.getNum());
+            break;
+          case QorObjectBase::Symbol:
+            bound = QorKalValue::String(static_cast<QorSymbolI*>(index.getPointer())->getName());
+            break;
+          default:
+            throw QorKalInternal("dexpr array index kind", _name ? _name : "");
+        }
+        table.addWithoutCheck(QorKalMakeSymbol(getEnv(), names[d]), bound);
+      }
+      item = _loader->getValue(*_item);
+    } catch (...) {
+      _loader->popScope();
+      throw;
+    }
+    _loader->popScope();
+    const char* itemName = withNames ? it.indexToString(prefix) : nullptr;
+    QorExtractableI* expr = nullptr;
+    if (target->isInt())
+      expr = factory.decisionIntExpr(factory.getLiteralInt(item), itemName);
+    else
+      expr = factory.decisionNumExpr(factory.getLiteralNum(item), itemName);
+    QorMapI* itemMap = it.getItemMap();
+    itemMap->setAtAbsoluteIndex(it.getPosition(map->getNbDim() - 1), QorKalObject(QorObjectBase::Object, expr));
+  }
+  finish(value);
 }
 
 // ---- labels ----

@@ -98,7 +98,7 @@ QorKalValue LoadedModel::value(const char* name) {
   try {
     return _table->getValue(name);
   } catch (QorKalException& e) {
-    throw std::runtime_error(std::string(name) + ": " + e.getKalMessage().getLocalized());
+    throw std::runtime_error(std::string(name) + ": " + e.getKalMessage().getLocalized() + "\n" + _handler->all());
   } catch (QorException& e) {
     throw std::runtime_error(std::string(name) + ": " + (e.getMessage() ? e.getMessage() : "<exception>"));
   }
@@ -117,7 +117,8 @@ std::string LoadedModel::errorOf(const char* name) {
   try {
     value(name);
   } catch (std::runtime_error& e) {
-    return e.what();
+    std::string text = e.what();
+    return text.substr(0, text.find('\n'));
   }
   return "";
 }

@@ -463,3 +463,27 @@ TEST(LoaderCorpus, TheConstraintsModelBuildsEveryConstraint) {
   ASSERT_NE(m.loader().getObjective(), nullptr);
   EXPECT_EQ(m.model().getSize(), 9);
 }
+
+TEST(LoaderModel, ArraysOfDecisionExpressionsHoldOneExpressionPerItem) {
+  LoadedModel m(
+      "{string} P = {\"a\", \"b\"};\n"
+      "float cost[P] = [2, 3];\n"
+      "dvar float+ x[1..3];\n"
+      "dexpr float e[i in 1..3] = i * x[i];\n"
+      "dexpr float f[p in P] = cost[p] * x[1];\n"
+      "dexpr int g[i in 1..2][j in 1..2] = i + j;\n");
+  m.settings().setWithNames(1);
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  QorMapI* e = ArrayOf(m, "e");
+  ASSERT_NE(e, nullptr) << m.handler().all();
+  ASSERT_EQ(e->getSize(), 3);
+  for (long k = 0; k < 3; ++k) EXPECT_NE(e->getAtAbsoluteIndex(k).getPointer(), nullptr) << k;
+  QorMapI* f = ArrayOf(m, "f");
+  ASSERT_NE(f, nullptr) << m.handler().all();
+  EXPECT_NE(f->getAtAbsoluteIndex(1).getPointer(), nullptr);
+  QorMapI* g = ArrayOf(m, "g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->getNbDim(), 2);
+  EXPECT_EQ(g->getTotalSize(), 4);
+}
