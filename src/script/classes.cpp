@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
@@ -29,6 +30,7 @@
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/objective.h"
 #include "script/runtime/config.h"
+#include "script/runtime/harray.h"
 #include "src/script/script_support.h"
 #include "src/script/scripting.h"
 #include "vorax/include/vorax.h"
@@ -772,9 +774,86 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
   }
 }
 
-QijStatus QorKalScriptArrayClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
-                                             QijHValuePtr&) {
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+namespace {
+
+// Whether the array is the current value of the model element of its name.
+bool isElementArray(QorKalModelI* model, QorMapI* map) {
+  if (!model || !map || !map->getName()) return false;
+  QorKalElementTable* table = QorKalScriptElementTableOf(*model);
+  QorKalValue* value = table ? table->getValueOrNull(map->getName()) : nullptr;
+  return value && value->getTag() == QorKalValue::POINTER && value->getPointer() == map;
+}
+
+// The leaves of an array in row-major order, with their positions.
+void walkLeaves(const QorMapI* map, std::vector<long>& positions, std::vector<std::vector<long>>& leaves,
+                std::vector<QorKalObject>& items) {
+  long n = map->getSize();
+  for (long p = 0; p < n; ++p) {
+    positions.push_back(p);
+    QorKalObject item = map->getAtAbsoluteIndex(p);
+    if ((item.getType() & QorObjectBase::Map) && map->getNbDim() > 1) {
+      walkLeaves(static_cast<const QorMapI*>(item.getPointer()), positions, leaves, items);
+    } else {
+      leaves.push_back(positions);
+      items.push_back(item);
+    }
+    positions.pop_back();
+  }
+}
+
+}  // namespace
+
+QijStatus QorKalScriptArrayClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                             const QijHValuePtr* argv, QijHValuePtr& result) {
+  auto* map = objectOf<QorMapI>(object);
+  QorKalModelI* model = modelOf(object);
+  if (!isElementArray(model, map)) return QIJ_STAT_NOT_FOUND;
+  if (index == 0) {  // end
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    std::string element = map->getName();
+    model->endElement(element.c_str());
+    unregisterHandle(object);
+    return QIJ_STAT_OK;
+  }
+  if (index != 1) return QIJ_STAT_NOT_FOUND;
+  if (checkArity(name, argc, 0, 3)) return QIJ_STAT_ERROR;
+  int offset = -1, count = -1, withIndices = 0;
+  if (argc > 0 && toCppInt(argv[0], offset)) return QIJ_STAT_ERROR;
+  if (argc > 1 && toCppInt(argv[1], count)) return QIJ_STAT_ERROR;
+  if (argc > 2 && toCppBoolean(argv[2], withIndices)) return QIJ_STAT_ERROR;
+  std::vector<long> positions;
+  std::vector<std::vector<long>> leaves;
+  std::vector<QorKalObject> items;
+  walkLeaves(map, positions, leaves, items);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  auto* array = new QijHArray(_vm, 0, 1.5);
+  QijHValuePtr out(array);
+  long first = offset > 0 ? offset : 0;
+  long last = (long)items.size();
+  if (count > 0 && first + count < last) last = first + count;
+  QijHSymbolPtr valueName = _vm->makeSymbol("value"), indicesName = _vm->makeSymbol("indices");
+  for (long i = first; i < last; ++i) {
+    QijHValuePtr item;
+    if (makeItemValue(*factory, items[i], item, model) == 1) return QIJ_STAT_ERROR;
+    QijHValuePtr leaf(new QijHObjectObject(_vm));
+    leaf->putNamedProperty(valueName, item);
+    if (withIndices) {
+      auto* indices = new QijHArray(_vm, 0, 1.5);
+      QijHValuePtr holder(indices);
+      const QorMapI* level = map;
+      for (size_t d = 0; d < leaves[i].size(); ++d) {
+        QorDiscreteDataCollectionI* indexer = map->getIndexer((long)d);
+        QijHValuePtr v;
+        makeItemValue(*factory, QorKalObject(indexer->getMapItem(leaves[i][d])), v, model);
+        indices->setElement((unsigned)d, v);
+      }
+      (void)level;
+      leaf->putNamedProperty(indicesName, holder);
+    }
+    array->setElement((unsigned)(i - first), leaf);
+  }
+  result = out;
+  return QIJ_STAT_OK;
 }
 
 QijHCppProxy* QorKalScriptArrayClass::makeCppProxyU(void* object) {

@@ -64,3 +64,20 @@ TEST(ScriptExecute, AssignsDataElementsFromScripts) {
   EXPECT_EQ("7 9\n8 10\n", m.out.str()) << m.handler->all();
   EXPECT_EQ("", m.handler->all());
 }
+
+TEST(ScriptExecute, LeafItemsAndEndOfElementArrays) {
+  Instance m(
+      "int grid[1..2][1..3] = [[1, 2, 3], [4, 5, 6]];\n"
+      "execute {\n"
+      "  var all = grid._getLeafItems();\n"
+      "  var some = grid._getLeafItems(2, 3, true);\n"
+      "  writeln(all.length, \" \", all[5].value, \" \", some.length, \" \", some[0].value, \" \",\n"
+      "          some[0].indices[0], \",\", some[0].indices[1]);\n"
+      "  writeln(grid._getLeafItems(6).length, \" \", grid._totalSize, \" \", grid[2].size);\n"
+      "  var g = grid;\n"
+      "  g.end();\n"
+      "  writeln(g);\n"
+      "}\n");
+  m.instance->generate();
+  EXPECT_EQ("6 6 3 3 1,3\n0 6 3\n[a deleted QorMap]\n", m.out.str()) << m.handler->all();
+}
