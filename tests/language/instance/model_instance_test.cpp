@@ -12,6 +12,7 @@
 #include "language/elements/element_view.h"
 #include "language/instance/custom_data_handler.h"
 #include "language/instance/solution_getter.h"
+#include "modelling/expr/num_var.h"
 #include "modelling/objects/model.h"
 
 using instancetest::Instance;
@@ -374,6 +375,25 @@ TEST(ModelInstanceElements, UnresolvablePaths) {
     // The resolver names the missing file itself.
     EXPECT_STREQ(e.getMessage(), "File \"no/such/file.dat\" not found.");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Clearing the whole element cache also drops the table handlers until the
+// next load, which makes the clearing visible from outside.
+TEST(ModelInstanceElements, ModelChangesAfterGenerationClearTheElementCache) {
+  unsetenv("QOR_TABLE_HANDLERS");
+  Instance t(kModel);
+  t.addData(kData);
+  t.instance->generate();
+  ASSERT_TRUE(t.instance->hasCustomDataHandler("CSV"));
+  auto* a = static_cast<QorNumVarI*>(t.instance->getElement("a")->getInternalValue().getPointer());
+  a->setUB(5);
+  EXPECT_FALSE(t.instance->hasCustomDataHandler("CSV"));
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  EXPECT_DOUBLE_EQ(t.instance->getCurrentSolutionGetter()->getObjValue(), 3 * 5 + 2 * 7.0);
 }
 
 }  // namespace
