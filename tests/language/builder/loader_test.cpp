@@ -196,15 +196,16 @@ TEST(LoaderModel, DecisionVariablesExpressionsObjectiveAndConstraints) {
   EXPECT_GE(m.model().getSize(), 3);
 }
 
-TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverStringSets) {
+TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverRanges) {
   LoadedModel m(
-      "{string} P = {\"a\", \"b\", \"c\"};\n"
-      "float cost[P] = [1, 2, 3];\n"
-      "dvar float+ buy[P];\n"
-      "maximize sum(p in P) cost[p] * buy[p];\n"
+      "int n = 3;\n"
+      "range R = 1..n;\n"
+      "float cost[R] = [1, 2, 3];\n"
+      "dvar float+ buy[R];\n"
+      "maximize sum(i in R) cost[i] * buy[i];\n"
       "subject to {\n"
-      "  forall(p in P) buy[p] <= 10;\n"
-      "  sum(p in P : p != \"b\") buy[p] <= 15;\n"
+      "  forall(i in R) buy[i] <= 10;\n"
+      "  sum(i in R : i != 2) buy[i] <= 15;\n"
       "}\n");
   ASSERT_TRUE(m.load()) << m.handler().all();
   EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
@@ -213,6 +214,7 @@ TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverStringSets) {
   EXPECT_EQ(buy->getSize(), 3);
   ASSERT_NE(m.loader().getObjective(), nullptr);
   EXPECT_EQ(m.loader().getObjective()->getSense(), QorObjectiveI::Maximize);
+  EXPECT_EQ(m.model().getSize(), 3);
 }
 
 TEST(LoaderModel, ConstantConstraintsAndConstantObjective) {
