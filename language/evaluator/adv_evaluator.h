@@ -52,6 +52,15 @@ struct QorSubstitutionState;
 template <class K, class V>
 class QorEnvHashTable;
 
+// A solution getter that can answer variable values for the evaluator: with
+// every integer variable converted, expressions are read from its solution.
+class QorModelEvaluatorSolutionGetterI : public QorModelEvaluatorSolutionGetterBaseI {
+ public:
+  explicit QorModelEvaluatorSolutionGetterI(QorEnvI* env) : QorModelEvaluatorSolutionGetterBaseI(env) {}
+  virtual bool isConvertAllIntVars() const = 0;
+  virtual double getNumValue(const QorNumVarI* var) const = 0;
+};
+
 // Thrown by fail() while an entry point is armed; caught only there.
 struct QorEvalFailJump {};
 

@@ -505,9 +505,16 @@ bool QorAdvModelEvaluatorI::isBound(const QorExtractableI* object) const {
 }
 
 double QorAdvModelEvaluatorI::evaluate(QorNumExprI* expr) {
-  const QorModelEvaluatorSolutionGetterBaseI* getter = getSolutionGetter();
+  auto* getter = dynamic_cast<const QorModelEvaluatorSolutionGetterI*>(getSolutionGetter());
+  bool converted = getter && getter->isConvertAllIntVars();
+  // Decision expressions are rebuilt from the getter's current values.
+  if (converted && expr->isDecisionExpr() && !expr->isType(QorNumVarI::GetTypeInfo())) {
+    extractionCounter = extractionCounter ? extractionCounter : 1;
+    clear();
+  }
   QorEvalExprI* node = extractAndNormalize(expr);
-  (void)getter;
+  if (converted && expr->isType(QorNumVarI::GetTypeInfo()))
+    return getter->getNumValue(static_cast<const QorNumVarI*>(static_cast<QorExtractableI*>(expr)));
   auto* n = static_cast<QorEvalNumExprI*>(node);
   if (n->isBound()) return n->getTheLB();
   throw QorModelEvaluator::Unbound(node->extractable);

@@ -313,3 +313,30 @@ TEST_F(EvaluatorObject, RemovalClearsOnlyForExtractedObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+class FixedValues : public QorModelEvaluatorSolutionGetterI {
+ public:
+  explicit FixedValues(QorEnvI* env) : QorModelEvaluatorSolutionGetterI(env) {}
+  bool isConvertAllIntVars() const override { return convert; }
+  double getNumValue(const QorNumVarI*) const override { return 42.0; }
+  bool convert = true;
+};
+
+TEST(EvaluatorGetter, ConvertedVariablesReadTheSolution) {
+  QorEnv env;
+  auto* ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl());
+  FixedValues getter(env.getImpl());
+  QorNumVar x(env, 0, 10);
+  ev->setSolutionGetter(&getter);
+  EXPECT_DOUBLE_EQ(42.0, ev->evaluate(static_cast<QorNumExprI*>(x.getImpl())));
+  getter.convert = false;
+  EXPECT_THROW(ev->evaluate(static_cast<QorNumExprI*>(x.getImpl())), QorModelEvaluator::Unbound);
+  EXPECT_THROW(ev->setSolutionGetter(&getter), QorWrongUsage);
+  ev->removeSolutionGetter(&getter);
+  delete ev;
+  env.end();
+}
+
+}  // namespace
