@@ -22,9 +22,11 @@ namespace {
 
 // ---- names ----
 // Characters the common LP readers accept in names; everything else, and a
-// leading character that would read as a number or keyword, is written as #XX.
+// leading character that would read as a number or keyword, is written as |XX.
+// The bar is the one accepted character that generated model names never hold,
+// so those names (x#0#3, Ship(1)(2)) are written as they are.
 bool nameChar(unsigned char c) {
-  return std::isalnum(c) || std::strchr("!\"$%&()/,.;?@_`'{}|~", c) != nullptr;
+  return std::isalnum(c) || std::strchr("!\"#$%&()/,.;?@_`'{}~", c) != nullptr;
 }
 
 const char* const kKeywords[] = {"inf", "infinity", "free", "st", "s.t.", "subject", "such", "bounds", "bound",
@@ -48,7 +50,7 @@ std::string encodeName(const std::string& n) {
                    ((c == 'e' || c == 'E') && n.size() > 1 && std::isdigit((unsigned char)n[1]))))
       esc = true;
     if (esc) {
-      std::snprintf(buf, sizeof buf, "#%02X", c);
+      std::snprintf(buf, sizeof buf, "|%02X", c);
       out += buf;
     } else {
       out += (char)c;
@@ -60,7 +62,7 @@ std::string encodeName(const std::string& n) {
 std::string decodeName(const std::string& n) {
   std::string out;
   for (std::size_t k = 0; k < n.size(); ++k) {
-    if (n[k] == '#' && k + 2 < n.size() + 0 && std::isxdigit((unsigned char)n[k + 1]) &&
+    if (n[k] == '|' && k + 2 < n.size() && std::isxdigit((unsigned char)n[k + 1]) &&
         std::isxdigit((unsigned char)n[k + 2])) {
       out += (char)std::stoi(n.substr(k + 1, 2), nullptr, 16);
       k += 2;
@@ -409,9 +411,9 @@ struct LpReader {
           k = b + used;  // a name glued to a number (like 3x) is a coefficient and a name
           t.kind = T_NUM;
           t.text = line.substr(b, used);
-        } else if ((nameChar(ch) && ch != '/') || ch == '#') {
+        } else if ((nameChar(ch) && ch != '/') || ch == '|') {
           std::size_t b = k;
-          while (k < line.size() && (nameChar((unsigned char)line[k]) || line[k] == '#' ||
+          while (k < line.size() && (nameChar((unsigned char)line[k]) || line[k] == '|' ||
                                      (line[k] == '-' && k - b == 4 && ieq(line.substr(b, 4), "semi"))))
             ++k;
           t.kind = T_NAME;

@@ -455,3 +455,32 @@ TEST_F(Files, GarbledLpFilesNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// Generated names keep their number signs and parentheses; only characters an
+// LP reader would not take are escaped, and everything reads back.
+TEST_F(Files, NamesRoundTripThroughLpFiles) {
+  cols({1, 2, 3, 4}, {0, 0, 0, 0}, {1, 1, 1, 1}, "", {"x#0#3", "Ship(1)(2)", "a b|c", "7up"});
+  row({1, 1, 1, 1}, 'L', 3, 0, "cap(1)");
+  std::string path = tempPath("names.lp");
+  ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+  std::string text = readText(path);
+  EXPECT_NE(text.find("x#0#3"), std::string::npos);
+  EXPECT_NE(text.find("Ship(1)(2)"), std::string::npos);
+  EXPECT_NE(text.find("cap(1)"), std::string::npos);
+  EXPECT_NE(text.find("a|20b|7Cc"), std::string::npos);
+  vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+  ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+  const char* want[] = {"x#0#3", "Ship(1)(2)", "a b|c", "7up"};
+  for (int j = 0; j < 4; ++j) {
+    char* name = nullptr;
+    char store[64];
+    vrxlong surplus = 0;
+    ASSERT_EQ(VRXLgetcolname(env, back, &name, store, sizeof store, &surplus, j, j), 0);
+    EXPECT_STREQ(name, want[j]);
+  }
+  VRXLfreeprob(env, &back);
+}
+
+}  // namespace
