@@ -312,6 +312,7 @@ long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const {
     ok = getErrorHandler().tryCatch(action);
   } catch (...) {
     if (gcOff) vm->setGCEnabled(1);
+    vm->cleanUpException();
     postExecute(record->getName(), record->getThunk(), true);
     throw;
   }
@@ -325,7 +326,11 @@ long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const {
                      record->getLocation() ? *record->getLocation() : QorKalLocationI::UNKNOWN);
     return -1;
   }
-  if (!ok) return -2;
+  if (!ok) {
+    // A model exception left the script; drop any script error it left behind.
+    vm->cleanUpException();
+    return -2;
+  }
   if (record == _mainThunk && value) {
     int i = 0;
     if (value->toInt32(i) == QIJ_STAT_OK) return i;

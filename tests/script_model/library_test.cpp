@@ -262,3 +262,13 @@ TEST(ScriptLibrary, ZoneNamesAndUnexpectedZone) {
   EXPECT_STREQ("main", QorKalScripting::ToString(QorKalScripting::main));
   EXPECT_THROW(QorKalScripting::ToString((QorKalScripting::Zone)7), QorKalInternal);
 }
+
+TEST(ScriptLibrary, FactoryLookupWithoutThisKalModelIsAnInternalError) {
+  Machine m;
+  EXPECT_THROW(QorKalScriptFactory::GetScriptFactory(m.vm), QorKalInternal);
+  QijException* e = m.vm->getException();
+  ASSERT_TRUE(e && e->isRuntimeError());
+  EXPECT_NE(std::string::npos,
+            static_cast<QijRuntimeError*>(e)->getText().find("Inconsistent scripting context: property 'thisKalModel' is missing."));
+  m.vm->cleanUpException();
+}
