@@ -385,3 +385,22 @@ TEST(LoaderGenerators, ConditionalOverAnIndexInAGeneratedArray) {
 
 }  // namespace
 
+namespace {
+
+// Nested comprehensions fill the two dimensions at once, over both generators.
+TEST(LoaderGenerators, NestedArrayComprehensionFillsTwoDimensions) {
+  LoadedModel m(
+      "range I = 1..2;\nrange J = 1..3;\nint h[I][J] = [i : [j : 10 * i + j | j in J] | i in I];\nsubject to { }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  QorMapI* h = m.object<QorMapI>("h");
+  ASSERT_NE(nullptr, h) << m.handler().all();
+  ASSERT_EQ(6, h->getTotalSize());
+  for (long i = 0; i < 2; ++i) {
+    QorMapI* row = h->getSubMap(i);
+    ASSERT_NE(nullptr, row);
+    for (long j = 0; j < 3; ++j) EXPECT_EQ(10 * (i + 1) + j + 1, row->getAtAbsoluteIndex(j).getInt()) << i << j;
+  }
+}
+
+}  // namespace
