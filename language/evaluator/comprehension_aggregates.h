@@ -32,7 +32,10 @@ class QorEvalForallI : public QorEvalConstraintI {
   // level per call); the inner generators become the innermost loops.
   void mergeNested();
   void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
-  void accept(QorEvalExprVisitor*) const override {}
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, &engine);
+  }
 
   QorEvalHomomorphismI engine;
   QorEvalIntExprI* bodyNode;
@@ -54,7 +57,10 @@ class QorEvalIntAggregateExprI : public QorEvalIntExprI {
   // the bodies' values or ground expressions.
   QorIntExprI* getSubstitutionAsIntExpr() const override;
   void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
-  void accept(QorEvalExprVisitor*) const override {}
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, &engine);
+  }
 
   QorEvalHomomorphismI engine;
   QorEvalIntExprI* bodyNode;
@@ -77,7 +83,10 @@ class QorEvalNumAggregateExprI : public QorEvalFloatExprI {
   bool hasSubstitutionExpr(long) const override { return kind >= 0 && kind <= 3; }
   QorNumExprI* getSubstitutionAsNumExpr() const override;
   void normalize(QorEvalNormalizer& normalizer) override { engine.normalize(normalizer); }
-  void accept(QorEvalExprVisitor*) const override {}
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, &engine);
+  }
 
   QorEvalHomomorphismI engine;
   QorEvalNumExprI* bodyNode;

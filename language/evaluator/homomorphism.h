@@ -101,7 +101,10 @@ class QorEvalHomomorphismI : public QorEvalExprI {
   void normalize(QorEvalNormalizer& normalizer) override;
   // The node of the body (the given one, or the evaluator's node of body).
   QorEvalExprI* getBodyNode() const;
-  void accept(QorEvalExprVisitor*) const override {}
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, comprehensionNode);
+  }
 
   QorExtractableI* comprehension;
   QorEvalComprehensionNodeI* comprehensionNode;
