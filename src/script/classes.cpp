@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/arrays/end_collection.h"
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
 #include "language/elements/element_table.h"
@@ -701,6 +702,42 @@ QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int
       return QIJ_STAT_OK;
     }
     throw QorKalInternal("unsupported collection type", "src/script/proxies");
+  }
+  if (index == 4) {  // end
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    // Ending the element releases the collection's holder; telling the
+    // end-collection callback as well would release it twice.
+    QorKalModelI* model = modelOf(object);
+    QorKalElementTable* table = model ? QorKalScriptElementTableOf(*model) : nullptr;
+    const char* setName = c->getName();
+    QorKalValue* value = table && setName ? table->getValueOrNull(setName) : nullptr;
+    if (value && value->getTag() == QorKalValue::POINTER && value->getPointer() == c) {
+      std::string element = setName;
+      model->endElement(element.c_str());
+      unregisterHandle(object);
+      return QIJ_STAT_OK;
+    }
+    return QIJ_STAT_NOT_FOUND;
+  }
+  if (index == 10 || index == 3) {  // importSet, addAll
+    if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+    QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(lookUpClass(CLASS_QorDiscreteDataCollection), argv[0]);
+    if (!proxy || !proxy->getPointer()) return index == 10 ? QIJ_STAT_NOT_FOUND : (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    auto* other = static_cast<QorDiscreteDataCollectionI*>(proxy->getObject());
+    if (c->isIntSet() && other->isIntCollection()) {
+      for (long p = 0; p < other->getSize(); ++p) static_cast<QorIntSetI*>(c)->add(other->getIntValue(p));
+      return QIJ_STAT_OK;
+    }
+    if (c->isNumSet() && (other->isNumCollection() || other->isIntCollection())) {
+      for (long p = 0; p < other->getSize(); ++p) static_cast<QorNumSetI*>(c)->add(other->getNumValue(p));
+      return QIJ_STAT_OK;
+    }
+    if ((c->isAnySet() || c->isSymbolSet()) && other->isAnyCollection()) {
+      for (long p = 0; p < other->getSize(); ++p) static_cast<QorAnySetI*>(c)->add(other->getAnyValue(p));
+      return QIJ_STAT_OK;
+    }
+    if (c->isTupleSet()) throw QorKalInternal("unsupported tuple set type", "src/script/proxies");
+    return QIJ_STAT_NOT_FOUND;
   }
   if (index == 5) {  // clear
     if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;

@@ -172,3 +172,20 @@ TEST(ScriptValues, SolverParametersAreProperties) {
   ASSERT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
   EXPECT_NE(std::string::npos, m.handler->reports[0].text.find("noSuchParameter")) << m.handler->all();
 }
+
+TEST(ScriptValues, SetsImportOtherSetsAndEnd) {
+  Instance m(
+      "{int} A = ...;\n"
+      "{int} B = ...;\n"
+      "execute {\n"
+      "  A.importSet(B);\n"
+      "  writeln(A);\n"
+      "  var b = B;\n"
+      "  b.end();\n"
+      "  writeln(b);\n"
+      "}\n");
+  m.addData("A = {1 2};\nB = {2 7};\n");
+  m.instance->generate();
+  EXPECT_EQ("{1 2 7}\n[a deleted QorDiscreteDataCollection]\n", m.out.str()) << m.handler->all();
+  EXPECT_EQ("", m.handler->all());
+}
