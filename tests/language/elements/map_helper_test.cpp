@@ -16,6 +16,8 @@
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 #include "modelling/objects/extractable_array.h"
+#include "modelling/expr/num_var.h"
+#include "language/tuples/comprehension.h"
 
 namespace {
 
@@ -345,6 +347,21 @@ TEST_F(MapHelperTest, ValuesToIndexValuesAndBack) {
   EXPECT_EQ(pointer.getTag(), QorKalValue::POINTER);
   EXPECT_EQ(pointer.getPointer(), m);
   EXPECT_FALSE(pointer.hasType());
+}
+
+TEST_F(MapHelperTest, ObjectsBecomeIndexValuesOfTheirKind) {
+  auto* index = new (e()) QorIntIndexI(e());
+  auto* var = new (e()) QorNumVarI(e(), 0.0, 1.0, QORFLOAT);
+  QorIntRangeI* set = range(1, 3);
+  EXPECT_EQ(QorKalMapHelper::ToMapIndex(QorKalValue::Pointer(index), e()).getType(), 7u);
+  EXPECT_EQ(QorKalMapHelper::ToMapIndex(QorKalValue::Pointer(var), e()).getType(), 5u);
+  QorKalObject collection = QorKalMapHelper::ToMapIndex(QorKalValue::Pointer(set), e());
+  EXPECT_EQ(collection.getType(), QorObjectBase::IntCollection);
+  EXPECT_EQ(collection.getPointer(), set);
+  // An expression item comes back as the object itself.
+  QorKalValue back = QorKalMapHelper::FromMapItem(QorKalObject(QorIntExprArg(index)));
+  EXPECT_EQ(back.getTag(), QorKalValue::POINTER);
+  EXPECT_EQ(back.getPointer(), index);
 }
 
 TEST_F(MapHelperTest, CopyItemsFlattensRowMajor) {
