@@ -85,6 +85,7 @@ bool LoadedModel::load() {
   }
   _loader->setDataSources(&_sources);
   _loader->setDataOnly(dataOnly);
+  if (scripting) _loader->setScripting(scripting);
   try {
     _handler->tryCatch(new (&_env) VisitAction(&_env, *_definition->getAst(), *_loader));
   } catch (const QorKalUnhandledError&) {

@@ -51,6 +51,8 @@ class LoadedModel {
   LoadedModel& operator=(const LoadedModel&) = delete;
 
   bool dataOnly = false;
+  // Given to the loader before the walk, when set.
+  QorKalLoaderScriptingI* scripting = nullptr;
   // Set when a fatal error (a data source's) ended the walk.
   bool stopped = false;
 

@@ -12,6 +12,7 @@
 #include "language/builder/initializers.h"
 #include "loader_fixture.h"
 #include "modelling/collections/range.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/collections/set.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/objective.h"
@@ -488,4 +489,97 @@ TEST(LoaderModel, ArraysOfDecisionExpressionsHoldOneExpressionPerItem) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->getNbDim(), 2);
   EXPECT_EQ(g->getTotalSize(), 4);
+}
+
+namespace {
+
+// Records the script blocks it is given and the order in which they run.
+class RecordingScripting : public QorKalLoaderScriptingI {
+ public:
+  explicit RecordingScripting(LoadedModel& model) : _model(model) {}
+  QorKalScriptingThunkInfo* addThunk(const char* name, const char* text, const QorKalLocationI&,
+                                     const QorKalLocationI&) override {
+    return add(std::string(name) + ":" + text);
+  }
+  QorKalScriptingThunkInfo* addAnonymousThunk(const char* text, const QorKalLocationI&,
+                                              const QorKalLocationI&) override {
+    return add(text);
+  }
+  void setMainThunk(const char* text, const QorKalLocationI&, const QorKalLocationI&) override {
+    log.push_back(std::string("main ") + text);
+  }
+  void closePreProcessing() override { log.push_back("close"); }
+  long executeThunk(QorKalScriptingThunkInfo* thunk) const override {
+    long k = reinterpret_cast<long>(thunk) - 1;
+    // What the model holds when the block runs: constraints built so far.
+    log.push_back("run " + texts[k] + " @" + std::to_string(_model.model().getSize()));
+    return 0;
+  }
+  void clearModelPropertyCache(QorKalScriptingThunkInfo*) const override { log.push_back("clear"); }
+
+  mutable std::vector<std::string> log;
+  std::vector<std::string> texts;
+
+ private:
+  QorKalScriptingThunkInfo* add(const std::string& text) {
+    texts.push_back(text);
+    log.push_back("add " + text);
+    return reinterpret_cast<QorKalScriptingThunkInfo*>(static_cast<long>(texts.size()));
+  }
+  LoadedModel& _model;
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+}  // namespace
+
+TEST(LoaderTasks, ScriptBlocksRunAfterTheDataOrAfterTheSolve) {
+  LoadedModel m(
+      "int n = ...;\n"
+      "execute pre { a(); }\n"
+      "dvar float x;\n"
+      "minimize x;\n"
+      "subject to { x >= n; }\n"
+      "execute { b(); }\n"
+      "main { c(); }\n",
+      {"n = 2;\n"});
+  RecordingScripting scripting(m);
+  m.scripting = &scripting;
+  m.settings().setWithJavaScript(1);
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("error") + m.handler().count("warning"), 0) << m.handler().all();
+  // The first block runs once, after the data, before anything is built.
+  EXPECT_EQ(Joined(scripting.log),
+            "add pre: a(); \n"
+            "run pre: a();  @0\n"
+            "close\n"
+            "add  b(); \n"
+            "main  c(); \n");
+  scripting.log.clear();
+  m.loader().postProcessTasks();
+  EXPECT_EQ(Joined(scripting.log), "clear\nrun  b();  @2\n");
+}
+
+TEST(LoaderModel, LabelledConstraintsAndPostProcessingElements) {
+  LoadedModel m(
+      "dvar float x;\n"
+      "int before = 1;\n"
+      "subject to {\n"
+      "  ct: x >= 1;\n"
+      "}\n"
+      "float after = before + 1;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  bool labelled = false;
+  for (QorModelI::Iterator it(&m.model()); it.ok(); ++it)
+    if (auto* ct = dynamic_cast<QorConstraintI*>(*it))
+      labelled = labelled || (QorKalKorvelFactory::HasLabel(ct) && std::string(QorKalKorvelFactory::GetLabel(ct)) == "ct");
+  EXPECT_TRUE(labelled);
+  EXPECT_FALSE(m.table().isPostProcessing("before"));
+  EXPECT_TRUE(m.table().isPostProcessing("after"));
+  EXPECT_DOUBLE_EQ(m.asDouble("after"), 2.0);
 }
