@@ -126,3 +126,22 @@ TEST(ScriptSolve, MainConstructorsExistOnlyInMain) {
   ASSERT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
   EXPECT_NE(std::string::npos, m.handler->reports[0].text.find("QorKalModelSource")) << m.handler->all();
 }
+
+TEST(ScriptSolve, DecisionExpressionsActAsTheirSolutionValue) {
+  Instance m(std::string(
+                 "dvar float+ x;\n"
+                 "dvar float+ y;\n"
+                 "dexpr float total = 3*x + 2*y;\n"
+                 "maximize total;\n"
+                 "subject to {\n"
+                 "  x + y <= 4;\n"
+                 "  x + 3*y <= 6;\n"
+                 "  x <= 3;\n"
+                 "}\n") +
+             "execute { writeln(total, \" \", typeof(total), \" \", total - 1); }\n");
+  m.instance->generate();
+  ASSERT_TRUE(m.instance->solveAlgorithm()) << m.handler->all();
+  m.instance->postProcess();
+  EXPECT_EQ("11 QorNumExpr 10\n", m.out.str()) << m.handler->all();
+  EXPECT_TRUE(m.handler->ok()) << m.handler->all();
+}
