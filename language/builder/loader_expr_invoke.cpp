@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "language/builder/conditional.h"
@@ -191,8 +192,9 @@ void registerConditionals(const Factory& f) {
   if (f.getDataEnv() != f.getModelEnv()) QorKalRegisterConditionalExtractors(f.getDataEnv(), nullptr);
 }
 
-const std::unordered_map<std::string, Builtin>& table() {
-  static const std::unordered_map<std::string, Builtin> builtins = {
+// Keyed by views of the literal names below: a lookup allocates nothing.
+const std::unordered_map<std::string_view, Builtin>& table() {
+  static const std::unordered_map<std::string_view, Builtin> builtins = {
       // Arithmetic.
       {"PlusInt", [](const Factory& f, const ValueList& a) { return object(f.plus(I(f, a, 0), I(f, a, 1))); }},
       {"MinusInt", [](const Factory& f, const ValueList& a) { return object(f.minus(I(f, a, 0), I(f, a, 1))); }},
@@ -360,7 +362,7 @@ const std::unordered_map<std::string, Builtin>& table() {
 QorKalValue Invoke(const QorKalFunction& function, const QorKalKorvelFactory& factory, const ValueList& arguments) {
   const char* name = function.getClassName() ? function.getClassName() : function.getName();
   const auto& builtins = table();
-  auto found = builtins.find(name ? name : "");
+  auto found = builtins.find(std::string_view(name ? name : ""));
   if (found == builtins.end()) notYet(name ? name : "built-in");
   return found->second(factory, arguments);
 }
