@@ -250,8 +250,15 @@ void QorEvalIteratorI::end() {
 
 QorAdvModelEvaluator::Iterator::Iterator(QorAdvModelEvaluatorI* ev, QorComprehensionI* c)
     : ended(0), engine(nullptr), evaluator(ev), generatorCount(c->getCount()) {
-  void* where = ev->getWorkAllocator()->allocate(sizeof(QorEvalIteratorI));
-  engine = new (where) QorEvalIteratorI(ev, c);
+  // Engines come and go with their iterators: plain heap memory.
+  void* where = ::operator new(sizeof(QorEvalIteratorI), std::nothrow);
+  if (!where) throw QorMemoryException();
+  try {
+    engine = new (where) QorEvalIteratorI(ev, c);
+  } catch (...) {
+    ::operator delete(where);
+    throw;
+  }
   ev->runningGenerators += generatorCount;
   ev->addIterator(this);
 }
@@ -278,6 +285,7 @@ void QorAdvModelEvaluator::Iterator::end() {
   if (engine) {
     engine->end();
     engine->~QorEvalIteratorI();
+    ::operator delete(static_cast<void*>(engine));
     engine = nullptr;
   }
   ended = 1;
