@@ -207,6 +207,11 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
           }
           throw QorMapOutOfBoundException(named, constant);
         }
+        // A set item at a constant index is the set itself.
+        if (itemType.isSet() && level && level->getNbDim() == 1) {
+          long p = PositionIn(set, constant);
+          if (p >= 0) return QorKalValue::Pointer(static_cast<const QorMapI*>(level)->getAtAbsoluteIndex(p).getPointer());
+        }
       }
     }
     QorMapExtractIndexI* node = MakeIndex(factory, index);

@@ -135,3 +135,16 @@ TEST(ArrayInitializers, DomainsThatMentionTheIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArraySlots, SetItemAtAConstantIndexIsTheSet) {
+  LoadedModel m(
+      "{int} s[1..2] = [{1, 2}, {3, 4, 5}];\n"
+      "int n = card(s[2]);\n"
+      "subject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.asLong("n"), 3) << m.handler().all();
+}
+
+}  // namespace
