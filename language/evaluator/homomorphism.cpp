@@ -8,6 +8,7 @@
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "language/evaluator/normalizer.h"
+#include "language/evaluator/substitution.h"
 
 const QorHomomorphismErrorHandlerI* QorHomomorphismErrorHandlerI::current = nullptr;
 
@@ -96,16 +97,26 @@ void QorEvalHomomorphismI::activate() { comprehensionNode->attachHomomorphism(th
 bool QorEvalHomomorphismI::execute() {
   failed = 0;
   running = 1;
+  QorSubstitutionState substitutions;
+  evaluator->saveSubstitutionState(substitutions);
   QorEvalState state = evaluator->pushState(comprehensionNode);
-  if (state.level == 0 && !bodyNormalized) {
-    normalizeBody();
-    bodyNormalized = 1;
-  }
-  const long n = comprehensionNode->getGeneratorCount();
-  if (comprehensionNode->findInstantiation(-1, 0))
-    while (comprehensionNode->findInstantiation(n - 1, n - 1)) {
+  try {
+    if (state.level == 0 && !bodyNormalized) {
+      normalizeBody();
+      bodyNormalized = 1;
     }
+    const long n = comprehensionNode->getGeneratorCount();
+    if (comprehensionNode->findInstantiation(-1, 0))
+      while (comprehensionNode->findInstantiation(n - 1, n - 1)) {
+      }
+  } catch (...) {
+    evaluator->restoreState(state);
+    evaluator->restoreSubstitutionState(substitutions);
+    running = 0;
+    throw;
+  }
   evaluator->restoreState(state);
+  evaluator->restoreSubstitutionState(substitutions);
   running = 0;
   return true;
 }
@@ -135,15 +146,25 @@ void QorEvalHomomorphismI::overflowNotice(QorEvalHomomorphismOperatorI* op) {
 }
 
 bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad) {
+  QorSubstitutionState substitutions;
+  evaluator->saveSubstitutionState(substitutions);
   QorEvalState state = evaluator->pushState(comprehensionNode);
   if (state.level == 0 && !bodyNormalized) {
-    normalizeBody();
+    try {
+      normalizeBody();
+    } catch (...) {
+      evaluator->restoreState(state);
+      evaluator->restoreSubstitutionState(substitutions);
+      running = 0;
+      throw;
+    }
     bodyNormalized = 1;
   }
   op->initialize();
   auto cleanup = [&] {
     op->terminate();
     evaluator->restoreState(state);
+    evaluator->restoreSubstitutionState(substitutions);
     running = 0;
   };
   const long n = comprehensionNode->getGeneratorCount();
