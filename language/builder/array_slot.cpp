@@ -245,7 +245,8 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
   bool partial = slotType && slotType->isArray();
   QorKalValue result = QorKalValue::Pointer(nullptr);
   QorRttiEnvObjectI* arrayObject = ObjectOfValue(arrayValue);
-  QorEnvI* env = getFactory().getModelEnv();
+  // Symbols of index values live with the data, like the index sets.
+  QorEnvI* env = getFactory().getDataEnv();
 
   if (itemType->isTuple() || itemType->isDecisionExpression()) {
     QorKalMapHelper::AccessI* access = nullptr;
