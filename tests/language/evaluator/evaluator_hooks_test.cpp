@@ -207,3 +207,28 @@ TEST(EvalRtti, EveryNodeClassHasItsOwnIndexAndItsBaseChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EvalHooks, ForallTruthAndLabelsOfFalseInstances) {
+  Labels cb(env.getImpl());
+  ev->setAnyProperty(QorAdvLabelCallbackI::CALLBACK_PROPERTY_NAME, &cb);
+  struct Case {
+    long hi;
+    long truth;
+    size_t reports;
+  };
+  for (Case c : {Case{2, 1, 0}, Case{4, 0, 2}, Case{0, 1, 0}}) {
+    QorIntIndexI* i = index("i");
+    QorConstraint body(QorIntExprArg(i) <= 2.0);
+    ct(body)->setStringProperty(QorAdvLabelCallbackI::LABEL_PROPERTY_NAME, "small");
+    auto* all = new (env.getImpl()) QorForAllI(env.getImpl(), comp({i->within(range(1, c.hi))}), ct(body));
+    cb.seen.clear();
+    EXPECT_EQ(c.truth, QorAdvModelEvaluator(ev).evaluate(QorIntExprArg(all))) << c.hi;
+    EXPECT_EQ(c.reports, cb.seen.size()) << c.hi;
+    EXPECT_EQ(-1, ev->indexStack.getTop());
+  }
+  ev->removeProperty(QorAdvLabelCallbackI::CALLBACK_PROPERTY_NAME);
+}
+
+}  // namespace
