@@ -1,6 +1,7 @@
 #include "language/evaluator/adv_evaluator.h"
 
 #include "language/arrays/map.h"
+#include "modelling/objects/model.h"
 
 QorEvalQueue* QorAdvModelEvaluatorI::makeQueue() const {
   return new (workAllocator->allocate(sizeof(QorEvalQueue))) QorEvalQueue(workAllocator);
@@ -257,7 +258,13 @@ long QorAdvModelEvaluatorI::solve() {
     modelChanged = 0;
     load(getModel());
   }
-  return solveModel(modelNode) ? 1 : 0;
+  QorEvalModelI* node = modelNode;
+  if (!node) {
+    // The loaded model's node, as its extractor made it.
+    QorEvalExprI* made = getExpr(static_cast<const QorExtractableI*>(getModel()));
+    if (made && made->isModel()) node = static_cast<QorEvalModelI*>(made);
+  }
+  return solveModel(node) ? 1 : 0;
 }
 
 bool QorAdvModelEvaluatorI::solveModel(QorEvalModelI* model) {

@@ -340,3 +340,26 @@ TEST(EvaluatorGetter, ConvertedVariablesReadTheSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EvaluatorSolve, LoadedModelIsPostedAndPropagated) {
+  QorEnv env;
+  auto* ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl());
+  QorIntVar x(env, 0, 10, "x");
+  QorModel ok(env);
+  ok.add(QorIntExprArg(x) <= 3.0);
+  ev->load(ok.getImpl());
+  EXPECT_EQ(1, ev->solve());
+  EXPECT_EQ(QorAlgorithm::Feasible, ev->getStatus());
+  QorModel clash(env);
+  clash.add(QorIntExprArg(x) <= 3.0);
+  clash.add(QorIntExprArg(x) >= 5.0);
+  ev->load(clash.getImpl());
+  EXPECT_EQ(0, ev->solve());
+  EXPECT_EQ(QorAlgorithm::Infeasible, ev->getStatus());
+  delete ev;
+  env.end();
+}
+
+}  // namespace
