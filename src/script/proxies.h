@@ -733,6 +733,7 @@ public:
   QijStatus toNumber(double& result) override;
   QijStatus toStringDefault(QijHStringPtr& result) override;
   QijStatus toString(QijHStringPtr& result) override;
+  QijStatus applyOpEq(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
   int getArithmeticWeight() override { return 2; }
   int makeValue(QorKalValue& out) override;
   int toMapItem(QorKalObject& out) override;

@@ -721,48 +721,64 @@ int QorKalScriptHVariable::getSolutionValue(double& out) {
 }
 
 QijStatus QorKalScriptHVariable::toNumber(double& result) {
-  if (!getPointer()) return returnDeletedObjectError();
-  return getSolutionValue(result) ? QIJ_STAT_ERROR : QIJ_STAT_OK;
+  QorExtractableI* object = getPointer() ? getExtractable() : nullptr;
+  QorKalModelI* model = modelOfRecord(getInner());
+  if (!object || !model || !object->isType(QorNumExprI::GetTypeInfo())) return QIJ_STAT_NOT_NUMBER;
+  QorKalSolutionGetterI* getter = model->getCurrentSolutionGetter();
+  if (!getter || !getter->isSolutionAvailable()) return QIJ_STAT_NOT_NUMBER;
+  if (object->isType(QorNumVarI::GetTypeInfo()))
+    result = getter->getNumValue(static_cast<QorNumVarI*>(object));
+  else
+    result = getter->evalNumExpr(static_cast<QorNumExprI*>(object));
+  return QIJ_STAT_OK;
 }
 
 QijStatus QorKalScriptHVariable::toStringDefault(QijHStringPtr& result) { return toString(result); }
 
 QijStatus QorKalScriptHVariable::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
-  QorKalModelI* model = modelOfRecord(getInner());
-  QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
-  if (getter && getter->isSolutionAvailable()) {
-    double d = 0;
-    if (getSolutionValue(d)) return QIJ_STAT_ERROR;
-    QijHValuePtr number = _vm->makeNumber(d);
-    return number->toString(result);
-  }
-  const char* name = getExtractable()->getName();
-  result = new QijHString(_vm, name ? name : "");
-  return QIJ_STAT_OK;
+  double d = 0;
+  QijStatus s = toNumber(d);
+  if (s == QIJ_STAT_NOT_NUMBER) return QijHCppProxy::toStringDefault(result);
+  if (s != QIJ_STAT_OK) return s;
+  QijHValuePtr number = _vm->makeNumber(d);
+  return number->toString(result);
+}
+
+QijStatus QorKalScriptHVariable::applyOpEq(const QijHValuePtr& other, int reversed, QijHValuePtr& result) {
+  if (!getPointer()) return returnDeletedObjectError();
+  double d = 0;
+  if (toNumber(d) != QIJ_STAT_OK) return QijHCppProxy::applyOpEq(other, reversed, result);
+  QijHValuePtr number = _vm->makeNumber(d);
+  return other->applyOpEq(number, reversed, result);
 }
 
 int QorKalScriptHVariable::makeValue(QorKalValue& out) {
-  if (!getPointer()) return 2;
+  if (!getInner()) throw QorKalAssertFailed("src/script/values", __LINE__);
   const QorKalType* type = out.hasType() ? out.getType() : nullptr;
   if (type && !type->isDecisionVariable()) return 2;
-  QorKalValue v = QorKalValue::Pointer(getExtractable());
-  v.setType(type);
-  v.setLocation(out.getLocation());
+  QorExtractableI* object = getPointer() ? getExtractable() : nullptr;
+  QorKalValue v = QorKalValue::Pointer(object);
+  if (!object || !object->isType(QorIntExprI::GetTypeInfo()))
+    v.setType(&QorKalType::DVAR_FLOAT);
+  else
+    v.setType(&QorKalType::DVAR_INT);
   out = v;
   return 0;
 }
 
 int QorKalScriptHVariable::toMapItem(QorKalObject& out) {
-  if (!getPointer()) return 2;
-  out = QorKalObject(QorObjectBase::Object, getExtractable());
+  if (!getInner()) throw QorKalAssertFailed("src/script/values", __LINE__);
+  QorExtractableI* object = getPointer() ? getExtractable() : nullptr;
+  if (object && !object->isType(QorNumVarI::GetTypeInfo())) throw QorKalAssertFailed("src/script/values", __LINE__);
+  out = QorKalObject(QorObjectBase::Object, object);
   return 0;
 }
 
 int QorKalScriptHVariable::isAssignableTo(const QorKalValue& target, const char* name) {
-  if (target.hasType() && (target.getType()->isInt() || target.getType()->isFloat())) return 0;
-  (void)name;
-  return 0;
+  if (!target.hasType()) throw QorKalAssertFailed("src/script/values", __LINE__);
+  if (!target.getType()->isDecisionVariable()) return 0;
+  return getProxyClass()->returnReadOnlyError(_vm->makeSymbol(name ? name : ""));
 }
 
 // ---- constraints ----
@@ -770,23 +786,13 @@ int QorKalScriptHVariable::isAssignableTo(const QorKalValue& target, const char*
 QorKalScriptHConstraint::QorKalScriptHConstraint(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
     : QorKalScriptHProxy(vm, record, cls) {}
 
-QijStatus QorKalScriptHConstraint::toStringDefault(QijHStringPtr& result) {
-  if (!getPointer()) return QijHCppProxy::toStringDefault(result);
-  auto* ct = static_cast<QorExtractableI*>(getObject());
-  std::ostringstream os;
-  if (ct->getName())
-    os << ct->getName();
-  else
-    ct->display(os);
-  result = new QijHString(_vm, os.str().c_str());
-  return QIJ_STAT_OK;
-}
+QijStatus QorKalScriptHConstraint::toStringDefault(QijHStringPtr& result) { return QijHCppProxy::toStringDefault(result); }
 
 int QorKalScriptHConstraint::makeValue(QorKalValue& out) {
-  if (!getPointer()) return 2;
-  QorKalValue v = QorKalValue::Pointer(getObject());
-  v.setType(out.getType());
-  v.setLocation(out.getLocation());
+  if (!getInner()) throw QorKalAssertFailed("src/script/values", __LINE__);
+  if (out.hasType() && !out.getType()->isConstraint()) return 2;
+  QorKalValue v = QorKalValue::Pointer(getPointer() ? getObject() : nullptr);
+  v.setType(&QorKalType::CONSTRAINT);
   out = v;
   return 0;
 }
@@ -797,7 +803,11 @@ int QorKalScriptHConstraint::toMapItem(QorKalObject& out) {
   return 0;
 }
 
-int QorKalScriptHConstraint::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+int QorKalScriptHConstraint::isAssignableTo(const QorKalValue& target, const char* name) {
+  if (!target.hasType()) throw QorKalAssertFailed("src/script/values", __LINE__);
+  if (!target.getType()->isConstraint()) return 0;
+  return getProxyClass()->returnReadOnlyError(_vm->makeSymbol(name ? name : ""));
+}
 
 // ---- MIP solver ----
 

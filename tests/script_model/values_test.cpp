@@ -97,12 +97,14 @@ TEST(ScriptValues, VariablesBeforeAnySolveHaveNoValue) {
       "subject to { y >= 1; }\n"
       "main {\n"
       "  thisKalModel.generate();\n"
-      "  writeln(thisKalModel.y.UB > 1e20);\n"
-      "  writeln(thisKalModel.y + 1);\n"
+      "  var y = thisKalModel.y;\n"
+      "  writeln(y.UB > 1e20, \" \", y, \" \", y == thisKalModel.y, \" \", y == 1);\n"
+      "  vorax.solve();\n"
+      "  writeln(y, \" \", y == 1, \" \", y == 2, \" \", y + 1);\n"
       "}\n");
-  EXPECT_EQ(-1, m.instance->main());
-  EXPECT_EQ("true\n", m.out.str()) << m.handler->all();
-  EXPECT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
+  EXPECT_EQ(0, m.instance->main()) << m.handler->all();
+  EXPECT_EQ("true [a QorNumVar] true false\n1 true false 2\n", m.out.str()) << m.handler->all();
+  EXPECT_TRUE(m.handler->ok()) << m.handler->all();
 }
 
 TEST(ScriptValues, ModelMethodsOfTheMainBlock) {
