@@ -424,10 +424,13 @@ void QorKalLoader::visitTemplate(const QorKalTemplateNode& node) {
     return;
   }
   if (!name) return;
+  // Sub-models are made by model instances: a loader of its own has none to give.
   if (!_model) throw QorKalInternal("template outside a model instance", name);
   QorKalModelDefinitionI* parent = _model->getModelDefinition();
-  QorKalAst* tree = new QorKalAst(getEnv(), node);
-  auto* definition = new QorKalTemplateDefinitionI(*parent, _model->getName(), *tree, name);
+  const QorKalElementDefinitionI* element = parent ? parent->getElementDefinition(name) : nullptr;
+  const QorKalTemplateElementDefinitionI* declared = element ? element->asTemplate() : nullptr;
+  if (!declared || !declared->getAst()) throw QorKalInternal("template without tree", name);
+  auto* definition = new QorKalTemplateDefinitionI(*parent, _model->getName(), *declared->getAst(), name);
   QorKalValue value = QorKalValue::Pointer(definition);
   value.setType(&QorKalType::TEMPLATE);
   value.setLocation(&getLocation(node));
