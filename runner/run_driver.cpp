@@ -20,6 +20,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
 #include "runner/command_line.h"
+#include "runner/override_data.h"
 
 const char* const QorKalProductBanner = "OSTREL VANTIX ";
 
@@ -183,8 +184,12 @@ int QorKalRunZtrLp::doRun() {
     return 0;
   }
   doPrepare();
-  if (!commandLine.definitions.empty())
-    throw QorWrongUsage("Data given on the command line (-D) are not supported by this build.");
+  OverrideDataSource* overrides = nullptr;
+  if (!commandLine.definitions.empty()) {
+    overrides = new (env.getImpl())
+        OverrideDataSource(env.getImpl(), *model.impl()->getModelDefinition(), commandLine.definitions);
+    model.impl()->addDataSource(overrides);
+  }
 
   int result;
   if (model.impl()->hasMain()) {

@@ -1,0 +1,62 @@
+// Data given on the command line with -D name=value: one extra data source
+// that feeds each scalar element through the data handler, overriding the
+// values of the data files.
+#include "runner/override_data.h"
+
+#include <string>
+
+#include "language/elements/model_definition.h"
+#include "language/messages/exceptions.h"
+#include "language/messages/messages.h"
+#include "language/types/element_definition.h"
+#include "language/types/value.h"
+#include "src/data/data_handler.h"
+
+OverrideDataSource::OverrideDataSource(QorEnvI* env, QorKalModelDefinitionI& definition,
+                                       const std::vector<std::string>& definitions)
+    : QorKalDataSourceI(env), definition(definition), definitions(definitions) {}
+
+void OverrideDataSource::read() const {
+  QorKalDataHandlerI& handler = getDataHandler();
+  for (const std::string& d : definitions) {
+    const std::string::size_type eq = d.find('=');
+    const std::string name = d.substr(0, eq);
+    const std::string text = eq == std::string::npos ? std::string() : d.substr(eq + 1);
+    handler.startElement(name.c_str(), 0);
+    const QorKalElementDefinitionI* element = definition.getElementDefinition(name.c_str());
+    // An unknown name is the user's mistake, not a missing object: say so.
+    if (!element) throw QorKalExceptionImpl(QorKalMessages::ELEMENT_UNDEFINED, name);
+    const int kind = element->getKind();
+    QorKalValue value;
+    // A value of the wrong kind is refused like a wrong data item.
+    auto refuse = [&]() { throw QorKalExceptionImpl(QorKalMessages::DATA_LOADER_ITEM_UNEXPECTED, name, text); };
+    switch (element->isDecisionVariable() || element->isDecisionExpression() ? -1 : kind) {
+      case QorKalElementDefinitionType::INT:
+        value.ParseInt(text.c_str());
+        if (value.getTag() != QorKalValue::LONG) refuse();
+        handler.addIntItem(value.getLong());
+        break;
+      case QorKalElementDefinitionType::FLOAT:
+        value.ParseNum(text.c_str());
+        if (value.getTag() == QorKalValue::LONG)
+          handler.addNumItem(static_cast<double>(value.getLong()));
+        else if (value.getTag() == QorKalValue::DOUBLE)
+          handler.addNumItem(value.getDouble());
+        else
+          refuse();
+        break;
+      case QorKalElementDefinitionType::STRING:
+        handler.addStringItem(text.c_str());
+        break;
+      case QorKalElementDefinitionType::BOOLEAN:
+        value.ParseBool(text.c_str());
+        if (value.getTag() != QorKalValue::LONG) refuse();
+        handler.addIntItem(value.getLong());
+        break;
+      default:
+        throw QorKalExceptionImpl(QorKalMessages::KALRUN_OVERRIDE_NOT_PRIMITIVE, name,
+                                  QorKalElementDefinitionType::ToString(kind));
+    }
+    handler.endElement();
+  }
+}
