@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "language/builder/factory.h"
+#include "language/evaluator/extract_common.h"
 #include "language/instance/model.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/messages.h"
@@ -24,9 +25,27 @@ NotAvailableForThisAlgorithm::NotAvailableForThisAlgorithm(const char* operation
 
 // ---------------------------------------------------------------- bridge
 
+namespace {
+
+// The evaluator reads decision variables of an installed bridge through its owner.
+bool ReadSolutionValue(const QorModelEvaluatorSolutionGetterBaseI* getter, const QorNumVarI* var, bool integer,
+                       double* value) {
+  auto* bridge = dynamic_cast<const SolutionGetterBridge*>(getter);
+  if (!bridge || !var) return false;
+  *value = integer ? static_cast<double>(bridge->getIntValue(var)) : bridge->getNumValue(var);
+  return true;
+}
+
+struct ReaderInstaller {
+  ReaderInstaller() { QorEvalSetSolutionValueReader(&ReadSolutionValue); }
+};
+ReaderInstaller gReaderInstaller;
+
+}  // namespace
+
 SolutionGetterBridge::SolutionGetterBridge(QorKalSolutionGetterI* owner,
                                            const QorModelEvaluatorSolutionGetterBaseI* previous)
-    : QorModelEvaluatorSolutionGetterBaseI(owner->getEnv()), _algorithm(owner->getAlgorithm()), _owner(owner),
+    : QorModelEvaluatorSolutionGetterI(owner->getEnv()), _algorithm(owner->getAlgorithm()), _owner(owner),
       _previous(previous) {}
 
 SolutionGetterBridge::~SolutionGetterBridge() {

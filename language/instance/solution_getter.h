@@ -7,6 +7,7 @@
 #include <iosfwd>
 
 #include "language/messages/exceptions.h"
+#include "language/evaluator/adv_evaluator.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/rtti.h"
 
@@ -31,14 +32,14 @@ public:
 };
 
 // Installed on the model evaluator while its owner is active; forwards to it.
-class SolutionGetterBridge : public QorModelEvaluatorSolutionGetterBaseI {
+class SolutionGetterBridge : public QorModelEvaluatorSolutionGetterI {
 public:
   SolutionGetterBridge(QorKalSolutionGetterI* owner, const QorModelEvaluatorSolutionGetterBaseI* previous);
   ~SolutionGetterBridge() override;
 
-  virtual double getNumValue(const QorNumVarI* var) const;
+  double getNumValue(const QorNumVarI* var) const override;
   virtual int64_t getIntValue(const QorNumVarI* var) const;
-  virtual bool isConvertAllIntVars() const;
+  bool isConvertAllIntVars() const override;
   virtual double getSlack(const QorConstraintI* c) const;
   virtual double getDual(const QorConstraintI* c) const;
   virtual double getReducedCost(const QorNumVarI* var) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "instance_fixture.h"
+#include "language/elements/element_view.h"
 #include "language/instance/result_publisher.h"
 #include "language/instance/solution_getter.h"
 #include "language/util/kal_utils.h"
@@ -226,6 +227,27 @@ TEST(ModelResults, DebugInformationCountsUnusedVariablesOfArrays) {
   std::string all = t.handler->all();
   EXPECT_NE(all.find("\"3\" variables were defined and \"2\" were used"), std::string::npos) << all;
   EXPECT_NE(all.find("Unused vars in  \"x\" : \"1\" unused vars on a total size of \"3\""), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelResults, PostProcessingElementsReadTheSolution) {
+  Instance t(
+      "range R = 1..3;\ndvar float+ x[R];\nmaximize x[1] + x[2];\n"
+      "subject to {\n  x[1] + x[2] <= 4;\n  x[2] <= 1;\n}\n"
+      "float total = sum(i in R) x[i];\nfloat first = x[1] * 10;\n");
+  t.instance->generate();
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  t.instance->postProcess();
+  EXPECT_DOUBLE_EQ(t.instance->getElement("total")->asNum(), 4.0);
+  EXPECT_DOUBLE_EQ(t.instance->getElement("first")->asNum(), 30.0);
+  // The zero solution gives them again from zeros.
+  t.instance->setZeroSolutionGetter();
+  EXPECT_DOUBLE_EQ(t.instance->getElement("total")->asNum(), 0.0);
+  t.instance->resetSolutionGetter();
+  EXPECT_DOUBLE_EQ(t.instance->getElement("first")->asNum(), 30.0);
 }
 
 }  // namespace
