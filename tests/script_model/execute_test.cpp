@@ -81,3 +81,22 @@ TEST(ScriptExecute, LeafItemsAndEndOfElementArrays) {
   m.instance->generate();
   EXPECT_EQ("6 6 3 3 1,3\n0 6 3\n[a deleted QorMap]\n", m.out.str()) << m.handler->all();
 }
+
+TEST(ScriptExecute, FunctionsDefinedByAModelGoWithIt) {
+  Instance m(
+      "execute {\n"
+      "  function addedByModel(v) { return v + 1; }\n"
+      "  writeln(addedByModel(1));\n"
+      "}\n"
+      "execute { writeln(addedByModel(2)); }\n");
+  m.instance->generate();
+  EXPECT_EQ("2\n3\n", m.out.str()) << m.handler->all();
+  QijVirtualMachine* vm = m.settings->getVirtualMachine();
+  QijHValuePtr f;
+  EXPECT_EQ(QIJ_STAT_OK, vm->getGlobalObject()->getNamedProperty(vm->makeSymbol("addedByModel"), f));
+  delete m.instance;
+  m.instance = nullptr;
+  EXPECT_EQ(QIJ_STAT_NOT_FOUND, vm->getGlobalObject()->getNamedProperty(vm->makeSymbol("addedByModel"), f));
+  // Library functions stay.
+  EXPECT_EQ(QIJ_STAT_OK, vm->getGlobalObject()->getNamedProperty(vm->makeSymbol("writeln"), f));
+}
