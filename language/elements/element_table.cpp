@@ -262,9 +262,14 @@ void QorKalElementTable::countReference(const QorKalValue& value) {
 
 void QorKalElementTable::insertValue(const char* name, const QorKalValue& given) {
   QorKalValue value = given;
-  auto* object = value.getTag() == QorKalValue::POINTER ? static_cast<QorRttiEnvObjectI*>(value.getPointer()) : nullptr;
+  // Only values typed as arrays or sets hold objects of the run-time type scheme here.
+  const QorKalType* type = value.hasType() ? value.getType() : nullptr;
+  bool arrayOrSet = type && (type->isArray() || type->isSet() || type->isRange());
+  auto* object = arrayOrSet && value.getTag() == QorKalValue::POINTER
+                     ? static_cast<QorRttiEnvObjectI*>(value.getPointer())
+                     : nullptr;
   // A view of an array is stored as the array behind it.
-  if (object && object->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) {
+  if (object && type->isArray() && object->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) {
     auto* view = static_cast<QorKalMapHelper::AbsoluteAccessI*>(object);
     value = QorKalValue::Pointer(view->getMap());
     if (given.hasType()) value.setType(given.getType());
@@ -274,7 +279,7 @@ void QorKalElementTable::insertValue(const char* name, const QorKalValue& given)
     object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
   }
   // An unnamed collection takes the element's name.
-  if (object && object->isType(QorDiscreteDataCollectionI::GetTypeInfo())) {
+  if (object && !type->isArray() && object->isType(QorDiscreteDataCollectionI::GetTypeInfo())) {
     auto* collection = static_cast<QorDiscreteDataCollectionI*>(object);
     if (!collection->getName() && name && !IsHidden(name)) collection->setName(name);
   }
