@@ -52,7 +52,9 @@ QorKalScriptFactory::Inner* innerOf(void* record) {
 
 template <class T>
 T* objectOf(void* record) {
-  return static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(innerOf(record)));
+  void* object = QorKalScriptFactory::GetInnerCppPtr(innerOf(record));
+  if (!object) throw QorKalImplMissing(__FILE__, __LINE__);
+  return static_cast<T*>(object);
 }
 
 QorKalModelI* modelOf(void* record) {
@@ -272,6 +274,10 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
   QorKalScriptFactory* factory = innerOf(object)->factory;
   switch (index) {
     case 0:
+      if (!model->getModelDefinition()) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
       return (QijStatus)factory->makeClassValue("QorKalMain.QorKalModelDefinition", model->getModelDefinition(),
                                                 nullptr, nullptr, result);
     case 6:

@@ -31,7 +31,9 @@ QorKalScriptFactory::Inner* innerOf(void* record) {
 
 template <class T>
 T* objectOf(void* record) {
-  return static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(innerOf(record)));
+  void* object = QorKalScriptFactory::GetInnerCppPtr(innerOf(record));
+  if (!object) throw QorKalImplMissing(__FILE__, __LINE__);
+  return static_cast<T*>(object);
 }
 
 // The object behind a script value of the named class (or a derived one).
