@@ -1,0 +1,59 @@
+// Symbol-valued and schema-valued expression bases, and the symbol constant.
+#pragma once
+
+#include <iosfwd>
+
+#include "modelling/objects/any_expr.h"
+
+class QorSymbolI;
+class QorTupleSchemaI;
+
+class QorSymbolExprI : public QorAnyExprI {
+  QOR_RTTI_DECL(QorSymbolExprI, QorAnyExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolExprI)
+ public:
+  using QorAnyExprI::QorAnyExprI;
+};
+
+class QorSchemaExprI : public QorAnyExprI {
+  QOR_RTTI_DECL(QorSchemaExprI, QorAnyExprI)
+  QOR_CP_HOOKS_DECL(QorSchemaExprI)
+ public:
+  explicit QorSchemaExprI(QorEnvI* env, const char* name = nullptr) : QorAnyExprI(env, name), _schema(nullptr) {}
+  virtual void setSchema(const QorTupleSchemaI* schema) { _schema = schema; }
+  const QorTupleSchemaI* getSchema() const { return _schema; }
+
+ protected:
+  const QorTupleSchemaI* _schema;
+};
+
+class QorTupleSetExprI : public QorSchemaExprI {
+  QOR_RTTI_DECL(QorTupleSetExprI, QorSchemaExprI)
+  QOR_CP_HOOKS_DECL(QorTupleSetExprI)
+ public:
+  explicit QorTupleSetExprI(QorEnvI* env, const char* name = nullptr) : QorSchemaExprI(env, name) {}
+};
+
+// A string constant of the model; the symbol belongs to its symbol table.
+class QorSymbolConstI : public QorSymbolExprI {
+  QOR_RTTI_DECL(QorSymbolConstI, QorSymbolExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolConstI)
+ public:
+  QorSymbolConstI(QorEnvI* env, QorSymbolI* symbol, const char* name = nullptr)
+      : QorSymbolExprI(env, name), _symbol(symbol) {}
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* v) override;
+  void display(std::ostream& os) const override;
+  QorSymbolI* getSymbol() const { return _symbol; }
+
+ private:
+  QorSymbolI* _symbol;
+};
+
+// Base of the expressions whose value is a set of symbols.
+class QorSymbolCollectionExprI : public QorAnyExprI {
+  QOR_RTTI_DECL(QorSymbolCollectionExprI, QorAnyExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolCollectionExprI)
+ public:
+  using QorAnyExprI::QorAnyExprI;
+};
