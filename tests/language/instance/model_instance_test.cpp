@@ -397,3 +397,33 @@ TEST(ModelInstanceElements, ModelChangesAfterGenerationClearTheElementCache) {
 }
 
 }  // namespace
+
+namespace {
+
+// Garbled handler lists give a load error or no handler, never a crash.
+TEST(ModelInstanceElements, GarbledTableHandlerListsAreRefusedCleanly) {
+  const char* values[] = {";;;", "=", "%", "a=%", "==;;x", "%;=off", "CSV", "JDBC=;CSV=", ";=;=;", "x=y=z"};
+  unsigned seed = 7;
+  std::vector<std::string> lists(values, values + sizeof values / sizeof *values);
+  for (int i = 0; i < 20; ++i) {
+    std::string text;
+    for (int k = 0; k < 8; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += ";=%aCSVoff"[(seed >> 16) % 10];
+    }
+    lists.push_back(text);
+  }
+  for (const std::string& list : lists) {
+    setenv("QOR_TABLE_HANDLERS", list.c_str(), 1);
+    Instance t(kModel);
+    t.addData(kData);
+    try {
+      t.instance->load(0);
+    } catch (const QorException&) {
+      EXPECT_FALSE(t.instance->isLoaded()) << list;
+    }
+  }
+  unsetenv("QOR_TABLE_HANDLERS");
+}
+
+}  // namespace
