@@ -86,6 +86,7 @@ bool LoadedModel::load() {
   _loader->setDataSources(&_sources);
   _loader->setDataOnly(dataOnly);
   if (scripting) _loader->setScripting(scripting);
+  if (abortBeforeWalk) _handler->incrementAbortLevel();
   try {
     _handler->tryCatch(new (&_env) VisitAction(&_env, *_definition->getAst(), *_loader));
   } catch (const QorKalUnhandledError&) {

@@ -53,6 +53,8 @@ class LoadedModel {
   bool dataOnly = false;
   // Given to the loader before the walk, when set.
   QorKalLoaderScriptingI* scripting = nullptr;
+  // Requests an abort once compiled, before the walk.
+  bool abortBeforeWalk = false;
   // Set when a fatal error (a data source's) ended the walk.
   bool stopped = false;
 

@@ -583,3 +583,30 @@ TEST(LoaderModel, LabelledConstraintsAndPostProcessingElements) {
   EXPECT_TRUE(m.table().isPostProcessing("after"));
   EXPECT_DOUBLE_EQ(m.asDouble("after"), 2.0);
 }
+
+TEST(LoaderScalars, AnElementOverAFailedOneIsNotAvailableAtItsUse) {
+  LoadedModel m(
+      "int a[1..2] = [1, 2];\n"
+      "int k = 3;\n"
+      "int v = a[k];\n"
+      "int w = v + 1;\n");
+  ASSERT_TRUE(m.load());
+  EXPECT_NE(m.errorOf("w"), "");
+  bool located = false;
+  for (const auto& r : m.handler().reports)
+    located = located || (r.text == "Element \"v\" is not available, see previous error(s)." && r.line == 4);
+  EXPECT_TRUE(located) << m.handler().all();
+}
+
+TEST(LoaderTasks, AnAbortRequestStopsTheWalkWithOneReport) {
+  LoadedModel m(
+      "int n = 1;\n"
+      "dvar float x;\n"
+      "minimize x;\n"
+      "subject to { x >= n; }\n");
+  m.abortBeforeWalk = true;
+  EXPECT_THROW(m.load(), QorKalAbort);
+  EXPECT_EQ(m.handler().count("error"), 1) << m.handler().all();
+  EXPECT_TRUE(m.handler().has("Processing aborted.")) << m.handler().all();
+  EXPECT_EQ(m.model().getSize(), 0);
+}
