@@ -17,8 +17,7 @@ class QorForAllComputeRangeOp : public QorEvalHomomorphismOperatorI {
   const QorExtractableI* forall;
 };
 
-// Temporary: built from the comprehension node and the body node until the
-// extractors make them from the modelling objects.
+// Built by the extractors from the comprehension's node and the body's node.
 class QorEvalForallI : public QorEvalConstraintI {
   QOR_RTTI_DECL(QorEvalForallI, QorEvalConstraintI)
  public:

@@ -10,8 +10,8 @@ class QorEvalConstConstraintI : public QorEvalConstraintI {
  public:
   // True when value is non-zero, false otherwise.
   QorEvalConstConstraintI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* extractable, long value);
-  // Temporary until the evaluator makes its own: the never-decided default
-  // constraint, from the work allocator.
+  // The never-decided default constraint of an evaluator, from its work
+  // allocator (the evaluator's makeDefaultConstraint).
   static QorEvalConstConstraintI* MakeDefault(QorAdvModelEvaluatorI* evaluator);
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor* visitor) const override { visitor->visit(this); }

@@ -1,4 +1,5 @@
 #include "language/evaluator/constraint_num.h"
+#include "language/evaluator/normalizer.h"
 
 #include "language/arrays/map.h"
 #include "language/evaluator/leaf_nodes.h"
@@ -37,11 +38,30 @@ void QorEvalNumBinaryCtI::metaPost(QorEvalExprI* observer) {
   y->addObserver(observer);
 }
 
-// Temporary: until the normalizer takes slicers, comparisons that could
-// become tuple requests normalize their operands like the others.
-void QorEvalNumEqI::normalize(QorEvalNormalizer& normalizer) { QorEvalNumBinaryCtI::normalize(normalizer); }
-void QorEvalNumLeI::normalize(QorEvalNormalizer& normalizer) { QorEvalNumBinaryCtI::normalize(normalizer); }
-void QorEvalNumGeI::normalize(QorEvalNormalizer& normalizer) { QorEvalNumBinaryCtI::normalize(normalizer); }
+// Comparisons that may become tuple-request conditions offer themselves to
+// the normaliser, which normalises their sides in any case.
+void QorEvalNumEqI::normalize(QorEvalNormalizer& normalizer) { normalizer.acceptSlicer(this, x, y); }
+
+namespace {
+void boundSlicer(QorEvalNormalizer& n, QorEvalConstraintI* ct, QorEvalNumExprI* x, QorEvalNumExprI* y,
+                 long kindRight, long kindLeft) {
+  if (y->isConst())
+    n.acceptSlicer(ct, x, y->getLB(), kindRight);
+  else if (x->isConst())
+    n.acceptSlicer(ct, y, x->getLB(), kindLeft);
+  else {
+    x->normalize(n);
+    y->normalize(n);
+  }
+}
+}  // namespace
+
+void QorEvalNumLeI::normalize(QorEvalNormalizer& normalizer) {
+  boundSlicer(normalizer, this, x, y, QorEvalNormalizer::LessOrEqual, QorEvalNormalizer::GreaterOrEqual);
+}
+void QorEvalNumGeI::normalize(QorEvalNormalizer& normalizer) {
+  boundSlicer(normalizer, this, x, y, QorEvalNormalizer::GreaterOrEqual, QorEvalNormalizer::LessOrEqual);
+}
 
 namespace {
 inline void SetTruth(QorEvalConstraintI* c, bool isFalse, bool isTrue) {

@@ -10,7 +10,7 @@
 #include "modelling/objects/extractable.h"
 
 QorEvalNumExprI* QorEvalMakeNumConst(QorAdvModelEvaluatorI* evaluator, double value) {
-  return QorEvalNew<QorEvalFloatConstI>(evaluator->nodeAllocator, evaluator, nullptr, value);
+  return evaluator->getOrMakeNumConst(value, nullptr);
 }
 
 // --- bases ---

@@ -70,6 +70,5 @@ class QorEvalFloatSumArrayI : public QorEvalFloatNaryExprI {
   double maxWidth;
 };
 
-// Temporary until the evaluator keeps its shared numeric constants: a float
-// constant node without a modelling object, from the node allocator.
+// The evaluator's shared float constant of value.
 QorEvalNumExprI* QorEvalMakeNumConst(QorAdvModelEvaluatorI* evaluator, double value);

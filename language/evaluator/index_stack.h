@@ -7,8 +7,8 @@ class QorEvalGeneratorI;
 struct QorEvalExprCell;
 struct QorEvalAnyCell;
 
-// Temporary: the growable array of the environment layer, reduced to what
-// the path arrays need (allocator, capacity, size, data).
+// Growable array over an allocator (allocator, capacity, size, data): the
+// path arrays and the evaluator's registration tables.
 template <class T, class A>
 class QorInternalArray {
  public:

@@ -44,7 +44,7 @@ long QorEvalIntCheckedMul(long a, long b) { return Checked(static_cast<double>(a
 long QorEvalIntCheckedDiv(long a, long b) { return Checked(static_cast<double>(a) / static_cast<double>(b)); }
 
 QorEvalIntExprI* QorEvalMakeIntConst(QorAdvModelEvaluatorI* evaluator, long value) {
-  return QorEvalNew<QorEvalIntConstI>(evaluator->nodeAllocator, evaluator, nullptr, value);
+  return evaluator->getOrMakeIntConst(value, nullptr);
 }
 
 // --- bases ---

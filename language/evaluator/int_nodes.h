@@ -11,8 +11,7 @@ long QorEvalIntCheckedSub(long a, long b);
 long QorEvalIntCheckedMul(long a, long b);
 long QorEvalIntCheckedDiv(long a, long b);
 
-// Temporary until the evaluator keeps its shared integer constants: an
-// integer constant node without a modelling object, from the node allocator.
+// The evaluator's shared integer constant of value.
 QorEvalIntExprI* QorEvalMakeIntConst(QorAdvModelEvaluatorI* evaluator, long value);
 
 class QorEvalIntUnaryExprI : public QorEvalIntExprI {
