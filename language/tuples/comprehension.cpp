@@ -7,6 +7,7 @@
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
+#include "modelling/env/symbol.h"
 
 QOR_CP_HOOKS_IMPL(QorIntIndexI)
 QOR_CP_HOOKS_IMPL(QorNumIndexI)
@@ -16,6 +17,10 @@ QOR_CP_HOOKS_IMPL(QorIntCollectionExprGeneratorI)
 QOR_CP_HOOKS_IMPL(QorNumGeneratorI)
 QOR_CP_HOOKS_IMPL(QorNumCollectionGeneratorI)
 QOR_CP_HOOKS_IMPL(QorNumCollectionExprGeneratorI)
+QOR_CP_HOOKS_IMPL(QorSymbolIndexI)
+QOR_CP_HOOKS_IMPL(QorSymbolGeneratorI)
+QOR_CP_HOOKS_IMPL(QorSymbolCollectionGeneratorI)
+QOR_CP_HOOKS_IMPL(QorSymbolCollectionExprGeneratorI)
 
 namespace {
 
@@ -201,6 +206,90 @@ void QorNumCollectionExprGeneratorI::visitSubExtractables(QorExtractableVisitor*
 }
 QorExtractableI* QorNumCollectionExprGeneratorI::makeClone(QorEnvI* env) const {
   return new (env) QorNumCollectionExprGeneratorI(env, cloneOf(env, _index), cloneOf(env, _set));
+}
+
+// ---- symbol index and generators ------------------------------------------------------
+
+QorSymbolCollectionExprGeneratorI* QorSymbolIndexI::within(QorSymbolCollectionExprI* set) {
+  return new (getEnv()) QorSymbolCollectionExprGeneratorI(getEnv(), this, set);
+}
+QorSymbolCollectionGeneratorI* QorSymbolIndexI::within(QorAnyCollectionI* collection) {
+  return new (getEnv()) QorSymbolCollectionGeneratorI(getEnv(), this, collection);
+}
+void QorSymbolIndexI::display(std::ostream& out) const { displayIndex(this, out); }
+void QorSymbolIndexI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->endVisit(this);
+}
+QorExtractableI* QorSymbolIndexI::makeClone(QorEnvI* env) const { return new (env) QorSymbolIndexI(env, getName()); }
+
+QorSymbolIndex::QorSymbolIndex(const QorEnv& env, const char* name)
+    : _impl(new (env.getImpl()) QorSymbolIndexI(env.getImpl(), name)) {
+  _impl->incrExprUsed();
+}
+
+QorSymbolGeneratorI::QorSymbolGeneratorI(QorEnvI* env, QorSymbolIndexI* index) : QorGeneratorI(env), _index(index) {
+  _index->incrExprUsed();
+}
+QorSymbolGeneratorI::~QorSymbolGeneratorI() { QorReleaseAnyExpr(getEnv(), _index); }
+void* QorSymbolGeneratorI::getDiscreteDataCollection() const {
+  throw QorNotSupportedOperation("QorSymbolGeneratorI::getDiscreteDataCollection");
+}
+void QorSymbolGeneratorI::visitIndexAndFilters(QorExtractableVisitor* visitor) {
+  visitor->visitChildren(this, _index);
+  QorGeneratorI::visitSubExtractables(visitor);
+}
+void QorSymbolGeneratorI::visitSubExtractables(QorExtractableVisitor* visitor) { visitIndexAndFilters(visitor); }
+
+void QorSymbolCollectionGeneratorI::display(std::ostream& out) const {
+  _index->display(out);
+  out << " in [ ";
+  for (long i = 0, n = _collection->getSize(); i < n; ++i) {
+    auto* symbol = static_cast<QorSymbolI*>(_collection->getValue(i));
+    if (symbol) symbol->display(out);
+    out << " ";
+  }
+  out << "]";
+  displayFilters(out);
+}
+void QorSymbolCollectionGeneratorI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitIndexAndFilters(visitor);
+  visitor->endVisit(this);
+}
+QorExtractableI* QorSymbolCollectionGeneratorI::makeClone(QorEnvI* env) const {
+  return new (env) QorSymbolCollectionGeneratorI(env, cloneOf(env, _index), _collection);
+}
+
+QorSymbolCollectionExprGeneratorI::QorSymbolCollectionExprGeneratorI(QorEnvI* env, QorSymbolIndexI* index,
+                                                                     QorSymbolCollectionExprI* set)
+    : QorSymbolGeneratorI(env, index), _set(set) {
+  _set->incrExprUsed();
+}
+QorSymbolCollectionExprGeneratorI::~QorSymbolCollectionExprGeneratorI() { QorReleaseAnyExpr(getEnv(), _set); }
+
+bool QorSymbolCollectionExprGeneratorI::hasDiscreteDataCollection() const {
+  return _set->isType(QorSymbolCollectionConstI::GetTypeInfo());
+}
+void* QorSymbolCollectionExprGeneratorI::getDiscreteDataCollection() const {
+  if (!hasDiscreteDataCollection())
+    throw QorNotSupportedOperation("QorSymbolCollectionExprGeneratorI::getDiscreteDataCollection");
+  return static_cast<QorSymbolCollectionConstI*>(_set)->getCollection();
+}
+void QorSymbolCollectionExprGeneratorI::display(std::ostream& out) const {
+  _index->display(out);
+  out << " in " << _set->getRttiTypeName() << " ";
+  _set->display(out);
+  displayFilters(out);
+}
+void QorSymbolCollectionExprGeneratorI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->visitChildren(this, _set);
+  visitIndexAndFilters(visitor);
+  visitor->endVisit(this);
+}
+QorExtractableI* QorSymbolCollectionExprGeneratorI::makeClone(QorEnvI* env) const {
+  return new (env) QorSymbolCollectionExprGeneratorI(env, cloneOf(env, _index), cloneOf(env, _set));
 }
 
 // ---- exceptions -------------------------------------------------------------------------

@@ -11,6 +11,8 @@ class QorIntCollectionGeneratorI;
 class QorIntCollectionExprGeneratorI;
 class QorNumCollectionGeneratorI;
 class QorNumCollectionExprGeneratorI;
+class QorSymbolCollectionGeneratorI;
+class QorSymbolCollectionExprGeneratorI;
 
 class QorIntIndexI : public QorIntExprI {
   QOR_RTTI_DECL(QorIntIndexI, QorIntExprI)
@@ -43,6 +45,20 @@ public:
   double eval(QorAlgorithm alg) const override;
 };
 
+// The bound variable of a comprehension over strings.
+class QorSymbolIndexI : public QorSymbolExprI {
+  QOR_RTTI_DECL(QorSymbolIndexI, QorSymbolExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolIndexI)
+public:
+  explicit QorSymbolIndexI(QorEnvI* env, const char* name = nullptr) : QorSymbolExprI(env, name) {}
+  QorSymbolCollectionExprGeneratorI* within(QorSymbolCollectionExprI* set);
+  QorSymbolCollectionGeneratorI* within(QorAnyCollectionI* collection);
+  void display(std::ostream& out) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  bool hasNongroundType() const override { return true; }
+};
+
 class QorIntIndex : public QorIntExprArg {
 public:
   QorIntIndex(QorIntIndexI* impl = nullptr) : QorIntExprArg(impl) {}
@@ -55,6 +71,16 @@ public:
   QorNumIndex(QorNumIndexI* impl = nullptr) : QorNumExprArg(impl) {}
   QorNumIndex(const QorEnv& env, const char* name = nullptr);
   QorNumIndexI* getImpl() const { return static_cast<QorNumIndexI*>(_impl); }
+};
+
+class QorSymbolIndex {
+public:
+  QorSymbolIndex(QorSymbolIndexI* impl = nullptr) : _impl(impl) {}
+  QorSymbolIndex(const QorEnv& env, const char* name = nullptr);
+  QorSymbolIndexI* getImpl() const { return _impl; }
+
+private:
+  QorSymbolIndexI* _impl;
 };
 
 // Reading the value of an index that no generator binds.
@@ -174,6 +200,58 @@ public:
 
 private:
   QorNumCollectionExprI* _set;
+};
+
+class QorSymbolGeneratorI : public QorGeneratorI {
+  QOR_RTTI_DECL(QorSymbolGeneratorI, QorGeneratorI)
+  QOR_CP_HOOKS_DECL(QorSymbolGeneratorI)
+public:
+  QorSymbolGeneratorI(QorEnvI* env, QorSymbolIndexI* index);
+  ~QorSymbolGeneratorI() override;
+  void* getIndexKey() const override { return _index; }
+  void* getDiscreteDataCollection() const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  QorSymbolIndexI* getIndex() const { return _index; }
+
+protected:
+  void visitIndexAndFilters(QorExtractableVisitor* visitor);
+  QorSymbolIndexI* _index;
+};
+
+class QorSymbolCollectionGeneratorI : public QorSymbolGeneratorI {
+  QOR_RTTI_DECL(QorSymbolCollectionGeneratorI, QorSymbolGeneratorI)
+  QOR_CP_HOOKS_DECL(QorSymbolCollectionGeneratorI)
+public:
+  QorSymbolCollectionGeneratorI(QorEnvI* env, QorSymbolIndexI* index, QorAnyCollectionI* collection)
+      : QorSymbolGeneratorI(env, index), _collection(collection) {}
+  bool generatesDuplicates() const override { return _collection->supportDuplicates(); }
+  void* getDiscreteDataCollection() const override { return _collection; }
+  bool hasDiscreteDataCollection() const override { return true; }
+  void display(std::ostream& out) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  QorAnyCollectionI* getCollection() const { return _collection; }
+
+private:
+  QorAnyCollectionI* _collection;
+};
+
+class QorSymbolCollectionExprGeneratorI : public QorSymbolGeneratorI {
+  QOR_RTTI_DECL(QorSymbolCollectionExprGeneratorI, QorSymbolGeneratorI)
+  QOR_CP_HOOKS_DECL(QorSymbolCollectionExprGeneratorI)
+public:
+  QorSymbolCollectionExprGeneratorI(QorEnvI* env, QorSymbolIndexI* index, QorSymbolCollectionExprI* set);
+  ~QorSymbolCollectionExprGeneratorI() override;
+  bool generatesDuplicates() const override { return false; }
+  void* getDiscreteDataCollection() const override;
+  bool hasDiscreteDataCollection() const override;
+  void display(std::ostream& out) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  QorSymbolCollectionExprI* getSetExpr() const { return _set; }
+
+private:
+  QorSymbolCollectionExprI* _set;
 };
 
 // Errors found while the evaluator normalises comprehensions.

@@ -151,3 +151,27 @@ void QorIntRangeAsIntSetExprI::display(std::ostream& out) const {
   getUpperBound()->display(out);
   out << ") ";
 }
+
+// ---- constant symbol sets ----
+
+QOR_CP_HOOKS_IMPL(QorSymbolCollectionConstI)
+
+QorSymbolCollectionConstI::QorSymbolCollectionConstI(QorEnvI* env, QorAnyCollectionI* collection, long owns)
+    : QorSymbolCollectionExprI(env), _collection(collection), _ownsCollection(owns) {}
+
+QorSymbolCollectionConstI::~QorSymbolCollectionConstI() {
+  if (_ownsCollection && _collection) delete _collection;
+}
+
+QorExtractableI* QorSymbolCollectionConstI::makeClone(QorEnvI* env) const {
+  return new (env) QorSymbolCollectionConstI(env, _collection, 0);
+}
+
+void QorSymbolCollectionConstI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->endVisit(this);
+}
+
+void QorSymbolCollectionConstI::display(std::ostream& out) const {
+  if (_collection) _collection->display(out);
+}

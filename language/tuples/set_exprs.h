@@ -4,6 +4,7 @@
 
 #include "modelling/collections/collection.h"
 #include "modelling/expr/conversion.h"
+#include "modelling/objects/symbol_expr.h"
 
 class QorIntCollectionConstI : public QorIntCollectionExprI {
   QOR_RTTI_DECL(QorIntCollectionConstI, QorIntCollectionExprI)
@@ -94,4 +95,22 @@ public:
 
 private:
   QorIntRangeExprI* _sourceRange;
+};
+
+// A stored set of symbols standing as a set expression.
+class QorSymbolCollectionConstI : public QorSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorSymbolCollectionConstI, QorSymbolCollectionExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolCollectionConstI)
+public:
+  QorSymbolCollectionConstI(QorEnvI* env, QorAnyCollectionI* collection, long ownsCollection);
+  ~QorSymbolCollectionConstI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  void display(std::ostream& out) const override;
+  QorAnyCollectionI* getCollection() const { return _collection; }
+  long ownsCollection() const { return _ownsCollection; }
+
+private:
+  QorAnyCollectionI* _collection;
+  long _ownsCollection;
 };
