@@ -251,3 +251,20 @@ TEST(ModelResults, PostProcessingElementsReadTheSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, MemoryEmphasisClearsCachesAroundExtraction) {
+  Instance t(
+      "int n = ...;\nrange R = 1..n;\n{int} S = {i | i in R};\ndvar float+ x[R];\n"
+      "maximize sum(i in R) x[i];\nsubject to {\n  forall(i in R) x[i] <= i;\n}\n");
+  t.addData("n = 3;\n");
+  t.settings->setMemoryEmphasis(1);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  EXPECT_DOUBLE_EQ(t.instance->getCurrentSolutionGetter()->getObjValue(), 6.0);
+  EXPECT_EQ(t.instance->getOuterModel(), t.instance->getModel());
+}
+
+}  // namespace
