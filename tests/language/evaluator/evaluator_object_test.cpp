@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "language/arrays/map.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/constraint_logic.h"
 #include "language/evaluator/constraint_num.h"
@@ -358,6 +359,35 @@ TEST(EvaluatorSolve, LoadedModelIsPostedAndPropagated) {
   ev->load(clash.getImpl());
   EXPECT_EQ(0, ev->solve());
   EXPECT_EQ(QorAlgorithm::Infeasible, ev->getStatus());
+  delete ev;
+  env.end();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EvaluatorValues, LanguageValuesAndIndexArrays) {
+  QorEnv env;
+  auto* ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl());
+  QorAdvModelEvaluator h(ev);
+  QorIntVar x(env, 4, 4, "x");
+  QorNumVar f(env, 0.5, 0.5, "f");
+  EXPECT_EQ(5, h.evaluate(QorKalObject(QorIntExprArg(x + 1)), nullptr).getInt());
+  EXPECT_DOUBLE_EQ(1.5, h.evaluate(QorKalObject(QorNumExprArg(f + 1.0)), nullptr).getNum());
+  EXPECT_EQ(7, h.evaluate(QorKalObject(7L), nullptr).getInt());
+  EXPECT_EQ(QorObjectBase::String, h.evaluate(QorKalObject("a"), nullptr).getType());
+  QorMapIndexArray in(env.getImpl(), 0);
+  in.add(QorKalObject(QorIntExprArg(x * 2)));
+  in.add(QorKalObject(2.5));
+  QorMapIndexArray out(env.getImpl(), 0);
+  for (int k = 0; k < 4; ++k) out.add(QorKalObject(0L));
+  h.evaluate(in, out);
+  ASSERT_EQ(2, out.getSize());
+  EXPECT_EQ(8, out[0].getInt());
+  EXPECT_DOUBLE_EQ(2.5, out[1].getNum());
+  in.end();
+  out.end();
   delete ev;
   env.end();
 }
