@@ -141,9 +141,15 @@ TEST_F(EmptyLoader, ZeroValuesOfElementsWithoutData) {
     QorKalValue v = zero.initialize();
     ASSERT_EQ(v.getTag(), c.tag) << GetTypeName(*c.type);
     EXPECT_EQ(v.getType(), c.type);
-    if (c.tag == QorKalValue::STRING) EXPECT_STREQ(v.getString(), "");
-    if (c.tag == QorKalValue::DOUBLE) EXPECT_EQ(v.getDouble(), 0.0);
-    if (c.tag == QorKalValue::LONG) EXPECT_EQ(v.getLong(), 0);
+    if (c.tag == QorKalValue::STRING) {
+      EXPECT_STREQ(v.getString(), "");
+    }
+    if (c.tag == QorKalValue::DOUBLE) {
+      EXPECT_EQ(v.getDouble(), 0.0);
+    }
+    if (c.tag == QorKalValue::LONG) {
+      EXPECT_EQ(v.getLong(), 0);
+    }
     if (c.tag == QorKalValue::POINTER) {
       auto* range = dynamic_cast<QorIntRangeI*>(static_cast<QorRttiEnvObjectI*>(v.getPointer()));
       ASSERT_NE(range, nullptr);

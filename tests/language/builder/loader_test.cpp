@@ -351,9 +351,13 @@ TEST(LoaderData, DataFaultsAreReportedAndEndTheDataSource) {
     EXPECT_EQ(m.stopped, f.fatal) << f.data;
     EXPECT_EQ(m.handler().count("error"), 1) << f.data << m.handler().all();
     EXPECT_TRUE(m.handler().has(f.message)) << f.data << m.handler().all();
-    if (*f.intact) EXPECT_EQ(m.errorOf(f.intact), "") << f.data;
+    if (*f.intact) {
+      EXPECT_EQ(m.errorOf(f.intact), "") << f.data;
+    }
     // Nothing after a fatal fault was built.
-    if (f.fatal) EXPECT_EQ(m.loader().getObjective(), nullptr) << f.data;
+    if (f.fatal) {
+      EXPECT_EQ(m.loader().getObjective(), nullptr) << f.data;
+    }
   }
 }
 
