@@ -171,8 +171,24 @@ double log2Of(double v) { return std::log2(v); }
 // Membership of a ground integer in a set known now; a recorded constant constraint.
 QorKalValue intMembership(const Factory& f, const ValueList& a, bool negated, const char* name) {
   double v = 0;
-  if (!groundNumber(f, arg(a, 0), v)) notYet(name);
   QorRttiEnvObjectI* o = ObjectOf(arg(a, 1));
+  if (!groundNumber(f, arg(a, 0), v)) {
+    // An expression in a range: the range constraint lo <= e <= hi.
+    QorIntExprI* lo = nullptr;
+    QorIntExprI* hi = nullptr;
+    if (o && o->isType(QorIntRangeI::GetTypeInfo())) {
+      auto* range = static_cast<QorIntRangeI*>(o);
+      lo = f.getLiteralInt(QorKalValue::Long(range->getLB()));
+      hi = f.getLiteralInt(QorKalValue::Long(range->getUB()));
+    } else if (o && o->isType(QorIntRangeExprI::GetTypeInfo())) {
+      auto* range = static_cast<QorIntRangeExprI*>(o);
+      lo = range->getLowerBound();
+      hi = range->getUpperBound();
+    }
+    if (!lo || !hi) notYet(name);
+    QorConstraintI* within = f.rangeLELE(lo, I(f, a, 0), hi);
+    return object(negated ? record(f, QorNot(QorConstraint(within))) : within);
+  }
   QorIntCollectionI* set = nullptr;
   if (o && o->isType(QorIntCollectionI::GetTypeInfo())) {
     set = static_cast<QorIntCollectionI*>(o);
