@@ -6,6 +6,8 @@
 #include "language/builder/display.h"
 #include "language/elements/model_definition.h"
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/symbol_nodes.h"
+#include "language/tuples/comprehension.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/messages/location.h"
@@ -27,6 +29,7 @@
 #include "modelling/expr/generator.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/objects/symbol_expr.h"
 
 #define KAL_FACTORY_ASSERT(c) \
   do { if (!(c)) throw QorKalAssertFailed(__FILE__, __LINE__); } while (0)
@@ -53,9 +56,12 @@ QorAlgorithmI* kalModelEvaluator(QorEnvI* env) { return new (env) QorAdvModelEva
 // layer's expander stands in for it.
 QorAlgorithmI* kalExpander(QorEnvI* env) { return new (env) QorExpanderI(env); }
 
-// The constraint-engine and scheduling extractors register themselves here
-// once that engine exists; until then there is nothing to register.
-void extractorCPForKAL(QorModelEvaluatorI*) {}
+// The language's own extractors (strings and other objects); the
+// constraint-engine and scheduling extractors join them once that engine exists.
+void extractorCPForKAL(QorModelEvaluatorI* evaluator) {
+  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
+    QorEvalRegisterSymbolExtractors(advanced->getExtractorTable());
+}
 void expanderCPForKAL(QorExpanderI*) {}
 
 void installHooks(QorEnvI* env) {
@@ -518,8 +524,9 @@ QorExtractableI* QorKalKorvelFactory::getLiteralSymbol(const QorKalValue& value)
     case QorKalValue::POINTER: {
       QorRtti* object = asRtti(value);
       if (!object) return nullptr;
-      // TEMPORARY: string expressions are not built yet.
-      throw QorKalInternal("string expressions are not supported yet", __FILE__, __LINE__);
+      if (QorSymbolExprI* e = objectAs<QorSymbolExprI>(object)) return e;
+      if (QorSymbolI* s = objectAs<QorSymbolI>(object)) return symbolExpr(s);
+      throw QorKalAssertFailed(__FILE__, __LINE__);
     }
     default:
       throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -603,15 +610,18 @@ QorExtractableI* QorKalKorvelFactory::getLiteralTupleSet(const QorKalValue& valu
   throw QorKalInternal("tuple set expressions are not supported yet", __FILE__, __LINE__);
 }
 
-// TEMPORARY: the constant string, tuple and tuple-set expressions of the
-// modelling layer are not built yet.
-QorExtractableI* QorKalKorvelFactory::symbolExpr(const char*) const {
-  throw QorKalInternal("string expressions are not supported yet", __FILE__, __LINE__);
+// String constants hold the data environment's symbol, the one the stored
+// sets and arrays hold, so that equal texts compare as the same object.
+QorExtractableI* QorKalKorvelFactory::symbolExpr(const char* text) const { return symbolExpr(symbol(text)); }
+
+QorExtractableI* QorKalKorvelFactory::symbolExpr(QorSymbolI* s) const {
+  KAL_FACTORY_ASSERT(s);
+  if (s->getEnv() != dataEnv) s = symbol(s->getName());
+  return recordAnyExpr(new (modelEnv) QorSymbolConstI(modelEnv, s));
 }
 
-QorExtractableI* QorKalKorvelFactory::symbolExpr(QorSymbolI*) const {
-  throw QorKalInternal("string expressions are not supported yet", __FILE__, __LINE__);
-}
+// TEMPORARY: the constant tuple and tuple-set expressions of the modelling
+// layer are not built yet.
 
 QorExtractableI* QorKalKorvelFactory::tupleExpr(QorTupleI*) const {
   throw QorKalInternal("tuple expressions are not supported yet", __FILE__, __LINE__);
@@ -632,8 +642,9 @@ QorNumCollectionExprI* QorKalKorvelFactory::numCollectionExpr(QorNumCollectionI*
   return new (modelEnv) QorNumCollectionConstI(modelEnv, collection, 0);
 }
 
-QorExtractableI* QorKalKorvelFactory::symbolCollectionExpr(QorAnySetI*) const {
-  throw QorKalInternal("string set expressions are not supported yet", __FILE__, __LINE__);
+QorExtractableI* QorKalKorvelFactory::symbolCollectionExpr(QorAnySetI* set) const {
+  KAL_FACTORY_ASSERT(set);
+  return new (modelEnv) QorSymbolCollectionConstI(modelEnv, set, 0);
 }
 
 QorConstraintI* QorKalKorvelFactory::literalCt(long value) const {

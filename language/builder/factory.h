@@ -51,6 +51,7 @@ class QorMapIndexArray;
 class QorKalLoader;
 class QorIntIndexI;
 class QorNumIndexI;
+class QorSymbolIndexI;
 class GeneratorNotifiedPlugIn;
 
 // Not built yet by their layers; the factory only passes them along.
@@ -241,9 +242,10 @@ public:
   // A new index, recorded (released with the unused expressions).
   QorIntIndexI* intIndex(const char* name = nullptr) const;
   QorNumIndexI* numIndex(const char* name = nullptr) const;
+  QorSymbolIndexI* symbolIndex(const char* name = nullptr) const;
   // An index running over a collection expression, recorded.
   QorGeneratorI* generator(QorExtractableI* index, QorExtractableI* collectionExpr) const;
-  // An index running over a collection (integer or float), recorded.
+  // An index running over a collection (integer, float or string), recorded.
   QorGeneratorI* generator(QorExtractableI* index, QorDiscreteDataCollectionI* collection) const;
   // Adds the filter "i before j in the collection" to the generator; both recorded.
   QorGeneratorI* orderedGenerator(QorRttiEnvObjectI* collection, QorGeneratorI* generator, QorExtractableI* i,

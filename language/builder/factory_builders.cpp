@@ -278,8 +278,19 @@ QorNumIndexI* QorKalKorvelFactory::numIndex(const char* name) const {
   return index;
 }
 
+QorSymbolIndexI* QorKalKorvelFactory::symbolIndex(const char* name) const {
+  auto* index = new (modelEnv) QorSymbolIndexI(modelEnv, name);
+  recordAnyExpr(index);
+  return index;
+}
+
 QorGeneratorI* QorKalKorvelFactory::generator(QorExtractableI* index, QorDiscreteDataCollectionI* collection) const {
   QorGeneratorI* g = nullptr;
+  if (QorSymbolIndexI* i = objectAs<QorSymbolIndexI>(index)) {
+    if (QorAnyCollectionI* c = objectAs<QorAnyCollectionI>(collection)) g = i->within(c);
+    if (!g) notYet("generators over this kind of set are not supported yet", __LINE__);
+    return recordGenerator(g);
+  }
   if (QorIntIndexI* i = objectAs<QorIntIndexI>(index)) {
     if (QorIntCollectionI* c = objectAs<QorIntCollectionI>(collection)) g = i->within(c);
   } else if (QorNumIndexI* i = objectAs<QorNumIndexI>(index)) {
@@ -291,6 +302,11 @@ QorGeneratorI* QorKalKorvelFactory::generator(QorExtractableI* index, QorDiscret
 
 QorGeneratorI* QorKalKorvelFactory::generator(QorExtractableI* index, QorExtractableI* collectionExpr) const {
   QorGeneratorI* g = nullptr;
+  if (QorSymbolIndexI* i = objectAs<QorSymbolIndexI>(index)) {
+    if (QorSymbolCollectionExprI* s = objectAs<QorSymbolCollectionExprI>(collectionExpr)) g = i->within(s);
+    if (!g) notYet("generators over this kind of set are not supported yet", __LINE__);
+    return recordGenerator(g);
+  }
   if (QorIntIndexI* i = objectAs<QorIntIndexI>(index)) {
     if (QorIntCollectionExprI* s = objectAs<QorIntCollectionExprI>(collectionExpr)) g = i->within(s);
   } else if (QorNumIndexI* i = objectAs<QorNumIndexI>(index)) {
