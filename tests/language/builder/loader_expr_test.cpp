@@ -156,7 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"int v = 3 in R ? 1 : 0;", 1}, DataCase{"int v = 7 in R ? 1 : 0;", 0},
                       DataCase{"int v = 7 not in R ? 1 : 0;", 1},
                       DataCase{"int v = sum(i in R) (i > 2 ? i : 0);", 7},  // decided per index
-                      DataCase{"float v = sum(i in R) (i > 2 ? w[i] : 1);", 6.5}));
+                      DataCase{"float v = sum(i in R) (i > 2 ? w[i] : 1);", 6.5},
+                      DataCase{"int v = sum(i in R : i != 2) i;", 8},
+                      DataCase{"int v = sum(i in R : i >= 2 && i <= 3) i;", 5},
+                      DataCase{"int v = sum(i in R : i == 1 || i == 4) i;", 5},
+                      DataCase{"int v = sum(i in R : !(i == 1)) i;", 9},
+                      DataCase{"int v = sum(i in R : i in 2..3) i;", 5},
+                      DataCase{"int v = sum(i in R : i not in 2..3) i;", 5},
+                      DataCase{"int v = sum(i in R : i in R) i;", 10},
+                      DataCase{"int v = sum(i in R) minl(i, 2);", 7},
+                      DataCase{"int v = sum(i in R) (i div 2 + i mod 2);", 6}));
 
 TEST(LoaderExpressions, SumWithFilterAndForallBuildComprehensions) {
   LoadedModel m(
