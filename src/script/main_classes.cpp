@@ -429,6 +429,30 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       if (controller) controller->notifyEnd(*vorax);
       return endMainObject(this, object, [](void* o) { QorVorax(static_cast<QorVoraxI*>(o)).end(); });
+    case 5: {  // setObjCoef
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      QorExtractableI* var = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], CLASS_QorNumVar, var)) return s;
+      double coefficient = 0;
+      if (toCppDouble(argv[1], coefficient)) return QIJ_STAT_ERROR;
+      if (!var) throw QorKalImplMissing(__FILE__, __LINE__);
+      if (attached) attached->clearElementCache(1L);
+      vorax->setObjCoef(coefficient, vorax->getVarIndexOrException(var));
+      return QIJ_STAT_OK;
+    }
+    case 6: {  // setCoef
+      if (checkArity(name, argc, 3, 3)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = nullptr;
+      QorExtractableI* var = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], CLASS_QorConstraint, ct)) return s;
+      if (QijStatus s = nativeArg(this, argv[1], CLASS_QorNumVar, var)) return s;
+      double coefficient = 0;
+      if (toCppDouble(argv[2], coefficient)) return QIJ_STAT_ERROR;
+      if (!ct || !var) throw QorKalImplMissing(__FILE__, __LINE__);
+      if (attached) attached->clearElementCache(1L);
+      vorax->setCoef(coefficient, vorax->getConIndexOrException(ct), vorax->getVarIndexOrException(var));
+      return QIJ_STAT_OK;
+    }
     case 32:  // getVersion
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppString(vorax->getVersion(), result);

@@ -145,3 +145,20 @@ TEST(ScriptSolve, DecisionExpressionsActAsTheirSolutionValue) {
   EXPECT_EQ("11 QorNumExpr 10\n", m.out.str()) << m.handler->all();
   EXPECT_TRUE(m.handler->ok()) << m.handler->all();
 }
+
+TEST(ScriptSolve, MainBlockChangesObjectiveCoefficients) {
+  Instance m(std::string(kLp) +
+             "main {\n"
+             "  thisKalModel.generate();\n"
+             "  vorax.solve();\n"
+             "  writeln(vorax.getObjValue());\n"
+             "  vorax.setObjCoef(thisKalModel.y, 10);\n"
+             "  vorax.solve();\n"
+             "  writeln(vorax.getObjValue(), \" \", thisKalModel.x, \" \", thisKalModel.y);\n"
+             "  vorax.setObjCoef(3, 1);\n"
+             "}\n");
+  EXPECT_EQ(-1, m.instance->main());
+  EXPECT_EQ("11\n20 0 2\n", m.out.str()) << m.handler->all();
+  ASSERT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
+  EXPECT_NE(std::string::npos, m.handler->reports[0].text.find("QorNumVar")) << m.handler->all();
+}
