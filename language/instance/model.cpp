@@ -574,10 +574,7 @@ QorKalVoraxModelI::QorKalVoraxModelI(QorEnvI* env, QorKalModelDefinitionI* defin
 QorKalVoraxModelI::~QorKalVoraxModelI() {}
 
 QorVoraxI* QorKalVoraxModelI::getVorax() const {
-  QorKalModelDefinitionI* definition = getModelDefinition();
-  if (!QorKalModelDefinitionI::IsVorax(definition->getAlgorithmType()) &&
-      definition->getAlgorithmType() != QorKalModelDefinitionI::KAL)
-    throw AlgorithmMismatch("VORAX", definition->getAlgorithmName());
+  getModelDefinition()->checkUsing(QorKalModelDefinitionI::VORAX);
   return static_cast<QorVoraxI*>(getAlgorithm());
 }
 

@@ -189,3 +189,22 @@ TEST(RunConfiguration, OwnershipOfTheSolver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelLifecycle, ConstraintEngineModelsAreRefusedClearly) {
+  Instance t("using CP;\ndvar int x in 0..3;\nmaximize x;\nsubject to {\n  x <= 2;\n}\n");
+  try {
+    t.instance->getVorax();
+    FAIL() << "no exception";
+  } catch (const QorKalExceptionImpl& e) {
+    EXPECT_STREQ(e.getKalMessage().getLocalized(), "Expecting VORAX, found CP.");
+  }
+  t.instance->generate();
+  EXPECT_FALSE(t.handler->ok());
+  EXPECT_NE(t.handler->all().find("the constraint engine is not available in this build"), std::string::npos)
+      << t.handler->all();
+  EXPECT_THROW(QorKalCpModelI(&t.env, t.definition.get(), t.solver), QorKalExceptionImpl);
+}
+
+}  // namespace
