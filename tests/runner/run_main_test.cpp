@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +19,7 @@ namespace {
 // A runner whose runs follow a script: a status to return or an exception to throw.
 struct ScriptedRunner : QorKalRunZtrLp {
   ScriptedRunner(QorEnv& env, QorKalCommandLine& cl) : QorKalRunZtrLp(env, cl) {}
+  void doSetup() override { printVersion(); }
   int doRun() override {
     int step = runs++;
     std::cout << "run " << step << std::endl;
@@ -92,11 +96,15 @@ TEST(RunMain, StatusesWithoutARun) {
   EXPECT_EQ(ScriptedRunner::runs, 0);
 }
 
-TEST(RunMain, PlainDriverSaysGenerationIsNotAvailable) {
-  const char* args[] = {"kalrun", "-version", "m.mod"};
+TEST(RunMain, PlainRunGeneratesWithoutSolving) {
+  std::string dir = std::string(KAL_BINARY_DIR) + "/runmain_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  std::string model = dir + "/m.mod";
+  std::ofstream(model) << "dvar float+ x;\nminimize x;\nsubject to { x >= 2; }\n";
+  const char* args[] = {"kalrun", model.c_str()};
   testing::internal::CaptureStdout();
-  int status = QorKalRunMainZtrLpGen(3, args);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Version OSTREL VANTIX 22.1.2.0\nModel generation is not available yet: m.mod was not run.\n");
-  EXPECT_EQ(status, 2);
+  int status = QorKalRunMainZtrLpGen(2, args);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n<<< setup\n\n\n<<< generate\n\n\n<<< done\n\n");
+  EXPECT_EQ(status, 0);
+  std::filesystem::remove_all(dir);
 }
