@@ -1,7 +1,10 @@
 // Host values of model objects: the base with its property cache, inert
 // values, the model value, arrays, sets and ranges, decision variables,
 // constraints and the MIP solver object.
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -447,10 +450,29 @@ QijStatus QorKalScriptHModel::getPropIterator(QijHPropIteratorPtr& result) {
     QorKalModelI* model = getKalModel();
     QorKalElementTable* table = QorKalScriptElementTableOf(*model);
     if (table) {
+      QorKalSolutionGetterI* getter = model->getCurrentSolutionGetter();
+      bool withDecisionVariables = getter && getter->isSolutionAvailable();
+      // Computed elements in the order they were computed, then those still
+      // waiting for their value, by name.
       QorKalElementTable::NameList order;
       table->getElementOrder(order);
-      for (const char* n : order)
-        if (isAvailable(n)) names.emplace_back(n);
+      QorKalElementTable::NameSet all;
+      table->getElementNames(all, false);
+      std::set<std::string> listed(order.begin(), order.end());
+      std::vector<std::string> waiting;
+      for (const char* n : all)
+        if (!listed.count(n)) waiting.emplace_back(n);
+      std::sort(waiting.begin(), waiting.end());
+      std::vector<std::string> sequence(order.begin(), order.end());
+      sequence.insert(sequence.end(), waiting.begin(), waiting.end());
+      for (const std::string& entry : sequence) {
+        const char* n = entry.c_str();
+        if (!isAvailable(n)) continue;
+        const QorKalType* type = table->getInitializedTypeOrNull(n);
+        if (!type) type = table->getUninitializedTypeOrNull(n);
+        if (!withDecisionVariables && type && type->isDecisionVariable() && !table->isInternalData(n)) continue;
+        names.emplace_back(n);
+      }
     }
   }
   result = new ElementPropIterator(_vm, std::move(names));

@@ -100,3 +100,17 @@ TEST(ScriptExecute, FunctionsDefinedByAModelGoWithIt) {
   // Library functions stay.
   EXPECT_EQ(QIJ_STAT_OK, vm->getGlobalObject()->getNamedProperty(vm->makeSymbol("writeln"), f));
 }
+
+TEST(ScriptExecute, ForInOverTheModelListsItsElements) {
+  Instance m(
+      "int n = 1;\n"
+      "float f = 2;\n"
+      "dvar float+ x;\n"
+      "execute {\n"
+      "  var names = \"\";\n"
+      "  for (var e in thisKalModel) names = names + e + \",\";\n"
+      "  writeln(names);\n"
+      "}\n");
+  m.instance->generate();
+  EXPECT_EQ("f,n,\n", m.out.str()) << m.handler->all();
+}
