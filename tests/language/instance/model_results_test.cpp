@@ -268,3 +268,24 @@ TEST(ModelResults, MemoryEmphasisClearsCachesAroundExtraction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, ResultsTextEndsWithThePostProcessingSets) {
+  Instance t(
+      "range R = 1..3;\ndvar float+ x[R];\nmaximize x[1] + x[2];\n"
+      "subject to {\n  x[1] + x[2] <= 4;\n  x[2] <= 1;\n}\n"
+      "{int} picked = {1, 3};\nfloat total = sum(i in R) x[i];\n");
+  t.settings->setForceElementUsage(1);
+  t.instance->generate();
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  t.instance->postProcess();
+  std::ostringstream solution, results;
+  t.instance->printSolution(solution, nullptr);
+  t.instance->exportResultsInText(results);
+  EXPECT_EQ(solution.str().find("picked"), std::string::npos);
+  EXPECT_EQ(results.str(), solution.str() + "\npicked = {1 3};\n");
+  EXPECT_TRUE(t.handler->ok()) << t.handler->all();
+}
+
+}  // namespace
