@@ -18,8 +18,8 @@ public:
 
   virtual bool supportsUnresolvedStrings() const { return false; }
   virtual void handleConnection(const char* name, const char* text1, const char* text2) = 0;
-  virtual void handleReadElement(const char* element, const char* connection, const char* spec) = 0;
-  virtual void handlePublishElement(const char* element, const char* connection, const char* spec) = 0;
+  virtual void handleReadElement(const char* element, const char* connection, const char* request) = 0;
+  virtual void handlePublishElement(const char* element, const char* connection, const char* request) = 0;
   virtual void handleInvoke(const char* name, const char* text) = 0;
   virtual void closeConnections() {}
 
@@ -56,8 +56,8 @@ public:
   QorKalUnavailableTableHandlerI(QorEnvI* env, QorKalModelI* model, QorKalTableEntry entry)
       : QorKalCustomDataHandlerI(env), _model(model), _entry(entry) {}
   void handleConnection(const char* name, const char* text1, const char* text2) override;
-  void handleReadElement(const char* element, const char* connection, const char* spec) override;
-  void handlePublishElement(const char* element, const char* connection, const char* spec) override;
+  void handleReadElement(const char* element, const char* connection, const char* request) override;
+  void handlePublishElement(const char* element, const char* connection, const char* request) override;
   void handleInvoke(const char* name, const char* text) override;
   QorKalTableEntry getEntry() const { return _entry; }
   QorKalModelI* getModel() const { return _model; }
