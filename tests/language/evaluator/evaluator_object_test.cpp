@@ -393,3 +393,24 @@ TEST(EvaluatorValues, LanguageValuesAndIndexArrays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EvaluatorBound, NonNumericObjects) {
+  QorEnv env;
+  auto* ev = new (env.getImpl()) QorAdvModelEvaluatorI(env.getImpl());
+  auto* i = new (env.getImpl()) QorIntIndexI(env.getImpl(), "i");
+  QorGeneratorI* g = i->within(new (env.getImpl()) QorIntRangeI(env.getImpl(), 1, 2));
+  QorComprehensionI* c = QorComprehensionI::Make(env.getImpl(), 1, &g);
+  EXPECT_FALSE(ev->isBound(c));  // not in use: any failure answers false
+  ev->extract(c);
+  EXPECT_THROW(ev->isBound(c), QorWrongUsage);
+  QorIntVar x(env, 2, 2);
+  EXPECT_TRUE(ev->isBound(x.getImpl()));
+  QorIntVar y(env, 1, 2);
+  EXPECT_FALSE(ev->isBound(y.getImpl()));
+  delete ev;
+  env.end();
+}
+
+}  // namespace
