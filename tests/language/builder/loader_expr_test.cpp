@@ -413,3 +413,21 @@ TEST(LoaderGenerators, NestedArrayComprehensionFillsTwoDimensions) {
 }
 
 }  // namespace
+namespace {
+
+// Items written twice are given to the set, whose own rules drop duplicates;
+// a set element drives generators like a range.
+TEST(LoaderGenerators, SetExtensionAndAggregateOverASetElement) {
+  LoadedModel m(
+      "{int} s = {1, 2, 2, 5};\nint n = card(s);\nint t = sum(i in s) i;\ndvar float x[1..6];\n"
+      "maximize sum(i in s) x[i];\nsubject to { forall(i in s) x[i] <= n; }\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  EXPECT_EQ(3, m.asLong("n"));
+  EXPECT_EQ(8, m.asLong("t"));
+  auto* sum = findIn<QorNumAggregateExprI>(m.loader().getObjective());
+  ASSERT_NE(nullptr, sum);
+  EXPECT_NE(nullptr, as<QorIntCollectionExprGeneratorI>(sum->getComprehension()->getGenerator(0)));
+}
+
+}  // namespace
