@@ -701,6 +701,8 @@ QorMapIndexArray QorAdvModelEvaluatorI::makeMapIndexArray() const {
       result.add(QorKalObject(QorIntIndex(static_cast<QorIntIndexI*>(index))));
     else if (g->isNumGenerator())
       result.add(QorKalObject(QorNumIndex(static_cast<QorNumIndexI*>(index))));
+    else if (g->isSymbolGenerator() && index)
+      result.add(QorKalObject(QorExtractable(index)));
     else
       throw QorWrongUsage("QorAdvModelEvaluatorI::makeMapIndexArray : bad generator type", 0);
   }
