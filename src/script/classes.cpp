@@ -728,6 +728,13 @@ QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int
   if (index == 10 || index == 3) {  // importSet, addAll
     if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
     QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(lookUpClass(CLASS_QorDiscreteDataCollection), argv[0]);
+    if (index == 3 && (argv[0]->getType() == QIJ_TYPE_ARRAY || !proxy)) {  // addAll of a script array
+      if (c->isIntSet()) return fillSet(argv[0], static_cast<QorIntSetI*>(c));
+      if (c->isNumSet()) return fillSet(argv[0], static_cast<QorNumSetI*>(c));
+      if (c->isAnySet() || c->isSymbolSet()) return fillSet(argv[0], static_cast<QorAnySetI*>(c));
+      if (c->isTupleSet()) throw QorKalInternal("unsupported tuple set type", "src/script/proxies");
+      throw QorKalInternal("unsupported collection type", "src/script/proxies");
+    }
     if (!proxy || !proxy->getPointer()) return index == 10 ? QIJ_STAT_NOT_FOUND : (QijStatus)QorKalScriptNotAvailable(_vm, name);
     auto* other = static_cast<QorDiscreteDataCollectionI*>(proxy->getObject());
     if (c->isIntSet() && other->isIntCollection()) {
@@ -1030,4 +1037,76 @@ QijStatus QorKalScriptSettingsClass::getPropertyValue(const QijHSymbolPtr&, int 
 QijHCppProxy* QorKalScriptSettingsClass::makeCppProxyU(void* object) {
   if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
   return new QorKalScriptHSettings(_vm, object, this);
+}
+
+// ---- argument conversions ----
+
+namespace {
+
+// Walks the elements of a script array, skipping nulls; 1 with an error set.
+template <class F>
+QijStatus walkScriptArray(QijVirtualMachine* vm, const QijHValuePtr& value, F each) {
+  if (!value || value->getType() != QIJ_TYPE_ARRAY) return vm->returnError(QijHSymbolPtr(), RT_OTHER, "Array argument expected");
+  auto* array = static_cast<QijHArray*>(value.get());
+  for (unsigned i = 0; i < array->getLength(); ++i) {
+    QijHValuePtr element;
+    array->getElement(i, element);
+    if (!element || element->getType() == QIJ_TYPE_NULL || element->getType() == QIJ_TYPE_UNDEFINED) continue;
+    if (QijStatus s = each(element)) return s;
+  }
+  return QIJ_STAT_OK;
+}
+
+void* objectOfClass(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className) {
+  QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
+  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(target, value);
+  if (!proxy || !proxy->getPointer()) return nullptr;
+  return proxy->getObject();
+}
+
+}  // namespace
+
+QijStatus QorKalScriptSuperClass::fillSet(const QijHValuePtr& value, QorIntSetI* set) {
+  return walkScriptArray(_vm, value, [&](const QijHValuePtr& element) {
+    int i = 0;
+    if (toCppInt(element, i)) return QIJ_STAT_ERROR;
+    set->add((QorInt)i);
+    return QIJ_STAT_OK;
+  });
+}
+
+QijStatus QorKalScriptSuperClass::fillSet(const QijHValuePtr& value, QorNumSetI* set) {
+  return walkScriptArray(_vm, value, [&](const QijHValuePtr& element) {
+    double d = 0;
+    if (toCppDouble(element, d)) return QIJ_STAT_ERROR;
+    set->add((QorNum)d);
+    return QIJ_STAT_OK;
+  });
+}
+
+QijStatus QorKalScriptSuperClass::fillSet(const QijHValuePtr& value, QorAnySetI* set) {
+  return walkScriptArray(_vm, value, [&](const QijHValuePtr& element) {
+    char* text = nullptr;
+    if (toCppString(element, text)) return QIJ_STAT_ERROR;
+    set->add(static_cast<QorAny>(set->getEnv()->makeSymbol(text)));
+    return QIJ_STAT_OK;
+  });
+}
+
+QorConstraintI* QorKalScriptSuperClass::toQorConstraintI(const QijHValuePtr& value) {
+  return static_cast<QorConstraintI*>(objectOfClass(this, value, CLASS_QorConstraint));
+}
+
+QorNumVarI* QorKalScriptSuperClass::toQorNumVarI(const QijHValuePtr& value) {
+  return static_cast<QorNumVarI*>(objectOfClass(this, value, CLASS_QorNumVar));
+}
+
+QorObjectiveI* QorKalScriptSuperClass::toQorObjectiveI(const QijHValuePtr& value) {
+  return static_cast<QorObjectiveI*>(objectOfClass(this, value, CLASS_QorObjective));
+}
+
+QorExtractableI* QorKalScriptSuperClass::toQorExtractableI(const QijHValuePtr& value) {
+  if (QorNumVarI* var = toQorNumVarI(value)) return var;
+  if (QorConstraintI* ct = toQorConstraintI(value)) return ct;
+  return toQorObjectiveI(value);
 }

@@ -131,6 +131,16 @@ public:
                                    const char* operation);
   static bool checkPathForCloud(const QorVoraxI& vorax, const char* fileName, const char* context);
 
+  // Conversions of script arguments: script arrays (null elements skipped)
+  // into sets; single host values into their modelling objects, or null.
+  QijStatus fillSet(const QijHValuePtr& value, class QorIntSetI* set);
+  QijStatus fillSet(const QijHValuePtr& value, class QorNumSetI* set);
+  QijStatus fillSet(const QijHValuePtr& value, class QorAnySetI* set);
+  class QorConstraintI* toQorConstraintI(const QijHValuePtr& value);
+  class QorNumVarI* toQorNumVarI(const QijHValuePtr& value);
+  class QorObjectiveI* toQorObjectiveI(const QijHValuePtr& value);
+  class QorExtractableI* toQorExtractableI(const QijHValuePtr& value);
+
   void setRootClass() { _rootClassFlag = 1; }
   QorEnvI* getEnv() const { return _env; }
 

@@ -191,3 +191,23 @@ TEST(ScriptValues, SetsImportOtherSetsAndEnd) {
   EXPECT_EQ("{1 2 7}\n[a deleted QorDiscreteDataCollection]\n", m.out.str()) << m.handler->all();
   EXPECT_EQ("", m.handler->all());
 }
+
+TEST(ScriptValues, SetsAddAllItemsOfScriptArrays) {
+  Instance m(
+      "{int} I = ...;\n"
+      "{string} S = ...;\n"
+      "execute {\n"
+      "  var a = new Array(3);\n"
+      "  a[0] = 4; a[2] = 6;\n"
+      "  I.addAll(a);\n"
+      "  var b = new Array(\"x\", \"y\");\n"
+      "  S.addAll(b);\n"
+      "  writeln(I, \" \", S);\n"
+      "  I.addAll(7);\n"
+      "}\n");
+  m.addData("I = {1};\nS = {};\n");
+  m.instance->generate();
+  EXPECT_EQ("{1 4 6} {\"x\" \"y\"}\n", m.out.str()) << m.handler->all();
+  ASSERT_EQ(1, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << m.handler->all();
+  EXPECT_NE(std::string::npos, m.handler->reports[0].text.find("Array argument expected")) << m.handler->all();
+}
