@@ -9,19 +9,19 @@
 using scriptmodeltest::Instance;
 
 TEST(ScriptFuzz, RandomScriptsOverModelValuesEndCleanly) {
-  const char* pieces[] = {
+  const char* fragments[] = {
       "thisKalModel.", "n", "a", "S", "x", "[", "]", "(", ")", "1", "\"b\"", "-2.5", ".size", ".UB", ".LB",
       ".add(", ".contains(", ".remove(", " = ", " + ", ";", "\n", "for (var i in ", "writeln(", "typeof ",
       "thisKalModel", "vorax", ".getObjValue(", ".settings", ".displayPrecision", "null", "undefined", "{", "}",
       "fail(", "includeScript(", "delete ", "new ", "QorKalModelSource(", "._all", "var v = ", "v.", "a[1]"};
-  const int count = sizeof pieces / sizeof *pieces;
+  const int count = sizeof fragments / sizeof *fragments;
   unsigned seed = 12345;
   long ran = 0;
   for (int round = 0; round < 60; ++round) {
     std::string script;
     for (int k = 0; k < 14; ++k) {
       seed = seed * 1103515245u + 12345u;
-      script += pieces[(seed >> 16) % count];
+      script += fragments[(seed >> 16) % count];
     }
     // Keep the block's braces balanced for the model parser.
     std::string body;

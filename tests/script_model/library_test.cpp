@@ -153,13 +153,13 @@ TEST(ScriptLibrary, CheckThunkReportsParseErrorsAtModelLines) {
 
 TEST(ScriptLibrary, CheckThunkSurvivesGarbledText) {
   Machine m;
-  const char* pieces[] = {"(", "{", "var", "\"", "/*", "1e", "+", "x.", "[", ")", "}", ";", "\n", "for", "if"};
+  const char* fragments[] = {"(", "{", "var", "\"", "/*", "1e", "+", "x.", "[", ")", "}", ";", "\n", "for", "if"};
   unsigned seed = 7;
   for (int round = 0; round < 200; ++round) {
     std::string text;
     for (int k = 0; k < 12; ++k) {
       seed = seed * 1103515245u + 12345u;
-      text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+      text += fragments[(seed >> 16) % (sizeof fragments / sizeof *fragments)];
     }
     QorKalScripting::CheckThunk(*m.settings, text.c_str(), QorKalLocationI::UNKNOWN);
   }
