@@ -7,6 +7,7 @@
 
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
+#include "modelling/objects/extractable.h"
 
 class QorTupleCollectionI;
 class QorTupleSchemaI;
@@ -16,8 +17,14 @@ class QorTupleBufferI;
 class QorTuple;
 class QorTupleBuffer;
 class QorTupleCellArray;
-class QorTupleSubMapExpr;
 class QorMapExtractIndexI;
+
+// TEMPORARY: handle of a partially indexed tuple array, until the tuple
+// expression handles exist.
+class QorTupleSubMapExpr : public QorExtractable {
+ public:
+  QorTupleSubMapExpr(QorExtractableI* impl = nullptr) : QorExtractable(impl) {}
+};
 
 // Tests that an index set accepts a kind of index value.
 bool IsIndexerIntCompatible(const QorDiscreteDataCollectionI* indexer);
