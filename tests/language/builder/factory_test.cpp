@@ -211,7 +211,7 @@ TEST_F(FactoryTest, CollectionsBecomeSetExpressions) {
 }
 
 TEST_F(FactoryTest, UnbuiltKindsRaiseInternalErrors) {
-  EXPECT_THROW(f().getLiteralSymbol(QorKalValue::String("a")), QorKalInternal);
+  EXPECT_THROW(f().getLiteralTuple(QorKalValue::Pointer(e()->makeSymbol("a"))), QorKalInternal);
   EXPECT_THROW(f().staticLex(f().getLiteralNum(QorKalValue::Long(1))), QorKalInternal);
   EXPECT_THROW(f().intervalVar("i", nullptr), QorKalInternal);
   EXPECT_THROW(f().sequenceVar("s", nullptr), QorKalInternal);
