@@ -427,3 +427,19 @@ TEST(ModelInstanceElements, GarbledTableHandlerListsAreRefusedCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelInstanceElements, ZeroDataSourceLoadsEveryExternalElementAsZero) {
+  Instance t("int n = ...;\nfloat c = ...;\nrange R = 1..n;\nfloat w[R] = ...;\ndvar float+ a;\n"
+             "maximize a;\nsubject to {\n  a <= c + 1;\n}\n");
+  t.instance->setZeroDataSource();
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_DOUBLE_EQ(t.instance->getElement("c")->asNum(), 0.0);
+  EXPECT_EQ(t.instance->getElement("n")->asInt(), 0);
+  ASSERT_TRUE(t.instance->solveAlgorithm());
+  EXPECT_DOUBLE_EQ(t.instance->getCurrentSolutionGetter()->getObjValue(), 1.0);
+}
+
+}  // namespace
