@@ -321,6 +321,13 @@ const std::unordered_map<std::string_view, Builtin>& table() {
          return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2), N(f, a, 3)));
        }},
       // Sets.
+      {"AsSet",
+       [](const Factory& f, const ValueList& a) {
+         QorIntRangeExprI* range = f.getLiteralIntRange(arg(a, 0));
+         if (!range) throw QorKalAssertFailed(__FILE__, __LINE__);
+         QorEnvI* env = f.getModelEnv();
+         return object(new (env) QorIntRangeAsIntSetExprI(env, range));
+       }},
       {"Card", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
       {"CardRange", [](const Factory& f, const ValueList& a) { return QorKalValue::Long(cardinality(f, arg(a, 0))); }},
       // Conditionals (the loader calls them only for conditions it cannot decide).
