@@ -7,6 +7,7 @@
 #include <string>
 
 #include "instance_fixture.h"
+#include "language/elements/element_view.h"
 #include "language/instance/run_configuration.h"
 #include "language/instance/scripting_hook.h"
 #include "language/instance/solution_getter.h"
@@ -205,6 +206,27 @@ TEST(ModelLifecycle, ConstraintEngineModelsAreRefusedClearly) {
   EXPECT_NE(t.handler->all().find("the constraint engine is not available in this build"), std::string::npos)
       << t.handler->all();
   EXPECT_THROW(QorKalCpModelI(&t.env, t.definition.get(), t.solver), QorKalExceptionImpl);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelLifecycle, DataOnlyInstanceWithoutAlgorithm) {
+  Instance t(kModel);
+  auto* nop = new (&t.env) QorKalNopModelI(&t.env, t.definition.get());
+  std::istringstream data("capacity = 9;\n");
+  auto* reader = new (&t.env) QorKalDataFileReaderI(&t.env, data, "nop.dat");
+  nop->addDataSource(reader);
+  EXPECT_FALSE(nop->hasVorax());
+  EXPECT_FALSE(nop->hasCP());
+  EXPECT_FALSE(nop->hasAlgorithm());
+  nop->loadDataOnly();
+  EXPECT_TRUE(nop->isLoaded());
+  EXPECT_DOUBLE_EQ(nop->getElement("capacity")->asNum(), 9.0);
+  EXPECT_THROW(nop->getVorax(), QorKalExceptionImpl);
+  delete nop;
+  delete reader;
 }
 
 }  // namespace
