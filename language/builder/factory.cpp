@@ -520,7 +520,7 @@ QorNumExprI* QorKalKorvelFactory::getLiteralNum(const QorKalValue& value) const 
 QorExtractableI* QorKalKorvelFactory::getLiteralSymbol(const QorKalValue& value) const {
   switch (value.getTag()) {
     case QorKalValue::STRING:
-      return symbolExpr(value.getString());
+      return symbolExpr(symbol(value.getString()));
     case QorKalValue::POINTER: {
       QorRtti* object = asRtti(value);
       if (!object) return nullptr;
@@ -612,7 +612,12 @@ QorExtractableI* QorKalKorvelFactory::getLiteralTupleSet(const QorKalValue& valu
 
 // String constants hold the data environment's symbol, the one the stored
 // sets and arrays hold, so that equal texts compare as the same object.
-QorExtractableI* QorKalKorvelFactory::symbolExpr(const char* text) const { return symbolExpr(symbol(text)); }
+// TEMPORARY: a string literal stays a ground text value for the loader (the
+// declarations and snapshots read texts, not symbol constants); a text becomes
+// a constant expression where an expression is needed, through getLiteralSymbol.
+QorExtractableI* QorKalKorvelFactory::symbolExpr(const char*) const {
+  throw QorKalInternal("string literals are kept as texts", __FILE__, __LINE__);
+}
 
 QorExtractableI* QorKalKorvelFactory::symbolExpr(QorSymbolI* s) const {
   KAL_FACTORY_ASSERT(s);

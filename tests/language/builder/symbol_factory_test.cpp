@@ -34,7 +34,7 @@ std::string shown(const QorExtractableI* x) {
 using SymbolFactoryTest = FactoryTest;
 
 TEST_F(SymbolFactoryTest, StringConstantsHoldTheDataSymbol) {
-  QorExtractableI* a = f().symbolExpr("bolts");
+  QorExtractableI* a = f().symbolExpr(f().symbol("bolts"));
   ASSERT_TRUE(is<QorSymbolConstI>(a));
   EXPECT_EQ(f().symbol("bolts"), static_cast<QorSymbolConstI*>(a)->getSymbol());
   EXPECT_EQ("bolts", shown(a));
@@ -44,6 +44,8 @@ TEST_F(SymbolFactoryTest, StringConstantsHoldTheDataSymbol) {
   EXPECT_EQ("nuts", shown(literal));
   // An expression stays itself; a symbol object becomes a constant.
   EXPECT_EQ(a, f().getLiteralSymbol(QorKalValue::Pointer(a)));
+  // Literal texts stay texts for the loader.
+  EXPECT_THROW(f().symbolExpr("bolts"), QorKalInternal);
   QorExtractableI* fromSymbol = f().getLiteralSymbol(QorKalValue::Pointer(f().symbol("gears")));
   ASSERT_TRUE(is<QorSymbolConstI>(fromSymbol));
   EXPECT_EQ(f().symbol("gears"), static_cast<QorSymbolConstI*>(fromSymbol)->getSymbol());
@@ -85,13 +87,13 @@ TEST_F(SymbolFactoryTest, GeneratorsOfStringIndexes) {
 TEST_F(SymbolFactoryTest, TheFactorysEvaluatorKnowsStringNodes) {
   auto* ev = dynamic_cast<QorAdvModelEvaluatorI*>(f().getEvaluator());
   ASSERT_NE(nullptr, ev);
-  auto* eq = new (e()) QorAnyEqI(e(), static_cast<QorAnyExprI*>(f().symbolExpr("x")),
-                                 static_cast<QorAnyExprI*>(f().symbolExpr("x")));
+  auto* eq = new (e()) QorAnyEqI(e(), static_cast<QorAnyExprI*>(f().symbolExpr(f().symbol("x"))),
+                                 static_cast<QorAnyExprI*>(f().symbolExpr(f().symbol("x"))));
   EXPECT_DOUBLE_EQ(1.0, eq->eval(QorAlgorithm()));
-  auto* ne = new (e()) QorAnyNeqI(e(), static_cast<QorAnyExprI*>(f().symbolExpr("x")),
-                                  static_cast<QorAnyExprI*>(f().symbolExpr("y")));
+  auto* ne = new (e()) QorAnyNeqI(e(), static_cast<QorAnyExprI*>(f().symbolExpr(f().symbol("x"))),
+                                  static_cast<QorAnyExprI*>(f().symbolExpr(f().symbol("y"))));
   EXPECT_DOUBLE_EQ(1.0, ne->eval(QorAlgorithm()));
-  auto* cst = new (e()) QorAnyEqCstI(e(), static_cast<QorAnyExprI*>(f().symbolExpr("x")), f().symbol("y"));
+  auto* cst = new (e()) QorAnyEqCstI(e(), static_cast<QorAnyExprI*>(f().symbolExpr(f().symbol("x"))), f().symbol("y"));
   EXPECT_DOUBLE_EQ(0.0, cst->eval(QorAlgorithm()));
 }
 
