@@ -7,12 +7,14 @@
 //   loader_core.cpp        construction, phases, scopes, tasks, root/template/execute/assert
 //   loader_decls.cpp       declarations, initialiser choice, schemas, dummy sets, arrays, sets
 //   loader_constraints.cpp constraints block, constraints, objective
-//   loader_labels.cpp      constraint name finder, assert label callback, label dimensions
-//   loader_tasks.cpp       script and assert tasks
-//   loader_expr*.cpp       expression visits, conditionals (loaderexpr)
-//   loader_gen*.cpp        qualifiers, aggregates, comprehensions, labelled expressions (loaderexpr)
-//   loader_domain*.cpp     variable domains, interval properties, sequence qualifiers (loaderexpr)
-//   array_*.cpp            names and array slots (maphelper)
+//   loader_labels.cpp      constraint name finder (names of asserts)
+//   loader_tasks.cpp       script and assert tasks, the assert label callback
+//   loader_extension.cpp   arrays by extension, items stored by position
+//   initializers.cpp       what the initialisers of declarations compute
+//   loader_expr*.cpp       expression visits, conditionals
+//   loader_gen*.cpp        qualifiers, aggregates, comprehensions, labelled expressions
+//   loader_domain*.cpp     variable domains, interval properties, sequence qualifiers
+//   array_*.cpp            names and array slots
 //   loader_pending.cpp     visits whose objects are not built yet (internal errors)
 #pragma once
 
@@ -267,10 +269,10 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   void visitBinary(const QorKalBinaryExpression& e) override;                         // loader_expr
   void visitUnary(const QorKalUnaryExpression& e) override;                           // loader_expr
   void visitNary(const QorKalNaryExpression& e) override;                             // loader_expr
-  void visitLocation(const QorKalLocationExpression& e) override;                     // array_ (maphelper)
+  void visitLocation(const QorKalLocationExpression& e) override;                     // array_slot
   void visitTupleLocation(const QorKalTupleLocationExpression& e) override;           // loader_pending
   void visitRange(const QorKalRangeExpression& e) override;                           // loader_expr
-  void visitArraySlot(const QorKalArraySlotExpression& e) override;                   // array_ (maphelper)
+  void visitArraySlot(const QorKalArraySlotExpression& e) override;                   // array_slot
   void visitAggregate(const QorKalAggregateExpression& e) override;                   // loader_gen
   void visitAll(const QorKalAllExpression& e) override;                               // loader_gen
   void visitSetComprehension(const QorKalSetComprehensionExpression& e) override;     // loader_gen

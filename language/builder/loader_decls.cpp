@@ -373,10 +373,18 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
     set = symbols;
     for (long i = 0; i < n; ++i) {
       QorKalObject x = items[i];
-      if (x.getType() != QorObjectBase::Symbol) throw QorKalInternal("set by extension over expressions", TypeName(type));
-      auto* symbol = static_cast<QorSymbolI*>(x.getPointer());
+      const char* text = nullptr;
+      if (x.getType() == QorObjectBase::Symbol) {
+        text = static_cast<QorSymbolI*>(x.getPointer())->getName();
+      } else if (QorExtractableI* e = groundExpr(x)) {
+        QorKalValue v = factory.snapshotValue(QorKalValue::Pointer(e));
+        if (v.getTag() != QorKalValue::STRING) throw QorKalAssertFailed(__FILE__, __LINE__);
+        text = v.getString();
+      } else {
+        throw QorKalInternal("set by extension over expressions", TypeName(type));
+      }
       // Symbols of another environment are interned again in the data environment.
-      symbols->add(env->makeSymbol(symbol->getName()));
+      symbols->add(env->makeSymbol(text));
     }
   } else if (item->isTuple()) {
     throw QorKalInternal("tuple sets are not available", TypeName(type));

@@ -2,6 +2,10 @@
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
 #include "language/builder/loader_labels.h"
+#include "language/evaluator/label_callback.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
 #include "language/messages/error_handler.h"
@@ -25,6 +29,50 @@ QorKalSolutionGetterI* SolutionGetterOf(const QorKalLoader& loader) {
   return model ? model->getCurrentSolutionGetter() : nullptr;
 }
 
+// Installed on the model evaluator while an assert is evaluated: a labelled
+// constraint that does not hold is reported by its label at its location.
+class AssertLabelCallback : public QorAdvLabelCallbackI {
+ public:
+  AssertLabelCallback(QorEnvI* env, QorAlgorithmI* evaluator, QorKalErrorHandlerI& handler)
+      : QorAdvLabelCallbackI(env), _evaluatorAlgorithm(evaluator), _handler(handler) {
+    const char* property = QorAdvLabelCallbackI::CALLBACK_PROPERTY_NAME;
+    if (evaluator->hasProperty(property)) {
+      auto* previous = static_cast<QorRttiEnvObjectI*>(evaluator->getAnyProperty(property));
+      if (previous && !previous->isType(QorAdvLabelCallbackI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+      _previous = previous;
+      _hadPrevious = true;
+    }
+    evaluator->setAnyProperty(property, static_cast<QorLabelCallbackI*>(this));
+  }
+  ~AssertLabelCallback() override { restore(); }
+
+  void restore() {
+    if (_restored) return;
+    _restored = true;
+    if (getEnv()->isEnding()) return;
+    const char* property = QorAdvLabelCallbackI::CALLBACK_PROPERTY_NAME;
+    if (_hadPrevious)
+      _evaluatorAlgorithm->setAnyProperty(property, _previous);
+    else
+      _evaluatorAlgorithm->removeProperty(property);
+  }
+
+  long main(const char* label) override {
+    const QorKalLocationI& location = QorKalKorvelFactory::GetLocation(getConstraint());
+    // The index names and values of the failing instance need string arrays,
+    // not built yet: the label and the location are reported.
+    _handler.assertFail(label, nullptr, nullptr, location);
+    return 0;
+  }
+
+ private:
+  QorAlgorithmI* _evaluatorAlgorithm;
+  QorKalErrorHandlerI& _handler;
+  void* _previous = nullptr;
+  bool _hadPrevious = false;
+  bool _restored = false;
+};
+
 // One assert under the error handler: a false assertion or an error while it is
 // evaluated ends in "Model assertion failed." at the assert.
 class MyAssertAction : public QorKalErrorHandlerI::TryCatchAction {
@@ -35,7 +83,18 @@ class MyAssertAction : public QorKalErrorHandlerI::TryCatchAction {
   void doTry() override {
     const QorKalKorvelFactory& factory = _loader.getFactory();
     QorKalValue evaluated = _loader.getValue(*_node.getNode(0));
-    QorKalValue snapshot = factory.snapshotValue(evaluated);
+    QorEnvI* env = factory.getModelEnv();
+    QorAlgorithmI* evaluator = env->getModelEvaluator();
+    AssertLabelCallback* callback =
+        evaluator ? new (env) AssertLabelCallback(env, evaluator, _loader.getErrorHandler()) : nullptr;
+    QorKalValue snapshot;
+    try {
+      snapshot = factory.snapshotValue(evaluated);
+    } catch (...) {
+      if (callback) delete callback;
+      throw;
+    }
+    if (callback) delete callback;
     switch (snapshot.getTag()) {
       case QorKalValue::LONG:
         _passed = snapshot.getLong() > 0;

@@ -614,3 +614,15 @@ TEST(LoaderTasks, AnAbortRequestStopsTheWalkWithOneReport) {
   EXPECT_TRUE(m.handler().has("Processing aborted.")) << m.handler().all();
   EXPECT_EQ(m.model().getSize(), 0);
 }
+
+TEST(LoaderTasks, AFailingLabelledConstraintInsideAnAssertIsNamed) {
+  LoadedModel m(
+      "int a[1..3] = [1, 0, 1];\n"
+      "assert forall(i in 1..3) ct: a[i] >= 1;\n"
+      "assert forall(i in 1..3) fine: a[i] >= 0;\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  ASSERT_EQ(m.handler().reports.size(), 2u) << m.handler().all();
+  EXPECT_EQ(m.handler().reports[0].text, "Model assertion \"ct\" failed.");
+  EXPECT_EQ(m.handler().reports[1].text, "Model assertion failed.");
+  EXPECT_EQ(m.handler().reports[1].line, 2);
+}
