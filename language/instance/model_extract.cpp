@@ -76,7 +76,7 @@ void QorKalModelI::internalExtract() {
     }
     detectWarnings();
   } catch (...) {
-    if (_labelCallback && activated && _ownsLabelCallback == false && made) _labelCallback->deactivate();
+    if (_labelCallback && activated) _labelCallback->deactivate();
     if (made) {
       made->deactivate();
       delete made;
