@@ -298,6 +298,7 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   QorTupleCellArrayI* _compareCells = nullptr;
   QorTupleCellArrayI* _normalizedCells = nullptr;
   bool _normalizing = false;
+  bool _normalizedOwned = false;  // made by the normalisation, not given by the caller
   QorTupleCells2IndexHash* _collectionHash = nullptr;
   QorAnyFixedArrayI* _flatColumns = nullptr;
   long _referenceMarker = 0;
@@ -381,6 +382,7 @@ class QorTupleSetI : public QorTupleCollectionI {
 
  private:
   QorTupleCells2IndexHash::Entry* lookupKey(QorTupleCellArrayI* key) const;
+  QorTupleCellArrayI* makeKeyCellsForRollback(long row) const;
   void* _naryRegistry = nullptr;
   void* _unaryRegistry = nullptr;
   QorTupleCells2IndexHash* _keyHash = nullptr;
