@@ -31,6 +31,7 @@ class QorKalScriptingBase;
 class QorKalSolutionGetterI;
 class QorKalVoraxSolutionPoolGetterI;
 class QorKalLabelCallbackI;
+class QorKalIncumbentSourceI;
 class QorKalCustomDataHandlerI;
 class QorKalTableHandlerEntry;
 class ChangeListenerNotifierPlugIn;
@@ -171,6 +172,8 @@ public:
   void setZeroSolutionGetter();
   void setStatusSolutionGetter(int64_t solutionAvailable, int64_t warnObsolete);
   bool setPoolSolution(int64_t index);
+  // Makes the incumbent of a running MIP solve the current solution.
+  void setMIPInfoSolutionGetter(QorKalIncumbentSourceI& source);
 
   // Solution print and results text.
   void printSolution(std::ostream& os, const char* header);

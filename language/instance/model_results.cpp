@@ -103,6 +103,16 @@ void QorKalModelI::setStatusSolutionGetter(int64_t solutionAvailable, int64_t wa
   clearElementCache(1L);
 }
 
+void QorKalModelI::setMIPInfoSolutionGetter(QorKalIncumbentSourceI& source) {
+  if (!_callbackSolutionGetter)
+    _callbackSolutionGetter = new (getAlgoEnv()) CallbackSolutionGetter(getAlgoEnv(), _algorithm, this);
+  static_cast<CallbackSolutionGetter*>(_callbackSolutionGetter)->setInfoCallback(&source);
+  getDefaultSolutionGetter();
+  if (_currentSolutionGetter == _callbackSolutionGetter) return;
+  _currentSolutionGetter = _callbackSolutionGetter;
+  clearElementCache(1L);
+}
+
 bool QorKalModelI::setPoolSolution(int64_t index) {
   if (!hasVorax()) return false;
   if (index < 0) {

@@ -379,6 +379,36 @@ void QorKalVoraxSolutionPoolGetterI::printSolutionTitle(std::ostream& os, long w
   }
 }
 
+// ---------------------------------------------------------------- callback
+
+double CallbackSolutionGetter::getNumValue(const QorNumVarI* var) const {
+  QorVoraxI* vorax = VoraxOf(_algorithm);
+  if (vorax && _source && vorax->getExtractorManager()->isExprExtracted(var)) return _source->getIncumbentValue(var);
+  return var->getLB();
+}
+
+int64_t CallbackSolutionGetter::getIntValue(const QorNumVarI* var) const {
+  QorVoraxI* vorax = VoraxOf(_algorithm);
+  if (vorax && _source && vorax->getExtractorManager()->isExprExtracted(var))
+    return static_cast<int64_t>(std::llround(_source->getIncumbentValue(var)));
+  return static_cast<int64_t>(std::ceil(var->getLB() - 1e-9));
+}
+
+bool CallbackSolutionGetter::hasSlack(const QorConstraintI* c) const {
+  QorVoraxI* vorax = VoraxOf(_algorithm);
+  return c && isSolutionAvailable() && vorax && IsRowConstraint(c) && vorax->getExtractorManager()->isExtracted(c);
+}
+
+double CallbackSolutionGetter::getSlack(const QorConstraintI* c) const {
+  if (!IsRowConstraint(c)) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return _source->getIncumbentSlack(c);
+}
+
+void CallbackSolutionGetter::printSolutionTitle(std::ostream& os, long) const {
+  os << "feasible solution with objective ";
+  QorKalDataSerializerI::PrintNum(os, getObjValue(), -1);
+}
+
 // ---------------------------------------------------------------- zero and overrides
 
 void ZeroSolutionGetter::printSolutionTitle(std::ostream& os, long withQuality) const {

@@ -160,6 +160,41 @@ private:
   int64_t _poolIndex = -1;
 };
 
+// TEMPORARY: what the callback getter reads of a running MIP solve, until the
+// solver object's information callbacks offer it; the caller adapts its callback.
+class QorKalIncumbentSourceI {
+public:
+  virtual ~QorKalIncumbentSourceI() {}
+  virtual bool hasIncumbent() const = 0;
+  virtual double getIncumbentValue(const QorNumVarI* var) const = 0;
+  virtual double getIncumbentObjValue() const = 0;
+  virtual double getIncumbentSlack(const QorConstraintI* range) const = 0;
+};
+
+// The incumbent of a running MIP solve, valid only inside the solver's callback.
+class CallbackSolutionGetter : public QorKalSolutionGetterI {
+public:
+  CallbackSolutionGetter(QorEnvI* env, QorAlgorithmI* algorithm, QorKalModelI* model)
+      : QorKalSolutionGetterI(env, algorithm, model) {}
+  void setInfoCallback(QorKalIncumbentSourceI* source) { _source = source; }
+  QorKalIncumbentSourceI* getInfoCallback() const { return _source; }
+  bool isSolutionAvailable() const override { return isValid() && _source && _source->hasIncumbent(); }
+  bool isIntermediateSolution() const override { return true; }
+  int64_t getIntValue(const QorNumVarI* var) const override;
+  double getNumValue(const QorNumVarI* var) const override;
+  bool hasSlack(const QorConstraintI* c) const override;
+  double getSlack(const QorConstraintI* c) const override;
+  bool hasDual(const QorConstraintI*) const override { return false; }
+  bool hasReducedCost(const QorNumVarI*) const override { return false; }
+  bool hasObjValue() const override { return true; }
+  double getObjValue() const override { return _source->getIncumbentObjValue(); }
+  using QorKalSolutionGetterI::getObjValue;
+  void printSolutionTitle(std::ostream& os, long withQuality) const override;
+
+private:
+  QorKalIncumbentSourceI* _source = nullptr;
+};
+
 // Every variable at 0: lets a model be printed without solving.
 class ZeroSolutionGetter : public QorKalSolutionGetterI {
 public:

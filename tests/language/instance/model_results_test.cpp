@@ -289,3 +289,34 @@ TEST(ModelResults, ResultsTextEndsWithThePostProcessingSets) {
 }
 
 }  // namespace
+
+namespace {
+
+class FixedIncumbent : public QorKalIncumbentSourceI {
+public:
+  explicit FixedIncumbent(double value) : value(value) {}
+  bool hasIncumbent() const override { return true; }
+  double getIncumbentValue(const QorNumVarI*) const override { return value; }
+  double getIncumbentObjValue() const override { return 6 * value; }
+  double getIncumbentSlack(const QorConstraintI*) const override { return 0; }
+  double value;
+};
+
+TEST(ModelResults, IncumbentOfARunningSolvePrintsAsAFeasibleSolution) {
+  Instance t(kModel);
+  t.addData(kData);
+  t.instance->generate();
+  FixedIncumbent first(1), second(2);
+  t.instance->setMIPInfoSolutionGetter(first);
+  QorKalSolutionGetterI* getter = t.instance->getCurrentSolutionGetter();
+  t.instance->setMIPInfoSolutionGetter(second);
+  EXPECT_EQ(t.instance->getCurrentSolutionGetter(), getter);
+  EXPECT_TRUE(getter->isIntermediateSolution());
+  std::ostringstream out;
+  t.instance->printSolution(out, nullptr);
+  EXPECT_EQ(out.str(), "// feasible solution with objective 12\na = 2;\nb = 2;\ny = 2;\n");
+  t.instance->resetSolutionGetter();
+  EXPECT_THROW(t.instance->checkSolutionAvailable(), NoSolutionAvailable);
+}
+
+}  // namespace
