@@ -833,3 +833,224 @@ QorIntLinTermI* QorExpandInt(QorEnvI* env, QorIntLinTermI* sum, QorNumVarI* v, l
   if (sum->getNumConstant() != 0.0) s->appendTerm(QorNewTerm(env, v, sum->getNumConstant()));
   return s;
 }
+
+// ---------------------------------------------------------------------------
+// Integer term handles
+// ---------------------------------------------------------------------------
+
+QorIntQuadExprTerm operator*(const QorIntLinExprTerm& t, const QorIntVar& v) {
+  return QorIntQuadExprTerm(prod(t.getImpl(), needVar(v)));
+}
+QorIntQuadExprTerm operator*(const QorIntVar& v, const QorIntLinExprTerm& t) { return t * v; }
+QorNumQuadExprTerm operator*(const QorIntLinExprTerm& t, const QorNumVar& v) {
+  return QorNumQuadExprTerm(prod(t.getImpl(), needVar(v)));
+}
+QorNumQuadExprTerm operator*(const QorNumVar& v, const QorIntLinExprTerm& t) { return t * v; }
+QorNumQuadExprTerm operator*(const QorNumLinExprTerm& t, const QorIntVar& v) {
+  return QorNumQuadExprTerm(prod(t.getImpl(), needVar(v)));
+}
+QorNumQuadExprTerm operator*(const QorIntVar& v, const QorNumLinExprTerm& t) { return t * v; }
+QorIntQuadExprTerm operator*(const QorIntLinExprTerm& a, const QorIntLinExprTerm& b) {
+  return QorIntQuadExprTerm((static_cast<const QorNumLinExprTerm&>(a) * static_cast<const QorNumLinExprTerm&>(b)).getImpl());
+}
+QorNumQuadExprTerm operator*(const QorIntLinExprTerm& a, const QorNumLinExprTerm& b) {
+  return static_cast<const QorNumLinExprTerm&>(a) * b;
+}
+QorNumQuadExprTerm operator*(const QorNumLinExprTerm& a, const QorIntLinExprTerm& b) {
+  return a * static_cast<const QorNumLinExprTerm&>(b);
+}
+
+QorIntLinExprTerm operator*(const QorIntLinExprTerm& t, long n) {
+  QorNumLinExprTermI* x = t.getImpl();
+  return QorIntLinExprTerm(QorNewTerm(x->_var->getEnv(), x->_var, (double)n * x->_coef));
+}
+QorIntLinExprTerm operator*(long n, const QorIntLinExprTerm& t) { return t * n; }
+QorIntLinExprTerm operator*(const QorIntLinExprTerm& t, int n) { return t * (long)n; }
+QorIntLinExprTerm operator*(int n, const QorIntLinExprTerm& t) { return t * (long)n; }
+QorNumLinExprTerm operator*(const QorIntLinExprTerm& t, double c) {
+  QorNumLinExprTermI* x = t.getImpl();
+  return QorNumLinExprTerm(QorNewTerm(x->_var->getEnv(), x->_var, c * x->_coef));
+}
+QorNumLinExprTerm operator*(double c, const QorIntLinExprTerm& t) { return t * c; }
+QorIntLinExprTerm operator-(const QorIntLinExprTerm& t) {
+  t.getImpl()->_coef = -t.getImpl()->_coef;
+  return t;
+}
+
+QorIntExprArg operator+(long n, const QorIntLinExprTerm& t) { return t + n; }
+QorIntExprArg operator+(const QorIntLinExprTerm& t, int n) { return t + (long)n; }
+QorIntExprArg operator+(int n, const QorIntLinExprTerm& t) { return t + (long)n; }
+QorIntExprArg operator-(const QorIntLinExprTerm& t, long n) { return t + (-n); }
+QorIntExprArg operator-(const QorIntLinExprTerm& t, int n) { return t + (-(long)n); }
+QorIntExprArg operator-(long n, const QorIntLinExprTerm& t) { return (-t) + n; }
+QorIntExprArg operator-(int n, const QorIntLinExprTerm& t) { return (-t) + (long)n; }
+QorIntExprArg operator-(const QorIntLinExprTerm& a, const QorIntLinExprTerm& b) { return a + (-b); }
+
+namespace {
+
+QorNumExprArg sumOfCells(QorNumLinExprTermI* x, QorNumLinExprTermI* y, const char* msg) {
+  if (x->_var->getEnv() != y->_var->getEnv()) throw QorWrongUsage(msg);
+  QorNumLinTermI* s = newSum(x->_var->getEnv());
+  appendCell(s, x);
+  appendCell(s, y);
+  return arg(s);
+}
+
+}  // namespace
+
+QorNumExprArg operator+(const QorIntLinExprTerm& a, const QorNumLinExprTerm& b) {
+  return sumOfCells(a.getImpl(), b.getImpl(),
+                    "QorNumExprArg operator + const QorIntLinExprTerm const QorNumLinExprTerm: mixing mismatch Environments");
+}
+QorNumExprArg operator+(const QorNumLinExprTerm& a, const QorIntLinExprTerm& b) {
+  return sumOfCells(a.getImpl(), b.getImpl(),
+                    "QorNumExprArg operator + const QorNumLinExprTerm const QorIntLinExprTerm: mixing mismatch Environments");
+}
+QorNumExprArg operator-(const QorIntLinExprTerm& a, const QorNumLinExprTerm& b) { return a + (-b); }
+QorNumExprArg operator-(const QorNumLinExprTerm& a, const QorIntLinExprTerm& b) { return a + (-b); }
+
+QorNumExprArg operator+(const QorNumExprArg& a, const QorIntLinExprTerm& t) {
+  QorNumExprI* e = need(a);
+  if (t.getImpl()->_var->getEnv() != e->getEnv())
+    throw QorWrongUsage("QorNumExprArg operator + const QorNumExprArg const QorIntLinExprTerm: mixing mismatch Environments");
+  return a + static_cast<const QorNumLinExprTerm&>(t);
+}
+QorNumExprArg operator+(const QorIntLinExprTerm& t, const QorNumExprArg& a) {
+  QorNumExprI* e = need(a);
+  if (t.getImpl()->_var->getEnv() != e->getEnv())
+    throw QorWrongUsage("QorNumExprArg operator + const QorIntLinExprTerm const QorNumExprArg: mixing mismatch Environments");
+  return static_cast<const QorNumLinExprTerm&>(t) + a;
+}
+QorNumExprArg operator-(const QorNumExprArg& a, const QorIntLinExprTerm& t) { return a + (-t); }
+QorNumExprArg operator-(const QorIntLinExprTerm& t, const QorNumExprArg& a) { return t + (-a); }
+QorIntExprArg operator-(const QorIntExprArg& a, const QorIntLinExprTerm& t) { return a + (-t); }
+QorIntExprArg operator-(const QorIntLinExprTerm& t, const QorIntExprArg& a) { return t + (-a); }
+
+// ---------------------------------------------------------------------------
+// Quadratic term handles with integer constants and integer kinds
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QorNumQuadExprTermI* scaled(QorNumQuadExprTermI* q, double c) {
+  q->_coef *= c;
+  return q;
+}
+QorNumQuadExprTermI* negated(QorNumQuadExprTermI* q) {
+  q->_coef = -q->_coef;
+  return q;
+}
+QorEnvI* envOf(QorNumQuadExprTermI* q) { return q->_var1->getEnv(); }
+
+QorNumExprArg numSumWith(QorNumQuadExprTermI* q, double c) {
+  QorNumLinTermI* s = newSum(envOf(q), c);
+  s->append(q);
+  return arg(s);
+}
+QorIntExprArg intSumWith(QorNumQuadExprTermI* q, long n) {
+  QorIntLinTermI* s = newISum(envOf(q), n);
+  s->append(q);
+  return iarg(s);
+}
+QorNumExprArg numSumOfQuads(QorNumQuadExprTermI* x, QorNumQuadExprTermI* y) {
+  if (envOf(x) != envOf(y))
+    throw QorWrongUsage(
+        "QorNumExprArg operator + const QorNumQuadExprTerm const QorNumQuadExprTerm: mixing mismatch Environments");
+  QorNumLinTermI* s = newSum(envOf(x));
+  s->append(x);
+  s->append(y);
+  return arg(s);
+}
+QorIntExprArg intSumOfTerms(QorEnvI* env, QorNumLinExprTermI* t, QorNumQuadExprTermI* q) {
+  QorIntLinTermI* s = newISum(env);
+  s->appendTerm(t);
+  s->append(q);
+  return iarg(s);
+}
+
+}  // namespace
+
+QorNumQuadExprTerm operator*(const QorNumQuadExprTerm& q, long n) { return QorNumQuadExprTerm(scaled(q.getImpl(), (double)n)); }
+QorNumQuadExprTerm operator*(long n, const QorNumQuadExprTerm& q) { return q * n; }
+QorNumQuadExprTerm operator*(const QorNumQuadExprTerm& q, int n) { return q * (long)n; }
+QorNumQuadExprTerm operator*(int n, const QorNumQuadExprTerm& q) { return q * (long)n; }
+QorNumQuadExprTerm operator*(const QorIntQuadExprTerm& q, double c) { return QorNumQuadExprTerm(scaled(q.getImpl(), c)); }
+QorNumQuadExprTerm operator*(double c, const QorIntQuadExprTerm& q) { return q * c; }
+QorIntQuadExprTerm operator*(const QorIntQuadExprTerm& q, long n) { return QorIntQuadExprTerm(scaled(q.getImpl(), (double)n)); }
+QorIntQuadExprTerm operator*(long n, const QorIntQuadExprTerm& q) { return q * n; }
+QorIntQuadExprTerm operator*(const QorIntQuadExprTerm& q, int n) { return q * (long)n; }
+QorIntQuadExprTerm operator*(int n, const QorIntQuadExprTerm& q) { return q * (long)n; }
+QorIntQuadExprTerm operator-(const QorIntQuadExprTerm& q) { return QorIntQuadExprTerm(negated(q.getImpl())); }
+
+QorNumExprArg operator-(double c, const QorNumQuadExprTerm& q) { return (-q) + c; }
+QorNumExprArg operator+(const QorNumQuadExprTerm& q, long n) { return numSumWith(q.getImpl(), (double)n); }
+QorNumExprArg operator+(long n, const QorNumQuadExprTerm& q) { return q + n; }
+QorNumExprArg operator+(const QorNumQuadExprTerm& q, int n) { return q + (long)n; }
+QorNumExprArg operator+(int n, const QorNumQuadExprTerm& q) { return q + (long)n; }
+QorNumExprArg operator-(const QorNumQuadExprTerm& q, long n) { return numSumWith(q.getImpl(), (double)-n); }
+QorNumExprArg operator-(const QorNumQuadExprTerm& q, int n) { return q - (long)n; }
+QorNumExprArg operator-(long n, const QorNumQuadExprTerm& q) { return numSumWith(negated(q.getImpl()), (double)n); }
+QorNumExprArg operator-(int n, const QorNumQuadExprTerm& q) { return (long)n - q; }
+
+QorNumExprArg operator+(const QorIntQuadExprTerm& q, double c) { return numSumWith(q.getImpl(), c); }
+QorNumExprArg operator+(double c, const QorIntQuadExprTerm& q) { return q + c; }
+QorNumExprArg operator-(const QorIntQuadExprTerm& q, double c) { return q + (-c); }
+QorNumExprArg operator-(double c, const QorIntQuadExprTerm& q) { return (-q) + c; }
+QorIntExprArg operator+(const QorIntQuadExprTerm& q, long n) { return intSumWith(q.getImpl(), n); }
+QorIntExprArg operator+(long n, const QorIntQuadExprTerm& q) { return q + n; }
+QorIntExprArg operator+(const QorIntQuadExprTerm& q, int n) { return q + (long)n; }
+QorIntExprArg operator+(int n, const QorIntQuadExprTerm& q) { return q + (long)n; }
+QorIntExprArg operator-(const QorIntQuadExprTerm& q, long n) { return intSumWith(q.getImpl(), -n); }
+QorIntExprArg operator-(const QorIntQuadExprTerm& q, int n) { return q - (long)n; }
+QorIntExprArg operator-(long n, const QorIntQuadExprTerm& q) { return intSumWith(negated(q.getImpl()), n); }
+QorIntExprArg operator-(int n, const QorIntQuadExprTerm& q) { return (long)n - q; }
+
+QorNumExprArg operator+(const QorNumQuadExprTerm& a, const QorIntQuadExprTerm& b) {
+  return numSumOfQuads(a.getImpl(), b.getImpl());
+}
+QorNumExprArg operator+(const QorIntQuadExprTerm& a, const QorNumQuadExprTerm& b) {
+  return numSumOfQuads(a.getImpl(), b.getImpl());
+}
+QorNumExprArg operator-(const QorNumQuadExprTerm& a, const QorIntQuadExprTerm& b) {
+  return numSumOfQuads(a.getImpl(), negated(b.getImpl()));
+}
+QorNumExprArg operator-(const QorIntQuadExprTerm& a, const QorNumQuadExprTerm& b) {
+  return numSumOfQuads(a.getImpl(), negated(b.getImpl()));
+}
+QorIntExprArg operator+(const QorIntQuadExprTerm& a, const QorIntQuadExprTerm& b) {
+  QorNumQuadExprTermI* x = a.getImpl();
+  QorNumQuadExprTermI* y = b.getImpl();
+  if (envOf(x) != envOf(y))
+    throw QorWrongUsage(
+        "QorIntExprArg operator + const QorIntQuadExprTerm const QorIntQuadExprTerm: mixing mismatch Environments");
+  QorIntLinTermI* s = newISum(envOf(x));
+  s->append(x);
+  s->append(y);
+  return iarg(s);
+}
+QorIntExprArg operator-(const QorIntQuadExprTerm& a, const QorIntQuadExprTerm& b) { return a + (-b); }
+
+QorIntExprArg operator+(const QorIntLinExprTerm& t, const QorIntQuadExprTerm& q) {
+  return intSumOfTerms(envOf(q.getImpl()), t.getImpl(), q.getImpl());
+}
+QorIntExprArg operator+(const QorIntQuadExprTerm& q, const QorIntLinExprTerm& t) {
+  return intSumOfTerms(envOf(q.getImpl()), t.getImpl(), q.getImpl());
+}
+QorIntExprArg operator-(const QorIntLinExprTerm& t, const QorIntQuadExprTerm& q) {
+  QorNumLinExprTermI* x = t.getImpl();
+  return intSumOfTerms(x->_var->getEnv(), x, negated(q.getImpl()));
+}
+QorIntExprArg operator-(const QorIntQuadExprTerm& q, const QorIntLinExprTerm& t) {
+  QorNumLinExprTermI* x = t.getImpl();
+  x->_coef = -x->_coef;
+  return intSumOfTerms(x->_var->getEnv(), x, q.getImpl());
+}
+
+QorNumExprArg operator-(const QorNumLinExprTerm& t, const QorNumQuadExprTerm& q) { return (t + 0.0) - q; }
+QorNumExprArg operator-(const QorNumQuadExprTerm& q, const QorNumLinExprTerm& t) { return (q + 0L) - t; }
+
+QorIntExprArg operator+(const QorIntQuadExprTerm& q, const QorIntExprArg& a) { return (0L + q) + a; }
+QorIntExprArg operator+(const QorIntExprArg& a, const QorIntQuadExprTerm& q) { return a + (0L + q); }
+QorIntExprArg operator-(const QorIntQuadExprTerm& q, const QorIntExprArg& a) { return (0L + q) - a; }
+QorIntExprArg operator-(const QorIntExprArg& a, const QorIntQuadExprTerm& q) { return a + (0L - q); }
+QorNumExprArg operator-(const QorNumQuadExprTerm& q, const QorNumExprArg& a) { return static_cast<QorNumExprArg>(q) - a; }

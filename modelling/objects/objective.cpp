@@ -4,7 +4,9 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/compound.h"
 #include "modelling/expr/expr_arrays.h"
+#include "modelling/objects/objective_criteria.h"
 #include "modelling/objects/env_services.h"
 
 QOR_CP_HOOKS_IMPL(QorObjectiveI)
@@ -37,19 +39,40 @@ QorObjectiveI::QorObjectiveI(QorEnvI* env, QorNumExprI* expr, int sense, const c
   _expr->incrExprUsed();
 }
 
+QorObjectiveI::QorObjectiveI(QorEnvI* env, QorMultiCriterionExprI* criteria, int sense, const char* name)
+    : QorExtractableI(env, name), _sense(sense), _expr(nullptr), _criteria(nullptr) {
+  _criteria = criteria->duplicate(env);
+}
+
 QorObjectiveI::~QorObjectiveI() {
   if (_expr) QorReleaseExpr(_env, _expr);
   _expr = nullptr;
+  if (_criteria) delete _criteria;
+  _criteria = nullptr;
 }
 
 QorExtractableI* QorObjectiveI::makeClone(QorEnvI* env) const {
+  if (_criteria) {
+    QorMultiCriterionExprI* c = _criteria->makeClone(env);
+    QorObjectiveI* o = new (env) QorObjectiveI(env, c, _sense);
+    delete c;  // the objective keeps a duplicate of its own
+    return o;
+  }
   return new (env) QorObjectiveI(env, QorCloneOf(env, static_cast<const QorNumExprI*>(_expr)), _sense);
 }
 
 void QorObjectiveI::visitSubExtractables(QorExtractableVisitor* v) {
   v->beginVisit(this);
   if (_expr) v->visitChildren(this, _expr);
+  if (_criteria) {
+    QorNumExprArray exprs = _criteria->getExprs();
+    if (exprs.getImpl()) v->visitChildren(this, exprs);
+  }
   v->endVisit(this);
+}
+
+void QorNotAllowedWithMultiCriterionException::print(std::ostream& os) const {
+  os << getMessage() << " - not allowed with multi-criterion models";
 }
 
 void QorObjectiveI::display(std::ostream& os) const {
@@ -58,7 +81,10 @@ void QorObjectiveI::display(std::ostream& os) const {
   else
     os << "obj" << getId();
   os << " = (";
-  if (_expr) _expr->display(os);
+  if (_criteria)
+    _criteria->display(os);
+  else if (_expr)
+    _expr->display(os);
   os << (_sense == -1 ? ", QorObjective, Maximize);" : ", QorObjective, Minimize);") << std::endl;
 }
 
@@ -72,11 +98,12 @@ void* QorObjectiveI::whenRemovedFromCP(QorAlgorithm alg, void* data) const {
   throw QorAlgorithm::ExtractFailure(nullptr);
 }
 
-long QorObjectiveI::getNumCriteria() const { return 1; }
+long QorObjectiveI::getNumCriteria() const { return _criteria ? _criteria->getNumCriteria() : 1; }
 
 QorNumExprI* QorObjectiveI::getCriterion(long i) const {
-  if (i >= getNumCriteria()) throw QorWrongUsage("QorObjectiveI: Criterion index out of range");
-  return _expr;
+  // A negative index is as far out of range as a large one.
+  if (i >= getNumCriteria() || i < 0) throw QorWrongUsage("QorObjectiveI: Criterion index out of range");
+  return _criteria ? _criteria->getCriterion(i) : _expr;
 }
 
 QorNumLinTermI* QorObjectiveI::getExpr() const {
@@ -119,7 +146,7 @@ double QorObjectiveI::setCoef(QorNumVar var, double coef) {
   refuseMulti("QorObjective::setCoef");
   copyOnWrite();
   checkAggregate();
-  _expr->kalNormalization();
+  QorKalNormalization(_expr);
   double old = _expr->setCoef(var, coef);
   QorSetObjCoef notice(this, var.getImpl(), coef, old);
   notify(notice);
@@ -140,7 +167,7 @@ void QorObjectiveI::setCoef(QorNumVarArray vars, QorNumArray coefs) {
   refuseMulti("QorObjective::setCoef");
   copyOnWrite();
   checkAggregate();
-  _expr->kalNormalization();
+  QorKalNormalization(_expr);
   if (vars.getSize() == 0) return;
   QorNumArray formers(QorEnv(vars.get(0)->getEnv()), vars.getSize());
   try {
@@ -191,6 +218,9 @@ QorObjective::QorObjective(const QorEnv& env, const QorNumExprArg& expr, Sense s
   if (!expr.getImpl()) throw QorEmptyHandleException("Using empty QorNumExpr handle.");
   _impl = new (env.getImpl()) QorObjectiveI(env.getImpl(), expr.getImpl(), sense, name);
 }
+
+QorObjective::QorObjective(const QorEnv& env, const QorMultiCriterionExpr& criteria, Sense sense, const char* name)
+    : QorExtractable(new (env.getImpl()) QorObjectiveI(env.getImpl(), criteria.getImpl(), sense, name)) {}
 
 static QorObjectiveI* check(QorObjectiveI* o, const char* msg = "Using empty QorObjective handle.") {
   if (!o) throw QorEmptyHandleException(msg);
@@ -251,4 +281,15 @@ void QorObjective::setExpr(const QorNumExprArg& expr) const {
   QorObjectiveI* o = check(getImpl());
   if (!expr.getImpl()) throw QorEmptyHandleException("Using empty QorNumExpr handle.");
   o->setExpr(expr);
+}
+
+double QorObjective::getWeight(long i) const {
+  QorObjectiveI* o = getImpl();
+  if (!o || !o->isMultiCrit()) throw QorWrongUsage("Empty handle in QorObjective::getWeight");
+  QorMultiCriterionExprI* c = o->getMultiCriterionExpr();
+  if (i < 0 || i >= c->getExprs().getSize()) throw QorWrongUsage("getWeight problem of size");
+  QorNumArray w = c->getWeights();
+  // Weights shorter than the criteria count as missing past their end.
+  if (!w.getImpl() || w.getSize() == 0 || i >= w.getSize()) return 1.0;
+  return w[i];
 }

@@ -5,6 +5,7 @@
 #include "modelling/objects/change.h"
 
 class QorMultiCriterionExprI;
+class QorMultiCriterionExpr;
 class QorNumVarArray;
 class QorNumArray;
 
@@ -21,6 +22,8 @@ class QorObjectiveI : public QorExtractableI {
 
   QorObjectiveI(QorEnvI* env, double constant, int sense, const char* name = nullptr);
   QorObjectiveI(QorEnvI* env, QorNumExprI* expr, int sense, const char* name = nullptr);
+  // Keeps a duplicate of the criteria of its own; no expression.
+  QorObjectiveI(QorEnvI* env, QorMultiCriterionExprI* criteria, int sense, const char* name = nullptr);
   ~QorObjectiveI() override;
 
   QorExtractableI* makeClone(QorEnvI* env) const override;
@@ -34,6 +37,7 @@ class QorObjectiveI : public QorExtractableI {
   long getNumCriteria() const;
   QorNumExprI* getCriterion(long i) const;
   QorNumLinTermI* getExpr() const;
+  QorMultiCriterionExprI* getMultiCriterionExpr() const { return _criteria; }
 
   void setSense(int sense);
   void setConst(double value);
@@ -57,6 +61,7 @@ class QorObjectiveI : public QorExtractableI {
 class QorNotAllowedWithMultiCriterionException : public QorException {
  public:
   explicit QorNotAllowedWithMultiCriterionException(const char* what) : QorException(what, 0) {}
+  void print(std::ostream& os) const override;
 };
 
 class QorObjective : public QorExtractable {
@@ -68,6 +73,8 @@ class QorObjective : public QorExtractable {
   QorObjective(QorObjectiveI* impl = nullptr) : QorExtractable(impl) {}
   QorObjective(const QorEnv& env, double constant = 0.0, Sense sense = Minimize, const char* name = nullptr);
   QorObjective(const QorEnv& env, const QorNumExprArg& expr, Sense sense = Minimize, const char* name = nullptr);
+  QorObjective(const QorEnv& env, const QorMultiCriterionExpr& criteria, Sense sense = Minimize,
+               const char* name = nullptr);
   QorObjectiveI* getImpl() const { return static_cast<QorObjectiveI*>(_impl); }
 
   Sense getSense() const;
@@ -79,6 +86,8 @@ class QorObjective : public QorExtractable {
   bool isMultiCrit() const;
   long getNumCriteria() const;
   QorNumExprArg getCriterion(long i) const;
+  // Weight of criterion i of a multi-criterion objective (1.0 without weights).
+  double getWeight(long i) const;
 
   void setSense(Sense sense) const;
   void setConst(double value) const;
