@@ -28,3 +28,8 @@ QorNumCollectionExprArg::QorNumCollectionExprArg(double lb, QorNumExprArg ub) : 
   QorEnvI* env = ub->getEnv();
   _impl = new (env) QorNumRangeExprI(env, new (env) QorNumLinTermI(env, lb), ub.getImpl());
 }
+
+QorSymbolIndex QorSymbolCollectionExprGenerator::getIndex() const {
+  if (!_impl) throw QorEmptyHandleException("Using empty QorSymbolCollectionExprGenerator handle.");
+  return QorSymbolIndex(_impl->getIndex());
+}

@@ -2,6 +2,7 @@
 // range expression from two bounds when a caller writes lo..hi.
 #pragma once
 
+#include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/expr/num_expr.h"
 
@@ -21,4 +22,43 @@ public:
   QorNumCollectionExprArg(QorNumExprArg lb, double ub);
   QorNumCollectionExprArg(double lb, QorNumExprArg ub);
   QorNumCollectionExprI* getImpl() const { return static_cast<QorNumCollectionExprI*>(_impl); }
+};
+
+// Any string set expression; there is no range of strings.
+class QorSymbolCollectionExprArg : public QorExtractable {
+public:
+  QorSymbolCollectionExprArg(QorSymbolCollectionExprI* impl = nullptr) : QorExtractable(impl) {}
+  QorSymbolCollectionExprI* getImpl() const { return static_cast<QorSymbolCollectionExprI*>(_impl); }
+};
+
+// Handles of the generators over set expressions; no use is taken.
+class QorIntCollectionExprGenerator {
+public:
+  QorIntCollectionExprGenerator(QorIntCollectionExprGeneratorI* impl = nullptr) : _impl(impl) {}
+  QorIntCollectionExprGeneratorI* getImpl() const { return _impl; }
+  QorIntIndex getIndex() const { return QorIntIndex(_impl->getIndex()); }
+
+private:
+  QorIntCollectionExprGeneratorI* _impl;
+};
+
+class QorNumCollectionExprGenerator {
+public:
+  QorNumCollectionExprGenerator(QorNumCollectionExprGeneratorI* impl = nullptr) : _impl(impl) {}
+  QorNumCollectionExprGeneratorI* getImpl() const { return _impl; }
+  QorNumIndex getIndex() const { return QorNumIndex(_impl->getIndex()); }
+
+private:
+  QorNumCollectionExprGeneratorI* _impl;
+};
+
+class QorSymbolCollectionExprGenerator {
+public:
+  QorSymbolCollectionExprGenerator(QorSymbolCollectionExprGeneratorI* impl = nullptr) : _impl(impl) {}
+  QorSymbolCollectionExprGeneratorI* getImpl() const { return _impl; }
+  // Raises QorEmptyHandleException on an empty handle.
+  QorSymbolIndex getIndex() const;
+
+private:
+  QorSymbolCollectionExprGeneratorI* _impl;
 };

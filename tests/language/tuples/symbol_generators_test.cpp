@@ -145,3 +145,30 @@ TEST_F(SymbolGenerators, GeneratorEndReleasesIndexAndSet) {
 }
 
 }  // namespace
+
+#include "language/tuples/set_expr_args.h"
+
+namespace {
+
+TEST_F(SymbolGenerators, GeneratorHandlesGiveTheirIndexWithoutAUse) {
+  auto* constant = new (e()) QorSymbolCollectionConstI(e(), strings({"a"}), 0);
+  QorSymbolCollectionExprArg arg(constant);
+  EXPECT_EQ(constant, arg.getImpl());
+  EXPECT_EQ(0, constant->getExprUsed());
+  auto* p = new (e()) QorSymbolIndexI(e(), "p");
+  QorSymbolCollectionExprGenerator g(p->within(arg.getImpl()));
+  EXPECT_EQ(p, g.getIndex().getImpl());
+  EXPECT_EQ(1, p->getExprUsed());
+  QorSymbolCollectionExprGenerator empty;
+  try {
+    empty.getIndex();
+    FAIL() << "an empty handle has no index";
+  } catch (const QorEmptyHandleException& e) {
+    EXPECT_STREQ("Using empty QorSymbolCollectionExprGenerator handle.", e.getMessage());
+  }
+  QorIntIndex i(env, "i");
+  QorIntCollectionExprGenerator ig(i.getImpl()->within(QorIntCollectionExprArg(1L, QorIntExprArg(i)).getImpl()));
+  EXPECT_EQ(i.getImpl(), ig.getIndex().getImpl());
+}
+
+}  // namespace
