@@ -107,9 +107,8 @@ class QorTupleCollectionChangeNotifierI : public QorDataChangeNotifierI, public 
     static_cast<const QorTupleCollectionChangeNotifierI*>(this)->removeTuple(row);
   }
   void change() override { static_cast<const QorTupleCollectionChangeNotifierI*>(this)->change(); }
-  void removeCollection(QorTupleCollectionI* c) override {
-    static_cast<const QorTupleCollectionChangeNotifierI*>(this)->removeCollection(c);
-  }
+  // The collection goes away: the notifier goes with it.
+  void removeCollection(QorTupleCollectionI* c) override;
 
  private:
   // Our own list (the base's is private): listeners are told newest first.

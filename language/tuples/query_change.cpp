@@ -84,6 +84,14 @@ void QorTupleCollectionChangeNotifierI::removeCollection(QorTupleCollectionI* co
   const_cast<QorTupleCollectionChangeNotifierI*>(this)->deleteRegistries();
 }
 
+void QorTupleCollectionChangeNotifierI::removeCollection(QorTupleCollectionI* collection) {
+  static_cast<const QorTupleCollectionChangeNotifierI*>(this)->removeCollection(collection);
+  if (collection && collection == static_cast<QorTupleCollectionI*>(_set)) {
+    _set->setChangeNotifier(nullptr);
+    delete this;
+  }
+}
+
 QorTupleSetRegistries* QorTupleCollectionChangeNotifierI::getOrMakeRegistries() {
   if (!_registries) _registries = new QorTupleSetRegistries(getEnv());
   return _registries;
@@ -149,12 +157,22 @@ void QorTupleSetChangeListenerI::changeTuple(long row, QorTupleCellArray oldCell
           if (!(other == QorTupleCellArray(full)))
             throw QorTupleCollection::DuplicatedKey(set, h, QorTupleCellArray(key));
         }
-        if (oldCells.getImpl()) {
-          if (QorTupleCells2IndexHash::Entry* old = hash->lookup(oldCells.getImpl())) {
+        QorTupleCells2IndexHash::Entry* old = oldCells.getImpl() ? hash->lookup(oldCells.getImpl()) : nullptr;
+        if (h == row) {
+          // Already filed under its new key (the set's setLine may have done
+          // it): only a distinct old entry goes.
+          if (old && old != hit && old->value == row) {
             QorTupleCellArrayI* stored = old->key;
             hash->remove(oldCells.getImpl());
             delete stored;
           }
+          delete full;
+          return;
+        }
+        if (old) {
+          QorTupleCellArrayI* stored = old->key;
+          hash->remove(oldCells.getImpl());
+          delete stored;
         }
       }
     }
