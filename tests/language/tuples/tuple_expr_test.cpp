@@ -1,0 +1,54 @@
+#include "language/tuples/tuple_expr.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "modelling/env/algorithm.h"
+#include "modelling/env/symbol.h"
+
+namespace {
+
+TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  auto* schema = new (e) QorTupleSchemaI(e, "T");
+  schema->addIntColumn("a");
+  schema->addSymbolColumn("b");
+  auto* set = new (e) QorTupleSetI(e, schema);
+  QorTupleCellArray c(e->getMemoryManager(), 2);
+  for (long i = 0; i < 4; ++i) {
+    c.setIntValue(0, i);
+    c.setSymbolValue(1, e->makeSymbol("x"));
+    set->commit(c);
+  }
+  c.end();
+  QorTupleI row(e, set, 3, 0);
+  auto* k = new (e) QorTupleConstI(e, &row);
+  EXPECT_EQ(k->getSchema(), schema);
+  EXPECT_EQ(set->getRegisteredTupleCount(), 0);  // the constant's own tuple is not registered
+  std::ostringstream os;
+  k->display(os);
+  EXPECT_EQ(os.str(), "{int:3 any:x }\n");
+  QorEnv other;
+  auto* clone = static_cast<QorTupleConstI*>(k->makeClone(other.getImpl()));
+  EXPECT_EQ(clone->getTuple()->getCollection(), set);
+  EXPECT_EQ(clone->getTuple()->getIndex(), 3);
+  EXPECT_EQ(clone->getSchema(), schema);
+
+  EXPECT_GT(QorTupleConstI::GetTypeIndex(), 0);
+  EXPECT_EQ(QorTupleConstI::GetTypeIndex(), QorTupleConstI::GetTypeIndex());
+  EXPECT_TRUE(k->isType(QorTupleExprI::GetTypeInfo()));
+  EXPECT_TRUE(k->isType(QorSchemaExprI::GetTypeInfo()));
+  EXPECT_FALSE(k->isTupleIndex());
+  EXPECT_FALSE(k->isTuplePattern());
+  EXPECT_THROW(k->extractToCP(QorAlgorithm()), QorAlgorithm::ExtractFailure);
+  EXPECT_THROW(k->unextractFromCP(QorAlgorithm(), nullptr), QorAlgorithm::RemoveFailure);
+  EXPECT_THROW(k->modifyCP(QorAlgorithm(), nullptr), QorAlgorithm::RemoveFailure);
+  delete clone;
+  delete k;
+  delete set;
+  delete schema;
+}
+
+}  // namespace
