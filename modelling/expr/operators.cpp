@@ -877,6 +877,10 @@ QorIntLinExprTerm operator-(const QorIntLinExprTerm& t) {
   return t;
 }
 
+QorNumExprArg operator+(const QorIntLinExprTerm& t, double c) { return static_cast<const QorNumLinExprTerm&>(t) + c; }
+QorNumExprArg operator+(double c, const QorIntLinExprTerm& t) { return t + c; }
+QorNumExprArg operator-(const QorIntLinExprTerm& t, double c) { return t + (-c); }
+QorNumExprArg operator-(double c, const QorIntLinExprTerm& t) { return (-t) + c; }
 QorIntExprArg operator+(long n, const QorIntLinExprTerm& t) { return t + n; }
 QorIntExprArg operator+(const QorIntLinExprTerm& t, int n) { return t + (long)n; }
 QorIntExprArg operator+(int n, const QorIntLinExprTerm& t) { return t + (long)n; }
