@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "modelling/env/algorithm.h"
+#include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 
@@ -28,4 +29,20 @@ void QorSymbolConstI::display(std::ostream& os) const {
     _symbol->display(os);
   else
     os << "(null)";
+}
+
+// ---- forall-range property ----
+
+const char* const QorForAllRangePropI::ForAllRange = "ForAllRangeProp";
+
+QorForAllRangePropI::~QorForAllRangePropI() {
+  delete _items;
+  _items = nullptr;
+}
+
+// The clone owns a copy of the items, from the source array's allocator.
+QorNamedPropertyI* QorForAllRangePropI::makeClone(QorMemoryManager mm) const {
+  QorArrayI* copy = nullptr;
+  if (_items) copy = new (_items->getAllocator()) QorArrayI(_items->getAllocator(), _items);
+  return new (mm.getImpl()) QorForAllRangePropI(mm.getImpl(), copy);
 }

@@ -3,10 +3,12 @@
 
 #include <iosfwd>
 
+#include "modelling/env/properties.h"
 #include "modelling/objects/any_expr.h"
 
 class QorSymbolI;
 class QorTupleSchemaI;
+class QorArrayI;
 
 class QorSymbolExprI : public QorAnyExprI {
   QOR_RTTI_DECL(QorSymbolExprI, QorAnyExprI)
@@ -56,4 +58,22 @@ class QorSymbolCollectionExprI : public QorAnyExprI {
   QOR_CP_HOOKS_DECL(QorSymbolCollectionExprI)
  public:
   using QorAnyExprI::QorAnyExprI;
+};
+
+// Attached to a constraint expanded from a forall range: the items that tell
+// where it came from. The property owns the array; a reader that takes the
+// array over clears the field first.
+class QorForAllRangePropI : public QorNamedPropertyI {
+  QOR_RTTI_DECL(QorForAllRangePropI, QorNamedPropertyI)
+ public:
+  static const char* const ForAllRange;
+  QorForAllRangePropI(QorGenAlloc* alloc, QorArrayI* items) : QorNamedPropertyI(alloc), _items(items) {}
+  ~QorForAllRangePropI() override;
+  const char* getName() const override { return ForAllRange; }
+  QorNamedPropertyI* makeClone(QorMemoryManager mm) const override;
+  QorArrayI* getItems() const { return _items; }
+  void setItems(QorArrayI* items) { _items = items; }
+
+ private:
+  QorArrayI* _items;
 };

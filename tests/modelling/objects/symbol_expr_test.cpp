@@ -174,3 +174,40 @@ TEST_F(SymbolExprs, VisitReportsOperandsInOrder) {
 }
 
 }  // namespace
+
+#include "modelling/env/arrays.h"
+
+namespace {
+
+TEST(ForAllRangeProp, CloneOwnsItsOwnCopyOfTheItems) {
+  QorEnv env;
+  QorGenAlloc* alloc = env.getImpl()->getGeneralAllocator();
+  auto* items = new (alloc) QorArrayI(alloc, 0, sizeof(long));
+  QorIntArray values(items);
+  values.add(4);
+  values.add(7);
+  auto* prop = new (alloc) QorForAllRangePropI(alloc, items);
+  EXPECT_STREQ("ForAllRangeProp", prop->getName());
+  EXPECT_STREQ("ForAllRangeProp", QorForAllRangePropI::ForAllRange);
+  std::ostringstream shownName;
+  prop->display(shownName);
+  EXPECT_NE(std::string::npos, shownName.str().find("ForAllRangeProp"));
+
+  auto* clone = static_cast<QorForAllRangePropI*>(prop->makeClone(QorMemoryManager(alloc)));
+  ASSERT_NE(nullptr, clone->getItems());
+  EXPECT_NE(items, clone->getItems());
+  delete prop;
+  QorIntArray copied(clone->getItems());
+  ASSERT_EQ(2, copied.getSize());
+  EXPECT_EQ(4, copied[0]);
+  EXPECT_EQ(7, copied[1]);
+  // A reader that takes the array over leaves it alive.
+  QorArrayI* taken = clone->getItems();
+  clone->setItems(nullptr);
+  delete clone;
+  EXPECT_EQ(2, QorIntArray(taken).getSize());
+  delete taken;
+  env.end();
+}
+
+}  // namespace
