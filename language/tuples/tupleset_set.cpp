@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "language/arrays/end_collection.h"
+#include "language/tuples/query.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
@@ -214,12 +215,18 @@ void QorTupleSetI::KAL3213::print(std::ostream& os) const { os << "Can not slice
 
 // ---------------------------------------------------------------- construction
 
-QorTupleSetI::QorTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema) : QorTupleCollectionI(env, schema, 0) {}
+QorTupleSetI::QorTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema) : QorTupleCollectionI(env, schema, 0) {
+  QorSetTupleSetListeners(this);
+}
 
 QorTupleSetI::QorTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema, QorTupleCellArray defaults)
-    : QorTupleCollectionI(env, schema, 0, defaults) {}
+    : QorTupleCollectionI(env, schema, 0, defaults) {
+  QorSetTupleSetListeners(this);
+}
 
-QorTupleSetI::QorTupleSetI(QorEnvI* env, QorTupleSetI* source) : QorTupleCollectionI(env, source) {}
+QorTupleSetI::QorTupleSetI(QorEnvI* env, QorTupleSetI* source) : QorTupleCollectionI(env, source) {
+  QorSetTupleSetListeners(this);
+}
 
 QorTupleSetI::~QorTupleSetI() {
   clearTupleHash();
@@ -520,7 +527,14 @@ long QorTupleSetI::setLine(long row, QorTupleCellArray cells, long check) {
       if (_int2Cells) _int2Cells->clear();
     }
     QorTupleCollectionI::setLine(row, norm);
-    if (!keyEntryStays) _keyHash->addWithoutCheck(makeKeyCells(row, getCellsMemManager()), row);
+    if (!keyEntryStays) {
+      // The set's change listener may have filed the new key already.
+      QorTupleCellArrayI* fresh = makeKeyCells(row, getCellsMemManager());
+      if (_keyHash->lookup(fresh))
+        delete fresh;
+      else
+        _keyHash->addWithoutCheck(fresh, row);
+    }
   } catch (...) {
     releaseNormalizedCells(cells);
     throw;

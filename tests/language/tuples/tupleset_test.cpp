@@ -392,6 +392,8 @@ TEST_F(TupleSetTest, SetLineReplacesARowAndItsKey) {
     EXPECT_EQ(x.getIndex(), 1);
   }
   s->setLine(0, cells({3L, 3L}), 1);
+  // One entry per row: the set and its change listener file the new key once.
+  EXPECT_EQ(s->getKeyHash()->getCount(), s->getSize());
   EXPECT_EQ(s->getIndex(cells({1L, 1L})), -1);
   EXPECT_EQ(s->getIndex(cells({3L, 3L})), 0);
   EXPECT_EQ(s->commit(cells({1L, 1L})), 2);
