@@ -273,3 +273,8 @@ public:
 private:
   QorKalModelI* _impl;
 };
+
+// Rewrites a problem file under a new problem name.
+void QorKalFormatExportFile(const char* file, const char* problemName);
+// Removes one column from a problem file and rewrites it; false when it cannot.
+bool QorKalRemoveVarExportFile(const char* file, const char* problemName, const char* columnName);

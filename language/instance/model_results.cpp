@@ -320,3 +320,44 @@ void QorKalModelI::printInternalData(std::ostream& out, const char* name) {
   delete serializer;
   out.flush();
 }
+
+// ---------------------------------------------------------------- problem files
+
+namespace {
+
+// A library environment and problem read from a file, released on every way out.
+struct ProblemFile {
+  vrxenv* env = nullptr;
+  vrxlp* lp = nullptr;
+  bool open(const char* file, const char* name) {
+    int status = 0;
+    env = VRXLopenVORAX(&status);
+    if (!env || status) return false;
+    lp = VRXLcreateprob(env, &status, name ? name : "");
+    if (!lp || status) return false;
+    return VRXLreadcopyprob(env, lp, file, nullptr) == 0;
+  }
+  ~ProblemFile() {
+    if (lp) VRXLfreeprob(env, &lp);
+    if (env) VRXLcloseVORAX(&env);
+  }
+};
+
+}  // namespace
+
+void QorKalFormatExportFile(const char* file, const char* problemName) {
+  ProblemFile problem;
+  if (!problem.open(file, problemName)) return;
+  VRXchgprobname(problem.env, problem.lp, problemName ? problemName : "");
+  VRXLwriteprob(problem.env, problem.lp, file, nullptr);
+}
+
+bool QorKalRemoveVarExportFile(const char* file, const char* problemName, const char* columnName) {
+  ProblemFile problem;
+  if (!problem.open(file, problemName)) return false;
+  int index = -1;
+  if (VRXgetcolindex(problem.env, problem.lp, columnName, &index) != 0 || index < 0) return false;
+  if (VRXdelcols(problem.env, problem.lp, index, index) != 0) return false;
+  VRXchgprobname(problem.env, problem.lp, problemName ? problemName : "");
+  return VRXLwriteprob(problem.env, problem.lp, file, nullptr) == 0;
+}

@@ -320,3 +320,25 @@ TEST(ModelResults, IncumbentOfARunningSolvePrintsAsAFeasibleSolution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModelResults, ProblemFilesAreRewrittenThroughTheLibrary) {
+  Instance t(kModel, "files.mod");
+  t.addData(kData);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  std::string path = std::string(::testing::TempDir()) + "instance_problem.lp";
+  t.solver->exportModel(path.c_str());
+  QorKalFormatExportFile(path.c_str(), "renamed");
+  std::string text = ReadFile(path);
+  EXPECT_NE(text.find("renamed"), std::string::npos) << text;
+  EXPECT_NE(text.find("x2"), std::string::npos) << text;
+  EXPECT_TRUE(QorKalRemoveVarExportFile(path.c_str(), "renamed", "x2")) << ReadFile(path);
+  EXPECT_EQ(ReadFile(path).find("x2"), std::string::npos) << ReadFile(path);
+  EXPECT_FALSE(QorKalRemoveVarExportFile(path.c_str(), "renamed", "nosuchcolumn"));
+  EXPECT_FALSE(QorKalRemoveVarExportFile("/nonexistent-dir/x.lp", "renamed", "a"));
+  std::remove(path.c_str());
+}
+
+}  // namespace
