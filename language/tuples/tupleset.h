@@ -248,6 +248,11 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   // --- references ---
   void setReferences(QorIntArray columns, QorAnyArray collections);
   void checkReferences() const;
+  void initReferencedColumns();
+  // Absolute positions of the reference-keyed layout.
+  QorIntFixedArrayI* getReferenceKeyIndexes() const;
+  // Per absolute position, the own column of the reference covering it, or -1.
+  QorIntFixedArrayI* getReferenceColumns() const { return _referenceColumns; }
 
   // --- commits and removal ---
   void fillWithDefaultValue(QorTupleCellArray cells);
@@ -283,6 +288,9 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   void replaceScratch(QorTupleCellArrayI*& slot, QorTupleCellArrayI* cells);
   QorTupleCellArrayI* newCells(long n, QorGenAlloc* alloc = nullptr) const;
   void shareWithCallback() const;
+  long realRow(long position, long row) const { return _referenceMarker ? getRealIndex(position, row) : row; }
+  QorTupleCellArray normalizeWithReferences(QorTupleCellArray cells, bool full, bool forFind);
+  void lockReferencedSets(bool lock);
 
   QorArrayI* _int2Cells = nullptr;
   QorCacheGenAlloc* _cacheAlloc = nullptr;

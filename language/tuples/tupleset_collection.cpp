@@ -5,6 +5,7 @@
 
 #include "language/arrays/end_collection.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 #include "modelling/objects/typed_value.h"
@@ -63,6 +64,8 @@ inline QorTupleCell cellAt(const QorDataCollectionI* col, long row) {
 }
 
 inline bool isNested(const QorDataCollectionI* col) { return col->isTupleCollection(); }
+inline bool isRef(const QorDataCollectionI* col) { return col->getDataType() == QorDataCollection::TupleRefColumn; }
+inline QorTupleRefDataColumnI* asRef(QorDataCollectionI* col) { return static_cast<QorTupleRefDataColumnI*>(col); }
 
 }  // namespace
 
@@ -109,8 +112,18 @@ QorTupleCollectionI::QorTupleCollectionI(QorEnvI* env, QorTupleCollectionI* sour
   }
   for (long i = 0, n = source->getColumnNumber(); i < n; ++i)
     _columns->add<QorDataCollectionI*>(source->getColumn(i)->makeClone(env));
+  _nestedReference = source->_nestedReference;
   _flatColumns = makePointersToColumns();
+  if (_referenceMarker) {
+    initReferencedColumns();
+    lockReferencedSets(true);  // given back by the destructor
+  }
   shareWithCallback();
+}
+
+void QorTupleCollectionI::lockReferencedSets(bool lock) {
+  for (long i = 0, n = getColumnNumber(); i < n; ++i)
+    if (isRef(getColumn(i))) asRef(getColumn(i))->getReferencedSet()->setLockable(lock);
 }
 
 void QorTupleCollectionI::shareWithCallback() const {
@@ -169,6 +182,7 @@ QorDataCollectionI* QorTupleCollectionI::makeClone(QorEnvI* env) const {
 
 QorTupleCollectionI::~QorTupleCollectionI() {
   if (_changeNotifier) _changeNotifier->removeCollection(this);
+  if (_referenceMarker && !_env->isEnding()) lockReferencedSets(false);
   deleteHashForTupleCollection();
   for (long i = 0, n = getColumnNumber(); i < n; ++i) QorDataCollection(getColumn(i)).end();
   delete _columns;
@@ -214,8 +228,9 @@ QorAnyFixedArrayI* QorTupleCollectionI::makePointersToColumns() const {
   auto* a = new (_env) QorAnyFixedArrayI(_env, 0);
   for (long c = 0; c < n; ++c) {
     QorDataCollectionI* col = getColumn(c);
-    if (isNested(col)) {
-      QorAnyFixedArrayI* sub = static_cast<QorTupleCollectionI*>(col)->makePointersToColumns();
+    if (isNested(col) || isRef(col)) {
+      QorTupleCollectionI* inner = isRef(col) ? asRef(col)->getReferencedSet() : static_cast<QorTupleCollectionI*>(col);
+      QorAnyFixedArrayI* sub = inner->makePointersToColumns();
       for (long i = 0; i < sub->getSize(); ++i) a->add(sub->get(i));
       delete sub;
     } else {
@@ -228,6 +243,7 @@ QorAnyFixedArrayI* QorTupleCollectionI::makePointersToColumns() const {
 QorTupleCollectionI* QorTupleCollectionI::getTupleColumn(long column) const {
   QorDataCollectionI* col = getColumn(column);
   if (isNested(col)) return static_cast<QorTupleCollectionI*>(col);
+  if (isRef(col)) return asRef(col)->getReferencedSet();
   throw QorWrongUsage("Bad Column type : Not TupleColumn.");
 }
 
@@ -281,7 +297,8 @@ void QorTupleCollectionI::clear() {
   for (long i = 0, n = getColumnNumber(); i < n; ++i) {
     QorDataCollectionI* c = getColumn(i);
     switch (c->getDataType()) {
-      case QorDataCollection::IntDataColumn: static_cast<QorIntDataColumnI*>(c)->clear(); break;
+      case QorDataCollection::IntDataColumn:
+      case QorDataCollection::TupleRefColumn: static_cast<QorIntDataColumnI*>(c)->clear(); break;
       case QorDataCollection::NumDataColumn: static_cast<QorNumDataColumnI*>(c)->clear(); break;
       case QorDataCollection::TupleCollection: static_cast<QorTupleCollectionI*>(c)->clear(); break;
       default: static_cast<QorAnyDataColumnI*>(c)->clear(); break;
@@ -361,7 +378,16 @@ QorTupleCellArrayI* QorTupleCollectionI::makeTupleCells(long row) const {
   long n = getFlatColumnNumber();
   QorTupleCellArrayI* cells = newCells(n);
   QorTupleCell* out = cells->getCells();
-  for (long p = 0; p < n; ++p) out[p] = cellAt(getFlatColumn(p), row);
+  try {
+    for (long p = 0; p < n; ++p) {
+      long r = realRow(p, row);
+      if (r < 0) throw QorWrongUsage("QorTupleRefDataColumnI::addTupleCells: out of bound operation");
+      out[p] = cellAt(getFlatColumn(p), r);
+    }
+  } catch (...) {
+    delete cells;
+    throw;
+  }
   return cells;
 }
 
@@ -378,7 +404,7 @@ void QorTupleCollectionI::addTupleCells(QorTupleCellArray cells, long row) const
 }
 
 void QorTupleCollectionI::fillTupleCellsFromIndex(QorTupleCellArray cells, long row, long start) {
-  for (long p = 0, n = getFlatColumnNumber(); p < n; ++p) cells[start + p] = cellAt(getFlatColumn(p), row);
+  for (long p = 0, n = getFlatColumnNumber(); p < n; ++p) cells[start + p] = cellAt(getFlatColumn(p), realRow(p, row));
 }
 
 QorTupleCellArrayI* QorTupleCollectionI::makeKeyCells(long row, QorGenAlloc* alloc) const {
@@ -386,7 +412,7 @@ QorTupleCellArrayI* QorTupleCollectionI::makeKeyCells(long row, QorGenAlloc* all
   long k = keys.getSize();
   QorTupleCellArrayI* cells = newCells(k, alloc);
   QorTupleCell* out = cells->getCells();
-  for (long i = 0; i < k; ++i) out[i] = cellAt(getFlatColumn(keys[i]), row);
+  for (long i = 0; i < k; ++i) out[i] = cellAt(getFlatColumn(keys[i]), realRow(keys[i], row));
   return cells;
 }
 
@@ -404,13 +430,41 @@ void QorTupleCollectionI::addTupleKeys(QorTupleCellArray cells, long row) const 
 
 void QorTupleCollectionI::fillTupleKeysFromIndex(QorTupleCellArray cells, long row, long start) {
   QorIntArray keys = _schema->getOrMakeTotalKeyIndexes();
-  for (long i = 0, k = keys.getSize(); i < k; ++i) cells[start + i] = cellAt(getFlatColumn(keys[i]), row);
+  for (long i = 0, k = keys.getSize(); i < k; ++i)
+    cells[start + i] = cellAt(getFlatColumn(keys[i]), realRow(keys[i], row));
 }
 
-long QorTupleCollectionI::getRealIndex(long, long row) const { return row; }
+long QorTupleCollectionI::getRealIndex(long position, long row) const {
+  if (!_referenceMarker || !_referenceColumns) return row;
+  long c = (*_referenceColumns)[position];
+  if (c == -1) return row;
+  auto* ref = static_cast<QorTupleRefDataColumnI*>(getColumn(c));
+  if (row < 0 || row >= ref->getSize()) return -1;
+  long t = ref->getValue(row);
+  QorTupleSetI* s = ref->getReferencedSet();
+  long r = s->getAbsoluteIndexFromTupleIndex(t);
+  if (!s->hasReference()) return r;
+  long inner = position;
+  for (long i = 0; i < c; ++i) {
+    QorDataCollectionI* col = getColumn(i);
+    if (isNested(col)) inner -= static_cast<QorTupleCollectionI*>(col)->getSchema()->getTotalColumnNumber();
+    else if (isRef(col)) inner -= asRef(col)->getWidth();
+    else inner -= 1;
+  }
+  return s->getRealIndex(inner, r);
+}
 
 bool QorTupleCollectionI::areEquivalents(long a, long b) const {
   if (a == b) return true;
+  if (_referenceMarker) {
+    QorTupleCellArray x(makeTupleCells(a));
+    QorTupleCellArray y(makeTupleCells(b));
+    bool same = true;
+    for (long p = 0; same && p < x.getSize(); ++p) same = compareCells(x[p], y[p]);
+    x.end();
+    y.end();
+    return same;
+  }
   for (long p = 0, n = getFlatColumnNumber(); p < n; ++p) {
     const QorDataCollectionI* col = getFlatColumn(p);
     switch (col->getDataType()) {
@@ -559,14 +613,14 @@ void QorTupleCollectionI::fillLine(QorTuplePathBuffer buffer, long row) const {
   for (long p = 0; p < n; ++p) {
     QorIntArray shared = _schema->getSharedPath(p);
     if (!shared.getImpl()) throw QorEmptyHandleException("QorTuplePath: path is empty");
-    QorTupleCell c = cellAt(getFlatColumn(p), row);
+    QorTupleCell c = cellAt(getFlatColumn(p), realRow(p, row));
     if (b->getSize() == 0 && p == 0) {
       // A fresh line: every path is new.
       for (long q = 0; q < n; ++q) {
         QorIntArray path = _schema->getSharedPath(q);
         if (!path.getImpl()) throw QorEmptyHandleException("QorTuplePath: path is empty");
         auto* copy = new (_env) QorArrayI(_env, path.getImpl());
-        b->addCell(QorIntArray(copy), cellAt(getFlatColumn(q), row));
+        b->addCell(QorIntArray(copy), cellAt(getFlatColumn(q), realRow(q, row)));
       }
       return;
     }
@@ -579,42 +633,135 @@ void QorTupleCollectionI::fillLine(QorTuplePathBuffer buffer, long row) const {
 void QorTupleCollectionI::setReferences(QorIntArray columns, QorAnyArray collections) {
   if (columns.getSize() != collections.getSize())
     throw QorWrongUsage("QorTupleCollectionI::setTupleReferences: size problem");
-  for (long i = 0, n = columns.getSize(); i < n; ++i) {
+  long n = columns.getSize();
+  if (_referenceMarker) {
+    // Already set: only confirmed.
+    for (long i = 0; i < n; ++i) {
+      auto* s = static_cast<QorDataCollectionI*>(collections[i]);
+      QorDataCollectionI* col = getColumn(columns[i]);
+      if (s->isTupleSet()) {
+        if (!isRef(col) || asRef(col)->getReferencedSet() != s) throw QorWrongUsage("problem setting the references");
+        if (static_cast<QorTupleSetI*>(s)->hasReference()) _nestedReference = 1;
+        continue;
+      }
+      QorDiscreteDataCollectionI* current = nullptr;
+      if (col->getDataType() == QorDataCollection::IntDataColumn) current = static_cast<QorIntDataColumnI*>(col)->getReference();
+      else if (col->getDataType() == QorDataCollection::NumDataColumn) current = static_cast<QorNumDataColumnI*>(col)->getReference();
+      else if (col->getTypeInfo() == QorAnyDataColumnI::GetTypeInfo()) current = static_cast<QorAnyDataColumnI*>(col)->getReference();
+      else throw QorWrongUsage("can not set reference on this column");
+      if (current != static_cast<QorDiscreteDataCollectionI*>(s)) throw QorWrongUsage("Problem with setting a simple reference");
+    }
+    return;
+  }
+  bool anyTupleSet = false;
+  for (long i = 0; i < n; ++i)
+    if (static_cast<QorDataCollectionI*>(collections[i])->isTupleSet()) anyTupleSet = true;
+  if (anyTupleSet && _rowCount > 0 && getTypeInfo() != QorTupleCollectionI::GetTypeInfo())
+    throw QorWrongUsage("Can not set reference on an non empty Set");
+  for (long i = 0; i < n; ++i) {
     long c = columns[i];
     auto* s = static_cast<QorDataCollectionI*>(collections[i]);
     auto* target = static_cast<QorDiscreteDataCollectionI*>(s);
-    if (s->isTupleSet())
-      // TEMPORARY: tuple-reference columns come with the reference column class.
-      throw QorWrongUsage("QorTupleCollectionI::setReferences: references to tuple sets are not available");
     QorDataCollectionI* col = getColumn(c);
+    if (s->isTupleSet()) {
+      auto* set = static_cast<QorTupleSetI*>(s);
+      if (!isNested(col) || !QorTupleSchemaI::equals(static_cast<QorTupleCollectionI*>(col)->getSchema(), set->getSchema()))
+        throw QorWrongUsage("can not set reference on this column");
+      QorSymbolI* name = col->getName() ? _env->makeSymbol(col->getName()) : nullptr;
+      QorDataCollection(col).end();
+      if (set->hasReference()) _nestedReference = 1;
+      auto* ref = new (_env) QorTupleRefDataColumnI(_env, set, _rowCount, 0);
+      _columns->at<QorDataCollectionI*>(c) = ref;
+      if (name) ref->setName(name->getName());
+      set->setLockable(true);
+      _referenceMarker = 1;
+      continue;
+    }
     if (col->getDataType() == QorDataCollection::IntDataColumn) {
       auto* ic = static_cast<QorIntDataColumnI*>(col);
-      if (ic->getReference() && ic->getReference() != target)
-        throw QorWrongUsage("Problem with setting a simple reference");
+      if (ic->getReference() && ic->getReference() != target) throw QorWrongUsage("Problem with setting a simple reference");
       ic->setReference(target);
     } else if (col->getDataType() == QorDataCollection::NumDataColumn) {
       auto* nc = static_cast<QorNumDataColumnI*>(col);
-      if (nc->getReference() && nc->getReference() != target)
-        throw QorWrongUsage("Problem with setting a simple reference");
+      if (nc->getReference() && nc->getReference() != target) throw QorWrongUsage("Problem with setting a simple reference");
       nc->setReference(target);
-    } else if (col->getDataType() == QorDataCollection::AnyDataColumn &&
-               col->getTypeInfo() == QorAnyDataColumnI::GetTypeInfo() &&
+    } else if (col->getTypeInfo() == QorAnyDataColumnI::GetTypeInfo() &&
                _schema->getColumn(c)->getType() != QorColIntCollection &&
                _schema->getColumn(c)->getType() != QorColNumCollection &&
                _schema->getColumn(c)->getType() != QorColAnyCollection) {
       auto* ac = static_cast<QorAnyDataColumnI*>(col);
-      if (ac->getReference() && ac->getReference() != target)
-        throw QorWrongUsage("Problem with setting a simple reference");
+      if (ac->getReference() && ac->getReference() != target) throw QorWrongUsage("Problem with setting a simple reference");
       ac->setReference(target);
     } else {
       throw QorWrongUsage("can not set reference on this column");
     }
   }
+  delete _flatColumns;
+  _flatColumns = makePointersToColumns();
+  if (_referenceMarker) initReferencedColumns();
+}
+
+void QorTupleCollectionI::initReferencedColumns() {
+  long n = getFlatColumnNumber();
+  delete _referenceColumns;
+  _referenceColumns = new (_env) QorIntFixedArrayI(_env, n, -1);
+  long a = 0;
+  for (long c = 0, m = getColumnNumber(); c < m; ++c) {
+    QorDataCollectionI* col = getColumn(c);
+    if (isRef(col)) {
+      long w = asRef(col)->getWidth();
+      for (long i = 0; i < w; ++i) (*_referenceColumns)[a + i] = c;
+      a += w;
+    } else if (isNested(col)) {
+      // A nested tuple spans all of its positions.
+      a += static_cast<QorTupleCollectionI*>(col)->getSchema()->getTotalColumnNumber();
+    } else {
+      a += 1;
+    }
+  }
+  delete _referenceKeyPositions;
+  _referenceKeyPositions = new (_env) QorIntFixedArrayI(_env, 0);
+  long pos = 0;
+  for (long c = 0, m = getColumnNumber(); c < m; ++c) {
+    QorDataCollectionI* col = getColumn(c);
+    if (isRef(col)) {
+      const QorTupleSchemaI* rs = asRef(col)->getReferencedSet()->getSchema();
+      QorIntArray keys = rs->getOrMakeTotalKeyIndexes();
+      for (long q = 0; q < keys.getSize(); ++q) _referenceKeyPositions->add(pos + keys[q]);
+      pos += rs->getTotalColumnNumber();
+    } else if (isNested(col)) {
+      long w = static_cast<QorTupleCollectionI*>(col)->getSchema()->getTotalColumnNumber();
+      for (long q = 0; q < w; ++q) _referenceKeyPositions->add(pos + q);
+      pos += w;
+    } else {
+      _referenceKeyPositions->add(pos);
+      pos += 1;
+    }
+  }
+}
+
+QorIntFixedArrayI* QorTupleCollectionI::getReferenceKeyIndexes() const {
+  if (!_referenceKeyPositions) throw QorWrongUsage("QorTupleCollectionI::getReferenceKeyIndexes should not be called");
+  return _referenceKeyPositions;
 }
 
 void QorTupleCollectionI::checkReferences() const {
   for (long i = 0, n = getColumnNumber(); i < n; ++i) {
     QorDataCollectionI* col = getColumn(i);
+    if (isRef(col)) {
+      auto* ref = asRef(col);
+      QorTupleSetI* s = ref->getReferencedSet();
+      for (long r = 0, m = ref->getSize(); r < m; ++r) {
+        long row = s->getAbsoluteIndexFromTupleIndex(ref->getValue(r));
+        if (row < 0 || row >= s->getSize()) {
+          QorTupleCellArray none(newCells(0));
+          QorTupleCollection::UnknownReference x(this, s, none);
+          none.end();
+          throw x;
+        }
+      }
+      continue;
+    }
     switch (col->getDataType()) {
       case QorDataCollection::IntDataColumn: {
         auto* c = static_cast<QorIntDataColumnI*>(col);
@@ -645,6 +792,7 @@ QorTupleCellArray QorTupleCollectionI::initNormalizedCommitCells(QorTupleCellArr
   }
   long n = getFlatColumnNumber();
   long k = _schema->getOrMakeTotalKeyIndexes().getSize();
+  if (_referenceMarker) return normalizeWithReferences(cells, cells.getSize() == n, false);
   if (cells.getSize() == n || cells.getSize() == k) {
     _normalizedCells = cells.getImpl();
     _normalizing = true;
@@ -683,15 +831,60 @@ QorTupleCellArray QorTupleCollectionI::initNormalizedFindCells(QorTupleCellArray
   }
   long n = getFlatColumnNumber();
   long k = _schema->getOrMakeTotalKeyIndexes().getSize();
-  if (cells.getSize() != n && cells.getSize() != k) throw QorWrongUsage("Missing components in the tuple");
+  if (cells.getSize() != n && cells.getSize() != k) {
+    if (!_referenceMarker) throw QorWrongUsage("Missing components in the tuple");
+    return normalizeWithReferences(cells, false, true);
+  }
   _normalizedCells = cells.getImpl();
   _normalizing = true;
   return cells;
 }
 
+// Reference-keyed cells (a referenced tuple given by its key cells) become
+// full cells: each referenced tuple is looked up in its set.
+QorTupleCellArray QorTupleCollectionI::normalizeWithReferences(QorTupleCellArray cells, bool full, bool forFind) {
+  QorTupleCellArray out(newCells(0));
+  try {
+    long e = 0;
+    for (long c = 0, m = getColumnNumber(); c < m; ++c) {
+      QorDataCollectionI* col = getColumn(c);
+      if (isRef(col)) {
+        QorTupleRefDataColumnI* ref = asRef(col);
+        QorTupleSetI* s = ref->getReferencedSet();
+        long w = full ? s->getSchema()->getTotalColumnNumber() : s->getSchema()->getOrMakeTotalKeyIndexes().getSize();
+        QorTupleCellArray slice = getOrMakeEmptyRefSliceCells();
+        cells.fillSlice(slice, e, w);
+        long t = ref->getTupleIndex(slice);
+        if (t < 0) throw QorTupleCollection::UnknownReference(this, s, forFind ? cells : slice);
+        QorTupleCellArrayI* row = s->makeTupleCells(s->getAbsoluteIndexFromTupleIndex(t));
+        out.add(row);
+        delete row;
+        e += w;
+      } else if (isNested(col)) {
+        const QorTupleSchemaI* sub = static_cast<QorTupleCollectionI*>(col)->getSchema();
+        long w = (full || forFind) ? sub->getTotalColumnNumber() : sub->getOrMakeTotalKeyIndexes().getSize();
+        for (long i = 0; i < w; ++i) out.add(cells[e + i]);
+        e += w;
+      } else {
+        out.add(cells[e]);
+        e += 1;
+      }
+    }
+    if (e != cells.getSize()) throw QorWrongUsage("QorTupleCollectionI::commit : bad size for commit");
+  } catch (...) {
+    out.end();
+    throw;
+  }
+  _normalizedCells = out.getImpl();
+  _normalizing = true;
+  _normalizedOwned = true;
+  return out;
+}
+
 void QorTupleCollectionI::releaseNormalizedCells(QorTupleCellArray cells) {
   if (!_normalizing) return;
-  if (_normalizedOwned && _normalizedCells && _normalizedCells != cells.getImpl()) delete _normalizedCells;
+  (void)cells;
+  if (_normalizedOwned && _normalizedCells) delete _normalizedCells;
   _normalizedCells = nullptr;
   _normalizing = false;
   _normalizedOwned = false;
@@ -724,6 +917,16 @@ void QorTupleCollectionI::commitWithoutSize(QorTupleCellArray cells, long start)
       case QorDataCollection::AnyCollectionColumn:
         static_cast<QorAnyDataColumnI*>(col)->add(QorTuplePath::AnyOf(in[p]));
         break;
+      case QorDataCollection::TupleRefColumn: {
+        QorTupleRefDataColumnI* ref = asRef(col);
+        long w = ref->getWidth();
+        QorTupleCellArray slice = getOrMakeEmptyRefSliceCells();
+        cells.fillSlice(slice, p, w);
+        if (ref->commit(slice) == -1) throw QorTupleCollection::UnknownReference(this, ref->getReferencedSet(), cells);
+        in = cells.getImpl()->getCells();
+        p += w - 1;
+        break;
+      }
       default:
         throw QorWrongUsage("QorTupleSetI::commit: unknown column type");
     }
@@ -751,6 +954,16 @@ static void writeRow(QorTupleCollectionI* coll, long row, QorTupleCellArray cell
       case QorDataCollection::AnyDataColumn:
         static_cast<QorAnyDataColumnI*>(col)->setValue(row, QorTuplePath::AnyOf(cells[p]));
         break;
+      case QorDataCollection::TupleRefColumn: {
+        QorTupleRefDataColumnI* ref = asRef(col);
+        long w = ref->getWidth();
+        QorTupleCellArray slice = cells.makeSlice(p, w);
+        bool ok = ref->setLine(row, slice);
+        slice.end();
+        if (!ok) throw QorTupleCollection::UnknownReference(coll, ref->getReferencedSet(), cells);
+        p += w - 1;
+        break;
+      }
       default:
         throw QorWrongUsage("QorTupleCollectionI::setLine: unknown column type");
     }
@@ -930,7 +1143,8 @@ void QorTupleCollectionI::removeValuesOnly(long row) {
   for (long c = 0, m = getColumnNumber(); c < m; ++c) {
     QorDataCollectionI* col = getColumn(c);
     switch (col->getDataType()) {
-      case QorDataCollection::IntDataColumn: static_cast<QorIntDataColumnI*>(col)->remove(row); break;
+      case QorDataCollection::IntDataColumn:
+      case QorDataCollection::TupleRefColumn: static_cast<QorIntDataColumnI*>(col)->remove(row); break;
       case QorDataCollection::NumDataColumn: static_cast<QorNumDataColumnI*>(col)->remove(row); break;
       case QorDataCollection::TupleCollection: static_cast<QorTupleCollectionI*>(col)->removeValuesOnly(row); break;
       default: static_cast<QorAnyDataColumnI*>(col)->remove(row); break;

@@ -548,3 +548,135 @@ TEST_F(TupleSetTest, RandomOperationsAgreeWithAMap) {
 }
 
 }  // namespace
+
+namespace {
+
+class TupleReferenceTest : public TupleSetTest {
+ protected:
+  QorTupleSetI* nodes = nullptr;
+  QorTupleSchemaI* nodeSchema = nullptr;
+  // N = <name:symbol key, x:int>, with nodes a(1), b(2), c(3).
+  void makeNodes() {
+    nodeSchema = schema("N");
+    nodeSchema->addSymbolColumn("name");
+    nodeSchema->addIntColumn("x");
+    nodeSchema->setKeyProperty("name");
+    nodes = set(nodeSchema);
+    nodes->setName("Nodes");
+    const char* names[] = {"a", "b", "c"};
+    for (long i = 0; i < 3; ++i) nodes->commit(cells({static_cast<const void*>(sym(names[i])), i + 1}));
+  }
+  QorIntArray ints(std::vector<long> v) {
+    QorIntArray a(env, 0);
+    for (long x : v) a.add(x);
+    intArrays.push_back(a);
+    return a;
+  }
+  QorAnyArray anys(std::vector<void*> v) {
+    QorAnyArray a(env, 0);
+    for (void* x : v) a.add(x);
+    anyArrays.push_back(a);
+    return a;
+  }
+  std::vector<QorIntArray> intArrays;
+  std::vector<QorAnyArray> anyArrays;
+  ~TupleReferenceTest() override {
+    for (QorIntArray& a : intArrays) a.end();
+    for (QorAnyArray& a : anyArrays) a.end();
+  }
+};
+
+TEST_F(TupleReferenceTest, ArcsReferToNodesByKey) {
+  makeNodes();
+  QorTupleSchemaI* arcSchema = schema("A");
+  arcSchema->addTupleColumn(nodeSchema, "o");
+  arcSchema->addTupleColumn(nodeSchema, "d");
+  arcSchema->addNumColumn("cost");
+  auto* arcs = new (e()) QorTupleSetI(e(), arcSchema);
+  try {
+    arcs->setReferences(ints({0, 1}), anys({nodes}));
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "QorTupleCollectionI::setTupleReferences: size problem");
+  }
+  EXPECT_FALSE(arcs->hasReference());
+  arcs->setReferences(ints({0, 1}), anys({nodes, nodes}));
+  EXPECT_TRUE(arcs->hasReference());
+  EXPECT_TRUE(arcs->getColumn(0)->isTupleRefColumn());
+  EXPECT_STREQ(arcs->getColumn(1)->getName(), "d");
+  EXPECT_EQ(arcs->getFlatColumnNumber(), 5);
+  std::vector<long> map;
+  for (long p = 0; p < 5; ++p) map.push_back(arcs->getReferenceColumns()->get(p));
+  EXPECT_EQ(map, (std::vector<long>{0, 0, 1, 1, -1}));
+  EXPECT_EQ(arcs->getReferenceKeyIndexes()->getSize(), 3);
+  // Confirming the same references changes nothing; other sets are refused.
+  arcs->setReferences(ints({0, 1}), anys({nodes, nodes}));
+  QorTupleSetI* others = set(nodeSchema);
+  EXPECT_THROW(arcs->setReferences(ints({0}), anys({others})), QorWrongUsage);
+
+  // Reference-keyed cells: each node by its name.
+  EXPECT_EQ(arcs->commit(cells({static_cast<const void*>(sym("a")), static_cast<const void*>(sym("b")), 1.5})), 0);
+  EXPECT_EQ(arcs->commit(cells({static_cast<const void*>(sym("b")), static_cast<const void*>(sym("c")), 2.5})), 1);
+  EXPECT_EQ(text(arcs->getOrMakeSharedTupleCells(1L)), "{any:b int:2 any:c int:3 num:2.5 }\n");
+  EXPECT_EQ(arcs->getIndex(cells({static_cast<const void*>(sym("a")), static_cast<const void*>(sym("b")), 1.5})), 0);
+  try {
+    arcs->commit(cells({static_cast<const void*>(sym("a")), static_cast<const void*>(sym("zz")), 1.0}));
+    FAIL();
+  } catch (const QorTupleCollection::UnknownReference& x) {
+    EXPECT_EQ(message(x), "Unknwon reference in this set of tuples");
+  }
+  EXPECT_EQ(arcs->getSize(), 2);
+  // Full cells work as well.
+  EXPECT_EQ(arcs->commit(cells({static_cast<const void*>(sym("c")), 3L, static_cast<const void*>(sym("a")), 1L, 0.5})), 2);
+  arcs->remove(0L);
+  EXPECT_EQ(arcs->getSize(), 2);
+  EXPECT_EQ(text(arcs->getOrMakeSharedTupleCells(0L)), "{any:b int:2 any:c int:3 num:2.5 }\n");
+
+  // The referenced set is locked while the arcs exist.
+  EXPECT_THROW(nodes->clear(), QorDataCollection::ImmutableException);
+  EXPECT_EQ(nodes->getSize(), 3);
+  auto* copy = static_cast<QorTupleSetI*>(arcs->copy());
+  delete arcs;
+  EXPECT_THROW(nodes->clear(), QorDataCollection::ImmutableException);  // the copy still refers
+  EXPECT_EQ(copy->getSize(), 2);
+  delete copy;
+  nodes->clear();
+  EXPECT_EQ(nodes->getSize(), 0);
+}
+
+TEST_F(TupleReferenceTest, PositionMapsOfAScalarBeforeAReference) {
+  QorTupleSchemaI* t = schema("T");
+  t->addIntColumn("k");
+  t->addNumColumn("u");
+  t->addSymbolColumn("v");
+  t->setKeyProperty("k");
+  QorTupleSetI* ts = set(t);
+  ts->commit(cells({7L, 0.5, static_cast<const void*>(sym("q"))}));
+  QorTupleSchemaI* s = schema("S");
+  s->addIntColumn("i");
+  s->addTupleColumn(t, "r");
+  QorTupleSetI* ss = set(s);
+  ss->setReferences(ints({1}), anys({ts}));
+  std::vector<long> map;
+  for (long p = 0; p < 4; ++p) map.push_back(ss->getReferenceColumns()->get(p));
+  EXPECT_EQ(map, (std::vector<long>{-1, 1, 1, 1}));
+  QorIntFixedArrayI* keys = ss->getReferenceKeyIndexes();
+  ASSERT_EQ(keys->getSize(), 2);
+  EXPECT_EQ(keys->get(0), 0);
+  EXPECT_EQ(keys->get(1), 1);
+  EXPECT_EQ(ss->commit(cells({1L, 7L})), 0);
+  EXPECT_EQ(ss->getRealIndex(2, 0), 0);
+  EXPECT_EQ(ss->getRealIndex(2, 5), -1);  // beyond the reference column's rows
+  EXPECT_EQ(ss->getRealIndex(0, 5), 5);
+  // A non-empty tuple set cannot take references.
+  QorTupleSetI* full = set(s);
+  full->commit(cells({1L, 7L, 0.5, static_cast<const void*>(sym("q"))}));
+  try {
+    full->setReferences(ints({1}), anys({ts}));
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "Can not set reference on an non empty Set");
+  }
+}
+
+}  // namespace
