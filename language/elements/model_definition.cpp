@@ -139,6 +139,7 @@ void QorKalModelDefinitionI::check() {
   _definitions = _ast->getElementDefinitions();
   {
     QorKalTypeChecker checker(*_ast, *_definitions, _handler);
+    checker.setSettings(_settings);
     if (_dispatcher) checker.checkModelDefinition(*_dispatcher);
     else checker.checkModelDefinition();
   }

@@ -6,6 +6,7 @@
 
 #include "language/messages/exceptions.h"
 #include "language/typecheck/outline.h"
+#include "modelling/env/rtti.h"
 
 class QorEnvI;
 class QorKalAst;
@@ -44,7 +45,8 @@ class DispatchingOutlineListener : public QorKalOutlineListenerI {
   std::vector<QorKalOutlineListenerI*> _listeners;
 };
 
-class QorKalModelDefinitionI {
+class QorKalModelDefinitionI : public QorRtti {
+  QOR_RTTI_DECL(QorKalModelDefinitionI, QorRtti)
  public:
   enum AlgorithmType { KAL = 0, VORAX_DEFAULT = 1, VORAX = 2, CP = 3 };
 
@@ -121,6 +123,7 @@ class QorKalModelDefinitionI {
 // the model's parse built; it is never parsed or checked by itself.
 // The model instance is named by its name until that class exists.
 class QorKalTemplateDefinitionI : public QorKalModelDefinitionI {
+  QOR_RTTI_DECL(QorKalTemplateDefinitionI, QorKalModelDefinitionI)
  public:
   QorKalTemplateDefinitionI(const QorKalModelDefinitionI& parent, const char* modelName, const QorKalAst& tree,
                             const char* name);

@@ -7,10 +7,13 @@
 #include <istream>
 #include <ostream>
 
+#include "modelling/env/rtti.h"
+
 class QorEnvI;
 class QorKalDecompileStream;
 
-class QorKalInputSourceI {
+class QorKalInputSourceI : public QorRtti {
+  QOR_RTTI_DECL(QorKalInputSourceI, QorRtti)
  public:
   QorKalInputSourceI(QorEnvI* env, const char* name);
   // Over a caller's stream, which is never opened or deleted by the source.
@@ -43,6 +46,7 @@ class QorKalInputSourceI {
 };
 
 class QorKalModelSourceI : public QorKalInputSourceI {
+  QOR_RTTI_DECL(QorKalModelSourceI, QorKalInputSourceI)
  public:
   QorKalModelSourceI(QorEnvI* env, const char* name);
   QorKalModelSourceI(QorEnvI* env, std::istream& stream, const char* name);
@@ -59,7 +63,8 @@ class QorKalModelSourceI : public QorKalInputSourceI {
   int _compiled = 0;  // 0 not opened yet, 1 compiled, 2 plain text
 };
 
-class QorKalCompilerI {
+class QorKalCompilerI : public QorRtti {
+  QOR_RTTI_DECL(QorKalCompilerI, QorRtti)
  public:
   explicit QorKalCompilerI(QorEnvI* env) : _env(env) {}
   // Writes the marker and the enciphered text of the source (up to its first NUL).

@@ -580,6 +580,10 @@ void QorKalTypeChecker::visitExecute(const QorKalExecuteNode& node) {
     const char* name = node.isMain() ? "main" : (node.getIdNodeOrNull() ? node.getIdNodeOrNull()->getId() : nullptr);
     outlineListener->notifyExecute(name, node.getLoc());
   }
+  if (settings && _scriptSyntaxCheck && node.getScript()) {
+    const QorKalSrcLoc& at = node.getScriptLoc().isUnknown() ? node.getLoc() : node.getScriptLoc();
+    _scriptSyntaxCheck(*settings, node.getScript(), at.toLocation(ast.getEnv()));
+  }
   currentType = &T::VOID_TYPE;
 }
 

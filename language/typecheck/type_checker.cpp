@@ -119,6 +119,8 @@ void QorKalTypeChecker::popScope() {
 
 // ------------------------------------------------------------ construction
 
+QorKalScriptSyntaxCheck QorKalTypeChecker::_scriptSyntaxCheck = nullptr;
+
 QorKalTypeChecker::QorKalTypeChecker(QorKalAst& tree, QorKalElementDefinitionTable& definitions,
                                      QorKalErrorHandlerI* handler)
     : env(tree.getEnv()),

@@ -18,6 +18,13 @@
 
 class QorKalErrorHandlerI;
 class QorKalLocationI;
+class QorKalSettingsI;
+
+// Compiles the text of a script block to check its syntax, reporting the
+// errors itself at their place in the model file; false when the text has
+// errors. The script layer, which sits above this library, installs it.
+using QorKalScriptSyntaxCheck = bool (*)(const QorKalSettingsI& settings, const char* text,
+                                         const QorKalLocationI& location);
 
 class QorKalTypeChecker : public QorKalDefaultAstVisitor, public QorKalExpressionVisitor {
 public:
@@ -74,6 +81,13 @@ public:
   ~QorKalTypeChecker() override;
   QorKalTypeChecker(const QorKalTypeChecker&) = delete;
   QorKalTypeChecker& operator=(const QorKalTypeChecker&) = delete;
+
+  static QorKalScriptSyntaxCheck _scriptSyntaxCheck;
+
+  // With settings (and an installed check), script blocks are compiled once
+  // to report their syntax errors.
+  void setSettings(QorKalSettingsI* s) { settings = s; }
+  QorKalSettingsI* getSettings() const { return settings; }
 
   void checkModelDefinition();
   void checkModelDefinition(QorKalOutlineListenerI& listener);
@@ -190,6 +204,7 @@ private:
   QorKalAst& ast;
   QorKalElementDefinitionTable* elementDefinitions;
   QorKalErrorHandlerI* errorHandler;
+  QorKalSettingsI* settings = nullptr;
   QorKalFunctionTable* functionTable;
   const QorKalType* currentType = nullptr;
   QorKalElementDefinitionI* referencingDefinition = nullptr;

@@ -30,9 +30,8 @@ namespace {
 template <class T>
 const T* castTo(const QorKalElementDefinitionI& d, int kind) {
   if (d.getKind() != kind) wrongKind(d, QorKalElementDefinitionType::ToString(kind));
-  const T* result = dynamic_cast<const T*>(&d);
-  KAL_DEF_ASSERT(result);
-  return result;
+  KAL_DEF_ASSERT(d.isType(T::GetTypeInfo()));
+  return static_cast<const T*>(&d);
 }
 }  // namespace
 
@@ -59,9 +58,8 @@ const QorKalConstraintDefinitionI* QorKalElementDefinitionI::asConstraint() cons
 }
 const QorKalDecisionExprDefinitionI* QorKalElementDefinitionI::asDecisionExpression() const {
   if (!isDecisionExpression() || kind == QorKalElementDefinitionType::ARRAY) wrongKind(*this, "dexpr");
-  const auto* result = dynamic_cast<const QorKalDecisionExprDefinitionI*>(this);
-  KAL_DEF_ASSERT(result);
-  return result;
+  KAL_DEF_ASSERT(isType(QorKalDecisionExprDefinitionI::GetTypeInfo()));
+  return static_cast<const QorKalDecisionExprDefinitionI*>(this);
 }
 
 std::string QorKalElementDefinitionI::displayType() const {
@@ -353,8 +351,8 @@ QorKalElementDefinitionI* QorKalElementDefinitionTable::makeTupleDefinition(cons
   if (!tuple->getSchemaType()) tuple->useAnonymousSchema();
   KAL_DEF_ASSERT(tuple->getSchemaType());
   const QorKalElementDefinitionI* schema = findOrMake(*tuple->getSchemaType(), nullptr);
-  const auto* schemaDefinition = dynamic_cast<const QorKalTupleSchemaDefinitionI*>(schema);
-  KAL_DEF_ASSERT(schemaDefinition);
+  KAL_DEF_ASSERT(schema && schema->isType(QorKalTupleSchemaDefinitionI::GetTypeInfo()));
+  const auto* schemaDefinition = static_cast<const QorKalTupleSchemaDefinitionI*>(schema);
   return new QorKalTupleDefinitionI(env, name, location, external, post, schemaDefinition);
 }
 

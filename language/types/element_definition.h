@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/types/type.h"
+#include "modelling/env/rtti.h"
 
 class QorEnvI;
 class QorKalAst;
@@ -52,7 +53,8 @@ public:
 using QorKalDefinitionList = std::vector<const class QorKalElementDefinitionI*>;
 using QorKalNameList = std::vector<const char*>;
 
-class QorKalElementDefinitionI {
+class QorKalElementDefinitionI : public QorRtti {
+  QOR_RTTI_DECL(QorKalElementDefinitionI, QorRtti)
 public:
   QorKalElementDefinitionI(QorEnvI* env, const char* name, int kind, const QorKalSrcLoc* location)
       : env(env), name(name), kind(kind), location(location) {}
@@ -101,6 +103,7 @@ protected:
 };
 
 class QorKalSimpleDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalSimpleDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalSimpleDefinitionI(QorEnvI* env, const char* name, int kind, long isDecisionVariable,
                           const QorKalSrcLoc* location, long external, long postProcessing);
@@ -111,6 +114,7 @@ private:
 };
 
 class QorKalTemplateElementDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalTemplateElementDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalTemplateElementDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location,
                                    const QorKalAst* ast)
@@ -123,6 +127,7 @@ private:
 };
 
 class QorKalConstraintDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalConstraintDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalConstraintDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location)
       : QorKalElementDefinitionI(env, name, QorKalElementDefinitionType::CONSTRAINT, location) {}
@@ -144,6 +149,7 @@ private:
 };
 
 class QorKalDecisionExprDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalDecisionExprDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalDecisionExprDefinitionI(QorEnvI* env, const char* name, int kind, const QorKalSrcLoc* location,
                                 long postProcessing);
@@ -183,6 +189,7 @@ private:
 };
 
 class QorKalRangeDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalRangeDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalRangeDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location, long postProcessing,
                          const QorKalElementDefinitionI* leaf);
@@ -205,6 +212,7 @@ private:
 };
 
 class QorKalTupleSchemaDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalTupleSchemaDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalTupleSchemaDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location, long postProcessing)
       : QorKalElementDefinitionI(env, name, QorKalElementDefinitionType::TUPLE_SCHEMA, location) {
@@ -221,6 +229,7 @@ private:
 };
 
 class QorKalTupleDefinitionI : public QorKalElementDefinitionI {
+  QOR_RTTI_DECL(QorKalTupleDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalTupleDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location, long external,
                          long postProcessing, const QorKalTupleSchemaDefinitionI* schema);
@@ -243,6 +252,7 @@ private:
 };
 
 class QorKalSetDefinitionI : public QorKalElementDefinitionI, public QorKalReferences {
+  QOR_RTTI_DECL(QorKalSetDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalSetDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location, long external,
                        long postProcessing, const QorKalElementDefinitionI* item, int ordering);
@@ -257,6 +267,7 @@ private:
 };
 
 class QorKalArrayDefinitionI : public QorKalElementDefinitionI, public QorKalReferences {
+  QOR_RTTI_DECL(QorKalArrayDefinitionI, QorKalElementDefinitionI)
 public:
   QorKalArrayDefinitionI(QorEnvI* env, const char* name, const QorKalSrcLoc* location, long external,
                          long postProcessing, const QorKalDefinitionList& indexers,
@@ -286,7 +297,8 @@ private:
 };
 
 // Walks a table's named definitions in declaration order.
-class QorKalElementDefinitionIteratorI {
+class QorKalElementDefinitionIteratorI : public QorRtti {
+  QOR_RTTI_DECL(QorKalElementDefinitionIteratorI, QorRtti)
 public:
   explicit QorKalElementDefinitionIteratorI(const QorKalElementDefinitionTable& table);
   bool ok() const { return index < count; }
