@@ -205,6 +205,11 @@ public:
   QorConstraintI* lt(QorIntExprI* a, QorIntExprI* b) const;
   QorConstraintI* gt(QorIntExprI* a, QorIntExprI* b) const;
 
+  // String comparisons (texts or string expressions); two texts fold to a
+  // constant constraint. Recorded.
+  QorConstraintI* symbolEq(const QorKalValue& a, const QorKalValue& b) const;
+  QorConstraintI* symbolNe(const QorKalValue& a, const QorKalValue& b) const;
+
   // --- conditional expressions c ? a : b (nothing recorded) ---
   QorNumExprI* conditionalNum(QorConstraintI* c, QorNumExprI* a, QorNumExprI* b) const;
   QorIntExprI* conditionalInt(QorConstraintI* c, QorIntExprI* a, QorIntExprI* b) const;

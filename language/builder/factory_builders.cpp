@@ -20,6 +20,7 @@
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
 #include "modelling/objects/objective.h"
+#include "modelling/objects/symbol_expr.h"
 
 #define KAL_FACTORY_ASSERT(c) \
   do { if (!(c)) throw QorKalAssertFailed(__FILE__, __LINE__); } while (0)
@@ -276,6 +277,26 @@ QorNumIndexI* QorKalKorvelFactory::numIndex(const char* name) const {
   auto* index = new (modelEnv) QorNumIndexI(modelEnv, name);
   recordExpr(index);
   return index;
+}
+
+namespace {
+bool isText(const QorKalValue& v) { return v.getTag() == QorKalValue::STRING; }
+}  // namespace
+
+QorConstraintI* QorKalKorvelFactory::symbolEq(const QorKalValue& a, const QorKalValue& b) const {
+  if (isText(a) && isText(b)) return literalCt(symbol(a.getString()) == symbol(b.getString()));
+  auto* left = static_cast<QorAnyExprI*>(getLiteralSymbol(a));
+  auto* right = static_cast<QorAnyExprI*>(getLiteralSymbol(b));
+  KAL_FACTORY_ASSERT(left && right);
+  return recordConstraint(new (modelEnv) QorAnyEqI(modelEnv, left, right));
+}
+
+QorConstraintI* QorKalKorvelFactory::symbolNe(const QorKalValue& a, const QorKalValue& b) const {
+  if (isText(a) && isText(b)) return literalCt(symbol(a.getString()) != symbol(b.getString()));
+  auto* left = static_cast<QorAnyExprI*>(getLiteralSymbol(a));
+  auto* right = static_cast<QorAnyExprI*>(getLiteralSymbol(b));
+  KAL_FACTORY_ASSERT(left && right);
+  return recordConstraint(new (modelEnv) QorAnyNeqI(modelEnv, left, right));
 }
 
 QorSymbolIndexI* QorKalKorvelFactory::symbolIndex(const char* name) const {

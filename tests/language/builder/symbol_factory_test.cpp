@@ -97,4 +97,27 @@ TEST_F(SymbolFactoryTest, TheFactorysEvaluatorKnowsStringNodes) {
   EXPECT_DOUBLE_EQ(0.0, cst->eval(QorAlgorithm()));
 }
 
+TEST_F(SymbolFactoryTest, StringComparisonsFoldTextsAndCompareExpressions) {
+  QorKalValue a = QorKalValue::String(f().symbolString("a"));
+  QorKalValue b = QorKalValue::String(f().symbolString("b"));
+  struct Case {
+    bool equal;
+    QorKalValue left, right;
+    long expected;
+  } folded[] = {{true, a, a, 1}, {true, a, b, 0}, {false, a, a, 0}, {false, a, b, 1}};
+  for (const Case& c : folded) {
+    QorConstraintI* ct = c.equal ? f().symbolEq(c.left, c.right) : f().symbolNe(c.left, c.right);
+    ASSERT_TRUE(is<QorConstConstraintI>(ct));
+    EXPECT_EQ(c.expected, static_cast<QorConstConstraintI*>(ct)->getValue());
+  }
+  QorSymbolIndexI* p = f().symbolIndex("p");
+  QorConstraintI* ne = f().symbolNe(QorKalValue::Pointer(p), b);
+  ASSERT_TRUE(is<QorAnyNeqI>(ne));
+  EXPECT_EQ("(p != b)", shown(ne));
+  QorConstraintI* eq = f().symbolEq(a, QorKalValue::Pointer(p));
+  ASSERT_TRUE(is<QorAnyEqI>(eq));
+  EXPECT_EQ("(a == p)", shown(eq));
+  EXPECT_EQ(2, p->getExprUsed());
+}
+
 }  // namespace
