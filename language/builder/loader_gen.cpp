@@ -16,6 +16,8 @@
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/collection.h"
+#include "modelling/collections/set.h"
+#include "modelling/objects/symbol_expr.h"
 #include "modelling/constraints/constraint.h"
 
 using kalexpr::ExtractableOf;
@@ -111,7 +113,7 @@ QorExtractableI* newIndex(const QorKalKorvelFactory& factory, const QorKalType& 
   const QorKalType& type = indexType.getTargetType();
   if (type.isFloat()) return new (env) QorNumIndexI(env);
   if (type.isInt()) return new (env) QorIntIndexI(env);
-  if (type.isString()) notYet("string index");
+  if (type.isString()) return new (env) QorSymbolIndexI(env);
   if (type.isTuple()) notYet("tuple index");
   if (type.isSet() || type.isArray()) notYet("set index");
   throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -136,7 +138,11 @@ QorGeneratorI* getGenerator(const QorKalKorvelFactory& factory, QorRttiEnvObject
     } else if (data->isTupleSet()) {
       notYet("tuple generator");
     } else {
-      notYet("string generator");
+      if (!index->isType(QorSymbolIndexI::GetTypeInfo()) || !data->isType(QorAnySetI::GetTypeInfo()))
+        throw QorKalAssertFailed(__FILE__, __LINE__);
+      QorExtractableI* set = factory.symbolCollectionExpr(static_cast<QorAnySetI*>(data));
+      if (!set || !set->isType(QorSymbolCollectionExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+      generator = static_cast<QorSymbolIndexI*>(index)->within(static_cast<QorSymbolCollectionExprI*>(set));
     }
   } else if (collection->isType(QorIntCollectionExprI::GetTypeInfo())) {
     if (!intIndex) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -144,8 +150,12 @@ QorGeneratorI* getGenerator(const QorKalKorvelFactory& factory, QorRttiEnvObject
   } else if (collection->isType(QorNumCollectionExprI::GetTypeInfo())) {
     if (!numIndex) throw QorKalAssertFailed(__FILE__, __LINE__);
     generator = static_cast<QorNumIndexI*>(index)->within(static_cast<QorNumCollectionExprI*>(collection));
+  } else if (index->isType(QorSymbolIndexI::GetTypeInfo())) {
+    QorExtractableI* set = factory.getLiteralSymbolCollection(QorKalValue::Pointer(collection));
+    if (!set || !set->isType(QorSymbolCollectionExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    generator = static_cast<QorSymbolIndexI*>(index)->within(static_cast<QorSymbolCollectionExprI*>(set));
   } else {
-    // String and tuple indexes run over set expressions that do not exist yet.
+    // Tuple indexes run over tuple-set expressions that do not exist yet.
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }
   if (generator && filter) generator = generator->suchThat(filter);

@@ -432,3 +432,26 @@ TEST(LoaderGenerators, SetExtensionAndAggregateOverASetElement) {
 }
 
 }  // namespace
+namespace {
+
+// String sets drive generators through string indexes.
+TEST(LoaderGenerators, StringSetsDriveSumsAndForalls) {
+  LoadedModel m(
+      "{string} P = {\"a\", \"b\", \"c\"};\nfloat cost[P] = [1, 2, 3];\ndvar float+ buy[P];\n"
+      "float total = sum(p in P) cost[p];\nint n = card(P);\n"
+      "maximize sum(p in P) cost[p] * buy[p];\nsubject to {\n  forall(p in P) buy[p] <= 10;\n}\n");
+  ASSERT_TRUE(load(m)) << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+  EXPECT_DOUBLE_EQ(6.0, m.asDouble("total")) << m.handler().all();
+  EXPECT_EQ(3, m.asLong("n"));
+  QorForAllI* forall = nullptr;
+  for (QorConstraintI* c : constraints(m))
+    if ((forall = findIn<QorForAllI>(c))) break;
+  ASSERT_NE(nullptr, forall);
+  auto* index = static_cast<QorExtractableI*>(forall->getComprehension()->getGenerator(0)->getIndexKey());
+  ASSERT_NE(nullptr, index);
+  EXPECT_TRUE(index->isType(QorSymbolIndexI::GetTypeInfo()));
+  EXPECT_STREQ("p", index->getName());
+}
+
+}  // namespace
