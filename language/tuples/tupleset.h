@@ -291,6 +291,7 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   long realRow(long position, long row) const { return _referenceMarker ? getRealIndex(position, row) : row; }
   QorTupleCellArray normalizeWithReferences(QorTupleCellArray cells, bool full, bool forFind);
   void lockReferencedSets(bool lock);
+  static void moveValuesTo(QorTupleCollectionI* coll, QorEnvI* env);
 
   QorArrayI* _int2Cells = nullptr;
   QorCacheGenAlloc* _cacheAlloc = nullptr;

@@ -2,6 +2,8 @@
 // cells, normalisation and row writing, commits and removal.
 #include <cstring>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "language/arrays/end_collection.h"
 #include "language/tuples/tupleset.h"
@@ -113,12 +115,49 @@ QorTupleCollectionI::QorTupleCollectionI(QorEnvI* env, QorTupleCollectionI* sour
   for (long i = 0, n = source->getColumnNumber(); i < n; ++i)
     _columns->add<QorDataCollectionI*>(source->getColumn(i)->makeClone(env));
   _nestedReference = source->_nestedReference;
+  if (env != source->getEnv()) moveValuesTo(this, env);
   _flatColumns = makePointersToColumns();
   if (_referenceMarker) {
     initReferencedColumns();
     lockReferencedSets(true);  // given back by the destructor
   }
   shareWithCallback();
+}
+
+// Symbols and sets held by the own columns of a clone belong to the clone's
+// environment: symbols by their text, sets cloned once each.
+void QorTupleCollectionI::moveValuesTo(QorTupleCollectionI* coll, QorEnvI* env) {
+  const QorTupleSchemaI* schema = coll->getSchema();
+  for (long c = 0, m = coll->getColumnNumber(); c < m; ++c) {
+    QorDataCollectionI* col = coll->getColumn(c);
+    if (isNested(col)) {
+      moveValuesTo(static_cast<QorTupleCollectionI*>(col), env);
+      continue;
+    }
+    if (col->getDataType() != QorDataCollection::AnyDataColumn) continue;
+    int type = schema->getColumn(c)->getType();
+    auto* any = static_cast<QorAnyDataColumnI*>(col);
+    QorAnyArray values = any->getArray();
+    std::vector<std::pair<void*, void*>> cloned;
+    for (long r = 0, n = values.getSize(); r < n; ++r) {
+      auto* obj = static_cast<QorKalBaseObjectI*>(values[r]);
+      if (!obj || obj->getEnv() == env) continue;
+      if (obj->isSymbol()) {
+        const char* text = static_cast<QorSymbolI*>(obj)->getName();
+        if (text) values[r] = env->makeSymbol(text);
+      } else if (type == QorColIntCollection || type == QorColNumCollection || type == QorColAnyCollection) {
+        void* done = nullptr;
+        for (auto& pr : cloned)
+          if (pr.first == obj) done = pr.second;
+        if (!done) {
+          done = static_cast<QorDataCollectionI*>(static_cast<void*>(obj))->makeClone(env);
+          cloned.emplace_back(obj, done);
+        }
+        values[r] = done;
+      }
+    }
+    any->clearSelectIndexes();
+  }
 }
 
 void QorTupleCollectionI::lockReferencedSets(bool lock) {

@@ -680,3 +680,33 @@ TEST_F(TupleReferenceTest, PositionMapsOfAScalarBeforeAReference) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TupleSetTest, CloneIntoAnotherEnvironmentMovesSymbols) {
+  QorTupleSetI* s = set(keyed("S"));
+  for (long i = 0; i < 5; ++i) s->commit(cells({i, static_cast<const void*>(sym(("n" + std::to_string(i)).c_str())), 0.5}));
+  QorEnv other;
+  QorEnvI* o = other.getImpl();
+  auto* clone = static_cast<QorTupleSetI*>(s->makeClone(o));
+  ASSERT_EQ(clone->getSize(), 5);
+  EXPECT_EQ(clone->getEnv(), o);
+  EXPECT_NE(clone->getSchema(), s->getSchema());
+  QorTupleCellArray row = clone->getOrMakeSharedTupleCells(3L);
+  EXPECT_EQ(row.getSymbolValue(1), o->makeSymbol("n3"));
+  QorTupleCellArray key(o->getMemoryManager(), 1);
+  key.setIntValue(0, 4);
+  EXPECT_EQ(clone->getIndex(key), 4);
+  key.end();
+  // Its own rows and key hash: the source is unchanged by commits into the clone.
+  QorTupleCellArray more(o->getMemoryManager(), 3);
+  more.setIntValue(0, 9);
+  more.setSymbolValue(1, o->makeSymbol("z"));
+  more.setNumValue(2, 1.0);
+  EXPECT_EQ(clone->commit(more), 5);
+  more.end();
+  EXPECT_EQ(s->getSize(), 5);
+  delete clone;
+}
+
+}  // namespace
