@@ -178,4 +178,97 @@ TEST_F(TermOperatorsTest, FailingDifferenceLeavesTheRightCellNegated) {
   QorIntExpr keep(right + 0L);
 }
 
+TEST_F(TermOperatorsTest, CoreRuleNormalForms) {
+  struct Case {
+    const char* title;
+    std::function<QorNumExprArg()> build;
+    const char* shape;
+  };
+  auto held = [&](QorNumExprArg e) {
+    e->incrExprUsed();  // somebody else holds it from now on
+    return e;
+  };
+  const Case cases[] = {
+      {"x + x", [&] { return x + x; }, "QorNumLinTermI x:2 c=0"},
+      {"x + y keeps the order", [&] { return x + y; }, "QorNumLinTermI x:1 y:1 c=0"},
+      {"variable + integer sum", [&] { return x + QorNumExprArg(i + 2L); }, "QorNumLinTermI x:1 i:1 c=2"},
+      {"integer sum + float sum", [&] { return QorNumExprArg(i + 2L) + (y + 0.5); }, "QorNumLinTermI i:1 y:1 c=2.5"},
+      {"sum + constant sum", [&] { return (x + 1.0) + QorNumExprArg(new (env.getImpl()) QorNumLinTermI(env.getImpl(), 2.0)); },
+       "QorNumLinTermI x:1 c=3"},
+      {"variable + held sum copies", [&] { return x + held(y + 1.0); }, "QorNumLinTermI x:1 y:1 c=1"},
+      {"node + variable", [&] { return ((x + 1.0) * (y + 1.0)) + x; }, "QorNumLinTermI x:1 c=0"},
+      {"E + c on integer sum", [&] { return QorNumExprArg(i + 1L) + 0.5; }, "QorNumLinTermI i:1 c=1.5"},
+      {"E - d", [&] { return x - 0.5; }, "QorNumLinTermI x:1 c=-0.5"},
+      {"d - E", [&] { return 0.5 - x; }, "QorNumLinTermI x:-1 c=0.5"},
+      {"E * 0 on a variable", [&] { return x * 0.0; }, "QorNumLinTermI c=0"},
+      {"E * 0 on a node", [&] { return ((x + 1.0) * (y + 1.0)) * 0.0; }, "QorNumLinTermI c=0"},
+      {"sum / 4", [&] { return (2.0 * x + 4.0) / 4.0; }, "QorNumLinTermI x:0.5 c=1"},
+      {"integer sum / 2", [&] { return QorNumExprArg(i + 3L) / 2.0; }, "QorNumLinTermI i:0.5 c=1.5"},
+      {"c / (constant 4)", [&] { return 1.0 / QorNumExprArg(new (env.getImpl()) QorNumLinTermI(env.getImpl(), 4.0)); },
+       "QorNumLinTermI c=0.25"},
+      {"c / (integer constant 0)", [&] { return 1.0 / QorNumExprArg(new (env.getImpl()) QorIntLinTermI(env.getImpl(), 0L)); },
+       "QorNumRecDivCstI"},
+      {"(c / E) * 2 folds", [&] { return (3.0 / (x + y)) * 2.0; }, "QorNumRecDivCstI"},
+      {"(E / 0) * 2 folds to E * inf", [&] { return (((x + 1.0) * (y + 1.0)) / 4.0) * 2.0; }, "QorNumTimesCstI"},
+      {"E / E with constant divisor", [&] { return (x + 2.0) / QorNumExprArg(new (env.getImpl()) QorNumLinTermI(env.getImpl(), 2.0)); },
+       "QorNumLinTermI x:0.5 c=1"},
+      {"I + I same node", [&] { return QorNumExprArg(i + i); }, "QorIntLinTermI i:2 c=0"},
+      {"I - I same node", [&] { QorIntExprArg a = i + 1L; return QorNumExprArg(a - a); }, "QorIntLinTermI c=0"},
+      {"I + 0 on a variable", [&] { return QorNumExprArg(i + 0L); }, "QorIntLinTermI i:1 c=0"},
+      {"variable + integer sum", [&] { return QorNumExprArg(i + (j + 2L)); }, "QorIntLinTermI i:1 j:1 c=2"},
+      {"integer sums merge", [&] { return QorNumExprArg((i + 2L) + (j + 3L)); }, "QorIntLinTermI i:1 j:1 c=5"},
+      {"integer sum * 3", [&] { return QorNumExprArg((2 * i + 1L) * 3L); }, "QorIntLinTermI i:6 c=3"},
+      {"integer sum * 0", [&] { return QorNumExprArg((2 * i + 1L) * 0L); }, "QorIntLinTermI c=0"},
+      {"n - I", [&] { return QorNumExprArg(4L - i); }, "QorIntLinTermI i:-1 c=4"},
+      {"x * (constant sum)", [&] { return x * QorNumExprArg(new (env.getImpl()) QorIntLinTermI(env.getImpl(), 3L)); },
+       "QorNumLinTermI x:3 c=0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shape, shape(c.build())) << c.title;
+}
+
+TEST_F(TermOperatorsTest, ScaledExpressionsFold) {
+  QorIntExprArg p = (i + 1L) * (j + 1L);
+  QorIntExprArg twice = p * 2L;
+  QorIntExprArg six = twice * 3L;  // folds into one scaled node
+  ASSERT_STREQ("QorIntTimesCstI", six->getRttiTypeName());
+  EXPECT_EQ(6, static_cast<QorIntTimesCstI*>(six.getImpl())->getCst());
+  EXPECT_EQ(p.getImpl(), static_cast<QorIntTimesCstI*>(six.getImpl())->getExpr());
+  struct Case {
+    const char* title;
+    std::function<QorIntExprArg()> build;
+    long cst;
+  };
+  const Case cases[] = {
+      {"c*e + e", [&] { return six + p; }, 7},
+      {"e + c*e", [&] { return p + six; }, 7},
+      {"c*e - e", [&] { return six - p; }, 5},
+      {"e - c*e", [&] { return p - six; }, -5},
+      {"c1*e + c2*e", [&] { return six + p * 4L; }, 10},
+      {"c1*e - c2*e", [&] { return six - p * 4L; }, 2},
+  };
+  for (const Case& c : cases) {
+    QorIntExprArg r = c.build();
+    ASSERT_STREQ("QorIntTimesCstI", r->getRttiTypeName()) << c.title;
+    EXPECT_EQ(c.cst, static_cast<QorIntTimesCstI*>(r.getImpl())->getCst()) << c.title;
+  }
+  // Float folding of an integer scaled node gives a float product.
+  QorNumExprArg f = QorNumExprArg(six) + QorNumExprArg(p);
+  ASSERT_STREQ("QorNumTimesCstI", f->getRttiTypeName());
+  EXPECT_EQ(7.0, static_cast<QorNumTimesCstI*>(f.getImpl())->getCst());
+  QorNumExprArg g = QorNumExprArg(((x + 1.0) * (y + 1.0)) * 2.5);
+  QorNumExprArg h = g - QorNumExprArg(static_cast<QorNumTimesCstI*>(g.getImpl())->getExpr());
+  ASSERT_STREQ("QorNumTimesCstI", h->getRttiTypeName());
+  EXPECT_EQ(1.5, static_cast<QorNumTimesCstI*>(h.getImpl())->getCst());
+}
+
+TEST_F(TermOperatorsTest, IntegerScalingOverflows) {
+  QorIntExprArg big = i + 9007199254740991L / 2;
+  try {
+    (void)(big * 3L);
+    ADD_FAILURE();
+  } catch (const QorIntExpr::QorOverflowOccurred& e) {
+    EXPECT_STREQ("overflow occurred in multiplication", e.getMessage());
+  }
+}
+
 }  // namespace
