@@ -278,6 +278,8 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   void createHashForTupleCollection();
   void deleteHashForTupleCollection();
   QorTupleSetI* makeKeySet() const;
+  // The distinct values of one own column as a set (a tuple set for tuple columns).
+  QorDataCollectionI* makeColumnAsSet(long column) const;
 
  protected:
   [[noreturn]] void refuseLocked();

@@ -8,6 +8,7 @@
 #include "language/arrays/end_collection.h"
 #include "language/tuples/tupleset.h"
 #include "language/tuples/tupleset_refcolumn.h"
+#include "modelling/collections/set.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 #include "modelling/objects/typed_value.h"
@@ -1231,6 +1232,50 @@ QorTupleSetI* QorTupleCollectionI::makeKeySet() const {
     key.end();
   }
   return set;
+}
+
+QorDataCollectionI* QorTupleCollectionI::makeColumnAsSet(long column) const {
+  QorDataCollectionI* col = getColumn(column);
+  switch (col->getDataType()) {
+    case QorDataCollection::IntDataColumn:
+      return new (_env) QorIntSetI(_env, static_cast<QorIntDataColumnI*>(col)->getArray(), true);
+    case QorDataCollection::NumDataColumn:
+      return new (_env) QorNumSetI(_env, static_cast<QorNumDataColumnI*>(col)->getArray(), true);
+    case QorDataCollection::AnyDataColumn: {
+      int type = _schema->getColumn(column)->getType();
+      if (type == QorColIntCollection || type == QorColNumCollection || type == QorColAnyCollection)
+        throw QorWrongUsage("can not call QorTupleCollectionI::makeColumnAsSet on collection Column");
+      auto* set = new (_env) QorAnySetI(_env, static_cast<QorAnyDataColumnI*>(col)->getArray(), true);
+      set->setItemKind(QorDataCollection::SymbolSet);
+      return set;
+    }
+    case QorDataCollection::TupleCollection: {
+      auto* nested = static_cast<QorTupleCollectionI*>(col);
+      auto* set = new (_env) QorTupleSetI(_env, nested->getSchema());
+      try {
+        for (long r = 0; r < nested->getSize(); ++r) set->commit(nested->getOrMakeSharedTupleCells(r), 1);
+      } catch (...) {
+        delete set;
+        throw;
+      }
+      return set;
+    }
+    case QorDataCollection::TupleRefColumn: {
+      QorTupleRefDataColumnI* ref = asRef(col);
+      QorTupleSetI* target = ref->getReferencedSet();
+      auto* set = new (_env) QorTupleSetI(_env, target->getSchema());
+      try {
+        for (long r = 0; r < ref->getSize(); ++r)
+          set->commit(target->getOrMakeSharedTupleCells(target->getAbsoluteIndexFromTupleIndex(ref->getValue(r))), 1);
+      } catch (...) {
+        delete set;
+        throw;
+      }
+      return set;
+    }
+    default:
+      throw QorWrongUsage("QorTupleSetI::getColumnAsSet : Unknown type for the column in the tupleset");
+  }
 }
 
 // ---------------------------------------------------------------- handle

@@ -710,3 +710,34 @@ TEST_F(TupleSetTest, CloneIntoAnotherEnvironmentMovesSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TupleSetTest, ColumnsAsSets) {
+  QorTupleSchemaI* inner = schema("P");
+  inner->addIntColumn("x");
+  QorTupleSchemaI* sc = schema();
+  sc->addIntColumn("a");
+  sc->addSymbolColumn("b");
+  sc->addTupleColumn(inner, "p");
+  sc->addAnyCollectionColumn("s");
+  auto* c = keep(new (e()) QorTupleCollectionI(e(), sc, 0));
+  c->commit(cells({3L, static_cast<const void*>(sym("u")), 1L, static_cast<const void*>(nullptr)}));
+  c->commit(cells({1L, static_cast<const void*>(sym("v")), 1L, static_cast<const void*>(nullptr)}));
+  c->commit(cells({3L, static_cast<const void*>(sym("u")), 2L, static_cast<const void*>(nullptr)}));
+  auto* ints = static_cast<QorDiscreteDataCollectionI*>(keep(c->makeColumnAsSet(0)));
+  EXPECT_EQ(ints->getSize(), 2);
+  auto* syms = static_cast<QorDiscreteDataCollectionI*>(keep(c->makeColumnAsSet(1)));
+  EXPECT_EQ(syms->getSize(), 2);
+  EXPECT_TRUE(syms->isSymbolSet());
+  auto* tuples = static_cast<QorTupleSetI*>(keep(c->makeColumnAsSet(2)));
+  EXPECT_EQ(tuples->getSize(), 2);
+  try {
+    c->makeColumnAsSet(3);
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "can not call QorTupleCollectionI::makeColumnAsSet on collection Column");
+  }
+}
+
+}  // namespace
