@@ -208,6 +208,18 @@ void registerConditionals(const Factory& f) {
   if (f.getDataEnv() != f.getModelEnv()) QorKalRegisterConditionalExtractors(f.getDataEnv(), nullptr);
 }
 
+// Comparison of two texts known now; other string comparisons need string
+// constraints, which the modelling layer does not have yet.
+template <int Op>
+QorKalValue textComparison(const Factory& f, const ValueList& a) {
+  const QorKalValue& l = arg(a, 0);
+  const QorKalValue& r = arg(a, 1);
+  if (l.getTag() != QorKalValue::STRING || r.getTag() != QorKalValue::STRING) notYet("comparison of strings");
+  int c = std::strcmp(l.getString(), r.getString());
+  bool holds = Op == 0 ? c == 0 : Op == 1 ? c != 0 : Op == 2 ? c < 0 : Op == 3 ? c > 0 : Op == 4 ? c <= 0 : c >= 0;
+  return object(f.literalCt(holds ? 1 : 0));
+}
+
 // Keyed by views of the literal names below: a lookup allocates nothing.
 const std::unordered_map<std::string_view, Builtin>& table() {
   static const std::unordered_map<std::string_view, Builtin> builtins = {
@@ -320,6 +332,12 @@ const std::unordered_map<std::string_view, Builtin>& table() {
        [](const Factory& f, const ValueList& a) {
          return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2), N(f, a, 3)));
        }},
+      {"EqSymbol", textComparison<0>},
+      {"NeSymbol", textComparison<1>},
+      {"LtSymbol", textComparison<2>},
+      {"GtSymbol", textComparison<3>},
+      {"LeSymbol", textComparison<4>},
+      {"GeSymbol", textComparison<5>},
       // Sets.
       {"AsSet",
        [](const Factory& f, const ValueList& a) {

@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DataCase{"int v = sum(i in R : i not in 2..3) i;", 5},
                       DataCase{"int v = sum(i in R : i in R) i;", 10},
                       DataCase{"int v = sum(i in asSet(2..n)) i;", 9},
+                      DataCase{"string s = \"abc\";\nint v = s == \"abc\" ? 4 : 5;", 4},
+                      DataCase{"string s = \"abc\";\nint v = s < \"abb\" ? 4 : 5;", 5},
                       DataCase{"int v = sum(i in R) minl(i, 2);", 7},
                       DataCase{"int v = sum(i in R) (i div 2 + i mod 2);", 6}));
 
