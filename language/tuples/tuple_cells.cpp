@@ -481,7 +481,7 @@ QorTuplePath* QorTuplePathBufferI::addOnceCell(const QorIntArray& path, long own
     return p;
   }
   if (own) return addCell(path, cell);
-  QorArrayI* copy = newPath(path.getSize(), nullptr);
+  QorArrayI* copy = newPath(0, nullptr);
   for (long i = 0; i < path.getSize(); ++i) copy->add<long>(path[i]);
   return addCell(QorIntArray(copy), cell);
 }
@@ -503,7 +503,7 @@ void QorTuplePathBufferI::import(const QorIntArray& prefix, const QorTupleI* t) 
     const QorTuplePath* p = l->getPath(i);
     QorTupleCell c = p->getCell();
     if (c.type < 7 || c.type > 9) continue;
-    QorArrayI* a = newPath(prefix.getImpl() ? prefix.getSize() : 0, nullptr);
+    QorArrayI* a = newPath(0, nullptr);
     for (long j = 0; j < (prefix.getImpl() ? prefix.getSize() : 0); ++j) a->add<long>(prefix[j]);
     for (long j = 0; j < p->getLength(); ++j) a->add<long>(p->getIndex(j));
     addOnceCell(QorIntArray(a), 1, c);

@@ -398,3 +398,48 @@ TEST_F(TupleCellsTest, TupleHashAndComparison) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TupleCellsTest, BuffersOverNestedTuples) {
+  QorTupleSchemaI* inner = schema("T");
+  inner->addSymbolColumn("x");
+  inner->addIntColumn("y");
+  QorTupleSchemaI* outer = schema("S");
+  outer->addIntColumn("a");
+  outer->addTupleColumn(inner, "t");
+  auto* ts = new (e()) QorTupleSetI(e(), inner);
+  sets.push_back(ts);
+  auto* ss = new (e()) QorTupleSetI(e(), outer);
+  sets.push_back(ss);
+  QorTupleCellArray tc = make(2);
+  tc.setSymbolValue(0, e()->makeSymbol("p"));
+  tc.setIntValue(1, 8);
+  ts->commit(tc);
+
+  // Field by field, in any order.
+  QorTupleBufferI* b = new (e()) QorTupleBufferI(e(), ss, -1L);
+  b->setIntValue(path({1, 1}), 5L);
+  b->setAnyValue(path({1, 0}), static_cast<void*>(e()->makeSymbol("q")));
+  b->setIntValue(0L, 1L);
+  EXPECT_EQ(b->commit(), 0);
+  EXPECT_EQ(text(ss->getOrMakeSharedTupleCells(0L)), "{int:1 any:q int:5 }\n");
+
+  // A committed tuple as the value of the tuple column.
+  QorTupleBufferI* c = new (e()) QorTupleBufferI(e(), ss, -1L);
+  c->setIntValue(0L, 2L);
+  QorTupleI* t = new (e()) QorTupleI(e(), ts, 0L);
+  c->setTupleValue(1, t);
+  EXPECT_EQ(c->commit(), 1);
+  EXPECT_EQ(text(ss->getOrMakeSharedTupleCells(1L)), "{int:2 any:p int:8 }\n");
+
+  // The line of a row names every leaf by its path.
+  QorTuplePathBuffer line = ss->makeLine(1);
+  EXPECT_EQ(text(line.getImpl()), "column(0) = 2  And column(1.0.) = p  And column(1.1.) = 8 ");
+  line.end();
+  QorTupleI* nested = QorTuple(new (e()) QorTupleI(e(), ss, 1L)).makeTupleValue(1).getImpl();
+  EXPECT_EQ(nested->getCollection(), ss->getTupleColumn(1));
+  EXPECT_EQ(nested->getIntValue(1L), 8);
+}
+
+}  // namespace
