@@ -593,6 +593,7 @@ QorExtractableI* QorKalKorvelFactory::getLiteralSymbolCollection(const QorKalVal
   KAL_FACTORY_ASSERT(value.getTag() == QorKalValue::POINTER);
   QorRtti* object = asRtti(value);
   if (!object) return nullptr;
+  if (QorSymbolCollectionExprI* e = objectAs<QorSymbolCollectionExprI>(object)) return e;
   QorAnySetI* set = objectAs<QorAnySetI>(object);
   KAL_FACTORY_ASSERT(set);
   return symbolCollectionExpr(set);

@@ -61,6 +61,7 @@ TEST_F(SymbolFactoryTest, StringSetsBecomeConstantSetExpressions) {
   EXPECT_EQ(0, static_cast<QorSymbolCollectionConstI*>(expr)->ownsCollection());
   QorExtractableI* literal = f().getLiteralSymbolCollection(QorKalValue::Pointer(set));
   ASSERT_TRUE(is<QorSymbolCollectionConstI>(literal));
+  EXPECT_EQ(expr, f().getLiteralSymbolCollection(QorKalValue::Pointer(expr)));
   EXPECT_THROW(f().symbolCollectionExpr(nullptr), QorKalAssertFailed);
 }
 
