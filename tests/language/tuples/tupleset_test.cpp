@@ -13,6 +13,7 @@
 
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
+#include "modelling/objects/typed_value.h"
 
 namespace {
 
@@ -738,6 +739,70 @@ TEST_F(TupleSetTest, ColumnsAsSets) {
   } catch (const QorWrongUsage& x) {
     EXPECT_EQ(message(x), "can not call QorTupleCollectionI::makeColumnAsSet on collection Column");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TupleSetTest, PlainCollectionWriteBackDefaultsAndRegistry) {
+  QorTupleSchemaI* sc = schema();
+  sc->addIntColumn("a");
+  sc->addNumColumn("b");
+  auto* c = keep(new (e()) QorTupleCollectionI(e(), sc, 3, cells({4L, 0.5})));
+  ASSERT_EQ(c->getSize(), 3);
+  EXPECT_EQ(text(c->getOrMakeSharedTupleCells(2L)), "{int:4 num:0.5 }\n");
+  c->setDefaultValue(cells({7L, 1.5}));
+  QorTupleCellArray d(c->makeDefaultValue());
+  EXPECT_EQ(text(d), "{int:7 num:1.5 }\n");
+  d.end();
+  // A buffer that sets one field leaves the others of its row.
+  QorTupleBuffer b(new (e()) QorTupleBufferI(e(), c, 1L));
+  b.getLocalBuffer()->clear();
+  b.setNumValue(1L, 9.5);
+  EXPECT_EQ(b.commit(), 1);
+  EXPECT_EQ(text(c->getOrMakeSharedTupleCells(1L)), "{int:4 num:9.5 }\n");
+  // A buffer of no row writes nothing, even on a locked collection.
+  QorTupleBuffer loose(new (e()) QorTupleBufferI(e(), c, -1L));
+  c->setLockable(true);
+  EXPECT_EQ(loose.commit(), -1);
+  EXPECT_THROW(b.commit(), QorDataCollection::ImmutableException);
+  c->setLockable(false);
+  // Removal by tuple object; a loose non-buffer tuple is refused.
+  c->remove(QorTuple(new (e()) QorTupleI(e(), c, 0L)));
+  EXPECT_EQ(c->getSize(), 2);
+  try {
+    c->remove(QorTuple(new (e()) QorTupleI(e(), c, -1L)));
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "remove on a setof{tuple}");
+  }
+  // garbage clears buffered values only at a multiple of 500 registrations.
+  long before = c->getRegisteredTupleCount();
+  for (long i = before; i < 499; ++i) new (e()) QorTupleI(e(), c, 0L);
+  b.setIntValue(0L, 1L);
+  c->garbage();
+  EXPECT_GT(b.getLocalBuffer()->getSize(), 0);
+  new (e()) QorTupleI(e(), c, 0L);
+  EXPECT_EQ(c->getRegisteredTupleCount(), 500);
+  c->garbage();
+  EXPECT_EQ(b.getLocalBuffer()->getSize(), 0);
+}
+
+TEST_F(TupleSetTest, LookupsByTupleObjects) {
+  QorTupleSetI* s = set(keyed());
+  s->commit(cells({1L, static_cast<const void*>(sym("a")), 1.0}));
+  s->commit(cells({2L, static_cast<const void*>(sym("b")), 2.0}));
+  QorTupleSetI* t = set(s->getSchema());
+  t->commit(cells({2L, static_cast<const void*>(sym("b")), 2.0}));
+  QorTupleI* x = new (e()) QorTupleI(e(), t, 0L);
+  EXPECT_EQ(s->getIndex(static_cast<QorAny>(x)), 1);
+  EXPECT_EQ(s->getIndex(QorTuple(x)), 1);
+  QorObjectBase item = s->getMapItem(1);
+  EXPECT_EQ(item.getType(), QorObjectBase::Tuple);
+  EXPECT_EQ(static_cast<QorTupleI*>(item.getPointer())->getIndex(), 1);
+  EXPECT_THROW(s->commit(static_cast<QorTuplePatternI*>(nullptr)), QorWrongUsage);
+  EXPECT_THROW(s->getIndex(static_cast<QorAny>(sym("a"))), QorNotImplemented);
 }
 
 }  // namespace
