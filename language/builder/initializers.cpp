@@ -136,8 +136,9 @@ void ZeroSetInitializer::doInitialize(QorKalValue& value) {
 void ZeroTupleInitializer::doInitialize(QorKalValue& value) {
   const QorKalTupleType* tuple = getType()->asTuple();
   if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
-  _loader->getDummyTupleSet(*tuple);  // raises while tuple collections are not available
-  finish(value);
+  (void)value;
+  // Tuples held in the hidden set of their type need tuple buffers, not built yet.
+  throw QorKalInternal("tuple values are not available", tuple->getName() ? tuple->getName() : "");
 }
 
 void ZeroArrayInitializer::computeIndexSets(QorDiscreteDataCollectionArray& indexes) {
@@ -251,8 +252,8 @@ void SimpleInitializer::doInitialize(QorKalValue& value) {
 void TupleInitializer::doInitialize(QorKalValue& value) {
   const QorKalTupleType* tuple = getType()->asTuple();
   if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
-  _loader->getDummyTupleSet(*tuple);  // raises while tuple collections are not available
-  finish(value);
+  (void)value;
+  throw QorKalInternal("tuple values are not available", tuple->getName() ? tuple->getName() : "");
 }
 
 SchemaInitializer::SchemaInitializer(QorKalLoader& loader, const QorKalLocationI& location,

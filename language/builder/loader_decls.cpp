@@ -11,6 +11,7 @@
 #include "language/elements/element_table.h"
 #include "language/messages/error_handler.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -54,6 +55,13 @@ const QorKalType& TargetItem(const QorKalType& type) {
 
 bool TupleItemsWithReferences(const QorKalType& itemType, const QorKalLocalVarNode& declaration) {
   return itemType.isTuple() && declaration.getDeclarator() && declaration.getDeclarator()->hasReferences();
+}
+
+// The declared name of a tuple type: its own, or that of the declaration it came from.
+const char* TupleName(const QorKalTupleType& type) {
+  if (type.getName()) return type.getName();
+  const QorKalType* schema = type.getSchemaType();
+  return schema ? schema->getName() : nullptr;
 }
 
 std::string TypeName(const QorKalType& type) {
@@ -225,7 +233,7 @@ QorTupleSchemaI* QorKalLoader::makeSchema(const char* name, const QorKalTupleTyp
 }
 
 QorTupleSchemaI* QorKalLoader::getSchema(const QorKalTupleType& type) const {
-  const char* name = type.getName();
+  const char* name = TupleName(type);
   if (!name || !*name) {
     QorTupleSchemaI* schema = makeSchema("", type);
     QorKalRefCountManager::Increment(*schema);
@@ -244,7 +252,7 @@ QorTupleSchemaI* QorKalLoader::getSchema(const QorKalTupleType& type) const {
 }
 
 void QorKalLoader::resolve(const QorKalTupleType& type) {
-  const char* name = type.getName();
+  const char* name = TupleName(type);
   if (!name || !*name) return;
   QorKalValue ignored;
   if (_scope->find(name, ignored)) return;
@@ -254,13 +262,30 @@ void QorKalLoader::resolve(const QorKalTupleType& type) {
 }
 
 QorTupleCollectionI* QorKalLoader::getDummyTupleSet(const QorKalTupleType& type) const {
-  // Tuple collections are not part of this build yet.
-  throw QorKalInternal("tuple sets are not available", type.getName() ? type.getName() : "");
+  const char* typeName = TupleName(type) ? TupleName(type) : "";
+  std::string name = std::string(DUMMY_TUPLE_SET_PREFIX) + typeName;
+  const char* interned = QorKalMakeSymbol(getEnv(), name.c_str());
+  if (_elementTable->hasElement(interned)) {
+    QorKalValue& known = _elementTable->getValue(interned);
+    auto* collection = dynamic_cast<QorTupleCollectionI*>(static_cast<QorRttiEnvObjectI*>(known.getPointer()));
+    if (!collection) throw QorKalAssertFailed(__FILE__, __LINE__);
+    return collection;
+  }
+  _scope->get(typeName);  // the type's schema must be known here
+  QorTupleSchemaI* schema = getSchema(type);
+  QorEnvI* env = _factory->getDataEnv();
+  auto* collection = new (env) QorTupleCollectionI(env, schema, 0);
+  collection->setName(interned);
+  QorKalRefCountManager::NewObject(*collection);
+  QorKalValue value = QorKalValue::Pointer(collection);
+  value.setType(&QorKalType::TUPLE_SET);
+  _elementTable->setValue(interned, value);
+  return collection;
 }
 
 bool QorKalLoader::IsDummyTupleSet(const QorTupleCollectionI* collection) {
-  (void)collection;
-  return false;
+  const char* name = collection ? collection->getName() : nullptr;
+  return name && std::strncmp(name, DUMMY_TUPLE_SET_PREFIX, std::strlen(DUMMY_TUPLE_SET_PREFIX)) == 0;
 }
 
 // ---- empty containers ----
@@ -313,6 +338,7 @@ void QorKalLoader::newSet(const QorKalSetType& type, const char* name, QorKalVal
     symbols->setItemKind(QorDataCollection::SymbolSet);
     set = symbols;
   } else if (item->isTuple()) {
+    // Tuple sets as element values wait for the tuple layer's reference counting.
     const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
     throw QorKalInternal("tuple sets are not available", TypeName(type));
   } else {

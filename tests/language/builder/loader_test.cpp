@@ -14,6 +14,7 @@
 #include "modelling/collections/range.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/collections/set.h"
+#include "language/tuples/schema.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/objective.h"
 
@@ -625,4 +626,15 @@ TEST(LoaderTasks, AFailingLabelledConstraintInsideAnAssertIsNamed) {
   EXPECT_EQ(m.handler().reports[0].text, "Model assertion \"ct\" failed.");
   EXPECT_EQ(m.handler().reports[1].text, "Model assertion failed.");
   EXPECT_EQ(m.handler().reports[1].line, 2);
+}
+
+TEST(LoaderDeclarations, TupleDeclarationsGiveSchemasWithOneNamedColumnPerField) {
+  LoadedModel m("tuple Arc { key string orig; key string dest; float cost; {int} days; }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  auto* arc = m.object<QorTupleSchemaI>("Arc");
+  ASSERT_NE(arc, nullptr) << m.handler().all();
+  EXPECT_EQ(arc->getSize(), 4);
+  EXPECT_EQ(arc->getColumnIndex("cost"), 2);
+  EXPECT_EQ(arc->getColumnIndex("days"), 3);
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
 }
