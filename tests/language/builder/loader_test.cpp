@@ -638,3 +638,22 @@ TEST(LoaderDeclarations, TupleDeclarationsGiveSchemasWithOneNamedColumnPerField)
   EXPECT_EQ(arc->getColumnIndex("days"), 3);
   EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
 }
+
+TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverStringSets) {
+  LoadedModel m(
+      "{string} P = {\"a\", \"b\", \"c\"};\n"
+      "float cost[P] = [1, 2, 3];\n"
+      "dvar float+ buy[P];\n"
+      "maximize sum(p in P) cost[p] * buy[p];\n"
+      "subject to {\n"
+      "  forall(p in P) buy[p] <= 10;\n"
+      "  sum(p in P) buy[p] <= 15;\n"
+      "}\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  EXPECT_EQ(m.handler().count("error"), 0) << m.handler().all();
+  QorMapI* buy = ArrayOf(m, "buy");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->getSize(), 3);
+  ASSERT_NE(m.loader().getObjective(), nullptr);
+  EXPECT_EQ(m.model().getSize(), 3);
+}
