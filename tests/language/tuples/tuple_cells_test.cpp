@@ -16,14 +16,14 @@ namespace {
 
 std::string message(const QorException& e) { return e.getMessage() ? e.getMessage() : ""; }
 
-class TupleCellsTest : public ::testing::Test {
+class TupleCellArrayTest : public ::testing::Test {
  protected:
   QorEnv env;
   QorEnvI* e() { return env.getImpl(); }
   std::vector<QorTupleCellArray> arrays;
   std::vector<QorTupleSchemaI*> schemas;
   std::vector<QorDataCollectionI*> sets;
-  ~TupleCellsTest() override {
+  ~TupleCellArrayTest() override {
     for (QorTupleCellArray& a : arrays) a.end();
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) delete *it;
     for (QorTupleSchemaI* s : schemas) delete s;
@@ -54,7 +54,7 @@ class TupleCellsTest : public ::testing::Test {
   }
 };
 
-TEST_F(TupleCellsTest, CellReadersConvertBetweenIntegersAndFloats) {
+TEST_F(TupleCellArrayTest, CellReadersConvertBetweenIntegersAndFloats) {
   struct Case {
     QorTupleCell cell;
     bool intOk;
@@ -95,7 +95,7 @@ TEST_F(TupleCellsTest, CellReadersConvertBetweenIntegersAndFloats) {
   }
 }
 
-TEST_F(TupleCellsTest, CellEquality) {
+TEST_F(TupleCellArrayTest, CellEquality) {
   QorSymbolI* a = e()->makeSymbol("a");
   QorSymbolI* b = e()->makeSymbol("b");
   struct Case {
@@ -114,7 +114,7 @@ TEST_F(TupleCellsTest, CellEquality) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(compareCells(cases[i].x, cases[i].y), cases[i].equal) << i;
 }
 
-TEST_F(TupleCellsTest, PositionsAreTested) {
+TEST_F(TupleCellArrayTest, PositionsAreTested) {
   QorTupleCellArray c = make(2);
   try {
     c[-1];
@@ -139,7 +139,7 @@ TEST_F(TupleCellsTest, PositionsAreTested) {
   }
 }
 
-TEST_F(TupleCellsTest, DisplayAddSliceAndSymbols) {
+TEST_F(TupleCellArrayTest, DisplayAddSliceAndSymbols) {
   QorTupleCellArray fresh = make(5);
   EXPECT_EQ(text(fresh), "{unknown...unknown...unknown...unknown...unknown...}\n");
   QorTupleCellArray c = make(0);
@@ -167,7 +167,7 @@ TEST_F(TupleCellsTest, DisplayAddSliceAndSymbols) {
   EXPECT_TRUE(c == d);  // 1 and 1.0
 }
 
-TEST_F(TupleCellsTest, ConversionToTheColumnTypes) {
+TEST_F(TupleCellArrayTest, ConversionToTheColumnTypes) {
   QorTupleSchemaI* sc = schema();
   sc->addIntColumn("a");
   sc->addNumColumn("b");
@@ -210,7 +210,7 @@ TEST_F(TupleCellsTest, ConversionToTheColumnTypes) {
   EXPECT_EQ(odd[0].type, 8);
 }
 
-TEST_F(TupleCellsTest, PathBuffers) {
+TEST_F(TupleCellArrayTest, PathBuffers) {
   QorTuplePathBuffer buf(env);
   QorTuplePathBufferI* b = buf.getImpl();
   b->addOnce(1L, 5L);
@@ -238,7 +238,7 @@ TEST_F(TupleCellsTest, PathBuffers) {
   b2.end();
 }
 
-TEST_F(TupleCellsTest, PathBufferSortAndImport) {
+TEST_F(TupleCellArrayTest, PathBufferSortAndImport) {
   QorTupleSchemaI* sc = schema();
   sc->addIntColumn("a");
   sc->addIntColumn("b");
@@ -280,7 +280,7 @@ TEST_F(TupleCellsTest, PathBufferSortAndImport) {
   buf.end();
 }
 
-TEST_F(TupleCellsTest, TupleBuffersCommitAndWriteBack) {
+TEST_F(TupleCellArrayTest, TupleBuffersCommitAndWriteBack) {
   QorTupleSchemaI* sc = schema();
   sc->addIntColumn("id");
   sc->addNumColumn("w");
@@ -320,7 +320,7 @@ TEST_F(TupleCellsTest, TupleBuffersCommitAndWriteBack) {
   EXPECT_GE(set->getRegisteredTupleCount(), 4);
 }
 
-TEST_F(TupleCellsTest, TupleHandleReadersCheckTheSchema) {
+TEST_F(TupleCellArrayTest, TupleHandleReadersCheckTheSchema) {
   QorTupleSchemaI* sc = schema();
   sc->addIntColumn("i");
   sc->addNumColumn("f");
@@ -367,7 +367,7 @@ TEST_F(TupleCellsTest, TupleHandleReadersCheckTheSchema) {
   EXPECT_EQ(os.str(), "{int:1 num:2.5 any:a }\n");
 }
 
-TEST_F(TupleCellsTest, TupleHashAndComparison) {
+TEST_F(TupleCellArrayTest, TupleHashAndComparison) {
   QorTupleSchemaI* sc = schema();
   sc->addIntColumn("i");
   sc->addNumColumn("f");
@@ -401,7 +401,7 @@ TEST_F(TupleCellsTest, TupleHashAndComparison) {
 
 namespace {
 
-TEST_F(TupleCellsTest, BuffersOverNestedTuples) {
+TEST_F(TupleCellArrayTest, BuffersOverNestedTuples) {
   QorTupleSchemaI* inner = schema("T");
   inner->addSymbolColumn("x");
   inner->addIntColumn("y");
