@@ -70,18 +70,20 @@ TEST_F(SymbolEvalTest, AnUnboundIndexRefusesItsValue) {
 TEST_F(SymbolEvalTest, SumsOverStringSetsWithAndWithoutFilters) {
   struct Case {
     const char* what;
-    int filter;  // 0 none, 1 p != "nuts", 2 p == "gears", 3 p != p
+    int filter;  // 0 none, 1 p != "nuts", 2 p == "gears", 3 p != p, 4 p == "rivets" (not in the set)
     bool overExpr;
     double sum;
   } cases[] = {{"all, stored set", 0, false, 12},  {"all, set expression", 0, true, 12},
                {"not nuts", 1, true, 10},          {"only gears", 2, false, 7},
-               {"only gears, expression", 2, true, 7}, {"never", 3, true, 0}};
+               {"only gears, expression", 2, true, 7}, {"never", 3, true, 0},
+               {"a string outside the set", 4, true, 0}, {"outside, stored set", 4, false, 0}};
   for (const Case& c : cases) {
     auto* p = new (e()) QorSymbolIndexI(e(), "p");
     QorConstraintI* filter = nullptr;
     if (c.filter == 1) filter = new (e()) QorAnyNeqI(e(), p, text("nuts"));
     if (c.filter == 2) filter = new (e()) QorAnyEqI(e(), p, text("gears"));
     if (c.filter == 3) filter = new (e()) QorAnyNeqI(e(), p, p);
+    if (c.filter == 4) filter = new (e()) QorAnyEqI(e(), text("rivets"), p);
     QorEvalNumExprI* n = sumOfCost(p, filter, c.overExpr);
     EXPECT_DOUBLE_EQ(c.sum, n->getLB()) << c.what;
     EXPECT_DOUBLE_EQ(c.sum, n->getUB()) << c.what;
