@@ -440,7 +440,9 @@ void QorKalLoader::visitTemplate(const QorKalTemplateNode& node) {
 
 void QorKalLoader::visitExecute(const QorKalExecuteNode& node) {
   checkAbort();
-  if (!_settings->isWithJavaScript())
+  QorKalLoaderScriptingI* scripting = getScripting();
+  // Without a script engine a block would be dropped silently: say so.
+  if (!_settings->isWithJavaScript() || !scripting)
     getErrorHandler().warning(QorKalMessageImpl(QorKalMessages::UNSUPPORTED_JAVASCRIPT), QorKalLocationI::UNKNOWN);
   std::string text = node.getScript() ? node.getScript() : "";
   if (text.size() >= 2)
@@ -449,7 +451,6 @@ void QorKalLoader::visitExecute(const QorKalExecuteNode& node) {
     text.clear();
   const QorKalLocationI& scriptLocation = GetLocation(getEnv(), node.getScriptLoc());
   const QorKalLocationI& nodeLocation = getLocation(node);
-  QorKalLoaderScriptingI* scripting = getScripting();
   if (node.isMain()) {
     if (scripting) scripting->setMainThunk(text.c_str(), scriptLocation, nodeLocation);
     resetCurrentValue();

@@ -657,3 +657,11 @@ TEST(LoaderModel, ArraysOfVariablesAndForallConstraintsOverStringSets) {
   ASSERT_NE(m.loader().getObjective(), nullptr);
   EXPECT_EQ(m.model().getSize(), 3);
 }
+
+TEST(LoaderTasks, ScriptBlocksWithoutAScriptEngineWarn) {
+  LoadedModel m("int n = 1;\nexecute { n; }\n");
+  m.settings().setWithJavaScript(1);  // on, but the loader has no scripting
+  ASSERT_TRUE(m.load());
+  EXPECT_EQ(m.handler().count("warning"), 1) << m.handler().all();
+  EXPECT_EQ(m.loader().getPreProcessingTasks().size(), 0u);
+}
