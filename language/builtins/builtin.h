@@ -55,6 +55,12 @@ public:
 
   const QorKalType* invokedType(const QorKalTypeList& argumentTypes) const override;
   bool isArithmetic() const override { return arithmetic; }
+  // Registrations whose family is not built here go to the interim hook when
+  // one is installed, else raise an internal error naming the class.
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  using InterimInvoke = QorKalValue (*)(const QorKalFunction& function, const QorKalKorvelFactory& factory,
+                                        const QorKalValueList& values);
+  static InterimInvoke _interimInvoke;
   Rule getRule() const { return rule; }
   const QorKalType* getDExprReturnType() const { return dexprType; }
 
@@ -67,3 +73,9 @@ private:
   const QorKalType* dexprType;
   long ruleArg;
 };
+
+// The function object of one registration: the family class named by
+// className when the library builds it, else a plain built-in.
+QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                                         QorKalBuiltinFunction::Rule rule, bool arithmetic,
+                                         const QorKalType* dexprType, long ruleArg);

@@ -211,8 +211,7 @@ struct Registrar {
            const char* className, Rule rule = Rule::DECLARED, bool arith = false,
            const QorKalType* dexpr = nullptr, long ruleArg = 0, long variadic = 0) {
     QorKalSignature signature(env, QorKalTypeList(types), variadic);
-    table.add(new QorKalBuiltinFunction(QorKalFunctionId(name, signature), result, className, rule, arith, dexpr,
-                                        ruleArg));
+    table.add(QorKalMakeBuiltin(QorKalFunctionId(name, signature), result, className, rule, arith, dexpr, ruleArg));
   }
   void var(const char* name, std::initializer_list<const QorKalType*> types, const QorKalType& result,
            const char* className, Rule rule = Rule::DECLARED) {
@@ -221,7 +220,7 @@ struct Registrar {
   void op(const QorKalOperator& o, std::initializer_list<const QorKalType*> types, const QorKalType& result,
           const char* className) {
     QorKalSignature signature(env, QorKalTypeList(types));
-    table.add(new QorKalBuiltinFunction(o.getFunctionId(signature), result, className));
+    table.add(QorKalMakeBuiltin(o.getFunctionId(signature), result, className, Rule::DECLARED, false, nullptr, 0));
   }
 };
 

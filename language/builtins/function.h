@@ -10,10 +10,15 @@
 
 #include "language/types/operator.h"
 #include "language/types/type.h"
+#include "language/types/value.h"
 
 class QorEnvI;
 class QorKalFunctionContext;
 class QorKalTransitionSetType;
+class QorKalKorvelFactory;
+
+// The argument values of a call, in call order.
+using QorKalValueList = std::vector<QorKalValue>;
 
 class QorKalSignature {
 public:
@@ -76,6 +81,8 @@ public:
   // The type of a call with these argument types; ERROR_TYPE refuses it.
   virtual const QorKalType* invokedType(const QorKalTypeList& argumentTypes) const { return resultType; }
   virtual bool isArithmetic() const { return false; }
+  // Folds the arguments into a value or builds the modelling object of the call.
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const = 0;
 
   QorEnvI* getEnv() const { return env; }
   const QorKalFunctionId& getId() const { return id; }

@@ -1,0 +1,277 @@
+// Generic invokes of the built-in families and their leaf operations.
+#include "language/builtins/families.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "language/builtins/factory_ops.h"
+#include "language/messages/exceptions.h"
+#include "language/tuples/aggregate.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/expr/generator.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/operators.h"
+
+using Factory = QorKalKorvelFactory;
+
+QorKalBuiltinFunction::InterimInvoke QorKalBuiltinFunction::_interimInvoke = nullptr;
+
+QorKalValue QorKalBuiltinFunction::invoke(const Factory& factory, const QorKalValueList& values) const {
+  if (_interimInvoke) return _interimInvoke(*this, factory, values);
+  throw QorKalInternal("NOT YET", getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
+}
+
+const QorKalFactoryOps& QorKalFactoryOps::Get() {
+  if (!_installed) throw QorKalInternal("no object factory operations installed", __FILE__, __LINE__);
+  return *_installed;
+}
+
+namespace {
+
+const QorKalValue& arg(const QorKalValueList& values, size_t i) {
+  if (i >= values.size()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return values[i];
+}
+
+QorIntExprI* toInt(const Factory& f, const QorKalValue& v) {
+  QorIntExprI* e = QorKalFactoryOps::Get().getLiteralInt(f, v);
+  if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return e;
+}
+QorNumExprI* toNum(const Factory& f, const QorKalValue& v) {
+  QorNumExprI* e = QorKalFactoryOps::Get().getLiteralNum(f, v);
+  if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return e;
+}
+QorConstraintI* toCt(const Factory& f, const QorKalValue& v) {
+  QorConstraintI* c = QorKalFactoryOps::Get().getLiteralConstraint(f, v);
+  if (!c) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return c;
+}
+
+const QorKalGeneratorList* generatorsOf(const QorKalValue& v) {
+  if (v.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* generators = static_cast<const QorKalGeneratorList*>(v.getPointer());
+  if (!generators || generators->empty()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return generators;
+}
+
+QorComprehensionI* comprehension(const Factory& f, const QorKalGeneratorList* generators) {
+  return QorComprehensionI::Make(QorKalFactoryOps::Get().getModelEnv(f), (long)generators->size(), generators->data());
+}
+
+QorIntExprI* asInt(QorNumExprI* e) {
+  if (!e || !e->isType(QorIntExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return static_cast<QorIntExprI*>(e);
+}
+
+QorKalValue object(QorExtractableI* x) { return QorKalValue::Pointer(x); }
+QorKalValue recorded(const Factory& f, const QorConstraint& c) {
+  return object(QorKalFactoryOps::Get().recordConstraint(f, c.getImpl()));
+}
+
+}  // namespace
+
+// ---- generic invokes of the families
+
+QorKalValue AbstractBinaryIntFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorIntExprI* a = toInt(f, arg(values, 0));
+  QorIntExprI* b = toInt(f, arg(values, 1));
+  return invoke(f, a, b);
+}
+
+QorKalValue AbstractBinaryNumFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorNumExprI* a = toNum(f, arg(values, 0));
+  QorNumExprI* b = toNum(f, arg(values, 1));
+  return invoke(f, a, b);
+}
+
+QorKalValue AbstractNaryIntFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  std::vector<QorIntExprI*> args;
+  args.reserve(values.size());
+  for (const QorKalValue& v : values) args.push_back(toInt(f, v));
+  if (args.empty()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return invoke(f, args);
+}
+
+QorKalValue AbstractNaryNumFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  std::vector<QorNumExprI*> args;
+  args.reserve(values.size());
+  for (const QorKalValue& v : values) args.push_back(toNum(f, v));
+  if (args.empty()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return invoke(f, args);
+}
+
+QorKalValue AbstractBinaryConstraintFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorConstraintI* a = toCt(f, arg(values, 0));
+  QorConstraintI* b = toCt(f, arg(values, 1));
+  return invoke(f, a, b);
+}
+
+QorKalValue AbstractUnaryConstraintFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  return invoke(f, toCt(f, arg(values, 0)));
+}
+
+QorKalValue AbstractAggregateFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalGeneratorList* generators = generatorsOf(arg(values, 0));
+  const QorKalValue& body = arg(values, 1);
+  bool asNumber = body.getTag() == QorKalValue::DOUBLE || body.getTag() == QorKalValue::POINTER;
+  return invoke(f, generators, asNumber ? toNum(f, body) : toInt(f, body));
+}
+
+QorKalValue AbstractAggregateBoolFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalGeneratorList* generators = generatorsOf(arg(values, 0));
+  return invoke(f, generators, toCt(f, arg(values, 1)));
+}
+
+// ---- arithmetic and comparisons
+
+#define KAL_OPS QorKalFactoryOps::Get()
+
+QorKalValue PlusInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.plus(f, a, b)); }
+QorKalValue MinusInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.minus(f, a, b)); }
+QorKalValue MultInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.mult(f, a, b)); }
+QorKalValue DivInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.div(f, a, b)); }
+QorKalValue ModInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.mod(f, a, b)); }
+QorKalValue EqInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.eq(f, a, b)); }
+QorKalValue LtInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.lt(f, a, b)); }
+QorKalValue GtInt::invoke(const Factory& f, QorIntExprI* a, QorIntExprI* b) const { return object(KAL_OPS.gt(f, a, b)); }
+
+QorKalValue PlusNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.plus(f, a, b)); }
+QorKalValue MinusNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.minus(f, a, b)); }
+QorKalValue MultNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.mult(f, a, b)); }
+QorKalValue DivNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.div(f, a, b)); }
+QorKalValue EqNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.eq(f, a, b)); }
+QorKalValue LeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.le(f, a, b)); }
+QorKalValue GeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.ge(f, a, b)); }
+QorKalValue LtNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.lt(f, a, b)); }
+QorKalValue GtNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.gt(f, a, b)); }
+// a != b: the negation of the equality, recorded.
+QorKalValue NeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const {
+  return recorded(f, QorNot(QorConstraint(KAL_OPS.eq(f, a, b))));
+}
+
+QorKalValue MinlInt::invoke(const Factory& f, const std::vector<QorIntExprI*>& args) const {
+  QorIntExprArg acc(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) acc = QorMin(acc, QorIntExprArg(args[i]));
+  return object(acc.getImpl());
+}
+QorKalValue MaxlInt::invoke(const Factory& f, const std::vector<QorIntExprI*>& args) const {
+  QorIntExprArg acc(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) acc = QorMax(acc, QorIntExprArg(args[i]));
+  return object(acc.getImpl());
+}
+QorKalValue MinlNum::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
+  QorNumExprArg acc(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) acc = QorMin(acc, QorNumExprArg(args[i]));
+  return object(acc.getImpl());
+}
+QorKalValue MaxlNum::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
+  QorNumExprArg acc(args[0]);
+  for (size_t i = 1; i < args.size(); ++i) acc = QorMax(acc, QorNumExprArg(args[i]));
+  return object(acc.getImpl());
+}
+QorKalValue StaticLexNumListMC::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
+  return object(KAL_OPS.staticLex(f, args));
+}
+
+// ---- logic
+
+QorKalValue AndCt::invoke(const Factory& f, QorConstraintI* a, QorConstraintI* b) const { return object(KAL_OPS.andCt(f, a, b)); }
+QorKalValue ImplyCt::invoke(const Factory& f, QorConstraintI* a, QorConstraintI* b) const { return object(KAL_OPS.implyCt(f, a, b)); }
+QorKalValue OrCt::invoke(const Factory& f, QorConstraintI* a, QorConstraintI* b) const {
+  return recorded(f, QorConstraint(a) || QorConstraint(b));
+}
+QorKalValue NotCt::invoke(const Factory& f, QorConstraintI* a) const { return recorded(f, QorNot(QorConstraint(a))); }
+
+QorKalValue BooleanBlock::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorConstraintI* acc = toCt(f, arg(values, 0));
+  for (size_t i = 1; i < values.size(); ++i) acc = KAL_OPS.andCt(f, acc, toCt(f, values[i]));
+  return object(acc);
+}
+
+// ---- aggregates
+
+#define KAL_INT_AGGREGATE(Name, Agg)                                                                   \
+  QorKalValue Name::invoke(const Factory& f, const QorKalGeneratorList* g, QorNumExprI* body) const { \
+    return object(Agg(comprehension(f, g), QorIntExprArg(asInt(body))).getImpl());                    \
+  }
+#define KAL_NUM_AGGREGATE(Name, Agg)                                                                   \
+  QorKalValue Name::invoke(const Factory& f, const QorKalGeneratorList* g, QorNumExprI* body) const { \
+    return object(Agg(comprehension(f, g), QorNumExprArg(body)).getImpl());                           \
+  }
+KAL_INT_AGGREGATE(SumInt, QorAggregatedSum)
+KAL_INT_AGGREGATE(ProdInt, QorAggregatedProd)
+KAL_INT_AGGREGATE(MinInt, QorAggregatedMin)
+KAL_INT_AGGREGATE(MaxInt, QorAggregatedMax)
+KAL_NUM_AGGREGATE(SumNum, QorAggregatedSum)
+KAL_NUM_AGGREGATE(ProdNum, QorAggregatedProd)
+KAL_NUM_AGGREGATE(MinNum, QorAggregatedMin)
+KAL_NUM_AGGREGATE(MaxNum, QorAggregatedMax)
+#undef KAL_INT_AGGREGATE
+#undef KAL_NUM_AGGREGATE
+
+QorKalValue AggAndCt::invoke(const Factory& f, const QorKalGeneratorList* g, QorConstraintI* body) const {
+  return recorded(f, QorAggregatedAnd(comprehension(f, g), QorConstraint(body)));
+}
+QorKalValue AggOrCt::invoke(const Factory& f, const QorKalGeneratorList* g, QorConstraintI* body) const {
+  return recorded(f, QorAggregatedOr(comprehension(f, g), QorConstraint(body)));
+}
+
+QorKalValue ForAll::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalGeneratorList* generators = generatorsOf(arg(values, 0));
+  QorConstraintI* body = toCt(f, arg(values, 1));
+  return recorded(f, QorForAll(comprehension(f, generators), QorConstraint(body)));
+}
+// A forall body is never a number.
+QorKalValue ForAll::invoke(const Factory&, const QorKalGeneratorList*, QorNumExprI*) const {
+  throw QorKalAssertFailed(__FILE__, __LINE__);
+}
+
+#undef KAL_OPS
+
+// ---- registration
+
+namespace {
+
+using Rule = QorKalBuiltinFunction::Rule;
+using Maker = QorKalBuiltinFunction* (*)(const QorKalFunctionId&, const QorKalType&, const char*, Rule, bool,
+                                          const QorKalType*, long);
+
+template <class T>
+QorKalBuiltinFunction* make(const QorKalFunctionId& id, const QorKalType& result, const char* className, Rule rule,
+                            bool arithmetic, const QorKalType* dexpr, long ruleArg) {
+  return new T(id, result, className, rule, arithmetic, dexpr, ruleArg);
+}
+
+const std::unordered_map<std::string_view, Maker>& makers() {
+  static const std::unordered_map<std::string_view, Maker> table = {
+      {"PlusInt", make<PlusInt>},   {"MinusInt", make<MinusInt>}, {"MultInt", make<MultInt>},
+      {"DivInt", make<DivInt>},     {"ModInt", make<ModInt>},     {"EqInt", make<EqInt>},
+      {"LtInt", make<LtInt>},       {"GtInt", make<GtInt>},       {"PlusNum", make<PlusNum>},
+      {"MinusNum", make<MinusNum>}, {"MultNum", make<MultNum>},   {"DivNum", make<DivNum>},
+      {"EqNum", make<EqNum>},       {"NeNum", make<NeNum>},       {"LeNum", make<LeNum>},
+      {"GeNum", make<GeNum>},       {"LtNum", make<LtNum>},       {"GtNum", make<GtNum>},
+      {"MinlInt", make<MinlInt>},   {"MaxlInt", make<MaxlInt>},   {"MinlNum", make<MinlNum>},
+      {"MaxlNum", make<MaxlNum>},   {"StaticLexNumListMC", make<StaticLexNumListMC>},
+      {"AndCt", make<AndCt>},       {"OrCt", make<OrCt>},         {"ImplyCt", make<ImplyCt>},
+      {"NotCt", make<NotCt>},       {"SumInt", make<SumInt>},     {"SumNum", make<SumNum>},
+      {"ProdInt", make<ProdInt>},   {"ProdNum", make<ProdNum>},   {"MinInt", make<MinInt>},
+      {"MinNum", make<MinNum>},     {"MaxInt", make<MaxInt>},     {"MaxNum", make<MaxNum>},
+      {"AggAndCt", make<AggAndCt>}, {"AggOrCt", make<AggOrCt>},   {"ForAll", make<ForAll>},
+      {"BooleanBlock", make<BooleanBlock>},
+  };
+  return table;
+}
+
+}  // namespace
+
+QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                                         Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
+  if (className) {
+    auto found = makers().find(className);
+    if (found != makers().end()) return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);
+  }
+  return new QorKalBuiltinFunction(id, result, className, rule, arithmetic, dexprType, ruleArg);
+}
