@@ -108,7 +108,8 @@ QorKalInitializer* QorKalLoader::newInitializer(const QorKalLocalVarNode& declar
   if (!init) throw QorKalAssertFailed(__FILE__, __LINE__);
   const QorKalLocationI& location = getLocation(*init);
   const char* name = NameOf(declaration);
-  if (type.isInt() || type.isFloat() || type.isRange()) return new SimpleInitializer(*this, type, location, *init, name);
+  if (type.isInt() || type.isBoolean() || type.isFloat() || type.isRange())
+    return new SimpleInitializer(*this, type, location, *init, name);
   if (type.isString()) return new SimpleInitializer(*this, type, location, *init, nullptr);
   if (type.isSet()) {
     auto* simple = new SimpleInitializer(*this, type, location, *init, name);
@@ -164,7 +165,7 @@ QorKalInitializer* QorKalLoader::newZeroInitializer(const QorKalLocalVarNode& de
   const QorKalType& type = TypeOf(declaration);
   const QorKalLocationI& location = getLocation(declaration);
   const char* name = NameOf(declaration);
-  if (type.isInt() || type.isFloat() || type.isRange() || type.isString())
+  if (type.isInt() || type.isBoolean() || type.isFloat() || type.isRange() || type.isString())
     return new ZeroInitializer(*this, type, location);
   if (type.isArray()) {
     const QorKalType& item = TargetItem(type);
