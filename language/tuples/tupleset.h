@@ -249,6 +249,8 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   void setReferences(QorIntArray columns, QorAnyArray collections);
   void checkReferences() const;
   void initReferencedColumns();
+  // Place, in the reference-keyed layout, of the cell a path of own column indexes names.
+  long getReferenceKeyedInternalId(const QorIntArray& path) const;
   // Absolute positions of the reference-keyed layout.
   QorIntFixedArrayI* getReferenceKeyIndexes() const;
   // Per absolute position, the own column of the reference covering it, or -1.

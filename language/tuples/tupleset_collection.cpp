@@ -529,6 +529,16 @@ bool QorTupleCollectionI::areEquivalents(long a, long b) const {
 
 long QorTupleCollectionI::getAbsoluteIndex(QorTupleCellArray cells, long i) const {
   if (cells.getSize() == getFlatColumnNumber()) return i;
+  if (_referenceMarker) {
+    long sum = 0;
+    for (long c = 0; c < i; ++c) {
+      QorDataCollectionI* col = getColumn(c);
+      if (isRef(col)) sum += asRef(col)->getWidth();
+      else if (isNested(col)) sum += static_cast<QorTupleCollectionI*>(col)->getFlatColumnNumber();
+      else sum += 1;
+    }
+    return sum;
+  }
   QorIntArray keys = _schema->getOrMakeTotalKeyIndexes();
   QorTupleCheckPosition(i, keys.getSize());
   return keys[i];
@@ -778,6 +788,35 @@ void QorTupleCollectionI::initReferencedColumns() {
       pos += 1;
     }
   }
+}
+
+long QorTupleCollectionI::getReferenceKeyedInternalId(const QorIntArray& path) const {
+  if (!_referenceMarker) return getInternalId(path);
+  if (!_schema->hasNestedTuple()) return path[0];
+  auto width = [](const QorTupleCollectionI* coll, long c, bool keysOnly) -> long {
+    QorDataCollectionI* col = coll->getColumn(c);
+    if (isNested(col)) return static_cast<QorTupleCollectionI*>(col)->getSchema()->getTotalColumnNumber();
+    if (isRef(col)) return asRef(col)->getReferencedSet()->getSchema()->getOrMakeTotalKeyIndexes().getSize();
+    if (keysOnly && coll->getSchema()->getKeyPropertyFlag() && !coll->getSchema()->hasKeyProperty(c)) return 0;
+    return 1;
+  };
+  long sum = 0;
+  const QorTupleCollectionI* cur = this;
+  long n = path.getSize();
+  for (long step = 0; step < n; ++step) {
+    long c = path[step];
+    bool last = step == n - 1;
+    for (long i = 0; i < c; ++i) sum += width(cur, i, last && step > 0);
+    if (last) break;
+    QorDataCollectionI* col = cur->getColumn(c);
+    if (isNested(col))
+      cur = static_cast<QorTupleCollectionI*>(col);
+    else if (isRef(col))
+      cur = asRef(col)->getReferencedSet();
+    else
+      throw QorWrongUsage("bad column type");
+  }
+  return sum;
 }
 
 QorIntFixedArrayI* QorTupleCollectionI::getReferenceKeyIndexes() const {

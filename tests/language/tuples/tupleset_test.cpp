@@ -669,6 +669,11 @@ TEST_F(TupleReferenceTest, PositionMapsOfAScalarBeforeAReference) {
   EXPECT_EQ(ss->getRealIndex(2, 0), 0);
   EXPECT_EQ(ss->getRealIndex(2, 5), -1);  // beyond the reference column's rows
   EXPECT_EQ(ss->getRealIndex(0, 5), 5);
+  // Reference-keyed places: the scalar, then the referenced key k, then u and v outside the layout.
+  EXPECT_EQ(ss->getReferenceKeyedInternalId(ints({0})), 0);
+  EXPECT_EQ(ss->getReferenceKeyedInternalId(ints({1, 0})), 1);
+  EXPECT_EQ(ss->getReferenceKeyedInternalId(ints({1, 2})), 2);
+  EXPECT_EQ(ss->getAbsoluteIndex(cells({0L, 0L}), 1), 1);
   // A non-empty tuple set cannot take references.
   QorTupleSetI* full = set(s);
   full->commit(cells({1L, 7L, 0.5, static_cast<const void*>(sym("q"))}));
