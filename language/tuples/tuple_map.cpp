@@ -328,11 +328,6 @@ void QorTupleMapI::set(QorKalObject key, QorTupleBuffer buffer) { setAtAbsoluteI
 void QorTupleMapI::get(QorKalObject key, QorTuple tuple) const { getAtAbsoluteIndex(rowOfKey(key), tuple); }
 void QorTupleMapI::get(QorKalObject key, QorTupleBuffer buffer) const { getAtAbsoluteIndex(rowOfKey(key), buffer); }
 
-// TEMPORARY: the tuple sub-map expressions wait for the tuple expression base.
-QorKalObject QorTupleMapI::getSubMapExpr(QorMapIndexArray) const {
-  throw QorWrongUsage("QorTupleMapI::getSubMapExpr: partially indexed tuple arrays are not supported yet");
-}
-
 void QorTupleMapI::display(std::ostream& os) const {
   os << "QorTupleMapI\n";
   _items->display(os);
@@ -392,7 +387,3 @@ QorDiscreteDataCollectionArray QorTupleMap::makeMapIndexer() const {
   return result;
 }
 
-QorTupleSubMapExpr QorTupleMap::make(QorMapExtractIndexI*) const {
-  if (!_impl) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorTupleMap::getEnv");
-  throw QorWrongUsage("QorTupleMap::make: partially indexed tuple arrays are not supported yet");
-}

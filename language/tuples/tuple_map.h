@@ -8,6 +8,7 @@
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
 #include "modelling/objects/extractable.h"
+#include "language/tuples/tuple_expr.h"
 
 class QorTupleCollectionI;
 class QorTupleSchemaI;
@@ -19,12 +20,7 @@ class QorTupleBuffer;
 class QorTupleCellArray;
 class QorMapExtractIndexI;
 
-// TEMPORARY: handle of a partially indexed tuple array, until the tuple
-// expression handles exist.
-class QorTupleSubMapExpr : public QorExtractable {
- public:
-  QorTupleSubMapExpr(QorExtractableI* impl = nullptr) : QorExtractable(impl) {}
-};
+class QorTupleSubMapExpr;
 
 // Tests that an index set accepts a kind of index value.
 bool IsIndexerIntCompatible(const QorDiscreteDataCollectionI* indexer);
@@ -147,3 +143,80 @@ class QorTupleMap {
  private:
   QorTupleMapI* _impl;
 };
+
+// ---- partially indexed tuple arrays -------------------------------------------------------------
+
+class QorIntSubMapExprI;
+class QorIntSubMapRootI;
+class QorTupleSubMapSubI;
+class QorIntExprArg;
+class QorNumExprArg;
+class QorSymbolExprArg;
+
+// m[i1][i2]... with some subscripts still expressions: mirrors an integer
+// sub-map over the index map whose value is the row of the designated item.
+class QorTupleSubMapExprI : public QorTupleExprI {
+  QOR_RTTI_DECL(QorTupleSubMapExprI, QorTupleExprI)
+  QOR_CP_HOOKS_DECL(QorTupleSubMapExprI)
+ public:
+  // Holds one use of intSubMap.
+  QorTupleSubMapExprI(QorEnvI* env, QorIntSubMapExprI* intSubMap);
+  ~QorTupleSubMapExprI() override;
+  void visitSubExtractables(QorExtractableVisitor* v) override;
+  QorTupleSubMapSubI* makeSubMap(QorMapExtractIndexI* index);
+  QorExtractableI* getIndex() const;
+  QorDiscreteDataCollectionI* getIndexer() const;
+  QorIntSubMapExprI* getIntSubMap() const { return _intSubMap; }
+  QorTupleMapI* getTupleMap() const { return _map; }
+
+ protected:
+  QorIntSubMapExprI* _intSubMap;
+  QorTupleMapI* _map = nullptr;
+};
+
+class QorTupleSubMapRootI : public QorTupleSubMapExprI {
+  QOR_RTTI_DECL(QorTupleSubMapRootI, QorTupleSubMapExprI)
+  QOR_CP_HOOKS_DECL(QorTupleSubMapRootI)
+ public:
+  QorTupleSubMapRootI(QorEnvI* env, QorIntSubMapRootI* intRoot, QorTupleMapI* map);
+  QorTupleSubMapRootI(QorEnvI* env, QorMapExtractIndexI* index, QorTupleMapI* map);
+  ~QorTupleSubMapRootI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void display(std::ostream& os) const override;
+};
+
+class QorTupleSubMapSubI : public QorTupleSubMapExprI {
+  QOR_RTTI_DECL(QorTupleSubMapSubI, QorTupleSubMapExprI)
+  QOR_CP_HOOKS_DECL(QorTupleSubMapSubI)
+ public:
+  // Holds one use of parent.
+  QorTupleSubMapSubI(QorEnvI* env, QorIntSubMapExprI* intSubMap, QorTupleSubMapExprI* parent);
+  QorTupleSubMapSubI(QorEnvI* env, QorMapExtractIndexI* index, QorTupleSubMapExprI* parent, long depth);
+  ~QorTupleSubMapSubI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void display(std::ostream& os) const override;
+  void visitSubExtractables(QorExtractableVisitor* v) override;
+  QorTupleSubMapExprI* getParent() const { return _parent; }
+
+ private:
+  QorTupleSubMapExprI* _parent;
+};
+
+class QorTupleSubMapExpr : public QorTupleExprArg {
+ public:
+  QorTupleSubMapExpr(QorTupleSubMapExprI* impl = nullptr) : QorTupleExprArg(impl) {}
+  QorTupleSubMapExprI* getImpl() const { return static_cast<QorTupleSubMapExprI*>(_impl); }
+  QorTupleSubMapExpr subscriptOp(QorIntExprArg e) const;
+  QorTupleSubMapExpr subscriptOp(QorNumExprArg e) const;
+  QorTupleSubMapExpr subscriptOp(QorTupleExprArg e) const;
+  // Symbol-valued subscripts (any object-valued expression).
+  QorTupleSubMapExpr subscriptOp(QorAnyExprI* e) const;
+};
+
+// Position of a subscript node in dimension dim of a tuple map: constant
+// integer and float nodes go through the map's own lookup (with its type and
+// bound checks); pointer nodes ask the indexer and answer -1 when absent.
+long QorTupleMapSubscriptPosition(const QorMapExtractIndexI* index, const QorAbstractTupleMapI* map, long dim);
+// The same for expression subscripts, evaluated under alg.
+long QorTupleMapEvalSubscriptPosition(const QorMapExtractIndexI* index, QorAlgorithm alg, QorAbstractTupleMapI* map,
+                                      long dim);

@@ -12,7 +12,11 @@
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/range.h"
 #include "modelling/env/env.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
+#include "modelling/env/algorithm.h"
 #include "modelling/env/exceptions.h"
+#include "modelling/expr/num_var.h"
 
 namespace {
 
@@ -221,6 +225,60 @@ TEST_F(TupleMapTest, OneDimensionalKeyAccessCopiesAndDisplay) {
   delete copy;
   m.end();
   indexers.end();
+}
+
+TEST_F(TupleMapTest, PartialIndexingBuildsSubMaps) {
+  QorTupleMap m = make2d();
+  QorTupleMapI* map = m.getImpl();
+  QorIntVar x(env, 1, 3);
+  QorMapIndexArray v(e(), 0);
+  v.add(QorKalObject(1L));
+  v.add(QorKalObject(x));
+  QorKalObject value = map->getAt(v);
+  EXPECT_EQ(value.getType() & QorObjectBase::Tuple, QorObjectBase::Tuple);
+  EXPECT_NE(value.getType(), QorObjectBase::Tuple);
+  auto* step = static_cast<QorTupleSubMapExprI*>(value.getPointer());
+  ASSERT_TRUE(step->isType(QorTupleSubMapSubI::GetTypeInfo()));
+  auto* root = static_cast<QorTupleSubMapSubI*>(step)->getParent();
+  ASSERT_TRUE(root->isType(QorTupleSubMapRootI::GetTypeInfo()));
+  EXPECT_EQ(step->getIndexer(), cols.getImpl());
+  EXPECT_EQ(root->getIndexer(), rows.getImpl());
+  EXPECT_EQ(step->getIntSubMap()->getLevel(), 2);
+  EXPECT_EQ(step->getSchema(), schema);
+
+  std::ostringstream os, index;
+  step->display(os);
+  step->getIndex()->display(index);
+  EXPECT_EQ(os.str(), "QorTupleSubMapRootI(...)[" + index.str() + "]");
+  EXPECT_THROW(step->extractToCP(QorAlgorithm()), QorAlgorithm::ExtractFailure);
+  EXPECT_THROW(step->unextractFromCP(QorAlgorithm(), nullptr), QorAlgorithm::RemoveFailure);
+
+  // A root used by a second step survives the end of the first.
+  root->incrExprUsed();
+  step->incrExprUsed();
+  step->end();
+  EXPECT_EQ(root->getExprUsed(), 1);
+  root->end();
+  v.end();
+  m.end();
+}
+
+TEST_F(TupleMapTest, SubscriptPositions) {
+  QorTupleMap m = make2d();
+  QorTupleMapI* map = m.getImpl();
+  auto* two = new (e()) QorMapIntIndexI(e(), 2);
+  auto* absent = new (e()) QorMapIntIndexI(e(), 7);
+  auto* pointer = new (e()) QorMapAnyIndexI(e(), e()->makeSymbol("s"));
+  EXPECT_EQ(QorTupleMapSubscriptPosition(two, map, 1), 1);
+  EXPECT_THROW(QorTupleMapSubscriptPosition(absent, map, 1), QorMapOutOfBoundException);
+  // Pointer subscripts ask the indexer itself (an integer range refuses pointers).
+  EXPECT_NE(thrownText([&] { QorTupleMapSubscriptPosition(pointer, map, 0); }), "<nothing thrown>");
+  QorIntVar x(env, 1, 3);
+  auto* expr = new (e()) QorMapIntExprIndexI(e(), x.getImpl());
+  EXPECT_EQ(thrownText([&] { QorTupleMapSubscriptPosition(expr, map, 0); }),
+            "Cannot getAbsoluteIndex of an extractable index.");
+  for (QorExtractableI* i : std::initializer_list<QorExtractableI*>{two, absent, pointer, expr}) e()->destroy(i, 0, 1);
+  m.end();
 }
 
 }  // namespace
