@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "modelling/env/env.h"
 #include "modelling/expr/operators.h"
@@ -224,6 +225,31 @@ TEST_F(ObjectiveTest, SingleCriterionEdits) {
   EXPECT_EQ(target.getImpl(), clone->getExpr()->getEnv());
   target.end();
   e.end();
+}
+
+// Records the children a visit hands over, singly or as an array.
+class ChildRecorder : public QorExtractableVisitor {
+ public:
+  void visitChildren(QorExtractableI*, QorExtractableI* child) override { children.push_back(child); }
+  void visitChildren(QorExtractableI*, QorExtractableArray array) override {
+    for (long k = 0; k < array.getSize(); ++k) children.push_back(array[k]);
+    ++arrays;
+  }
+  std::vector<QorExtractableI*> children;
+  int arrays = 0;
+};
+
+TEST_F(ObjectiveTest, VisitsCriteriaAsOneArray) {
+  QorObjective multi = QorMinimize(env, QorStaticLex(env, x, y));
+  ChildRecorder seen;
+  multi.getImpl()->visitSubExtractables(&seen);
+  EXPECT_EQ(1, seen.arrays);
+  EXPECT_EQ((std::vector<QorExtractableI*>{x.getImpl(), y.getImpl()}), seen.children);
+  QorObjective single(env, x + 1.0);
+  ChildRecorder one;
+  single.getImpl()->visitSubExtractables(&one);
+  EXPECT_EQ(0, one.arrays);
+  EXPECT_EQ((std::vector<QorExtractableI*>{single.getImpl()->getExpr()}), one.children);
 }
 
 }  // namespace
