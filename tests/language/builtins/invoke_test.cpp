@@ -1,0 +1,201 @@
+// Calling built-ins through their function objects: each family unpacks the
+// values through the factory's operations and calls the right one. The
+// factory is stood in for by a recorder whose objects are never touched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "language/builtins/builtin.h"
+#include "language/builtins/factory_ops.h"
+#include "language/builtins/families.h"
+#include "language/messages/exceptions.h"
+#include "modelling/env/env.h"
+
+namespace {
+
+using T = QorKalType;
+
+QorEnvI* testEnv() {
+  static QorEnvI* e = new QorEnvI();
+  return e;
+}
+
+template <class P>
+P* fake(uintptr_t n) {
+  return reinterpret_cast<P*>(0x10000 + n * 64);
+}
+
+// Logs every call; conversions answer null for texts.
+class RecordingOps : public QorKalFactoryOps {
+public:
+  mutable std::string log;
+
+  void note(const std::string& s) const { log += (log.empty() ? "" : " ") + s; }
+  static std::string text(const QorKalValue& v) {
+    if (v.getTag() == QorKalValue::LONG) return std::to_string(v.getLong());
+    if (v.getTag() == QorKalValue::DOUBLE) return std::to_string(v.getDouble()).substr(0, 3);
+    return "?";
+  }
+
+  QorEnvI* getModelEnv(const QorKalKorvelFactory&) const override { return testEnv(); }
+  QorIntExprI* getLiteralInt(const QorKalKorvelFactory&, const QorKalValue& v) const override {
+    if (v.getTag() == QorKalValue::STRING) return nullptr;
+    note("int(" + text(v) + ")");
+    return fake<QorIntExprI>(1);
+  }
+  QorNumExprI* getLiteralNum(const QorKalKorvelFactory&, const QorKalValue& v) const override {
+    if (v.getTag() == QorKalValue::STRING) return nullptr;
+    note("num(" + text(v) + ")");
+    return fake<QorNumExprI>(2);
+  }
+  QorConstraintI* getLiteralConstraint(const QorKalKorvelFactory&, const QorKalValue& v) const override {
+    if (v.getTag() == QorKalValue::STRING) return nullptr;
+    note("ct(" + text(v) + ")");
+    return fake<QorConstraintI>(3);
+  }
+  QorConstraintI* recordConstraint(const QorKalKorvelFactory&, QorConstraintI* c) const override {
+    note("record");
+    return c;
+  }
+#define KAL_FAKE(Result, op, A, n)                                                          \
+  Result* op(const QorKalKorvelFactory&, A*, A*) const override {                           \
+    note(std::string(#op) + (std::string(#A) == "QorIntExprI" ? "-int" : std::string(#A) == "QorNumExprI" ? "-num" : "")); \
+    return fake<Result>(n);                                                                 \
+  }
+  KAL_FAKE(QorIntExprI, plus, QorIntExprI, 10)
+  KAL_FAKE(QorIntExprI, minus, QorIntExprI, 11)
+  KAL_FAKE(QorIntExprI, mult, QorIntExprI, 12)
+  KAL_FAKE(QorIntExprI, div, QorIntExprI, 13)
+  KAL_FAKE(QorIntExprI, mod, QorIntExprI, 14)
+  KAL_FAKE(QorNumExprI, plus, QorNumExprI, 20)
+  KAL_FAKE(QorNumExprI, minus, QorNumExprI, 21)
+  KAL_FAKE(QorNumExprI, mult, QorNumExprI, 22)
+  KAL_FAKE(QorNumExprI, div, QorNumExprI, 23)
+  KAL_FAKE(QorConstraintI, eq, QorNumExprI, 30)
+  KAL_FAKE(QorConstraintI, le, QorNumExprI, 31)
+  KAL_FAKE(QorConstraintI, ge, QorNumExprI, 32)
+  KAL_FAKE(QorConstraintI, lt, QorNumExprI, 33)
+  KAL_FAKE(QorConstraintI, gt, QorNumExprI, 34)
+  KAL_FAKE(QorConstraintI, lt, QorIntExprI, 35)
+  KAL_FAKE(QorConstraintI, gt, QorIntExprI, 36)
+  KAL_FAKE(QorConstraintI, andCt, QorConstraintI, 40)
+  KAL_FAKE(QorConstraintI, implyCt, QorConstraintI, 41)
+#undef KAL_FAKE
+  QorExtractableI* staticLex(const QorKalKorvelFactory&, const std::vector<QorNumExprI*>& c) const override {
+    note("staticLex(" + std::to_string(c.size()) + ")");
+    return fake<QorExtractableI>(50);
+  }
+};
+
+// Never dereferenced: every operation goes to the recorder.
+const QorKalKorvelFactory& noFactory() { return *fake<const QorKalKorvelFactory>(99); }
+
+class BuiltinInvoke : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedOps = QorKalFactoryOps::GetInstalled();
+    savedInterim = QorKalBuiltinFunction::_interimInvoke;
+    QorKalFactoryOps::Install(&ops);
+    QorKalBuiltinFunction::_interimInvoke = nullptr;
+  }
+  void TearDown() override {
+    QorKalFactoryOps::Install(savedOps);
+    QorKalBuiltinFunction::_interimInvoke = savedInterim;
+  }
+  const QorKalFunction* find(const char* name, QorKalTypeList types) {
+    return QorKalFunctionTable::GetInstance(testEnv())->find(QorKalFunctionId(name, QorKalSignature(testEnv(), types)));
+  }
+
+  RecordingOps ops;
+  const QorKalFactoryOps* savedOps = nullptr;
+  QorKalBuiltinFunction::InterimInvoke savedInterim = nullptr;
+};
+
+TEST_F(BuiltinInvoke, OperatorsUnpackTheirValuesAndCallTheFactoryOperation) {
+  const T* I = &T::INT;
+  const T* F = &T::FLOAT;
+  const T* B = &T::BOOLEAN;
+  struct Case {
+    const char* name;
+    QorKalTypeList types;
+    QorKalValueList values;
+    const char* log;
+    uintptr_t result;
+  };
+  const Case cases[] = {
+      {"operator+", {I, I}, {QorKalValue::Long(2), QorKalValue::Long(3)}, "int(2) int(3) plus-int", 10},
+      {"operator-", {I, I}, {QorKalValue::Long(2), QorKalValue::Double(3.5)}, "int(2) int(3.5) minus-int", 11},
+      {"operatorMOD", {I, I}, {QorKalValue::Long(7), QorKalValue::Long(2)}, "int(7) int(2) mod-int", 14},
+      {"operator%", {I, I}, {QorKalValue::Long(7), QorKalValue::Long(2)}, "int(7) int(2) mod-int", 14},
+      {"operator/", {F, F}, {QorKalValue::Double(1.5), QorKalValue::Long(2)}, "num(1.5) num(2) div-num", 23},
+      {"operator*", {F, I}, {QorKalValue::Double(1.5), QorKalValue::Long(2)}, "num(1.5) num(2) mult-num", 22},
+      // Integer equality goes through the float comparison; <= exists for floats only.
+      {"operator==", {I, I}, {QorKalValue::Long(1), QorKalValue::Long(2)}, "int(1) int(2) eq-num", 30},
+      {"operator<=", {I, I}, {QorKalValue::Long(1), QorKalValue::Long(2)}, "num(1) num(2) le-num", 31},
+      {"operator<", {I, I}, {QorKalValue::Long(1), QorKalValue::Long(2)}, "int(1) int(2) lt-int", 35},
+      {"operator>", {F, F}, {QorKalValue::Long(1), QorKalValue::Long(2)}, "num(1) num(2) gt-num", 34},
+      {"operator&&", {B, B}, {QorKalValue::Long(1), QorKalValue::Long(0)}, "ct(1) ct(0) andCt", 40},
+      {"operator=>", {B, B}, {QorKalValue::Long(1), QorKalValue::Long(0)}, "ct(1) ct(0) implyCt", 41},
+      // Three booleans match only the variadic block, which chains the conjunctions.
+      {"operator&&", {B, B, B},
+       {QorKalValue::Long(1), QorKalValue::Long(0), QorKalValue::Long(1)},
+       "ct(1) ct(0) andCt ct(1) andCt", 40},
+      // Five criteria match only the list form.
+      {"staticLex", {F, F, F, F, F},
+       {QorKalValue::Long(1), QorKalValue::Long(2), QorKalValue::Long(3), QorKalValue::Long(4), QorKalValue::Long(5)},
+       "num(1) num(2) num(3) num(4) num(5) staticLex(5)", 50},
+  };
+  for (const Case& c : cases) {
+    ops.log.clear();
+    const QorKalFunction* f = find(c.name, c.types);
+    ASSERT_NE(f, nullptr) << c.name;
+    QorKalValue v = f->invoke(noFactory(), c.values);
+    EXPECT_EQ(ops.log, c.log) << c.name << " " << f->getClassName();
+    ASSERT_EQ(v.getTag(), QorKalValue::POINTER) << c.name;
+    EXPECT_EQ(v.getPointer(), (void*)(0x10000 + c.result * 64)) << c.name;
+  }
+}
+
+TEST_F(BuiltinInvoke, FamiliesAreTheRegisteredObjects) {
+  const T* I = &T::INT;
+  const T* F = &T::FLOAT;
+  EXPECT_NE(dynamic_cast<const PlusInt*>(find("operator+", {I, I})), nullptr);
+  EXPECT_NE(dynamic_cast<const PlusNum*>(find("operator+", {F, I})), nullptr);
+  EXPECT_NE(dynamic_cast<const NeNum*>(find("operator!=", {I, I})), nullptr);
+  EXPECT_NE(dynamic_cast<const AbstractAggregateFunction*>(find("operatorSUM", {I})), nullptr);
+  // Still typed by their registration rule.
+  EXPECT_EQ(find("operator+", {&T::DVAR_INT, I})->invokedType({&T::DVAR_INT, I}), &T::DEXPR_INT);
+}
+
+TEST_F(BuiltinInvoke, BadValuesAndMissingPiecesAreInternalErrors) {
+  const T* I = &T::INT;
+  const QorKalFunction* plus = find("operator+", {I, I});
+  ASSERT_NE(plus, nullptr);
+  // A text where an integer is expected.
+  EXPECT_THROW(plus->invoke(noFactory(), {QorKalValue::Long(1), QorKalValue::String("a")}), QorKalAssertFailed);
+  // Too few values.
+  EXPECT_THROW(plus->invoke(noFactory(), {QorKalValue::Long(1)}), QorKalAssertFailed);
+  // An aggregate without generators.
+  const QorKalFunction* sum = find("operatorSUM", {I});
+  ASSERT_NE(sum, nullptr);
+  EXPECT_THROW(sum->invoke(noFactory(), {QorKalValue::Long(1), QorKalValue::Long(2)}), QorKalAssertFailed);
+  // No factory operations installed.
+  QorKalFactoryOps::Install(nullptr);
+  EXPECT_THROW(plus->invoke(noFactory(), {QorKalValue::Long(1), QorKalValue::Long(2)}), QorKalInternal);
+}
+
+QorKalValue interim(const QorKalFunction& f, const QorKalKorvelFactory&, const QorKalValueList& values) {
+  return QorKalValue::Long((long)values.size() + 100);
+}
+
+TEST_F(BuiltinInvoke, OtherRegistrationsGoToTheInterimHook) {
+  const QorKalFunction* abs = find("abs", {&T::FLOAT});
+  ASSERT_NE(abs, nullptr);
+  EXPECT_THROW(abs->invoke(noFactory(), {QorKalValue::Double(-1.0)}), QorKalInternal);
+  QorKalBuiltinFunction::_interimInvoke = interim;
+  EXPECT_EQ(abs->invoke(noFactory(), {QorKalValue::Double(-1.0)}).getLong(), 101);
+}
+
+}  // namespace
