@@ -223,7 +223,10 @@ void QorTupleIterator::setCollection(const QorDiscreteDataCollectionI* c) {
 void QorTupleIterator::initCollection(QorTupleSetI* set) {
   _set = set;
   if (!set) return;
-  if (_request) _request->setCollection(set);
+  if (_request) {
+    if (!QorTupleCollectionIsSelectIndexEnabled(set)) QorTupleCollectionEnableSelectIndexes(set);
+    _request->setCollection(set);
+  }
   if (_tuple) {
     if (_tuple->getCollection() != set) _tuple->setCollection(set, 1);
     _tuple->setIndex(0);

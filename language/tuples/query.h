@@ -404,5 +404,15 @@ QorTupleCollectionChangeNotifierI* QorGetOrMakeChangeNotifier(QorTupleSetI* set)
 // Registers the set's own listener (once).
 void QorSetTupleSetListeners(QorTupleSetI* set);
 
-// Select indexes of the flat column at the path's absolute position.
+// Select indexes (value -> rows tables) of the columns of a collection.
+// The flat column at the path's absolute position:
 void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* collection, QorIntArray path);
+// Every column (enabled first), or top-level column i:
+void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* collection);
+void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* collection, long i);
+// Empties the tables (they stay enabled).
+void QorTupleCollectionClearSelectIndexes(QorTupleCollectionI* collection);
+// Makes an empty table on every column that has none.
+void QorTupleCollectionEnableSelectIndexes(QorTupleCollectionI* collection);
+// Whether the first column (descending into nested tuples) has a table.
+bool QorTupleCollectionIsSelectIndexEnabled(const QorTupleCollectionI* collection);

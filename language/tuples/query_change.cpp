@@ -296,3 +296,84 @@ void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* collection, QorI
   else if (column->isAnyDataColumn())
     static_cast<QorAnyDataColumnI*>(column)->createSelectIndexes();
 }
+
+// ---- select indexes of every column ---------------------------------------------------------------------
+
+namespace {
+
+template <class F>
+void forEachColumn(QorTupleCollectionI* c, const char* unknownText, F f) {
+  for (long i = 0; i < c->getColumnNumber(); ++i) {
+    QorDataCollectionI* column = c->getColumn(i);
+    if (!column) return;
+    int type = column->getDataType();
+    if (type == QorDataCollection::TupleCollection) {
+      forEachColumn(static_cast<QorTupleCollectionI*>(column), unknownText, f);
+    } else if (column->isIntDataColumn() || column->isNumDataColumn() || column->isAnyDataColumn()) {
+      f(column);
+    } else if (unknownText) {
+      throw QorWrongUsage(unknownText);
+    }
+  }
+}
+
+}  // namespace
+
+void QorTupleCollectionClearSelectIndexes(QorTupleCollectionI* c) {
+  forEachColumn(c, "QorTupleSetI::clearSelectIndexes : Unknown type for the column in the tupleset",
+                [](QorDataCollectionI* column) {
+                  if (column->isIntDataColumn())
+                    static_cast<QorIntDataColumnI*>(column)->clearSelectIndexes();
+                  else if (column->isNumDataColumn())
+                    static_cast<QorNumDataColumnI*>(column)->clearSelectIndexes();
+                  else
+                    static_cast<QorAnyDataColumnI*>(column)->clearSelectIndexes();
+                });
+}
+
+void QorTupleCollectionEnableSelectIndexes(QorTupleCollectionI* c) {
+  forEachColumn(c, "QorTupleCollectionI::enableSelectIndexesOnColumn : Unknown type for the column in the tupleset",
+                [](QorDataCollectionI* column) {
+                  if (column->isIntDataColumn()) {
+                    auto* ic = static_cast<QorIntDataColumnI*>(column);
+                    if (!ic->getSelectIndex()) ic->enableSelectIndex();
+                  } else if (column->isNumDataColumn()) {
+                    auto* nc = static_cast<QorNumDataColumnI*>(column);
+                    if (!nc->getSelectIndex()) nc->enableSelectIndex();
+                  } else {
+                    static_cast<QorAnyDataColumnI*>(column)->enableSelectIndexes();
+                  }
+                });
+}
+
+bool QorTupleCollectionIsSelectIndexEnabled(const QorTupleCollectionI* c) {
+  if (c->getColumnNumber() == 0) return true;
+  QorDataCollectionI* column = c->getColumn(0);
+  int type = column->getDataType();
+  if (type == QorDataCollection::TupleCollection)
+    return QorTupleCollectionIsSelectIndexEnabled(static_cast<QorTupleCollectionI*>(column));
+  if (column->isIntDataColumn()) return static_cast<QorIntDataColumnI*>(column)->getSelectIndex() != nullptr;
+  if (column->isNumDataColumn()) return static_cast<QorNumDataColumnI*>(column)->getSelectIndex() != nullptr;
+  if (column->isAnyDataColumn()) return static_cast<QorAnyDataColumnI*>(column)->getSelectIndex() != nullptr;
+  throw QorWrongUsage("QorTupleSetI::isSelectIndexEnabled : Unknown type for the column in the tupleset");
+}
+
+namespace {
+void fillColumn(QorDataCollectionI* column) {
+  if (column->isIntDataColumn())
+    static_cast<QorIntDataColumnI*>(column)->createSelectIndexes();
+  else if (column->isNumDataColumn())
+    static_cast<QorNumDataColumnI*>(column)->createSelectIndexes();
+  else if (column->isAnyDataColumn())
+    static_cast<QorAnyDataColumnI*>(column)->createSelectIndexes();
+  else if (column->getDataType() == QorDataCollection::TupleCollection)
+    QorTupleCollectionCreateSelectIndexes(static_cast<QorTupleCollectionI*>(column));
+}
+}  // namespace
+
+void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* c) {
+  QorTupleCollectionEnableSelectIndexes(c);
+  for (long i = 0; i < c->getColumnNumber(); ++i) fillColumn(c->getColumn(i));
+}
+
+void QorTupleCollectionCreateSelectIndexes(QorTupleCollectionI* c, long i) { fillColumn(c->getColumn(i)); }

@@ -408,4 +408,21 @@ TEST_F(QueryTest, RewrittenRowsMoveInTheKeyHash) {
   key.end();
 }
 
+TEST_F(QueryTest, SelectIndexControl) {
+  auto* fresh = new (e()) QorTupleSetI(e(), schema);
+  EXPECT_FALSE(QorTupleCollectionIsSelectIndexEnabled(fresh));
+  QorTupleCollectionEnableSelectIndexes(fresh);
+  EXPECT_TRUE(QorTupleCollectionIsSelectIndexEnabled(fresh));
+  QorTupleCollectionClearSelectIndexes(fresh);
+  EXPECT_TRUE(QorTupleCollectionIsSelectIndexEnabled(fresh));
+  delete fresh;
+
+  QorTupleCollectionCreateSelectIndexes(set);
+  auto* v = static_cast<QorIntDataColumnI*>(set->getColumn(1));
+  long owned = 0;
+  QorIntArray twos = v->find(2, owned);
+  EXPECT_EQ(rows(twos), (std::vector<long>{2, 5, 8, 11}));
+  if (owned) twos.end();
+}
+
 }  // namespace
