@@ -309,7 +309,7 @@ void QorKalTypeChecker::checkLocalVar(const QorKalLocalVarNode& node, const char
       usedDefinitions = std::make_unique<QorKalDefinitionList>();
       const QorKalElementDefinitionI* d = definition;
       if (d->getKind() == QorKalElementDefinitionType::ARRAY) d = d->asArray()->getItem();
-      expandedDefinition = const_cast<QorKalDecisionExprDefinitionI*>(dynamic_cast<const QorKalDecisionExprDefinitionI*>(d));
+      expandedDefinition = const_cast<QorKalDecisionExprDefinitionI*>(QorKalDefinitionCast<const QorKalDecisionExprDefinitionI>(d));
     }
     if (declared->isArray())
       FindSimpleRangeIndexers(*elementDefinitions, static_cast<QorKalArrayDefinitionI&>(*definition),
@@ -381,7 +381,7 @@ void QorKalTypeChecker::checkLocalVar(const QorKalLocalVarNode& node, const char
         const QorKalElementDefinitionI* d = definition;
         if (d->getKind() == QorKalElementDefinitionType::ARRAY) d = d->asArray()->getItem();
         if (auto* dexpr = const_cast<QorKalDecisionExprDefinitionI*>(
-                dynamic_cast<const QorKalDecisionExprDefinitionI*>(d)))
+                QorKalDefinitionCast<const QorKalDecisionExprDefinitionI>(d)))
           dexpr->setUsed(*usedDefinitions);
       }
       usedDefinitions.reset();
@@ -448,9 +448,9 @@ void QorKalTypeChecker::visitReference(const QorKalReferenceNode& n) {
       throw TypeError(M::CHECKER_REFERENCE_MISMATCH, componentName, GetTypeName(*componentType),
                       GetTypeName(*referencedItem));
     const char* stored = QorKalMakeSymbol(env, componentName);
-    if (auto* set = dynamic_cast<QorKalSetDefinitionI*>(referencingDefinition))
+    if (auto* set = QorKalDefinitionCast<QorKalSetDefinitionI>(referencingDefinition))
       set->addReference(stored, referenced);
-    else if (auto* array = dynamic_cast<QorKalArrayDefinitionI*>(referencingDefinition))
+    else if (auto* array = QorKalDefinitionCast<QorKalArrayDefinitionI>(referencingDefinition))
       array->addReference(stored, referenced);
     else
       throw QorKalInternal("unsupported referring element definition", __FILE__, __LINE__);
@@ -625,7 +625,7 @@ void QorKalTypeChecker::visitObjective(const QorKalObjectiveNode& n) {
     for (const auto& term : terms) {
       if (!term.second) continue;
       const QorKalElementDefinitionI* d = elementDefinitions->getElementDefinitionOrNull(term.second);
-      auto* dexpr = const_cast<QorKalDecisionExprDefinitionI*>(dynamic_cast<const QorKalDecisionExprDefinitionI*>(d));
+      auto* dexpr = const_cast<QorKalDecisionExprDefinitionI*>(QorKalDefinitionCast<const QorKalDecisionExprDefinitionI>(d));
       if (!dexpr) continue;
       if (dexpr->getSimpleGoalCount() < 1) {
         dexpr->setSimpleGoal(term.first, minimize);

@@ -41,7 +41,7 @@ void SimpleGoalFinder::visitLiteral(const QorKalLiteralExpression& e) { positive
 
 void SimpleGoalFinder::visitLocation(const QorKalLocationExpression& e) {
   const QorKalElementDefinitionI* d = table.getElementDefinitionOrNull(e.getId());
-  if (d && dynamic_cast<const QorKalDecisionExprDefinitionI*>(d)) positiveTerms.push_back({nullptr, e.getId()});
+  if (d && QorKalDefinitionCast<const QorKalDecisionExprDefinitionI>(d)) positiveTerms.push_back({nullptr, e.getId()});
 }
 
 void SimpleGoalFinder::visitUnary(const QorKalUnaryExpression& e) {

@@ -314,6 +314,16 @@ private:
   long index = 0;
 };
 
+// The definition as class T when it is one (by the own run-time types), else null.
+template <class T>
+T* QorKalDefinitionCast(QorKalElementDefinitionI* d) {
+  return d && d->isType(T::GetTypeInfo()) ? static_cast<T*>(d) : nullptr;
+}
+template <class T>
+const T* QorKalDefinitionCast(const QorKalElementDefinitionI* d) {
+  return d && d->isType(T::GetTypeInfo()) ? static_cast<const T*>(d) : nullptr;
+}
+
 class QorKalElementDefinitionTable {
 public:
   explicit QorKalElementDefinitionTable(QorEnvI* env) : env(env) {}
