@@ -43,3 +43,16 @@ long QorTupleRefDataColumnI::getReferencedRow(long row) const {
     throw QorWrongUsage("QorTupleRefDataColumnI::addTupleCells: out of bound operation");
   return _referenced->getAbsoluteIndexFromTupleIndex(values[row]);
 }
+
+const char* const QorTupleSetReferencesPropertyI::TupleSetReferences = "QorTupleSetReferencesPropertyI::TupleSetReferences";
+
+QorTupleSetReferencesPropertyI::~QorTupleSetReferencesPropertyI() {
+  _columns.end();
+  _collections.end();
+}
+
+QorNamedPropertyI* QorTupleSetReferencesPropertyI::makeClone(QorMemoryManager mm) const {
+  QorIntArray columns(_columns.getImpl() ? new (_columns.getImpl()->getAllocator()) QorArrayI(_columns.getImpl()->getAllocator(), _columns.getImpl()) : nullptr);
+  QorAnyArray collections(_collections.getImpl() ? new (_collections.getImpl()->getAllocator()) QorArrayI(_collections.getImpl()->getAllocator(), _collections.getImpl()) : nullptr);
+  return new (mm) QorTupleSetReferencesPropertyI(mm.getImpl(), columns, collections);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "language/tuples/tupleset.h"
+#include "modelling/env/properties.h"
 
 class QorTupleRefDataColumnI : public QorIntDataColumnI {
  public:
@@ -29,4 +30,24 @@ class QorTupleRefDataColumnI : public QorIntDataColumnI {
 
  private:
   QorTupleSetI* _referenced;
+};
+
+// Carried by an expression whose tuple set is to get references: own column
+// indexes and the collections they refer to (both arrays owned).
+class QorTupleSetReferencesPropertyI : public QorNamedPropertyI {
+  QOR_RTTI_DECL(QorTupleSetReferencesPropertyI, QorNamedPropertyI)
+ public:
+  static const char* const TupleSetReferences;
+  // Takes both arrays over.
+  QorTupleSetReferencesPropertyI(QorGenAlloc* alloc, QorIntArray columns, QorAnyArray collections)
+      : QorNamedPropertyI(alloc), _columns(columns), _collections(collections) {}
+  ~QorTupleSetReferencesPropertyI() override;
+  const char* getName() const override { return TupleSetReferences; }
+  QorNamedPropertyI* makeClone(QorMemoryManager mm) const override;
+  QorIntArray getColumns() const { return _columns; }
+  QorAnyArray getCollections() const { return _collections; }
+
+ private:
+  QorIntArray _columns;
+  QorAnyArray _collections;
 };

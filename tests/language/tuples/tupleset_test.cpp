@@ -1,4 +1,5 @@
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 
 #include <gtest/gtest.h>
 
@@ -808,6 +809,27 @@ TEST_F(TupleSetTest, LookupsByTupleObjects) {
   EXPECT_EQ(static_cast<QorTupleI*>(item.getPointer())->getIndex(), 1);
   EXPECT_THROW(s->commit(static_cast<QorTuplePatternI*>(nullptr)), QorWrongUsage);
   EXPECT_THROW(s->getIndex(static_cast<QorAny>(sym("a"))), QorNotImplemented);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TupleSetReferencesPropertyTest, NameAndClone) {
+  QorEnv env;
+  QorIntArray cols(env, 0);
+  cols.add(1);
+  QorAnyArray sets(env, 0);
+  sets.add(nullptr);
+  auto* p = new (env.getMemoryManager()) QorTupleSetReferencesPropertyI(env.getImpl()->getGeneralAllocator(), cols, sets);
+  EXPECT_STREQ(p->getName(), "QorTupleSetReferencesPropertyI::TupleSetReferences");
+  auto* c = static_cast<QorTupleSetReferencesPropertyI*>(p->makeClone(env.getMemoryManager()));
+  EXPECT_NE(c->getColumns().getImpl(), cols.getImpl());
+  ASSERT_EQ(c->getColumns().getSize(), 1);
+  EXPECT_EQ(c->getColumns()[0], 1);
+  EXPECT_TRUE(c->isType(QorNamedPropertyI::GetTypeInfo()));
+  delete c;
+  delete p;
 }
 
 }  // namespace
