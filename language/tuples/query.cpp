@@ -515,6 +515,11 @@ bool QorTupleRequestI::HasSlicingCache(QorEnvI* env) {
 
 void QorTupleRequestI::buildCache(QorCacheGenAlloc* alloc) {
   if (!HasSlicingCache(getEnv()) || _naryCache || getSize() <= 1) return;
+  // A request moved to another set listens to that one.
+  if (_listener && _listener->getRegisteredSet() != _set) {
+    delete _listener;
+    _listener = nullptr;
+  }
   if (!_listener && _set) _listener = new (getEnv()) QorTupleRequestChangeListenerI(getEnv(), this);
   switch (_kind) {
     case IntQuery:

@@ -70,6 +70,7 @@ class QorTupleRequestChangeListenerI : public QorAbstractTupleChangeListenerI {
   void removeTuple(long) const override { change(); }
   void removeCollection(QorTupleCollectionI* collection) const override;
   QorTupleRequestI* getRequest() const { return _request; }
+  QorTupleSetI* getRegisteredSet() const { return _registeredSet; }
 
  private:
   QorTupleRequestI* _request;

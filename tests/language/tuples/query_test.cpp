@@ -425,4 +425,59 @@ TEST_F(QueryTest, SelectIndexControl) {
   if (owned) twos.end();
 }
 
+TEST_F(QueryTest, TupleValuesSpreadOverTheirLeaves) {
+  auto* inner = new (e()) QorTupleSchemaI(e());
+  inner->addIntColumn("x");
+  inner->addIntColumn("y");
+  auto* outer = new (e()) QorTupleSchemaI(e());
+  outer->addTupleColumn(inner, "p");
+  outer->addIntColumn("z");
+  auto* points = new (e()) QorTupleSetI(e(), inner);
+  QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 2);
+  cells.setIntValue(0, 3);
+  cells.setIntValue(1, 4);
+  points->commit(cells, 1);
+  cells.end();
+  auto* point = new (e()) QorTupleI(e(), points, 0);
+
+  QorTupleRequestI r(e(), static_cast<const QorTupleSchemaI*>(outer));
+  long prefix[] = {0};
+  EXPECT_EQ(r.add(1, prefix, static_cast<void*>(point)), nullptr);
+  ASSERT_EQ(r.getSize(), 2);
+  long xPath[] = {0, 0}, yPath[] = {0, 1};
+  EXPECT_TRUE(r.contains(2, xPath, 3L));
+  EXPECT_TRUE(r.contains(2, yPath, 4L));
+  // Added again: the same two paths are reused.
+  r.add(1, prefix, static_cast<void*>(point));
+  EXPECT_EQ(r.getSize(), 2);
+  r.checkRequest();
+  EXPECT_TRUE(r.isSubTupleRequest());
+
+  delete point;
+  delete points;
+  delete outer;
+  delete inner;
+}
+
+TEST_F(QueryTest, RequestMovedToAnotherSetKeepsIt) {
+  QorIntArray v = path({1}), s = path({3});
+  QorTupleRequestI* r = request();
+  r->add(v, 0L);
+  r->add(s, static_cast<void*>(e()->makeSymbol("a")));
+  answer(r);  // caches and a listener on the first set
+  auto* second = new (e()) QorTupleSetI(e(), schema);
+  r->setCollection(second);
+  EXPECT_EQ(r->getNaryCache(), nullptr);
+  delete set;  // the old set goes: the request keeps the new one
+  set = second;
+  EXPECT_EQ(r->getTupleSet(), second);
+  EXPECT_EQ(answer(r), std::vector<long>{});
+  // Its caches follow the new set's changes.
+  commit(0);
+  commit(6);
+  EXPECT_EQ(answer(r), (std::vector<long>{0, 1}));
+  v.end();
+  s.end();
+}
+
 }  // namespace
