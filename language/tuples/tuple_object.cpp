@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "modelling/collections/set.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 
@@ -203,6 +204,46 @@ QorTuple QorTuple::makeTupleValue(long c) const {
   typeOf(c);
   if (!_impl->getSchema()->getColumn(c)->isTuple()) throw QorWrongUsage("Column is not an imbricated tupleSet");
   return QorTuple(_impl->makeTupleValue(c));
+}
+
+static void* collectionAt(const QorTupleI* t, long c) {
+  void* v = t->getCollectionValue(c);
+  if (!v) throw QorWrongUsage("Column does not exist");
+  return v;
+}
+
+QorIntCollectionI* QorTuple::getIntCollectionValue(long c) const {
+  if (typeOf(c) != QorColIntCollection) throw QorWrongUsage("Column is not intCollection");
+  return static_cast<QorIntCollectionI*>(static_cast<QorDataCollectionI*>(collectionAt(_impl, c)));
+}
+QorNumCollectionI* QorTuple::getNumCollectionValue(long c) const {
+  if (typeOf(c) != QorColNumCollection) throw QorWrongUsage("Column is not numCollection");
+  return static_cast<QorNumCollectionI*>(static_cast<QorDataCollectionI*>(collectionAt(_impl, c)));
+}
+QorAnyCollectionI* QorTuple::getAnyCollectionValue(long c) const {
+  if (typeOf(c) != QorColAnyCollection) throw QorWrongUsage("Column is not anyCollection");
+  return static_cast<QorAnyCollectionI*>(static_cast<QorDataCollectionI*>(collectionAt(_impl, c)));
+}
+QorIntSetI* QorTuple::getIntSetValue(long c) const {
+  typeOf(c);
+  auto* v = static_cast<QorDataCollectionI*>(collectionAt(_impl, c));
+  if (!v->isType(QorIntSetI::GetTypeInfo())) throw QorWrongUsage("QorTuple::getIntSetValue QorIntCollection is not IntSet");
+  return static_cast<QorIntSetI*>(v);
+}
+QorNumSetI* QorTuple::getNumSetValue(long c) const {
+  typeOf(c);
+  auto* v = static_cast<QorDataCollectionI*>(collectionAt(_impl, c));
+  if (!v->isType(QorNumSetI::GetTypeInfo())) throw QorWrongUsage("QorTuple::getNumSetValue QorIntCollection is not NumSet");
+  return static_cast<QorNumSetI*>(v);
+}
+QorAnySetI* QorTuple::getSymbolSetValue(long c) const {
+  typeOf(c);
+  auto* v = static_cast<QorDataCollectionI*>(collectionAt(_impl, c));
+  if (!v->isType(QorAnySetI::GetTypeInfo()))
+    throw QorWrongUsage("QorTuple::getSymbolSetValue QorIntCollection is not SymbolSet");
+  auto* set = static_cast<QorAnySetI*>(v);
+  set->setItemKind(QorDataCollection::SymbolSet);
+  return set;
 }
 
 static long nameColumn(const QorTupleI* t, const char* name) {

@@ -6,6 +6,10 @@
 
 #include "language/tuples/tupleset.h"
 
+class QorIntSetI;
+class QorNumSetI;
+class QorAnySetI;
+
 class QorTupleI : public QorRttiEnvObjectI {
   QOR_RTTI_DECL(QorTupleI, QorRttiEnvObjectI)
  public:
@@ -71,6 +75,13 @@ class QorTuple {
   QorSymbolI* getSymbolValue(long c) const;
   const char* getStringValue(long c) const;
   QorTuple makeTupleValue(long c) const;
+  QorIntCollectionI* getIntCollectionValue(long c) const;
+  QorNumCollectionI* getNumCollectionValue(long c) const;
+  QorAnyCollectionI* getAnyCollectionValue(long c) const;
+  QorIntSetI* getIntSetValue(long c) const;
+  QorNumSetI* getNumSetValue(long c) const;
+  // The set is marked as a set of symbols.
+  QorAnySetI* getSymbolSetValue(long c) const;
   long getIntValue(const char* name) const;
   double getNumValue(const char* name) const;
   QorSymbolI* getSymbolValue(const char* name) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/tuples/tupleset.h"
+#include "modelling/collections/set.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 
@@ -440,6 +441,53 @@ TEST_F(TupleCellArrayTest, BuffersOverNestedTuples) {
   QorTupleI* nested = QorTuple(new (e()) QorTupleI(e(), ss, 1L)).makeTupleValue(1).getImpl();
   EXPECT_EQ(nested->getCollection(), ss->getTupleColumn(1));
   EXPECT_EQ(nested->getIntValue(1L), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TupleCellArrayTest, SetValuedFieldsOfTuples) {
+  QorTupleSchemaI* sc = schema();
+  sc->addIntColumn("k");
+  sc->addIntCollectionColumn("is");
+  sc->addAnyCollectionColumn("ss");
+  auto* set = new (e()) QorTupleSetI(e(), sc);
+  sets.push_back(set);
+  QorIntArray iv(env, 0);
+  iv.add(3);
+  iv.add(1);
+  auto* ints = new (e()) QorIntSetI(e(), iv, true);
+  sets.push_back(ints);
+  QorAnyArray av(env, 0);
+  av.add(e()->makeSymbol("a"));
+  auto* syms = new (e()) QorAnySetI(e(), av, true);
+  sets.push_back(syms);
+  iv.end();
+  av.end();
+  QorTupleCellArray c = make(3);
+  c.setIntValue(0, 1);
+  c.setAnyValue(1, ints);
+  c.setAnyValue(2, syms);
+  set->commit(c);
+  QorTuple t(new (e()) QorTupleI(e(), set, 0L));
+  EXPECT_EQ(t.getIntCollectionValue(1), ints);
+  EXPECT_EQ(t.getIntSetValue(1), ints);
+  EXPECT_FALSE(syms->isSymbolSet());
+  EXPECT_EQ(t.getSymbolSetValue(2), syms);
+  EXPECT_TRUE(syms->isSymbolSet());
+  try {
+    t.getSymbolSetValue(1);
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "QorTuple::getSymbolSetValue QorIntCollection is not SymbolSet");
+  }
+  try {
+    t.getNumCollectionValue(1);
+    FAIL();
+  } catch (const QorWrongUsage& x) {
+    EXPECT_EQ(message(x), "Column is not numCollection");
+  }
 }
 
 }  // namespace
