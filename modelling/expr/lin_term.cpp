@@ -1,4 +1,5 @@
 #include "modelling/expr/lin_term.h"
+#include "modelling/expr/compound.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -833,10 +834,7 @@ double QorNumLinTermI::setQuadCoef(QorNumVar p, QorNumVar q, double x) {
   return old;
 }
 
-void QorNumLinTermI::kalNormalization() {
-  // Without a model evaluator only the quadratic part is normalised.
-  if (_quad) _quad->getList().normalize(_env);
-}
+void QorNumLinTermI::kalNormalization() { QorKalNormalization(this); }
 
 void QorNumLinTermI::multiply(double x) {
   if (x == 1) return;

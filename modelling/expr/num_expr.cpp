@@ -86,6 +86,7 @@ namespace {
 template <class H, class Op>
 void compound(H& h, Op op) {
   auto* node = h.getImpl();
+  if (!node) throw QorEmptyHandleException("Using empty handle in a compound assignment");
   node->decrExprUsed();
   try {
     auto result = op(node);

@@ -193,3 +193,10 @@ TEST_F(CompoundTest, NormalisationFoldsThroughTheEvaluator) {
 }
 
 }  // namespace
+
+TEST(CompoundAssignment, EmptyHandlesAreRefused) {
+  QorNumExpr e;
+  EXPECT_THROW(e += 1.0, QorEmptyHandleException);
+  QorIntExpr k;
+  EXPECT_THROW(k *= 2, QorEmptyHandleException);
+}
