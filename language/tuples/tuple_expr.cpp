@@ -4,6 +4,8 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/env/exceptions.h"
+#include "modelling/objects/any_expr.h"
 
 QOR_CP_HOOKS_IMPL(QorTupleExprI)
 QOR_CP_HOOKS_IMPL(QorTupleConstI)
@@ -27,3 +29,37 @@ void QorTupleConstI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorTupleConstI::display(std::ostream& os) const { _tuple->display(os); }
+
+static QorTupleExprI* operand(const QorTupleExprArg& x) {
+  if (!x.getImpl()) throw QorWrongUsage("Using empty handle");
+  return x.getImpl();
+}
+
+static QorTupleI* operand(const QorTuple& t) {
+  if (!t.getImpl()) throw QorWrongUsage("Using empty handle");
+  return t.getImpl();
+}
+
+QorConstraint operator==(QorTupleExprArg x, QorTupleExprArg y) {
+  QorTupleExprI* a = operand(x);
+  QorTupleExprI* b = operand(y);
+  return QorConstraint(new (a->getEnv()) QorAnyEqI(a->getEnv(), a, b));
+}
+
+QorConstraint operator==(QorTupleExprArg x, QorTuple t) {
+  QorTupleExprI* a = operand(x);
+  QorTupleI* c = operand(t);
+  return QorConstraint(new (a->getEnv()) QorAnyEqCstI(a->getEnv(), a, c));
+}
+
+QorConstraint operator!=(QorTupleExprArg x, QorTupleExprArg y) {
+  QorTupleExprI* a = operand(x);
+  QorTupleExprI* b = operand(y);
+  return QorConstraint(new (a->getEnv()) QorAnyNeqI(a->getEnv(), a, b));
+}
+
+QorConstraint operator!=(QorTupleExprArg x, QorTuple t) {
+  QorTupleExprI* a = operand(x);
+  QorTupleI* c = operand(t);
+  return QorConstraint(new (a->getEnv()) QorAnyNeqCstI(a->getEnv(), a, c));
+}

@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "language/tuples/tuple_object.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/objects/symbol_expr.h"
 
 // A tuple object owned by an expression or an evaluation: no registration.
@@ -46,3 +47,10 @@ class QorTupleExprArg : public QorExtractable {
   QorTupleExprArg(QorTupleExprI* impl = nullptr) : QorExtractable(impl) {}
   QorTupleExprI* getImpl() const { return static_cast<QorTupleExprI*>(_impl); }
 };
+
+// Tuple comparisons of the modelling layer; an empty operand raises
+// QorWrongUsage "Using empty handle".
+QorConstraint operator==(QorTupleExprArg x, QorTupleExprArg y);
+QorConstraint operator==(QorTupleExprArg x, QorTuple t);
+QorConstraint operator!=(QorTupleExprArg x, QorTupleExprArg y);
+QorConstraint operator!=(QorTupleExprArg x, QorTuple t);

@@ -6,6 +6,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/symbol.h"
+#include "modelling/objects/any_expr.h"
 
 namespace {
 
@@ -49,6 +50,36 @@ TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
   delete k;
   delete set;
   delete schema;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TupleExprTest, ComparisonsMakeConstraints) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  auto* schema = new (e) QorTupleSchemaI(e, "T");
+  schema->addIntColumn("a");
+  auto* set = new (e) QorTupleSetI(e, schema);
+  QorTupleCellArray c(e->getMemoryManager(), 1);
+  c.setIntValue(0, 1);
+  set->commit(c);
+  c.end();
+  QorTupleI* row = new (e) QorTupleI(e, set, 0);
+  QorTupleExprArg x(new (e) QorTupleConstI(e, row));
+  QorTupleExprArg y(new (e) QorTupleConstI(e, row));
+  QorConstraint eq = x == y;
+  EXPECT_TRUE(eq.getImpl()->isType(QorAnyEqI::GetTypeInfo()));
+  QorConstraint neq = x != QorTuple(row);
+  EXPECT_TRUE(neq.getImpl()->isType(QorAnyNeqCstI::GetTypeInfo()));
+  try {
+    (void)(x == QorTuple());
+    FAIL();
+  } catch (const QorWrongUsage& w) {
+    EXPECT_STREQ(w.getMessage(), "Using empty handle");
+  }
+  EXPECT_THROW((void)(QorTupleExprArg() != y), QorWrongUsage);
 }
 
 }  // namespace
