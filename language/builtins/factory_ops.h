@@ -51,6 +51,12 @@ public:
 
   virtual QorConstraintI* andCt(const QorKalKorvelFactory& f, QorConstraintI* a, QorConstraintI* b) const = 0;
   virtual QorConstraintI* implyCt(const QorKalKorvelFactory& f, QorConstraintI* a, QorConstraintI* b) const = 0;
+  // Chained comparisons lo OP e OP hi, recorded by the factory.
+  enum RangeKind { LELE, LELT, LTLE, LTLT, GEGE, GEGT, GTGE, GTGT };
+  virtual QorConstraintI* rangeCt(const QorKalKorvelFactory& f, RangeKind kind, QorIntExprI* lo, QorIntExprI* e,
+                                  QorIntExprI* hi) const = 0;
+  virtual QorConstraintI* rangeCt(const QorKalKorvelFactory& f, RangeKind kind, QorNumExprI* lo, QorNumExprI* e,
+                                  QorNumExprI* hi) const = 0;
   virtual QorExtractableI* staticLex(const QorKalKorvelFactory& f, const std::vector<QorNumExprI*>& criteria) const = 0;
 
 private:

@@ -229,6 +229,39 @@ QorKalValue ForAll::invoke(const Factory&, const QorKalGeneratorList*, QorNumExp
   throw QorKalAssertFailed(__FILE__, __LINE__);
 }
 
+// ---- range constraints: the middle converted first, then the bounds
+
+QorKalValue AbstractRangeCtInt::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorIntExprI* e = toInt(f, arg(values, 1));
+  QorIntExprI* lo = toInt(f, arg(values, 0));
+  QorIntExprI* hi = toInt(f, arg(values, 2));
+  return invoke(f, lo, e, hi);
+}
+
+QorKalValue AbstractRangeCtNum::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorNumExprI* e = toNum(f, arg(values, 1));
+  QorNumExprI* lo = toNum(f, arg(values, 0));
+  QorNumExprI* hi = toNum(f, arg(values, 2));
+  return invoke(f, lo, e, hi);
+}
+
+#define KAL_RANGE(K)                                                                                 \
+  QorKalValue RangeCt##K##Int::invoke(const Factory& f, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi) const { \
+    return object(KAL_OPS.rangeCt(f, QorKalFactoryOps::K, lo, e, hi));                               \
+  }                                                                                                  \
+  QorKalValue RangeCt##K##Num::invoke(const Factory& f, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) const { \
+    return object(KAL_OPS.rangeCt(f, QorKalFactoryOps::K, lo, e, hi));                               \
+  }
+KAL_RANGE(LELE)
+KAL_RANGE(LELT)
+KAL_RANGE(LTLE)
+KAL_RANGE(LTLT)
+KAL_RANGE(GEGE)
+KAL_RANGE(GEGT)
+KAL_RANGE(GTGE)
+KAL_RANGE(GTGT)
+#undef KAL_RANGE
+
 #undef KAL_OPS
 
 // ---- registration
@@ -261,6 +294,14 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"MinNum", make<MinNum>},     {"MaxInt", make<MaxInt>},     {"MaxNum", make<MaxNum>},
       {"AggAndCt", make<AggAndCt>}, {"AggOrCt", make<AggOrCt>},   {"ForAll", make<ForAll>},
       {"BooleanBlock", make<BooleanBlock>},
+      {"RangeCtLELEInt", make<RangeCtLELEInt>}, {"RangeCtLELENum", make<RangeCtLELENum>},
+      {"RangeCtLELTInt", make<RangeCtLELTInt>}, {"RangeCtLELTNum", make<RangeCtLELTNum>},
+      {"RangeCtLTLEInt", make<RangeCtLTLEInt>}, {"RangeCtLTLENum", make<RangeCtLTLENum>},
+      {"RangeCtLTLTInt", make<RangeCtLTLTInt>}, {"RangeCtLTLTNum", make<RangeCtLTLTNum>},
+      {"RangeCtGEGEInt", make<RangeCtGEGEInt>}, {"RangeCtGEGENum", make<RangeCtGEGENum>},
+      {"RangeCtGEGTInt", make<RangeCtGEGTInt>}, {"RangeCtGEGTNum", make<RangeCtGEGTNum>},
+      {"RangeCtGTGEInt", make<RangeCtGTGEInt>}, {"RangeCtGTGENum", make<RangeCtGTGENum>},
+      {"RangeCtGTGTInt", make<RangeCtGTGTInt>}, {"RangeCtGTGTNum", make<RangeCtGTGTNum>},
   };
   return table;
 }

@@ -84,6 +84,23 @@ public:
                              QorConstraintI* body) const = 0;
 };
 
+// lo OP e OP hi over integers or floats; the leaf names its pair of comparisons.
+class AbstractRangeCtInt : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* lo, QorIntExprI* e,
+                             QorIntExprI* hi) const = 0;
+};
+
+class AbstractRangeCtNum : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* lo, QorNumExprI* e,
+                             QorNumExprI* hi) const = 0;
+};
+
 #define KAL_BUILTIN_LEAF(Name, Base, ...)                                              \
   class Name final : public Base {                                                    \
   public:                                                                             \
@@ -133,6 +150,23 @@ KAL_BUILTIN_LEAF(MaxInt, AbstractAggregateFunction, const QorKalGeneratorList* g
 KAL_BUILTIN_LEAF(MaxNum, AbstractAggregateFunction, const QorKalGeneratorList* generators, QorNumExprI* body)
 KAL_BUILTIN_LEAF(AggAndCt, AbstractAggregateBoolFunction, const QorKalGeneratorList* generators, QorConstraintI* body)
 KAL_BUILTIN_LEAF(AggOrCt, AbstractAggregateBoolFunction, const QorKalGeneratorList* generators, QorConstraintI* body)
+
+KAL_BUILTIN_LEAF(RangeCtLELEInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLELENum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLELTInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLELTNum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLTLEInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLTLENum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLTLTInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtLTLTNum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGEGEInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGEGENum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGEGTInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGEGTNum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGTGEInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGTGENum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGTGTInt, AbstractRangeCtInt, QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi)
+KAL_BUILTIN_LEAF(RangeCtGTGTNum, AbstractRangeCtNum, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi)
 
 #undef KAL_BUILTIN_LEAF
 

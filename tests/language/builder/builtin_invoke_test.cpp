@@ -77,6 +77,12 @@ TEST_F(BuiltinCalls, ComparisonsAndLogicAreRecordedConstraints) {
     EXPECT_TRUE(x->isType(QorConstraintI::GetTypeInfo())) << c.name;
     EXPECT_GT(f().getConstraintCount(), before) << c.name;
   }
+  for (const char* op : {"operator<=.<=", "operator<.<", "operator>=.>", "operator>.>"}) {
+    QorKalValue v = call(op, {I, I, I}, {V::Long(1), V::Long(2), V::Long(3)});
+    QorExtractableI* x = kalexpr::ExtractableOf(v);
+    ASSERT_NE(x, nullptr) << op;
+    EXPECT_TRUE(x->isType(QorConstraintI::GetTypeInfo())) << op;
+  }
   QorKalValue a = call("operator<=", {I, I}, {V::Long(1), V::Long(2)});
   QorKalValue b = call("operator>", {I, I}, {V::Long(1), V::Long(2)});
   for (const char* op : {"operator&&", "operator||", "operator=>"}) {

@@ -83,6 +83,16 @@ public:
   KAL_FAKE(QorConstraintI, andCt, QorConstraintI, 40)
   KAL_FAKE(QorConstraintI, implyCt, QorConstraintI, 41)
 #undef KAL_FAKE
+  QorConstraintI* rangeCt(const QorKalKorvelFactory&, RangeKind kind, QorIntExprI*, QorIntExprI*,
+                          QorIntExprI*) const override {
+    note("range-int(" + std::to_string((int)kind) + ")");
+    return fake<QorConstraintI>(60 + kind);
+  }
+  QorConstraintI* rangeCt(const QorKalKorvelFactory&, RangeKind kind, QorNumExprI*, QorNumExprI*,
+                          QorNumExprI*) const override {
+    note("range-num(" + std::to_string((int)kind) + ")");
+    return fake<QorConstraintI>(70 + kind);
+  }
   QorExtractableI* staticLex(const QorKalKorvelFactory&, const std::vector<QorNumExprI*>& c) const override {
     note("staticLex(" + std::to_string(c.size()) + ")");
     return fake<QorExtractableI>(50);
@@ -142,6 +152,11 @@ TEST_F(BuiltinInvoke, OperatorsUnpackTheirValuesAndCallTheFactoryOperation) {
       {"operator&&", {B, B, B},
        {QorKalValue::Long(1), QorKalValue::Long(0), QorKalValue::Long(1)},
        "ct(1) ct(0) andCt ct(1) andCt", 40},
+      // Chained comparisons: the middle is converted first.
+      {"operator<=.<", {I, I, I}, {QorKalValue::Long(0), QorKalValue::Long(5), QorKalValue::Long(9)},
+       "int(5) int(0) int(9) range-int(1)", 61},
+      {"operator>.>=", {F, I, I}, {QorKalValue::Double(9.5), QorKalValue::Long(5), QorKalValue::Long(0)},
+       "num(5) num(9.5) num(0) range-num(6)", 76},
       // Five criteria match only the list form.
       {"staticLex", {F, F, F, F, F},
        {QorKalValue::Long(1), QorKalValue::Long(2), QorKalValue::Long(3), QorKalValue::Long(4), QorKalValue::Long(5)},
