@@ -176,6 +176,14 @@ QorKalValue StaticLexNumListMC::invoke(const Factory& f, const std::vector<QorNu
   return object(KAL_OPS.staticLex(f, args));
 }
 
+QorKalValue StaticLexMC::invoke(const Factory& f, const QorKalValueList& values) const {
+  long count = getSignature().getSize();
+  std::vector<QorNumExprI*> criteria;
+  criteria.reserve(count);
+  for (long i = 0; i < count; ++i) criteria.push_back(toNum(f, arg(values, i)));
+  return object(KAL_OPS.staticLex(f, criteria));
+}
+
 // ---- logic
 
 QorKalValue AndCt::invoke(const Factory& f, QorConstraintI* a, QorConstraintI* b) const { return object(KAL_OPS.andCt(f, a, b)); }
@@ -294,6 +302,8 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"MinNum", make<MinNum>},     {"MaxInt", make<MaxInt>},     {"MaxNum", make<MaxNum>},
       {"AggAndCt", make<AggAndCt>}, {"AggOrCt", make<AggOrCt>},   {"ForAll", make<ForAll>},
       {"BooleanBlock", make<BooleanBlock>},
+      {"StaticLex1MC", make<StaticLex1MC>}, {"StaticLex2MC", make<StaticLex2MC>},
+      {"StaticLex3MC", make<StaticLex3MC>}, {"StaticLex4MC", make<StaticLex4MC>},
       {"RangeCtLELEInt", make<RangeCtLELEInt>}, {"RangeCtLELENum", make<RangeCtLELENum>},
       {"RangeCtLELTInt", make<RangeCtLELTInt>}, {"RangeCtLELTNum", make<RangeCtLELTNum>},
       {"RangeCtLTLEInt", make<RangeCtLTLEInt>}, {"RangeCtLTLENum", make<RangeCtLTLENum>},

@@ -179,6 +179,29 @@ public:
                      QorNumExprI* body) const override;
 };
 
+// "staticLex" over one to four criteria.
+class StaticLexMC : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+class StaticLex1MC final : public StaticLexMC {
+public:
+  using StaticLexMC::StaticLexMC;
+};
+class StaticLex2MC final : public StaticLexMC {
+public:
+  using StaticLexMC::StaticLexMC;
+};
+class StaticLex3MC final : public StaticLexMC {
+public:
+  using StaticLexMC::StaticLexMC;
+};
+class StaticLex4MC final : public StaticLexMC {
+public:
+  using StaticLexMC::StaticLexMC;
+};
+
 // "operator&&" over any number of constraints.
 class BooleanBlock final : public QorKalBuiltinFunction {
 public:

@@ -157,6 +157,7 @@ TEST_F(BuiltinInvoke, OperatorsUnpackTheirValuesAndCallTheFactoryOperation) {
        "int(5) int(0) int(9) range-int(1)", 61},
       {"operator>.>=", {F, I, I}, {QorKalValue::Double(9.5), QorKalValue::Long(5), QorKalValue::Long(0)},
        "num(5) num(9.5) num(0) range-num(6)", 76},
+      {"staticLex", {I, F}, {QorKalValue::Long(1), QorKalValue::Double(2.5)}, "num(1) num(2.5) staticLex(2)", 50},
       // Five criteria match only the list form.
       {"staticLex", {F, F, F, F, F},
        {QorKalValue::Long(1), QorKalValue::Long(2), QorKalValue::Long(3), QorKalValue::Long(4), QorKalValue::Long(5)},
