@@ -509,7 +509,8 @@ long QorTupleSetI::setLine(long row, QorTupleCellArray cells, long check) {
         if (!isKeyEnabled()) throw QorTupleCollection::DuplicatedTuple(this, f, norm);
         replaceScratch(_compareCells, makeTupleCells(f));
         if (!(QorTupleCellArray(_compareCells) == norm)) throw QorTupleCollection::DuplicatedKey(this, f, key);
-        keyEntryStays = true;
+        // The same tuple on another row: the set would hold it twice.
+        throw QorTupleCollection::DuplicatedTuple(this, f, norm);
       } else if (e) {
         keyEntryStays = true;
       }

@@ -399,6 +399,17 @@ TEST_F(TupleSetTest, SetLineReplacesARowAndItsKey) {
   EXPECT_EQ(s->getIndex(cells({1L, 1L})), -1);
   EXPECT_EQ(s->getIndex(cells({3L, 3L})), 0);
   EXPECT_EQ(s->commit(cells({1L, 1L})), 2);
+
+  // With declared keys: another row's key with other values, or its very tuple, is refused.
+  QorTupleSetI* k = set(keyed());
+  k->commit(cells({1L, static_cast<const void*>(sym("a")), 1.0}));
+  k->commit(cells({2L, static_cast<const void*>(sym("b")), 2.0}));
+  EXPECT_THROW(k->setLine(0, cells({2L, static_cast<const void*>(sym("z")), 2.0}), 1), QorTupleCollection::DuplicatedKey);
+  EXPECT_THROW(k->setLine(0, cells({2L, static_cast<const void*>(sym("b")), 2.0}), 1), QorTupleCollection::DuplicatedTuple);
+  k->setLine(0, cells({1L, static_cast<const void*>(sym("c")), 5.0}), 1);  // same key, new values
+  EXPECT_EQ(k->getIndex(cells({1L})), 0);
+  EXPECT_EQ(text(k->getOrMakeSharedTupleCells(0L)), "{int:1 any:c num:5 }\n");
+  EXPECT_EQ(k->getKeyHash()->getCount(), 2);
 }
 
 TEST_F(TupleSetTest, CopiesCarryRowsNameAndKeys) {
