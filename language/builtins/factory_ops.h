@@ -35,6 +35,8 @@ public:
   virtual QorIntExprI* mult(const QorKalKorvelFactory& f, QorIntExprI* a, QorIntExprI* b) const = 0;
   virtual QorIntExprI* div(const QorKalKorvelFactory& f, QorIntExprI* a, QorIntExprI* b) const = 0;
   virtual QorIntExprI* mod(const QorKalKorvelFactory& f, QorIntExprI* a, QorIntExprI* b) const = 0;
+  virtual QorIntExprI* neg(const QorKalKorvelFactory& f, QorIntExprI* a) const = 0;
+  virtual QorNumExprI* neg(const QorKalKorvelFactory& f, QorNumExprI* a) const = 0;
   virtual QorNumExprI* plus(const QorKalKorvelFactory& f, QorNumExprI* a, QorNumExprI* b) const = 0;
   virtual QorNumExprI* minus(const QorKalKorvelFactory& f, QorNumExprI* a, QorNumExprI* b) const = 0;
   virtual QorNumExprI* mult(const QorKalKorvelFactory& f, QorNumExprI* a, QorNumExprI* b) const = 0;

@@ -237,6 +237,48 @@ QorKalValue ForAll::invoke(const Factory&, const QorKalGeneratorList*, QorNumExp
   throw QorKalAssertFailed(__FILE__, __LINE__);
 }
 
+// ---- unary operators
+
+QorKalValue AbstractUnaryIntFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalValue& v = arg(values, 0);
+  switch (v.getTag()) {
+    case QorKalValue::LONG:
+      return invoke(f, v.getLong());
+    case QorKalValue::DOUBLE:
+      return invoke(f, (long)v.getDouble());
+    case QorKalValue::POINTER: {
+      auto* x = static_cast<QorRttiEnvObjectI*>(v.getPointer());
+      if (x && !x->isType(QorIntExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+      return invoke(f, static_cast<QorIntExprI*>(x));
+    }
+    default:
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+}
+
+QorKalValue AbstractUnaryNumFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalValue& v = arg(values, 0);
+  switch (v.getTag()) {
+    case QorKalValue::LONG:
+      return invoke(f, (double)v.getLong());
+    case QorKalValue::DOUBLE:
+      return invoke(f, v.getDouble());
+    case QorKalValue::POINTER: {
+      auto* x = static_cast<QorRttiEnvObjectI*>(v.getPointer());
+      if (x && !x->isType(QorNumExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+      return invoke(f, static_cast<QorNumExprI*>(x));
+    }
+    default:
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+}
+
+QorKalValue NegInt::invoke(const Factory& f, QorIntExprI* e) const { return object(KAL_OPS.neg(f, e)); }
+// Wraps around on the smallest integer instead of overflowing.
+QorKalValue NegInt::invoke(const Factory&, long n) const { return QorKalValue::Long((long)(0 - (unsigned long)n)); }
+QorKalValue NegNum::invoke(const Factory& f, QorNumExprI* e) const { return object(KAL_OPS.neg(f, e)); }
+QorKalValue NegNum::invoke(const Factory&, double x) const { return QorKalValue::Double(-x); }
+
 // ---- range constraints: the middle converted first, then the bounds
 
 QorKalValue AbstractRangeCtInt::invoke(const Factory& f, const QorKalValueList& values) const {
@@ -302,6 +344,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"MinNum", make<MinNum>},     {"MaxInt", make<MaxInt>},     {"MaxNum", make<MaxNum>},
       {"AggAndCt", make<AggAndCt>}, {"AggOrCt", make<AggOrCt>},   {"ForAll", make<ForAll>},
       {"BooleanBlock", make<BooleanBlock>},
+      {"NegInt", make<NegInt>}, {"NegNum", make<NegNum>},
       {"StaticLex1MC", make<StaticLex1MC>}, {"StaticLex2MC", make<StaticLex2MC>},
       {"StaticLex3MC", make<StaticLex3MC>}, {"StaticLex4MC", make<StaticLex4MC>},
       {"RangeCtLELEInt", make<RangeCtLELEInt>}, {"RangeCtLELENum", make<RangeCtLELENum>},

@@ -101,6 +101,41 @@ public:
                              QorNumExprI* hi) const = 0;
 };
 
+// One integer argument: constants take the constant path, expressions the
+// expression path.
+class AbstractUnaryIntFunction : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* e) const = 0;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, long n) const = 0;
+};
+
+// One float argument, likewise.
+class AbstractUnaryNumFunction : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* e) const = 0;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, double x) const = 0;
+};
+
+class NegInt final : public AbstractUnaryIntFunction {
+public:
+  using AbstractUnaryIntFunction::AbstractUnaryIntFunction;
+  using AbstractUnaryIntFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* e) const override;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, long n) const override;
+};
+
+class NegNum final : public AbstractUnaryNumFunction {
+public:
+  using AbstractUnaryNumFunction::AbstractUnaryNumFunction;
+  using AbstractUnaryNumFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* e) const override;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, double x) const override;
+};
+
 #define KAL_BUILTIN_LEAF(Name, Base, ...)                                              \
   class Name final : public Base {                                                    \
   public:                                                                             \

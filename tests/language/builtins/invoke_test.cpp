@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -69,6 +70,14 @@ public:
   KAL_FAKE(QorIntExprI, mult, QorIntExprI, 12)
   KAL_FAKE(QorIntExprI, div, QorIntExprI, 13)
   KAL_FAKE(QorIntExprI, mod, QorIntExprI, 14)
+  QorIntExprI* neg(const QorKalKorvelFactory&, QorIntExprI*) const override {
+    note("neg-int");
+    return fake<QorIntExprI>(15);
+  }
+  QorNumExprI* neg(const QorKalKorvelFactory&, QorNumExprI*) const override {
+    note("neg-num");
+    return fake<QorNumExprI>(24);
+  }
   KAL_FAKE(QorNumExprI, plus, QorNumExprI, 20)
   KAL_FAKE(QorNumExprI, minus, QorNumExprI, 21)
   KAL_FAKE(QorNumExprI, mult, QorNumExprI, 22)
@@ -200,6 +209,20 @@ TEST_F(BuiltinInvoke, BadValuesAndMissingPiecesAreInternalErrors) {
   // No factory operations installed.
   QorKalFactoryOps::Install(nullptr);
   EXPECT_THROW(plus->invoke(noFactory(), {QorKalValue::Long(1), QorKalValue::Long(2)}), QorKalInternal);
+}
+
+TEST_F(BuiltinInvoke, NegationFoldsConstantsAndBuildsOverExpressions) {
+  const QorKalFunction* negInt = find("operator-", {&T::INT});
+  const QorKalFunction* negNum = find("operator-", {&T::FLOAT});
+  ASSERT_NE(negInt, nullptr);
+  ASSERT_NE(negNum, nullptr);
+  EXPECT_EQ(negInt->invoke(noFactory(), {QorKalValue::Long(4)}).getLong(), -4);
+  EXPECT_EQ(negInt->invoke(noFactory(), {QorKalValue::Double(-2.9)}).getLong(), 2);
+  EXPECT_EQ(negInt->invoke(noFactory(), {QorKalValue::Long(LONG_MIN)}).getLong(), LONG_MIN);
+  EXPECT_DOUBLE_EQ(negNum->invoke(noFactory(), {QorKalValue::Long(3)}).getDouble(), -3.0);
+  EXPECT_TRUE(std::signbit(negNum->invoke(noFactory(), {QorKalValue::Double(0.0)}).getDouble()));
+  EXPECT_THROW(negInt->invoke(noFactory(), {QorKalValue::String("x")}), QorKalAssertFailed);
+  EXPECT_TRUE(ops.log.empty()) << ops.log;
 }
 
 QorKalValue interim(const QorKalFunction& f, const QorKalKorvelFactory&, const QorKalValueList& values) {
