@@ -1637,6 +1637,9 @@ int VRXEshowquality(vrxenv* env, vrxlp* lp, int what) {
     if (what > 0 && r.id != what) continue;
     double q;
     if (VRXLgetdblquality(env, lp, &q, r.id) != 0) continue;
+    // Infeasibilities at the level of rounding noise show as 0, so that the
+    // report reads the same on every machine.
+    if (r.id != VRX_MAX_X && std::fabs(q) < 1e-9) q = 0;
     std::snprintf(line, sizeof line, "  %-32s %.6g\n", r.label, q);
     p->env->results.send(line);
   }
