@@ -576,8 +576,8 @@ void QorTupleRequestI::buildWordCaches(const char* errorText) {
   if (!keptBySome) delete signature;
 }
 
+// Always: a cache left behind would point to tables its set has dropped.
 void QorTupleRequestI::deleteAllCaches() {
-  if (!HasSlicingCache(getEnv())) return;
   delete _unaryCache;
   _unaryCache = nullptr;
   delete _naryCache;

@@ -126,9 +126,13 @@ QorTupleSetChangeListenerI::~QorTupleSetChangeListenerI() {
     notifier->unregisterListener(this);
 }
 
+// Called on every commit: cheap when nothing is cached.
 void QorTupleSetChangeListenerI::change() const {
-  if (QorTupleSetRegistries* reg = QorTupleSetRegistries::Get(_set)) reg->clearContents();
-  _set->getAllocator()->reset();
+  QorTupleSetRegistries* reg = QorTupleSetRegistries::Get(_set);
+  if (reg && ((reg->getNary() && reg->getNary()->getCount()) || (reg->getUnary() && reg->getUnary()->getCount()))) {
+    reg->clearContents();
+    _set->getAllocator()->reset();
+  }
   if (_set->getSchema() && _set->getSchema()->hasNestedTuple()) {
     for (long c = 0; c < _set->getColumnNumber(); ++c) {
       QorDataCollectionI* column = _set->getColumn(c);

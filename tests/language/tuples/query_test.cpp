@@ -480,4 +480,21 @@ TEST_F(QueryTest, RequestMovedToAnotherSetKeepsIt) {
   s.end();
 }
 
+TEST_F(QueryTest, CachesGoWithTheirTablesWhateverTheSetting) {
+  QorIntArray v = path({1}), s = path({3});
+  QorTupleRequestI* r = request();
+  r->add(v, 0L);
+  r->add(s, static_cast<void*>(e()->makeSymbol("a")));
+  answer(r);
+  ASSERT_NE(r->getNaryCache(), nullptr);
+  evaluator->slicingCache = 0;
+  commit(12, 0);  // the set's tables go
+  EXPECT_EQ(r->getNaryCache(), nullptr);
+  evaluator->slicingCache = 1;
+  EXPECT_EQ(answer(r), (std::vector<long>{0, 6, 12}));
+  EXPECT_EQ(answer(r), (std::vector<long>{0, 6, 12}));
+  v.end();
+  s.end();
+}
+
 }  // namespace
