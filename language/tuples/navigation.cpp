@@ -70,6 +70,8 @@ long QorTupleSetGetMapItemIndex(const QorTupleSetI* set, QorObjectBase item) {
     if (kind != QorObjectBase::Tuple && kind != QorObjectBase::TuplePattern)
       throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
     if (kind == QorObjectBase::Tuple) return set->getIndex(static_cast<const QorTupleI*>(item.getPointer()));
+    // TEMPORARY: tuple patterns have no class yet.
+    throw QorWrongUsage("QorTupleSetI::getMapItemIndex: tuple patterns are not supported yet");
   }
   return set->getIndex(static_cast<QorAny>(item.getPointer()));
 }

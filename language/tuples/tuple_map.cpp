@@ -74,6 +74,9 @@ long QorAbstractTupleMapI::getAbsoluteIndex(QorKalObject value, long dim) const 
   auto require = [&](bool ok) {
     if (!ok) throw QorWrongUsage("QorTupleMap::get/set Index type mismatch");
   };
+  // An expression has no position until it is evaluated.
+  if ((kind & QorObjectBase::Object) && !(kind & QorObjectBase::Tuple))
+    throw QorMapUnboundIndexException(this, static_cast<const QorExtractableI*>(value.getPointer()));
   if (kind & QorObjectBase::Int) {
     require(IsIndexerIntCompatible(indexer));
     p = indexer->getIndex(static_cast<QorInt>(value.getInt()));

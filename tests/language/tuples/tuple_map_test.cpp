@@ -173,6 +173,12 @@ TEST_F(TupleMapTest, RefusedAccesses) {
             "QorMap::eltAtAbsoluteIndex the map is not uni-dimensional.");
   EXPECT_EQ(thrownText([&] { map->getAbsoluteIndex(QorKalObject("x"), 0); }),
             "QorTupleMap::get/set Index type mismatch");
+  QorIntVar x(env, 1, 2);
+  QorMapIndexArray open(e(), 0);
+  open.add(QorKalObject(x));
+  open.add(QorKalObject(1L));
+  EXPECT_THROW(map->setAt(open, t), QorMapUnboundIndexException);
+  open.end();
   // A float value on an integer range is accepted.
   EXPECT_EQ(map->getAbsoluteIndex(QorKalObject(2.0), 0), 1);
   EXPECT_EQ(thrownText([&] { QorTupleMap().end(); }), "Empty Handle in QorTupleMap::end");
