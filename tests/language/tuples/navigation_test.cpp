@@ -190,4 +190,30 @@ TEST_F(NavigationTest, IteratorWalksTheAnswerOfARequest) {
   v.end();
 }
 
+TEST_F(NavigationTest, IteratorOverCachedAnswersLeavesThemToTheCache) {
+  QorTupleSetI* s = makeSet(12);  // v = k % 3 for k = 10 .. 120
+  QorTupleRequestI* r = new (e()) QorTupleRequestI(e(), s);
+  QorIntArray v(env, 0), k(env, 0);
+  v.add(1);
+  k.add(0);
+  r->add(v, 1L);
+  r->add(k, 40L, QorTuplePath::GreaterOrEqual);
+  QorTupleIterator it(QorTupleSet(s), QorTupleRequest(r), 0);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<long> keys;
+    for (it.reset(); it.ok; it.next()) keys.push_back((*it).getIntValue(0L));
+    EXPECT_EQ(keys, (std::vector<long>{40, 70, 100})) << round;
+    if (round) EXPECT_EQ(it.isResultOwned(), 0);  // from the request's cache
+  }
+  // Removing a row drops the caches; the walk sees the change.
+  s->remove(3L);  // key 40
+  std::vector<long> keys;
+  for (it.reset(); it.ok; it.next()) keys.push_back((*it).getIntValue(0L));
+  EXPECT_EQ(keys, (std::vector<long>{70, 100}));
+  it.clearReqResult();
+  delete r;
+  v.end();
+  k.end();
+}
+
 }  // namespace
