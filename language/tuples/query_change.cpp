@@ -5,6 +5,7 @@
 #include "language/arrays/tuple_cells.h"
 #include "language/tuples/query.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
 
@@ -136,8 +137,12 @@ void QorTupleSetChangeListenerI::change() const {
   if (_set->getSchema() && _set->getSchema()->hasNestedTuple()) {
     for (long c = 0; c < _set->getColumnNumber(); ++c) {
       QorDataCollectionI* column = _set->getColumn(c);
-      if (column && column->getDataType() == QorDataCollection::TupleCollection)
+      if (!column) continue;
+      if (column->getDataType() == QorDataCollection::TupleCollection)
         static_cast<QorTupleCollectionI*>(column)->deleteHashForTupleCollection();
+      else if (column->isTupleRefColumn())
+        if (QorTupleSetI* referenced = static_cast<QorTupleRefDataColumnI*>(column)->getReferencedSet())
+          referenced->deleteHashForTupleCollection();
     }
   }
 }
