@@ -35,6 +35,10 @@ const char* const kKeywords[] = {"inf", "infinity", "free", "st", "s.t.", "subje
                                  "maximize", "maximum", "max"};
 
 bool isKeyword(const std::string& s) {
+  // Keywords are short and start with one of a few letters; most names are neither.
+  if (s.empty() || s.size() > 15) return false;
+  const char c = (char)std::tolower((unsigned char)s[0]);
+  if (c == 0 || !std::strchr("ifsbegm", c)) return false;
   for (const char* k : kKeywords)
     if (strcasecmp(k, s.c_str()) == 0) return true;
   return false;
