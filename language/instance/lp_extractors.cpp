@@ -454,72 +454,77 @@ long QorAdvancedExprParser::extractNumSubMapExpr(const QorNumSubMapExprI* e, voi
   return 1;
 }
 
-long QorAdvancedExprParser::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void**) {
+
+namespace {
+
+// The expression an expression sub-map stands for in the current bindings, or null.
+template <class E>
+QorNumExprI* substitutedExpr(QorVoraxI* solver, const E* e) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 0;
+  if (!evaluator) return nullptr;
   evaluator->extractExpr(e);
-  if (!evaluator->hasSubstitutionExpr(e)) return 0;
-  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
+  return evaluator->getSubstitutionAsNumExpr(e);
+}
+
+template <class E>
+long removeSubstitutedExpr(QorVoraxI* solver, QorLPExtractorManager* manager, QorExprParser* base, const E* e) {
+  if (manager->recordExprIndexes) return 1;
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 1;
+  evaluator->extractExpr(e);
+  if (evaluator->hasSubstitutionExpr(e))
+    if (QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e)) base->remove(q);
+  return 1;
+}
+
+// The branch of a conditional expression that its condition selects now, or null.
+template <class E>
+auto selectedBranch(QorVoraxI* solver, const E* e) -> decltype(e->getThen()) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return nullptr;
+  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
+  return holds ? e->getThen() : e->getElse();
+}
+
+}  // namespace
+
+long QorAdvancedExprParser::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void**) {
+  QorNumExprI* q = substitutedExpr(solver, e);
   if (!q) return 0;
   base->extract(q);
   return 1;
 }
 
 long QorAdvancedExprParser::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e, void**) {
-  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 0;
-  evaluator->extractExpr(e);
-  if (!evaluator->hasSubstitutionExpr(e)) return 0;
-  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
-  if (!q) return 0;
-  return base->extract(q) ? 1 : 0;
+  QorNumExprI* q = substitutedExpr(solver, e);
+  return q && base->extract(q) ? 1 : 0;
 }
 
 long QorAdvancedExprParser::removeIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void*) {
-  if (manager->recordExprIndexes) return 1;
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 1;
-  evaluator->extractExpr(e);
-  if (evaluator->hasSubstitutionExpr(e))
-    if (QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e)) base->remove(q);
-  return 1;
+  return removeSubstitutedExpr(solver, manager, base, e);
 }
 
 long QorAdvancedExprParser::removeNumExprSubMapExpr(const QorNumExprSubMapExprI* e, void*) {
-  if (manager->recordExprIndexes) return 1;
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 1;
-  evaluator->extractExpr(e);
-  if (evaluator->hasSubstitutionExpr(e))
-    if (QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e)) base->remove(q);
-  return 1;
+  return removeSubstitutedExpr(solver, manager, base, e);
 }
 
 long QorAdvancedExprParser::extractConditionalIntExpr(const QorConditionalIntExprI* e, void**) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 0;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return base->extract(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+  auto* branch = selectedBranch(solver, e);
+  return branch && base->extract(branch) ? 1 : 0;
 }
 long QorAdvancedExprParser::extractConditionalNumExpr(const QorConditionalNumExprI* e, void**) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 0;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return base->extract(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+  auto* branch = selectedBranch(solver, e);
+  return branch && base->extract(branch) ? 1 : 0;
 }
 long QorAdvancedExprParser::removeConditionalIntExpr(const QorConditionalIntExprI* e, void*) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 1;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return base->remove(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+  auto* branch = selectedBranch(solver, e);
+  return !branch || base->remove(branch) ? 1 : 0;
 }
 long QorAdvancedExprParser::removeConditionalNumExpr(const QorConditionalNumExprI* e, void*) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return 1;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return base->remove(holds ? e->getThen() : e->getElse()) ? 1 : 0;
+  auto* branch = selectedBranch(solver, e);
+  return !branch || base->remove(branch) ? 1 : 0;
 }
 
 long QorAdvancedExprParser::extractNumPower(const QorNumPowerI* e, void**) {
@@ -655,39 +660,23 @@ int* QorAdvancedColumnExtractor::extractNumSubMapExpr(const QorNumSubMapExprI* e
 }
 
 int* QorAdvancedColumnExtractor::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e) {
-  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return nullptr;
-  evaluator->extractExpr(e);
-  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
-  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  QorNumExprI* q = substitutedExpr(solver, e);
   if (!q) return nullptr;
-  if (dynamic_cast<QorNumVarI*>(q)) return makeIndex(q);
-  return columnOfEquality(q);
+  return dynamic_cast<QorNumVarI*>(q) ? makeIndex(q) : columnOfEquality(q);
 }
 int* QorAdvancedColumnExtractor::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e) {
-  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return nullptr;
-  evaluator->extractExpr(e);
-  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
-  QorNumExprI* q = evaluator->getSubstitutionAsNumExpr(e);
+  QorNumExprI* q = substitutedExpr(solver, e);
   if (!q) return nullptr;
-  if (dynamic_cast<QorNumVarI*>(q)) return makeIndex(q);
-  return columnOfEquality(q);
+  return dynamic_cast<QorNumVarI*>(q) ? makeIndex(q) : columnOfEquality(q);
 }
 
 int* QorAdvancedColumnExtractor::extractConditionalIntExpr(const QorConditionalIntExprI* e) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return nullptr;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return makeIndex(holds ? e->getThen() : e->getElse());
+  auto* branch = selectedBranch(solver, e);
+  return branch ? makeIndex(branch) : nullptr;
 }
 int* QorAdvancedColumnExtractor::extractConditionalNumExpr(const QorConditionalNumExprI* e) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return nullptr;
-  bool holds = evaluator->evaluate(static_cast<QorIntExprI*>(e->getCondition())) != 0;
-  return makeIndex(holds ? e->getThen() : e->getElse());
+  auto* branch = selectedBranch(solver, e);
+  return branch ? makeIndex(branch) : nullptr;
 }
 
 int* QorAdvancedColumnExtractor::extractNumPower(const QorNumPowerI* e) {
