@@ -16,6 +16,7 @@ class QorTupleSet;
 class QorTupleCollectionI;
 class QorTupleSchemaI;
 class QorTupleRequestI;
+class QorTupleCollectionChangeNotifierI;
 class QorCacheGenAlloc;
 class QorIntCollectionI;
 class QorNumCollectionI;
@@ -53,9 +54,11 @@ class QorTupleSetChangeListenerI : public QorAbstractTupleChangeListenerI {
   bool isSetListener() const override { return true; }
   QorTupleSetI* getSet() const { return _set; }
   void detach() { _set = nullptr; }
+  void setNotifier(QorTupleCollectionChangeNotifierI* n) { _notifier = n; }
 
  private:
   QorTupleSetI* _set;
+  QorTupleCollectionChangeNotifierI* _notifier = nullptr;
 };
 
 // One per request that built answer caches; registers itself with the set.

@@ -112,7 +112,9 @@ QorTupleCollectionChangeNotifierI* QorGetOrMakeChangeNotifier(QorTupleSetI* set)
   QorEnvI* env = set->getEnv();
   auto* notifier = new (env) QorTupleCollectionChangeNotifierI(env, set);
   set->setChangeNotifier(notifier);
-  notifier->registerListener(new (env) QorTupleSetChangeListenerI(env, set));
+  auto* own = new (env) QorTupleSetChangeListenerI(env, set);
+  own->setNotifier(notifier);
+  notifier->registerListener(own);
   return notifier;
 }
 
@@ -129,7 +131,7 @@ QorTupleSetChangeListenerI::~QorTupleSetChangeListenerI() {
 
 // Called on every commit: cheap when nothing is cached.
 void QorTupleSetChangeListenerI::change() const {
-  QorTupleSetRegistries* reg = QorTupleSetRegistries::Get(_set);
+  QorTupleSetRegistries* reg = _notifier ? _notifier->getRegistries() : QorTupleSetRegistries::Get(_set);
   if (reg && ((reg->getNary() && reg->getNary()->getCount()) || (reg->getUnary() && reg->getUnary()->getCount()))) {
     reg->clearContents();
     _set->getAllocator()->reset();
