@@ -9,6 +9,7 @@
 #include "language/evaluator/float_nodes.h"
 #include "language/evaluator/int_nodes.h"
 #include "language/evaluator/leaf_nodes.h"
+#include "language/evaluator/symbol_nodes.h"
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
 #include "modelling/expr/num_expr.h"
@@ -46,9 +47,9 @@ QorEvalFloatConstI* QorAdvModelEvaluatorI::getOrMakeNumConst(double value, const
   return node;
 }
 
-QorEvalExprI* QorAdvModelEvaluatorI::getOrMakeSymbolConst(QorSymbolI* symbol, const QorExtractableI*) {
+QorEvalExprI* QorAdvModelEvaluatorI::getOrMakeSymbolConst(QorSymbolI* symbol, const QorExtractableI* source) {
   if (auto* e = symbolConstants->lookup(symbol)) return static_cast<QorEvalExprI*>(e->value);
-  throw QorNotImplemented("QorAdvModelEvaluatorI::getOrMakeSymbolConst : symbol nodes are not available");
+  return QorEvalSymbolConstOf(this, symbol, source);
 }
 
 // The instantiation counter as an integer node.

@@ -14,4 +14,5 @@ subject to {
     Make[p] >= Demand[p];
   forall(r in Resources)
     sum(p in Products) Use[p][r] * Make[p] <= Capacity[r];
+  Make["gears"] <= 50;
 }

@@ -25,7 +25,8 @@ TEST(SymbolLoader, GroundSumsOverStringSets) {
     double value;
   } cases[] = {{"float total = sum(p in P) cost[p];\n", 12},
                {"float total = sum(p in P, r in R) use[p][r];\n", 11.5},
-               {"float total = sum(p in P) sum(q in P) cost[q];\n", 36}};
+               {"float total = sum(p in P) sum(q in P) cost[q];\n", 36},
+               {"float total = sum(r in R) use[\"gears\"][r];\n", 7}};
   for (const Case& c : cases) {
     LoadedModel m(std::string(kProducts) + c.element);
     ASSERT_TRUE(m.load()) << m.handler().all();

@@ -55,6 +55,14 @@ TEST_F(SymbolEvalTest, ConstantsAreSharedPerSymbol) {
   EXPECT_EQ(2, static_cast<QorEvalSymbolConstI*>(node(text("gears")))->getAbsoluteIndex(cost.getImpl()));
 }
 
+TEST_F(SymbolEvalTest, ConstantSubscriptsGiveTheSharedConstant) {
+  auto* at = new (e()) QorMapSymbolIndexI(e(), env.makeSymbol("nuts"));
+  QorEvalExprI* n = node(at);
+  ASSERT_TRUE(is<QorEvalSymbolConstI>(n));
+  EXPECT_EQ(n, node(text("nuts")));
+  EXPECT_EQ(1, static_cast<QorEvalSymbolConstI*>(n)->getAbsoluteIndex(cost.getImpl()));
+}
+
 TEST_F(SymbolEvalTest, AnUnboundIndexRefusesItsValue) {
   auto* p = new (e()) QorSymbolIndexI(e(), "p");
   QorEvalExprI* n = node(p);

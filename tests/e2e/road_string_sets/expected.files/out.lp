@@ -8,5 +8,6 @@ Subject To
  c3: + 1 Make("gears") >= 5
  c4: + 1 Make("bolts") + 0.5 Make("nuts") + 3 Make("gears") <= 100
  c5: + 2 Make("bolts") + 1 Make("nuts") + 4 Make("gears") <= 120
+ c6: + 1 Make("gears") <= 50
 Bounds
 End
