@@ -1,7 +1,7 @@
-// TEMPORARY evaluation of built-in functions and operators, until the
-// built-in library evaluates its own registrations. Each class name of the
-// catalogue that a linear or integer model needs maps to the factory builder
-// or modelling operation it stands for.
+// Calls of built-in functions: each function object evaluates itself over
+// the factory's operations, which this file hands to the built-in library.
+// TEMPORARY: the registrations whose family the library does not build yet
+// are evaluated here, by the name of the class that implements them.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +12,8 @@
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/builtins/builtin.h"
+#include "language/builtins/factory_ops.h"
 #include "language/builtins/function.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/set_exprs.h"
@@ -74,25 +76,7 @@ QorConstraintI* C(const Factory& f, const ValueList& a, size_t i) {
   return c;
 }
 
-// The generators of an aggregate, handed over as a POINTER value.
-QorComprehensionI* comprehension(const Factory& f, const ValueList& a) {
-  auto* generators = static_cast<QorKalLoader::GeneratorArray*>(arg(a, 0).getPointer());
-  if (!generators || generators->empty()) throw QorKalAssertFailed(__FILE__, __LINE__);
-  return QorComprehensionI::Make(f.getModelEnv(), (long)generators->size(), generators->data());
-}
-
 QorConstraintI* record(const Factory& f, const QorConstraint& c) { return f.recordConstraint(c.getImpl()); }
-
-template <QorIntExprArg (*Agg)(QorComprehensionI*, QorIntExprArg)>
-QorKalValue intAggregate(const Factory& f, const ValueList& a) {
-  QorIntExprI* body = I(f, a, 1);
-  return object(Agg(comprehension(f, a), QorIntExprArg(body)).getImpl());
-}
-template <QorNumExprArg (*Agg)(QorComprehensionI*, QorNumExprArg)>
-QorKalValue numAggregate(const Factory& f, const ValueList& a) {
-  QorNumExprI* body = N(f, a, 1);
-  return object(Agg(comprehension(f, a), QorNumExprArg(body)).getImpl());
-}
 
 long cardinality(const Factory& f, const QorKalValue& v) {
   QorRttiEnvObjectI* o = ObjectOf(v);
@@ -113,23 +97,6 @@ long cardinality(const Factory& f, const QorKalValue& v) {
   }
   notYet("card of a set expression");
 }
-
-// minl/maxl over any number of operands.
-template <bool isMax>
-QorKalValue foldInt(const Factory& f, const ValueList& a) {
-  QorIntExprArg acc(I(f, a, 0));
-  for (size_t i = 1; i < a.size(); ++i)
-    acc = isMax ? QorMax(acc, QorIntExprArg(I(f, a, i))) : QorMin(acc, QorIntExprArg(I(f, a, i)));
-  return object(acc.getImpl());
-}
-template <bool isMax>
-QorKalValue foldNum(const Factory& f, const ValueList& a) {
-  QorNumExprArg acc(N(f, a, 0));
-  for (size_t i = 1; i < a.size(); ++i)
-    acc = isMax ? QorMax(acc, QorNumExprArg(N(f, a, i))) : QorMin(acc, QorNumExprArg(N(f, a, i)));
-  return object(acc.getImpl());
-}
-
 
 // The value of a ground numeric argument: plain numbers, constant sums, or
 // expressions over data that the factory's evaluator computes.
@@ -166,7 +133,6 @@ QorKalValue numFunction(const Factory& f, const ValueList& a, const char* name) 
 double fracOf(double v) { return v - std::trunc(v); }
 double distToIntOf(double v) { return std::fabs(v - std::round(v)); }
 double log2Of(double v) { return std::log2(v); }
-
 
 // Membership of a ground integer in a set known now; a recorded constant constraint.
 QorKalValue intMembership(const Factory& f, const ValueList& a, bool negated, const char* name) {
@@ -223,73 +189,6 @@ QorKalValue textComparison(const Factory& f, const ValueList& a) {
 // Keyed by views of the literal names below: a lookup allocates nothing.
 const std::unordered_map<std::string_view, Builtin>& table() {
   static const std::unordered_map<std::string_view, Builtin> builtins = {
-      // Arithmetic.
-      {"PlusInt", [](const Factory& f, const ValueList& a) { return object(f.plus(I(f, a, 0), I(f, a, 1))); }},
-      {"MinusInt", [](const Factory& f, const ValueList& a) { return object(f.minus(I(f, a, 0), I(f, a, 1))); }},
-      {"MultInt", [](const Factory& f, const ValueList& a) { return object(f.mult(I(f, a, 0), I(f, a, 1))); }},
-      {"DivInt", [](const Factory& f, const ValueList& a) { return object(f.div(I(f, a, 0), I(f, a, 1))); }},
-      {"ModInt", [](const Factory& f, const ValueList& a) { return object(f.mod(I(f, a, 0), I(f, a, 1))); }},
-      {"NegInt", [](const Factory& f, const ValueList& a) { return object(f.neg(I(f, a, 0))); }},
-      {"PlusNum", [](const Factory& f, const ValueList& a) { return object(f.plus(N(f, a, 0), N(f, a, 1))); }},
-      {"MinusNum", [](const Factory& f, const ValueList& a) { return object(f.minus(N(f, a, 0), N(f, a, 1))); }},
-      {"MultNum", [](const Factory& f, const ValueList& a) { return object(f.mult(N(f, a, 0), N(f, a, 1))); }},
-      {"DivNum", [](const Factory& f, const ValueList& a) { return object(f.div(N(f, a, 0), N(f, a, 1))); }},
-      {"NegNum", [](const Factory& f, const ValueList& a) { return object(f.neg(N(f, a, 0))); }},
-      // Comparisons.
-      {"EqInt", [](const Factory& f, const ValueList& a) { return object(f.eq(I(f, a, 0), I(f, a, 1))); }},
-      {"LtInt", [](const Factory& f, const ValueList& a) { return object(f.lt(I(f, a, 0), I(f, a, 1))); }},
-      {"GtInt", [](const Factory& f, const ValueList& a) { return object(f.gt(I(f, a, 0), I(f, a, 1))); }},
-      {"EqNum", [](const Factory& f, const ValueList& a) { return object(f.eq(N(f, a, 0), N(f, a, 1))); }},
-      {"LeNum", [](const Factory& f, const ValueList& a) { return object(f.le(N(f, a, 0), N(f, a, 1))); }},
-      {"GeNum", [](const Factory& f, const ValueList& a) { return object(f.ge(N(f, a, 0), N(f, a, 1))); }},
-      {"LtNum", [](const Factory& f, const ValueList& a) { return object(f.lt(N(f, a, 0), N(f, a, 1))); }},
-      {"GtNum", [](const Factory& f, const ValueList& a) { return object(f.gt(N(f, a, 0), N(f, a, 1))); }},
-      {"NeNum",
-       [](const Factory& f, const ValueList& a) {
-         return object(record(f, QorNot(QorConstraint(f.eq(N(f, a, 0), N(f, a, 1))))));
-       }},
-      // Logic.
-      {"AndCt", [](const Factory& f, const ValueList& a) { return object(f.andCt(C(f, a, 0), C(f, a, 1))); }},
-      {"ImplyCt", [](const Factory& f, const ValueList& a) { return object(f.implyCt(C(f, a, 0), C(f, a, 1))); }},
-      {"OrCt",
-       [](const Factory& f, const ValueList& a) {
-         return object(record(f, QorConstraint(C(f, a, 0)) || QorConstraint(C(f, a, 1))));
-       }},
-      {"NotCt", [](const Factory& f, const ValueList& a) { return object(record(f, QorNot(QorConstraint(C(f, a, 0))))); }},
-      {"BooleanBlock",
-       [](const Factory& f, const ValueList& a) {
-         QorConstraintI* acc = C(f, a, 0);
-         for (size_t i = 1; i < a.size(); ++i) acc = f.andCt(acc, C(f, a, i));
-         return object(acc);
-       }},
-      // Aggregates.
-      {"SumInt", intAggregate<QorAggregatedSum>},
-      {"ProdInt", intAggregate<QorAggregatedProd>},
-      {"MinInt", intAggregate<QorAggregatedMin>},
-      {"MaxInt", intAggregate<QorAggregatedMax>},
-      {"SumNum", numAggregate<QorAggregatedSum>},
-      {"ProdNum", numAggregate<QorAggregatedProd>},
-      {"MinNum", numAggregate<QorAggregatedMin>},
-      {"MaxNum", numAggregate<QorAggregatedMax>},
-      {"AggAndCt",
-       [](const Factory& f, const ValueList& a) {
-         QorConstraintI* body = C(f, a, 1);
-         return object(record(f, QorAggregatedAnd(comprehension(f, a), QorConstraint(body))));
-       }},
-      {"AggOrCt",
-       [](const Factory& f, const ValueList& a) {
-         QorConstraintI* body = C(f, a, 1);
-         return object(record(f, QorAggregatedOr(comprehension(f, a), QorConstraint(body))));
-       }},
-      {"ForAll",
-       [](const Factory& f, const ValueList& a) {
-         QorConstraintI* body = C(f, a, 1);
-         return object(record(f, QorForAll(comprehension(f, a), QorConstraint(body))));
-       }},
-      {"MaxlInt", foldInt<true>},
-      {"MinlInt", foldInt<false>},
-      {"MaxlNum", foldNum<true>},
-      {"MinlNum", foldNum<false>},
       // Numeric functions of data.
       {"Abs", [](const Factory& f, const ValueList& a) { return numFunction<std::fabs>(f, a, "Abs"); }},
       {"Ceil", [](const Factory& f, const ValueList& a) { return numFunction<std::ceil>(f, a, "Ceil"); }},
@@ -324,14 +223,6 @@ const std::unordered_map<std::string_view, Builtin>& table() {
       {"NotInInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInInt"); }},
       {"NotInRangeInt", [](const Factory& f, const ValueList& a) { return intMembership(f, a, true, "NotInRangeInt"); }},
       // Lexicographic objectives.
-      {"StaticLex1MC", [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0))); }},
-      {"StaticLex2MC", [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0), N(f, a, 1))); }},
-      {"StaticLex3MC",
-       [](const Factory& f, const ValueList& a) { return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"StaticLex4MC",
-       [](const Factory& f, const ValueList& a) {
-         return object(f.staticLex(N(f, a, 0), N(f, a, 1), N(f, a, 2), N(f, a, 3)));
-       }},
       {"EqSymbol", textComparison<0>},
       {"NeSymbol", textComparison<1>},
       {"LtSymbol", textComparison<2>},
@@ -377,35 +268,89 @@ const std::unordered_map<std::string_view, Builtin>& table() {
          return object(new (env) QorConditionalNumSetExprI(env, C(f, a, 0), f.getLiteralNumCollection(arg(a, 1)),
                                                            f.getLiteralNumCollection(arg(a, 2))));
        }},
-      // Range constraints lo OP x OP hi.
-      {"RangeCtLELEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLELE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtLTLEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtLELTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLELT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtLTLTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtGEGEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtGTGEInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGE(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtGEGTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtGTGTInt", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGT(I(f, a, 0), I(f, a, 1), I(f, a, 2))); }},
-      {"RangeCtLELENum", [](const Factory& f, const ValueList& a) { return object(f.rangeLELE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtLTLENum", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtLELTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeLELT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtLTLTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeLTLT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtGEGENum", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtGTGENum", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGE(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtGEGTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeGEGT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
-      {"RangeCtGTGTNum", [](const Factory& f, const ValueList& a) { return object(f.rangeGTGT(N(f, a, 0), N(f, a, 1), N(f, a, 2))); }},
   };
   return builtins;
 }
 
-}  // namespace
+// The built-in library reaches the factory through these operations.
+class FactoryOps final : public QorKalFactoryOps {
+public:
+  QorEnvI* getModelEnv(const Factory& f) const override { return f.getModelEnv(); }
+  QorIntExprI* getLiteralInt(const Factory& f, const QorKalValue& v) const override { return f.getLiteralInt(v); }
+  QorNumExprI* getLiteralNum(const Factory& f, const QorKalValue& v) const override { return f.getLiteralNum(v); }
+  QorConstraintI* getLiteralConstraint(const Factory& f, const QorKalValue& v) const override {
+    return f.getLiteralConstraint(v);
+  }
+  QorConstraintI* recordConstraint(const Factory& f, QorConstraintI* c) const override { return f.recordConstraint(c); }
+  QorIntExprI* plus(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.plus(a, b); }
+  QorIntExprI* minus(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.minus(a, b); }
+  QorIntExprI* mult(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.mult(a, b); }
+  QorIntExprI* div(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.div(a, b); }
+  QorIntExprI* mod(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.mod(a, b); }
+  QorIntExprI* neg(const Factory& f, QorIntExprI* a) const override { return f.neg(a); }
+  QorNumExprI* neg(const Factory& f, QorNumExprI* a) const override { return f.neg(a); }
+  QorNumExprI* plus(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.plus(a, b); }
+  QorNumExprI* minus(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.minus(a, b); }
+  QorNumExprI* mult(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.mult(a, b); }
+  QorNumExprI* div(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.div(a, b); }
+  QorConstraintI* eq(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.eq(a, b); }
+  QorConstraintI* le(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.le(a, b); }
+  QorConstraintI* ge(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.ge(a, b); }
+  QorConstraintI* lt(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.lt(a, b); }
+  QorConstraintI* gt(const Factory& f, QorNumExprI* a, QorNumExprI* b) const override { return f.gt(a, b); }
+  QorConstraintI* lt(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.lt(a, b); }
+  QorConstraintI* gt(const Factory& f, QorIntExprI* a, QorIntExprI* b) const override { return f.gt(a, b); }
+  QorConstraintI* andCt(const Factory& f, QorConstraintI* a, QorConstraintI* b) const override { return f.andCt(a, b); }
+  QorConstraintI* implyCt(const Factory& f, QorConstraintI* a, QorConstraintI* b) const override {
+    return f.implyCt(a, b);
+  }
+  template <class E>
+  static QorConstraintI* range(const Factory& f, RangeKind kind, E* lo, E* e, E* hi) {
+    switch (kind) {
+      case LELE: return f.rangeLELE(lo, e, hi);
+      case LELT: return f.rangeLELT(lo, e, hi);
+      case LTLE: return f.rangeLTLE(lo, e, hi);
+      case LTLT: return f.rangeLTLT(lo, e, hi);
+      case GEGE: return f.rangeGEGE(lo, e, hi);
+      case GEGT: return f.rangeGEGT(lo, e, hi);
+      case GTGE: return f.rangeGTGE(lo, e, hi);
+      case GTGT: return f.rangeGTGT(lo, e, hi);
+    }
+    throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+  QorConstraintI* rangeCt(const Factory& f, RangeKind kind, QorIntExprI* lo, QorIntExprI* e,
+                          QorIntExprI* hi) const override {
+    return range(f, kind, lo, e, hi);
+  }
+  QorConstraintI* rangeCt(const Factory& f, RangeKind kind, QorNumExprI* lo, QorNumExprI* e,
+                          QorNumExprI* hi) const override {
+    return range(f, kind, lo, e, hi);
+  }
+  QorExtractableI* staticLex(const Factory& f, const std::vector<QorNumExprI*>& criteria) const override {
+    return f.staticLex(criteria);
+  }
+};
 
-QorKalValue Invoke(const QorKalFunction& function, const QorKalKorvelFactory& factory, const ValueList& arguments) {
+// The registrations whose family the library does not build yet.
+QorKalValue interimInvoke(const QorKalFunction& function, const Factory& factory, const ValueList& arguments) {
   const char* name = function.getClassName() ? function.getClassName() : function.getName();
   const auto& builtins = table();
   auto found = builtins.find(std::string_view(name ? name : ""));
   if (found == builtins.end()) notYet(name ? name : "built-in");
   return found->second(factory, arguments);
+}
+
+void installBuiltinServices() {
+  static const FactoryOps ops;
+  if (!QorKalFactoryOps::GetInstalled()) QorKalFactoryOps::Install(&ops);
+  if (!QorKalBuiltinFunction::_interimInvoke) QorKalBuiltinFunction::_interimInvoke = interimInvoke;
+}
+
+}  // namespace
+
+QorKalValue Invoke(const QorKalFunction& function, const QorKalKorvelFactory& factory, const ValueList& arguments) {
+  installBuiltinServices();
+  return function.invoke(factory, arguments);
 }
 
 }  // namespace kalexpr

@@ -60,6 +60,18 @@ TEST_F(BuiltinCalls, ArithmeticOverConstantsEvaluates) {
   }
 }
 
+TEST_F(BuiltinCalls, NegationOfConstantsAndExpressions) {
+  QorKalValue folded = call("operator-", {&T::INT}, {V::Long(4)});
+  ASSERT_EQ(folded.getTag(), QorKalValue::LONG);
+  EXPECT_EQ(folded.getLong(), -4);
+  QorKalValue sum = call("operator+", {&T::FLOAT, &T::FLOAT}, {V::Double(1.5), V::Long(2)});
+  QorKalValue negated = call("operator-", {&T::FLOAT}, {sum});
+  QorExtractableI* x = kalexpr::ExtractableOf(negated);
+  ASSERT_NE(x, nullptr);
+  ASSERT_TRUE(x->isType(QorNumExprI::GetTypeInfo()));
+  EXPECT_DOUBLE_EQ(f().evaluate(static_cast<QorNumExprI*>(x)), -3.5);
+}
+
 TEST_F(BuiltinCalls, ComparisonsAndLogicAreRecordedConstraints) {
   const T* I = &T::INT;
   const T* B = &T::BOOLEAN;
