@@ -142,6 +142,13 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
     if (!dynamic_cast<const QorAlgorithm::CannotExtractException*>(e) &&
         !dynamic_cast<const QorAlgorithm::CannotChangeException*>(e))
       return false;
+    // A list without objects still says what failed: an extraction must never fail silently.
+    if (e->getCount() == 0) {
+      QorKalMessageImpl message(exception);
+      if (asWarning) warning(message, location);
+      else error(message, location);
+      return true;
+    }
     // One report per object, in the order of first appearance.
     const char* name = GetAlgorithmName(_algorithmKind && e->getAlgorithm() ? _algorithmKind(e->getAlgorithm()) : 0);
     std::vector<const QorExtractableI*> seen;

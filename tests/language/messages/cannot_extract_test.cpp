@@ -93,3 +93,19 @@ TEST(CannotExtract, OneReportPerObjectWithTheAlgorithmName) {
   }
   env.end();
 }
+
+// An extraction failure that names no object is still reported, so that the
+// run cannot end as a success.
+TEST(CannotExtract, AFailureWithoutObjectsIsStillAnError) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  {
+    std::ostringstream out;
+    QorKalDefaultErrorHandlerI h(e, out);
+    Refuser* algorithm = new (e) Refuser(e);
+    EXPECT_FALSE(h.tryCatch(new (e) Action(e, algorithm, {}, false)));
+    EXPECT_FALSE(h.ok());
+    EXPECT_NE(out.str().find("ERROR"), std::string::npos) << out.str();
+  }
+  env.end();
+}
