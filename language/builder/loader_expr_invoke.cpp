@@ -174,13 +174,18 @@ void registerConditionals(const Factory& f) {
   if (f.getDataEnv() != f.getModelEnv()) QorKalRegisterConditionalExtractors(f.getDataEnv(), nullptr);
 }
 
-// Comparison of two texts known now; other string comparisons need string
-// constraints, which the modelling layer does not have yet.
+// Comparison of two texts known now, or (in)equality of string expressions;
+// the ordering of string expressions needs constraints not built yet.
 template <int Op>
 QorKalValue textComparison(const Factory& f, const ValueList& a) {
   const QorKalValue& l = arg(a, 0);
   const QorKalValue& r = arg(a, 1);
-  if (l.getTag() != QorKalValue::STRING || r.getTag() != QorKalValue::STRING) notYet("comparison of strings");
+  if (l.getTag() != QorKalValue::STRING || r.getTag() != QorKalValue::STRING) {
+    // Equality of string expressions (a string index against a text) is an object comparison.
+    if (Op == 0) return object(f.symbolEq(l, r));
+    if (Op == 1) return object(f.symbolNe(l, r));
+    notYet("ordering of strings");
+  }
   int c = std::strcmp(l.getString(), r.getString());
   bool holds = Op == 0 ? c == 0 : Op == 1 ? c != 0 : Op == 2 ? c < 0 : Op == 3 ? c > 0 : Op == 4 ? c <= 0 : c >= 0;
   return object(f.literalCt(holds ? 1 : 0));
