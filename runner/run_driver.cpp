@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "language/elements/model_definition.h"
+#include "language/evaluator/adv_evaluator.h"
 #include "language/elements/model_source.h"
 #include "language/instance/model.h"
 #include "language/instance/run_configuration.h"
@@ -18,15 +19,12 @@
 #include "language/util/scoped_imbue.h"
 #include "mip/solver/solver.h"
 #include "modelling/env/env.h"
+#include "modelling/env/memory.h"
 #include "modelling/env/exceptions.h"
 #include "runner/command_line.h"
 #include "runner/override_data.h"
 
 const char* const QorKalProductBanner = "OSTREL VANTIX ";
-
-// Debug level of model loading and generation; 0 is off.
-long QorKalDebugLevel = 0;
-void QorKalSetDebug(long level) { QorKalDebugLevel = level; }
 
 namespace {
 
@@ -127,12 +125,9 @@ void QorKalRunZtrLp::compile() {
   throw DoneException(0);
 }
 
+// Only the runtime logger reads a debug switch in this build; debug levels have no reader yet.
 void QorKalRunZtrLp::setVerbosity() {
-  if (commandLine.debugLog) {
-    QorKalSetDebug(1);
-    QorKalLogger::_enabled = true;
-  }
-  if (commandLine.debugLevel >= 0) QorKalSetDebug(commandLine.debugLevel);
+  if (commandLine.debugLog) QorKalLogger::_enabled = true;
 }
 
 QorKalRunConfigurationI* QorKalRunZtrLp::makeRunConfiguration() {
@@ -284,8 +279,13 @@ void QorKalRunZtrLp::doTearDown() {
     trace("engine log", log);
   }
   if (commandLine.memoryAtEnd) {
-    std::cout << "MEMORY before ending: QorAdvModelEvaluator ExprHeap / GlobalHeap " << 0 << "KB " << 0
-              << "KB " << std::endl;
+    long exprHeap = 0, globalHeap = 0;
+    if (auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(env.getImpl()->getModelEvaluator())) {
+      exprHeap = evaluator->getNodeAllocator()->getReserved();
+      globalHeap = evaluator->getWorkAllocator()->getReserved();
+    }
+    std::cout << "MEMORY before ending: QorAdvModelEvaluator ExprHeap / GlobalHeap " << exprHeap / 1024 << "KB "
+              << globalHeap / 1024 << "KB " << std::endl;
     if (runConfiguration) runConfiguration->end();
     runConfiguration = nullptr;
     model = QorKalModel();

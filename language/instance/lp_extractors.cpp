@@ -193,8 +193,6 @@ class QorVoraxRemoveForallOp : public QorEvalHomomorphismOperatorI {
     manager->moveConData(range, x);
     solver->syncUse(x->getId());
     solver->remove(x);
-    ExtractionRecord* r = manager->objectRecord(range->getId());
-    if (r) *r = ExtractionRecord{nullptr, nullptr, 0};
     solver->syncUse(range->getId());
   }
 
@@ -318,7 +316,6 @@ long QorAdvancedDefaultLPExtractor::extractForAll(const QorForAllI* forall, void
   QorEvalHomomorphismI* h = evaluator->getHomomorphism(forall);
   if (!h) return 0;
   bool result;
-  QorExtractableArray ranges;
   {
     NoCaching scope(manager);
     QorVoraxExtractForallOp op(solver, forall, labelCallbackOf(solver));

@@ -34,7 +34,6 @@ class QorVoraxCallbackManager {
   };
 
   explicit QorVoraxCallbackManager(QorVoraxI* solver);
-  QorVoraxCallbackManager(QorEnvI* env, QorVoraxI* solver) : QorVoraxCallbackManager(solver) { (void)env; }
   ~QorVoraxCallbackManager();
 
   void add(QorVorax::CallbackI* cb, QorVorax::Callback::Type type, int thread);

@@ -59,15 +59,14 @@ void QorVorax::CallbackI::operator delete(void* p, size_t size) { freeBlock(p, s
 void QorVorax::CallbackI::operator delete(void* p, QorEnvI*) { freeBlock(p, 0); }
 void QorVorax::CallbackI::operator delete(void* p, QorEnv) { freeBlock(p, 0); }
 
-QorVoraxI* QorVorax::CallbackI::getSolver() const {
+QorCallbackManager* QorVorax::CallbackI::inUseManager() const {
   if (!manager) throw QorWrongUsage("callback is not in use");
-  return manager->getSolver();
+  return manager;
 }
 
-void QorVorax::CallbackI::abort() {
-  if (!manager) throw QorWrongUsage("callback is not in use");
-  manager->abort();
-}
+QorVoraxI* QorVorax::CallbackI::getSolver() const { return inUseManager()->getSolver(); }
+
+void QorVorax::CallbackI::abort() { inUseManager()->abort(); }
 
 QorNamedPropertySetI* QorVorax::CallbackI::getProperties() const { return getSolver()->getProperties(); }
 QorNamedPropertyI* QorVorax::CallbackI::getProperty(const char* name) const {
@@ -75,12 +74,12 @@ QorNamedPropertyI* QorVorax::CallbackI::getProperty(const char* name) const {
 }
 bool QorVorax::CallbackI::hasProperty(const char* name) const { return getSolver()->hasProperty(name); }
 
-double QorVorax::CallbackI::getVoraxTime() const { return getSolver(), manager->getVoraxTime(); }
-double QorVorax::CallbackI::getDetTime() const { return getSolver(), manager->getDetTime(); }
-double QorVorax::CallbackI::getStartTime() const { return getSolver(), manager->getStartTime(); }
-double QorVorax::CallbackI::getStartDetTime() const { return getSolver(), manager->getStartDetTime(); }
-double QorVorax::CallbackI::getEndTime() const { return getSolver(), manager->getEndTime(); }
-double QorVorax::CallbackI::getEndDetTime() const { return getSolver(), manager->getEndDetTime(); }
+double QorVorax::CallbackI::getVoraxTime() const { return inUseManager()->getVoraxTime(); }
+double QorVorax::CallbackI::getDetTime() const { return inUseManager()->getDetTime(); }
+double QorVorax::CallbackI::getStartTime() const { return inUseManager()->getStartTime(); }
+double QorVorax::CallbackI::getStartDetTime() const { return inUseManager()->getStartDetTime(); }
+double QorVorax::CallbackI::getEndTime() const { return inUseManager()->getEndTime(); }
+double QorVorax::CallbackI::getEndDetTime() const { return inUseManager()->getEndDetTime(); }
 
 void QorVorax::CallbackI::calldelete() {
   CallbackI* c = this;
@@ -93,12 +92,10 @@ void QorVorax::CallbackI::calldelete() {
 }
 
 long long QorVorax::MIPCallbackI::getCurrentNodeDepth() const {
-  getSolver();
-  return static_cast<QorMIPCallbackManager*>(manager)->getCurrentNodeDepth();
+  return static_cast<QorMIPCallbackManager*>(inUseManager())->getCurrentNodeDepth();
 }
 long long QorVorax::NodeCallbackI::getCurrentNodeDepth() const {
-  getSolver();
-  return static_cast<QorMIPCallbackManager*>(manager)->getCurrentNodeDepth();
+  return static_cast<QorMIPCallbackManager*>(inUseManager())->getCurrentNodeDepth();
 }
 
 // ---- Per-kind managers ----

@@ -80,6 +80,8 @@ class QorVorax::CallbackI {
 
  protected:
   QorVoraxI* getSolver() const;
+  // The manager of a callback in use; a callback outside a chain is refused.
+  QorCallbackManager* inUseManager() const;
 };
 
 #define QOR_VORAX_CALLBACK_KIND(X, Base, TypeValue)        \

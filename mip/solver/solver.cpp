@@ -136,7 +136,7 @@ QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int nu
                                              static_cast<ColEnders*>(columnAddonEnders));
     extractorManager->addExtractor(defaultExtractor);
     extractorManager->addExtractor(columnExtractor);
-    callbackManager = new QorVoraxCallbackManager(e, this);
+    callbackManager = new QorVoraxCallbackManager(this);
     init(opener, name, number, arguments);
     double tol = 0;
     VRXLgetdblparam(env, VRXPARAM_EpRHS, &tol);
