@@ -5,6 +5,8 @@
 #include "language/arrays/map.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_object.h"
 #include "modelling/collections/handles.h"
 #include "modelling/collections/range.h"
 #include "modelling/constraints/constraint.h"
@@ -72,12 +74,38 @@ QorKalObject::QorKalObject(const QorConstraint& c) : QorObjectBase((Type)4097, c
 
 QorKalObject::QorKalObject(QorMapI* map) : QorObjectBase(Map, map) {}
 
+QorKalObject::QorKalObject(const QorTupleExprArg& e) {
+  QorTupleExprI* x = e.getImpl();
+  _payload = wordOf(x);
+  if (!x)
+    _type = (Type)33;
+  else if (exactly(x, QorTuplePatternI::GetTypeInfo()))
+    _type = static_cast<QorTuplePatternI*>(x)->getStatus() == QorTuplePatternI::Constant ? TuplePattern : (Type)67;
+  else if (exactly(x, QorTupleIndexI::GetTypeInfo()))
+    _type = (Type)35;
+  else
+    _type = (Type)33;
+}
+
+QorKalObject::QorKalObject(const QorSymbolExprArg& e) {
+  _type = exactly(e.getImpl(), QorSymbolIndexI::GetTypeInfo()) ? 19 : 17;
+  _payload = wordOf(e.getImpl());
+}
+
+QorKalObject::QorKalObject(const QorTuple& t) : QorObjectBase(Tuple, t.getImpl()) {}
+
+QorKalObject::QorKalObject(const QorTupleSetExprArg& e) : QorObjectBase(GetType(e), e.getImpl()) {}
+
+QorKalObject::QorKalObject(const QorSymbolCollectionExprArg& e) : QorObjectBase((Type)513, e.getImpl()) {}
+
 QorObjectBase::Type QorKalObject::GetType(const QorExtractable& e) {
   QorExtractableI* x = e.getImpl();
   if (!x) return Object;
   QorTypeInfo t = x->getTypeInfo();
   if (t == QorIntIndexI::GetTypeInfo()) return (Type)7;
   if (t == QorNumIndexI::GetTypeInfo()) return (Type)11;
+  if (t == QorSymbolIndexI::GetTypeInfo()) return (Type)19;
+  if (t == QorTupleIndexI::GetTypeInfo()) return (Type)35;
   if (t == QorConstraintI::GetTypeInfo()) return (Type)4097;
   if (x->isType(QorIntExprI::GetTypeInfo())) return (Type)5;
   if (x->isType(QorNumExprI::GetTypeInfo())) return (Type)9;

@@ -16,6 +16,11 @@ class QorDiscreteDataCollection;
 class QorIntCollectionExprArg;
 class QorNumCollectionExprArg;
 class QorMapI;
+class QorTupleExprArg;
+class QorSymbolExprArg;
+class QorTuple;
+class QorTupleSetExprArg;
+class QorSymbolCollectionExprArg;
 
 class QorKalObject : public QorObjectBase {
  public:
@@ -45,6 +50,13 @@ class QorKalObject : public QorObjectBase {
   QorKalObject(const QorExtractable& e);
   QorKalObject(const QorConstraint& c);
   QorKalObject(QorMapI* map);
+  // Tuple expressions: 33, a tuple index 35, a tuple pattern 64 when constant
+  // and 67 otherwise; a null handle gives 33.
+  QorKalObject(const QorTupleExprArg& e);
+  QorKalObject(const QorSymbolExprArg& e);
+  QorKalObject(const QorTuple& t);
+  QorKalObject(const QorTupleSetExprArg& e);
+  QorKalObject(const QorSymbolCollectionExprArg& e);
   QorKalObject(Type type, void* pointer) : QorObjectBase(type, pointer) {}
   ~QorKalObject() override {}
 

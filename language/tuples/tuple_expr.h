@@ -41,11 +41,33 @@ class QorTupleConstI : public QorTupleExprI {
   QorTupleI* _tuple;
 };
 
-// Handle of a tuple expression argument.
+class QorIntExprArg;
+class QorNumExprArg;
+class QorIntCollectionExprArg;
+class QorNumCollectionExprArg;
+class QorSymbolCollectionExprArg;
+
+// TEMPORARY: the modelling layer has no handle of symbol expressions yet.
+class QorSymbolExprArg : public QorExtractable {
+ public:
+  QorSymbolExprArg(QorSymbolExprI* impl = nullptr) : QorExtractable(impl) {}
+  QorSymbolExprI* getImpl() const { return static_cast<QorSymbolExprI*>(_impl); }
+};
+
+// Handle of a tuple expression argument; its accessors build the field
+// accesses of the tuple by column name.
 class QorTupleExprArg : public QorExtractable {
  public:
   QorTupleExprArg(QorTupleExprI* impl = nullptr) : QorExtractable(impl) {}
   QorTupleExprI* getImpl() const { return static_cast<QorTupleExprI*>(_impl); }
+
+  QorIntExprArg getInt(const char* column) const;
+  QorNumExprArg getNum(const char* column) const;
+  QorSymbolExprArg getSymbol(const char* column) const;
+  QorTupleExprArg getTuple(const char* column) const;
+  QorIntCollectionExprArg getIntCollection(const char* column) const;
+  QorNumCollectionExprArg getNumCollection(const char* column) const;
+  QorSymbolCollectionExprArg getSymbolCollection(const char* column) const;
 };
 
 // Tuple comparisons of the modelling layer; an empty operand raises
