@@ -26,6 +26,7 @@
 #include "script/runtime/exception.h"
 #include "script/runtime/message.h"
 #include "src/script/proxies.h"
+#include "language/tuples/tuple_object.h"
 #include "src/script/script_support.h"
 
 namespace {
@@ -247,7 +248,8 @@ int makeItemValue(QorKalScriptFactory& factory, const QorKalObject& item, QijHVa
   }
   if (tag & QorObjectBase::Tuple) {
     if (tag != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
-    throw QorKalInternal("tuple values are not available in scripts yet", "src/script/proxies");
+    return QorKalScriptMakeTupleValue(factory, static_cast<QorTupleI*>(static_cast<QorRttiEnvObjectI*>(item.getPointer())),
+                                      nullptr, out, model);
   }
   if (tag & QorObjectBase::Map) {
     auto* map = static_cast<QorMapI*>(item.getPointer());
@@ -257,7 +259,8 @@ int makeItemValue(QorKalScriptFactory& factory, const QorKalObject& item, QijHVa
     }
     return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap_sub, map, model, nullptr, out);
   }
-  if (tag & (QorObjectBase::IntCollection | QorObjectBase::NumCollection | QorObjectBase::SymbolCollection)) {
+  if (tag & (QorObjectBase::IntCollection | QorObjectBase::NumCollection | QorObjectBase::SymbolCollection |
+             QorObjectBase::TupleSet)) {
     auto* collection = static_cast<QorDiscreteDataCollectionI*>(item.getPointer());
     if (!collection) {
       out = vm->_undefined;

@@ -29,6 +29,10 @@ class QorVoraxI;
 class QorCPI;
 class QorKalScriptSuperClass;
 class QorKalScriptFactory;
+class QorTupleI;
+class QorTupleBufferI;
+class QorKalTupleType;
+class QorKalScriptTupleClass;
 
 // A ring of script values keyed by symbol address or array index.
 template <class K, class V>
@@ -726,6 +730,11 @@ class QorKalScriptHCollection : public QorKalScriptHProxy {
 public:
   QorKalScriptHCollection(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls);
   const char* getClassName() const override { return "QorKalScriptHCollection"; }
+  // Declared type of the collection (set or range type); may be null.
+  const QorKalType* getSetType() const { return _setType; }
+  void setSetType(const QorKalType* type) { _setType = type; }
+  void setParentValue(const QijHValuePtr& parent) { _parentValue = parent; }
+  void map(QijMapFn fn) override;
   QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
   QijStatus toStringDefault(QijHStringPtr& result) override;
   QijStatus toString(QijHStringPtr& result) override;
@@ -733,7 +742,47 @@ public:
   int toMapItem(QorKalObject& out) override;
   int isAssignableTo(const QorKalValue& target, const char* name) override;
   class QorDiscreteDataCollectionI* getCollection() const;
+
+private:
+  const QorKalType* _setType = nullptr;
+  QijHValuePtr _parentValue;
 };
+
+// Host value of a tuple: its fields are its properties.
+class QorKalScriptHTuple : public QorKalScriptHProxy {
+public:
+  QorKalScriptHTuple(QijVirtualMachine* vm, void* record, QorKalScriptTupleClass* cls);
+  const char* getClassName() const override { return "QorKalScriptHTuple"; }
+  // The tuple, or null when the record holds none.
+  QorTupleI* getTuple() const;
+  const QorKalTupleType* getTupleType() const;
+  bool hasTupleType() const { return _tupleType != nullptr; }
+  void setTupleType(const QorKalTupleType* type) { _tupleType = type; }
+  // Only values that no script variable keeps besides the loop may be re-pointed.
+  bool isMutable() const;
+  void copyTupleOnReference();
+  void replaceTuple(QorTupleI* tuple);
+  void replaceOwnTuple(QorTupleI* tuple);
+  int updateTupleIndex(QorTupleBufferI* buffer, long oldIndex, long newIndex, const QijHSymbolPtr& symbol,
+                       const QijHValuePtr& value);
+  void clearPropertyCache();
+
+  QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
+  QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+  QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
+  QijStatus toStringDefault(QijHStringPtr& result) override;
+  QijStatus toString(QijHStringPtr& result) override;
+  QijStatus applyOpEq(const QijHValuePtr& other, int reversed, QijHValuePtr& result) override;
+  int makeValue(QorKalValue& out) override;
+  int toMapItem(QorKalObject& out) override;
+
+private:
+  const QorKalTupleType* _tupleType = nullptr;
+};
+
+// Script value of a tuple: a new record over the tuple with the "QorTuple" class.
+int QorKalScriptMakeTupleValue(QorKalScriptFactory& factory, QorTupleI* tuple, const QorKalTupleType* type,
+                               QijHValuePtr& out, const QorKalModelI* model = nullptr);
 
 // Host value of a decision variable or expression: it acts as its solution value.
 class QorKalScriptHVariable : public QorKalScriptHProxy {

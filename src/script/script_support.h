@@ -2,11 +2,15 @@
 // of the class library.
 #pragma once
 
+#include <string>
+
+#include "language/messages/exceptions.h"
 #include "src/script/proxies.h"
 
 class QorMapI;
 class QorDiscreteDataCollectionI;
 class QorExtractableI;
+class QorTupleCollectionI;
 class QorKalElementTable;
 class QijMessage;
 
@@ -45,6 +49,18 @@ QijStatus QorKalScriptVoraxGetParam(QijVirtualMachine* vm, QorVoraxI* vorax, con
                                     QijHValuePtr& result);
 QijStatus QorKalScriptVoraxSetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
                                     const QijHValuePtr& value);
+
+// The internal error of a script operation not built for the arguments given.
+class QorKalNotYet : public QorKalInternal {
+public:
+  QorKalNotYet(const std::string& what, const std::string& file, int line)
+      : QorKalInternal("NOT YET", what, file, line) {}
+};
+
+// Tuples and tuple sets in the data language, as scripts print them.
+class QorKalDataSerializerI;
+void QorKalScriptPrintTuple(QorKalDataSerializerI& serializer, const QorTupleI* tuple);
+void QorKalScriptPrintTupleSet(QorKalDataSerializerI& serializer, QorTupleCollectionI* set);
 
 // ---- script classes ----
 
@@ -100,6 +116,43 @@ class QorKalScriptCollectionClass : public QorKalScriptSuperClass {
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorTupleSetI;
+class QorTupleCellArray;
+class QorTupleCollectionI;
+
+// "QorTupleSet": finds, reads, adds and removes tuples given as lists of
+// field values; names the schema's columns.
+class QorKalScriptTupleSetClass : public QorKalScriptCollectionClass {
+public:
+  explicit QorKalScriptTupleSetClass(QorEnvI* env) : QorKalScriptCollectionClass(env) {}
+  const char* getName() override;
+  QijCppProxyClass* getSuper() override;
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  int fillTupleCells(QorKalScriptFactory& factory, QorTupleCellArray& cells, QorTupleCollectionI* collection,
+                     const QijHValuePtr* argv, int argc, bool keysAllowed);
+  int findOrGet(bool get, QijHValuePtr& result, QorKalScriptFactory& factory, QorTupleCellArray& cells,
+                QorTupleSetI* set, const QijHValuePtr* argv, int argc);
+  int add(QijHValuePtr& result, QorKalScriptFactory& factory, QorTupleCellArray& cells, QorTupleSetI* set,
+          const QijHValuePtr* argv, int argc, bool returnFlag);
+  int returnTupleValue(QorTupleI* tuple, QorKalScriptFactory& factory, QijHValuePtr& result);
+};
+
+// "QorTuple": the class of tuple values.
+class QorKalScriptTupleClass : public QorKalScriptSuperClass {
+public:
+  explicit QorKalScriptTupleClass(QorEnvI* env) : QorKalScriptSuperClass(env) {}
+  const char* getName() override;
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+  // Stores the tuple into the record; the record does not own it.
+  void replaceTuple(void* record, QorTupleI* tuple);
 };
 
 class QorKalScriptRangeClass : public QorKalScriptSuperClass {

@@ -18,6 +18,8 @@
 #include "language/messages/message.h"
 #include "language/run/settings.h"
 #include "language/messages/settings_table.h"
+#include "language/tuples/tuple_object.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/type.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
@@ -112,22 +114,45 @@ std::string printWithSerializer(QorEnvI* env, long outputLimit, F print) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-// Yields the items of a discrete collection as script values.
+// Yields the items of a discrete collection as script values. Over a tuple
+// set, the loop's own tuple value moves from row to row while no script
+// variable keeps it; a kept one gets a tuple of its own first.
 class CollectionPropIterator : public QijHPropIterator {
 public:
-  CollectionPropIterator(QijVirtualMachine* vm, QorKalScriptFactory* factory, QorDiscreteDataCollectionI* c)
-      : QijHPropIterator(vm), _factory(factory), _collection(c) {}
+  CollectionPropIterator(QijVirtualMachine* vm, QorKalScriptFactory* factory, QorDiscreteDataCollectionI* c,
+                         const QorKalType* type)
+      : QijHPropIterator(vm), _factory(factory), _collection(c) {
+    if (type && type->asCollection() && type->asCollection()->getItemType())
+      _tupleType = type->asCollection()->getItemType()->asTuple();
+  }
   const char* getClassName() const override { return "QorKalScriptHCollectionPropIterator"; }
   QijStatus getNextProperty(QijHValuePtr& name) override {
     if (!_collection || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
-    QorKalObject item(_collection->getMapItem(_position++));
-    makeItemValue(*_factory, item, name, nullptr);
-    return QIJ_STAT_OK;
+    long position = _position++;
+    if (_collection->isTupleSet()) {
+      auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(_collection));
+      long row = set->getTupleIndexFromAbsoluteIndex(position);
+      auto* previous = dynamic_cast<QorKalScriptHTuple*>(name.get());
+      if (previous && _current && previous->getPointer() && previous->getTuple() == _current) {
+        if (previous->isMutable()) {
+          _current->setIndex(row);
+          previous->clearPropertyCache();
+          return QIJ_STAT_OK;
+        }
+        previous->copyTupleOnReference();
+      }
+      _current = new (set->getEnv()) QorTupleI(set->getEnv(), set, row);
+      return (QijStatus)QorKalScriptMakeTupleValue(*_factory, _current, _tupleType, name);
+    }
+    QorKalObject item(_collection->getMapItem(position));
+    return (QijStatus)makeItemValue(*_factory, item, name, nullptr);
   }
 
 private:
   QorKalScriptFactory* _factory;
   QorDiscreteDataCollectionI* _collection;
+  const QorKalTupleType* _tupleType = nullptr;
+  QorTupleI* _current = nullptr;
   long _position = 0;
 };
 
@@ -159,7 +184,8 @@ public:
 int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI* collection, QijHValuePtr& out,
                         const QorKalModelI* model) {
   const char* cls = (collection->isIntRange() || collection->isNumRange()) ? QorKalScriptSuperClass::CLASS_QorIntRange
-                                                                           : QorKalScriptSuperClass::CLASS_QorDiscreteDataCollection;
+                    : collection->isTupleSet() ? QorKalScriptSuperClass::CLASS_QorTupleSet
+                                               : QorKalScriptSuperClass::CLASS_QorDiscreteDataCollection;
   return factory.makeClassValue(cls, collection, model, nullptr, out);
 }
 
@@ -201,11 +227,17 @@ int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, Qi
   }
   // The values stay alive through their element; only an owner the caller names is counted.
   if (type->isArray()) return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model, owner, out);
-  if (type->isSet() || type->isRange())
-    return makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out, model);
+  if (type->isSet() || type->isRange()) {
+    int status = makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out, model);
+    if (status == 0)
+      if (auto* collection = dynamic_cast<QorKalScriptHCollection*>(out.get())) collection->setSetType(type);
+    return status;
+  }
   if (type->isDecisionVariable() || type->isConstraint() || type->isDecisionExpression())
     return makeExtractableValue(factory, static_cast<QorExtractableI*>(pointer), out, model);
-  if (type->isTuple()) throw QorKalInternal("tuple values are not available in scripts yet", "src/script/proxies");
+  if (type->isTuple())
+    return QorKalScriptMakeTupleValue(factory, static_cast<QorTupleI*>(static_cast<QorRttiEnvObjectI*>(pointer)),
+                                      type->asTuple(), out, model);
   throw QorKalInternal("unsupported element type in scripts", "src/script/proxies");
 }
 
@@ -508,6 +540,11 @@ long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
         }
       }
       if (ok && std::isfinite(d) && d == std::floor(d)) position = indexer->getIndex((QorInt)d);
+    } else if (indexer->isTupleCollection()) {
+      QijCppProxyClass* tupleClass = _vm->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorTuple);
+      QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(tupleClass, key);
+      auto* tuple = proxy && proxy->getPointer() ? static_cast<QorTupleI*>(proxy->getObject()) : nullptr;
+      if (tuple) position = indexer->getIndex(static_cast<QorAny>(static_cast<QorRttiEnvObjectI*>(tuple)));
     } else if (indexer->isNumCollection()) {
       double d = 0;
       if (key->getType() == QIJ_TYPE_NUMBER && key->toNumber(d) == QIJ_STAT_OK) position = indexer->getIndex((QorNum)d);
@@ -619,7 +656,7 @@ QijStatus QorKalScriptHArray::putNamedProperty(const QijHSymbolPtr& name, const 
 
 QijStatus QorKalScriptHArray::getPropIterator(QijHPropIteratorPtr& result) {
   QorMapI* map = getPointer() ? getMap() : nullptr;
-  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer(0) : nullptr);
+  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer(0) : nullptr, nullptr);
   return QIJ_STAT_OK;
 }
 
@@ -678,7 +715,11 @@ QorDiscreteDataCollectionI* QorKalScriptHCollection::getCollection() const {
 }
 
 QijStatus QorKalScriptHCollection::getPropIterator(QijHPropIteratorPtr& result) {
-  result = new CollectionPropIterator(_vm, getFactory(), getPointer() ? getCollection() : nullptr);
+  if (getPointer() && _setType && _setType->isRange() && _setType->asCollection() &&
+      _setType->asCollection()->getItemType() && _setType->asCollection()->getItemType()->isFloat())
+    return (QijStatus)returnError(QijHSymbolPtr(), QorKalMessages::SCRIPTING_CANNOT_ITERATE_FLOAT_RANGE, nullptr, 0,
+                                  nullptr);
+  result = new CollectionPropIterator(_vm, getFactory(), getPointer() ? getCollection() : nullptr, _setType);
   return QIJ_STAT_OK;
 }
 
@@ -687,16 +728,36 @@ QijStatus QorKalScriptHCollection::toStringDefault(QijHStringPtr& result) { retu
 QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   QorDiscreteDataCollectionI* collection = getCollection();
-  std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
-                                         [collection](QorKalDataSerializerI& s) { s.printCollection(collection); });
+  std::string text;
+  if (collection->isTupleCollection()) {
+    auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(collection));
+    text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+                               [set](QorKalDataSerializerI& s) { QorKalScriptPrintTupleSet(s, set); });
+  } else {
+    text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+                               [collection](QorKalDataSerializerI& s) { s.printCollection(collection); });
+  }
   result = new QijHString(_vm, text.c_str());
   return QIJ_STAT_OK;
 }
 
+void QorKalScriptHCollection::map(QijMapFn fn) {
+  QorKalScriptHProxy::map(fn);
+  if (_parentValue) fn(&_parentValue);
+}
+
 int QorKalScriptHCollection::makeValue(QorKalValue& out) {
   if (!getPointer()) return 2;
-  QorKalValue v = QorKalValue::Pointer(getCollection());
-  v.setType(out.getType());
+  QorDiscreteDataCollectionI* c = getCollection();
+  QorKalValue v = QorKalValue::Pointer(c);
+  if (out.hasType())
+    v.setType(out.getType());
+  else if (_setType)
+    v.setType(_setType);
+  else if (c->isTupleSet())
+    v.setType(&QorKalType::TUPLE_SET);
+  else
+    v.setType(out.getType());
   v.setLocation(out.getLocation());
   out = v;
   return 0;
@@ -706,6 +767,10 @@ int QorKalScriptHCollection::toMapItem(QorKalObject& out) {
   if (!getPointer()) return 2;
   QorDiscreteDataCollectionI* c = getCollection();
   if (c->isIntRange() || c->isNumRange()) return 2;
+  if (c->isTupleSet()) {
+    out = QorKalObject(QorObjectBase::TupleSet, c);
+    return 0;
+  }
   QorObjectBase::Type tag = c->isIntCollection()   ? QorObjectBase::IntCollection
                             : c->isNumCollection() ? QorObjectBase::NumCollection
                                                    : QorObjectBase::SymbolCollection;
