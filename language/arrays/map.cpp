@@ -1,4 +1,5 @@
 #include "language/arrays/map.h"
+#include "language/tuples/tuple_index.h"
 
 #include <cstring>
 #include <ostream>
@@ -403,8 +404,24 @@ void QorMapI::setAt(QorMapIndexArray index, QorKalObject value) {
     if (old.getPointer()) cb->endCollection(static_cast<const QorRttiEnvObjectI*>(old.getPointer()));
   }
   if (_nbDim == 1) {
-    if (c != 1) throw QorNotImplemented("QorMapI::setAt with tuple components needs tuple sets");
-    setAtAbsoluteIndex(getAbsoluteIndex(index[0]), value);
+    if (c == 1) {
+      setAtAbsoluteIndex(getAbsoluteIndex(index[0]), value);
+      return;
+    }
+    // The values are the components of a tuple of the index set.
+    QorKalObject* items = QorTuplePatternI::AllocItems(_env, c);
+    for (long k = 0; k < c; ++k) items[k] = index[k];
+    auto* pattern = new (_env) QorTuplePatternI(_env, c, items);
+    pattern->incrExprUsed();
+    long p;
+    try {
+      p = getAbsoluteIndex(QorKalObject(QorTupleExprArg(pattern)));
+    } catch (...) {
+      pattern->end();
+      throw;
+    }
+    pattern->end();
+    setAtAbsoluteIndex(p, value);
     return;
   }
   QorMapI* level = this;

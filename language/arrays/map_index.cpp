@@ -3,6 +3,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
+#include "language/tuples/tuple_expr.h"
 #include "language/arrays/map.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/lin_term.h"
@@ -201,7 +204,22 @@ QorExtractableI* QorMapAnyExprIndexI::makeClone(QorEnvI* env) const {
   return new (env) QorMapAnyExprIndexI(env, env->getClone(_expr));
 }
 
-// Pointer-valued evaluation nodes do not exist yet in the evaluator.
-long QorMapAnyExprIndexI::evalAbsoluteIndex(QorAlgorithm, QorMapI*) const {
-  throw QorNotImplemented("QorMapAnyExprIndexI::evalAbsoluteIndex: Feature Not Implemented.");
+// The pointer goes untyped to the index set, whose kind decides how to read it.
+long QorMapAnyExprIndexI::evalAbsoluteIndex(QorAlgorithm, QorMapI* map) const {
+  auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(getEnv()->getModelEvaluator());
+  if (!evaluator) throw QorWrongUsage("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound");
+  evaluator->extract(_expr);
+  auto* node = static_cast<QorEvalAnyExprI*>(evaluator->getExpr(_expr));
+  if (!node || !node->isBound()) throw QorWrongUsage("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound");
+  return map->getAbsoluteIndex(QorKalObject(QorObjectBase::Untyped, node->getValue()));
+}
+
+QorMapExtractIndexI* QorMapExtractIndexI::make(QorSymbolExprArg e) {
+  requireExpression(e.getImpl());
+  return new (e.getImpl()->getEnv()) QorMapAnyExprIndexI(e.getImpl()->getEnv(), e.getImpl());
+}
+
+QorMapExtractIndexI* QorMapExtractIndexI::make(QorTupleExprArg e) {
+  requireExpression(e.getImpl());
+  return new (e.getImpl()->getEnv()) QorMapAnyExprIndexI(e.getImpl()->getEnv(), e.getImpl());
 }

@@ -13,6 +13,8 @@ class QorNumExprI;
 class QorIntExprI;
 class QorNumExprArg;
 class QorIntExprArg;
+class QorSymbolExprArg;
+class QorTupleExprArg;
 
 class QorMapExtractIndexI : public QorExtractableI {
   QOR_RTTI_DECL(QorMapExtractIndexI, QorExtractableI)
@@ -40,6 +42,8 @@ class QorMapExtractIndexI : public QorExtractableI {
 
   static QorMapExtractIndexI* make(QorNumExprArg e);
   static QorMapExtractIndexI* make(QorIntExprArg e);
+  static QorMapExtractIndexI* make(QorSymbolExprArg e);
+  static QorMapExtractIndexI* make(QorTupleExprArg e);
   static QorMapExtractIndexI* make(QorEnvI* env, QorKalObject v);
 };
 

@@ -1,5 +1,7 @@
 #include "language/arrays/sub_map.h"
 
+#include "language/tuples/tuple_expr.h"
+
 #include <ostream>
 
 #include "modelling/env/env.h"
@@ -117,6 +119,12 @@ void markDecision(QorNumExprI* link, bool decision) {
     return P##SubMapExpr(getImpl()->makeSubMap(QorMapExtractIndexI::make(e)));                          \
   }                                                                                                     \
   P##SubMapExpr P##SubMapExpr::subscriptOp(QorNumExprArg e) const {                                     \
+    return P##SubMapExpr(getImpl()->makeSubMap(QorMapExtractIndexI::make(e)));                          \
+  }                                                                                                     \
+  P##SubMapExpr P##SubMapExpr::subscriptOp(QorSymbolExprArg e) const {                                  \
+    return P##SubMapExpr(getImpl()->makeSubMap(QorMapExtractIndexI::make(e)));                          \
+  }                                                                                                     \
+  P##SubMapExpr P##SubMapExpr::subscriptOp(QorTupleExprArg e) const {                                   \
     return P##SubMapExpr(getImpl()->makeSubMap(QorMapExtractIndexI::make(e)));                          \
   }
 

@@ -8,6 +8,9 @@
 #include "language/arrays/map_index.h"
 #include "modelling/expr/num_expr.h"
 
+class QorSymbolExprArg;
+class QorTupleExprArg;
+
 // One member: abstract link, root link, further link and handle.
 #define QOR_SUBMAP_MEMBER_DECL(P, BaseExpr, BaseArg)                                 \
   class P##SubMapSubI;                                                               \
@@ -67,6 +70,8 @@
     P##SubMapExprI* getImpl() const { return static_cast<P##SubMapExprI*>(_impl); }  \
     P##SubMapExpr subscriptOp(QorIntExprArg e) const;                                \
     P##SubMapExpr subscriptOp(QorNumExprArg e) const;                                \
+    P##SubMapExpr subscriptOp(QorSymbolExprArg e) const;                             \
+    P##SubMapExpr subscriptOp(QorTupleExprArg e) const;                              \
   };
 
 QOR_SUBMAP_MEMBER_DECL(QorInt, QorIntExprI, QorIntExprArg)

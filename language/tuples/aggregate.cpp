@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "language/evaluator/adv_evaluator.h"
+#include "language/tuples/aggregate_op.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 
@@ -45,9 +47,6 @@ T* cloneOf(QorEnvI* env, T* x) {
   return static_cast<T*>(env->getClone(x));
 }
 
-[[noreturn]] void needsEvaluator() {
-  throw QorWrongUsage("can not call evaluator");
-}
 
 }  // namespace
 
@@ -86,7 +85,7 @@ void QorIntAggregateExprI::display(std::ostream& out) const {
   out << " ) ";
 }
 
-double QorIntAggregateExprI::eval(QorAlgorithm) const { needsEvaluator(); }
+double QorIntAggregateExprI::eval(QorAlgorithm alg) const { return QorEvalAggregate(this, alg.getImpl(), _op); }
 
 long QorIntAggregateExprI::getDefaultValue() const {
   switch (_op) {
@@ -133,7 +132,7 @@ void QorNumAggregateExprI::display(std::ostream& out) const {
   out << " ) ";
 }
 
-double QorNumAggregateExprI::eval(QorAlgorithm) const { needsEvaluator(); }
+double QorNumAggregateExprI::eval(QorAlgorithm alg) const { return QorEvalAggregate(this, alg.getImpl(), _op); }
 
 double QorNumAggregateExprI::getDefaultValue() const {
   if (static_cast<uint32_t>(_op) > QorAggregateMax) {
@@ -217,4 +216,25 @@ QorNumExprArg QorAggregatedMax(QorComprehensionI* c, QorNumExprArg b) {
 QorConstraint QorAggregatedOr(QorComprehensionI* c, QorConstraint b) { return aggregatedConstraint(c, b, QorAggregateOr); }
 QorConstraint QorAggregatedAnd(QorComprehensionI* c, QorConstraint b) {
   return aggregatedConstraint(c, b, QorAggregateAnd);
+}
+
+// ---- evaluation ------------------------------------------------------------------------
+
+void QorEvalAggregateOp::initialize() {
+  if (op >= QorAggregateSum && op <= QorAggregateMax) accumulator = QorAggregateStart(op);
+}
+
+void QorEvalAggregateOp::apply(void*, const QorExtractableI* body, const QorExtractableI*) {
+  double v = algorithm->getExprValue(static_cast<const QorNumExprI*>(body));
+  accumulator = QorAggregateCombine(op, accumulator, v);
+}
+
+double QorEvalAggregate(const QorExtractableI* aggregate, QorAlgorithmI* algorithm, QorAggregateOperator op) {
+  auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(aggregate->getEnv()->getModelEvaluator());
+  if (!evaluator) throw QorWrongUsage("can not call evaluator");
+  evaluator->extract(aggregate);
+  QorEvalHomomorphismI* engine = evaluator->getHomomorphism(aggregate);
+  QorEvalAggregateOp fold(algorithm, op);
+  engine->execute(&fold, 0, 0);
+  return fold.accumulator;
 }

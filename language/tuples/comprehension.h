@@ -83,9 +83,22 @@ private:
   QorSymbolIndexI* _impl;
 };
 
-// Reading the value of an index that no generator binds.
+class QorTupleIndex;
+class QorTuplePattern;
+
+// Any index: one pointer to the implementation of an index of any kind.
+// NotSubstituted is raised when reading the value of an index that no
+// generator binds.
 class QorIndex {
 public:
+  QorIndex(QorExtractableI* impl = nullptr) : _impl(impl) {}
+  QorIndex(const QorIntIndex& i) : _impl(i.getImpl()) {}
+  QorIndex(const QorNumIndex& i) : _impl(i.getImpl()) {}
+  QorIndex(const QorSymbolIndex& i) : _impl(i.getImpl()) {}
+  QorIndex(const QorTupleIndex& i);
+  QorIndex(const QorTuplePattern& p);
+  QorExtractableI* getImpl() const { return _impl; }
+
   class NotSubstituted : public QorException {
   public:
     explicit NotSubstituted(const QorExtractableI* index)
@@ -96,6 +109,9 @@ public:
   private:
     const QorExtractableI* _index;
   };
+
+private:
+  QorExtractableI* _impl;
 };
 
 class QorIntGeneratorI : public QorGeneratorI {

@@ -66,15 +66,20 @@ QorTuple QorTupleSetMakePreviousC(const QorTupleSetI* set, QorTuple t, long n) {
 
 long QorTupleSetGetMapItemIndex(const QorTupleSetI* set, QorObjectBase item) {
   uint32_t kind = item.getType();
-  if (kind & (QorObjectBase::Tuple | QorObjectBase::TuplePattern)) {
-    if (kind != QorObjectBase::Tuple && kind != QorObjectBase::TuplePattern)
-      throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
-    if (kind == QorObjectBase::Tuple) return set->getIndex(static_cast<const QorTupleI*>(item.getPointer()));
-    // TEMPORARY: tuple patterns have no class yet.
-    throw QorWrongUsage("QorTupleSetI::getMapItemIndex: tuple patterns are not supported yet");
+  if (kind & QorObjectBase::TuplePattern) {
+    if (kind != QorObjectBase::TuplePattern) throw QorWrongUsage("ASSERT FAILED: QorMap::get/set Non const TuplePattern");
+    auto* s = const_cast<QorTupleSetI*>(set);
+    long i = s->getIndex(static_cast<QorTuplePatternI*>(item.getPointer()));
+    return i < 0 ? i : s->getTupleIndexFromAbsoluteIndex(i);
+  }
+  if (kind & QorObjectBase::Tuple) {
+    if (kind != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
+    return set->getIndex(static_cast<const QorTupleI*>(item.getPointer()));
   }
   return set->getIndex(static_cast<QorAny>(item.getPointer()));
 }
+
+QorInt QorTupleSetI::getMapItemIndex(const QorObjectBase& cell) const { return QorTupleSetGetMapItemIndex(this, cell); }
 
 // ---- answering requests --------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "language/tuples/column.h"
+#include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tupleset.h"
@@ -505,3 +506,6 @@ QorTupleIndex QorTupleSetExprGenerator::getIndex() const {
   if (!_impl) throw QorEmptyHandleException("Using empty QorTupleSetExprGenerator handle.");
   return QorTupleIndex(_impl->getIndex());
 }
+
+QorIndex::QorIndex(const QorTupleIndex& i) : _impl(i.getImpl()) {}
+QorIndex::QorIndex(const QorTuplePattern& p) : _impl(p.getImpl()) {}

@@ -377,6 +377,10 @@ class QorTupleSetI : public QorTupleCollectionI {
   long getIndex(QorTupleCellArray cells);
   long getIndex(const QorTupleI* tuple) const;
   long getIndex(QorTuple tuple) const;
+  // A constant pattern by its cells (full or key-only); any other pattern is
+  // first made ground by the model evaluator.
+  long getIndex(QorTuplePatternI* pattern);
+  QorInt getMapItemIndex(const QorObjectBase& cell) const override;
   bool isIn(QorTuplePathBuffer buffer);
   bool isIn(QorTupleBuffer buffer);
   QorTupleI* find(QorTuplePathBuffer buffer);

@@ -587,11 +587,6 @@ QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePathBuf
   return cells;
 }
 
-QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePatternI*) {
-  // TEMPORARY: tuple patterns come with the query layer.
-  throw QorWrongUsage("QorTupleCollectionI::getOrMakeSharedTupleCells: tuple patterns are not available");
-}
-
 QorTupleCellArrayI* QorTupleCollectionI::makeKeyCells(QorTupleCellArray cells, QorGenAlloc* alloc) const {
   QorGenAlloc* a = alloc ? alloc : _env->getGeneralAllocator();
   if (!isKeyEnabled()) return new (a) QorTupleCellArrayI(a, cells.getImpl());
