@@ -470,7 +470,7 @@ QijStatus QorKalScriptTupleClass::callMethod(const QijHSymbolPtr& name, int inde
       if (i < 0 || i >= n) {
         char text[50];
         std::snprintf(text, sizeof text, "getFieldName out of bound access : %d", i);
-        throw QorWrongUsage(text);
+        throw QorWrongUsage(text, 1);
       }
       const char* text = schema->getColumn(i)->getNameText();
       return fromCppString(text ? text : "", result);
@@ -674,7 +674,7 @@ QijStatus QorKalScriptTupleSetClass::callMethod(const QijHSymbolPtr& name, int i
       if (i < 0 || i >= schema->getSize()) {
         char text[50];
         std::snprintf(text, sizeof text, "getFieldName out of bound access : %d", i);
-        throw QorWrongUsage(text);
+        throw QorWrongUsage(text, 1);
       }
       const char* text = schema->getColumn(i)->getNameText();
       return fromCppString(text ? text : "", result);
