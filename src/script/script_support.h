@@ -310,6 +310,34 @@ public:
   QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
 };
 
+// "QorKalMain.QorKalVoraxBasis" and "QorKalMain.QorKalVoraxVectors": bases
+// and start vectors kept by a main block and moved between arrays and solvers.
+class QorKalScriptMainVoraxBasisClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainVoraxBasisClass(QorEnvI* env)
+      : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalVoraxBasis", nullptr) {}
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptMainVoraxVectorsClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainVoraxVectorsClass(QorEnvI* env)
+      : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalVoraxVectors", nullptr) {}
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
 // Main classes whose objects this build does not make yet: a constructor
 // call reports that the object is not available.
 class QorKalScriptMainUnavailableClass : public QorKalScriptMainNamedClass {
