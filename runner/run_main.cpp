@@ -6,7 +6,9 @@
 #include "language/builder/array_initializers.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
+#include "language/typecheck/type_checker.h"
 #include "src/script/proxies.h"
+#include "src/script/scripting.h"
 #include "language/util/kal_utils.h"
 #include "modelling/env/env.h"
 #include "runner/command_line.h"
@@ -41,6 +43,7 @@ void QorKalInstallServices() {
   QorKalInstallArrayServices();
   QorKalInstallPrinterHooks();
   QorKalScriptInstall();
+  QorKalTypeChecker::_scriptSyntaxCheck = &QorKalScripting::CheckThunk;
 }
 
 int QorKalRunMainZtrLpGen(int argc, const char** argv) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "language/typecheck/type_checker.h"
 #include "tests/script_model/script_fixture.h"
 
 using scriptmodeltest::Instance;
@@ -48,12 +49,27 @@ TEST(ScriptErrors, FaultsAreReportedWithTheBlockAndTheScriptLine) {
 }
 
 TEST(ScriptErrors, CompileErrorsAreLocatedInTheModelFile) {
+  // The type checker checks each block's syntax while the model compiles, as
+  // the runner installs it: the error is reported once, at its line in the
+  // model file, and the model is refused before any block runs.
+  struct Installed {
+    QorKalScriptSyntaxCheck saved = QorKalTypeChecker::_scriptSyntaxCheck;
+    Installed() { QorKalTypeChecker::_scriptSyntaxCheck = &QorKalScripting::CheckThunk; }
+    ~Installed() { QorKalTypeChecker::_scriptSyntaxCheck = saved; }
+  } installed;
   Instance m("int n = 1;\nexecute {\n  var a = 1;\n  var = ;\n}\nexecute { writeln(\"ok\"); }\n");
-  m.instance->generate();
-  ASSERT_GE(m.handler->count("SCRIPT_001-SCRIPTING_COMPILE_ERROR"), 1) << m.handler->all();
+  bool refused = false;
+  try {
+    m.instance->generate();
+  } catch (const QorException&) {
+    refused = true;
+  }
+  EXPECT_TRUE(refused) << m.handler->all();
+  ASSERT_EQ(1, m.handler->count("-SCRIPTING_PARSE_ERROR")) << m.handler->all();
   EXPECT_EQ(4, m.handler->reports[0].line) << m.handler->all();
   EXPECT_EQ("s.mod", m.handler->reports[0].file);
-  EXPECT_EQ("ok\n", m.out.str());
+  EXPECT_EQ("error", m.handler->reports[0].severity);
+  EXPECT_EQ("", m.out.str());
 }
 
 TEST(ScriptErrors, UndeclaredScriptVariableWarns) {

@@ -4,11 +4,18 @@
 
 #include <string>
 
+#include "language/typecheck/type_checker.h"
 #include "tests/script_model/script_fixture.h"
 
 using scriptmodeltest::Instance;
 
 TEST(ScriptFuzz, RandomScriptsOverModelValuesEndCleanly) {
+  // Blocks are syntax-checked as the model compiles, as the runner installs it.
+  struct Installed {
+    QorKalScriptSyntaxCheck saved = QorKalTypeChecker::_scriptSyntaxCheck;
+    Installed() { QorKalTypeChecker::_scriptSyntaxCheck = &QorKalScripting::CheckThunk; }
+    ~Installed() { QorKalTypeChecker::_scriptSyntaxCheck = saved; }
+  } installed;
   const char* fragments[] = {
       "thisKalModel.", "n", "a", "S", "x", "[", "]", "(", ")", "1", "\"b\"", "-2.5", ".size", ".UB", ".LB",
       ".add(", ".contains(", ".remove(", " = ", " + ", ";", "\n", "for (var i in ", "writeln(", "typeof ",
@@ -41,7 +48,10 @@ TEST(ScriptFuzz, RandomScriptsOverModelValuesEndCleanly) {
     } catch (const QorException&) {
       // Refused models end with the language's own exceptions.
     }
-    ran += m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED") + m.handler->count("SCRIPT_001-SCRIPTING_COMPILE_ERROR");
+    long parsed = m.handler->count("-SCRIPTING_PARSE_ERROR");
+    ran += m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED") + parsed;
+    // A block refused by the syntax check never runs.
+    if (parsed) EXPECT_EQ(0, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << script;
   }
   // Most rounds reach the script engine and end with a script report.
   EXPECT_GT(ran, 30);
