@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "mip/extraction/expr_parser.h"
+#include "mip/extraction/logical_extractor.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/evaluator.h"
@@ -166,7 +167,11 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
   long id = o->getId();
   long typeIndex = o->getTypeIndex();
   long mark = addedStack.num;
-  for (QorLPExtractor* x = lpExtractors; x; x = static_cast<QorLPExtractor*>(x->next)) {
+  QorLPExtractor* first = lpExtractors;
+  for (;;) {
+  QorLPExtractor* last = nullptr;
+  for (QorLPExtractor* x = first; x; x = static_cast<QorLPExtractor*>(x->next)) {
+    last = x;
     mark = addedStack.num;
     void* data = nullptr;
     const QorLPExtractor::Function& f = x->getFunction(typeIndex);
@@ -192,6 +197,10 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
       labelCallback->callmain(label);
     }
     return true;
+  }
+  // The logical extractors come in the first time an object finds no taker.
+  if (!installLogicalExtractors()) break;
+  first = last ? static_cast<QorLPExtractor*>(last->next) : lpExtractors;
   }
   // Nobody took it: record the failure and leave an empty row in its place.
   endStackFrom(mark);
@@ -262,7 +271,11 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
   ++exprRecords.records[id].useCount;
   long mark = addedStack.num;
   long typeIndex = e->getTypeIndex();
-  for (QorExprExtractor* x = exprExtractors; x; x = static_cast<QorExprExtractor*>(x->next)) {
+  QorExprExtractor* first = exprExtractors;
+  for (;;) {
+  QorExprExtractor* last = nullptr;
+  for (QorExprExtractor* x = first; x; x = static_cast<QorExprExtractor*>(x->next)) {
+    last = x;
     const QorExprExtractor::Function& f = x->getFunction(typeIndex);
     int* cell = f.extract(f.object, e);
     if (!cell) continue;
@@ -276,6 +289,9 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
     addedStack.num = mark;
     solver->syncUse(id);
     return cell;
+  }
+  if (!installLogicalExtractors()) break;
+  first = last ? static_cast<QorExprExtractor*>(last->next) : exprExtractors;
   }
   exprRecords.records[id].useCount = 0;
   failedList.add(const_cast<QorNumExprI*>(e));
@@ -416,6 +432,13 @@ void QorLPExtractorManager::clear() {
     second.end();
   }
   addedStack.num = 0;
+}
+
+bool QorLPExtractorManager::installLogicalExtractors() {
+  if (logicalInstalled) return false;
+  logicalInstalled = 1;
+  QorLogicalExtractor::install(this);
+  return true;
 }
 
 // ---- Changes ----

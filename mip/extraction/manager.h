@@ -116,6 +116,10 @@ class QorLPExtractorManager : public QorPlugIn {
   ExtractionTable exprRecords;
   long recordExprIndexes = 1;
   long makingPlaceholder = 0;  // set while a placeholder is being extracted
+  long logicalInstalled = 0;   // the logical and auxiliary-column extractors are in the lists
+  // Adds the logical extractor and the auxiliary-column extractor once; false
+  // when they were there already.
+  bool installLogicalExtractors();
 
  private:
   void addOne(QorExtractableI* o);
