@@ -1,4 +1,5 @@
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/tuple_generator.h"
 
 #include "language/arrays/map.h"
 #include "modelling/objects/model.h"
@@ -26,6 +27,7 @@ QorEvalState QorAdvModelEvaluatorI::pushState(QorEvalComprehensionI* comprehensi
     for (long i = 0; i < comprehension->getSize(); ++i) {
       QorEvalGeneratorI* g = comprehension->getGenerator(i);
       indexStack.push(reinterpret_cast<long>(g->indexKey), g);
+      if (g->isPatternGenerator()) static_cast<QorEvalTupleGeneratorI*>(g)->pushItemKeys(indexStack);
       postingFilters = 1;
       try {
         g->postFilters();

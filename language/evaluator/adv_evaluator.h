@@ -39,6 +39,7 @@ class QorMapI;
 class QorDiscreteDataCollectionI;
 class QorTupleSchemaI;
 class QorTupleCollectionI;
+class QorTupleSetI;
 class QorEvalNormalizer;
 class QorEvalHomomorphismI;
 class QorEvalIteratorI;
@@ -390,6 +391,9 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   QorEnvHashTable<void*, void*>* sumMemo = nullptr;
   QorEnvHashTable<void*, void*>* collectionClones = nullptr;
   QorEnvHashTable<void*, void*>* schemaClones = nullptr;
+  // Anonymous tuple sets of the patterns whose tuple is in no declared set,
+  // one per schema; made on first use, ended by clear.
+  QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>* tupleSetsBySchema = nullptr;
 
   // Pool of {next, value} cells.
   QorEvalAnyCell* allocateAnyCell(QorEvalAnyCell* next, void* value);

@@ -11,6 +11,8 @@
 #include "language/evaluator/leaf_nodes.h"
 #include "modelling/collections/iterator.h"
 #include "modelling/objects/extractable.h"
+#include "language/tuples/tuple_cells.h"
+#include "language/tuples/tupleset.h"
 
 void QorEvalExprVisitor::visitChildren(const QorEvalExprI*, const QorEvalExprI* child) { child->accept(this); }
 
@@ -254,8 +256,62 @@ long QorEvalFloatExprI::getAbsoluteIndex(QorMapI* map) { return map->fastGetAbso
 
 // --- numeric ---
 
-void QorEvalNumExprI::substituteTo(QorTupleI*, long) {
-  throw QorNotImplemented("QorEvalNumExprI::substituteTo");
+namespace {
+QorTupleI* checkedTuple(QorTupleI* t) {
+  if (!t) throw QorWrongUsage("substituteTo: no tuple to read", 0);
+  return t;
+}
+}  // namespace
+
+void QorEvalNumExprI::substituteTo(QorTupleI* tuple, long column) {
+  checkedTuple(tuple);
+  double v = tuple->getNumValue(column);
+  setRange(v, v);
+}
+
+void QorEvalIntExprI::substituteTo(QorTupleI* tuple, long column) {
+  checkedTuple(tuple);
+  long v = tuple->getIntValue(column);
+  setRange(v, v);
+}
+
+void QorEvalAnyExprI::substituteTo(QorTupleI* tuple, long column) {
+  setValue(checkedTuple(tuple)->getAnyValue(column));
+}
+
+// --- export into tuple cells ---
+
+namespace {
+void putCell(long& position, QorTupleCellArray cells, QorTupleCell cell) {
+  if (position < 0) throw QorWrongUsage("ASSERT FAILED: Index out of bounds operation: negative index");
+  if (position >= cells.getSize())
+    throw QorWrongUsage(
+        "ASSERT FAILED: X& QorArray::operator[] (QorInt i) : Out of bounds operation: index superior to size of "
+        "array");
+  cells[position] = cell;
+  ++position;
+}
+}  // namespace
+
+void QorEvalExprI::exportSubstitutionAsTupleCellArray(long&, QorTupleCellArray) {
+  throw QorNotImplemented("QorEvalExprI::exportSubstitutionAsTupleCellArray");
+}
+
+void QorEvalIntExprI::exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) {
+  refresh();
+  if (min != max) throw QorModelEvaluator::Unbound(extractable);
+  putCell(position, cells, QorTuplePath::MakeIntCell(min));
+}
+
+void QorEvalFloatExprI::exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) {
+  refresh();
+  if (lb != ub) throw QorModelEvaluator::Unbound(extractable);
+  putCell(position, cells, QorTuplePath::MakeNumCell(lb));
+}
+
+void QorEvalAnyExprI::exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) {
+  void* v = getValue();
+  putCell(position, cells, QorTuplePath::MakeAnyCell(v));
 }
 
 static long RoundUp(double v) {

@@ -24,6 +24,7 @@ class QorIntCollectionI;
 class QorNumCollectionI;
 class QorAnyCollectionI;
 class QorTupleI;
+class QorTupleCellArray;
 class QorIntExprI;
 class QorNumExprI;
 
@@ -127,6 +128,11 @@ class QorEvalExprI : public QorRtti {
   virtual bool isModel() const { return false; }
   virtual bool isTuplePath() const { return false; }
   virtual void substituteTo(QorTupleI* tuple, long column);
+  // Writes the node's value into cells from position on, advancing it.
+  virtual void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells);
+  // Number of cells the export writes; of leaf items under the node.
+  virtual long getExportedArity() const { return 1; }
+  virtual long getTotalItemNumber() const { return 1; }
   virtual void normalize(QorEvalNormalizer& normalizer) = 0;
   virtual void addObserver(QorEvalExprI* node);
   virtual void accept(QorEvalExprVisitor* visitor) const = 0;
@@ -258,6 +264,8 @@ class QorEvalIntExprI : public QorEvalNumExprI {
   virtual long getSubstitutionAsInt() { refresh(); return min; }
   virtual QorIntExprI* getSubstitutionAsIntExpr() const { return nullptr; }
   virtual void assertFailed(QorExtractableI*) {}
+  void substituteTo(QorTupleI* tuple, long column) override;
+  void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) override;
 
   void refresh();
   long getMin() { refresh(); return min; }
@@ -290,6 +298,7 @@ class QorEvalFloatExprI : public QorEvalNumExprI {
   void setUB(double v) override;
   void setRange(double lo, double hi) override;
   long getAbsoluteIndex(QorMapI* map) override;
+  void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) override;
 
   virtual void computeRange() = 0;
   virtual void setRangeInternal(double lo, double hi) = 0;
@@ -350,7 +359,8 @@ class QorEvalAnyExprI : public QorEvalIndexExprI {
   virtual void computeValue() = 0;
   virtual void setValueInternal(void* v) = 0;
   virtual void substituteTo(void* v);
-  using QorEvalIndexExprI::substituteTo;
+  void substituteTo(QorTupleI* tuple, long column) override;
+  void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) override;
   virtual void updateStamp(unsigned long stamp);
   using QorEvalExprI::updateStamp;
 

@@ -19,6 +19,7 @@
 #include "language/evaluator/substitution.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/tupleset.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
@@ -152,6 +153,13 @@ QorAdvModelEvaluatorI::~QorAdvModelEvaluatorI() {
   }
   drop(symbolConstants);
   drop(tupleConstants);
+  if (tupleSetsBySchema) {
+    for (QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>::Iterator it(*tupleSetsBySchema); it.ok(); ++it)
+      QorTupleSet(it.getValue()).end();
+    tupleSetsBySchema->~QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>();
+    alloc->free(tupleSetsBySchema, sizeof(*tupleSetsBySchema));
+    tupleSetsBySchema = nullptr;
+  }
   drop(prodMemo);
   drop(divMemo);
   drop(sumMemo);
@@ -203,6 +211,11 @@ void QorAdvModelEvaluatorI::emptyTables() {
       cb->endCollection(static_cast<QorRttiEnvObjectI*>(it.getValue()));
   }
   collectionClones->clear();
+  if (tupleSetsBySchema) {
+    for (QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>::Iterator it(*tupleSetsBySchema); it.ok(); ++it)
+      QorTupleSet(it.getValue()).end();
+    tupleSetsBySchema->clear();
+  }
 }
 
 void QorAdvModelEvaluatorI::clear() {
@@ -696,8 +709,12 @@ QorMapIndexArray QorAdvModelEvaluatorI::makeMapIndexArray() const {
   QorMapIndexArray result(getEnv(), 0);
   for (long i = 0; i <= indexStack.getTop(); ++i) {
     QorEvalGeneratorI* g = indexStack.getEntry(i).generator;
+    // A pattern generator also stands on the stack for the items it binds.
+    if (indexStack.getEntry(i).key != reinterpret_cast<long>(g->indexKey)) continue;
     QorExtractableI* index = g->getIndexNode() ? g->getIndexNode()->extractable : nullptr;
-    if (g->isIntGenerator())
+    if (g->isTupleGenerator() && index)
+      result.add(QorKalObject(QorExtractable(index)));
+    else if (g->isIntGenerator())
       result.add(QorKalObject(QorIntIndex(static_cast<QorIntIndexI*>(index))));
     else if (g->isNumGenerator())
       result.add(QorKalObject(QorNumIndex(static_cast<QorNumIndexI*>(index))));

@@ -2,6 +2,8 @@
 #include "language/arrays/map_index.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/leaf_nodes.h"
+#include "language/evaluator/tuple_nodes.h"
+#include "language/tuples/tuple_object.h"
 #include "language/tuples/comprehension.h"
 #include "modelling/expr/num_expr.h"
 
@@ -24,17 +26,19 @@ QorEvalExprI* extractMapNumIndex(QorAdvModelEvaluatorI* ev, const QorMapNumIndex
   return QorEvalNumConst(ev, o->getNumIndex(), o);
 }
 
-[[noreturn]] void noTuples() { throw QorWrongUsage("tuple values are not supported by the evaluator yet"); }
-
 QorEvalExprI* extractMapSymbolIndex(QorAdvModelEvaluatorI* ev, const QorMapSymbolIndexI* o) {
   return QorEvalSymbolConst(ev, static_cast<QorSymbolI*>(o->getAnyIndex()), o);
 }
 
-QorEvalExprI* extractMapTupleIndex(QorAdvModelEvaluatorI*, const QorMapTupleIndexI*) { noTuples(); }
+QorEvalExprI* extractMapTupleIndex(QorAdvModelEvaluatorI* ev, const QorMapTupleIndexI* o) {
+  return QorEvalTupleConstOf(ev, static_cast<QorTupleI*>(o->getAnyIndex()), o);
+}
 
+// A tuple value gives a tuple constant, anything else a symbol constant.
 QorEvalExprI* extractMapAnyIndex(QorAdvModelEvaluatorI* ev, const QorMapAnyIndexI* o) {
-  // TEMPORARY: a tuple value cannot be told from a symbol until tuples have
-  // their run-time type; the value is taken as a symbol.
+  auto* value = static_cast<QorRtti*>(static_cast<QorRttiEnvObjectI*>(o->getAnyIndex()));
+  if (value && value->isType(QorTupleI::GetTypeInfo()))
+    return QorEvalTupleConstOf(ev, static_cast<QorTupleI*>(o->getAnyIndex()), o);
   return QorEvalSymbolConst(ev, static_cast<QorSymbolI*>(o->getAnyIndex()), o);
 }
 

@@ -1,4 +1,5 @@
 #include "language/evaluator/extract_registry.h"
+#include "language/evaluator/tuple_nodes.h"
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
@@ -93,6 +94,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterSetExtractors(table);
   QorEvalRegisterSubMapExtractors(table);
   QorEvalRegisterConstraintExtractors(table);
+  QorEvalRegisterTupleExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {

@@ -2,6 +2,8 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/generators.h"
+#include "language/evaluator/tuple_generator.h"
+#include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/comprehension.h"
 #include "modelling/collections/iterator.h"
 #include "modelling/env/env.h"
@@ -35,6 +37,7 @@ QorEvalNormalizer::State QorEvalNormalizer::pushState(QorEvalComprehensionI* c) 
   for (long i = 0; i < c->getSize(); ++i) {
     QorEvalGeneratorI* g = c->getGenerator(i);
     indexStack.push(reinterpret_cast<long>(g->indexKey), g, nullptr);
+    if (g->isPatternGenerator()) pushPatternState(static_cast<QorEvalTupleGeneratorI*>(g));
   }
   indexBase = indexStack.getTop() + 1;
   patternStack.stateLevel = patternStack.getTop() + 1;
@@ -44,6 +47,7 @@ QorEvalNormalizer::State QorEvalNormalizer::pushState(QorEvalComprehensionI* c) 
 QorEvalNormalizer::State QorEvalNormalizer::pushState(QorEvalGeneratorI* g) {
   State s{indexBase, patternStack.stateLevel};
   indexStack.push(reinterpret_cast<long>(g->indexKey), g, nullptr);
+  if (g->isPatternGenerator()) pushPatternState(static_cast<QorEvalTupleGeneratorI*>(g));
   indexBase = indexStack.getTop() + 1;
   patternStack.stateLevel = patternStack.getTop() + 1;
   return s;
@@ -103,8 +107,57 @@ void QorEvalNormalizer::push(QorEvalGeneratorI* g) {
     throw QorGenerator::MultipleDefinition(extractable, reinterpret_cast<const QorExtractableI*>(key));
   indexStack.push(key, g, g->popFilters());
   g->normalize(*this);
-  if (g->isPatternGenerator())
-    throw QorNotImplemented("QorEvalNormalizer::push : tuple patterns are not available");
+  if (g->isPatternGenerator()) pushPattern(static_cast<QorEvalTupleGeneratorI*>(g));
+}
+
+// The items of a pattern generator: an index that nothing in scope binds is
+// bound here (an entry of the pattern stack at the generator's level); an
+// index already in scope and a general expression are normalised, and the
+// generator's tuples are checked against their values when it runs.
+void QorEvalNormalizer::desugarPattern(QorEvalTupleGeneratorI* g, QorEvalTuplePatternI* p, long depth,
+                                       QorEvalAnyCell* parent) {
+  long level = indexStack.getTop();
+  for (long i = 0; i < p->getCount(); ++i) {
+    QorEvalExprI* item = p->getItem(i);
+    if (item->isConst()) continue;
+    if (item->isType(QorEvalTuplePatternI::GetTypeInfo())) {
+      auto* nested = static_cast<QorEvalTuplePatternI*>(item);
+      long key = reinterpret_cast<long>(nested->indexKey);
+      if (!contains(key)) patternStack.push(key, g, level, depth + 1, i, parent);
+      desugarPattern(g, nested, depth + 1, patternStack.getListForSons());
+      continue;
+    }
+    long key = reinterpret_cast<long>(item->indexKey);
+    if (key && !contains(key)) {
+      patternStack.push(key, g, level, depth + 1, i, parent);
+      item->addObserver(g);
+      continue;
+    }
+    item->normalize(*this);
+  }
+}
+
+void QorEvalNormalizer::pushPattern(QorEvalTupleGeneratorI* g) {
+  auto* p = static_cast<QorEvalTuplePatternI*>(g->index);
+  long key = reinterpret_cast<long>(p->indexKey);
+  if (patternStack.getLevel(key) < 0) patternStack.push(key, g, indexStack.getTop(), 0, 0, nullptr);
+  desugarPattern(g, p, 0, patternStack.getListForSons());
+}
+
+// Re-entering a pattern generator's scope: its items are bound again.
+void QorEvalNormalizer::pushPatternState(QorEvalTupleGeneratorI* g) {
+  auto* p = static_cast<QorEvalTuplePatternI*>(g->index);
+  long key = reinterpret_cast<long>(p->indexKey);
+  if (patternStack.getLevel(key) >= 0) return;
+  long saved = lenientScope;
+  lenientScope = 1;
+  try {
+    pushPattern(g);
+  } catch (...) {
+    lenientScope = saved;
+    throw;
+  }
+  lenientScope = saved;
 }
 
 QorEvalDummyGeneratorI* QorEvalNormalizer::pushExtent(QorEvalExprI* e) {

@@ -12,6 +12,8 @@ class QorEvalConstraintI;
 class QorEvalIntExprI;
 class QorEvalNumExprI;
 class QorEvalAnyExprI;
+class QorEvalTupleGeneratorI;
+class QorEvalTuplePatternI;
 
 class QorEvalNormalizer {
  public:
@@ -40,6 +42,12 @@ class QorEvalNormalizer {
   void push(QorEvalGeneratorI* generator);
   QorEvalDummyGeneratorI* pushExtent(QorEvalExprI* extent);
   void process();
+
+  // Pattern generators: the pattern's items enter the pattern stack.
+  void pushPattern(QorEvalTupleGeneratorI* generator);
+  void pushPatternState(QorEvalTupleGeneratorI* generator);
+  void desugarPattern(QorEvalTupleGeneratorI* generator, QorEvalTuplePatternI* pattern, long depth,
+                      QorEvalAnyCell* parent);
 
   // Slicing filters: a whole filter comparing a tuple column with a value
   // becomes a request condition of the tuple generator at its level. Each

@@ -75,7 +75,10 @@ void QorEvalSymbolIndexI::computeValue() {
 void QorEvalSymbolIndexI::setValueInternal(void* v) {
   value = v;
   QorDiscreteDataCollectionI* c = bindingCollection(evaluator, indexKey);
-  if (c && c->isType(QorAnyCollectionI::GetTypeInfo()) && !static_cast<QorAnyCollectionI*>(c)->contains(v)) fail();
+  // A string taken from a tuple column is checked by its tuple, not here.
+  if (c && c->isType(QorAnyCollectionI::GetTypeInfo()) && !c->isTupleCollection() &&
+      !static_cast<QorAnyCollectionI*>(c)->contains(v))
+    fail();
 }
 
 void QorEvalSymbolIndexI::substituteTo(void* v) {

@@ -335,7 +335,7 @@ TEST_F(EvalTest, DisplayWithoutObjectAndDefaultsThatThrow) {
   }
   EXPECT_THROW(x->getCollectionSize(), QorWrongUsage);
   EXPECT_THROW(x->getFreeCopyOfValue(), QorWrongUsage);
-  EXPECT_THROW(x->substituteTo(nullptr, 0), QorNotImplemented);
+  EXPECT_THROW(x->substituteTo(nullptr, 0), QorWrongUsage);
   EXPECT_THROW(x->substituteTo(3L), QorWrongUsage);
   EXPECT_THROW(x->updateStamp(1UL), QorWrongUsage);
 }

@@ -1,0 +1,173 @@
+#include "language/evaluator/tuple_generator.h"
+
+#include <iostream>
+
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_trail.h"
+#include "language/evaluator/homomorphism.h"
+#include "language/evaluator/substitution.h"
+#include "language/evaluator/tuple_nodes.h"
+#include "language/tuples/navigation.h"
+#include "language/tuples/query.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/env/env.h"
+#include "modelling/objects/extractable.h"
+
+QorEvalTupleGeneratorI::QorEvalTupleGeneratorI(QorAdvModelEvaluatorI* ev, QorEvalTupleExprI* idx, QorTupleIterator* it,
+                                               const QorGeneratorI* g)
+    : QorEvalGeneratorI(ev, it, g), index(idx), slicers(nullptr), request(nullptr) {
+  if (QorTupleSetI* set = getTupleSet()) index->useIndexer(set);
+  ev->keepNode(this);
+}
+
+QorEvalTupleGeneratorI::~QorEvalTupleGeneratorI() { releaseResources(); }
+
+QorTupleIterator* QorEvalTupleGeneratorI::tupleIterator() const { return static_cast<QorTupleIterator*>(iterator); }
+
+QorTupleSetI* QorEvalTupleGeneratorI::getTupleSet() const { return tupleIterator()->getTupleSet().getImpl(); }
+
+const QorTupleSchemaI* QorEvalTupleGeneratorI::getSchema() const {
+  if (const QorTupleSchemaI* s = tupleIterator()->getSchema()) return s;
+  if (index->isPattern()) return static_cast<QorEvalTuplePatternI*>(index)->getSchema();
+  return nullptr;
+}
+
+bool QorEvalTupleGeneratorI::isPatternGenerator() const {
+  QorExtractableI* e = index->extractable;
+  return e && e->isType(QorTupleExprI::GetTypeInfo()) && static_cast<QorTupleExprI*>(e)->isTuplePattern();
+}
+
+QorEvalExprI* QorEvalTupleGeneratorI::getIndexNode() const { return index; }
+
+void QorEvalTupleGeneratorI::pushSlicer(QorEvalAnyCell* cell) {
+  cell->next = slicers;
+  slicers = cell;
+}
+
+QorTupleRequestI* QorEvalTupleGeneratorI::makeSlicingRequest() {
+  if (request) return request;
+  QorEnvI* env = evaluator->targetEnv ? evaluator->targetEnv : evaluator->getEnv();
+  QorTupleSetI* set = getTupleSet();
+  if (set) {
+    request = new (env) QorTupleRequestI(env, set);
+  } else {
+    request = new (env) QorTupleRequestI(env, getSchema());
+  }
+  tupleIterator()->initRequest(QorTupleRequest(request), 0);
+  return request;
+}
+
+void QorEvalTupleGeneratorI::releaseResources() {
+  if (request) {
+    tupleIterator()->initRequest(QorTupleRequest(nullptr), 0);
+    delete request;
+    request = nullptr;
+  }
+}
+
+void QorEvalTupleGeneratorI::attachHomomorphism(QorEvalHomomorphismI* h) { homomorphism = h; }
+
+void QorEvalTupleGeneratorI::trace(std::ostream& os) const {
+  const char* name = index->extractable ? index->extractable->getName() : nullptr;
+  if (name) std::cout << name;
+  std::cout << " = ";
+  if (index->isBound() && index->value)
+    static_cast<QorTupleI*>(index->value)->display(os);
+  else
+    std::cout << "???";
+  std::cout << std::endl;
+}
+
+void QorEvalTupleGeneratorI::updateIndexStamp(unsigned long s) { index->updateStamp(s); }
+
+bool QorEvalTupleGeneratorI::accepts(void* t) {
+  QorEvalIndexAssignment a;
+  a.node = index;
+  a.value.pointer = t;
+  a.type = QorEvalIndexAssignment::Tuple;
+  return evaluator->check(a);
+}
+
+void QorEvalTupleGeneratorI::push() {
+  reset();
+  index->reset();
+  QorTupleIterator* it = tupleIterator();
+  it->reset(false);
+  if (!filters) return;
+  if (!propagateFilters()) {
+    it->ok = 0;
+    return;
+  }
+  while (it->ok) {
+    if (accepts(it->current)) return;
+    evaluator->updateStampsUpToGenerator(this);
+    it->next();
+    it->current = (**it).getImpl();
+    reset();
+  }
+}
+
+void QorEvalTupleGeneratorI::bind(void* t) {
+  evaluator->getSubstitutionManager()->setAnyIndex(reinterpret_cast<long>(indexKey), t);
+  evaluator->updateStampsUpToGenerator(this);
+  index->substituteTo(t);
+}
+
+bool QorEvalTupleGeneratorI::substitute() {
+  QorTupleIterator* it = tupleIterator();
+  while (it->ok) {
+    reset();
+    it->current = (**it).getImpl();
+    if (accepts(it->current)) {
+      bind(it->current);
+      return true;
+    }
+    evaluator->updateStampsUpToGenerator(this);
+    it->next();
+  }
+  evaluator->updateStampsUpToGenerator(this);
+  return false;
+}
+
+void QorEvalTupleGeneratorI::pop() {
+  reset();
+  index->reset();
+  tupleIterator()->clearReqResult();
+}
+
+void QorEvalTupleGeneratorI::close() {}
+
+void QorEvalTupleGeneratorI::notifyInternal() {
+  try {
+    iterator->reset(true);
+  } catch (const QorException&) {
+    iterator->ok = 0;
+  }
+  index->reset();
+}
+
+void QorEvalTupleGeneratorI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, index);
+  visitFilters(visitor);
+}
+
+namespace {
+void pushPatternItems(QorEvaluatorIndexStack& stack, QorEvalTupleGeneratorI* g, QorEvalTuplePatternI* p) {
+  for (long i = 0; i < p->getCount(); ++i) {
+    QorEvalExprI* item = p->getItem(i);
+    if (!item->indexKey || item->isConst()) continue;
+    if (item->isType(QorEvalTuplePatternI::GetTypeInfo())) {
+      pushPatternItems(stack, g, static_cast<QorEvalTuplePatternI*>(item));
+      continue;
+    }
+    long key = reinterpret_cast<long>(item->indexKey);
+    if (stack.getLevel(key) < 0) stack.push(key, g);
+  }
+}
+}  // namespace
+
+void QorEvalTupleGeneratorI::pushItemKeys(QorEvaluatorIndexStack& stack) {
+  if (index->isPattern()) pushPatternItems(stack, this, static_cast<QorEvalTuplePatternI*>(index));
+}

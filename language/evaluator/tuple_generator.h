@@ -1,0 +1,57 @@
+// The generator over a tuple set: binds a tuple index, or a tuple pattern
+// whose items take the columns of each tuple, to the tuples of the set.
+#pragma once
+
+#include <iosfwd>
+
+#include "language/evaluator/generators.h"
+
+class QorTupleIterator;
+class QorTupleSetI;
+class QorTupleSchemaI;
+class QorTupleRequestI;
+class QorEvalTupleExprI;
+class QorEvaluatorIndexStack;
+
+class QorEvalTupleGeneratorI : public QorEvalGeneratorI {
+  QOR_RTTI_DECL(QorEvalTupleGeneratorI, QorEvalGeneratorI)
+ public:
+  // generator: the modelling generator (its filters are taken over), or null.
+  QorEvalTupleGeneratorI(QorAdvModelEvaluatorI* evaluator, QorEvalTupleExprI* index, QorTupleIterator* iterator,
+                         const QorGeneratorI* generator);
+  ~QorEvalTupleGeneratorI() override;
+
+  bool isTupleGenerator() const override { return true; }
+  bool isPatternGenerator() const override;
+  void pushSlicer(QorEvalAnyCell* cell) override;
+  void attachHomomorphism(QorEvalHomomorphismI* h) override;
+  void trace(std::ostream& os) const override;
+  void updateIndexStamp(unsigned long stamp) override;
+  void push() override;
+  void pop() override;
+  void close() override;
+  bool substitute() override;
+  void notifyInternal() override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void releaseResources() override;
+  QorEvalExprI* getIndexNode() const override;
+
+  QorTupleSetI* getTupleSet() const;
+  const QorTupleSchemaI* getSchema() const;
+  QorTupleIterator* tupleIterator() const;
+  // The request on the set, made on first use; the iterator then walks its answer.
+  QorTupleRequestI* makeSlicingRequest();
+  QorTupleRequestI* getSlicingRequest() const { return request; }
+  // Enters on the stack, under this generator, the pattern items that no
+  // enclosing generator binds: they take their values from its tuples.
+  void pushItemKeys(QorEvaluatorIndexStack& stack);
+
+  QorEvalTupleExprI* index;
+  QorEvalAnyCell* slicers;
+  QorTupleRequestI* request;
+
+ private:
+  bool accepts(void* tuple);
+  // Binds the index (and a pattern's items) to the iterator's tuple.
+  void bind(void* tuple);
+};
