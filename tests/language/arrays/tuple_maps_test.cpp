@@ -1,0 +1,209 @@
+// Arrays indexed by a tuple set with keys: lookups by tuple, by full tuple
+// pattern and by key pattern, stores by components, iteration order, the
+// partially indexed form of a non-constant tuple index, and the errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/arrays/map.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
+#include "language/evaluator/adv_evaluator.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/schema.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
+#include "modelling/env/symbol.h"
+
+namespace {
+
+template <class F>
+std::string messageOf(F f) {
+  try {
+    f();
+  } catch (QorException& ex) {
+    return ex.getMessage() ? ex.getMessage() : "";
+  }
+  return "<no exception>";
+}
+
+template <class F>
+bool outOfBound(F f) {
+  try {
+    f();
+  } catch (QorMapOutOfBoundException&) {
+    return true;
+  }
+  return false;
+}
+
+std::string shown(const QorExtractableI* x) {
+  std::ostringstream out;
+  x->display(out);
+  return out.str();
+}
+
+// ship[Routes] with Routes = {<orig, dest, cost>} keyed by (orig, dest).
+class TupleIndexedArrays : public ::testing::Test {
+ protected:
+  QorEnv env;
+  QorEnvI* e() { return env.getImpl(); }
+  QorAdvModelEvaluatorI* ev = nullptr;
+  QorTupleSchemaI* schema = nullptr;
+  QorTupleSetI* routes = nullptr;
+  QorNumMap ship;
+  std::vector<QorTuple> tuples;
+
+  void SetUp() override {
+    ev = new (e()) QorAdvModelEvaluatorI(e());
+    e()->getExpander()->setEvaluator(ev);
+    schema = new (e()) QorTupleSchemaI(e());
+    schema->addSymbolColumn("orig");
+    schema->addSymbolColumn("dest");
+    schema->addNumColumn("cost");
+    schema->setKeyProperty("orig");
+    schema->setKeyProperty("dest");
+    routes = new (e()) QorTupleSetI(e(), schema);
+    add("North", "A", 2.0);
+    add("North", "B", 4.0);
+    add("South", "B", 1.5);
+    add("South", "C", 3.0);
+    ship = QorNumMap(env, QorDiscreteDataCollection(routes));
+    for (long p = 0; p < 4; ++p) ship.getImpl()->setAtAbsoluteIndex(p, QorKalObject(10.0 * (p + 1)));
+  }
+  void TearDown() override {
+    for (QorTuple& t : tuples) t.end();
+    delete ship.getImpl();
+    delete routes;
+    delete schema;
+    e()->getExpander()->setEvaluator(nullptr);
+    delete ev;
+    env.end();
+  }
+  void add(const char* o, const char* d, double cost) {
+    QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 3);
+    cells.setSymbolValue(0, e()->makeSymbol(o));
+    cells.setSymbolValue(1, e()->makeSymbol(d));
+    cells.setNumValue(2, cost);
+    routes->commit(cells, 1);
+    cells.end();
+  }
+  QorKalObject sym(const char* s) { return QorKalObject(QorObjectBase::Symbol, e()->makeSymbol(s)); }
+  QorMapIndexArray idx(std::vector<QorKalObject> values) {
+    QorMapIndexArray a(e(), 0);
+    for (const QorKalObject& v : values) a.add(v);
+    return a;
+  }
+  // ship[<items>] through a constant pattern.
+  double byPattern(std::vector<QorKalObject> items) {
+    QorTuplePattern p(env, idx(items));
+    QorMapIndexArray a = idx({QorKalObject(QorTupleExprArg(p.getImpl()))});
+    double v;
+    try {
+      v = ship.getImpl()->getAt(a).getNum();
+    } catch (...) {
+      a.end();
+      p.getImpl()->end();
+      throw;
+    }
+    a.end();
+    p.getImpl()->end();
+    return v;
+  }
+  QorTuple row(long i) {
+    QorTuple t(new (e()) QorTupleI(e(), routes, i));
+    tuples.push_back(t);
+    return t;
+  }
+};
+
+TEST_F(TupleIndexedArrays, LookupsByTupleFullPatternAndKeyPattern) {
+  QorMapIndexArray a = idx({QorKalObject(row(2))});
+  EXPECT_EQ(30.0, ship.getImpl()->getAt(a).getNum());
+  a.end();
+  struct Case {
+    std::vector<QorKalObject> items;
+    double expected;
+  };
+  std::vector<Case> cases = {
+      {{sym("North"), sym("A"), QorKalObject(2.0)}, 10.0},  // every column
+      {{sym("North"), sym("B")}, 20.0},                    // the key only
+      {{sym("South"), sym("C")}, 40.0},
+      {{QorKalObject("South"), QorKalObject("B")}, 30.0},  // texts stand for symbols
+      {{sym("South"), sym("B"), QorKalObject(1L)}, 30.0},  // an integer in the float column
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, byPattern(c.items));
+}
+
+TEST_F(TupleIndexedArrays, ErrorsOfTupleLookups) {
+  // A key that matches nothing, a full tuple that is not in the set, and a
+  // pattern of the wrong arity all name the index set.
+  EXPECT_TRUE(outOfBound([&] { byPattern({sym("North"), sym("Z")}); }));
+  EXPECT_TRUE(outOfBound([&] { byPattern({sym("East"), sym("A"), QorKalObject(2.0)}); }));
+  // With declared keys a full tuple is found by its key cells.
+  EXPECT_EQ(10.0, byPattern({sym("North"), sym("A"), QorKalObject(9.0)}));
+  EXPECT_TRUE(outOfBound([&] { byPattern({sym("North")}); }));
+  EXPECT_TRUE(outOfBound([&] { byPattern({sym("a"), sym("b"), QorKalObject(1.0), QorKalObject(2.0)}); }));
+  // A tuple of another set with no equal here.
+  QorTupleSetI* other = new (e()) QorTupleSetI(e(), schema);
+  QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 3);
+  cells.setSymbolValue(0, e()->makeSymbol("West"));
+  cells.setSymbolValue(1, e()->makeSymbol("A"));
+  cells.setNumValue(2, 1.0);
+  other->commit(cells, 1);
+  cells.end();
+  QorTuple stranger(new (e()) QorTupleI(e(), other, 0));
+  QorMapIndexArray a = idx({QorKalObject(stranger)});
+  EXPECT_TRUE(outOfBound([&] { ship.getImpl()->getAt(a); }));
+  a.end();
+  stranger.end();
+  delete other;
+  // A tuple set refuses a pattern value that is still an expression.
+  EXPECT_EQ("ASSERT FAILED: QorMap::get/set Non const TuplePattern",
+            messageOf([&] { routes->getMapItemIndex(QorObjectBase(QorObjectBase::Type(67), nullptr)); }));
+  EXPECT_EQ("ASSERT FAILED: Map Item is not a tuple.",
+            messageOf([&] { routes->getMapItemIndex(QorObjectBase(QorObjectBase::Type(33), nullptr)); }));
+}
+
+TEST_F(TupleIndexedArrays, StoresByComponentsAndIteratesInSetOrder) {
+  ship.getImpl()->setAt(idx({sym("South"), sym("B")}), QorKalObject(7.5));
+  ship.getImpl()->setAt(idx({sym("North"), sym("A"), QorKalObject(2.0)}), QorKalObject(1L));
+  EXPECT_TRUE(outOfBound([&] { ship.getImpl()->setAt(idx({sym("East"), sym("B")}), QorKalObject(1.0)); }));
+  std::vector<double> seen;
+  QorMapIterator it(ship.getImpl());
+  for (; it.ok(); ++it) seen.push_back(it.current().getNum());
+  EXPECT_EQ((std::vector<double>{1.0, 20.0, 7.5, 40.0}), seen);
+}
+
+TEST_F(TupleIndexedArrays, NonConstantTupleIndexesMakePartialExpressions) {
+  auto* o = new (e()) QorSymbolIndexI(e(), "o");
+  auto* d = new (e()) QorSymbolIndexI(e(), "d");
+  QorTuplePattern keyPattern(env, idx({QorKalObject(QorObjectBase::Type(19), o), QorKalObject(QorObjectBase::Type(19), d)}));
+  QorMapIndexArray a = idx({QorKalObject(QorTupleExprArg(keyPattern.getImpl()))});
+  QorKalObject v = ship.getImpl()->getAt(a);
+  EXPECT_EQ(QorObjectBase::Type(9), v.getType());
+  auto* root = static_cast<QorNumSubMapRootI*>(v.getPointer());
+  ASSERT_TRUE(root->isType(QorNumSubMapRootI::GetTypeInfo()));
+  EXPECT_TRUE(root->getIndex()->isType(QorMapAnyExprIndexI::GetTypeInfo()));
+  EXPECT_EQ("<o, d>", shown(root->getIndex()));
+  a.end();
+
+  // Index nodes of tuple expressions and of constant tuples.
+  QorTupleIndex r(env, "r");
+  QorMapExtractIndexI* byExpr = QorMapExtractIndexI::make(QorTupleExprArg(r.getImpl()));
+  EXPECT_TRUE(byExpr->isType(QorMapAnyExprIndexI::GetTypeInfo()));
+  EXPECT_EQ(r.getImpl(), byExpr->getExtractableIndex());
+  QorMapExtractIndexI* byTuple = QorMapExtractIndexI::make(e(), QorKalObject(row(3)));
+  EXPECT_EQ(3, byTuple->getAbsoluteIndex(ship.getImpl()));
+  EXPECT_EQ("any(?) ", shown(byTuple));
+  // Not bound: the evaluator has no value for r.
+  EXPECT_EQ("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound",
+            messageOf([&] { byExpr->evalAbsoluteIndex(QorAlgorithm(), ship.getImpl()); }));
+}
+
+}  // namespace
