@@ -119,25 +119,81 @@ QijVirtualMachine* newMachine() {
 QijVirtualMachine* QorKalScripting::NewVM(const QorKalSettingsI&) { return newMachine(); }
 QijVirtualMachine* QorKalScripting::NewVM(QorEnvI*) { return newMachine(); }
 
-QorKalScriptIde::QorKalScriptIde(QorEnvI* env, QijVirtualMachine* vm, bool)
-    : _env(env), _vm(vm), _previous(vm->getIde()) {
+QorKalScriptIde::QorKalScriptIde(QorEnvI* env, QijVirtualMachine* vm, bool newMachine)
+    : _env(env), _vm(vm), _previous(newMachine ? nullptr : vm->getIde()) {
+  // The machine's built-in fallback is no debugger of anyone's.
+  if (dynamic_cast<QijDefaultIde*>(_previous)) _previous = nullptr;
   QorKalScriptSuperClass::InitializeLibrary(vm, env);
   vm->setIde(this);
 }
 
 QorKalScriptIde::~QorKalScriptIde() {
-  if (_vm->getIde() == this) _vm->setIde(_previous == this ? nullptr : _previous);
+  if (_previous) {
+    QorKalScriptSuperClass::UninitializeLibrary(_vm);
+    if (_vm->getIde() == this) _vm->setIde(_previous);
+  } else if (_vm->getIde() == this) {
+    _vm->setIde(nullptr);
+  }
 }
 
-void QorKalScriptIde::trapRuntimeError(QijRuntimeError*) {}
+// A runtime error becomes a located error; a call two or more frames deep
+// also gets the call stack as a warning.
+void QorKalScriptIde::trapRuntimeError(QijRuntimeError* error) {
+  if (!error) return;
+  QorKalErrorHandlerI* handler = _handler;
+  if (handler) {
+    QijHSourceDescPtr source;
+    int line = 0;
+    error->getSourceLoc(source, line);
+    const QorKalLocationI& location = QorKalScripting::GetLocation(source, line, _env);
+    QorKalMessageImpl message(QorKalMessages::SCRIPTING_RUNTIME_ERROR);
+    QorKalScripting::FillMessage(message, *error);
+    handler->error(message, location);
+    std::ostringstream stack;
+    stack.imbue(std::locale::classic());
+    int frames = 0;
+    if (QijCallFrame* frame = _vm->getCallFrame()) {
+      stack << "\n";
+      for (; frame; frame = frame->caller) {
+        QijHSourceDescPtr desc;
+        int frameLine = 0;
+        frame->getSourceLoc(desc, frameLine);
+        stack << "    ";
+        if (desc) desc->printSourceDesc(stack);
+        stack << ":" << frameLine;
+        if (frame->thunk) {
+          QijHSymbolPtr name;
+          frame->thunk->getFunctionName(name);
+          if (name) stack << " function " << name->getName();
+        }
+        stack << "\n";
+        ++frames;
+      }
+    }
+    if (frames >= 2) {
+      QorKalMessageImpl callStack(QorKalMessages::SCRIPTING_CALLSTACK, stack.str());
+      handler->warning(callStack, location);
+    }
+  }
+  if (_previous) _previous->trapRuntimeError(error);
+}
 
-int QorKalScriptIde::trapInterruption() { return 0; }
+int QorKalScriptIde::trapInterruption() { return _previous ? _previous->trapInterruption() : 0; }
 
 int QorKalScriptIde::writeStdOut(const char* text) {
+  if (_previous) return _previous->writeStdOut(text);
   std::ostream& out = _out ? *_out : std::cout;
-  out << text;
+  if (text)
+    out << text;
+  else
+    out.setstate(std::ios::badbit);
   out.flush();
-  if (!out) std::cerr << "*** WARNING: some characters might be lost" << std::endl;
+  if (!out) {
+    // The text is lost; say so on the same stream and go on.
+    out.clear();
+    out << std::endl;
+    out << "*** WARNING: some characters might be lost" << std::endl;
+  }
   return QIJ_STAT_OK;
 }
 
@@ -299,14 +355,18 @@ long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const {
   }
   QijVirtualMachine* vm = getVM();
   QorKalSettingsI* settings = _model->getSettings();
-  if (auto* ide = dynamic_cast<QorKalScriptIde*>(vm->getIde()))
+  if (auto* ide = dynamic_cast<QorKalScriptIde*>(vm->getIde())) {
     if (controller) ide->setOutput(&controller->getOut());
+    ide->setErrorHandler(&getErrorHandler());
+  }
   preExecute(record->getName(), record->getLocation() ? *record->getLocation() : QorKalLocationI::UNKNOWN, true);
   bool gcOff = !settings->usesGC();
   if (gcOff) vm->setGCEnabled(0);
   QijHValuePtr value;
   int status = 2;
   bool ok = false;
+  // The block reports its own failure, with its name; the debugger is not asked.
+  QijWithTrapErrors noTrap(vm, 0);
   try {
     auto* action = new (_env) MyExecuteAction(_env, _factory, vm, record, &value, &status);
     ok = getErrorHandler().tryCatch(action);

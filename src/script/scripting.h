@@ -165,12 +165,16 @@ public:
   // Where script output goes; the standard output when none is set.
   void setOutput(std::ostream* out) { _out = out; }
   std::ostream* getOutput() const { return _out; }
+  // Where trapped runtime errors are reported; none reports nothing.
+  void setErrorHandler(QorKalErrorHandlerI* handler) { _handler = handler; }
+  QijIde* getPrevious() const { return _previous; }
 
 private:
   QorEnvI* _env;
   QijVirtualMachine* _vm;
   QijIde* _previous;
   std::ostream* _out = nullptr;
+  QorKalErrorHandlerI* _handler = nullptr;
 };
 
 // Outermost model-specific scope: the model's global names.
