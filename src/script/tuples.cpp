@@ -99,6 +99,8 @@ int QorKalScriptMakeTupleValue(QorKalScriptFactory& factory, QorTupleI* tuple, c
     return 0;
   }
   int s = factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorTuple, tuple, model, nullptr, out);
+  // The generic tuple type names no component.
+  if (dynamic_cast<const QorKalJokerTupleType*>(type)) type = nullptr;
   if (s == 0 && type) {
     if (auto* value = dynamic_cast<QorKalScriptHTuple*>(out.get())) value->setTupleType(type);
   }
@@ -230,7 +232,7 @@ QijStatus QorKalScriptHTuple::getNamedProperty(const QijHSymbolPtr& symbol, QijH
     }
     case QorColTuple: {
       const QorKalTupleType* componentType = nullptr;
-      if (_tupleType) {
+      if (_tupleType && !dynamic_cast<const QorKalJokerTupleType*>(_tupleType)) {
         const QorKalType* t = _tupleType->getComponent(name.c_str());
         componentType = t ? t->asTuple() : nullptr;
       }
@@ -248,7 +250,7 @@ QijStatus QorKalScriptHTuple::getNamedProperty(const QijHSymbolPtr& symbol, QijH
         break;
       }
       if (int st = makeCollectionValue(*factory, set, result, getInner()->model)) return (QijStatus)st;
-      if (_tupleType) {
+      if (_tupleType && !dynamic_cast<const QorKalJokerTupleType*>(_tupleType)) {
         if (auto* value = dynamic_cast<QorKalScriptHCollection*>(result.get()))
           value->setSetType(_tupleType->getComponent(name.c_str()));
       }

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "language/arrays/map.h"
+#include "language/arrays/map_handles.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tupleset.h"
@@ -198,4 +200,75 @@ TEST(ScriptTuples, TupleSetsImportEachOther) {
   b.bind(m, "Q");
   m.instance->main();
   EXPECT_EQ("3 {<\"N\" \"A\" 2.5 40> <\"S\" \"B\" 1 30> <\"Q\" \"Q\" 1 1>}\n3\n", m.out.str()) << m.handler->all();
+}
+
+TEST(ScriptTuples, ArraysIndexedByTupleSets) {
+  Instance m(
+      "int n = 1;\n"
+      "main {\n"
+      "  for (var t in A) writeln(t.orig, t.dest, \" \", A[t]);\n"
+      "  var first = R.get(\"N\", \"A\");\n"
+      "  A[first] = 9.5;\n"
+      "  writeln(A[first], \" \", A[R.find(\"S\", \"B\")], \" \", A);\n"
+      "  writeln(A[\"N\"]);\n"
+      "}\n");
+  Routes routes(m);
+  QorNumMap a(QorEnv(&m.env), QorDiscreteDataCollection(routes.set));
+  a.getImpl()->setName("A");
+  a.eltAtAbsoluteIndex(0) = 1.5;
+  a.eltAtAbsoluteIndex(1) = 2.5;
+  m.instance->hasMain();
+  routes.bind(m);
+  QijHValuePtr value;
+  ASSERT_EQ(0, m.scripting()->getFactory().makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, a.getImpl(),
+                                                          m.instance, nullptr, value));
+  QijVirtualMachine* vm = m.settings->getVirtualMachine();
+  vm->getGlobalObject()->putNamedProperty(vm->makeSymbol("A"), value);
+  m.instance->main();
+  EXPECT_EQ("NA 1.5\nSB 2.5\n9.5 2.5 [9.5 2.5]\n", m.out.str()) << m.handler->all();
+  EXPECT_NE(std::string::npos, m.handler->all().find("SCRIPT_004")) << m.handler->all();
+  EXPECT_EQ(9.5, a.eltAtAbsoluteIndex(0));
+}
+
+TEST(ScriptTuples, NestedTupleFields) {
+  Instance m(
+      "int n = 1;\n"
+      "main {\n"
+      "  for (var t in L) writeln(t.p.o, \"/\", t.p.d, \" \", t.c, \" \", t.p, \" \", t, \" \", t.getNFields());\n"
+      "  var got = L.get(\"S\", \"B\", 4);\n"
+      "  writeln(got.p == L.get(\"S\", \"B\", 4).p, \" \", got.p == 3, \" \", L.find(\"X\", \"Y\", 1));\n"
+      "}\n");
+  QorEnvI* env = &m.env;
+  auto* pair = new (env) QorTupleSchemaI(env, "Pair");
+  pair->addSymbolColumn("o");
+  pair->addSymbolColumn("d");
+  auto* link = new (env) QorTupleSchemaI(env, "Link");
+  link->addTupleColumn(pair, "p");
+  link->addNumColumn("c");
+  auto* set = new (env) QorTupleSetI(env, link);
+  set->setName("L");
+  const char* rows[2][2] = {{"N", "A"}, {"S", "B"}};
+  for (int i = 0; i < 2; ++i) {
+    QorTupleCellArray cells(env->getMemoryManager(), 3);
+    cells.setSymbolValue(0, env->makeSymbol(rows[i][0]));
+    cells.setSymbolValue(1, env->makeSymbol(rows[i][1]));
+    cells.setNumValue(2, 3.0 + i);
+    set->commit(cells, 1);
+    cells.end();
+  }
+  m.instance->hasMain();
+  QorKalValue v = QorKalValue::Pointer(set);
+  v.setType(&QorKalType::TUPLE_SET);
+  QijHValuePtr out;
+  ASSERT_EQ(0, makeLanguageValue(m.scripting()->getFactory(), v, out, nullptr, m.instance));
+  QijVirtualMachine* vm = m.settings->getVirtualMachine();
+  vm->getGlobalObject()->putNamedProperty(vm->makeSymbol("L"), out);
+  m.instance->main();
+  EXPECT_EQ(
+      "N/A 3 <\"N\" \"A\"> <<\"N\" \"A\"> 3> 2\n"
+      "S/B 4 <\"S\" \"B\"> <<\"S\" \"B\"> 4> 2\n"
+      "true false null\n",
+      m.out.str())
+      << m.handler->all();
+  EXPECT_EQ("", m.handler->all());
 }
