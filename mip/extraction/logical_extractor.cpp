@@ -326,9 +326,10 @@ long QorLogicalExtractor::extractIfThen(const QorIfThenI* o, void** data) {
 }
 
 long QorLogicalExtractor::removeIfThen(const QorIfThenI* o, void* result) {
+  // The indicator goes before the columns it reads.
+  if (int* cell = static_cast<int*>(result)) solver->removeGC(cell, 6);
   releaseColumn(o->getLeft());
   releaseColumn(o->getRight());
-  if (int* cell = static_cast<int*>(result)) solver->removeGC(cell, 6);
   return 1;
 }
 

@@ -201,6 +201,7 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
   // The logical extractors come in the first time an object finds no taker.
   if (!installLogicalExtractors()) break;
   first = last ? static_cast<QorLPExtractor*>(last->next) : lpExtractors;
+  typeIndex = o->getTypeIndex();  // classes get their index on first registration
   }
   // Nobody took it: record the failure and leave an empty row in its place.
   endStackFrom(mark);
@@ -292,6 +293,7 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
   }
   if (!installLogicalExtractors()) break;
   first = last ? static_cast<QorExprExtractor*>(last->next) : exprExtractors;
+  typeIndex = e->getTypeIndex();
   }
   exprRecords.records[id].useCount = 0;
   failedList.add(const_cast<QorNumExprI*>(e));

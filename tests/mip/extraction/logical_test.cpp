@@ -1,0 +1,699 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mip/extraction/aux_columns.h"
+#include "mip/extraction/aux_objects.h"
+#include "mip/extraction/logical_extractor.h"
+#include "mip/extraction/manager.h"
+#include "mip/solver/solver.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/range.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
+
+namespace {
+
+constexpr double INF = 1e30;
+
+using Builder = std::function<QorModel(QorEnv, std::vector<QorNumVar>&)>;
+
+struct Solved {
+  bool ok = false;
+  double obj = 0;
+  std::vector<double> x;
+  int indicators = 0;
+};
+
+Solved solveModel(const Builder& build) {
+  QorEnv env;
+  Solved out;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    std::vector<QorNumVar> v;
+    QorModel mod = build(env, v);
+    vorax.extract(mod);
+    out.indicators = vorax.getImpl()->getVoraxNindicators();
+    out.ok = vorax.solve();
+    if (out.ok) {
+      out.obj = vorax.getObjValue();
+      for (QorNumVar& x : v) out.x.push_back(vorax.getValue(x));
+    }
+    vorax.end();
+  }
+  env.end();
+  return out;
+}
+
+QorNumVar ivar(QorEnv e, double lb, double ub, const char* name) { return QorNumVar(e, lb, ub, QORINT, name); }
+QorNumVar bvar(QorEnv e, const char* name) { return QorNumVar(e, 0, 1, QORBOOL, name); }
+QorNumExprArg ex(QorNumVar v) { return QorNumExprArg(v.getImpl()); }
+QorNumExprArg ex(QorConstraint c) { return QorNumExprArg(c.getImpl()); }
+
+struct PairCase {
+  const char* name;
+  Builder logical;  // the model with logical constraints
+  Builder byHand;   // the same model with binaries and big-M rows
+  double obj;
+};
+
+// Logical models and their hand-written binary twins reach the same optimum.
+TEST(LogicalModels, SolveToTheOptimumOfTheirBinaryTwins) {
+  std::vector<PairCase> cases = {
+      {"implication",  // (y >= 5) => (x <= 1), x + y <= 12, max x + 2y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add(ex(v[0]) + ex(v[1]) <= 12.0);
+         m.add(QorIfThen(e, ex(v[1]) >= 5.0, ex(v[0]) <= 1.0));
+         m.add(QorObjective(e, ex(v[0]) + 2.0 * ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         QorNumVar b = bvar(e, "b");
+         m.add(ex(v[0]) + ex(v[1]) <= 12.0);
+         m.add(ex(v[1]) - 6.0 * ex(b) <= 4.0);  // y >= 5 forces b
+         m.add(ex(v[0]) + 9.0 * ex(b) <= 10.0);  // b forces x <= 1
+         m.add(QorObjective(e, ex(v[0]) + 2.0 * ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       21},
+      {"disjunction",  // (x <= 3) || (y <= 3), max x + y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add((ex(v[0]) <= 3.0) || (ex(v[1]) <= 3.0));
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         QorNumVar b = bvar(e, "b");
+         m.add(ex(v[0]) - 7.0 * ex(b) <= 3.0);
+         m.add(ex(v[1]) + 7.0 * ex(b) <= 10.0);
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       13},
+      {"negation",  // !(x + y >= 15), max x + y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add(QorNot(ex(v[0]) + ex(v[1]) >= 15.0));
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add(ex(v[0]) + ex(v[1]) <= 14.0);
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       14},
+      {"difference_from_the_top",  // x != 7 over 0..7, max x
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 7, "x")};
+         m.add(QorNot(ex(v[0]) == 7.0));
+         m.add(QorObjective(e, ex(v[0]) + 0.0, QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 7, "x")};
+         m.add(ex(v[0]) <= 6.0);
+         m.add(QorObjective(e, ex(v[0]) + 0.0, QorObjective::Maximize));
+         return m;
+       },
+       6},
+      {"difference_in_the_middle",  // x != 7 over 7..9, min x
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 7, 9, "x")};
+         m.add(QorNot(ex(v[0]) == 7.0));
+         m.add(QorObjective(e, ex(v[0]) + 0.0, QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 8, 9, "x")};
+         m.add(QorObjective(e, ex(v[0]) + 0.0, QorObjective::Minimize));
+         return m;
+       },
+       8},
+      {"count_of_true_constraints",  // sum(i) (x[i] >= 3) >= 2, min sum x[i]
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 5, "x1"), ivar(e, 0, 5, "x2"), ivar(e, 0, 5, "x3")};
+         QorNumExpr count(e, 0.0);
+         for (QorNumVar& x : v) count += ex(ex(x) >= 3.0);
+         m.add(count >= 2.0);
+         count.end();
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]) + ex(v[2]), QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 5, "x1"), ivar(e, 0, 5, "x2"), ivar(e, 0, 5, "x3")};
+         std::vector<QorNumVar> b = {bvar(e, "b1"), bvar(e, "b2"), bvar(e, "b3")};
+         for (int i = 0; i < 3; ++i) m.add(ex(v[i]) - 3.0 * ex(b[i]) >= 0.0);
+         m.add(ex(b[0]) + ex(b[1]) + ex(b[2]) >= 2.0);
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]) + ex(v[2]), QorObjective::Minimize));
+         return m;
+       },
+       6},
+      {"conjunction_as_a_value",  // max 10 (x >= 2 && y >= 2) - x - y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         QorAnd both = (ex(v[0]) >= 2.0) && (ex(v[1]) >= 2.0);
+         m.add(QorObjective(e, 10.0 * ex(both) - ex(v[0]) - ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         QorNumVar b = bvar(e, "b");
+         m.add(ex(v[0]) - 2.0 * ex(b) >= 0.0);
+         m.add(ex(v[1]) - 2.0 * ex(b) >= 0.0);
+         m.add(QorObjective(e, 10.0 * ex(b) - ex(v[0]) - ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       6},
+      {"equivalence",  // (x >= 5) == (y >= 5), max x - y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add(ex(ex(v[0]) >= 5.0) == ex(ex(v[1]) >= 5.0));
+         m.add(QorObjective(e, ex(v[0]) - ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         QorNumVar b = bvar(e, "b");  // both at least 5, or both at most 4
+         m.add(ex(v[0]) - 5.0 * ex(b) >= 0.0);
+         m.add(ex(v[1]) - 5.0 * ex(b) >= 0.0);
+         m.add(ex(v[0]) - 6.0 * ex(b) <= 4.0);
+         m.add(ex(v[1]) - 6.0 * ex(b) <= 4.0);
+         m.add(QorObjective(e, ex(v[0]) - ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       5},
+      {"implication_from_an_equality",  // (x == 3) => (y == 0), max 5x + y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 3, "x"), ivar(e, 0, 4, "y")};
+         m.add(QorIfThen(e, ex(v[0]) == 3.0, ex(v[1]) == 0.0));
+         m.add(QorObjective(e, 5.0 * ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 3, "x"), ivar(e, 0, 4, "y")};
+         QorNumVar b = bvar(e, "b");  // b = (x == 3) given x <= 3
+         m.add(ex(v[0]) - ex(b) <= 2.0);
+         m.add(ex(v[1]) + 4.0 * ex(b) <= 4.0);
+         m.add(QorObjective(e, 5.0 * ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       15},
+      {"negated_disjunction",  // !((x <= 2) || (y <= 2)), min x + y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 0, 10, "x"), ivar(e, 0, 10, "y")};
+         m.add(QorNot((ex(v[0]) <= 2.0) || (ex(v[1]) <= 2.0)));
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {ivar(e, 3, 10, "x"), ivar(e, 3, 10, "y")};
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Minimize));
+         return m;
+       },
+       6},
+      {"maximum_as_a_value",  // y >= max(a, b) with a = 3, b = 5, min y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 3, 3, QORFLOAT, "a"), QorNumVar(e, 5, 5, QORFLOAT, "b"),
+              QorNumVar(e, -INF, INF, QORFLOAT, "y")};
+         m.add(ex(v[2]) - QorMax(ex(v[0]), ex(v[1])) >= 0.0);
+         m.add(QorObjective(e, ex(v[2]) + 0.0, QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 3, 3, QORFLOAT, "a"), QorNumVar(e, 5, 5, QORFLOAT, "b"),
+              QorNumVar(e, -INF, INF, QORFLOAT, "y")};
+         m.add(ex(v[2]) - ex(v[0]) >= 0.0);
+         m.add(ex(v[2]) - ex(v[1]) >= 0.0);
+         m.add(QorObjective(e, ex(v[2]) + 0.0, QorObjective::Minimize));
+         return m;
+       },
+       5},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solved a, b;
+    int stage = 0;
+    try {
+      a = solveModel(c.logical);
+      stage = 1;
+      b = solveModel(c.byHand);
+    } catch (QorException& ex) {
+      std::ostringstream os;
+      ex.print(os);
+      ADD_FAILURE() << (stage ? "by hand: " : "logical: ") << os.str();
+      continue;
+    }
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(b.ok);
+    EXPECT_NEAR(a.obj, c.obj, 1e-6);
+    EXPECT_NEAR(b.obj, c.obj, 1e-6);
+  }
+}
+
+TEST(LogicalModels, ImplicationBindsTheSolution) {
+  // (x >= 5) => (y <= 2), x != 7, !(y == 1) || x <= 3, x + y <= 12, x in 0..7,
+  // max 4x + y: x = 6, y = 2 (x = 7 is out, x = 4, y = 8 gives 24).
+  Solved s = solveModel([](QorEnv e, std::vector<QorNumVar>& v) {
+    QorModel m(e);
+    v = {ivar(e, 0, 7, "x"), ivar(e, 0, 10, "y")};
+    m.add(QorIfThen(e, ex(v[0]) >= 5.0, ex(v[1]) <= 2.0));
+    m.add(QorNot(ex(v[0]) == 7.0));
+    m.add(QorNot(ex(v[1]) == 1.0) || (ex(v[0]) <= 3.0));
+    m.add(ex(v[0]) + ex(v[1]) <= 12.0);
+    m.add(QorObjective(e, 4.0 * ex(v[0]) + ex(v[1]), QorObjective::Maximize));
+    return m;
+  });
+  ASSERT_TRUE(s.ok);
+  EXPECT_NEAR(s.obj, 26, 1e-6);
+  EXPECT_NEAR(s.x[0], 6, 1e-6);
+  EXPECT_NEAR(s.x[1], 2, 1e-6);
+  EXPECT_GT(s.indicators, 0);
+}
+
+TEST(LogicalModels, InfeasibleLogicIsReportedAsSuch) {
+  // x >= 1 and (x >= 1) => (x <= 0): no solution.
+  Solved s = solveModel([](QorEnv e, std::vector<QorNumVar>& v) {
+    QorModel m(e);
+    v = {ivar(e, 0, 5, "x")};
+    m.add(ex(v[0]) >= 1.0);
+    m.add(QorIfThen(e, ex(v[0]) >= 1.0, ex(v[0]) <= 0.0));
+    m.add(QorObjective(e, ex(v[0]) + 0.0, QorObjective::Minimize));
+    return m;
+  });
+  EXPECT_FALSE(s.ok);
+}
+
+// ---- Extraction details ----
+
+class LogicalExtraction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vorax = QorVorax(env);
+    s = vorax.getImpl();
+    s->setOut(log);
+    m = s->getExtractorManager();
+  }
+  void TearDown() override {
+    vorax.end();
+    env.end();
+  }
+  bool extract(QorExtractable x) {
+    m->setMaxId();
+    long id = x.getImpl()->getId();
+    if (++m->objectRecord(id)->useCount == 1) return m->doExtract(x.getImpl());
+    return true;
+  }
+  bool remove(QorExtractable x) {
+    long id = x.getImpl()->getId();
+    if (--m->objectRecord(id)->useCount <= 0) return m->doRemove(x.getImpl());
+    return true;
+  }
+  QorLogicalExtractor* logical() {
+    for (QorLPExtractor* x = m->getLPExtractors(); x; x = static_cast<QorLPExtractor*>(x->next))
+      if (auto* l = dynamic_cast<QorLogicalExtractor*>(x)) return l;
+    return nullptr;
+  }
+  // Library indicator k: sense, right-hand side, its indicator column and type.
+  struct Ind {
+    int type, z, comp;
+    char sense;
+    double rhs;
+    std::vector<std::pair<int, double>> lin;
+  };
+  Ind indicator(int k) {
+    s->flush(1);
+    Ind out{};
+    int nz = 0, surplus = 0;
+    int idx[64];
+    double val[64];
+    EXPECT_EQ(VRXgetindconstraints(s->getVoraxEnv(), s->getVoraxLP(), &out.type, &out.z, &out.comp, &nz, &out.rhs,
+                                   &out.sense, nullptr, idx, val, 64, &surplus, k, k),
+              0);
+    for (int i = 0; i < nz; ++i) out.lin.emplace_back(idx[i], val[i]);
+    return out;
+  }
+  long colUses(QorNumVar v) { return m->exprRecord(v.getImpl()->getId())->useCount; }
+
+  QorEnv env;
+  std::ostringstream log;
+  QorVorax vorax{static_cast<QorVoraxI*>(nullptr)};
+  QorVoraxI* s = nullptr;
+  QorLPExtractorManager* m = nullptr;
+};
+
+TEST_F(LogicalExtraction, ComesInOnceWhenAnObjectFindsNoTaker) {
+  EXPECT_EQ(logical(), nullptr);
+  QorNumVar x = ivar(env, 0, 9, "x");
+  QorConstraint n = QorNot(ex(x) >= 4.0);
+  ASSERT_TRUE(extract(n));
+  QorLogicalExtractor* l = logical();
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(m->objectRecord(n.getImpl()->getId())->extractor, l);
+  EXPECT_EQ(QorLogicalExtractor::install(m), l);
+  long lp = 0, cols = 0;
+  for (QorLPExtractor* x = m->getLPExtractors(); x; x = static_cast<QorLPExtractor*>(x->next)) ++lp;
+  for (QorExprExtractor* x = m->getExprExtractors(); x; x = static_cast<QorExprExtractor*>(x->next)) ++cols;
+  EXPECT_EQ(lp, 2);
+  EXPECT_EQ(cols, 2);
+  EXPECT_TRUE(m->getFailedList().num == 0);
+}
+
+TEST_F(LogicalExtraction, RangeIndicatorSensesFromItsBounds) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = ivar(env, 0, 10, "x"), y = ivar(env, 0, 10, "y");
+  struct Case {
+    double lb, ub;
+    double constant;
+    char sense;
+    double rhs;
+  };
+  std::vector<Case> cases = {
+      {-INF, 5, 0, 'L', 5}, {2, INF, 0, 'G', 2}, {5, INF, 4, 'G', 1}, {-INF, INF, 0, 'L', 1e30},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(k);
+    QorNumVar z = bvar(env, "z");
+    int* cell = m->doMakeIndex(z.getImpl());
+    QorNumExpr sum(ex(x) + ex(y) + c.constant);
+    QorNumLinTermI* t = sum.getImpl()->toNumLinTermI();
+    t->incrExprUsed();
+    auto* ri = new (env.getImpl()) QorRangeIndicatorI(env.getImpl(), cell, z, c.lb, t, c.ub);
+    sum.end();
+    ASSERT_TRUE(extract(QorExtractable(ri)));
+    Ind ind = indicator(k);
+    EXPECT_EQ(ind.sense, c.sense);
+    EXPECT_DOUBLE_EQ(ind.rhs, c.rhs);
+    EXPECT_EQ(ind.type, 3);
+    EXPECT_EQ(ind.z, *cell);
+    EXPECT_EQ(ind.lin.size(), 2u);
+    ++k;
+  }
+  EXPECT_EQ(s->getVoraxNindicators(), 4);
+}
+
+TEST_F(LogicalExtraction, TwoFiniteBoundsSplitIntoTwoIndicatorsAndTies) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = ivar(env, 0, 10, "x");
+  QorNumVar z = bvar(env, "z");
+  int* cell = m->doMakeIndex(z.getImpl());
+  QorNumLinTermI* t = ex(x).getImpl()->toNumLinTermI();
+  t->incrExprUsed();
+  auto* ri = new (env.getImpl()) QorRangeIndicatorI(env.getImpl(), cell, z, 1, t, 4, "r");
+  ASSERT_TRUE(extract(QorExtractable(ri)));
+  long id = ri->getId();
+  ExtractionRecord* rec = m->objectRecord(id);
+  ASSERT_NE(rec->data, nullptr);
+  EXPECT_EQ(rec->data->result, nullptr);
+  ASSERT_EQ(m->getConNadded(id), 7);
+  std::vector<std::string> names;
+  for (long i = 0; i < 7; ++i) names.push_back(m->getConAdded(id, i)->getName());
+  EXPECT_EQ(names, (std::vector<std::string>{"z1", "z2", "r1", "r2", "r3", "r4", "r5"}));
+  auto* ge = dynamic_cast<QorRangeIndicatorI*>(m->getConAdded(id, 2));
+  auto* le = dynamic_cast<QorRangeIndicatorI*>(m->getConAdded(id, 3));
+  ASSERT_TRUE(ge && le);
+  EXPECT_EQ(ge->lb, 1);
+  EXPECT_GE(ge->ub, 1e20);
+  EXPECT_LE(le->lb, -1e20);
+  EXPECT_EQ(le->ub, 4);
+  EXPECT_EQ(s->getVoraxNindicators(), 2);
+  // Removal takes the indicators back.
+  ASSERT_TRUE(remove(QorExtractable(ri)));
+  EXPECT_EQ(s->getVoraxNindicators(), 0);
+}
+
+TEST_F(LogicalExtraction, IfThenIsOneWayOverTheConsequenceColumn) {
+  QorNumVar x = ivar(env, 0, 10, "x"), y = ivar(env, 0, 10, "y");
+  QorConstraint c = QorIfThen(env, ex(x) >= 5.0, ex(y) <= 2.0);
+  ASSERT_TRUE(extract(c));
+  // The truth columns of both sides are equivalences, then the if-then.
+  ASSERT_EQ(s->getVoraxNindicators(), 3);
+  Ind ind = indicator(2);
+  EXPECT_EQ(ind.type, 1);
+  EXPECT_EQ(ind.sense, 'E');
+  EXPECT_DOUBLE_EQ(ind.rhs, 1);
+  ASSERT_EQ(ind.lin.size(), 1u);
+  EXPECT_DOUBLE_EQ(ind.lin[0].second, 1);
+  ASSERT_TRUE(remove(c));
+  EXPECT_EQ(s->getVoraxNindicators(), 0);
+}
+
+TEST_F(LogicalExtraction, OrBecomesARangeNamedLikeIt) {
+  QorNumVar x = ivar(env, 0, 10, "x"), y = ivar(env, 0, 10, "y"), w = ivar(env, 0, 10, "w");
+  QorOr o = (ex(x) <= 3.0) || (ex(y) <= 3.0);
+  o.add(ex(w) >= 8.0);
+  o.getImpl()->setNameNoNotif("o");
+  ASSERT_TRUE(extract(o));
+  long id = o.getImpl()->getId();
+  ASSERT_EQ(m->getConNadded(id), 1);
+  auto* r = dynamic_cast<QorRangeI*>(m->getConAdded(id, 0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->getName(), "o");
+  EXPECT_EQ(r->getLB(), 1);
+  EXPECT_EQ(s->getVoraxNindicators(), 3);
+}
+
+TEST_F(LogicalExtraction, NegationAddsAZeroRangeWithASuffix) {
+  QorNumVar x = ivar(env, 0, 10, "x");
+  QorConstraint n = QorNot(ex(x) >= 4.0);
+  n.getImpl()->setNameNoNotif("n");
+  ASSERT_TRUE(extract(n));
+  long id = n.getImpl()->getId();
+  ASSERT_EQ(m->getConNadded(id), 1);
+  auto* r = dynamic_cast<QorRangeI*>(m->getConAdded(id, 0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->getName(), "n.not");
+  EXPECT_EQ(r->getLB(), 0);
+  EXPECT_EQ(r->getUB(), 0);
+}
+
+TEST_F(LogicalExtraction, TruthColumnsFollowTheRangeForms) {
+  QorLogicalExtractor::install(m);
+  QorNumVar b = bvar(env, "b"), k = ivar(env, 0, 1, "k"), x = ivar(env, 0, 2, "x");
+  struct Case {
+    const char* name;
+    QorRange r;
+    const char* first;  // name of the first auxiliary object
+  };
+  QorRange r1 = ex(b) == 1.0;
+  r1.getImpl()->setNameNoNotif("r1");
+  QorRange r2 = ex(k) == 0.0;
+  r2.getImpl()->setNameNoNotif("r2");
+  QorRange r3 = ex(x) == 1.0;
+  r3.getImpl()->setNameNoNotif("r3");
+  QorRange r4 = 2.0 * ex(b) == 1.0;
+  r4.getImpl()->setNameNoNotif("r4");
+  std::vector<Case> cases = {
+      {"boolean_equal_one", r1, "r1.equal"},
+      {"zero_one_integer_equal_zero", r2, "r2.inverse"},
+      {"wider_integer", r3, "r3.indicator"},
+      {"coefficient_two", r4, "r4.indicator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->setMaxId();
+    int* cell = m->doMakeIndex(c.r.getImpl());
+    ASSERT_NE(cell, nullptr);
+    long id = c.r.getImpl()->getId();
+    ASSERT_EQ(m->getVarNadded(id), 2);
+    EXPECT_STREQ(m->getVarAdded(id, 0)->getName(), c.first);
+  }
+}
+
+TEST_F(LogicalExtraction, RemovingALogicalModelGivesEveryColumnUseBack) {
+  QorNumVar x = ivar(env, 0, 10, "x"), y = ivar(env, 0, 10, "y");
+  QorModel mod(env);
+  mod.add(ex(x) + ex(y) <= 12.0);
+  ASSERT_TRUE(extract(mod));
+  long xBefore = colUses(x), yBefore = colUses(y);
+  QorConstraint a = QorIfThen(env, ex(x) >= 5.0, ex(y) <= 2.0);
+  QorConstraint b = QorNot(ex(x) == 7.0);
+  QorOr c = QorNot(ex(y) == 1.0) || (ex(x) <= 3.0);
+  for (QorExtractable e : {QorExtractable(a.getImpl()), QorExtractable(b.getImpl()), QorExtractable(c.getImpl())})
+    ASSERT_TRUE(extract(e));
+  EXPECT_GT(colUses(x), xBefore);
+  int cols = s->getVoraxNcols();
+  EXPECT_GT(cols, 2);
+  for (QorExtractable e : {QorExtractable(a.getImpl()), QorExtractable(b.getImpl()), QorExtractable(c.getImpl())})
+    ASSERT_TRUE(remove(e));
+  EXPECT_EQ(colUses(x), xBefore);
+  EXPECT_EQ(colUses(y), yBefore);
+  EXPECT_EQ(s->getVoraxNindicators(), 0);
+  EXPECT_EQ(s->getVoraxNcols(), 2);
+  EXPECT_EQ(s->getVoraxNrows(), 1);
+}
+
+TEST_F(LogicalExtraction, QuadraticComparisonGetsAColumnOfItsOwn) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = QorNumVar(env, 0, 3, QORFLOAT, "x"), y = QorNumVar(env, 0, 3, QORFLOAT, "y");
+  QorConstraint ge = (ex(x) * ex(y)) >= ex(x);
+  auto* ind = new (env.getImpl())
+      QorNumGeIndicatorI(env.getImpl(), nullptr, static_cast<QorNumGeI*>(ge.getImpl()), "g");
+  QorNumVar z = bvar(env, "z");
+  ind->indvar = m->doMakeIndex(z.getImpl());
+  ASSERT_TRUE(extract(QorExtractable(ind)));
+  long id = ind->getId();
+  // The ".q" column and its equality with the product come first (the
+  // library has no quadratic equality: that one is recorded as failed).
+  ASSERT_GE(m->getConNadded(id), 2);
+  EXPECT_STREQ(m->getConAdded(id, 0)->getName(), "g.q");
+  Ind got = indicator(0);
+  EXPECT_EQ(got.sense, 'G');
+}
+
+TEST_F(LogicalExtraction, ExpressionEqualityIsOneRow) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = ivar(env, 0, 10, "x"), y = QorNumVar(env, -INF, INF, QORFLOAT, "y");
+  int* ycell = m->doMakeIndex(y.getImpl());
+  QorNumExpr e(2.0 * ex(x) + 3.0);
+  auto* con = new (env.getImpl()) QorExprConI(env.getImpl(), ycell, e.getImpl(), "e");
+  int rows = s->getVoraxNrows();
+  ASSERT_TRUE(extract(QorExtractable(con)));
+  EXPECT_EQ(s->getVoraxNrows(), rows + 1);
+  // A product is no row: declined.
+  QorNumExpr p(ex(x) * ex(x));
+  auto* sq = new (env.getImpl()) QorExprConI(env.getImpl(), ycell, p.getImpl(), "p");
+  m->setMaxId();
+  ++m->objectRecord(sq->getId())->useCount;
+  QorLogicalExtractor* l = logical();
+  void* data = nullptr;
+  EXPECT_EQ(l->extractExprCon(sq, &data), 0);
+  e.end();
+  p.end();
+}
+
+TEST_F(LogicalExtraction, MinimumAndMaximumReachTheLibraryWithClampedConstants) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = ivar(env, 0, 10, "x"), y = QorNumVar(env, -INF, INF, QORFLOAT, "y");
+  int* ycell = m->doMakeIndex(y.getImpl());
+  QorNumExprArray a1(env, 0), a2(env, 0);
+  a1.add(ex(x));
+  a2.add(ex(x));
+  auto* mx = new (env.getImpl()) QorMaxConI(env.getImpl(), ycell, a1, -1e30, "mx");
+  auto* mn = new (env.getImpl()) QorMinConI(env.getImpl(), ycell, a2, 1e30, "mn");
+  ASSERT_TRUE(extract(QorExtractable(mx)));
+  ASSERT_TRUE(extract(QorExtractable(mn)));
+  EXPECT_TRUE(s->hasGeneralConstraints());
+  long before = colUses(x);
+  ASSERT_TRUE(remove(QorExtractable(mx)));
+  EXPECT_EQ(colUses(x), before - 1);
+  // A null value cell is declined.
+  QorNumExprArray a3(env, 0);
+  a3.add(ex(x));
+  auto* bad = new (env.getImpl()) QorMinConI(env.getImpl(), nullptr, a3, 0, "bad");
+  void* data = nullptr;
+  EXPECT_EQ(logical()->extractMinCon(bad, &data), 0);
+}
+
+// ---- The auxiliary objects themselves ----
+
+TEST(AuxObjects, DisplayShowsTheNameOrTheId) {
+  QorEnv env;
+  {
+    QorNumVar z = bvar(env, "z");
+    int cell = 3;
+    QorNumLinTermI* t = ex(z).getImpl()->toNumLinTermI();
+    t->incrExprUsed();
+    auto* ri = new (env.getImpl()) QorRangeIndicatorI(env.getImpl(), &cell, z, 0, t, 1);
+    std::ostringstream a;
+    ri->display(a);
+    EXPECT_EQ(a.str().rfind("QorRangeIndicatorI (" + std::to_string(ri->getId()) + ")\n", 0), 0u) << a.str();
+    EXPECT_NE(a.str().find("  lb 0\n"), std::string::npos);
+    ri->setNameNoNotif("r");
+    std::ostringstream b;
+    ri->display(b);
+    EXPECT_EQ(b.str().rfind("QorRangeIndicatorI (r)\n", 0), 0u);
+    // Twelve operands: a line break after the tenth comma.
+    QorNumExprArray args(env, 0);
+    for (int i = 0; i < 12; ++i) args.add(ex(z));
+    auto* mx = new (env.getImpl()) QorMaxConI(env.getImpl(), &cell, args, 2, "m");
+    std::ostringstream c;
+    mx->display(c);
+    std::string text = c.str();
+    size_t at = text.find("  args [");
+    ASSERT_NE(at, std::string::npos);
+    std::string list = text.substr(at, text.find("\n  cnst", at) - at);
+    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 11);
+    EXPECT_NE(list.find(",\n"), std::string::npos);
+    auto* empty = new (env.getImpl()) QorMinConI(env.getImpl(), &cell, QorNumExprArray(env, 0), 0, "e");
+    std::ostringstream d;
+    empty->display(d);
+    EXPECT_NE(d.str().find("  args []"), std::string::npos);
+  }
+  env.end();
+}
+
+TEST(AuxObjects, CloneTakesAReferenceAndTheKeeperEndsWhatItKeeps) {
+  QorEnv env;
+  {
+    QorNumVar z = bvar(env, "z");
+    int cell = 0;
+    QorNumExpr sum(ex(z) + 1.0);
+    QorNumLinTermI* t = sum.getImpl()->toNumLinTermI();
+    long before = t->getExprUsed();
+    t->incrExprUsed();
+    auto* ri = new (env.getImpl()) QorRangeIndicatorI(env.getImpl(), &cell, z, 0, t, 1, "r");
+    auto* copy = static_cast<QorRangeIndicatorI*>(ri->makeClone(env.getImpl()));
+    EXPECT_EQ(t->getExprUsed(), before + 2);
+    EXPECT_EQ(copy->indvar, &cell);
+    EXPECT_EQ(copy->getName(), nullptr);
+    copy->end();
+    ri->end();
+    EXPECT_EQ(t->getExprUsed(), before);
+    sum.end();
+
+    QorRange kept = ex(z) <= 0.0;
+    QorRangeI* impl = kept.getImpl();
+    auto* keeper = new (env.getImpl()) QorNoExtractI(env.getImpl(), QorExtractable(impl), "k");
+    EXPECT_FALSE(impl->isEnded());
+    long keptId = impl->getId();
+    keeper->end();
+    EXPECT_NE(keptId, -1);
+    // Engine hooks are not installed: extraction there fails.
+    auto* other = new (env.getImpl()) QorAbsConI(env.getImpl(), &cell, ex(z), "a");
+    EXPECT_THROW(other->extractToCP(QorAlgorithm(static_cast<QorAlgorithmI*>(nullptr))), QorAlgorithm::ExtractFailure);
+  }
+  env.end();
+}
+
+}  // namespace
