@@ -1,0 +1,136 @@
+// Evaluating iterators over set nodes, iterators of set-valued tuple fields,
+// and the evaluation of aggregate expressions through the evaluator.
+#include "language/tuples/set_iterators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
+#include "language/evaluator/set_nodes.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/set_expr_args.h"
+#include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_cell_exprs.h"
+#include "language/tuples/tuple_index.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+#include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
+#include "modelling/env/symbol.h"
+
+namespace {
+
+class SetIterators : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ev = new (e()) QorAdvModelEvaluatorI(e());
+    e()->getExpander()->setEvaluator(ev);
+  }
+  void TearDown() override {
+    e()->getExpander()->setEvaluator(nullptr);
+    delete ev;
+    env.end();
+  }
+  QorEnvI* e() { return env.getImpl(); }
+  QorIntSetI* ints(std::vector<long> values) {
+    auto* s = new (e()) QorIntSetI(e(), false);
+    for (long v : values) s->add(v);
+    return s;
+  }
+  QorEvalIntCollectionExprI* intNode(QorIntSetI* s) {
+    auto* expr = new (e()) QorIntCollectionConstI(e(), s, 0);
+    return static_cast<QorEvalIntCollectionExprI*>(ev->extractExpr(expr));
+  }
+  static std::vector<long> walk(QorIntDataIterator* it) {
+    std::vector<long> out;
+    for (; it->ok; it->next()) out.push_back(it->current);
+    return out;
+  }
+  QorEnv env;
+  QorAdvModelEvaluatorI* ev = nullptr;
+};
+
+TEST_F(SetIterators, EvaluatingIteratorWalksTheNodeValue) {
+  QorEvalIntCollectionExprI* node = intNode(ints({5, 2, 9}));
+  QorGenAlloc* a = ev->getNodeGenAlloc();
+  auto* it = new (a->alloc(sizeof(QorEvalIntCollectionExprIIterator))) QorEvalIntCollectionExprIIterator(a, node);
+  EXPECT_EQ((std::vector<long>{5, 2, 9}), walk(it));
+  // A node that never stamped its value gives the widest bounds.
+  EXPECT_EQ(-9007199254740991L, it->recomputeMin());
+  EXPECT_EQ(9007199254740991L, it->recomputeMax());
+  // The bounded reset narrows the walk and keeps the window for later resets.
+  it->reset(3, 8, false);
+  EXPECT_EQ((std::vector<long>{5}), walk(it));
+  it->reset(false);
+  EXPECT_EQ((std::vector<long>{5}), walk(it));
+  delete it;
+}
+
+TEST_F(SetIterators, SymbolIteratorAnswersMembership) {
+  auto* s = new (e()) QorAnySetI(e());
+  s->add(e()->makeSymbol("a"));
+  s->add(e()->makeSymbol("b"));
+  auto* expr = new (e()) QorSymbolCollectionConstI(e(), s, 0);
+  auto* node = new (ev->nodeAllocator) QorEvalSymbolCollectionConstI(ev, expr, s);
+  QorGenAlloc* a = ev->getNodeGenAlloc();
+  auto* it = new (a->alloc(sizeof(QorEvalSymbolCollectionExprIIterator))) QorEvalSymbolCollectionExprIIterator(a, node);
+  long n = 0;
+  for (; it->ok; it->next()) ++n;
+  EXPECT_EQ(2, n);
+  it->reset(e()->makeSymbol("b"), false);
+  EXPECT_TRUE(it->ok);
+  it->reset(e()->makeSymbol("z"), false);
+  EXPECT_FALSE(it->ok);
+  delete it;
+}
+
+TEST_F(SetIterators, FieldIteratorWithoutNodeIsEmpty) {
+  QorTupleIndex t(env, "t");
+  QorIntCollectionExprArg tags = QorTupleExprArg(t.getImpl()).getIntCollection("tags");
+  QorSymbolCollectionExprArg names = QorTupleExprArg(t.getImpl()).getSymbolCollection("names");
+  QorGenAlloc* a = ev->getNodeGenAlloc();
+  auto* it = new (a->alloc(sizeof(QorIntCollectionTupleCellExprIIterator))) QorIntCollectionTupleCellExprIIterator(
+      a, static_cast<QorIntCollectionTupleCellExprI*>(tags.getImpl()), ev);
+  EXPECT_FALSE(it->ok);
+  EXPECT_EQ(nullptr, it->getCollection());
+  it->reset(3, 8, true);
+  EXPECT_FALSE(it->ok);
+  EXPECT_EQ(-9007199254740991L, it->recomputeMin());
+  delete it;
+  auto* its = new (a->alloc(sizeof(QorSymbolCollectionTupleCellExprIIterator))) QorSymbolCollectionTupleCellExprIIterator(
+      a, static_cast<QorSymbolCollectionTupleCellExprI*>(names.getImpl()), ev);
+  its->reset(e()->makeSymbol("a"), false);
+  EXPECT_FALSE(its->ok);
+  delete its;
+}
+
+TEST_F(SetIterators, AggregateEvalFoldsOverTheComprehension) {
+  struct Case {
+    QorAggregateOperator op;
+    long lo, hi;
+    double expected;
+  };
+  for (Case c : {Case{QorAggregateSum, 1, 4, 10}, Case{QorAggregateProd, 1, 4, 24}, Case{QorAggregateMin, 2, 5, 2},
+                 Case{QorAggregateMax, 2, 5, 5}, Case{QorAggregateSum, 3, 1, 0}, Case{QorAggregateProd, 3, 1, 1},
+                 Case{QorAggregateMin, 3, 1, HUGE_VAL}, Case{QorAggregateMax, 3, 1, -HUGE_VAL}}) {
+    auto* i = new (e()) QorIntIndexI(e(), "i");
+    QorGeneratorI* g = i->within(static_cast<QorIntCollectionI*>(new (e()) QorIntRangeI(e(), c.lo, c.hi)));
+    QorComprehensionI* comp = QorComprehensionI::Make(e(), 1, &g);
+    auto* agg = new (e()) QorIntAggregateExprI(e(), comp, c.op, i);
+    EXPECT_EQ(c.expected, agg->eval(QorAlgorithm(ev))) << QorPrintOperator(c.op) << " " << c.lo << ".." << c.hi;
+  }
+  // A float body over a set.
+  auto* x = new (e()) QorNumIndexI(e(), "x");
+  auto* floats = new (e()) QorNumSetI(e(), false);
+  floats->add(0.5);
+  floats->add(2.0);
+  QorGeneratorI* g = x->within(static_cast<QorNumCollectionI*>(floats));
+  auto* prod = new (e()) QorNumAggregateExprI(e(), QorComprehensionI::Make(e(), 1, &g), QorAggregateProd, x);
+  EXPECT_EQ(1.0, prod->eval(QorAlgorithm(ev)));
+}
+
+}  // namespace
