@@ -339,9 +339,10 @@ void QorKalLoader::newSet(const QorKalSetType& type, const char* name, QorKalVal
     symbols->setItemKind(QorDataCollection::SymbolSet);
     set = symbols;
   } else if (item->isTuple()) {
-    // Tuple sets as element values wait for the tuple layer's reference counting.
     const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
-    throw QorKalInternal("tuple sets are not available", TypeName(type));
+    QorTupleSchemaI* schema = getSchema(*item->asTuple());
+    if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+    set = new (env) QorTupleSetI(env, schema);
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }

@@ -219,6 +219,11 @@ QorKalDataElementLoader::ValueLoader* QorKalDataElementLoader::pushValueLoader(Q
   return loader;
 }
 
+QorKalDataElementLoader::ValueLoader* QorKalDataElementLoader::pushLoader(ValueLoader* loader) {
+  _stack.push_back(loader);
+  return loader;
+}
+
 QorKalValue QorKalDataElementLoader::popValueLoader() {
   ValueLoader* loader = _stack.back();
   _stack.pop_back();
@@ -528,6 +533,7 @@ void QorKalDataElementLoader::ArrayValueLoader::setItemStringIndex(char const* i
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::addIntItem(long v) {
+  resolveTupleIndex();
   if (!_itemType->isInt() && !_itemType->isFloat()) QorKalDataDefaultLoader::addIntItem(v);
   checkSize();
   if (_array->getNbDim() != 1) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -540,6 +546,7 @@ void QorKalDataElementLoader::ArrayValueLoader::addIntItem(long v) {
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::addNumItem(double v) {
+  resolveTupleIndex();
   if (!_itemType->isFloat()) QorKalDataDefaultLoader::addNumItem(v);
   checkSize();
   if (_array->getNbDim() != 1) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -548,6 +555,7 @@ void QorKalDataElementLoader::ArrayValueLoader::addNumItem(double v) {
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::addStringItem(char const* v) {
+  resolveTupleIndex();
   if (!_itemType->isString()) QorKalDataDefaultLoader::addStringItem(v);
   checkSize();
   if (_array->getNbDim() != 1) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -556,6 +564,7 @@ void QorKalDataElementLoader::ArrayValueLoader::addStringItem(char const* v) {
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::startArray() {
+  resolveTupleIndex();
   if (!_itemType->isArray()) QorKalDataDefaultLoader::startArray();
   if (_array->getNbDim() < 2) throw QorWrongUsage("QorMapI: no sub-array at this level");
   if (_position < 0 || _position >= _array->getSize()) QorMapThrowOutOfBound(_array, _position);
@@ -567,6 +576,7 @@ void QorKalDataElementLoader::ArrayValueLoader::startArray() {
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::startSet() {
+  resolveTupleIndex();
   if (!_itemType->isSet()) QorKalDataDefaultLoader::startSet();
   if (_array->getNbDim() != 1) throw QorWrongUsage("QorMapI: sub-arrays left at this level");
   if (_position < 0 || _position >= _array->getSize()) QorMapThrowOutOfBound(_array, _position);
@@ -601,6 +611,8 @@ void QorKalDataElementLoader::ArrayValueLoader::startSet() {
 
 void QorKalDataElementLoader::ArrayValueLoader::endArray() {
   try {
+    // An index tuple without its item.
+    if (_indexPending) QorKalDataDefaultLoader::endArray();
     if (_sequential) {
       long expected = _array->getSize();
       if (_position < expected && _owner.getSettings().isWithWarnings()) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "language/messages/exceptions.h"
 #include "language/types/value.h"
@@ -15,6 +16,10 @@ class QorKalSettingsI;
 class QorKalType;
 class QorMapI;
 class QorDiscreteDataCollectionI;
+class QorKalTupleType;
+class QorTupleCollectionI;
+class QorTupleCellArrayI;
+class QorTupleSetI;
 
 class QorKalDataDefaultLoader : public QorKalDataConnectionHandlerI {
   QOR_RTTI_DECL(QorKalDataDefaultLoader, QorKalDataConnectionHandlerI)
@@ -103,6 +108,7 @@ public:
   class PrimitiveValueLoader;
   class SetValueLoader;
   class ArrayValueLoader;
+  class TupleValueLoader;
 
   // TEMPORARY: built over the element table and the settings of the model
   // being loaded until the model builder hands itself over.
@@ -118,6 +124,8 @@ public:
   QorKalSettingsI const& getSettings() const { return _settings; }
 
   ValueLoader* pushValueLoader(QorKalValue const& value);
+  // Pushes an already made loader (tuples and their nested parts).
+  ValueLoader* pushLoader(ValueLoader* loader);
   QorKalValue popValueLoader();
   ValueLoader* currentLoader() const;
 
@@ -191,6 +199,9 @@ public:
   void addIntItem(long value) override;
   void addNumItem(double value) override;
   void addStringItem(char const* value) override;
+  void startTuple() override;
+  void startNamedTuple() override;
+  ~SetValueLoader() override;
 
 private:
   void addNum(double value);
@@ -198,6 +209,7 @@ private:
   QorKalType const* _itemType;
   QorDiscreteDataCollectionI* _target;
   bool _checks = true;
+  QorTupleCellArrayI* _row = nullptr;  // one flat row reused by every tuple item
 };
 
 class QorKalDataElementLoader::ArrayValueLoader : public ValueLoader {
@@ -212,10 +224,16 @@ public:
   void addIntItem(long value) override;
   void addNumItem(double value) override;
   void addStringItem(char const* value) override;
+  void startItemTupleIndex() override;
+  void startTuple() override;
+  void startNamedTuple() override;
   void checkSize() const;
+  ~ArrayValueLoader() override;
 
 private:
   void setIndexPosition(long position, std::string const& given);
+  // Looks the index tuple read last up in the index set.
+  void resolveTupleIndex();
 
   QorKalType const* _itemType;
   QorKalType const* _indexType;
@@ -223,4 +241,59 @@ private:
   QorDiscreteDataCollectionI* _indexSet;
   long _position = 0;
   bool _sequential = true;
+  QorTupleCellArrayI* _indexRow = nullptr;  // key cells of index tuples
+  bool _indexPending = false;
+};
+
+// Flat layout of a tuple type: its leaf components in order (nested tuples
+// walked depth first) and, per component, its first leaf and leaf count.
+struct QorKalTupleLayout {
+  std::vector<QorKalType const*> leaves;
+  std::vector<long> first;
+  std::vector<long> width;
+  explicit QorKalTupleLayout(QorKalTupleType const& type);
+};
+
+// One tuple written into a flat row of cells: positional (brackets inside
+// only group), named (components by name, nested tuples by their own
+// loader), or an index tuple (key components only, never committed).
+class QorKalDataElementLoader::TupleValueLoader : public ValueLoader {
+public:
+  enum Mode { Positional, Named, Nested, Index };
+  // target: the collection a closed tuple is committed into (none for
+  // nested and index tuples); row: the flat cells, leaf offset first.
+  TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value, Mode mode, QorTupleSetI* target,
+                   QorTupleCellArrayI* row, long first, long check);
+  void startTuple() override;
+  void endTuple() override;
+  void startNamedTuple() override;
+  void endNamedTuple() override;
+  void endItemTupleIndex() override;
+  void setItemName(char const* name) override;
+  void addIntItem(long value) override;
+  void addNumItem(double value) override;
+  void addStringItem(char const* value) override;
+  void startSet() override;
+  void startArray() override;
+  // The last committed row, -1 before.
+  long getLastIndex() const { return _lastIndex; }
+
+private:
+  QorKalType const* currentLeaf() const;
+  long cellOf() const;
+  void checkRoom() const;
+  void advance(long leaves);
+  void close();
+
+  Mode _mode;
+  QorKalTupleType const* _tuple;
+  QorKalTupleLayout _layout;
+  QorTupleSetI* _target;
+  QorTupleCellArrayI* _row;
+  long _first;
+  long _check;
+  long _filled = 0;     // leaves (positional) or components (named) given
+  long _component = 0;  // named: the component the next item goes to
+  long _depth = 0;
+  long _lastIndex = -1;
 };
