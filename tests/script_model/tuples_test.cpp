@@ -272,3 +272,37 @@ TEST(ScriptTuples, NestedTupleFields) {
       << m.handler->all();
   EXPECT_EQ("", m.handler->all());
 }
+
+// Random argument lists for every tuple-set method and random field writes:
+// each ends with a result or a reported error, never a crash.
+TEST(ScriptTuples, RandomArgumentsEndCleanly) {
+  const char* values[] = {"1",       "2.5",        "\"N\"",   "\"A\"",         "\"\"",         "null",
+                          "undefined", "new Array()", "R",     "R.get(\"N\", \"A\")", "true",  "-7",
+                          "\"1e400\"", "1e300",      "thisKalModel", "n",      "\"S\"",        "0"};
+  const char* methods[] = {"find", "get", "add", "addOnly", "contains", "remove", "getFieldName", "importSet",
+                           "getNFields"};
+  const char* fields[] = {"orig", "dest", "cost", "cap", "nofield", "getNFields"};
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int nValues = sizeof values / sizeof *values;
+  for (int round = 0; round < 120; ++round) {
+    std::string body;
+    for (int k = 0; k < 3; ++k) {
+      if (next(4) == 0) {
+        body += "for (var t in R) t." + std::string(fields[next(6)]) + " = " + values[next(nValues)] + ";\n";
+        continue;
+      }
+      body += std::string("writeln(R.") + methods[next(9)] + "(";
+      unsigned argc = next(6);
+      for (unsigned a = 0; a < argc; ++a) body += std::string(a ? ", " : "") + values[next(nValues)];
+      body += "));\n";
+    }
+    TupleRun r(body);
+    EXPECT_LE(0, r.routes.set->getSize()) << body;
+    // Whatever happened, every row still reads.
+    EXPECT_FALSE(r.routes.rows().empty() && r.routes.set->getSize() > 0) << body;
+  }
+}
