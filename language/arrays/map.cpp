@@ -1,5 +1,6 @@
 #include "language/arrays/map.h"
 #include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
 
 #include <cstring>
 #include <ostream>
@@ -312,9 +313,13 @@ long QorMapI::fastGetAbsoluteIndex(QorKalObject v) const {
 }
 
 long QorMapI::getAbsoluteIndex(QorKalObject v) const {
-  // Tuples are only accepted as plain constant tuples.
-  if ((v.getType() & QorObjectBase::Tuple) && v.getType() != QorObjectBase::Tuple)
-    throw QorMapOutOfBoundException(this, v);
+  // Tuples are only accepted as plain constant tuples of the index set's environment.
+  if (v.getType() & QorObjectBase::Tuple) {
+    if (v.getType() != QorObjectBase::Tuple) throw QorMapOutOfBoundException(this, v);
+    auto* tuple = static_cast<const QorTupleI*>(v.getPointer());
+    QorTupleCollectionI* owner = tuple ? tuple->getCollection() : nullptr;
+    if (!owner || !_indexer || owner->getEnv() != _indexer->getEnv()) throw QorMapOutOfBoundException(this, v);
+  }
   return fastGetAbsoluteIndex(v);
 }
 

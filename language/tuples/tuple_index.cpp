@@ -3,6 +3,8 @@
 #include <new>
 #include <ostream>
 
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
 #include "language/tuples/column.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
@@ -311,7 +313,7 @@ void QorTuplePatternI::getItemNames(std::vector<const char*>& names) const {
 }
 
 void QorTuplePatternI::flattenPattern(QorAdvModelEvaluatorI* evaluator, QorMapIndexArray values) const {
-  auto* base = reinterpret_cast<QorModelEvaluatorI*>(evaluator);
+  QorModelEvaluatorI* base = evaluator;
   for (long i = 0; i < _count; ++i) {
     const QorKalObject& v = _items[i];
     uint32_t t = v.getType();
@@ -325,9 +327,14 @@ void QorTuplePatternI::flattenPattern(QorAdvModelEvaluatorI* evaluator, QorMapIn
         values.add(QorKalObject(base->evaluate(static_cast<QorIntExprI*>(x))));
       else if (t & QorObjectBase::Num)
         values.add(QorKalObject(base->evaluate(static_cast<QorNumExprI*>(x))));
-      else if (t & (QorObjectBase::Symbol | QorObjectBase::Tuple))
-        // Symbol and tuple values need the evaluator's object nodes.
-        throw QorWrongUsage("QorTuplePatternI::flattenPattern: only numeric indexes can be flattened here");
+      else if (t & QorObjectBase::Symbol) {
+        evaluator->extract(x);
+        auto* node = static_cast<QorEvalAnyExprI*>(evaluator->getExpr(x));
+        auto* symbol = node ? static_cast<QorSymbolI*>(node->getValue()) : nullptr;
+        if (!symbol) throw QorIndex::NotSubstituted(x);
+        values.add(QorKalObject(symbol->getName()));
+      } else if (t & QorObjectBase::Tuple)
+        values.add(QorAdvModelEvaluator(evaluator).evaluate(v, nullptr));
       continue;
     }
     if (t == QorObjectBase::Int || t == QorObjectBase::Num || t == QorObjectBase::String ||

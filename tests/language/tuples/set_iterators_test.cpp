@@ -133,4 +133,34 @@ TEST_F(SetIterators, AggregateEvalFoldsOverTheComprehension) {
   EXPECT_EQ(1.0, prod->eval(QorAlgorithm(ev)));
 }
 
+TEST_F(SetIterators, FlattenPatternGivesOneValuePerLeaf) {
+  auto* i = new (e()) QorIntIndexI(e(), "i");
+  auto* j = new (e()) QorNumIndexI(e(), "j");
+  QorGeneratorI* gens[2] = {i->within(static_cast<QorIntCollectionI*>(new (e()) QorIntRangeI(e(), 4, 5))),
+                            j->within(static_cast<QorNumCollectionI*>(new (e()) QorNumSetI(e(), false)))};
+  static_cast<QorNumSetI*>(static_cast<QorNumCollectionGeneratorI*>(gens[1])->getCollection())->add(2.5);
+  QorKalObject* inner = QorTuplePatternI::AllocItems(e(), 2);
+  inner[0] = QorKalObject(QorObjectBase::Type(11), j);
+  inner[1] = QorKalObject(3L);
+  auto* nested = new (e()) QorTuplePatternI(e(), 2, inner);
+  QorKalObject* outer = QorTuplePatternI::AllocItems(e(), 2);
+  outer[0] = QorKalObject(QorObjectBase::Type(7), i);
+  outer[1] = QorKalObject(QorObjectBase::Type(67), nested);
+  auto* p = new (e()) QorTuplePatternI(e(), 2, outer);
+  std::vector<std::vector<double>> seen;
+  {
+    QorAdvModelEvaluator::Iterator it(ev, QorComprehensionI::Make(e(), 2, gens));
+    for (; it.ok(); ++it) {
+      QorMapIndexArray values(e(), 0);
+      p->flattenPattern(ev, values);
+      std::vector<double> row;
+      for (long k = 0; k < values.getSize(); ++k)
+        row.push_back(values[k].getType() == QorObjectBase::Int ? (double)values[k].getInt() : values[k].getNum());
+      seen.push_back(row);
+      values.end();
+    }
+  }
+  EXPECT_EQ((std::vector<std::vector<double>>{{4, 2.5, 3}, {5, 2.5, 3}}), seen);
+}
+
 }  // namespace
