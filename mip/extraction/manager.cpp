@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/logical_extractor.h"
@@ -14,7 +15,13 @@
 
 namespace {
 const long kInitialRecords = 1024;
-}
+
+// The label callback's flag that says a logical extractor took the object.
+struct LabelFlag : QorLabelCallbackI {
+  static constexpr long QorLabelCallbackI::*word = &LabelFlag::_word;
+};
+void markLogical(QorLabelCallbackI* cb) { cb->*LabelFlag::word = 1; }
+}  // namespace
 
 void ExtractionTable::grow(long newSize) {
   if (newSize <= size) return;
@@ -187,6 +194,7 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
     if (!ok) continue;
     ExtractionRecord& r = objectRecords.records[id];
     r.extractor = x;
+    if (labelCallback && typeid(*x) == typeid(QorLogicalExtractor)) markLogical(labelCallback);
     pushConData(id, mark, addedStack.num, data);
     addedStack.num = mark;
     solver->syncUse(id);

@@ -16,6 +16,7 @@
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
@@ -623,6 +624,34 @@ TEST_F(LogicalExtraction, MinimumAndMaximumReachTheLibraryWithClampedConstants) 
   auto* bad = new (env.getImpl()) QorMinConI(env.getImpl(), nullptr, a3, 0, "bad");
   void* data = nullptr;
   EXPECT_EQ(logical()->extractMinCon(bad, &data), 0);
+}
+
+// Records, for each label, whether a logical extractor took the object.
+class FlagRecorder : public QorLabelCallbackI {
+ public:
+  explicit FlagRecorder(QorEnvI* env) : QorLabelCallbackI(env) {}
+  long main(const char* label) override {
+    seen.emplace_back(label, _word);
+    return 0;
+  }
+  std::vector<std::pair<std::string, long>> seen;
+};
+
+TEST_F(LogicalExtraction, LabelCallbackLearnsWhichObjectsAreLogical) {
+  auto* cb = new (env.getImpl()) FlagRecorder(env.getImpl());
+  m->labelCallback = cb;
+  QorNumVar x = ivar(env, 0, 9, "x");
+  QorConstraint n = QorNot(ex(x) >= 4.0);
+  n.getImpl()->setStringProperty("__KAL_label", "n");
+  QorRange r = ex(x) <= 8.0;
+  r.getImpl()->setStringProperty("__KAL_label", "r");
+  ASSERT_TRUE(extract(n));
+  ASSERT_TRUE(extract(r));
+  m->labelCallback = nullptr;
+  // The negation's own range is unlabelled: only the two labelled objects report.
+  std::vector<std::pair<std::string, long>> want = {{"n", 1}, {"r", 0}};
+  EXPECT_EQ(cb->seen, want);
+  delete cb;
 }
 
 // ---- The auxiliary objects themselves ----
