@@ -11,6 +11,7 @@
 #include "language/elements/element_table.h"
 #include "language/messages/error_handler.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
@@ -415,7 +416,33 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
       symbols->add(env->makeSymbol(text));
     }
   } else if (item->isTuple()) {
-    throw QorKalInternal("tuple sets are not available", TypeName(type));
+    const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
+    QorTupleSchemaI* schema = getSchema(*item->asTuple());
+    if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+    auto* tuples = new (env) QorTupleSetI(env, schema);
+    set = tuples;
+    for (long i = 0; i < n; ++i) {
+      QorKalObject x = items[i];
+      auto* object = static_cast<QorRttiEnvObjectI*>(x.getPointer());
+      if (object && object->isType(QorTuplePatternI::GetTypeInfo())) {
+        auto* pattern = static_cast<QorTuplePatternI*>(object);
+        if (!pattern->isPatternConst()) throw QorKalInternal("set by extension over expressions", TypeName(type));
+        QorTupleCellArray cells = tuples->getOrMakeSharedTupleCells(pattern);
+        tuples->commit(cells, 1);
+      } else if (object && object->isType(QorTupleI::GetTypeInfo())) {
+        auto* tuple = static_cast<QorTupleI*>(object);
+        QorTupleCellArray cells(tuple->makeTupleCells());
+        try {
+          tuples->commit(cells, 1);
+        } catch (...) {
+          cells.end();
+          throw;
+        }
+        cells.end();
+      } else {
+        throw QorKalInternal("set by extension over expressions", TypeName(type));
+      }
+    }
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }

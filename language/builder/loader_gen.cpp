@@ -15,6 +15,8 @@
 #include "language/messages/location.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/set.h"
 #include "modelling/objects/symbol_expr.h"
@@ -114,7 +116,7 @@ QorExtractableI* newIndex(const QorKalKorvelFactory& factory, const QorKalType& 
   if (type.isFloat()) return new (env) QorNumIndexI(env);
   if (type.isInt()) return new (env) QorIntIndexI(env);
   if (type.isString()) return new (env) QorSymbolIndexI(env);
-  if (type.isTuple()) notYet("tuple index");
+  if (type.isTuple()) return new (env) QorTupleIndexI(env);
   if (type.isSet() || type.isArray()) notYet("set index");
   throw QorKalAssertFailed(__FILE__, __LINE__);
 }
@@ -136,7 +138,11 @@ QorGeneratorI* getGenerator(const QorKalKorvelFactory& factory, QorRttiEnvObject
       generator = static_cast<QorNumIndexI*>(index)->within(
           factory.numCollectionExpr(static_cast<QorNumCollectionI*>(data)));
     } else if (data->isTupleSet()) {
-      notYet("tuple generator");
+      auto* tuples = static_cast<QorTupleSetI*>(data);
+      auto* tupleIndex = index->isType(QorTupleIndexI::GetTypeInfo()) ? static_cast<QorTupleIndexI*>(index) : nullptr;
+      if (!tupleIndex) throw QorKalAssertFailed(__FILE__, __LINE__);
+      if (!tupleIndex->getSchema()) tupleIndex->setSchema(tuples->getSchema());
+      generator = tupleIndex->within(tuples);
     } else {
       if (!index->isType(QorSymbolIndexI::GetTypeInfo()) || !data->isType(QorAnySetI::GetTypeInfo()))
         throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -1,5 +1,5 @@
 // Visits and services whose modelling objects this build does not have yet:
-// tuples, tuple-set references, piecewise and stepwise functions, cumul and
+// tuple-set references, piecewise and stepwise functions, cumul and
 // state functions. Each raises an internal error naming what is missing.
 #include "language/builder/loader.h"
 
@@ -8,8 +8,6 @@ namespace {
 }  // namespace
 
 void QorKalLoader::visitReference(const QorKalReferenceNode&) { NotAvailable("tuple-set references"); }
-void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression&) { NotAvailable("tuple fields"); }
-void QorKalLoader::visitTuple(const QorKalTupleExpression&) { NotAvailable("tuples"); }
 void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression&) { NotAvailable("piecewise functions"); }
 void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpression&) {
   NotAvailable("piecewise functions");

@@ -1,0 +1,228 @@
+// Tuples in model expressions: tuple literals become tuple patterns, field
+// selections read a concrete tuple now or build a tuple-cell expression, and
+// the reference clauses of tuple sets are declared to their sets.
+#include <string>
+
+#include "language/arrays/kal_object.h"
+#include "language/arrays/map.h"
+#include "language/builder/factory.h"
+#include "language/builder/loader.h"
+#include "language/builder/loader_expr_support.h"
+#include "language/elements/expressions.h"
+#include "language/tuples/set_expr_args.h"
+#include "language/tuples/tuple_cell_exprs.h"
+#include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
+#include "language/types/refcount.h"
+#include "language/types/type.h"
+#include "modelling/collections/set.h"
+#include "modelling/env/symbol.h"
+#include "modelling/expr/num_expr.h"
+
+using kalexpr::ObjectOf;
+
+namespace {
+
+[[noreturn]] void Unsupported() { throw QorWrongUsage("unsupported tuple component"); }
+
+template <class T>
+T* As(QorRttiEnvObjectI* object) {
+  return object && object->isType(T::GetTypeInfo()) ? static_cast<T*>(object) : nullptr;
+}
+
+// The restoring guard of the scope's reuse-visible-names flag.
+struct ReuseNames {
+  QorKalLoader::Scope* scope;
+  bool saved;
+  explicit ReuseNames(QorKalLoader::Scope* s) : scope(s), saved(s ? s->reuseVisibleNames : false) {
+    if (scope) scope->reuseVisibleNames = true;
+  }
+  ~ReuseNames() {
+    if (scope) scope->reuseVisibleNames = saved;
+  }
+};
+
+QorKalObject PatternItem(QorNumExprI* e) { return QorKalObject(QorNumExprArg(e)); }
+
+QorKalObject PatternItem(QorIntExprI* e) { return QorKalObject(QorIntExprArg(e)); }
+
+// A set-valued component: the set expression of a set element, marked with its sort sense.
+QorKalObject SetComponent(const QorKalLoader& loader, const QorKalSetType& setType, QorRttiEnvObjectI* object) {
+  const QorKalKorvelFactory& factory = loader.getFactory();
+  const QorKalType* item = setType.getItemType();
+  QorExtractableI* expression = nullptr;
+  if (item && item->isFloat()) {
+    if (auto* e = As<QorNumCollectionExprI>(object))
+      expression = e;
+    else if (auto* c = As<QorNumCollectionI>(object))
+      expression = factory.numCollectionExpr(c);
+  } else if (item && item->isInt()) {
+    if (auto* e = As<QorIntCollectionExprI>(object))
+      expression = e;
+    else if (auto* c = As<QorIntCollectionI>(object))
+      expression = factory.intCollectionExpr(c);
+  } else if (item && item->isString()) {
+    if (auto* e = As<QorSymbolCollectionExprI>(object))
+      expression = e;
+    else if (auto* c = As<QorAnySetI>(object))
+      expression = factory.symbolCollectionExpr(c);
+  } else {
+    return QorKalObject();
+  }
+  if (!expression) return QorKalObject();
+  return QorKalObject(QorExtractable(expression));
+}
+
+}  // namespace
+
+void QorKalLoader::visitTuple(const QorKalTupleExpression& literal) {
+  checkAbort();
+  const QorKalType* type = literal.getType();
+  const QorKalTupleType* tuple = nullptr;
+  if (type && type->isTuple()) {
+    tuple = type->asTuple();
+  } else if (type && type->isSchema()) {
+    tuple = type->asSchema()->getTupleType();
+  }
+  if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
+  resolve(*tuple);
+  QorKalCompositeNode* components = literal.getComponents();
+  long n = components ? components->getSize() : 0;
+  const QorKalTupleType* used = tuple;
+  if (n != tuple->getComponentCount() && tuple->getKeyType()) used = tuple->getKeyType();
+  QorEnvI* env = getFactory().getModelEnv();
+  QorKalObject* cells = QorTuplePatternI::AllocItems(env, n);
+  try {
+    ReuseNames reuse(_scope);
+    for (long i = 0; i < n; ++i) {
+      const QorKalNode* node = components->getNodeInternal(i);
+      QorKalValue v = getValue(*node);
+      used->checkComponentIndex(i);
+      const QorKalType* c = used->getComponentType(i);
+      if (!c) throw QorKalAssertFailed(__FILE__, __LINE__);
+      QorRttiEnvObjectI* object = v.getTag() == QorKalValue::POINTER ? ObjectOf(v) : nullptr;
+      QorKalObject cell;
+      if (c->isFloat()) {
+        if (v.getTag() == QorKalValue::LONG) {
+          cell = QorKalObject((double)v.getLong());
+        } else if (v.getTag() == QorKalValue::DOUBLE) {
+          cell = QorKalObject(v.getDouble());
+        } else if (auto* ce = As<QorNumCollectionExprI>(object)) {
+          cell = QorKalObject(QorExtractable(ce));
+        } else if (auto* e = As<QorNumExprI>(object)) {
+          cell = PatternItem(e);
+        }
+      } else if (c->isInt()) {
+        if (v.getTag() == QorKalValue::LONG) {
+          cell = QorKalObject(v.getLong());
+        } else if (auto* ce = As<QorIntCollectionExprI>(object)) {
+          cell = QorKalObject(QorExtractable(ce));
+        } else if (auto* e = As<QorIntExprI>(object)) {
+          cell = PatternItem(e);
+        }
+      } else if (c->isString()) {
+        if (v.getTag() == QorKalValue::STRING) {
+          cell = QorKalObject(QorSymbol(env->makeSymbol(v.getString())));
+        } else if (v.getTag() == QorKalValue::POINTER) {
+          auto* e = As<QorSymbolExprI>(object);
+          if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
+          cell = QorKalObject(QorSymbolExprArg(e));
+        }
+      } else if (c->isTuple()) {
+        if (auto* t = As<QorTupleI>(object)) {
+          cell = QorKalObject(QorTuple(t));
+        } else if (auto* e = As<QorTupleExprI>(object)) {
+          cell = QorKalObject(QorTupleExprArg(e));
+        }
+      } else if (c->isSet()) {
+        if (c->asSet()->getItemType() && !c->asSet()->getItemType()->isTuple())
+          cell = SetComponent(*this, *c->asSet(), object);
+      } else {
+        Unsupported();
+      }
+      cells[i] = cell;
+    }
+  } catch (...) {
+    QorTuplePatternI::FreeItems(env, cells, n);
+    throw;
+  }
+  auto* pattern = new (env) QorTuplePatternI(env, n, cells);
+  if (used != tuple) pattern->setKeyProperty(1);
+  currentExtractable(pattern, *literal.getNode());
+}
+
+void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selection) {
+  checkAbort();
+  QorKalExpression* prefix = selection.getPrefix();
+  if (!prefix) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorKalValue operand = getValue(*prefix->getNode());
+  QorRttiEnvObjectI* object = operand.getTag() == QorKalValue::POINTER ? ObjectOf(operand) : nullptr;
+  const QorKalType* type = prefix->getType();
+  if (type && type->isSchema()) type = type->asSchema()->getTupleType();
+  if (!type || !type->isTuple()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalTupleType& tuple = *type->asTuple();
+  const char* field = selection.getId();
+  long column = tuple.getComponentIndex(field);
+  const QorKalType* fieldType = tuple.getComponentType(column);
+  if (!fieldType) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (auto* expression = As<QorTupleExprI>(object)) {
+    if (!expression->getSchema()) expression->setSchema(getSchema(tuple));
+    QorTupleExprArg arg(expression);
+    QorExtractableI* cell = nullptr;
+    if (fieldType->isInt()) {
+      cell = arg.getInt(field).getImpl();
+    } else if (fieldType->isFloat()) {
+      cell = arg.getNum(field).getImpl();
+    } else if (fieldType->isString()) {
+      cell = arg.getSymbol(field).getImpl();
+    } else if (fieldType->isTuple()) {
+      cell = arg.getTuple(field).getImpl();
+    } else if (fieldType->isSet() && fieldType->asSet()->getItemType()) {
+      const QorKalType* item = fieldType->asSet()->getItemType();
+      if (item->isInt())
+        cell = arg.getIntCollection(field).getImpl();
+      else if (item->isFloat())
+        cell = arg.getNumCollection(field).getImpl();
+      else if (item->isString())
+        cell = arg.getSymbolCollection(field).getImpl();
+    }
+    if (!cell) throw QorKalAssertFailed(__FILE__, __LINE__);
+    currentExtractable(cell, *selection.getNode());
+    return;
+  }
+  if (auto* concrete = As<QorTupleI>(object)) {
+    QorTuple handle(concrete);
+    try {
+      long c = concrete->getColumnIndex(field);
+      if (c < 0) throw QorWrongUsage("no column");
+      if (fieldType->isInt()) {
+        _currentValue = QorKalValue::Long(concrete->getIntValue(c));
+      } else if (fieldType->isFloat()) {
+        _currentValue = QorKalValue::Double(concrete->getNumValue(c));
+      } else if (fieldType->isString()) {
+        QorSymbolI* s = concrete->getSymbolValue(c);
+        _currentValue = QorKalValue::String(QorKalMakeSymbol(getEnv(), s ? s->getName() : ""));
+      } else if (fieldType->isTuple()) {
+        _currentValue = QorKalValue::Pointer(concrete->makeTupleValue(c));
+      } else if (fieldType->isSet() && fieldType->asSet()->getItemType()) {
+        const QorKalType* item = fieldType->asSet()->getItemType();
+        void* set = item->isInt()     ? (void*)handle.getIntCollectionValue(c)
+                    : item->isFloat() ? (void*)handle.getNumCollectionValue(c)
+                                      : (void*)handle.getAnyCollectionValue(c);
+        _currentValue = QorKalValue::Pointer(set);
+      } else {
+        _currentValue = QorKalValue::Pointer(nullptr);
+      }
+    } catch (const QorException&) {
+      const QorTupleCollectionI* owner = concrete->getCollection();
+      const char* setName = owner && owner->getName() ? owner->getName() : "?";
+      const QorTupleSchemaI* schema = owner ? owner->getSchema() : nullptr;
+      const char* schemaName = schema && schema->getNameText() ? schema->getNameText() : "?";
+      std::string text = std::string("Unknown column ") + field + " in " + setName + " with schema " + schemaName;
+      throw QorWrongUsage(concrete->getEnv()->makeSymbol(text.c_str())->getName());
+    }
+    return;
+  }
+  throw QorKalInternal("unsupported tuple", __FILE__, __LINE__);
+}
