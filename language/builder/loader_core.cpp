@@ -6,6 +6,7 @@
 #include "language/builder/factory.h"
 #include "language/builder/initializers.h"
 #include "language/builder/loader.h"
+#include "language/printer/forms_tuples.h"
 #include "language/elements/element_table.h"
 #include "language/elements/model_definition.h"
 #include "language/instance/model.h"
@@ -114,6 +115,7 @@ QorKalLoader::QorKalLoader(QorEnvI* env, QorKalSettingsI& settings, QorKalElemen
 }
 
 void QorKalLoader::init(QorEnvI* modelEnv, QorEnvI* dataEnv) {
+  QorKalRegisterTupleExceptionConverters();
   if (!_settings || !_elementTable) throw QorKalAssertFailed(__FILE__, __LINE__);
   _factory = new QorKalKorvelFactory(modelEnv, dataEnv, *_settings);
   _withLocations = _settings->isWithLocations() != 0;

@@ -1,6 +1,13 @@
 #include "language/printer/forms_tuples.h"
 
 #include <ostream>
+#include <sstream>
+#include <string>
+
+#include "language/messages/error_handler.h"
+#include "language/messages/message.h"
+#include "language/messages/messages.h"
+#include "language/tuples/tupleset.h"
 
 #include "language/printer/printer.h"
 
@@ -54,3 +61,57 @@ void QorKalPrintTupleBufferCells(QorKalPrinterI& printer, const std::vector<QorK
   }
   for (size_t i = 0; i < d; ++i) out << ">";
 }
+
+namespace {
+
+// The cells of a tuple, leaf after leaf, as <a, b, ...>.
+std::string printedCells(QorEnvI* env, QorTupleCellArray cells) {
+  std::ostringstream out;
+  QorKalPrinterI printer(env);
+  printer.setStream(&out);
+  out << "<";
+  for (long i = 0, n = cells.getImpl() ? cells.getSize() : 0; i < n; ++i) {
+    if (i) out << ", ";
+    if (cells.isIntValue(i)) {
+      printer.printNumber((double)cells.getIntValue(i));
+    } else if (cells.isNumValue(i)) {
+      printer.printNumber(cells.getNumValue(i));
+    } else if (cells.isSymbolValue(i)) {
+      printer.printSymbol(cells.getSymbolValue(i));
+    } else {
+      out << "?";
+    }
+  }
+  out << ">";
+  return out.str();
+}
+
+const char* collectionName(const QorDataCollectionI* collection) {
+  auto* discrete = dynamic_cast<const QorDiscreteDataCollectionI*>(collection);
+  const char* name = discrete ? discrete->getName() : nullptr;
+  return name ? name : "?";
+}
+
+bool convertTupleExceptions(QorKalErrorHandlerI& handler, const QorException& exception,
+                            const QorKalLocationI& location, long asWarning) {
+  const QorKalMessages::Key* key = nullptr;
+  std::string set, item, reference;
+  if (auto* e = dynamic_cast<const QorTupleCollection::DuplicatedException*>(&exception)) {
+    key = dynamic_cast<const QorTupleCollection::DuplicatedKey*>(e) ? &QorKalMessages::MODEL_DUPLICATE_KEY
+                                                                    : &QorKalMessages::MODEL_DUPLICATE_TUPLE;
+    set = collectionName(e->getCollection());
+    item = printedCells(handler.getEnv(), e->getCells());
+  }
+  if (!key) return false;
+  QorKalMessageImpl message(*key, set, item);
+  if (asWarning) {
+    handler.warning(message, location);
+  } else {
+    handler.error(message, location);
+  }
+  return true;
+}
+
+}  // namespace
+
+void QorKalRegisterTupleExceptionConverters() { QorKalErrorHandlerI::RegisterConverter(&convertTupleExceptions); }

@@ -19,3 +19,7 @@ struct QorKalTupleBufferCell {
 
 // Writes the cells as nested tuples, for example <1, <2, 3>, 4>.
 void QorKalPrintTupleBufferCells(QorKalPrinterI& printer, const std::vector<QorKalTupleBufferCell>& cells);
+
+// Makes the duplicate-key and duplicate-tuple exceptions of tuple sets
+// reported with their own messages (registered once).
+void QorKalRegisterTupleExceptionConverters();

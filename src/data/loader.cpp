@@ -10,6 +10,7 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
+#include "language/printer/forms_tuples.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
 #include "language/types/type.h"
@@ -152,7 +153,9 @@ void QorKalDataDefaultLoader::customPublishElement(char const*, char const*, cha
 // ---- the element loader
 
 QorKalDataElementLoader::QorKalDataElementLoader(QorKalElementTable& table, QorKalSettingsI const& settings)
-    : QorKalDataDefaultLoader(table.getEnv()), _table(table), _settings(settings) {}
+    : QorKalDataDefaultLoader(table.getEnv()), _table(table), _settings(settings) {
+  QorKalRegisterTupleExceptionConverters();
+}
 
 QorKalDataElementLoader::~QorKalDataElementLoader() {
   while (!_stack.empty()) {
