@@ -17,6 +17,8 @@
 #include "language/run/settings.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/expr/generator.h"
@@ -249,11 +251,33 @@ void SimpleInitializer::doInitialize(QorKalValue& value) {
   finish(value);
 }
 
+// A tuple element lives as one row of the hidden set of its type.
 void TupleInitializer::doInitialize(QorKalValue& value) {
   const QorKalTupleType* tuple = getType()->asTuple();
   if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
-  (void)value;
-  throw QorKalInternal("tuple values are not available", tuple->getName() ? tuple->getName() : "");
+  QorKalValue evaluated = _loader->getValue(*_init);
+  QorRttiEnvObjectI* object = ObjectOf(evaluated);
+  QorTupleCollectionI* hidden = _loader->getDummyTupleSet(*tuple);
+  long row = -1;
+  if (auto* pattern = dynamic_cast<QorTuplePatternI*>(object)) {
+    if (!pattern->isPatternConst()) throw QorKalInternal("tuple of expressions", tuple->getName() ? tuple->getName() : "");
+    row = hidden->commit(hidden->getOrMakeSharedTupleCells(pattern));
+  } else if (auto* source = dynamic_cast<QorTupleI*>(object)) {
+    QorTupleCellArray cells(source->makeTupleCells());
+    try {
+      row = hidden->commit(cells);
+    } catch (...) {
+      cells.end();
+      throw;
+    }
+    cells.end();
+  } else {
+    throw QorKalAssertFailed(__FILE__, __LINE__);
+  }
+  QorEnvI* env = hidden->getEnv();
+  value = QorKalValue::Pointer(new (env) QorTupleI(env, hidden, row));
+  value.setType(getType());
+  finish(value);
 }
 
 SchemaInitializer::SchemaInitializer(QorKalLoader& loader, const QorKalLocationI& location,

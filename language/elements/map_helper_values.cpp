@@ -14,6 +14,7 @@
 #include "language/messages/messages.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/tuple_object.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
@@ -60,6 +61,7 @@ QorKalObject QorKalMapHelper::ToMapIndex(const QorKalValue& value, QorEnvI* env)
     return Tagged(object->getTypeInfo() == QorNumIndexI::GetTypeInfo() ? 11 : 9, object);
   if (object->isType(QorDiscreteDataCollectionI::GetTypeInfo()))
     return QorKalObject(QorDiscreteDataCollection(static_cast<QorDiscreteDataCollectionI*>(object)));
+  if (object->isType(QorTupleI::GetTypeInfo())) return Tagged(QorObjectBase::Tuple, object);
   if (!type) Unsupported(__FILE__, __LINE__);
   if (object->isType(QorExtractableI::GetTypeInfo())) {
     if (type->isString()) return Tagged(QorObjectBase::Symbol | QorObjectBase::Object, object);

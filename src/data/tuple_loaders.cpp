@@ -325,7 +325,7 @@ void QorKalDataElementLoader::ArrayValueLoader::resolveTupleIndex() {
     std::ostringstream printed;
     printed << "<";
     for (long i = tail; i < at; ++i) {
-      if (i > tail) printed << ",";
+      if (i > tail) printed << " ";
       if (row.isIntValue(i)) {
         printed << row.getIntValue(i);
       } else if (row.isNumValue(i)) {
