@@ -324,6 +324,115 @@ TEST(LogicalModels, InfeasibleLogicIsReportedAsSuch) {
   EXPECT_FALSE(s.ok);
 }
 
+// Random logical models over three small integer variables against an
+// enumeration of every point.
+struct RandomLogic {
+  explicit RandomLogic(unsigned seed) : state(seed * 2654435761u + 1) {}
+  unsigned next(unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  }
+  using Test = std::function<bool(const int*)>;
+  // A comparison of a variable (or a sum of two) with a constant.
+  QorConstraint atom(const std::vector<QorNumVar>& v, Test& test) {
+    int a = next(3), b = next(3), op = next(4), k = next(4);
+    bool pair = next(3) == 0;
+    if (pair) k += 2;
+    QorNumExprArg lhs = pair ? ex(v[a]) + ex(v[b]) : ex(v[a]);
+    test = [a, b, op, k, pair](const int* x) {
+      int l = pair ? x[a] + x[b] : x[a];
+      return op == 0 ? l <= k : op == 1 ? l >= k : op == 2 ? l == k : l != k;
+    };
+    double c = k;
+    switch (op) {
+      case 0: return lhs <= c;
+      case 1: return lhs >= c;
+      case 2: return lhs == c;
+      default: return QorNot(lhs == c);
+    }
+  }
+  QorConstraint tree(QorEnv e, const std::vector<QorNumVar>& v, int depth, Test& test) {
+    if (depth == 0 || next(10) < 3) return atom(v, test);
+    int kind = next(4);
+    Test ta, tb;
+    if (kind == 3) {
+      QorConstraint a = tree(e, v, depth - 1, ta);
+      test = [ta](const int* x) { return !ta(x); };
+      return QorNot(a);
+    }
+    QorConstraint a = tree(e, v, depth - 1, ta);
+    QorConstraint b = tree(e, v, depth - 1, tb);
+    if (kind == 0) {
+      test = [ta, tb](const int* x) { return !ta(x) || tb(x); };
+      return QorIfThen(e, a, b);
+    }
+    if (kind == 1) {
+      test = [ta, tb](const int* x) { return ta(x) || tb(x); };
+      return a || b;
+    }
+    test = [ta, tb](const int* x) { return ta(x) && tb(x); };
+    return a && b;
+  }
+  unsigned state;
+};
+
+TEST(LogicalModels, RandomModelsReachTheOptimumOfAnEnumeration) {
+  for (unsigned seed = 0; seed < 120; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomLogic r(seed);
+    std::vector<RandomLogic::Test> tests;
+    RandomLogic::Test counted;
+    int coef[3], weight = 0;
+    bool maximize = false;
+    Solved got;
+    try {
+    got = solveModel([&](QorEnv e, std::vector<QorNumVar>& v) {
+      QorModel m(e);
+      v = {ivar(e, 0, 3, "x"), ivar(e, 0, 3, "y"), ivar(e, 0, 3, "z")};
+      for (QorNumVar& x : v) m.add(x);
+      int n = 1 + r.next(3);
+      for (int i = 0; i < n; ++i) {
+        RandomLogic::Test t;
+        m.add(r.tree(e, v, 2, t));
+        tests.push_back(t);
+      }
+      QorNumExpr obj(e, 0.0);
+      for (int j = 0; j < 3; ++j) {
+        coef[j] = static_cast<int>(r.next(7)) - 3;
+        obj += coef[j] * ex(v[j]);
+      }
+      // A constraint counted in the objective.
+      weight = static_cast<int>(r.next(9)) - 4;
+      obj += weight * ex(r.atom(v, counted));
+      maximize = r.next(2) == 0;
+      m.add(QorObjective(e, obj, maximize ? QorObjective::Maximize : QorObjective::Minimize));
+      obj.end();
+      return m;
+    });
+    } catch (QorException& ex) {
+      std::ostringstream os;
+      ex.print(os);
+      ADD_FAILURE() << os.str();
+      continue;
+    }
+    bool any = false;
+    double best = 0;
+    int x[3];
+    for (x[0] = 0; x[0] <= 3; ++x[0])
+      for (x[1] = 0; x[1] <= 3; ++x[1])
+        for (x[2] = 0; x[2] <= 3; ++x[2]) {
+          bool ok = true;
+          for (auto& t : tests) ok = ok && t(x);
+          if (!ok) continue;
+          double v = coef[0] * x[0] + coef[1] * x[1] + coef[2] * x[2] + weight * (counted(x) ? 1 : 0);
+          if (!any || (maximize ? v > best : v < best)) best = v;
+          any = true;
+        }
+    ASSERT_EQ(got.ok, any);
+    if (any) EXPECT_NEAR(got.obj, best, 1e-6);
+  }
+}
+
 // ---- Extraction details ----
 
 class LogicalExtraction : public ::testing::Test {
