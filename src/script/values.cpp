@@ -778,7 +778,21 @@ int QorKalScriptHCollection::toMapItem(QorKalObject& out) {
   return 0;
 }
 
-int QorKalScriptHCollection::isAssignableTo(const QorKalValue&, const char*) { return 0; }
+// A set goes into a set element only with the same ordering; none and
+// "ordered" are the same.
+int QorKalScriptHCollection::isAssignableTo(const QorKalValue& target, const char* name) {
+  const QorKalType* targetType = target.hasType() ? target.getType() : nullptr;
+  if (!targetType || !targetType->isSet() || !_setType || !_setType->isSet()) return 0;
+  const QorKalSetType* t = targetType->asSet();
+  const QorKalSetType* mine = _setType->asSet();
+  if (!t || !mine) return 0;
+  auto level = [](QorKalSetType::Modifier m) { return m == QorKalSetType::ORDERED ? QorKalSetType::NONE : m; };
+  if (level(t->getModifier()) == level(mine->getModifier())) return 0;
+  const char* targetName = targetType->getName();
+  const char* myName = _setType->getName();
+  const char* args[3] = {targetName ? targetName : "", myName ? myName : "", name ? name : ""};
+  return returnError(_vm->makeSymbol(name ? name : ""), QorKalMessages::SCRIPTING_ASSIGN_TYPE, args, 3, nullptr);
+}
 
 // ---- decision variables and expressions ----
 

@@ -1,0 +1,35 @@
+// Set values given to set elements keep their ordering.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/script_model/script_fixture.h"
+
+using scriptmodeltest::Instance;
+
+TEST(ScriptCollections, AssignedSetsKeepTheElementsOrdering) {
+  struct Case {
+    const char* statement;
+    bool accepted;
+  } cases[] = {
+      {"U = T;", true},   // none into "ordered"
+      {"T = U;", true},   // "ordered" into none
+      {"S = T;", false},  // none into "sorted"
+      {"U = S;", false},  // "sorted" into "ordered"
+      {"S = S2;", true},  // "sorted" into "sorted"
+  };
+  for (const auto& c : cases) {
+    Instance m(std::string("sorted {int} S = {3, 1};\nsorted {int} S2 = {9};\n{int} T = {5, 4};\n"
+                           "ordered {int} U = {2};\nexecute {\n  ") +
+               c.statement + "\n  writeln(\"done\");\n}\n");
+    m.instance->generate();
+    if (c.accepted) {
+      EXPECT_EQ("done\n", m.out.str()) << c.statement << "\n" << m.handler->all();
+      EXPECT_EQ("", m.handler->all()) << c.statement;
+    } else {
+      EXPECT_EQ("", m.out.str()) << c.statement;
+      EXPECT_NE(std::string::npos, m.handler->all().find("Cannot use type")) << c.statement << "\n"
+                                                                            << m.handler->all();
+    }
+  }
+}
