@@ -197,10 +197,15 @@ int* QorAuxColumnExtractor::extractRange(const QorRangeI* r) {
 long QorAuxColumnExtractor::reextractRange(const QorRangeI* r, int* cell) {
   long id = r->getId();
   if (manager->getVarNadded(id) < 1) return 0;
-  QorRangeIndicatorI* old = dynamic_cast<QorRangeIndicatorI*>(manager->getVarAdded(id, 0));
-  // The special forms tie the column by an equality: the caller re-extracts.
-  if (!old) return 0;
-  QorNumVarI* z = old->var;
+  QorExtractableI* old = manager->getVarAdded(id, 0);
+  // The general form keeps its 0-1 variable in the indicator object; the
+  // special forms tie it by an equality and list it second.
+  QorNumVarI* z = nullptr;
+  if (auto* ri = dynamic_cast<QorRangeIndicatorI*>(old))
+    z = ri->var;
+  else if (manager->getVarNadded(id) > 1)
+    z = dynamic_cast<QorNumVarI*>(manager->getVarAdded(id, 1));
+  if (!z) return 0;
   if (ExtractionRecord* rec = manager->objectRecord(old->getId())) {
     if (--rec->useCount <= 0) manager->doRemove(old);
   }

@@ -433,6 +433,36 @@ TEST(LogicalModels, RandomModelsReachTheOptimumOfAnEnumeration) {
   }
 }
 
+TEST(LogicalModels, ChangedRangeBoundsMoveItsTruthColumn) {
+  // (b == 1) => (y >= 3), min y - 5b: b = 1, y = 3. With the range turned
+  // into b == 0 its truth column must follow: b = 1, y = 0.
+  for (bool generalForm : {false, true}) {
+    SCOPED_TRACE(generalForm);
+    QorEnv env;
+    {
+      std::ostringstream log;
+      QorVorax vorax(env);
+      vorax.getImpl()->setOut(log);
+      QorModel m(env);
+      QorNumVar b = bvar(env, "b");
+      QorNumVar y = ivar(env, 0, 5, "y");
+      // b == 1 is tied by an equality, 2b == 2 by an indicator object.
+      QorRange r = generalForm ? (2.0 * ex(b) == 2.0) : (ex(b) == 1.0);
+      m.add(QorIfThen(env, r, ex(y) >= 3.0));
+      m.add(QorObjective(env, ex(y) - 5.0 * ex(b), QorObjective::Minimize));
+      vorax.extract(m);
+      ASSERT_TRUE(vorax.solve());
+      EXPECT_NEAR(vorax.getObjValue(), -2, 1e-6);
+      r.setBounds(0.0, 0.0);
+      ASSERT_TRUE(vorax.solve());
+      EXPECT_NEAR(vorax.getValue(y), 0, 1e-6);
+      EXPECT_NEAR(vorax.getObjValue(), -5, 1e-6);
+      vorax.end();
+    }
+    env.end();
+  }
+}
+
 // ---- Extraction details ----
 
 class LogicalExtraction : public ::testing::Test {
