@@ -130,7 +130,6 @@ void QorEvalNormalizer::desugarPattern(QorEvalTupleGeneratorI* g, QorEvalTuplePa
     long key = reinterpret_cast<long>(item->indexKey);
     if (key && !contains(key)) {
       patternStack.push(key, g, level, depth + 1, i, parent);
-      item->addObserver(g);
       continue;
     }
     item->normalize(*this);

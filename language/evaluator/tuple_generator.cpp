@@ -1,6 +1,7 @@
 #include "language/evaluator/tuple_generator.h"
 
 #include <iostream>
+#include <vector>
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_trail.h"
@@ -89,9 +90,43 @@ bool QorEvalTupleGeneratorI::accepts(void* t) {
   return evaluator->check(a);
 }
 
+namespace {
+void collectOwnItems(QorAdvModelEvaluatorI* ev, QorEvalGeneratorI* g, QorEvalTuplePatternI* p,
+                     std::vector<QorEvalExprI*>& out) {
+  for (long i = 0; i < p->getCount(); ++i) {
+    QorEvalExprI* item = p->getItem(i);
+    if (!item->indexKey || item->isConst()) continue;
+    if (item->isType(QorEvalTuplePatternI::GetTypeInfo())) {
+      out.push_back(item);
+      collectOwnItems(ev, g, static_cast<QorEvalTuplePatternI*>(item), out);
+      continue;
+    }
+    if (ev->indexStack.findGeneratorByKey(reinterpret_cast<long>(item->indexKey)) == g) out.push_back(item);
+  }
+}
+}  // namespace
+
+void QorEvalTupleGeneratorI::findOwnItems() {
+  ownCount = 0;
+  if (!index->isPattern()) return;
+  std::vector<QorEvalExprI*> found;
+  collectOwnItems(evaluator, this, static_cast<QorEvalTuplePatternI*>(index), found);
+  if (static_cast<long>(found.size()) > ownCapacity) {
+    ownCapacity = static_cast<long>(found.size());
+    ownItems = static_cast<QorEvalExprI**>(evaluator->nodeAllocator->allocate(sizeof(QorEvalExprI*) * ownCapacity));
+  }
+  for (QorEvalExprI* item : found) ownItems[ownCount++] = item;
+}
+
+void QorEvalTupleGeneratorI::unbindOwnItems() {
+  for (long i = 0; i < ownCount; ++i) ownItems[i]->stamp = 0;
+}
+
 void QorEvalTupleGeneratorI::push() {
   reset();
   index->reset();
+  findOwnItems();
+  unbindOwnItems();
   QorTupleIterator* it = tupleIterator();
   it->reset(false);
   if (!filters) return;
@@ -105,6 +140,7 @@ void QorEvalTupleGeneratorI::push() {
     it->next();
     it->current = (**it).getImpl();
     reset();
+    unbindOwnItems();
   }
 }
 
@@ -118,6 +154,7 @@ bool QorEvalTupleGeneratorI::substitute() {
   QorTupleIterator* it = tupleIterator();
   while (it->ok) {
     reset();
+    unbindOwnItems();
     it->current = (**it).getImpl();
     if (accepts(it->current)) {
       bind(it->current);

@@ -49,8 +49,15 @@ class QorEvalTupleGeneratorI : public QorEvalGeneratorI {
   QorEvalTupleExprI* index;
   QorEvalAnyCell* slicers;
   QorTupleRequestI* request;
+  // The pattern items this generator binds (found at push), made unbound
+  // again before each tuple is tried.
+  QorEvalExprI** ownItems = nullptr;
+  long ownCount = 0;
+  long ownCapacity = 0;
 
  private:
+  void findOwnItems();
+  void unbindOwnItems();
   bool accepts(void* tuple);
   // Binds the index (and a pattern's items) to the iterator's tuple.
   void bind(void* tuple);

@@ -1,0 +1,283 @@
+// Sums and foralls over a tuple set: tuple indexes, field accesses, filters
+// on fields, tuple patterns binding several indexes at once, and arrays
+// indexed by the set; each compared with the same sum written out by hand.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "extract_fixture.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
+#include "language/evaluator/symbol_nodes.h"
+#include "language/evaluator/tuple_generator.h"
+#include "language/evaluator/tuple_nodes.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/schema.h"
+#include "language/tuples/tuple_cell_exprs.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_object.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/collections/set.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/env/symbol.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/any_expr.h"
+
+namespace {
+
+struct Route {
+  const char* orig;
+  const char* dest;
+  double cost;
+  double capacity;
+};
+
+const std::vector<Route> kRoutes = {{"North", "A", 2.0, 40},
+                                    {"North", "B", 4.0, 40},
+                                    {"South", "B", 1.5, 30},
+                                    {"South", "C", 3.0, 50},
+                                    {"North", "C", 6.0, 20}};
+
+// Routes = {<orig, dest, cost, capacity>} keyed by (orig, dest); ship[Routes]
+// one float variable per route.
+class TupleEvalTest : public ExtractTest {
+ protected:
+  void SetUp() override {
+    ExtractTest::SetUp();
+    QorEvalRegisterSymbolExtractors(ev->getExtractorTable());
+    schema = new (e()) QorTupleSchemaI(e());
+    schema->addSymbolColumn("orig");
+    schema->addSymbolColumn("dest");
+    schema->addNumColumn("cost");
+    schema->addNumColumn("capacity");
+    schema->setKeyProperty("orig");
+    schema->setKeyProperty("dest");
+    routes = new (e()) QorTupleSetI(e(), schema);
+    for (const Route& r : kRoutes) add(routes, r);
+    empty = new (e()) QorTupleSetI(e(), schema);
+    ship = QorNumVarMap(env, QorDiscreteDataCollection(routes));
+    for (long p = 0; p < static_cast<long>(kRoutes.size()); ++p) {
+      vars.push_back(QorNumVar(env, 0.0, 100.0, QORFLOAT));
+      ship.getImpl()->setAtAbsoluteIndex(p, QorKalObject(vars.back()));
+    }
+  }
+  void add(QorTupleSetI* set, const Route& r) {
+    QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 4);
+    cells.setSymbolValue(0, e()->makeSymbol(r.orig));
+    cells.setSymbolValue(1, e()->makeSymbol(r.dest));
+    cells.setNumValue(2, r.cost);
+    cells.setNumValue(3, r.capacity);
+    set->commit(cells, 1);
+    cells.end();
+  }
+  QorSymbolI* sym(const char* text) { return e()->makeSymbol(text); }
+  QorAnySetI* strings(std::initializer_list<const char*> texts) {
+    auto* set = new (e()) QorAnySetI(e());
+    for (const char* t : texts) set->add(sym(t));
+    set->setItemKind(QorDataCollection::SymbolSet);
+    return set;
+  }
+  QorComprehensionI* over(QorTupleIndexI* index, QorTupleSetI* set, QorConstraintI* filter = nullptr) {
+    QorGeneratorI* g = index->within(set);
+    if (filter) g->suchThat(filter);
+    return QorComprehensionI::Make(e(), 1, &g);
+  }
+  QorNumExprArg shipAt(const QorTupleExprArg& t) {
+    return QorNumExprArg(ship.make(QorMapExtractIndexI::make(t)).getImpl());
+  }
+  // A pattern of the given items (indexes, texts, numbers).
+  QorTuplePatternI* pattern(std::vector<QorKalObject> items, long keysOnly = 0) {
+    QorMapIndexArray a(e(), 0);
+    for (const QorKalObject& v : items) a.add(v);
+    QorTuplePattern p(env, a);
+    a.end();
+    if (keysOnly) p.getImpl()->setKeyProperty(1);
+    return p.getImpl();
+  }
+  QorKalObject item(QorSymbolIndexI* i) { return QorKalObject(QorExtractable(i)); }
+  QorKalObject item(QorNumIndexI* i) { return QorKalObject(QorNumIndex(i)); }
+  // Coefficient per variable of a ground linear sum.
+  static std::map<const QorNumVarI*, double> coefficients(QorNumExprI* ground) {
+    std::map<const QorNumVarI*, double> coefs;
+    if (!ground || ground->getTypeInfo() != QorNumLinTermI::GetTypeInfo()) return coefs;
+    for (QorNumLinExprTermI* t = static_cast<QorNumLinTermI*>(ground)->getFirstTerm(); t; t = t->getNext())
+      coefs[t->getVar()] += t->getCoef();
+    return coefs;
+  }
+  // The same sum written out: coefficient(route) for the routes kept.
+  template <class Keep, class Coef>
+  std::map<const QorNumVarI*, double> byHand(Keep keep, Coef coef) {
+    std::map<const QorNumVarI*, double> coefs;
+    for (size_t p = 0; p < kRoutes.size(); ++p)
+      if (keep(kRoutes[p])) coefs[vars[p].getImpl()] += coef(kRoutes[p]);
+    return coefs;
+  }
+  double value(const QorExtractable& x) {
+    QorEvalNumExprI* n = num(x);
+    EXPECT_TRUE(n->isBound());
+    return n->getLB();
+  }
+
+  QorTupleSchemaI* schema = nullptr;
+  QorTupleSetI* routes = nullptr;
+  QorTupleSetI* empty = nullptr;
+  QorNumVarMap ship;
+  std::vector<QorNumVar> vars;
+};
+
+TEST_F(TupleEvalTest, SumsOfFieldsOverATupleIndex) {
+  QorTupleIndex r(env, "r");
+  EXPECT_TRUE(is<QorEvalTupleIndexI>(node(r)));
+  QorNumExprArg capacity = QorAggregatedSum(over(r.getImpl(), routes), r.getNum("capacity"));
+  EXPECT_DOUBLE_EQ(value(capacity), 180.0);
+  QorTupleIndex s(env, "s");
+  QorNumExprArg product = QorAggregatedSum(over(s.getImpl(), routes), s.getNum("cost") * s.getNum("capacity"));
+  EXPECT_DOUBLE_EQ(value(product), 80 + 160 + 45 + 150 + 120);
+}
+
+TEST_F(TupleEvalTest, SumOfCostTimesShipIsTheLinearSumWrittenOut) {
+  // sum(r in Routes) r.cost * ship[r]
+  QorTupleIndex r(env, "r");
+  QorNumExprArg sum = QorAggregatedSum(over(r.getImpl(), routes), r.getNum("cost") * shipAt(r));
+  QorEvalNumExprI* n = num(sum);
+  ASSERT_TRUE(n->hasSubstitutionExpr(1));
+  EXPECT_EQ(coefficients(n->getSubstitutionAsNumExpr()),
+            byHand([](const Route&) { return true; }, [](const Route& x) { return x.cost; }));
+}
+
+TEST_F(TupleEvalTest, FiltersOnFieldsKeepTheMatchingTuples) {
+  struct Case {
+    const char* text;
+    std::function<QorConstraintI*(QorTupleIndex&)> filter;
+    std::function<bool(const Route&)> keep;
+  };
+  std::vector<Case> cases = {
+      {"r.orig == \"North\"",
+       [&](QorTupleIndex& r) {
+         return new (e()) QorAnyEqCstI(e(), r.getSymbol("orig").getImpl(), sym("North"));
+       },
+       [](const Route& x) { return std::string(x.orig) == "North"; }},
+      {"r.cost >= 3", [&](QorTupleIndex& r) { return (r.getNum("cost") >= 3.0).getImpl(); },
+       [](const Route& x) { return x.cost >= 3; }},
+      {"r.capacity <= 10", [&](QorTupleIndex& r) { return (r.getNum("capacity") <= 10.0).getImpl(); },
+       [](const Route&) { return false; }},
+  };
+  for (const Case& c : cases) {
+    QorTupleIndex r(env, "r");
+    QorNumExprArg sum = QorAggregatedSum(over(r.getImpl(), routes, c.filter(r)), shipAt(r) * 2.0);
+    QorEvalNumExprI* n = num(sum);
+    std::map<const QorNumVarI*, double> expected = byHand(c.keep, [](const Route&) { return 2.0; });
+    if (expected.empty()) {
+      EXPECT_TRUE(n->isBound()) << c.text;
+      EXPECT_EQ(n->getLB(), 0.0) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(n->hasSubstitutionExpr(1)) << c.text;
+    EXPECT_EQ(coefficients(n->getSubstitutionAsNumExpr()), expected) << c.text;
+  }
+}
+
+// forall(o in Origins) sum(r in Routes : r.orig == o) ship[r] <= supply[o]:
+// one instantiation per origin, summing the ships of its routes.
+TEST_F(TupleEvalTest, ForallOverStringsWithASumFilteredByAField) {
+  QorSymbolIndex o(env, "o");
+  QorTupleIndex r(env, "r");
+  auto* same = new (e()) QorAnyEqI(e(), r.getSymbol("orig").getImpl(), o.getImpl());
+  QorNumExprArg sum = QorAggregatedSum(over(r.getImpl(), routes, same), shipAt(r));
+  QorGeneratorI* g = o.getImpl()->within(strings({"North", "South", "East"}));
+  QorComprehensionI* origins = QorComprehensionI::Make(e(), 1, &g);
+  auto* body = new (e()) QorNumLeI(e(), sum.getImpl(), QorNumExpr(env, 60.0).getImpl());
+  QorConstraint forall = QorForAll(origins, QorConstraint(body));
+  ASSERT_NE(node(forall), nullptr);
+  auto* sumNode = static_cast<QorEvalNumExprI*>(ev->getExpr(sum.getImpl()));
+  ASSERT_NE(sumNode, nullptr);
+  std::vector<std::map<const QorNumVarI*, double>> seen;
+  for (QorAdvModelEvaluator::Iterator it(ev, origins); it.ok(); ++it) {
+    if (!sumNode->hasSubstitutionExpr(1) || !sumNode->getSubstitutionAsNumExpr()) {
+      // No route leaves East: the sum is the constant 0.
+      EXPECT_TRUE(sumNode->isBound());
+      EXPECT_EQ(sumNode->getLB(), 0.0);
+      seen.push_back({});
+      continue;
+    }
+    seen.push_back(coefficients(sumNode->getSubstitutionAsNumExpr()));
+  }
+  std::vector<std::map<const QorNumVarI*, double>> expected;
+  for (const char* origin : {"North", "South", "East"})
+    expected.push_back(byHand([&](const Route& x) { return std::string(x.orig) == origin; },
+                              [](const Route&) { return 1.0; }));
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(TupleEvalTest, PatternsBindTheirItemsToTheColumns) {
+  // sum(<o, d, c, k> in Routes) c * k and sum(<"North", d, c, k> in Routes) c
+  QorSymbolIndex o(env, "o"), d(env, "d");
+  QorNumIndex c(env, "c"), k(env, "k");
+  QorTuplePatternI* full = pattern({item(o.getImpl()), item(d.getImpl()), item(c.getImpl()), item(k.getImpl())});
+  QorNumExprArg products = QorAggregatedSum(over(full, routes), QorNumExprArg(c) * QorNumExprArg(k));
+  EXPECT_DOUBLE_EQ(value(products), 555.0);
+  QorNumIndex c2(env, "c2"), k2(env, "k2");
+  QorSymbolIndex d2(env, "d2");
+  QorTuplePatternI* north = pattern({QorKalObject("North"), item(d2.getImpl()), item(c2.getImpl()), item(k2.getImpl())});
+  QorNumExprArg costs = QorAggregatedSum(over(north, routes), QorNumExprArg(c2));
+  EXPECT_DOUBLE_EQ(value(costs), 12.0);
+  auto* g = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(over(north, routes)->getGenerator(0)));
+  (void)g;
+}
+
+// forall(d in Dests) sum(<o, d, c, k> in Routes) ship[<o, d>]: the pattern's
+// d is the forall's index, so each instantiation sums the routes into d.
+TEST_F(TupleEvalTest, APatternItemBoundOutsideSelectsTheTuplesAndAKeyPatternIndexesTheArray) {
+  QorSymbolIndex o(env, "o"), d(env, "d");
+  QorNumIndex c(env, "c"), k(env, "k");
+  QorTuplePatternI* full = pattern({item(o.getImpl()), item(d.getImpl()), item(c.getImpl()), item(k.getImpl())});
+  QorTuplePatternI* key = pattern({item(o.getImpl()), item(d.getImpl())}, 1);
+  QorNumExprArg sum = QorAggregatedSum(over(full, routes), shipAt(QorTupleExprArg(key)));
+  QorGeneratorI* g = d.getImpl()->within(strings({"A", "B", "C", "D"}));
+  QorComprehensionI* dests = QorComprehensionI::Make(e(), 1, &g);
+  auto* body = new (e()) QorNumGeI(e(), sum.getImpl(), QorNumExpr(env, 1.0).getImpl());
+  ASSERT_NE(node(QorForAll(dests, QorConstraint(body))), nullptr);
+  auto* sumNode = static_cast<QorEvalNumExprI*>(ev->getExpr(sum.getImpl()));
+  std::vector<std::map<const QorNumVarI*, double>> seen, expected;
+  for (QorAdvModelEvaluator::Iterator it(ev, dests); it.ok(); ++it)
+    seen.push_back(sumNode->hasSubstitutionExpr(1) ? coefficients(sumNode->getSubstitutionAsNumExpr())
+                                                   : std::map<const QorNumVarI*, double>{});
+  for (const char* dest : {"A", "B", "C", "D"})
+    expected.push_back(
+        byHand([&](const Route& x) { return std::string(x.dest) == dest; }, [](const Route&) { return 1.0; }));
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(TupleEvalTest, GeneratorsOverAnEmptySetGiveNothing) {
+  QorTupleIndex r(env, "r");
+  QorNumExprArg sum = QorAggregatedSum(over(r.getImpl(), empty), r.getNum("cost"));
+  EXPECT_DOUBLE_EQ(value(sum), 0.0);
+  QorTupleIndex s(env, "s");
+  QorComprehensionI* none = over(s.getImpl(), empty);
+  auto* body = new (e()) QorNumLeI(e(), s.getNum("cost").getImpl(), QorNumExpr(env, -1.0).getImpl());
+  ASSERT_NE(node(QorForAll(none, QorConstraint(body))), nullptr);
+  long count = 0;
+  for (QorAdvModelEvaluator::Iterator it(ev, none); it.ok(); ++it) ++count;
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(TupleEvalTest, AnArrayIndexedByATupleOutsideItsSetIsAnError) {
+  // ship[<"North", "Z">]: the key names no route.
+  QorTuplePatternI* missing = pattern({QorKalObject("North"), QorKalObject("Z")}, 1);
+  QorEvalExprI* n = node(shipAt(QorTupleExprArg(missing)).getImpl());
+  ASSERT_NE(n, nullptr);
+  EXPECT_THROW(static_cast<QorEvalNumExprI*>(n)->getSubstitutionAsNumExpr(), QorMapOutOfBoundException);
+  // A key that names a route gives its variable.
+  QorTuplePatternI* present = pattern({QorKalObject("South"), QorKalObject("C")}, 1);
+  auto* m = static_cast<QorEvalNumExprI*>(node(shipAt(QorTupleExprArg(present)).getImpl()));
+  EXPECT_EQ(m->getSubstitutionAsNumExpr(), vars[3].getImpl());
+}
+
+}  // namespace
