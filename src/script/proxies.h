@@ -781,8 +781,9 @@ private:
 };
 
 // Script value of a tuple: a new record over the tuple with the "QorTuple" class.
+// An owned tuple is deleted with the last value over its record.
 int QorKalScriptMakeTupleValue(QorKalScriptFactory& factory, QorTupleI* tuple, const QorKalTupleType* type,
-                               QijHValuePtr& out, const QorKalModelI* model = nullptr);
+                               QijHValuePtr& out, const QorKalModelI* model = nullptr, bool owned = false);
 
 // Host value of a decision variable or expression: it acts as its solution value.
 class QorKalScriptHVariable : public QorKalScriptHProxy {

@@ -2,6 +2,7 @@
 // of the class library.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "language/messages/exceptions.h"
@@ -151,8 +152,20 @@ public:
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
-  // Stores the tuple into the record; the record does not own it.
+  void unlock(void* object) override;
+  // Stores the tuple into the record; an owned tuple it held goes.
   void replaceTuple(void* record, QorTupleI* tuple);
+  // The record's tuple is deleted with the record.
+  void setOwned(void* record, bool owned = true) {
+    if (owned)
+      _ownedRecords.insert(record);
+    else
+      _ownedRecords.erase(record);
+  }
+  bool isOwned(void* record) const { return _ownedRecords.count(record) != 0; }
+
+private:
+  std::set<void*> _ownedRecords;
 };
 
 class QorKalScriptRangeClass : public QorKalScriptSuperClass {

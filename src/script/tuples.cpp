@@ -93,12 +93,16 @@ void QorKalScriptPrintTupleSet(QorKalDataSerializerI& serializer, QorTupleCollec
 }
 
 int QorKalScriptMakeTupleValue(QorKalScriptFactory& factory, QorTupleI* tuple, const QorKalTupleType* type,
-                               QijHValuePtr& out, const QorKalModelI* model) {
+                               QijHValuePtr& out, const QorKalModelI* model, bool owned) {
   if (!tuple) {
     out = factory.getVM()->_null;
     return 0;
   }
   int s = factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorTuple, tuple, model, nullptr, out);
+  if (s == 0 && owned) {
+    if (auto* value = dynamic_cast<QorKalScriptHTuple*>(out.get()))
+      static_cast<QorKalScriptTupleClass*>(value->getProxyClass())->setOwned(value->getInner());
+  }
   // The generic tuple type names no component.
   if (dynamic_cast<const QorKalJokerTupleType*>(type)) type = nullptr;
   if (s == 0 && type) {
@@ -165,7 +169,9 @@ void QorKalScriptHTuple::copyTupleOnReference() {
   QorTupleI* current = getTuple();
   if (!current) return;
   auto* copy = new (current->getEnv()) QorTupleI(current->getEnv(), current->getCollection(), current->getIndex());
-  static_cast<QorKalScriptTupleClass*>(getProxyClass())->replaceTuple(getInner(), copy);
+  auto* cls = static_cast<QorKalScriptTupleClass*>(getProxyClass());
+  cls->replaceTuple(getInner(), copy);
+  cls->setOwned(getInner());
   clearPropertyCache();
 }
 
@@ -175,7 +181,9 @@ void QorKalScriptHTuple::replaceTuple(QorTupleI* tuple) {
   if (!isMutable()) throw QorKalAssertFailed("src/script/values", __LINE__);
   if (current && tuple && current->getSchema() != tuple->getSchema())
     throw QorKalAssertFailed("src/script/values", __LINE__);
-  static_cast<QorKalScriptTupleClass*>(getProxyClass())->replaceTuple(getInner(), tuple);
+  auto* cls = static_cast<QorKalScriptTupleClass*>(getProxyClass());
+  cls->replaceTuple(getInner(), tuple);
+  cls->setOwned(getInner(), false);  // the caller's tuple
   clearPropertyCache();
 }
 
@@ -184,7 +192,9 @@ void QorKalScriptHTuple::replaceOwnTuple(QorTupleI* tuple) {
   if (tuple == current) return;
   if (!isMutable()) throw QorKalAssertFailed("src/script/values", __LINE__);
   _tupleType = nullptr;
-  static_cast<QorKalScriptTupleClass*>(getProxyClass())->replaceTuple(getInner(), tuple);
+  auto* cls = static_cast<QorKalScriptTupleClass*>(getProxyClass());
+  cls->replaceTuple(getInner(), tuple);
+  cls->setOwned(getInner(), false);
   clearPropertyCache();
 }
 
@@ -237,7 +247,7 @@ QijStatus QorKalScriptHTuple::getNamedProperty(const QijHSymbolPtr& symbol, QijH
         componentType = t ? t->asTuple() : nullptr;
       }
       if (int st = QorKalScriptMakeTupleValue(*factory, tuple->makeTupleValue(c), componentType, result,
-                                              getInner()->model))
+                                              getInner()->model, true))
         return (QijStatus)st;
       break;
     }
@@ -496,8 +506,19 @@ QijHCppProxy* QorKalScriptTupleClass::makeCppProxyU(void* object) {
 void QorKalScriptTupleClass::replaceTuple(void* record, QorTupleI* tuple) {
   QorKalScriptFactory::Inner* inner = recordOf(record);
   inner->factory->saveCurrentLineNo();
-  if (inner->object) tupleOfRecord(inner);
+  QorTupleI* old = inner->object ? tupleOfRecord(inner) : nullptr;
   inner->object = tuple;
+  if (old && old != tuple && isOwned(record) && !old->getEnv()->isEnding()) delete old;
+}
+
+void QorKalScriptTupleClass::unlock(void* object) {
+  QorKalScriptFactory::Inner* inner = recordOf(object);
+  if (_ownedRecords.erase(object)) {
+    QorTupleI* tuple = inner->object ? tupleOfRecord(inner) : nullptr;
+    inner->object = nullptr;
+    if (tuple && !tuple->getEnv()->isEnding()) delete tuple;
+  }
+  QorKalScriptSuperClass::unlock(object);
 }
 
 // ---- "QorTupleSet" ----
@@ -516,7 +537,7 @@ const char** QorKalScriptTupleSetClass::getMethodNames() {
 int QorKalScriptTupleSetClass::returnTupleValue(QorTupleI* tuple, QorKalScriptFactory& factory,
                                                 QijHValuePtr& result) {
   const QorKalTupleType* type = nullptr;
-  return QorKalScriptMakeTupleValue(factory, tuple, type, result);
+  return QorKalScriptMakeTupleValue(factory, tuple, type, result, nullptr, true);
 }
 
 int QorKalScriptTupleSetClass::fillTupleCells(QorKalScriptFactory& factory, QorTupleCellArray& cells,

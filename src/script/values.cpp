@@ -142,7 +142,7 @@ public:
         previous->copyTupleOnReference();
       }
       _current = new (set->getEnv()) QorTupleI(set->getEnv(), set, row);
-      return (QijStatus)QorKalScriptMakeTupleValue(*_factory, _current, _tupleType, name);
+      return (QijStatus)QorKalScriptMakeTupleValue(*_factory, _current, _tupleType, name, nullptr, true);
     }
     QorKalObject item(_collection->getMapItem(position));
     return (QijStatus)makeItemValue(*_factory, item, name, nullptr);
