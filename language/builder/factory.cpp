@@ -147,8 +147,16 @@ void QorKalKorvelFactory::noteRecorded(const QorExtractableI* x) const {
   if (!gone.empty()) gone.erase(x);
 }
 
+void QorKalKorvelFactory::noteRecordedVar(const QorExtractableI* x) const {
+  ++recordedVars;
+  if (!gone.empty()) gone.erase(x);
+}
+
 void QorKalKorvelFactory::noteDestroyed(const QorExtractableI* x) const {
-  if (recorded.erase(x)) gone.insert(x);
+  if (recorded.erase(x))
+    gone.insert(x);
+  else if (recordedVars > 0 && x->isNumVar())
+    gone.insert(x);
 }
 
 void QorKalKorvelFactory::dropGone(QorExtractableArray& list) const {
@@ -171,16 +179,18 @@ QorExtractableI* QorKalKorvelFactory::recordExtractable(QorExtractableI* object)
 
 QorExtractableI* QorKalKorvelFactory::recordDVar(QorExtractableI* variable) const {
   variables.add(variable);
-  noteRecorded(variable);
+  noteRecordedVar(variable);
   return variable;
 }
 
 QorNumExprI* QorKalKorvelFactory::recordExpr(QorNumExprI* expr) const {
   if (expr->isConstraint())
     constraints.add(expr);
-  else if (expr->isNumVar())
+  else if (expr->isNumVar()) {
     variables.add(expr);
-  else
+    noteRecordedVar(expr);
+    return expr;
+  } else
     numExprs.push_back(expr);
   noteRecorded(expr);
   return expr;
@@ -319,6 +329,10 @@ void QorKalKorvelFactory::endAll() const {
     extractables.endElements();
   }
   dropGone(variables);
+  // Nothing reads the records any more: the watch need not note each ending variable.
+  recorded.clear();
+  gone.clear();
+  recordedVars = 0;
   modelEnv->removeFromAllAndDestroy(variables, 0, 1);
   variables.clear();
   if (generatorCount > 0) {
@@ -337,6 +351,7 @@ void QorKalKorvelFactory::endAll() const {
   generatorCount = 0;
   recorded.clear();
   gone.clear();
+  recordedVars = 0;
   endObjects();
   endSearchPhase();
 }

@@ -355,13 +355,17 @@ private:
   // Bookkeeping of records destroyed elsewhere (an index released with its
   // last generator, a constraint ended by a script), so that they are
   // neither released nor ended a second time.
+  // Variables are counted rather than hashed one by one (a model may hold
+  // millions): any destroyed variable counts as gone while some are recorded.
   void noteRecorded(const QorExtractableI* x) const;
+  void noteRecordedVar(const QorExtractableI* x) const;
   void noteDestroyed(const QorExtractableI* x) const;
-  bool hasRecords() const { return !recorded.empty(); }
+  bool hasRecords() const { return recordedVars > 0 || !recorded.empty(); }
   bool isGone(const QorExtractableI* x) const { return !gone.empty() && gone.count(x) != 0; }
   void dropGone(QorExtractableArray& list) const;
   mutable std::unordered_set<const QorExtractableI*> recorded;
   mutable std::unordered_set<const QorExtractableI*> gone;
+  mutable long recordedVars = 0;
   bool multipleEnv = false;
   QorEnvI* modelEnv;
   QorEnvI* dataEnv;

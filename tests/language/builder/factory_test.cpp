@@ -445,6 +445,31 @@ TEST_F(FactoryTest, GeneratorsDestroyedElsewhereLeaveTheSet) {
   delete range;
 }
 
+TEST_F(FactoryTest, RecordsEndedElsewhereAreNotEndedAgain) {
+  // Variables (counted, not hashed) and constraints ended by someone else
+  // before the model ends; endAll must skip them, and a new record at a
+  // recycled address must still be ended.
+  QorNumVarI* kept = f().numVar(0, 1, false, "kept");
+  QorNumVarI* x = f().numVar(0, 1, false, "x");
+  QorNumVarI* y = f().numVar(0, 2, true, "y");
+  QorConstraintI* c = f().le(kept, f().getLiteralNum(QorKalValue::Long(1)));
+  EXPECT_EQ(f().getDVarCount(), 3);
+  x->end();
+  e()->removeFromAllAndDestroy(y, 0);
+  c->end();
+  // An unrecorded variable ending changes nothing for the records.
+  (new (e()) QorNumVarI(e(), 0.0, 1.0, QORFLOAT, "free"))->end();
+  QorNumVarI* later = f().numVar(0, 1, false, "later");
+  f().recordExpr(later);
+  f().endAll();
+  EXPECT_EQ(f().getDVarCount(), 0);
+  EXPECT_EQ(f().getConstraintCount(), 0);
+  // Nothing is left over for a second round.
+  f().endAll();
+  f().numVar(0, 1, true, "z");
+  f().endAll();
+}
+
 // --- builders ----------------------------------------------------------------------------------
 
 TEST_F(FactoryTest, ArithmeticBuildsLinearSums) {
