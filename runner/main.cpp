@@ -23,7 +23,9 @@ void restartWithHugePages(char** argv) {
   if (std::getenv("GLIBC_TUNABLES") || std::getenv("KALRUN_PLAIN_HEAP")) return;
   if (const char* preload = std::getenv("LD_PRELOAD"))
     if (std::strstr(preload, "vgpreload") || std::strstr(preload, "asan") || std::strstr(preload, "tsan")) return;
-  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  // Memory freed on the way is kept for the next objects rather than handed
+  // back and faulted in again.
+  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=4294967296", 1) != 0) return;
   execv("/proc/self/exe", argv);
   unsetenv("GLIBC_TUNABLES");  // no restart: carry on with the plain heap
 #else
