@@ -35,8 +35,10 @@ QorSymbolI* symbolIn(QorEnvI* env, const QorSymbolI* column) {
 }
 
 // The evaluator's node of a cell, or null.
-QorEvalNumExprI* cellNode(const QorExtractableI* cell) {
-  auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(cell->getEnv()->getModelEvaluator());
+QorEvalNumExprI* cellNode(const QorExtractableI* cell, QorAlgorithm alg) {
+  auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl());  // the caller's evaluator first
+  if (!evaluator || !evaluator->getExpr(cell))
+    evaluator = static_cast<QorAdvModelEvaluatorI*>(cell->getEnv()->getModelEvaluator());
   if (!evaluator) return nullptr;
   return static_cast<QorEvalNumExprI*>(evaluator->getExpr(cell));
 }
@@ -111,14 +113,14 @@ QorExtractableI* QorTupleTupleCellExprI::makeClone(QorEnvI* env) const {
   return clone;
 }
 
-double QorIntTupleCellExprI::eval(QorAlgorithm) const {
-  QorEvalNumExprI* node = cellNode(this);
+double QorIntTupleCellExprI::eval(QorAlgorithm alg) const {
+  QorEvalNumExprI* node = cellNode(this, alg);
   if (!node || !node->isBound()) throw QorWrongUsage("QorIntTupleCellExprI::eval index not bound");
   return node->getLB();
 }
 
-double QorNumTupleCellExprI::eval(QorAlgorithm) const {
-  QorEvalNumExprI* node = cellNode(this);
+double QorNumTupleCellExprI::eval(QorAlgorithm alg) const {
+  QorEvalNumExprI* node = cellNode(this, alg);
   if (!node) throw QorWrongUsage("QorIntTupleCellExprI::eval index not bound");
   return node->getLB();
 }
