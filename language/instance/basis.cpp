@@ -78,7 +78,7 @@ bool QorKalVoraxBasisI::setBasis(QorVoraxI* mip) { return hasAttachments() ? set
 
 bool QorKalVoraxBasisI::getDefaultBasis(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   int rows = VRXgetnumrows(env, lp), cols = VRXgetnumcols(env, lp);
@@ -99,7 +99,7 @@ bool QorKalVoraxBasisI::setDefaultBasis(QorVoraxI* mip) {
     _status = -2;
     return false;
   }
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   int rows = VRXgetnumrows(env, lp), cols = VRXgetnumcols(env, lp);
@@ -117,7 +117,7 @@ bool QorKalVoraxBasisI::setDefaultBasis(QorVoraxI* mip) {
 
 bool QorKalVoraxBasisI::getPairsBasis(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   int rows = VRXgetnumrows(env, lp), cols = VRXgetnumcols(env, lp);
@@ -135,7 +135,7 @@ bool QorKalVoraxBasisI::getPairsBasis(QorVoraxI* mip) {
 
 bool QorKalVoraxBasisI::setPairsBasis(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   int rows = VRXgetnumrows(env, lp), cols = VRXgetnumcols(env, lp);
@@ -196,7 +196,7 @@ bool QorKalVoraxVectorsI::setStart(QorVoraxI* mip) {
 }
 
 int QorKalVoraxVectorsI::deleteStart(QorVoraxI* mip) {
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   return VRXdelmipstarts(env, lp, 0, VRXgetnummipstarts(env, lp) - 1);
@@ -204,7 +204,7 @@ int QorKalVoraxVectorsI::deleteStart(QorVoraxI* mip) {
 
 bool QorKalVoraxVectorsI::getDefaultVectors(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   _nrows = VRXgetnumrows(env, lp);
@@ -251,7 +251,7 @@ bool QorKalVoraxVectorsI::setDefaultVectors(QorVoraxI* mip) {
     _status = -2;
     return false;
   }
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   std::vector<int> columns, begins;
@@ -284,7 +284,7 @@ bool QorKalVoraxVectorsI::setDefaultVectors(QorVoraxI* mip) {
 
 bool QorKalVoraxVectorsI::getPairsVectors(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   int cols = VRXgetnumcols(env, lp);
@@ -308,7 +308,7 @@ bool QorKalVoraxVectorsI::getPairsVectors(QorVoraxI* mip) {
 
 bool QorKalVoraxVectorsI::setPairsVectors(QorVoraxI* mip) {
   reset();
-  mip->flush(0);
+  mip->flush(1);
   vrxenv* env = mip->getVoraxEnv();
   vrxlp* lp = mip->getVoraxLP();
   // Every attached pair goes into one start, which replaces the earlier ones.

@@ -23,6 +23,7 @@
 #include "language/types/type.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
+#include "modelling/collections/range.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
@@ -715,8 +716,11 @@ QorDiscreteDataCollectionI* QorKalScriptHCollection::getCollection() const {
 }
 
 QijStatus QorKalScriptHCollection::getPropIterator(QijHPropIteratorPtr& result) {
-  if (getPointer() && _setType && _setType->isRange() && _setType->asCollection() &&
-      _setType->asCollection()->getItemType() && _setType->asCollection()->getItemType()->isFloat())
+  // A float range has no items to walk.
+  bool floatRange = getPointer() && getCollection()->isNumRange();
+  if (!floatRange && getPointer() && _setType && _setType->asRange() && _setType->asRange()->getItemType())
+    floatRange = _setType->asRange()->getItemType()->isFloat();
+  if (floatRange)
     return (QijStatus)returnError(QijHSymbolPtr(), QorKalMessages::SCRIPTING_CANNOT_ITERATE_FLOAT_RANGE, nullptr, 0,
                                   nullptr);
   result = new CollectionPropIterator(_vm, getFactory(), getPointer() ? getCollection() : nullptr, _setType);
@@ -729,7 +733,16 @@ QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   QorDiscreteDataCollectionI* collection = getCollection();
   std::string text;
-  if (collection->isTupleCollection()) {
+  auto* data = static_cast<QorDataCollectionI*>(getObject());
+  if (data->isIntRange()) {
+    auto* range = static_cast<QorIntRangeI*>(data);
+    text = std::to_string(range->getLB()) + ".." + std::to_string(range->getUB());
+  } else if (data->isNumRange()) {
+    auto* range = static_cast<QorNumRangeI*>(static_cast<QorDataCollectionI*>(data));
+    std::ostringstream os;
+    os << range->getLB() << ".." << range->getUB();
+    text = os.str();
+  } else if (collection->isTupleCollection()) {
     auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(collection));
     text = printWithSerializer(_env, getFactory()->getOutputLimit(),
                                [set](QorKalDataSerializerI& s) { QorKalScriptPrintTupleSet(s, set); });

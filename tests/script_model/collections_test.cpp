@@ -33,3 +33,19 @@ TEST(ScriptCollections, AssignedSetsKeepTheElementsOrdering) {
     }
   }
 }
+
+TEST(ScriptCollections, RangesIterateTheirIntegersButFloatRangesRefuse) {
+  Instance m(
+      "range R = 2..4;\n"
+      "range float F = 1.5..2.5;\n"
+      "execute {\n"
+      "  var s = \"\";\n"
+      "  for (var i in R) s = s + i + \",\";\n"
+      "  writeln(s, \" \", R, \" \", F);\n"
+      "  for (var x in F) writeln(x);\n"
+      "  writeln(\"not reached\");\n"
+      "}\n");
+  m.instance->generate();
+  EXPECT_EQ("2,3,4, 2..4 1.5..2.5\n", m.out.str()) << m.handler->all();
+  EXPECT_NE(std::string::npos, m.handler->all().find("SCRIPT_004")) << m.handler->all();
+}
