@@ -8,6 +8,7 @@
 #include "language/builder/initializers.h"
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/builder/loader_labels.h"
 #include "language/builder/map_helper.h"
 #include "language/builtins/function.h"
 #include "language/elements/model_definition.h"
@@ -271,9 +272,7 @@ void QorKalLoader::visitForallAssign(const QorKalForallAssignExpression& f) {
     getValue(*f.getLhs()->getNode());
     name = _labelName;
     QorMapIndexArray indexes = label.take();
-    // TEMPORARY: the element table does not keep the index expressions of a
-    // label yet (setConstraintMapIndexExprArray); they are dropped here.
-    indexes.end();
+    RecordLabelIndexes(*this, name, indexes);
   }
   QorConstraintI* constraint = asConstraint(getFactory(), body);
   if (name) {

@@ -2,6 +2,10 @@
 // the array that a forall assignment fills.
 #include "language/builder/loader_labels.h"
 
+#include "language/arrays/map.h"
+#include "language/builder/loader.h"
+#include "language/elements/element_table.h"
+
 #include "language/elements/expression_visitors.h"
 #include "language/elements/expressions.h"
 
@@ -39,4 +43,14 @@ const char* FindConstraintName(const QorKalExpression& expression) {
   ConstraintNameFinder finder;
   expression.acceptVisitor(finder);
   return finder.name;
+}
+
+void RecordLabelIndexes(QorKalLoader& loader, const char* name, QorMapIndexArray& indexes) {
+  if (!name || indexes.getSize() == 0) {
+    indexes.end();
+    return;
+  }
+  QorMapIndexArray taken = indexes;
+  indexes = QorMapIndexArray();
+  loader.getElementTable().setConstraintMapIndexExprArray(name, taken);
 }

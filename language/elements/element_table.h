@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class QorAbstractMapI;
 class QorTupleI;
 class QorTupleCollectionI;
 class QorExtractableI;
+class QorMapIndexArray;
+class QorKalLabelCallbackI;
 
 class QorKalElementTable : public QorEnvObjectI {
 public:
@@ -191,6 +194,28 @@ private:
   NameSet _ended;
   NameSet _initializing;
   std::vector<QorRttiEnvObjectI*>* _references = nullptr;
+
+  // ---- BEGIN labelled constraints (defined in element_labels.cpp) ----
+ public:
+  // Records the index expressions of an indexed label; the table takes the array.
+  void setConstraintMapIndexExprArray(const char* name, const QorMapIndexArray& indexExpressions);
+  // The recorded index expressions, or an empty handle.
+  QorMapIndexArray getConstraintMapIndexExprArray(const char* name) const;
+  // The constraint array of a label element (computed on first use, then cached).
+  QorMapI* getOrMakeConstraintMap(const char* name);
+  // The interned name of one item of a constraint array.
+  const char* makeConstraintName(const char* name, const QorMapIndexArray& indexValues, const QorMapI* constraintArray);
+  // Stores the callback's current constraint under its label.
+  void resolveConstraint(const char* name, QorKalLabelCallbackI& labelCallback);
+
+ private:
+  struct LabelTables;
+  struct LabelTablesDeleter {
+    void operator()(LabelTables* tables) const;
+  };
+  LabelTables& labelTables();
+  std::unique_ptr<LabelTables, LabelTablesDeleter> _labelTables;
+  // ---- END labelled constraints ----
 };
 
 std::ostream& operator<<(std::ostream& out, const QorKalElementTable& table);

@@ -1,8 +1,37 @@
 #include "language/instance/label_callback.h"
 
+#include <vector>
+
+#include "language/arrays/map.h"
+#include "language/builder/factory.h"
+#include "language/elements/element_table.h"
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
+#include "language/evaluator/generators.h"
 #include "language/messages/exceptions.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/env/env.h"
+
+namespace {
+
+// The value a generator's index holds in the current instance.
+QorKalObject IndexValueOf(QorEvalGeneratorI* generator) {
+  QorEvalExprI* node = generator->getIndexNode();
+  if (!node) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (generator->isIntGenerator()) return QorKalObject(static_cast<QorEvalIntExprI*>(node)->getSubstitutionAsInt());
+  if (generator->isNumGenerator()) return QorKalObject(static_cast<QorEvalNumExprI*>(node)->getSubstitutionAsNum());
+  if (generator->isSymbolGenerator())
+    return QorKalObject(QorObjectBase::Symbol, static_cast<QorEvalAnyExprI*>(node)->getValue());
+  if (generator->isTupleGenerator())
+    return QorKalObject(QorObjectBase::Tuple, static_cast<QorEvalAnyExprI*>(node)->getValue());
+  throw QorKalInternal("generator type unsupported for label indexing", __FILE__, __LINE__);
+}
+
+QorAdvModelEvaluatorI* AdvEvaluatorOf(QorModelEvaluatorI* evaluator) {
+  return dynamic_cast<QorAdvModelEvaluatorI*>(evaluator);
+}
+
+}  // namespace
 
 LabelCallbackBridge::LabelCallbackBridge(QorEnvI* env, QorAlgorithmI* algorithm, QorKalLabelCallbackI* owner)
     : QorLabelCallbackI(env), _algorithm(algorithm), _owner(owner) {}
@@ -52,6 +81,7 @@ QorKalLabelCallbackI::~QorKalLabelCallbackI() {
     deactivate();
     delete _forallMaps;
     _forallMaps = nullptr;
+    _indexValues.end();
   }
   delete _labelPositions;
 }
@@ -97,9 +127,17 @@ QorForAllRangeI* QorKalLabelCallbackI::currentForAllRange() const { return getBr
 
 void QorKalLabelCallbackI::internalMain(const char* label) {
   _currentPosition = incrementPosition(label);
-  // TEMPORARY: the element table places labelled constraints once it offers
-  // resolveConstraint; until then labels are counted only.
   QorConstraintI* current = _bridge ? _bridge->getConstraint() : nullptr;
+  if (_elementTable && label && _elementTable->hasElement(label)) {
+    try {
+      _elementTable->resolveConstraint(label, *this);
+    } catch (QorKalExceptionImpl& ex) {
+      // Told at the constraint that assigns the label.
+      if (current && QorKalKorvelFactory::HasLocation(current))
+        ex.setLocation(&QorKalKorvelFactory::GetLocation(current));
+      throw;
+    }
+  }
   if (!_callMainForForAll && current && dynamic_cast<QorForAllI*>(current)) return;
   main(label);
 }
@@ -124,6 +162,68 @@ void* QorKalLabelCallbackI::getForAllMap(QorForAllI* forall) const {
 }
 
 void QorKalLabelCallbackI::resetForallRanges(void* foralls) {
-  // The constraint maps are emptied by their owner; nothing is kept here beyond the mapping.
   if (!foralls || !_elementTable || !_forallMaps) return;
+  // The argument is a set of foralls keyed by the forall itself.
+  auto* set = static_cast<QorAddressHashTable<long>*>(foralls);
+  for (QorAddressHashTable<long>::Iterator it(*set); it.ok(); ++it) {
+    auto* entry = _forallMaps->lookup(it.getKey());
+    if (!entry || !entry->value) continue;
+    auto* map = static_cast<QorMapI*>(entry->value);
+    QorIntArray positions(QorEnv(getEnv()), map->getNbDim());
+    long dims = map->getNbDim();
+    // Every cell, last dimension fastest.
+    std::vector<long> sizes(dims);
+    bool empty = false;
+    for (long d = 0; d < dims; ++d) {
+      QorDiscreteDataCollectionI* set = map->getIndexer(d);
+      sizes[d] = set ? set->getSize() : 0;
+      if (sizes[d] == 0) empty = true;
+    }
+    if (!empty && dims > 0) {
+      std::vector<long> at(dims, 0);
+      for (;;) {
+        for (long d = 0; d < dims; ++d) positions[d] = at[d];
+        map->setAtAbsoluteIndex(positions, QorKalObject());
+        long d = dims - 1;
+        while (d >= 0 && ++at[d] == sizes[d]) at[d--] = 0;
+        if (d < 0) break;
+      }
+    }
+    positions.end();
+  }
+}
+
+const QorMapIndexArray& QorKalLabelCallbackI::currentIndexValueArray() {
+  if (!_indexValues.getImpl()) _indexValues = QorMapIndexArray(getEnv(), 0);
+  QorMapIndexArray fresh(getEnv(), 0);
+  QorAdvModelEvaluatorI* ev = _bridge ? AdvEvaluatorOf(_bridge->getEvaluator()) : nullptr;
+  if (ev && isInForAll()) {
+    try {
+      for (long i = 0; i <= ev->indexStack.getTop(); ++i) {
+        QorEvalGeneratorI* generator = ev->indexStack.getEntry(i).generator;
+        if (!generator || generator->isDummy()) continue;
+        fresh.add(IndexValueOf(generator));
+      }
+    } catch (...) {
+      fresh.end();
+      throw;
+    }
+  }
+  _indexValues.end();
+  _indexValues = fresh;
+  return _indexValues;
+}
+
+QorKalObject QorKalLabelCallbackI::evaluate(const QorKalObject& expression) const {
+  QorAdvModelEvaluatorI* ev = AdvEvaluatorOf(getBridge()->getEvaluator());
+  if (!ev) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // An index of an enclosing generator answers its current value directly.
+  if ((expression.getType() & QorObjectBase::Object) && expression.getPointer()) {
+    for (long i = ev->indexStack.getTop(); i >= 0; --i) {
+      QorEvalGeneratorI* generator = ev->indexStack.getEntry(i).generator;
+      QorEvalExprI* node = generator ? generator->getIndexNode() : nullptr;
+      if (node && node->extractable == expression.getPointer()) return IndexValueOf(generator);
+    }
+  }
+  return QorAdvModelEvaluator(ev).evaluate(expression, nullptr);
 }

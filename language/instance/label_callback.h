@@ -2,6 +2,8 @@
 // reported here, counted by label and placed in the element table.
 #pragma once
 
+#include "language/arrays/kal_object.h"
+#include "language/arrays/map.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/hash.h"
 #include "modelling/env/rtti.h"
@@ -74,6 +76,13 @@ public:
   void mapForAll(QorForAllI* forall, void* map);
   void* getForAllMap(QorForAllI* forall) const;
 
+  // The index values of the current forall instance, one per generator of the
+  // foralls being iterated, outermost first; empty outside a forall. The
+  // callback keeps the array until the next call.
+  const QorMapIndexArray& currentIndexValueArray();
+  // An index expression evaluated for the current forall instance.
+  QorKalObject evaluate(const QorKalObject& expression) const;
+
   // Forgets the bridge without touching the algorithm (its environment is gone).
   void forgetBridge() { _bridge = nullptr; }
 
@@ -85,6 +94,7 @@ private:
   QorStringHashTable<long>* _labelPositions;
   long _currentPosition = -1;
   QorAddressHashTable<void*>* _forallMaps = nullptr;
+  QorMapIndexArray _indexValues;
 };
 
 // The callback the instance makes for itself: it only counts and places.
