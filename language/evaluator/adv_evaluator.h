@@ -34,6 +34,11 @@ class QorNumCollection;
 class QorIntCollectionExprArg;
 class QorNumCollectionExprArg;
 class QorMapIndexArray;
+class QorTuple;
+class QorTupleSet;
+class QorTupleExprArg;
+class QorTupleSetExprArg;
+class QorTuplePattern;
 class QorMapExtractIndexI;
 class QorMapI;
 class QorDiscreteDataCollectionI;
@@ -152,6 +157,16 @@ class QorAdvModelEvaluator : public QorModelEvaluator {
   QorNumCollection evaluate(const QorNumCollectionExprArg& e) const;
   // A language value made ground in the current instantiation.
   QorKalObject evaluate(const QorKalObject& value, const QorTupleCollectionI* collection = nullptr) const;
+  // Tuples: a copy in the target environment (or the evaluator's) that the
+  // caller owns; with a collection, the node looks its tuple up there first.
+  QorTuple evaluate(const QorTupleExprArg& e, QorTupleCollectionI* collection) const;
+  // Stored tuple sets only; other tuple-set expressions raise QorNotImplemented.
+  QorTupleSet evaluate(const QorTupleSetExprArg& e) const;
+  // A pattern whose items are all evaluated (a ground pattern is answered
+  // itself, with one more use).
+  QorTuplePattern evaluateAsConstPattern(QorTuplePattern pattern) const;
+  // The string a symbol expression stands for now.
+  QorSymbolI* evaluateSymbol(QorExtractableI* e) const;
   void evaluate(const QorMapIndexArray& in, QorMapIndexArray& out) const;
   long evaluateAbsoluteIndex(QorMapI* map, QorMapExtractIndexI* index) const;
 };

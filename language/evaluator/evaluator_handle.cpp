@@ -14,6 +14,11 @@
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
+#include "language/evaluator/tuple_nodes.h"
+#include "language/tuples/tuple_expr_ops.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_object.h"
+#include "modelling/env/symbol.h"
 #include "modelling/collections/handles.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/env/env.h"
@@ -126,26 +131,153 @@ QorNumCollection QorAdvModelEvaluator::evaluate(const QorNumCollectionExprArg& e
   return QorNumCollection(static_cast<QorNumCollectionI*>(copy));
 }
 
+QorSymbolI* QorAdvModelEvaluator::evaluateSymbol(QorExtractableI* x) const {
+  QorEvalExprI* node = getImpl()->extractAndNormalize(x);
+  if (!node->isAny()) throw QorWrongUsage("ASSERT FAILED: Map Item is not an anyexpression.", 0);
+  auto* any = static_cast<QorEvalAnyExprI*>(node);
+  if (!any->isBound()) throw QorModelEvaluator::Unbound(x);
+  auto* symbol = static_cast<QorSymbolI*>(any->value);
+  QorEnvI* env = getImpl()->getEnv();
+  return symbol && symbol->getEnv() != env ? env->makeSymbol(symbol->getName()) : symbol;
+}
+
+QorTuple QorAdvModelEvaluator::evaluate(const QorTupleExprArg& e, QorTupleCollectionI* collection) const {
+  QorAdvModelEvaluatorI* ev = getImpl();
+  QorExtractableI* x = e.getImpl();
+  if (!x) throw QorWrongUsage("Using empty handle", 0);
+  if (x->isType(QorTupleConstI::GetTypeInfo())) return QorTuple(static_cast<QorTupleConstI*>(x)->getTuple());
+  QorEvalExprI* node;
+  if (ev->uses(x->getId()) && !ev->getDataVector()) {
+    node = ev->extractAndNormalize(x);
+    if (collection) static_cast<QorEvalIndexExprI*>(node)->useIndexer(collection);
+  } else {
+    try {
+      ev->extract(x);
+    } catch (const QorAlgorithm::ExtractFailure&) {
+      throw QorAlgorithm::CannotExtractException(ev, x);
+    }
+    node = ev->fetchExpr(x);
+    if (collection) static_cast<QorEvalIndexExprI*>(node)->useIndexer(collection);
+    ev->normalizeEvaluated(x);
+  }
+  if (!node->isType(QorEvalTupleExprI::GetTypeInfo())) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.", 0);
+  QorTupleI* t = static_cast<QorEvalTupleExprI*>(node)->getTupleValue();
+  if (!t) throw QorModelEvaluator::Unbound(x);
+  QorEnvI* env = ev->targetEnv ? ev->targetEnv : ev->getEnv();
+  return QorTuple(t->makeClone(env));
+}
+
+QorTupleSet QorAdvModelEvaluator::evaluate(const QorTupleSetExprArg& e) const {
+  QorExtractableI* x = e.getImpl();
+  if (x && x->isType(QorTupleSetConstI::GetTypeInfo()))
+    return QorTupleSet(static_cast<QorTupleSetConstI*>(x)->getTupleSet());
+  throw QorNotImplemented("QorAdvModelEvaluator::evaluate : only stored tuple sets are evaluated");
+}
+
+namespace {
+bool isExpressionPattern(uint32_t t) {
+  return (t & QorObjectBase::TuplePattern) && (t & QorObjectBase::Object);
+}
+}  // namespace
+
+QorTuplePattern QorAdvModelEvaluator::evaluateAsConstPattern(QorTuplePattern pattern) const {
+  QorTuplePatternI* p = pattern.getImpl();
+  if (!p) throw QorWrongUsage("Using empty handle", 0);
+  if (p->getStatus() == QorTuplePatternI::Constant) {
+    p->incrExprUsed();
+    return pattern;
+  }
+  QorAdvModelEvaluatorI* ev = getImpl();
+  QorEnvI* env = ev->targetEnv ? ev->targetEnv : ev->getEnv();
+  QorMapIndexArray items(env, 0);
+  try {
+    for (long i = 0; i < p->getCount(); ++i) {
+      QorKalObject item = *p->getItem(i);
+      const uint32_t t = item.getType();
+      if (isExpressionPattern(t)) {
+        QorKalObject v = evaluate(item, nullptr);
+        if (!(v.getType() & QorObjectBase::TuplePattern))
+          throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple pattern.", 0);
+        items.add(v);
+      } else if (t & QorObjectBase::Object) {
+        auto* x = static_cast<QorExtractableI*>(item.getPointer());
+        if (t & QorObjectBase::Int)
+          items.add(QorKalObject(ev->evaluate(static_cast<QorIntExprI*>(x))));
+        else if (t & QorObjectBase::Num)
+          items.add(QorKalObject(ev->evaluate(static_cast<QorNumExprI*>(x))));
+        else if (t & QorObjectBase::Symbol)
+          items.add(QorKalObject(evaluateSymbol(x)->getName()));
+        else if (t & QorObjectBase::Tuple) {
+          QorKalObject v = evaluate(item, nullptr);
+          if (v.getType() != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.", 0);
+          items.add(v);
+        } else {
+          throw QorWrongUsage("unknown element to evalute", 0);
+        }
+      } else if (t == QorObjectBase::Symbol || t == QorObjectBase::Int || t == QorObjectBase::Num ||
+                 t == QorObjectBase::TuplePattern) {
+        items.add(item);
+      } else if (t & QorObjectBase::String) {
+        items.add(QorKalObject(QorObjectBase::Symbol, env->makeSymbol(static_cast<const char*>(item.getPointer()))));
+      } else if (t & QorObjectBase::Num) {
+        items.add(QorKalObject(static_cast<double>(item.getInt())));
+      } else if (t & QorObjectBase::Tuple) {
+        if (t != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.", 0);
+        items.add(item);
+      } else {
+        throw QorWrongUsage("unknown element to evalute", 0);
+      }
+    }
+  } catch (...) {
+    items.end();
+    throw;
+  }
+  QorTuplePattern result(QorEnv(env), items);
+  items.end();
+  return result;
+}
+
 QorKalObject QorAdvModelEvaluator::evaluate(const QorKalObject& value, const QorTupleCollectionI* collection) const {
   QorAdvModelEvaluatorI* ev = getImpl();
-  if (collection) throw QorNotImplemented("QorAdvModelEvaluator::evaluate : tuple sets are not available");
   const uint32_t t = value.getType();
+  auto* coll = const_cast<QorTupleCollectionI*>(collection);
+  if (collection) {
+    if (isExpressionPattern(t) || ((t & QorObjectBase::Tuple) && (t & QorObjectBase::Object))) {
+      QorTuple tuple = evaluate(QorTupleExprArg(static_cast<QorTupleExprI*>(value.getPointer())), coll);
+      return QorKalObject(QorObjectBase::Tuple, tuple.getImpl());
+    }
+    if (t != QorObjectBase::TuplePattern && !((t & QorObjectBase::Tuple) && (t & QorObjectBase::Index)))
+      throw QorWrongUsage("QorAdvModelEvaluator::evaluate: mapIndex is not a TuplePattern", 0);
+  } else if (isExpressionPattern(t)) {
+    QorTuplePattern p = evaluateAsConstPattern(QorTuplePattern(static_cast<QorTuplePatternI*>(value.getPointer())));
+    return QorKalObject(QorObjectBase::TuplePattern, p.getImpl());
+  }
   if (t & QorObjectBase::Object) {
     auto* x = static_cast<QorExtractableI*>(value.getPointer());
     if (t & QorObjectBase::Int) return QorKalObject(ev->evaluate(static_cast<QorIntExprI*>(x)));
     if (t & QorObjectBase::Num) return QorKalObject(ev->evaluate(static_cast<QorNumExprI*>(x)));
+    if (t & QorObjectBase::Symbol) return QorKalObject(QorObjectBase::Symbol, evaluateSymbol(x));
+    if (t & QorObjectBase::TupleSet)
+      return QorKalObject(QorObjectBase::TupleSet,
+                          evaluate(QorTupleSetExprArg(static_cast<QorTupleSetExprI*>(x))).getImpl());
+    if (t & QorObjectBase::Tuple) {
+      if (t & QorObjectBase::Constraint) throw QorWrongUsage("ASSERT FAILED: Map Item is not an anyexpression.", 0);
+      QorTuple tuple = evaluate(QorTupleExprArg(static_cast<QorTupleExprI*>(x)), coll);
+      return QorKalObject(QorObjectBase::Tuple, tuple.getImpl());
+    }
     if (t & QorObjectBase::IntCollection)
       return QorKalObject(evaluate(QorIntCollectionExprArg(static_cast<QorIntCollectionExprI*>(x))));
     if (t & QorObjectBase::NumCollection)
       return QorKalObject(evaluate(QorNumCollectionExprArg(static_cast<QorNumCollectionExprI*>(x))));
-    if (t & (QorObjectBase::Tuple | QorObjectBase::TupleSet | QorObjectBase::Symbol))
-      throw QorNotImplemented("QorAdvModelEvaluator::evaluate : symbol and tuple expressions are not available");
     throw QorWrongUsage("evaluate QorMapIndex: item is not supported", 0);
   }
   if ((t & QorObjectBase::Num) && t != QorObjectBase::Num) return QorKalObject(static_cast<double>(value.getInt()));
   if (t == QorObjectBase::Int || t == QorObjectBase::Num || t == QorObjectBase::Symbol || t == QorObjectBase::String)
     return value;
-  if (t == QorObjectBase::Tuple) return value;
+  if (t & QorObjectBase::Tuple) {
+    if (t != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.", 0);
+    return value;
+  }
   throw QorWrongUsage("evaluate QorMapIndex: item is not supported", 0);
 }
 

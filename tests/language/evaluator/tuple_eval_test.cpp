@@ -281,3 +281,48 @@ TEST_F(TupleEvalTest, AnArrayIndexedByATupleOutsideItsSetIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under an iteration of o in {"North", "South"}: the key pattern <o, "C">
+// names a route of Routes, its ground form holds the current strings, and a
+// tuple index bound by an iteration is answered as a copy of its tuple.
+TEST_F(TupleEvalTest, TheHandleEvaluatesPatternsAndTuplesOfTheCurrentInstantiation) {
+  QorSymbolIndex o(env, "o");
+  QorTuplePatternI* key = pattern({item(o.getImpl()), QorKalObject("C")}, 1);
+  QorGeneratorI* g = o.getImpl()->within(strings({"North", "South"}));
+  QorComprehensionI* origins = QorComprehensionI::Make(e(), 1, &g);
+  QorAdvModelEvaluator handle(ev);
+  std::vector<long> rows;
+  std::vector<std::string> firstItems;
+  for (QorAdvModelEvaluator::Iterator it(ev, origins); it.ok(); ++it) {
+    QorKalObject v = handle.evaluate(QorKalObject(QorTupleExprArg(key)), routes);
+    ASSERT_EQ(v.getType(), QorObjectBase::Tuple);
+    auto* t = static_cast<QorTupleI*>(v.getPointer());
+    EXPECT_EQ(t->getCollection(), routes);
+    rows.push_back(t->getIndex());
+    delete t;
+    QorTuplePattern ground = handle.evaluateAsConstPattern(QorTuplePattern(key));
+    ASSERT_EQ(ground.getImpl()->getCount(), 2);
+    // The string of a symbol expression is held as a text.
+    const QorKalObject* first = ground.getImpl()->getItem(0);
+    ASSERT_EQ(first->getType(), QorObjectBase::String);
+    firstItems.push_back(static_cast<const char*>(first->getPointer()));
+  }
+  EXPECT_EQ(rows, (std::vector<long>{4, 3}));
+  EXPECT_EQ(firstItems, (std::vector<std::string>{"North", "South"}));
+
+  QorTupleIndex r(env, "r");
+  QorComprehensionI* all = over(r.getImpl(), routes);
+  std::vector<double> costs;
+  for (QorAdvModelEvaluator::Iterator it(ev, all); it.ok(); ++it) {
+    QorTuple t = handle.evaluate(QorTupleExprArg(r), nullptr);
+    costs.push_back(t.getImpl()->getNumValue(2));
+    t.end();
+  }
+  EXPECT_EQ(costs, (std::vector<double>{2.0, 4.0, 1.5, 3.0, 6.0}));
+  // A value that is neither a pattern nor a tuple expression has no tuple in a set.
+  EXPECT_THROW(handle.evaluate(QorKalObject(3L), routes), QorWrongUsage);
+}
+
+}  // namespace
