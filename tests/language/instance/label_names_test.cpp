@@ -1,0 +1,150 @@
+// Labelled constraints after generation: the label elements hold the
+// generated constraints, named after the label and its index values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "instance_fixture.h"
+#include "language/arrays/map.h"
+#include "language/elements/element_table.h"
+#include "language/instance/label_callback.h"
+#include "modelling/constraints/constraint.h"
+
+using instancetest::Instance;
+
+namespace {
+
+const char* kModel =
+    "range R = 1..3;\n"
+    "{string} S = {\"North\", \"South\"};\n"
+    "dvar float+ x[R];\n"
+    "dvar float+ z[R][S];\n"
+    "constraint ct[S];\n"
+    "minimize sum(i in R) x[i];\n"
+    "subject to {\n"
+    "  single: x[1] >= 1;\n"
+    "  forall(i in R) byRange: x[i] >= i;\n"
+    "  forall(i in R, s in S) two: z[i][s] <= i;\n"
+    "  forall(s in S) ct[s] = sum(i in R) z[i][s] >= 1;\n"
+    "}\n";
+
+// The names of the constraints an element holds, in row-major order.
+std::vector<std::string> NamesOf(Instance& t, const char* element) {
+  std::vector<std::string> names;
+  QorKalValue& value = t.instance->getElementTable()->getValue(element);
+  auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+  auto add = [&](void* p) {
+    auto* c = static_cast<QorConstraintI*>(p);
+    names.push_back(!c ? "<empty>" : c->getName() ? c->getName() : "<unnamed>");
+  };
+  auto* map = dynamic_cast<QorMapI*>(object);
+  if (!map) {
+    add(value.getPointer());
+    return names;
+  }
+  for (QorMapIterator it(map); it.ok(); ++it) add(it.current().getPointer());
+  return names;
+}
+
+TEST(LabelNames, GeneratedConstraintsAreStoredAndNamed) {
+  Instance t(kModel);
+  t.settings->setWithNames(1);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_EQ(NamesOf(t, "single"), (std::vector<std::string>{"single"}));
+  EXPECT_EQ(NamesOf(t, "byRange"), (std::vector<std::string>{"byRange(1)", "byRange(2)", "byRange(3)"}));
+  EXPECT_EQ(NamesOf(t, "two"),
+            (std::vector<std::string>{"two(1)(\"North\")", "two(1)(\"South\")", "two(2)(\"North\")",
+                                      "two(2)(\"South\")", "two(3)(\"North\")", "two(3)(\"South\")"}));
+  EXPECT_EQ(NamesOf(t, "ct"), (std::vector<std::string>{"ct(\"North\")", "ct(\"South\")"}));
+}
+
+TEST(LabelNames, BigArraysAreNamedByPosition) {
+  struct Case {
+    long consistent;
+    std::vector<std::string> byRange;
+  } cases[] = {
+      {0, {"byRange#0", "byRange#1", "byRange#2"}},
+      {1, {"byRange(0)", "byRange(1)", "byRange(2)"}},
+  };
+  for (const Case& k : cases) {
+    Instance t(kModel);
+    t.settings->setWithNames(1);
+    t.settings->setBigMapThreshold(2);
+    t.settings->setDumpConsistent(k.consistent);
+    t.instance->generate();
+    ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+    EXPECT_EQ(NamesOf(t, "byRange"), k.byRange);
+    // A single label is not an array: always its own name.
+    EXPECT_EQ(NamesOf(t, "single"), (std::vector<std::string>{"single"}));
+  }
+}
+
+TEST(LabelNames, WithoutNamesConstraintsAreStillStored) {
+  Instance t(kModel);
+  t.settings->setWithNames(0);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_EQ(NamesOf(t, "byRange"), (std::vector<std::string>{"<unnamed>", "<unnamed>", "<unnamed>"}));
+  EXPECT_EQ(NamesOf(t, "single"), (std::vector<std::string>{"<unnamed>"}));
+  EXPECT_EQ(NamesOf(t, "ct"), (std::vector<std::string>{"<unnamed>", "<unnamed>"}));
+}
+
+TEST(LabelNames, OverwritingAnItemIsReportedAtTheConstraint) {
+  Instance t(
+      "range R = 1..3;\n"
+      "dvar float+ x[R];\n"
+      "constraint ct[R];\n"
+      "minimize sum(i in R) x[i];\n"
+      "subject to {\n"
+      "  forall(i in R) ct[2] = x[i] >= i;\n"
+      "}\n");
+  t.settings->setWithNames(1);
+  t.settings->setWithLocations(1);
+  t.instance->generate();
+  EXPECT_EQ(t.handler->count("GENERATE_211-ELEMENT_CONSTRAINT_OVERWRITE"), 1) << t.handler->all();
+  ASSERT_FALSE(t.handler->reports.empty());
+  EXPECT_EQ(t.handler->reports[0].text, "Named constraint \"ct[2]\" already assigned.");
+  EXPECT_EQ(t.handler->reports[0].line, 6);
+}
+
+TEST(LabelNames, ResolvingASingleLabelAgainWithTheSameConstraintIsAccepted) {
+  Instance t(
+      "dvar float+ x;\n"
+      "minimize x;\n"
+      "subject to {\n"
+      "  low: x >= 1;\n"
+      "  high: x <= 5;\n"
+      "}\n");
+  t.settings->setWithNames(1);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  QorKalElementTable* table = t.instance->getElementTable();
+  auto* low = static_cast<QorConstraintI*>(table->getValue("low").getPointer());
+  auto* high = static_cast<QorConstraintI*>(table->getValue("high").getPointer());
+  ASSERT_NE(low, nullptr);
+  ASSERT_NE(high, nullptr);
+
+  // A callback outside any forall, whose current constraint is set by hand.
+  auto* cb = new (&t.env) NopLabelCallback(&t.env);
+  cb->resolveConstraints(*table);
+  cb->activate(*t.solver);
+  auto* bridge = static_cast<QorLabelCallbackI*>(t.solver->getAnyProperty(QorKalLabelCallbackI::CALLBACK_PROPERTY_NAME));
+  bridge->initializeConstraint(low);
+  EXPECT_NO_THROW(table->resolveConstraint("low", *cb));
+  EXPECT_EQ(table->getValue("low").getPointer(), low);
+  // Another constraint under the same label is refused.
+  bridge->initializeConstraint(high);
+  try {
+    table->resolveConstraint("low", *cb);
+    ADD_FAILURE() << "no error";
+  } catch (QorKalException& ex) {
+    EXPECT_EQ(std::string(ex.getKalMessage().getLocalized()), "Named constraint \"low\" already assigned.");
+  }
+  EXPECT_EQ(table->getValue("low").getPointer(), low);
+  cb->deactivate();
+  delete cb;
+}
+
+}  // namespace
