@@ -250,11 +250,12 @@ void QorKalElementTable::getElementNames(NameSet& names, bool valuedOnly) const 
 void QorKalElementTable::countReference(const QorKalValue& value) {
   if (value.getTag() != QorKalValue::POINTER || !value.getPointer() || !value.hasType()) return;
   const QorKalType* type = value.getType();
-  // Shared collections are counted by the environment's collection callback.
-  if (type->isSet() || type->isRange()) {
+  // Shared collections and tuple schemas are counted by the environment's
+  // collection callback; the table's reference is given back by endValue.
+  if (type->isSet() || type->isRange() || type->isSchema()) {
     if (QorEndCollectionCallbackI::HasInstance(_env)) {
-      auto* collection = static_cast<QorDiscreteDataCollectionI*>(value.getPointer());
-      QorEndCollectionCallbackI::GetInstance(_env)->shareCollection(collection);
+      auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+      QorEndCollectionCallbackI::GetInstance(_env)->shareCollection(object);
     }
     return;
   }
