@@ -4,6 +4,7 @@
 #include "language/evaluator/generators.h"
 #include "language/evaluator/set_nodes.h"
 #include "language/evaluator/symbol_nodes.h"
+#include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/iterator.h"
@@ -66,23 +67,42 @@ QorEvalExprI* symbolExprGenerator(QorAdvModelEvaluatorI* ev, const QorSymbolColl
 
 // --- comparisons ---
 
+bool isTupleNode(const QorEvalExprI* n) { return n->isType(QorEvalTupleExprI::GetTypeInfo()); }
+
+// Tuples compare by row or by cells; other objects by identity (or text).
 QorEvalExprI* anyEq(QorAdvModelEvaluatorI* ev, const QorAnyEqI* o) {
-  return QorEvalMake<QorEvalAnyEqI>(ev, QorEvalMutable(o), anyChild(ev, o->getLeft()), anyChild(ev, o->getRight()));
+  QorEvalAnyExprI* x = anyChild(ev, o->getLeft());
+  QorEvalAnyExprI* y = anyChild(ev, o->getRight());
+  if (isTupleNode(x) || isTupleNode(y)) return QorEvalMake<QorEvalTupleEqI>(ev, QorEvalMutable(o), x, y);
+  return QorEvalMake<QorEvalAnyEqI>(ev, QorEvalMutable(o), x, y);
 }
 
 QorEvalExprI* anyNeq(QorAdvModelEvaluatorI* ev, const QorAnyNeqI* o) {
-  return QorEvalMake<QorEvalAnyNeqI>(ev, QorEvalMutable(o), anyChild(ev, o->getLeft()), anyChild(ev, o->getRight()));
+  QorEvalAnyExprI* x = anyChild(ev, o->getLeft());
+  QorEvalAnyExprI* y = anyChild(ev, o->getRight());
+  if (isTupleNode(x) || isTupleNode(y)) return QorEvalMake<QorEvalTupleNeqI>(ev, QorEvalMutable(o), x, y);
+  return QorEvalMake<QorEvalAnyNeqI>(ev, QorEvalMutable(o), x, y);
 }
 
-// The constant of these comparisons is taken as a symbol.
+// The constant of these comparisons is a tuple when the expression is a
+// tuple, a symbol otherwise.
+QorEvalAnyExprI* constantFor(QorAdvModelEvaluatorI* ev, QorEvalAnyExprI* x, void* constant, const QorExtractableI* o) {
+  if (isTupleNode(x)) return QorEvalTupleConstOf(ev, static_cast<QorTupleI*>(constant), o);
+  return QorEvalSymbolConstOf(ev, static_cast<QorSymbolI*>(constant), o);
+}
+
 QorEvalExprI* anyEqCst(QorAdvModelEvaluatorI* ev, const QorAnyEqCstI* o) {
-  QorEvalAnyExprI* c = QorEvalSymbolConstOf(ev, static_cast<QorSymbolI*>(o->getConstant()), o);
-  return QorEvalMake<QorEvalAnyEqI>(ev, QorEvalMutable(o), anyChild(ev, o->getExpr()), c);
+  QorEvalAnyExprI* x = anyChild(ev, o->getExpr());
+  QorEvalAnyExprI* c = constantFor(ev, x, o->getConstant(), o);
+  if (isTupleNode(x)) return QorEvalMake<QorEvalTupleEqI>(ev, QorEvalMutable(o), x, c);
+  return QorEvalMake<QorEvalAnyEqI>(ev, QorEvalMutable(o), x, c);
 }
 
 QorEvalExprI* anyNeqCst(QorAdvModelEvaluatorI* ev, const QorAnyNeqCstI* o) {
-  QorEvalAnyExprI* c = QorEvalSymbolConstOf(ev, static_cast<QorSymbolI*>(o->getConstant()), o);
-  return QorEvalMake<QorEvalAnyNeqI>(ev, QorEvalMutable(o), anyChild(ev, o->getExpr()), c);
+  QorEvalAnyExprI* x = anyChild(ev, o->getExpr());
+  QorEvalAnyExprI* c = constantFor(ev, x, o->getConstant(), o);
+  if (isTupleNode(x)) return QorEvalMake<QorEvalTupleNeqI>(ev, QorEvalMutable(o), x, c);
+  return QorEvalMake<QorEvalAnyNeqI>(ev, QorEvalMutable(o), x, c);
 }
 
 }  // namespace

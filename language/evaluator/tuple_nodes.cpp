@@ -694,3 +694,50 @@ QorTupleI* QorEvalTupleTupleCellExprI::getSubstitutionAsTuple() {
   if (!t) throw QorModelEvaluator::Unbound(extractable);
   return aim(&tuple, nestedCollection(t, link.resolve()), t->getIndex());
 }
+
+// ---- tuple comparisons ----
+
+namespace {
+QorTupleI* tupleOf(QorEvalAnyExprI* n) { return static_cast<QorTupleI*>(n->value); }
+void bindSide(QorEvalAnyExprI* n, QorTupleI* t) {
+  if (n->isType(QorEvalTupleExprI::GetTypeInfo()))
+    static_cast<QorEvalTupleExprI*>(n)->bindTuple(t);
+  else
+    n->setValue(t);
+}
+}  // namespace
+
+void QorEvalTupleEqI::computeRange() {
+  min = 0;
+  max = 1;
+  if (x->isBound() && y->isBound()) min = max = QorEvalTupleExprI::SameTuple(tupleOf(x), tupleOf(y)) ? 1 : 0;
+}
+
+void QorEvalTupleEqI::propagate() {
+  bool xb = x->isBound(), yb = y->isBound();
+  if (xb && yb) {
+    if (!QorEvalTupleExprI::SameTuple(tupleOf(x), tupleOf(y))) fail();
+  } else if (xb) {
+    bindSide(y, tupleOf(x));
+  } else if (yb) {
+    bindSide(x, tupleOf(y));
+  }
+}
+
+QorEvalConstraintI* QorEvalTupleEqI::makeOpposite() {
+  return new (evaluator->nodeAllocator) QorEvalTupleNeqI(evaluator, extractable, x, y);
+}
+
+void QorEvalTupleNeqI::computeRange() {
+  min = 0;
+  max = 1;
+  if (x->isBound() && y->isBound()) min = max = QorEvalTupleExprI::SameTuple(tupleOf(x), tupleOf(y)) ? 0 : 1;
+}
+
+void QorEvalTupleNeqI::propagate() {
+  if (x->isBound() && y->isBound() && QorEvalTupleExprI::SameTuple(tupleOf(x), tupleOf(y))) fail();
+}
+
+QorEvalConstraintI* QorEvalTupleNeqI::makeOpposite() {
+  return new (evaluator->nodeAllocator) QorEvalTupleEqI(evaluator, extractable, x, y);
+}

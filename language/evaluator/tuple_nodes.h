@@ -5,6 +5,7 @@
 #pragma once
 
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/symbol_nodes.h"
 
 class QorTupleI;
 class QorTupleCollectionI;
@@ -231,6 +232,25 @@ class QorEvalTupleTupleCellExprI : public QorEvalTupleExprI {
   QorTupleI* getSubstitutionAsTuple() override;
   QorEvalTupleExprI* getTupleIndex() const override { return link.tupleExpr->getTupleIndex(); }
   QorEvalTupleCellLink link;
+};
+
+// x == y and x != y over tuples: equal rows, or equal cells across sets.
+class QorEvalTupleEqI : public QorEvalAnyEqI {
+  QOR_RTTI_DECL(QorEvalTupleEqI, QorEvalAnyEqI)
+ public:
+  using QorEvalAnyEqI::QorEvalAnyEqI;
+  void computeRange() override;
+  QorEvalConstraintI* makeOpposite() override;
+  void propagate() override;
+};
+
+class QorEvalTupleNeqI : public QorEvalAnyNeqI {
+  QOR_RTTI_DECL(QorEvalTupleNeqI, QorEvalAnyNeqI)
+ public:
+  using QorEvalAnyNeqI::QorEvalAnyNeqI;
+  void computeRange() override;
+  QorEvalConstraintI* makeOpposite() override;
+  void propagate() override;
 };
 
 // The extractors of tuple indexes, constants, patterns, cells and generators.

@@ -326,3 +326,30 @@ TEST_F(TupleEvalTest, TheHandleEvaluatesPatternsAndTuplesOfTheCurrentInstantiati
 }
 
 }  // namespace
+
+namespace {
+
+// r == s and r != s over two indexes of Routes, and r == a constant tuple.
+TEST_F(TupleEvalTest, TupleComparisonsCompareRows) {
+  struct Case {
+    const char* text;
+    bool equal;
+    double count;
+  };
+  for (Case c : {Case{"r == s", true, 5.0}, Case{"r != s", false, 20.0}}) {
+    QorTupleIndex r(env, "r"), s(env, "s");
+    QorGeneratorI* gens[2] = {r.getImpl()->within(routes), s.getImpl()->within(routes)};
+    QorConstraint same = c.equal ? (QorTupleExprArg(r) == QorTupleExprArg(s)) : (QorTupleExprArg(r) != QorTupleExprArg(s));
+    gens[1]->suchThat(same.getImpl());
+    QorNumExprArg count = QorAggregatedSum(QorComprehensionI::Make(e(), 2, gens), QorNumExprArg(QorNumExpr(env, 1.0)));
+    EXPECT_DOUBLE_EQ(value(count), c.count) << c.text;
+  }
+  QorTuple third(new (e()) QorTupleI(e(), routes, 2));
+  QorTupleIndex r(env, "r");
+  QorConstraint isThird = QorTupleExprArg(r) == third;
+  QorNumExprArg cost = QorAggregatedSum(over(r.getImpl(), routes, isThird.getImpl()), r.getNum("cost"));
+  EXPECT_DOUBLE_EQ(value(cost), 1.5);
+  third.end();
+}
+
+}  // namespace
