@@ -407,6 +407,8 @@ void QorKalModelI::generate() {
     throw CannotGenerate();
   }
   if (_algorithm && !_parent) QorKalKorvelFactory::AttachKal(_algorithm, this);
+  // Debug mode: the MIP library checks the data it is given.
+  if (_settings->isTovikDebug() && hasVorax()) getVorax()->setParam(QorVorax::DataCheck, 2);
   if (QorKalProfilerI* profiler = _settings->getProfiler()) profiler->exitSectionIfNeeded(QorKalProfilerI::USER);
   load(0);
   // An unreadable definition leaves nothing to extract; its errors are reported.

@@ -17,6 +17,7 @@ class QorVoraxI;
 class QorModelI;
 class QorExtractableI;
 class QorConstraintI;
+class QorMapIndexArray;
 class QorKalModelDefinitionI;
 class QorKalSettingsI;
 class QorKalErrorHandlerI;
@@ -163,6 +164,15 @@ public:
   void printExternalData(std::ostream& out, const char* name);
   void printInternalData();
   void printInternalData(std::ostream& out, const char* name);
+
+  // The sides of a labelled constraint in the current solution; a null side
+  // pointer is not asked for. Index variables and their values pick the
+  // instance of a constraint inside a forall. True when a side was evaluated.
+  bool evaluateConstraint(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c,
+                          double* left, double* mid, double* right);
+  double evaluateConstraintLeft(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c);
+  double evaluateConstraintMid(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c);
+  double evaluateConstraintRight(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c);
 
   // Solution getters.
   QorKalSolutionGetterI* getCurrentSolutionGetter();
