@@ -12,6 +12,11 @@
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/eval_expr.h"
+#include "language/evaluator/symbol_nodes.h"
+#include "language/tuples/aggregate.h"
+#include "language/tuples/tuple_cell_exprs.h"
+#include "modelling/expr/operators.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
@@ -204,6 +209,48 @@ TEST_F(TupleIndexedArrays, NonConstantTupleIndexesMakePartialExpressions) {
   // Not bound: the evaluator has no value for r.
   EXPECT_EQ("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound",
             messageOf([&] { byExpr->evalAbsoluteIndex(QorAlgorithm(), ship.getImpl()); }));
+}
+
+// The evaluator walks the set through the modelling objects: a field access,
+// an array indexed by the generator's tuple, and by a key pattern of the
+// items of a pattern generator.
+TEST_F(TupleIndexedArrays, SumsOverTheSetThroughTheEvaluator) {
+  QorEvalRegisterSymbolExtractors(ev->getExtractorTable());
+  auto value = [&](QorNumExprI* x) {
+    ev->extract(x);
+    auto* n = static_cast<QorEvalNumExprI*>(ev->getExpr(x));
+    EXPECT_TRUE(n->isBound());
+    return n->getLB();
+  };
+  auto sumOver = [&](QorTupleIndexI* index, QorNumExprI* body) {
+    QorGeneratorI* g = index->within(new (e()) QorTupleSetConstI(e(), routes, 0));
+    return new (e()) QorNumAggregateExprI(e(), QorComprehensionI::Make(e(), 1, &g), QorAggregateSum, body);
+  };
+  // sum(r in Routes) r.cost * ship[r]
+  auto* r = new (e()) QorTupleIndexI(e(), "r");
+  r->setSchema(schema);
+  QorMapIndexArray a = idx({QorKalObject(QorTupleExprArg(r))});
+  auto* shipR = static_cast<QorNumExprI*>(ship.getImpl()->getAt(a).getPointer());
+  a.end();
+  QorNumExprArg body = QorTupleExprArg(r).getNum("cost") * QorNumExprArg(shipR);
+  QorNumAggregateExprI* weighted = sumOver(r, body.getImpl());
+  EXPECT_EQ(2.0 * 10 + 4.0 * 20 + 1.5 * 30 + 3.0 * 40, value(weighted));
+  EXPECT_EQ(265.0, weighted->eval(QorAlgorithm(ev)));
+
+  // sum(<o, d, c> in Routes) ship[<o, d>] * c
+  auto* o = new (e()) QorSymbolIndexI(e(), "o");
+  auto* d = new (e()) QorSymbolIndexI(e(), "d");
+  auto* c = new (e()) QorNumIndexI(e(), "c");
+  QorTuplePattern full(env, idx({QorKalObject(QorObjectBase::Type(19), o), QorKalObject(QorObjectBase::Type(19), d),
+                                 QorKalObject(QorObjectBase::Type(11), c)}));
+  QorTuplePattern key(env, idx({QorKalObject(QorObjectBase::Type(19), o), QorKalObject(QorObjectBase::Type(19), d)}));
+  key.getImpl()->setKeyProperty(1);
+  QorMapIndexArray k = idx({QorKalObject(QorTupleExprArg(key.getImpl()))});
+  auto* shipKey = static_cast<QorNumExprI*>(ship.getImpl()->getAt(k).getPointer());
+  k.end();
+  QorNumAggregateExprI* byKey = sumOver(full.getImpl(), (QorNumExprArg(shipKey) * QorNumExprArg(c)).getImpl());
+  EXPECT_EQ(265.0, value(byKey));
+  EXPECT_EQ(265.0, byKey->eval(QorAlgorithm(ev)));
 }
 
 }  // namespace
