@@ -9,6 +9,7 @@
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
 #include "language/elements/model_definition.h"
+#include "language/instance/forall_count.h"
 #include "language/instance/label_callback.h"
 #include "language/instance/lp_extractors.h"
 #include "language/instance/model.h"
@@ -17,6 +18,7 @@
 #include "language/run/settings.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
+#include "modelling/constraints/forall.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/conversion.h"
 #include "modelling/expr/num_var.h"
@@ -200,4 +202,17 @@ void QorKalModelI::detectWarnings() {
     handler->warning(QorKalMessageImpl(QorKalMessages::ELEMENT_WARNING_DEBUG2, c.name, std::to_string((int)c.count),
                                        std::to_string((int)c.total)),
                      QorKalLocationI::UNKNOWN);
+  if (_definition->isUsingCP()) return;
+  // Instances per forall, unnamed foralls by their place among the foralls.
+  QorCountForAllIterationVisitor counts(_model);
+  const std::vector<QorForAllI*>& foralls = counts.getForAlls();
+  for (size_t i = 0; i < foralls.size(); ++i) {
+    long k = counts.getCountedIndex(foralls[i]);
+    if (k < 0) continue;
+    const char* name = foralls[i]->getName();
+    std::string shown = name ? std::string(name) : std::to_string((int)(i + 1));
+    handler->warning(QorKalMessageImpl(QorKalMessages::ELEMENT_WARNING_DEBUG4, shown,
+                                       std::to_string((int)(counts.getLastPositions()[k] + 1))),
+                     QorKalLocationI::UNKNOWN);
+  }
 }
