@@ -18,6 +18,7 @@
 #include "language/tuples/tuple_cell_exprs.h"
 #include "modelling/expr/operators.h"
 #include "language/tuples/comprehension.h"
+#include "modelling/collections/range.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
@@ -251,6 +252,36 @@ TEST_F(TupleIndexedArrays, SumsOverTheSetThroughTheEvaluator) {
   QorNumAggregateExprI* byKey = sumOver(full.getImpl(), (QorNumExprArg(shipKey) * QorNumExprArg(c)).getImpl());
   EXPECT_EQ(265.0, value(byKey));
   EXPECT_EQ(265.0, byKey->eval(QorAlgorithm(ev)));
+}
+
+// load[Routes][1..3]: the tuple set is the first dimension.
+TEST_F(TupleIndexedArrays, TwoDimensionsWithATupleSetFirst) {
+  QorDiscreteDataCollectionArray sets(env, 0);
+  sets.add(QorDiscreteDataCollection(routes));
+  sets.add(QorDiscreteDataCollection(new (e()) QorIntRangeI(e(), 1, 3)));
+  QorIntMap load(env, sets);
+  sets.end();
+  EXPECT_EQ(12, load.getTotalSize());
+  load.getImpl()->setAt(idx({QorKalObject(row(2)), QorKalObject(3L)}), QorKalObject(7L));
+  EXPECT_EQ(7, load.getImpl()->getAt(idx({QorKalObject(row(2)), QorKalObject(3L)})).getInt());
+  // The same slot through a key pattern.
+  QorTuplePattern key(env, idx({sym("South"), sym("B")}));
+  EXPECT_EQ(7, load.getImpl()->getAt(idx({QorKalObject(QorTupleExprArg(key.getImpl())), QorKalObject(3L)})).getInt());
+  // Positions follow the set's order, the last dimension fastest.
+  std::vector<long> positions;
+  for (QorMapIterator it(load.getImpl()); it.ok(); ++it)
+    if (it.current().getInt() == 7) positions = {it.getPosition(0), it.getPosition(1)};
+  EXPECT_EQ((std::vector<long>{2, 2}), positions);
+  // A generator tuple first, a constant second: the root link is over the whole array.
+  auto* r = new (e()) QorTupleIndexI(e(), "r");
+  QorKalObject partial = load.getImpl()->getAt(idx({QorKalObject(QorTupleExprArg(r)), QorKalObject(2L)}));
+  EXPECT_EQ(QorObjectBase::Type(5), partial.getType());
+  auto* sub = static_cast<QorIntSubMapSubI*>(partial.getPointer());
+  ASSERT_TRUE(sub->isType(QorIntSubMapSubI::GetTypeInfo()));
+  EXPECT_EQ(sub->getParent()->getLevel() + 1, sub->getLevel());
+  EXPECT_EQ("r", shown(sub->getParent()->getIndex()));
+  EXPECT_TRUE(outOfBound([&] { load.getImpl()->getAt(idx({QorKalObject(row(0)), QorKalObject(4L)})); }));
+  delete load.getImpl();
 }
 
 }  // namespace

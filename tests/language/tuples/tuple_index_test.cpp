@@ -211,6 +211,7 @@ TEST_F(TupleIndexTest, PatternConstancyTagsAndDisplay) {
                                       QorKalObject(QorObjectBase::Type(5), three)});
   EXPECT_EQ(QorTuplePatternI::Constant, nested->getStatus());
   EXPECT_EQ(3, nested->getTotalArityForConstPattern());
+  EXPECT_EQ("<<North, A>, " + shown(three) + ">", shown(nested));
   EXPECT_EQ(2, constant->getExprUsed());
 
   // A given status is kept.
