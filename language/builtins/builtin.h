@@ -55,12 +55,9 @@ public:
 
   const QorKalType* invokedType(const QorKalTypeList& argumentTypes) const override;
   bool isArithmetic() const override { return arithmetic; }
-  // Registrations whose family is not built here go to the interim hook when
-  // one is installed, else raise an internal error naming the class.
+  // Registrations whose family is not built here raise an internal error
+  // naming the class.
   QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-  using InterimInvoke = QorKalValue (*)(const QorKalFunction& function, const QorKalKorvelFactory& factory,
-                                        const QorKalValueList& values);
-  static InterimInvoke _interimInvoke;
   Rule getRule() const { return rule; }
   const QorKalType* getDExprReturnType() const { return dexprType; }
 

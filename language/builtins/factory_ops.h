@@ -12,6 +12,13 @@ class QorIntExprI;
 class QorNumExprI;
 class QorConstraintI;
 class QorExtractableI;
+class QorModelEvaluatorI;
+class QorIntRangeI;
+class QorIntRangeExprI;
+class QorIntCollectionI;
+class QorNumCollectionI;
+class QorIntCollectionExprI;
+class QorNumCollectionExprI;
 
 class QorKalFactoryOps {
 public:
@@ -60,6 +67,37 @@ public:
   virtual QorConstraintI* rangeCt(const QorKalKorvelFactory& f, RangeKind kind, QorNumExprI* lo, QorNumExprI* e,
                                   QorNumExprI* hi) const = 0;
   virtual QorExtractableI* staticLex(const QorKalKorvelFactory& f, const std::vector<QorNumExprI*>& criteria) const = 0;
+
+  // The operations below answer an internal error naming themselves unless
+  // the adapter provides them.
+  virtual QorEnvI* getDataEnv(const QorKalKorvelFactory& f) const;
+  virtual QorModelEvaluatorI* getEvaluator(const QorKalKorvelFactory& f) const;
+  // Values of ground expressions, computed by the factory's evaluator.
+  virtual double evaluate(const QorKalKorvelFactory& f, QorNumExprI* e) const;
+  virtual QorIntRangeI* evaluate(const QorKalKorvelFactory& f, QorIntRangeExprI* e) const;
+  // The data set a set expression stands for, null when it is not constant.
+  virtual QorIntCollectionI* getIntCollectionIfConst(const QorKalKorvelFactory& f, QorExtractableI* e) const;
+  virtual QorNumCollectionI* getNumCollectionIfConst(const QorKalKorvelFactory& f, QorExtractableI* e) const;
+  // A recorded constant constraint, true when value is not 0.
+  virtual QorConstraintI* literalCt(const QorKalKorvelFactory& f, long value) const;
+  // String (in)equality of texts or string expressions, recorded.
+  virtual QorConstraintI* symbolEq(const QorKalKorvelFactory& f, const QorKalValue& a, const QorKalValue& b) const;
+  virtual QorConstraintI* symbolNe(const QorKalKorvelFactory& f, const QorKalValue& a, const QorKalValue& b) const;
+  virtual QorIntRangeExprI* getLiteralIntRange(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorIntCollectionExprI* getLiteralIntCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorNumCollectionExprI* getLiteralNumCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorExtractableI* getLiteralTupleSet(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  // Conditionals c ? a : b; the constraint form is recorded, the others not.
+  virtual QorConstraintI* conditionalCt(const QorKalKorvelFactory& f, QorConstraintI* c, QorConstraintI* a,
+                                        QorConstraintI* b) const;
+  virtual QorIntExprI* conditionalInt(const QorKalKorvelFactory& f, QorConstraintI* c, QorIntExprI* a,
+                                      QorIntExprI* b) const;
+  virtual QorNumExprI* conditionalNum(const QorKalKorvelFactory& f, QorConstraintI* c, QorNumExprI* a,
+                                      QorNumExprI* b) const;
+  virtual QorIntCollectionExprI* conditionalIntSet(const QorKalKorvelFactory& f, QorConstraintI* c,
+                                                   QorIntCollectionExprI* a, QorIntCollectionExprI* b) const;
+  virtual QorNumCollectionExprI* conditionalNumSet(const QorKalKorvelFactory& f, QorConstraintI* c,
+                                                   QorNumCollectionExprI* a, QorNumCollectionExprI* b) const;
 
 private:
   static inline const QorKalFactoryOps* _installed = nullptr;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "language/builtins/factory_ops.h"
+#include "language/builtins/value_families.h"
 #include "language/messages/exceptions.h"
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
@@ -15,10 +16,9 @@
 
 using Factory = QorKalKorvelFactory;
 
-QorKalBuiltinFunction::InterimInvoke QorKalBuiltinFunction::_interimInvoke = nullptr;
-
-QorKalValue QorKalBuiltinFunction::invoke(const Factory& factory, const QorKalValueList& values) const {
-  if (_interimInvoke) return _interimInvoke(*this, factory, values);
+// Registrations without a family of their own here (the constraint-engine
+// and scheduling built-ins, the set navigation) are not built yet.
+QorKalValue QorKalBuiltinFunction::invoke(const Factory&, const QorKalValueList&) const {
   throw QorKalInternal("NOT YET", getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
 }
 
@@ -363,6 +363,8 @@ const std::unordered_map<std::string_view, Maker>& makers() {
 
 QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKalType& result, const char* className,
                                          Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
+  if (QorKalBuiltinFunction* value = QorKalMakeValueBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return value;
   if (className) {
     auto found = makers().find(className);
     if (found != makers().end()) return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

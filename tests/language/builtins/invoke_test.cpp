@@ -11,8 +11,10 @@
 #include "language/builtins/builtin.h"
 #include "language/builtins/factory_ops.h"
 #include "language/builtins/families.h"
+#include "language/builtins/value_families.h"
 #include "language/messages/exceptions.h"
 #include "modelling/env/env.h"
+#include "modelling/env/exceptions.h"
 
 namespace {
 
@@ -106,6 +108,10 @@ public:
     note("staticLex(" + std::to_string(c.size()) + ")");
     return fake<QorExtractableI>(50);
   }
+  QorConstraintI* literalCt(const QorKalKorvelFactory&, long value) const override {
+    note("literalCt(" + std::to_string(value) + ")");
+    return fake<QorConstraintI>(80 + value);
+  }
 };
 
 // Never dereferenced: every operation goes to the recorder.
@@ -115,21 +121,15 @@ class BuiltinInvoke : public ::testing::Test {
 protected:
   void SetUp() override {
     savedOps = QorKalFactoryOps::GetInstalled();
-    savedInterim = QorKalBuiltinFunction::_interimInvoke;
     QorKalFactoryOps::Install(&ops);
-    QorKalBuiltinFunction::_interimInvoke = nullptr;
   }
-  void TearDown() override {
-    QorKalFactoryOps::Install(savedOps);
-    QorKalBuiltinFunction::_interimInvoke = savedInterim;
-  }
+  void TearDown() override { QorKalFactoryOps::Install(savedOps); }
   const QorKalFunction* find(const char* name, QorKalTypeList types) {
     return QorKalFunctionTable::GetInstance(testEnv())->find(QorKalFunctionId(name, QorKalSignature(testEnv(), types)));
   }
 
   RecordingOps ops;
   const QorKalFactoryOps* savedOps = nullptr;
-  QorKalBuiltinFunction::InterimInvoke savedInterim = nullptr;
 };
 
 TEST_F(BuiltinInvoke, OperatorsUnpackTheirValuesAndCallTheFactoryOperation) {
@@ -225,16 +225,103 @@ TEST_F(BuiltinInvoke, NegationFoldsConstantsAndBuildsOverExpressions) {
   EXPECT_TRUE(ops.log.empty()) << ops.log;
 }
 
-QorKalValue interim(const QorKalFunction& f, const QorKalKorvelFactory&, const QorKalValueList& values) {
-  return QorKalValue::Long((long)values.size() + 100);
+TEST_F(BuiltinInvoke, NumericFunctionsFoldConstantsByTheirRules) {
+  const T* F = &T::FLOAT;
+  const double inf = HUGE_VAL;
+  struct Case {
+    const char* name;
+    double x;
+    QorKalValue::Tag tag;
+    double expected;  // NAN: the result is NaN
+    bool negativeZero = false;
+  };
+  const Case cases[] = {
+      {"abs", -2.5, QorKalValue::DOUBLE, 2.5},
+      {"abs", -0.0, QorKalValue::DOUBLE, 0.0},
+      {"ceil", -0.5, QorKalValue::DOUBLE, -0.0, true},
+      {"floor", -0.5, QorKalValue::DOUBLE, -1.0},
+      {"round", 2.5, QorKalValue::DOUBLE, 3.0},
+      {"round", -2.5, QorKalValue::DOUBLE, -2.0},
+      {"round", 0.49999999999999994, QorKalValue::DOUBLE, 1.0},
+      {"distToInt", 2.5, QorKalValue::DOUBLE, 0.5},
+      {"distToInt", -2.5, QorKalValue::DOUBLE, 0.5},
+      {"distToInt", inf, QorKalValue::DOUBLE, NAN},
+      {"frac", 2.25, QorKalValue::DOUBLE, 0.25},
+      {"frac", -2.25, QorKalValue::DOUBLE, 0.25},
+      {"trunc", -3.7, QorKalValue::LONG, -3},
+      {"trunc", 1e300, QorKalValue::LONG, 9007199254740991.0},
+      {"sgn", -0.0, QorKalValue::LONG, 0},
+      {"sgn", NAN, QorKalValue::LONG, 0},
+      {"sgn", -4.0, QorKalValue::LONG, -1},
+      {"ftoi", 3.0, QorKalValue::LONG, 3},
+      {"ftoi", -0.0, QorKalValue::LONG, 0},
+      {"sqrt", -0.0, QorKalValue::DOUBLE, 0.0},
+      {"sqrt", -inf, QorKalValue::DOUBLE, inf},
+      {"sqrt", -1.0, QorKalValue::DOUBLE, NAN},
+      {"lg", 8.0, QorKalValue::DOUBLE, 3.0},
+      {"lg", 536870912.0, QorKalValue::DOUBLE, 29.000000000000004},
+      {"ln", 0.0, QorKalValue::DOUBLE, -inf},
+      {"log", 1000.0, QorKalValue::DOUBLE, 3.0},
+      {"exp", 0.0, QorKalValue::DOUBLE, 1.0},
+  };
+  for (const Case& c : cases) {
+    const QorKalFunction* f = find(c.name, {F});
+    ASSERT_NE(f, nullptr) << c.name;
+    QorKalValue v = f->invoke(noFactory(), {QorKalValue::Double(c.x)});
+    ASSERT_EQ(v.getTag(), c.tag) << c.name << "(" << c.x << ")";
+    if (c.tag == QorKalValue::LONG) {
+      EXPECT_EQ(v.getLong(), (long)c.expected) << c.name << "(" << c.x << ")";
+    } else if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(v.getDouble())) << c.name << "(" << c.x << ")";
+    } else {
+      EXPECT_EQ(v.getDouble(), c.expected) << c.name << "(" << c.x << ")";
+      if (c.expected == 0) EXPECT_EQ(std::signbit(v.getDouble()), c.negativeZero) << c.name << "(" << c.x << ")";
+    }
+  }
+  // An integer argument is converted before the constant path.
+  EXPECT_DOUBLE_EQ(find("sqrt", {&T::INT})->invoke(noFactory(), {QorKalValue::Long(16)}).getDouble(), 4.0);
+  // ftoi of a value that is not integral.
+  for (double bad : {3.5, 1e16, inf})
+    EXPECT_THROW(find("ftoi", {F})->invoke(noFactory(), {QorKalValue::Double(bad)}), QorBadConversion) << bad;
+  EXPECT_TRUE(ops.log.empty()) << ops.log;
 }
 
-TEST_F(BuiltinInvoke, OtherRegistrationsGoToTheInterimHook) {
-  const QorKalFunction* abs = find("abs", {&T::FLOAT});
-  ASSERT_NE(abs, nullptr);
-  EXPECT_THROW(abs->invoke(noFactory(), {QorKalValue::Double(-1.0)}), QorKalInternal);
-  QorKalBuiltinFunction::_interimInvoke = interim;
-  EXPECT_EQ(abs->invoke(noFactory(), {QorKalValue::Double(-1.0)}).getLong(), 101);
+TEST_F(BuiltinInvoke, ValueFamiliesAreTheRegisteredObjects) {
+  const T* I = &T::INT;
+  const T* F = &T::FLOAT;
+  const T* S = &T::STRING;
+  EXPECT_NE(dynamic_cast<const Abs*>(find("abs", {F})), nullptr);
+  EXPECT_NE(dynamic_cast<const FtoI*>(find("ftoi", {F})), nullptr);
+  EXPECT_NE(dynamic_cast<const PowNum*>(find("pow", {F, I})), nullptr);
+  EXPECT_NE(dynamic_cast<const InRangeInt*>(find("operatorIN", {I, &T::RANGE_INT})), nullptr);
+  EXPECT_NE(dynamic_cast<const NotInInt*>(find("operatorNOTIN", {I, &T::INT_SET})), nullptr);
+  EXPECT_NE(dynamic_cast<const CardRange*>(find("card", {&T::RANGE_INT})), nullptr);
+  EXPECT_NE(dynamic_cast<const LtSymbol*>(find("operator<", {S, S})), nullptr);
+  EXPECT_NE(dynamic_cast<const ConditionalNum*>(find("operator?:", {&T::BOOLEAN, F, F})), nullptr);
+  // Arithmetic families type calls over decision variables as decision expressions.
+  EXPECT_EQ(find("ftoi", {F})->invokedType({&T::DVAR_FLOAT}), &T::DEXPR_INT);
+  EXPECT_EQ(find("abs", {F})->invokedType({&T::DVAR_FLOAT}), &T::DEXPR_FLOAT);
+}
+
+TEST_F(BuiltinInvoke, TextsCompareNowAndRegistrationsWithoutFamilyAreInternalErrors) {
+  const T* S = &T::STRING;
+  struct Case {
+    const char* op;
+    const char* a;
+    const char* b;
+    long holds;
+  };
+  const Case cases[] = {{"operator<", "abc", "abd", 1},  {"operator>", "abc", "abd", 0}, {"operator<=", "b", "b", 1},
+                        {"operator>=", "a", "b", 0},     {"operator==", "x", "x", 1},    {"operator!=", "x", "x", 0}};
+  for (const Case& c : cases) {
+    ops.log.clear();
+    find(c.op, {S, S})->invoke(noFactory(), {QorKalValue::String(c.a), QorKalValue::String(c.b)});
+    EXPECT_EQ(ops.log, "literalCt(" + std::to_string(c.holds) + ")") << c.op << " " << c.a << " " << c.b;
+  }
+  // keySet is registered but never built; so are the engine-only built-ins.
+  EXPECT_THROW(find("keySet", {&T::TUPLE_SET})->invoke(noFactory(), {QorKalValue::Pointer(nullptr)}), QorKalInternal);
+  EXPECT_THROW(find("allDifferent", {&T::INT_ARRAY})->invoke(noFactory(), {QorKalValue::Pointer(nullptr)}),
+               QorKalInternal);
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+// Families of built-ins over values: the one-argument numeric functions and
+// the power, membership, cardinality and asSet, the string comparisons and
+// the conditionals. Constants fold to values; expressions whose value is
+// known only per instantiation become expression nodes.
+#pragma once
+
+#include "language/builtins/families.h"
+#include "language/builtins/function_exprs.h"
+
+class QorIntCollectionExprI;
+class QorNumCollectionExprI;
+class QorIntRangeExprI;
+class QorExtractableI;
+
+// abs, ceil, floor, exp, ln, lg, log, sqrt, trunc, frac, round, distToInt,
+// sgn and ftoi: the leaf names its function.
+class AbstractNumValueFunction : public AbstractUnaryNumFunction {
+public:
+  using AbstractUnaryNumFunction::AbstractUnaryNumFunction;
+  using AbstractUnaryNumFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* e) const override;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, double x) const override;
+  virtual QorKalNumFunctionKind getKind() const = 0;
+};
+
+#define KAL_NUM_VALUE_LEAF(Name, Kind)                                                       \
+  class Name final : public AbstractNumValueFunction {                                      \
+  public:                                                                                   \
+    using AbstractNumValueFunction::AbstractNumValueFunction;                               \
+    QorKalNumFunctionKind getKind() const override { return QorKalNumFunctionKind::Kind; } \
+  };
+KAL_NUM_VALUE_LEAF(Abs, Abs)
+KAL_NUM_VALUE_LEAF(Ceil, Ceil)
+KAL_NUM_VALUE_LEAF(Floor, Floor)
+KAL_NUM_VALUE_LEAF(Exp, Exp)
+KAL_NUM_VALUE_LEAF(Log, Log)
+KAL_NUM_VALUE_LEAF(Log2, Log2)
+KAL_NUM_VALUE_LEAF(Log10, Log10)
+KAL_NUM_VALUE_LEAF(Sqrt, Sqrt)
+KAL_NUM_VALUE_LEAF(Trunc, Trunc)
+KAL_NUM_VALUE_LEAF(Frac, Frac)
+KAL_NUM_VALUE_LEAF(Round, Round)
+KAL_NUM_VALUE_LEAF(DistToInt, DistToInt)
+KAL_NUM_VALUE_LEAF(Sgn, Sgn)
+KAL_NUM_VALUE_LEAF(FtoI, FtoI)
+#undef KAL_NUM_VALUE_LEAF
+
+// x ^ y and pow(x, y).
+class PowNum final : public AbstractBinaryNumFunction {
+public:
+  using AbstractBinaryNumFunction::AbstractBinaryNumFunction;
+  using AbstractBinaryNumFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* a, QorNumExprI* b) const override;
+};
+
+// e in S, e not in S over integers: S an integer set or range.
+class AbstractMemberIntFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* element,
+                             QorIntCollectionExprI* set) const = 0;
+};
+
+class InInt : public AbstractMemberIntFunction {
+public:
+  using AbstractMemberIntFunction::AbstractMemberIntFunction;
+  using AbstractMemberIntFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* element,
+                     QorIntCollectionExprI* set) const override;
+};
+class InRangeInt final : public InInt {
+public:
+  using InInt::InInt;
+};
+class NotInInt : public AbstractMemberIntFunction {
+public:
+  using AbstractMemberIntFunction::AbstractMemberIntFunction;
+  using AbstractMemberIntFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* element,
+                     QorIntCollectionExprI* set) const override;
+};
+class NotInRangeInt final : public NotInInt {
+public:
+  using NotInInt::NotInInt;
+};
+
+// e in S, e not in S over floats.
+class AbstractMemberNumFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* element,
+                             QorNumCollectionExprI* set) const = 0;
+};
+class InNum final : public AbstractMemberNumFunction {
+public:
+  using AbstractMemberNumFunction::AbstractMemberNumFunction;
+  using AbstractMemberNumFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* element,
+                     QorNumCollectionExprI* set) const override;
+};
+class NotInNum final : public AbstractMemberNumFunction {
+public:
+  using AbstractMemberNumFunction::AbstractMemberNumFunction;
+  using AbstractMemberNumFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorNumExprI* element,
+                     QorNumCollectionExprI* set) const override;
+};
+
+// card of an integer range, of a tuple set, of any other set; asSet of a range.
+class Card final : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+class CardRange final : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+class CardTuple final : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+class AsSet final : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+// Registered, never built: always the "NOT YET" internal error.
+class KeySet final : public AbstractUnaryFunction {
+public:
+  using AbstractUnaryFunction::AbstractUnaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+
+// The six comparisons of two strings: texts known now fold to a constant
+// constraint; (in)equality of string expressions is a comparison object.
+class AbstractBinarySymbolFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  // Answers whether the comparison holds for the order c of the two texts.
+  virtual bool holds(int c) const = 0;
+  virtual bool isEquality() const { return false; }
+  virtual bool isInequality() const { return false; }
+};
+#define KAL_SYMBOL_LEAF(Name, Test, Eq, Ne)                     \
+  class Name final : public AbstractBinarySymbolFunction {     \
+  public:                                                      \
+    using AbstractBinarySymbolFunction::AbstractBinarySymbolFunction; \
+    bool holds(int c) const override { return Test; }          \
+    bool isEquality() const override { return Eq; }            \
+    bool isInequality() const override { return Ne; }          \
+  };
+KAL_SYMBOL_LEAF(EqSymbol, c == 0, true, false)
+KAL_SYMBOL_LEAF(NeSymbol, c != 0, false, true)
+KAL_SYMBOL_LEAF(LtSymbol, c < 0, false, false)
+KAL_SYMBOL_LEAF(GtSymbol, c > 0, false, false)
+KAL_SYMBOL_LEAF(LeSymbol, c <= 0, false, false)
+KAL_SYMBOL_LEAF(GeSymbol, c >= 0, false, false)
+#undef KAL_SYMBOL_LEAF
+
+// c ? a : b, called only for conditions the loader cannot decide.
+class AbstractConditionalFunction : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual QorKalValue invoke(const QorKalKorvelFactory& factory, QorConstraintI* condition,
+                             const QorKalValue& a, const QorKalValue& b) const = 0;
+};
+#define KAL_CONDITIONAL_LEAF(Name)                                                              \
+  class Name final : public AbstractConditionalFunction {                                      \
+  public:                                                                                      \
+    using AbstractConditionalFunction::AbstractConditionalFunction;                            \
+    using AbstractConditionalFunction::invoke;                                                 \
+    QorKalValue invoke(const QorKalKorvelFactory& factory, QorConstraintI* condition, const QorKalValue& a, \
+                       const QorKalValue& b) const override;                                   \
+  };
+KAL_CONDITIONAL_LEAF(ConditionalCt)
+KAL_CONDITIONAL_LEAF(ConditionalInt)
+KAL_CONDITIONAL_LEAF(ConditionalNum)
+KAL_CONDITIONAL_LEAF(ConditionalIntSet)
+KAL_CONDITIONAL_LEAF(ConditionalNumSet)
+#undef KAL_CONDITIONAL_LEAF
+
+// The function object of a value-family registration, null for other class names.
+QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const QorKalType& result,
+                                              const char* className, QorKalBuiltinFunction::Rule rule,
+                                              bool arithmetic, const QorKalType* dexprType, long ruleArg);

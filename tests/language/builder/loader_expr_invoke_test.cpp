@@ -1,0 +1,98 @@
+// Every family of built-ins over values, evaluated through the loader: each
+// case is a small model whose element "v" must take the expected value, over
+// constants, over data and under an index of an aggregate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "loader_fixture.h"
+
+using loadertest::LoadedModel;
+
+namespace {
+
+struct Case {
+  const char* family;
+  const char* declaration;
+  double expected;
+};
+
+const char* const prelude =
+    "int n = 4;\n"
+    "range R = 1..n;\n"
+    "float c[R] = [-1.5, 2.25, -3, 0.5];\n"
+    "{int} S = {2, 4, 7};\n"
+    "{float} FS = {0.5, 2.25};\n"
+    "{string} Names = {\"ann\", \"bob\"};\n";
+
+double valueOf(LoadedModel& m) {
+  QorKalValue v = m.value("v");
+  return v.getTag() == QorKalValue::LONG ? (double)v.getLong() : v.getDouble();
+}
+
+class ValueBuiltins : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ValueBuiltins, EvaluateThroughTheLoader) {
+  const Case& c = GetParam();
+  LoadedModel m(std::string(prelude) + c.declaration + "\nsubject to { }\n");
+  ASSERT_TRUE(m.load()) << c.declaration << "\n" << m.handler().all();
+  double got = valueOf(m);
+  if (std::isnan(c.expected))
+    EXPECT_TRUE(std::isnan(got)) << c.declaration;
+  else
+    EXPECT_NEAR(c.expected, got, 1e-9) << c.family << ": " << c.declaration << "\n" << m.handler().all();
+  EXPECT_EQ(0, m.handler().count("error")) << m.handler().all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, ValueBuiltins,
+    ::testing::Values(
+        // Numeric functions: constants, data, and per index.
+        Case{"numeric", "float v = abs(-2.5);", 2.5}, Case{"numeric", "float v = abs(c[3]);", 3},
+        Case{"numeric", "float v = sum(i in R) abs(c[i]);", 7.25},
+        Case{"numeric", "float v = sum(i in R) floor(c[i]);", -3},
+        Case{"numeric", "float v = sum(i in R) ceil(c[i]);", 0},
+        Case{"numeric", "float v = sum(i in R) round(c[i]);", -1},  // -1, 2, -3, 1
+        Case{"numeric", "int v = sum(i in R) ftoi(round(c[i]));", -1},
+        Case{"numeric", "float v = sum(i in R) frac(c[i]);", 1.25},
+        Case{"numeric", "float v = sum(i in R) distToInt(c[i]);", 1.25},
+        Case{"numeric", "int v = sum(i in R) sgn(c[i]);", 0},
+        Case{"numeric", "float v = trunc(-3.7);", -3}, Case{"numeric", "float v = sum(i in R) trunc(c[i]);", -2},
+        Case{"numeric", "float v = sqrt(16);", 4}, Case{"numeric", "float v = sum(i in 1..3) sqrt(i * i);", 6},
+        Case{"numeric", "float v = lg(8);", 3}, Case{"numeric", "float v = log(1000);", 3},
+        Case{"numeric", "float v = ln(exp(2));", 2}, Case{"numeric", "float v = sum(i in 1..2) ln(exp(i));", 3},
+        Case{"numeric", "int v = ftoi(7.0);", 7}, Case{"numeric", "float v = -abs(c[2]);", -2.25},
+        Case{"power", "float v = 2 ^ 10;", 1024}, Case{"power", "float v = pow(n, 2);", 16},
+        Case{"power", "float v = sum(i in R) i ^ 2;", 30}, Case{"power", "float v = sum(i in 1..3) 2 ^ i;", 14},
+        // Membership.
+        Case{"membership", "int v = 4 in S ? 1 : 0;", 1}, Case{"membership", "int v = 3 not in S ? 1 : 0;", 1},
+        Case{"membership", "int v = sum(i in R : i in 2..3) i;", 5},
+        Case{"membership", "int v = sum(i in R : i not in 2..3) i;", 5},
+        Case{"membership", "int v = 0.5 in FS ? 1 : 0;", 1}, Case{"membership", "int v = 1.5 not in FS ? 1 : 0;", 1},
+        // Cardinality and asSet.
+        Case{"card", "int v = card(R);", 4}, Case{"card", "int v = card(S);", 3}, Case{"card", "int v = card(FS);", 2},
+        Case{"card", "int v = card(Names);", 2}, Case{"card", "int v = card(2..n);", 3},
+        Case{"card", "int v = card(asSet(1..n));", 4}, Case{"card", "int v = sum(i in asSet(2..n)) i;", 9},
+        // Strings.
+        Case{"strings", "int v = \"abc\" < \"abd\" ? 1 : 0;", 1}, Case{"strings", "int v = \"b\" >= \"c\" ? 1 : 0;", 0},
+        Case{"strings", "int v = \"x\" == \"x\" ? 1 : 0;", 1}, Case{"strings", "int v = \"x\" != \"x\" ? 1 : 0;", 0},
+        Case{"strings", "int v = sum(s in Names : s == \"bob\") 1;", 1},
+        Case{"strings", "int v = sum(s in Names : s != \"bob\") 2;", 2},
+        // Conditionals decided per index.
+        Case{"conditional", "int v = sum(i in R) (i > 2 ? i : 0);", 7},
+        Case{"conditional", "float v = sum(i in R) (c[i] > 0 ? c[i] : -c[i]);", 7.25}));
+
+// Bad arguments are the language's own errors, not crashes.
+TEST(ValueBuiltinErrors, FtoIOfAFractionIsAReportedError) {
+  LoadedModel m(std::string(prelude) + "int v = sum(i in R) ftoi(c[i]);\nsubject to { }\n");
+  ASSERT_TRUE(m.load()) << m.handler().all();
+  std::string error = m.errorOf("v");
+  EXPECT_FALSE(error.empty());
+  std::string reports = m.handler().all();
+  EXPECT_NE(std::string::npos, reports.find("Bad Conversion between an integer object and a numeric object"))
+      << reports;
+  EXPECT_NE(std::string::npos, reports.find("Invalid initialization expression for element \"v\"")) << reports;
+}
+
+}  // namespace
