@@ -27,6 +27,8 @@ class QorConstraintMap;
 class QorKalPrinterI;
 class QorKalExtractableSerializerI;
 class QorEnv;
+class QorTuple;
+class QorTupleSchemaI;
 
 // A stream buffer that counts what passes through it, so that positions can
 // be read on streams that cannot tell them (a terminal, a pipe).
@@ -124,6 +126,12 @@ public:
     printArray(map.getImpl());
   }
   // The label of position i of an index set ("1:", "\"a\":"), glued to what follows.
+  // Tuples: in full, as a key (no colon), as an index label (key and colon).
+  void printTuple(const QorTuple& tuple);
+  void printTupleKey(const QorTuple& tuple);
+  void printIndexTuple(const QorTuple& tuple);
+  void printTupleItems(const QorTuple& tuple, long keyForm, long colon);
+  void printTupleItem(const QorTuple& tuple, long column, const QorTupleSchemaI* schema);
   void printIndex(const QorDiscreteDataCollectionI* indexSet, long i);
   // The value at position i of an index set, without label punctuation.
   void printIndexValue(const QorDiscreteDataCollectionI* indexSet, long i);

@@ -7,6 +7,9 @@
 #include "language/elements/element_view.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
+#include "language/run/settings.h"
+#include "language/tuples/tupleset.h"
+#include "language/tuples/tuple_expr.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/collections/range.h"
@@ -46,6 +49,12 @@ void QorKalDataSerializerI::printCollection(const QorDiscreteDataCollectionI* c)
       for (QorInt i = 0; i < n; ++i) addIntItem(c->getIntValue(i));
     } else if (c->isNumCollection()) {
       for (QorInt i = 0; i < n; ++i) addNumItem(c->getNumValue(i));
+    } else if (c->isTupleCollection()) {
+      auto* tuples = const_cast<QorTupleCollectionI*>(static_cast<const QorTupleCollectionI*>(c));
+      for (QorInt i = 0; i < n; ++i) {
+        QorEvalTupleI row(getEnv(), tuples, i);
+        printTuple(QorTuple(&row));
+      }
     } else {
       for (QorInt i = 0; i < n; ++i) addStringItem(c->getStringValue(i));
     }
@@ -61,8 +70,9 @@ void QorKalDataSerializerI::printIndex(const QorDiscreteDataCollectionI* indexSe
   } else if (indexSet->isNumCollection()) {
     setItemNumIndex(indexSet->getNumValue(i));
   } else if (indexSet->isTupleCollection()) {
-    // Tuple labels come with the tuple sets.
-    throw QorKalInternal("serialize tuple index", __FILE__, __LINE__);
+    auto* tuples = const_cast<QorTupleCollectionI*>(static_cast<const QorTupleCollectionI*>(indexSet));
+    QorEvalTupleI row(getEnv(), tuples, i);
+    printIndexTuple(QorTuple(&row));
   } else {
     setItemStringIndex(indexSet->getStringValue(i));
   }
@@ -74,10 +84,93 @@ void QorKalDataSerializerI::printIndexValue(const QorDiscreteDataCollectionI* in
   } else if (indexSet->isNumCollection()) {
     printNum(indexSet->getNumValue(i));
   } else if (indexSet->isTupleCollection()) {
-    throw QorKalInternal("serialize tuple index", __FILE__, __LINE__);
+    auto* tuples = const_cast<QorTupleCollectionI*>(static_cast<const QorTupleCollectionI*>(indexSet));
+    QorEvalTupleI row(getEnv(), tuples, i);
+    printTupleItems(QorTuple(&row), 0, 0);
   } else {
     printString(indexSet->getStringValue(i));
   }
+}
+
+// ---- tuples ------------------------------------------------------------------------------
+
+void QorKalDataSerializerI::printTuple(const QorTuple& tuple) { printTupleItems(tuple, 0, 0); }
+void QorKalDataSerializerI::printTupleKey(const QorTuple& tuple) { printTupleItems(tuple, 1, 0); }
+void QorKalDataSerializerI::printIndexTuple(const QorTuple& tuple) { printTupleItems(tuple, 1, 1); }
+
+void QorKalDataSerializerI::printTupleItems(const QorTuple& tuple, long keyForm, long colon) {
+  QorTupleI* t = tuple.getImpl();
+  if (!t) throw QorWrongUsage("ASSERT FAILED: Using empty QorTuple handle");
+  const QorTupleSchemaI* schema = t->getSchema();
+  long n = schema->getSize();
+  bool keyed = keyForm && schema->getKeyPropertyFlag();
+  bool names = _settings && _settings->isDisplayWithComponentName();
+  if (keyForm) {
+    startItemTupleIndex();
+  } else if (names) {
+    startNamedTuple();
+  } else {
+    startTuple();
+  }
+  for (long c = 0; c < n; ++c) {
+    if (keyed && !schema->hasKeyProperty(c)) continue;
+    if (names) {
+      const QorDataCollectionI* column = t->getCollection() ? t->getCollection()->getColumn(c) : nullptr;
+      auto* named = dynamic_cast<const QorDiscreteDataCollectionI*>(column);
+      const char* name = named && named->getName() ? named->getName() : schema->getColumn(c)->getNameText();
+      setItemName(name ? name : "");
+    }
+    printTupleItem(tuple, c, schema);
+  }
+  if (keyForm) {
+    endItemTupleIndex(colon);
+  } else if (names) {
+    endNamedTuple();
+  } else {
+    endTuple();
+  }
+}
+
+void QorKalDataSerializerI::printTupleItem(const QorTuple& tuple, long c, const QorTupleSchemaI* schema) {
+  QorTupleI* t = tuple.getImpl();
+  const QorColumnDefinitionI* column = schema->getColumn(c);
+  if (column->isTuple()) {
+    QorTupleI* sub = t->makeTupleValue(c);
+    bool referenced = false;
+    if (QorTupleCollectionI* owner = t->getCollection(); owner && owner->hasReference()) {
+      QorIntFixedArrayI* refs = owner->getReferenceColumns();
+      for (long i = 0, m = refs ? refs->getSize() : 0; i < m; ++i) referenced = referenced || refs->get(i) == c;
+    }
+    try {
+      printTupleItems(QorTuple(sub), referenced ? 1 : 0, 0);
+    } catch (...) {
+      delete sub;
+      throw;
+    }
+    delete sub;
+    return;
+  }
+  switch (column->getType()) {
+    case QorColNum: addNumItem(t->getNumValue(c)); return;
+    case QorColInt: addIntItem(t->getIntValue(c)); return;
+    case QorColSymbol: {
+      QorSymbolI* s = t->getSymbolValue(c);
+      addStringItem(s ? s->getName() : "");
+      return;
+    }
+    case QorColIntCollection:
+    case QorColNumCollection:
+    case QorColAnyCollection: {
+      item();
+      setNoSeparator();
+      auto* set = static_cast<const QorDiscreteDataCollectionI*>(t->getCollectionValue(c));
+      if (set && set->isMapAsCollection()) throw QorKalInternal("serialize array in tuple", __FILE__, __LINE__);
+      printCollection(set);
+      return;
+    }
+    default: break;
+  }
+  throw QorKalInternal("serialize tuple column", __FILE__, __LINE__);
 }
 
 // ---- arrays ----------------------------------------------------------------------------------
@@ -144,8 +237,8 @@ void QorKalDataSerializerI::printObject(const QorKalObject& v) {
     printString(symbolText(v));
   } else if (t & QorObjectBase::Tuple) {
     only(QorObjectBase::Tuple, "ASSERT FAILED: Map Item is not a tuple.");
-    // Tuples are written once tuple sets exist.
-    *_out << "?";
+    setNoSeparator();
+    printTuple(QorTuple(static_cast<QorTupleI*>(v.getPointer())));
   } else if ((t & QorObjectBase::Object) || t == QorObjectBase::Constraint) {
     // A modelling object: the language printer's rendering.
     if (v.getPointer()) {
@@ -269,9 +362,13 @@ void QorKalDataSerializerI::printElementValue(const QorKalElementI& element) {
     case K::StringSetMap:
       printArray(static_cast<const QorMapI*>(value.getPointer()));
       return;
+    case K::Tuple:
+      printTuple(QorTuple(static_cast<QorTupleI*>(value.getPointer())));
+      return;
     case K::NumSet:
     case K::IntSet:
     case K::StringSet:
+    case K::TupleSet:
       printCollection(static_cast<const QorDiscreteDataCollectionI*>(value.getPointer()));
       return;
     case K::NumRange: {
