@@ -4,6 +4,13 @@
 #include "language/evaluator/generators.h"
 #include "language/evaluator/tuple_generator.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/leaf_nodes.h"
+#include "language/tuples/query.h"
+#include "language/tuples/tuple_cells.h"
+#include "modelling/env/symbol.h"
+
+#include <cmath>
+#include <vector>
 #include "language/tuples/comprehension.h"
 #include "modelling/collections/iterator.h"
 #include "modelling/env/env.h"
@@ -136,11 +143,49 @@ void QorEvalNormalizer::desugarPattern(QorEvalTupleGeneratorI* g, QorEvalTuplePa
   }
 }
 
+// Constant items of a pattern generator over a set become equality
+// conditions of its request (the items still check each tuple).
+void QorEvalNormalizer::addConstantConditions(QorEvalTupleGeneratorI* g, QorEvalTuplePatternI* p,
+                                              std::vector<long>& path) {
+  for (long i = 0; i < p->getCount(); ++i) {
+    QorEvalExprI* item = p->getItem(i);
+    path.push_back(i);
+    if (item->isType(QorEvalTuplePatternI::GetTypeInfo())) {
+      addConstantConditions(g, static_cast<QorEvalTuplePatternI*>(item), path);
+    } else if (item->isConst()) {
+      long n = static_cast<long>(path.size());
+      const long* at = path.data();
+      try {
+        if (item->isType(QorEvalIntConstI::GetTypeInfo())) {
+          long v = static_cast<QorEvalIntConstI*>(item)->getMin();
+          QorTupleRequestI* r = g->makeSlicingRequest();
+          if (!r->contains(n, at, v)) r->add(n, at, v);
+        } else if (item->isType(QorEvalFloatConstI::GetTypeInfo())) {
+          double v = static_cast<QorEvalFloatConstI*>(item)->getLB();
+          QorTupleRequestI* r = g->makeSlicingRequest();
+          if (!r->contains(n, at, v)) r->add(n, at, v);
+        } else if (item->isType(QorEvalSymbolConstI::GetTypeInfo())) {
+          void* v = static_cast<QorEvalSymbolConstI*>(item)->value;
+          QorTupleRequestI* r = g->makeSlicingRequest();
+          if (!r->contains(n, at, v)) r->add(n, at, QorSymbol(static_cast<QorSymbolI*>(v)));
+        }
+      } catch (const QorException&) {
+        // A condition the request refuses: the item's check still filters.
+      }
+    }
+    path.pop_back();
+  }
+}
+
 void QorEvalNormalizer::pushPattern(QorEvalTupleGeneratorI* g) {
   auto* p = static_cast<QorEvalTuplePatternI*>(g->index);
   long key = reinterpret_cast<long>(p->indexKey);
   if (patternStack.getLevel(key) < 0) patternStack.push(key, g, indexStack.getTop(), 0, 0, nullptr);
   desugarPattern(g, p, 0, patternStack.getListForSons());
+  if (g->getTupleSet()) {
+    std::vector<long> path;
+    addConstantConditions(g, p, path);
+  }
 }
 
 // Re-entering a pattern generator's scope: its items are bound again.
@@ -204,22 +249,85 @@ bool QorEvalNormalizer::slicingTarget() const {
   return g && g->isTupleGenerator() && !g->isDummy();
 }
 
-bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalIntExprI* e, long, long) {
-  e->normalize(*this);
-  (void)ct;
-  return false;
+// The tuple generator whose request can take a condition on e: e is a
+// field of that generator's own tuple index, at the filter level of the
+// whole filter ct. The column path is answered in path (given back by the caller).
+QorEvalTupleGeneratorI* QorEvalNormalizer::slicedGenerator(const QorEvalConstraintI* ct, QorEvalExprI* e,
+                                                           QorEvalPathArray*& path) {
+  path = nullptr;
+  if (!currentFilter || currentFilter->node != ct) return nullptr;
+  if (!slicingTarget()) return nullptr;
+  auto* g = static_cast<QorEvalTupleGeneratorI*>(indexStack.getEntry(filterLevel).generator);
+  if (!g->getTupleSet() || g->index->isPattern()) return nullptr;
+  const QorEvalTupleCellLink* link = nullptr;
+  if (e->isType(QorEvalIntTupleCellExprI::GetTypeInfo()))
+    link = &static_cast<QorEvalIntTupleCellExprI*>(e)->link;
+  else if (e->isType(QorEvalNumTupleCellExprI::GetTypeInfo()))
+    link = &static_cast<QorEvalNumTupleCellExprI*>(e)->link;
+  else if (e->isType(QorEvalSymbolTupleCellExprI::GetTypeInfo()))
+    link = &static_cast<QorEvalSymbolTupleCellExprI*>(e)->link;
+  if (!link || link->column < 0) return nullptr;
+  QorEvalTupleExprI* root = link->tupleExpr->getTupleIndex();
+  if (!root || root != g->index) return nullptr;
+  path = link->buildPathArray(0);
+  return g;
 }
 
-bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalNumExprI* e, double, long) {
+namespace {
+// Adds one condition; a condition the request refuses leaves the filter.
+template <class Add>
+bool addCondition(QorEvalNormalizer& n, QorEvalPathArray* path, Add add) {
+  bool done = false;
+  try {
+    add();
+    done = true;
+  } catch (const QorException&) {
+    done = false;
+  }
+  n.givePathArray(path);
+  if (done) n.currentFilter = nullptr;
+  return done;
+}
+}  // namespace
+
+bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalIntExprI* e, long value, long kind) {
   e->normalize(*this);
-  (void)ct;
-  return false;
+  QorEvalPathArray* path;
+  QorEvalTupleGeneratorI* g = slicedGenerator(ct, e, path);
+  if (!g) return false;
+  return addCondition(*this, path, [&] {
+    g->makeSlicingRequest()->add(path->size, path->data, value, static_cast<QorTuplePath::QorTupleRequestType>(kind));
+  });
 }
 
-bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalAnyExprI* e, void*) {
+bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalNumExprI* e, double value, long kind) {
   e->normalize(*this);
-  (void)ct;
-  return false;
+  QorEvalPathArray* path;
+  QorEvalTupleGeneratorI* g = slicedGenerator(ct, e, path);
+  if (!g) return false;
+  bool integer = e->isInteger();
+  return addCondition(*this, path, [&] {
+    auto type = static_cast<QorTuplePath::QorTupleRequestType>(kind);
+    if (integer) {
+      // An integer column compared with a float bound: the bound rounded inwards.
+      long v = type == QorTuplePath::LessOrEqual ? static_cast<long>(std::floor(value))
+                                                  : static_cast<long>(std::ceil(value));
+      if (type == QorTuplePath::Equal && static_cast<double>(v) != value) throw QorWrongUsage("no integer value");
+      g->makeSlicingRequest()->add(path->size, path->data, v, type);
+    } else {
+      g->makeSlicingRequest()->add(path->size, path->data, value, type);
+    }
+  });
+}
+
+bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalAnyExprI* e, void* value) {
+  e->normalize(*this);
+  QorEvalPathArray* path;
+  QorEvalTupleGeneratorI* g = slicedGenerator(ct, e, path);
+  if (!g) return false;
+  return addCondition(*this, path, [&] {
+    g->makeSlicingRequest()->add(path->size, path->data, QorSymbol(static_cast<QorSymbolI*>(value)));
+  });
 }
 
 namespace {
@@ -252,6 +360,15 @@ bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalNumExp
 }
 
 bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalAnyExprI* a, QorEvalAnyExprI* b) {
+  // A string field compared with a constant string is a request condition.
+  if (b->isConst() && b->isSymbolic() && a->isSymbolic()) {
+    b->normalize(*this);
+    return acceptSlicer(ct, a, b->value);
+  }
+  if (a->isConst() && a->isSymbolic() && b->isSymbolic()) {
+    a->normalize(*this);
+    return acceptSlicer(ct, b, a->value);
+  }
   return acceptEquality(*this, ct, a, b);
 }
 

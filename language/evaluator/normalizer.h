@@ -5,6 +5,8 @@
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/index_stack.h"
 
+#include <vector>
+
 class QorEvalGeneratorI;
 class QorEvalDummyGeneratorI;
 class QorEvalComprehensionI;
@@ -48,6 +50,9 @@ class QorEvalNormalizer {
   void pushPatternState(QorEvalTupleGeneratorI* generator);
   void desugarPattern(QorEvalTupleGeneratorI* generator, QorEvalTuplePatternI* pattern, long depth,
                       QorEvalAnyCell* parent);
+  void addConstantConditions(QorEvalTupleGeneratorI* generator, QorEvalTuplePatternI* pattern,
+                             std::vector<long>& path);
+  QorEvalTupleGeneratorI* slicedGenerator(const QorEvalConstraintI* ct, QorEvalExprI* e, QorEvalPathArray*& path);
 
   // Slicing filters: a whole filter comparing a tuple column with a value
   // becomes a request condition of the tuple generator at its level. Each

@@ -139,6 +139,8 @@ void QorEvalAnyBinaryCtI::metaPost(QorEvalExprI* observer) {
   y->addObserver(observer);
 }
 
+void QorEvalAnyEqI::normalize(QorEvalNormalizer& normalizer) { normalizer.acceptSlicer(this, x, y); }
+
 void QorEvalAnyEqI::computeRange() {
   min = 0;
   max = 1;

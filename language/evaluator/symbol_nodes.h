@@ -76,6 +76,8 @@ class QorEvalAnyEqI : public QorEvalAnyBinaryCtI {
   QOR_RTTI_DECL(QorEvalAnyEqI, QorEvalAnyBinaryCtI)
  public:
   using QorEvalAnyBinaryCtI::QorEvalAnyBinaryCtI;
+  // A whole filter comparing a tuple field with a constant becomes a request condition.
+  void normalize(QorEvalNormalizer& normalizer) override;
   void computeRange() override;
   QorEvalConstraintI* makeOpposite() override;
   void propagate() override;

@@ -17,6 +17,7 @@
 #include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
+#include "language/tuples/query.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tuple_index.h"
@@ -350,6 +351,51 @@ TEST_F(TupleEvalTest, TupleComparisonsCompareRows) {
   QorNumExprArg cost = QorAggregatedSum(over(r.getImpl(), routes, isThird.getImpl()), r.getNum("cost"));
   EXPECT_DOUBLE_EQ(value(cost), 1.5);
   third.end();
+}
+
+}  // namespace
+
+namespace {
+
+// Whole filters comparing a field of the generator's own tuple with a
+// constant, and the constant items of a pattern, become conditions of the
+// generator's request: the filter is gone and the sums are unchanged.
+TEST_F(TupleEvalTest, ConstantConditionsGoToTheGeneratorsRequest) {
+  struct Case {
+    const char* text;
+    std::function<QorConstraintI*(QorTupleIndex&)> filter;
+    double sum;  // of the costs kept
+    bool sliced;
+  };
+  std::vector<Case> cases = {
+      {"r.orig == \"South\"",
+       [&](QorTupleIndex& r) { return new (e()) QorAnyEqCstI(e(), r.getSymbol("orig").getImpl(), sym("South")); },
+       4.5, true},
+      {"r.cost >= 3", [&](QorTupleIndex& r) { return (r.getNum("cost") >= 3.0).getImpl(); }, 13.0, true},
+      {"r.capacity <= 30", [&](QorTupleIndex& r) { return (r.getNum("capacity") <= 30.0).getImpl(); }, 7.5, true},
+      // Two fields of the same tuple: no condition, the filter stays.
+      {"r.cost <= r.capacity",
+       [&](QorTupleIndex& r) { return (r.getNum("cost") <= r.getNum("capacity")).getImpl(); }, 16.5, false},
+  };
+  for (const Case& c : cases) {
+    QorTupleIndex r(env, "r");
+    QorComprehensionI* comp = over(r.getImpl(), routes, c.filter(r));
+    QorNumExprArg sum = QorAggregatedSum(comp, r.getNum("cost"));
+    EXPECT_DOUBLE_EQ(value(sum), c.sum) << c.text;
+    auto* g = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(comp->getGenerator(0)));
+    ASSERT_NE(g, nullptr) << c.text;
+    EXPECT_EQ(g->getSlicingRequest() != nullptr, c.sliced) << c.text;
+    EXPECT_EQ(g->hasFilters(), !c.sliced) << c.text;
+  }
+  // <"North", d, c, k>: the constant is a condition on column 0.
+  QorSymbolIndex d(env, "d");
+  QorNumIndex cost(env, "c"), k(env, "k");
+  QorTuplePatternI* north = pattern({QorKalObject("North"), item(d.getImpl()), item(cost.getImpl()), item(k.getImpl())});
+  QorComprehensionI* comp = over(north, routes);
+  EXPECT_DOUBLE_EQ(value(QorAggregatedSum(comp, QorNumExprArg(cost))), 12.0);
+  auto* g = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(comp->getGenerator(0)));
+  ASSERT_NE(g->getSlicingRequest(), nullptr);
+  EXPECT_EQ(g->getSlicingRequest()->getSize(), 1);
 }
 
 }  // namespace
