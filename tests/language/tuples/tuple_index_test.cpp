@@ -374,4 +374,31 @@ TEST_F(TupleIndexTest, TupleValuedCellsTakeTheColumnSchema) {
   delete outer;
 }
 
+TEST_F(TupleIndexTest, LanguageValuesOfTupleKinds) {
+  QorTuple t(new (e()) QorTupleI(e(), routes, 1));
+  QorKalObject v(t);
+  EXPECT_EQ(QorObjectBase::Tuple, v.getType());
+  EXPECT_EQ(t.getImpl(), v.getPointer());
+  EXPECT_EQ(1, routes->getMapItemIndex(v));
+  QorSymbolIndexI* o = symbolIndex("o");
+  EXPECT_EQ(QorObjectBase::Type(19), QorKalObject(QorSymbolExprArg(o)).getType());
+  EXPECT_EQ(QorObjectBase::Type(19), QorKalObject::GetType(QorExtractable(o)));
+  auto* constant = new (e()) QorTupleSetConstI(e(), routes, 0);
+  EXPECT_EQ(QorObjectBase::Object, QorKalObject(QorTupleSetExprArg(constant)).getType());
+  // A constant pattern is an object for display and clones, and a constant for arrays.
+  QorTuplePatternI* p = pattern({sym("North"), sym("B")});
+  QorKalObject pv{QorTupleExprArg(p)};
+  EXPECT_TRUE(pv.isObject());
+  std::ostringstream out;
+  pv.display(out);
+  EXPECT_EQ("<North, B>", out.str());
+  QorEnv other;
+  QorKalObject cloned = pv.getClone(other.getImpl());
+  EXPECT_EQ(QorObjectBase::TuplePattern, cloned.getType());
+  EXPECT_EQ(other.getImpl(), static_cast<QorExtractableI*>(cloned.getPointer())->getEnv());
+  other.end();
+  EXPECT_EQ(1, routes->getMapItemIndex(pv));
+  t.end();
+}
+
 }  // namespace
