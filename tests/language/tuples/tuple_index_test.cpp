@@ -11,6 +11,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/slot_in_tuple.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/constraints/comparison.h"
@@ -399,6 +400,38 @@ TEST_F(TupleIndexTest, LanguageValuesOfTupleKinds) {
   other.end();
   EXPECT_EQ(1, routes->getMapItemIndex(pv));
   t.end();
+}
+
+TEST_F(TupleIndexTest, SlotsOfArraysHeldInTupleFields) {
+  QorTupleIndex t(env, "t");
+  QorIntCollectionExprArg weights = QorTupleExprArg(t.getImpl()).getIntCollection("weights");
+  auto* column = weights.getImpl();
+  long columnUses = column->getExprUsed();
+  // A constant slot takes no use and is not visited.
+  auto* constant = new (e()) QorEvaluableIntMapSlotInTuple(e(), column, QorKalObject(3L));
+  Recorder rec;
+  constant->visitSubExtractables(&rec);
+  EXPECT_EQ(3u, rec.log.size());
+  EXPECT_EQ(columnUses, column->getExprUsed());
+  EXPECT_EQ("QorEvaluableIntMapSlotInTuple::eval", thrownText([&] { constant->eval(QorAlgorithm()); }));
+  // An index slot holds one use of the index for its life.
+  auto* i = new (e()) QorIntIndexI(e(), "i");
+  i->incrExprUsed();
+  auto* indexed = new (e()) QorEvaluableNumMapSlotInTuple(e(), column, QorKalObject(QorObjectBase::Type(7), i));
+  EXPECT_EQ(2, i->getExprUsed());
+  Recorder rec2;
+  indexed->visitSubExtractables(&rec2);
+  ASSERT_EQ(4u, rec2.log.size());
+  EXPECT_EQ("i", rec2.log[2]);
+  QorEnv other;
+  auto* far = static_cast<QorEvaluableIntMapSlotInTuple*>(constant->makeClone(other.getImpl()));
+  EXPECT_EQ(QorObjectBase::Int, far->getSlot().getType());
+  other.end();
+  indexed->incrExprUsed();
+  indexed->end();
+  EXPECT_EQ(1, i->getExprUsed());
+  EXPECT_EQ("unsupported map index",
+            thrownText([&] { new (e()) QorEvaluableIntCollectionSlotInTuple(e(), column, QorKalObject(QorObjectBase::Map, nullptr)); }));
 }
 
 }  // namespace
