@@ -160,3 +160,11 @@ void QorKalDataParser::GetKeywords(std::vector<std::string>& keywords) {
   words.erase(std::unique(words.begin(), words.end()), words.end());
   keywords = std::move(words);
 }
+
+void QorKalDataParser::GetKeywords(QorStringArray keywords) {
+  if (!keywords.getImpl()) return;
+  std::vector<std::string> words;
+  GetKeywords(words);
+  keywords.clear();
+  for (const std::string& word : words) keywords.addCopy(word.c_str());
+}

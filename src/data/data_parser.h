@@ -2,6 +2,8 @@
 // handler protocol, reporting syntax errors and going on where it can.
 #pragma once
 
+#include "src/data/string_array.h"
+
 #include <istream>
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ public:
   static char const* const* GetTokenNames();
   // The keywords of the data language, sorted.
   static void GetKeywords(std::vector<std::string>& keywords);
+  // The same into an array handle, cleared first; an empty handle is left alone.
+  static void GetKeywords(QorStringArray keywords);
 
 private:
   QorKalErrorHandlerI& _errorHandler;

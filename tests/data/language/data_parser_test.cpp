@@ -262,6 +262,21 @@ TEST(DataParser, KeywordTable) {
   EXPECT_EQ("$undefined", names[2]);
 }
 
+TEST(DataParser, KeywordsIntoATextArray) {
+  QorEnv env;
+  QorStringArray keywords(env.getImpl(), 0);
+  keywords.addCopy("stale");
+  QorKalDataParser::GetKeywords(keywords);
+  std::vector<std::string> got;
+  for (long i = 0; i < keywords.getSize(); ++i) got.push_back(keywords[i]);
+  std::vector<std::string> want{"SheetConnection", "SheetRead", "SheetWrite", "from", "infinity",
+                                "invoke", "maxint", "prepare", "to"};
+  EXPECT_EQ(want, got);
+  QorKalDataParser::GetKeywords(QorStringArray());  // an empty handle is left alone
+  keywords.end();
+  env.end();
+}
+
 // Garbled data never crashes or hangs: every outcome is calls, messages, or a
 // stopped parse.
 TEST(DataParser, FuzzedTextNeverCrashes) {
