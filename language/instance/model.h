@@ -174,6 +174,11 @@ public:
   double evaluateConstraintMid(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c);
   double evaluateConstraintRight(const QorMapIndexArray& indices, const QorMapIndexArray& values, QorConstraintI* c);
 
+  // Loads the instance, then copies its external data elements into the given object.
+  void addToDataElements(QorKalDataElementsI& elements);
+  // A new data-elements object of the instance's environment, filled as above.
+  QorKalDataElementsI* makeDataElements();
+
   // Solution getters.
   QorKalSolutionGetterI* getCurrentSolutionGetter();
   QorKalSolutionGetterI* getDefaultSolutionGetter();
