@@ -80,6 +80,7 @@ QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePattern
     }
     QorTupleCellArray out(_sharedTupleCells);
     if (t & QorObjectBase::TuplePattern) {
+      if (column < 0 || column >= getColumnNumber()) throw QorWrongUsage("Missing components in the tuple");
       QorTupleCollectionI* sub = getTupleColumn(column);
       if (!sub) throw QorWrongUsage("Unknown column type");
       QorTupleCellArray nested = sub->getOrMakeSharedTupleCells(static_cast<QorTuplePatternI*>(item.getPointer()));

@@ -155,6 +155,14 @@ TEST_F(TupleIndexedArrays, ErrorsOfTupleLookups) {
   EXPECT_EQ(10.0, byPattern({sym("North"), sym("A"), QorKalObject(9.0)}));
   EXPECT_TRUE(outOfBound([&] { byPattern({sym("North")}); }));
   EXPECT_TRUE(outOfBound([&] { byPattern({sym("a"), sym("b"), QorKalObject(1.0), QorKalObject(2.0)}); }));
+  {
+    // A nested pattern past the last column, or in a column that holds no tuples.
+    QorTuplePattern inner(env, idx({sym("x")}));
+    QorKalObject nested(QorTupleExprArg(inner.getImpl()));
+    EXPECT_TRUE(outOfBound([&] { byPattern({sym("North"), sym("A"), QorKalObject(2.0), nested}); }));
+    EXPECT_TRUE(outOfBound([&] { byPattern({sym("North"), nested}); }));
+    inner.getImpl()->end();
+  }
   // A tuple of another set with no equal here.
   QorTupleSetI* other = new (e()) QorTupleSetI(e(), schema);
   QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 3);
