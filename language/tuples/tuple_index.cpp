@@ -306,7 +306,8 @@ void QorTuplePatternI::getItemNames(std::vector<const char*>& names) const {
     }
     if (!(v.getType() & QorObjectBase::Object))
       throw QorWrongUsage("Can not get names from pattern with constant items");
-    const char* name = static_cast<const QorExtractableI*>(v.getPointer())->getName();
+    auto* x = static_cast<const QorExtractableI*>(v.getPointer());
+    const char* name = x ? x->getName() : nullptr;
     if (!name) throw QorWrongUsage("Pattern has no name");
     names.push_back(name);
   }
@@ -323,6 +324,7 @@ void QorTuplePatternI::flattenPattern(QorAdvModelEvaluatorI* evaluator, QorMapIn
     }
     if (t & QorObjectBase::Object) {
       auto* x = static_cast<QorExtractableI*>(v.getPointer());
+      if (!x) throw QorWrongUsage("Using empty handle.");
       if (t & QorObjectBase::Int)
         values.add(QorKalObject(base->evaluate(static_cast<QorIntExprI*>(x))));
       else if (t & QorObjectBase::Num)
