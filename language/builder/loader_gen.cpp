@@ -295,8 +295,7 @@ void QorKalLoader::visitLabeled(const QorKalLabeledExpression& l) {
       getValue(*labelNode);
       name = _labelName;
       QorMapIndexArray indexes = label.take();
-      // TEMPORARY: see visitForallAssign.
-      indexes.end();
+      RecordLabelIndexes(*this, name, indexes);
     }
     _labelPending = true;
     QorKalValue value;

@@ -148,3 +148,25 @@ TEST(LabelNames, ResolvingASingleLabelAgainWithTheSameConstraintIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label whose indexes come in another order than the forall's generators.
+TEST(LabelNames, IndexedLabelsFollowTheirOwnIndexOrder) {
+  Instance t(
+      "range R = 1..2;\n"
+      "{string} S = {\"a\", \"b\"};\n"
+      "dvar float+ x[S][R];\n"
+      "constraint cs[S][R];\n"
+      "minimize sum(s in S, i in R) x[s][i];\n"
+      "subject to {\n"
+      "  forall(i in R, s in S) cs[s][i]: x[s][i] >= i;\n"
+      "}\n");
+  t.settings->setWithNames(1);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  EXPECT_EQ(NamesOf(t, "cs"),
+            (std::vector<std::string>{"cs(\"a\")(1)", "cs(\"a\")(2)", "cs(\"b\")(1)", "cs(\"b\")(2)"}));
+}
+
+}  // namespace
