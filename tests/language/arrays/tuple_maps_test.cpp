@@ -260,6 +260,18 @@ TEST_F(TupleIndexedArrays, SumsOverTheSetThroughTheEvaluator) {
   QorNumAggregateExprI* byKey = sumOver(full.getImpl(), (QorNumExprArg(shipKey) * QorNumExprArg(c)).getImpl());
   EXPECT_EQ(265.0, value(byKey));
   EXPECT_EQ(265.0, byKey->eval(QorAlgorithm(ev)));
+
+  // Inside the walk, the array reads its own slot through the bound key.
+  QorGeneratorI* g = full.getImpl()->within(routes);
+  std::vector<double> seen;
+  for (QorAdvModelEvaluator::Iterator it(ev, QorComprehensionI::Make(e(), 1, &g)); it.ok(); ++it)
+    seen.push_back(shipKey->eval(QorAlgorithm(ev)));
+  EXPECT_EQ((std::vector<double>{10, 20, 30, 40}), seen);
+  seen.clear();
+  QorGeneratorI* gr = r->within(routes);
+  for (QorAdvModelEvaluator::Iterator it(ev, QorComprehensionI::Make(e(), 1, &gr)); it.ok(); ++it)
+    seen.push_back(shipR->eval(QorAlgorithm(ev)));
+  EXPECT_EQ((std::vector<double>{10, 20, 30, 40}), seen);
 }
 
 // load[Routes][1..3]: the tuple set is the first dimension.
