@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
@@ -11,6 +12,49 @@
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
 
+namespace {
+struct BuiltIn {
+  QorLPExtractFn extract = &QorLPExtractor::defaultExtract;
+  QorLPRemoveFn remove = &QorLPExtractor::defaultRemove;
+};
+}  // namespace
+
+const void* QorExprParser::builtIns() {
+  using X = QorExprParser;
+  static const std::vector<BuiltIn> table = [] {
+    std::vector<BuiltIn> t;
+    auto reg = [&t](long i, QorLPExtractFn e, QorLPRemoveFn r) {
+      if (i >= static_cast<long>(t.size())) t.resize(static_cast<size_t>(i + 1));
+      t[static_cast<size_t>(i)] = BuiltIn{e, r};
+    };
+    reg(QorNumLinTermI::GetTypeIndex(), &extractThunk<&X::extractNumLin>, &removeThunk<&X::removeNumLin>);
+    reg(QorIntLinTermI::GetTypeIndex(), &extractThunk<&X::extractIntLin>, &removeThunk<&X::removeIntLin>);
+    reg(QorNumQuadExprI::GetTypeIndex(), &extractThunk<&X::extractNumQuad>, &removeThunk<&X::removeNumQuad>);
+    reg(QorNumTimesI::GetTypeIndex(), &extractThunk<&X::extractNumTimes>, &removeThunk<&X::removeNumTimes>);
+    reg(QorIntTimesI::GetTypeIndex(), &extractThunk<&X::extractIntTimes>, &removeThunk<&X::removeIntTimes>);
+    reg(QorNumTimesCstI::GetTypeIndex(), &extractThunk<&X::extractNumTimesCst>,
+        &removeThunk<&X::removeNumTimesCst>);
+    reg(QorIntTimesCstI::GetTypeIndex(), &extractThunk<&X::extractIntTimesCst>,
+        &removeThunk<&X::removeIntTimesCst>);
+    reg(QorNumPowerCstI::GetTypeIndex(), &extractThunk<&X::extractNumPowerCst>,
+        &removeThunk<&X::removeNumPowerCst>);
+    reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>, &removeThunk<&X::removeNumDiv>);
+    reg(QorNumDivCstI::GetTypeIndex(), &extractThunk<&X::extractNumDivCst>, &removeThunk<&X::removeNumDivCst>);
+    return t;
+  }();
+  return &table;
+}
+
+QorLPExtractor::Function QorExprParser::method(long typeIndex) const {
+  const Function& own = getFunction(typeIndex);
+  if (own.extract != &QorLPExtractor::defaultExtract || own.remove != &QorLPExtractor::defaultRemove) return own;
+  const auto& table = *static_cast<const std::vector<BuiltIn>*>(builtIns());
+  QorLPExtractor* self = const_cast<QorExprParser*>(this);
+  if (typeIndex < 0 || typeIndex >= static_cast<long>(table.size())) return Function(self);
+  const BuiltIn& b = table[static_cast<size_t>(typeIndex)];
+  return Function(self, b.extract, b.remove);
+}
+
 QorExprParser::QorExprParser(QorLPExtractorManager* m, QorCarray<Factory>* factories,
                              QorCarray<Destroyer>* destroyers)
     : QorLPExtractor(QorEnv(m->getEnv())),
@@ -18,21 +62,9 @@ QorExprParser::QorExprParser(QorLPExtractorManager* m, QorCarray<Factory>* facto
       addonDestroyers(destroyers ? destroyers : &ownDestroyers) {
   manager = m;
   solver = m->getSolver();
-  using X = QorExprParser;
-  auto reg = [this](long t, QorLPExtractFn e, QorLPRemoveFn r) { registerLPMethods(t, this, e, r); };
-  reg(QorNumLinTermI::GetTypeIndex(), &extractThunk<&X::extractNumLin>, &removeThunk<&X::removeNumLin>);
-  reg(QorIntLinTermI::GetTypeIndex(), &extractThunk<&X::extractIntLin>, &removeThunk<&X::removeIntLin>);
-  reg(QorNumQuadExprI::GetTypeIndex(), &extractThunk<&X::extractNumQuad>, &removeThunk<&X::removeNumQuad>);
-  reg(QorNumTimesI::GetTypeIndex(), &extractThunk<&X::extractNumTimes>, &removeThunk<&X::removeNumTimes>);
-  reg(QorIntTimesI::GetTypeIndex(), &extractThunk<&X::extractIntTimes>, &removeThunk<&X::removeIntTimes>);
-  reg(QorNumTimesCstI::GetTypeIndex(), &extractThunk<&X::extractNumTimesCst>,
-      &removeThunk<&X::removeNumTimesCst>);
-  reg(QorIntTimesCstI::GetTypeIndex(), &extractThunk<&X::extractIntTimesCst>,
-      &removeThunk<&X::removeIntTimesCst>);
-  reg(QorNumPowerCstI::GetTypeIndex(), &extractThunk<&X::extractNumPowerCst>,
-      &removeThunk<&X::removeNumPowerCst>);
-  reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>, &removeThunk<&X::removeNumDiv>);
-  reg(QorNumDivCstI::GetTypeIndex(), &extractThunk<&X::extractNumDivCst>, &removeThunk<&X::removeNumDivCst>);
+  // The built-in methods live in one table shared by every parser (a parser
+  // is made for each nested extraction); add-ons register on the parser's own.
+  builtIns();
   for (long i = 0; i < addonFactories->num; ++i) addons.add((*addonFactories)[i](QorEnv(env), this));
 }
 
@@ -83,7 +115,7 @@ void QorExprParser::appendQuad(double coef, int* a, int* b) {
 // ---- Parsing ----
 
 bool QorExprParser::extract(const QorNumExprI* e) {
-  const Function& f = getFunction(e->getTypeIndex());
+  const Function f = method(e->getTypeIndex());
   if (f.extract != &QorLPExtractor::defaultExtract && f.extract(f.object, e, nullptr)) return true;
   if (e->isDecisionExpr()) {
     linCoefs.add(1.0);
@@ -300,7 +332,7 @@ bool QorExprParser::isConst(const QorNumExprI* e, double& value) {
 // ---- Removal ----
 
 bool QorExprParser::remove(const QorNumExprI* e) {
-  const Function& f = getFunction(e->getTypeIndex());
+  const Function f = method(e->getTypeIndex());
   if (f.remove != &QorLPExtractor::defaultRemove && f.remove(f.object, e, nullptr)) return true;
   if (e->getId() < 0) return true;
   ExtractionRecord* r = manager->exprRecord(e->getId());

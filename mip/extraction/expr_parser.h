@@ -29,6 +29,8 @@ class QorExprParser : public QorLPExtractor {
   bool isConsistent(QorVrxExtractor*) const override { return true; }
   void addAddon(QorEnv env, Factory factory, Destroyer destroyer);
 
+  // The method for a class: an add-on's when one registered it, else the built-in one.
+  Function method(long typeIndex) const;
   bool extract(const QorNumExprI* e);
   bool extractQ(const QorNumLinTermI* a, const QorNumLinTermI* b);
   bool remove(const QorNumExprI* e);
@@ -76,6 +78,7 @@ class QorExprParser : public QorLPExtractor {
   QorCarray<int*> quadSecond;
 
  private:
+  static const void* builtIns();
   int* column(const QorNumExprI* e);
   void release(const QorNumExprI* e);
   void appendQuad(double coef, int* a, int* b);

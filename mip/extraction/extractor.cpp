@@ -10,20 +10,46 @@ QorPluginRegistryBase::QorPluginRegistryBase(long size, void* def) : defaultEntr
 
 QorPluginRegistryBase::~QorPluginRegistryBase() { std::free(entries); }
 
+void QorPluginRegistryBase::growDense(long index) {
+  long n = count + 8;
+  while (n <= index) n *= 2;
+  char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(n * entrySize)));
+  if (!grown) throw QorMemoryException();
+  if (entries) std::memcpy(grown, entries, static_cast<size_t>(count * entrySize));
+  for (long i = count; i < n; ++i) std::memcpy(grown + i * entrySize, defaultEntry, static_cast<size_t>(entrySize));
+  std::free(entries);
+  entries = grown;
+  count = n;
+}
+
 void QorPluginRegistryBase::setRegistry(long index, const void* entry) {
   if (index < 0) return;
-  if (index >= count) {
-    long n = count + 8;
-    while (n <= index) n *= 2;
-    char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(n * entrySize)));
-    if (!grown) throw QorMemoryException();
-    if (entries) std::memcpy(grown, entries, static_cast<size_t>(count * entrySize));
-    for (long i = count; i < n; ++i) std::memcpy(grown + i * entrySize, defaultEntry, static_cast<size_t>(entrySize));
-    std::free(entries);
-    entries = grown;
-    count = n;
+  size_t size = static_cast<size_t>(entrySize);
+  if (index < count) {
+    std::memcpy(entries + index * entrySize, entry, size);
+    return;
   }
-  std::memcpy(entries + index * entrySize, entry, static_cast<size_t>(entrySize));
+  if (!entries && entrySize <= kShortEntry && index >= kShortFrom) {
+    for (int k = 0; k < nShort; ++k) {
+      if (shortIndex[k] == index) {
+        std::memcpy(shortEntries + k * entrySize, entry, size);
+        return;
+      }
+    }
+    if (nShort < kShort) {
+      shortIndex[nShort] = index;
+      std::memcpy(shortEntries + nShort * entrySize, entry, size);
+      ++nShort;
+      return;
+    }
+  }
+  // Into the table, with whatever the short list holds.
+  long top = index;
+  for (int k = 0; k < nShort; ++k) top = shortIndex[k] > top ? shortIndex[k] : top;
+  if (top >= count) growDense(top);
+  for (int k = 0; k < nShort; ++k) std::memcpy(entries + shortIndex[k] * entrySize, shortEntries + k * entrySize, size);
+  nShort = 0;
+  std::memcpy(entries + index * entrySize, entry, size);
 }
 
 void QorVrxExtractor::setManger(QorLPExtractorManager* m) {

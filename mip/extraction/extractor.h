@@ -18,21 +18,37 @@ class QorLPExtractor;
 class QorExprExtractor;
 
 // Growable table of fixed-size entries; unset slots hold a copy of the default.
+// The first few entries are kept in a short list, so that a table with a
+// handful of entries at high indexes (the parsers made for every nested
+// extraction) costs no block as large as the highest index.
 class QorPluginRegistryBase {
  public:
+  static constexpr int kShort = 24;
+  static constexpr long kShortEntry = 32;
+  static constexpr long kShortFrom = 8;  // the lowest indexes go straight to the table
+
   QorPluginRegistryBase(long entrySize, void* defaultEntry);
   ~QorPluginRegistryBase();
   QorPluginRegistryBase(const QorPluginRegistryBase&) = delete;
   QorPluginRegistryBase& operator=(const QorPluginRegistryBase&) = delete;
   void setRegistry(long index, const void* entry);
   const void* lookup(long index) const {
-    return index >= 0 && index < count ? entries + index * entrySize : defaultEntry;
+    if (index >= 0 && index < count) return entries + index * entrySize;
+    for (int k = 0; k < nShort; ++k)
+      if (shortIndex[k] == index) return shortEntries + k * entrySize;
+    return defaultEntry;
   }
 
   char* entries = nullptr;
   void* defaultEntry;
   long count = 0;
   long entrySize;
+
+ private:
+  void growDense(long index);
+  int nShort = 0;
+  long shortIndex[kShort];
+  alignas(16) char shortEntries[kShort * kShortEntry];
 };
 
 class QorVrxExtractor : public QorRtti {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/logical_extractor.h"
@@ -412,25 +413,28 @@ void QorLPExtractorManager::clear() {
   }
   if (addedStack.num) {
     // Stacked objects leave the failed list, each once, looking from the top down.
-    for (long i = addedStack.num - 1; i >= 0; --i) {
-      QorExtractableI* x = addedStack.data[i];
-      bool seen = false;
-      for (long j = addedStack.num - 1; j > i; --j) seen = seen || addedStack.data[j] == x;
-      if (seen) continue;
-      for (long k = 0; k < failedList.num; ++k) {
-        if (failedList.data[k] == x) {
-          std::memmove(failedList.data + k, failedList.data + k + 1,
-                       sizeof(QorExtractableI*) * static_cast<size_t>(failedList.num - k - 1));
-          --failedList.num;
-          break;
+    std::unordered_set<QorExtractableI*> seen;
+    seen.reserve(static_cast<size_t>(addedStack.num));
+    if (failedList.num) {
+      for (long i = addedStack.num - 1; i >= 0; --i) {
+        QorExtractableI* x = addedStack.data[i];
+        if (!seen.insert(x).second) continue;
+        for (long k = 0; k < failedList.num; ++k) {
+          if (failedList.data[k] == x) {
+            std::memmove(failedList.data + k, failedList.data + k + 1,
+                         sizeof(QorExtractableI*) * static_cast<size_t>(failedList.num - k - 1));
+            --failedList.num;
+            break;
+          }
         }
       }
+      seen.clear();
     }
     // Constraints before the variables they use.
     QorExtractableArray first(QorEnv(getEnv()), 0), second(QorEnv(getEnv()), 0);
     for (long i = 0; i < addedStack.num; ++i) {
       QorExtractableI* x = addedStack.data[i];
-      if (!x || first.find(QorExtractable(x)) >= 0 || second.find(QorExtractable(x)) >= 0) continue;
+      if (!x || !seen.insert(x).second) continue;
       if (x->getTypeIndex() == QorNumVarI::GetTypeIndex())
         second.add(QorExtractable(x));
       else
@@ -632,8 +636,10 @@ void QorLPExtractorManager::endAdded() { endStackFrom(0); }
 void QorLPExtractorManager::removeAndDestroyAdded() {
   if (!addedStack.num) return;
   QorExtractableArray a(QorEnv(getEnv()), 0);
+  std::unordered_set<QorExtractableI*> seen;
+  seen.reserve(static_cast<size_t>(addedStack.num));
   for (long i = 0; i < addedStack.num; ++i)
-    if (addedStack.data[i] && a.find(QorExtractable(addedStack.data[i])) < 0) a.add(QorExtractable(addedStack.data[i]));
+    if (addedStack.data[i] && seen.insert(addedStack.data[i]).second) a.add(QorExtractable(addedStack.data[i]));
   addedStack.num = 0;
   getEnv()->removeFromAllAndDestroy(a, 0, 1);
   a.end();
