@@ -140,6 +140,16 @@ void QorEvalNormalizer::desugarPattern(QorEvalTupleGeneratorI* g, QorEvalTuplePa
       continue;
     }
     item->normalize(*this);
+    // An index bound by an enclosing generator selects the tuples by its value.
+    if (key && depth == 0 && !item->isType(QorEvalTupleExprI::GetTypeInfo()) && g->getTupleSet()) {
+      long at = getInternalLevel(key);
+      if (at >= 0 && at < level) {
+        QorEvalPathArray* path = g->index->buildPathArray(1);
+        path->data[0] = i;
+        g->addSlicer(item, path);
+        givePathArray(path);
+      }
+    }
   }
 }
 
@@ -331,6 +341,10 @@ bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalAnyExp
 }
 
 namespace {
+// A field of a tuple generator's own tuple equal to an expression of
+// enclosing indexes: the generator enumerates only the tuples whose field
+// equals the expression's current value (a slicer rewrites the condition
+// before each enumeration).
 template <class N>
 bool acceptEquality(QorEvalNormalizer& n, const QorEvalConstraintI* ct, N* a, N* b) {
   a->normalize(n);
@@ -346,8 +360,19 @@ bool acceptEquality(QorEvalNormalizer& n, const QorEvalConstraintI* ct, N* a, N*
   b->normalize(n);
   long lb = n.filterLevel;
   if (la > lb) n.filterLevel = la;
-  // No side can be a tuple column here: the filter stays.
-  return false;
+  if (la == lb) return false;
+  N* sliced = la > lb ? a : b;
+  N* key = la > lb ? b : a;
+  long keyLevel = la > lb ? lb : la;
+  if (keyLevel < 0 && !key->isBound()) return false;
+  QorEvalPathArray* path;
+  QorEvalTupleGeneratorI* g = n.slicedGenerator(ct, sliced, path);
+  if (!g) return false;
+  // A float key cannot fill an integer column's condition.
+  bool ok = !(sliced->isInteger() && key->isNumeric() && !key->isInteger()) && g->addSlicer(key, path);
+  n.givePathArray(path);
+  if (ok) n.currentFilter = nullptr;
+  return ok;
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/navigation.h"
 #include "language/tuples/query.h"
+#include "language/tuples/tuple_cells.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
@@ -122,7 +123,66 @@ void QorEvalTupleGeneratorI::unbindOwnItems() {
   for (long i = 0; i < ownCount; ++i) ownItems[i]->stamp = 0;
 }
 
+bool QorEvalTupleGeneratorI::containsSlicer(QorEvalExprI* key, const QorEvalPathArray* path) const {
+  for (QorEvalAnyCell* c = slicers; c; c = c->next) {
+    auto* s = static_cast<Slicer*>(c->value);
+    if (s->key == key && s->condition->isPath(path->size, path->data)) return true;
+  }
+  return false;
+}
+
+bool QorEvalTupleGeneratorI::addSlicer(QorEvalExprI* key, const QorEvalPathArray* path) {
+  if (containsSlicer(key, path)) return true;
+  long kind;
+  QorTuplePath* condition;
+  try {
+    QorTupleRequestI* r = makeSlicingRequest();
+    if (key->isInteger()) {
+      kind = 0;
+      condition = r->add(path->size, path->data, 0L);
+    } else if (key->isNumeric()) {
+      kind = 1;
+      condition = r->add(path->size, path->data, 0.0);
+    } else if (key->isSymbolic()) {
+      kind = 2;
+      condition = r->add(path->size, path->data, static_cast<void*>(nullptr));
+    } else {
+      return false;
+    }
+  } catch (const QorException&) {
+    return false;
+  }
+  if (!condition) return false;
+  auto* s = static_cast<Slicer*>(evaluator->nodeAllocator->allocate(sizeof(Slicer)));
+  s->condition = condition;
+  s->key = key;
+  s->kind = kind;
+  pushSlicer(evaluator->allocateAnyCell(nullptr, s));
+  return true;
+}
+
+void QorEvalTupleGeneratorI::resetSlicers() {
+  for (QorEvalAnyCell* c = slicers; c; c = c->next) {
+    auto* s = static_cast<Slicer*>(c->value);
+    QorEvalExprI* key = s->key;
+    if (s->kind == 0) {
+      auto* k = static_cast<QorEvalIntExprI*>(key);
+      if (!k->isBound()) throw QorAdvModelEvaluator::UnboundSlicer(key->extractable);
+      s->condition->setCell(QorTuplePath::MakeIntCell(k->getMin()));
+    } else if (s->kind == 1) {
+      auto* k = static_cast<QorEvalNumExprI*>(key);
+      if (!k->isBound()) throw QorAdvModelEvaluator::UnboundSlicer(key->extractable);
+      s->condition->setCell(QorTuplePath::MakeNumCell(k->getLB()));
+    } else {
+      auto* k = static_cast<QorEvalAnyExprI*>(key);
+      if (!k->isBound()) throw QorAdvModelEvaluator::UnboundSlicer(key->extractable);
+      s->condition->setCell(QorTuplePath::MakeAnyCell(k->value));
+    }
+  }
+}
+
 void QorEvalTupleGeneratorI::push() {
+  resetSlicers();
   reset();
   index->reset();
   findOwnItems();

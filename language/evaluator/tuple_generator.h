@@ -5,11 +5,13 @@
 #include <iosfwd>
 
 #include "language/evaluator/generators.h"
+#include "language/evaluator/index_stack.h"
 
 class QorTupleIterator;
 class QorTupleSetI;
 class QorTupleSchemaI;
 class QorTupleRequestI;
+class QorTuplePath;
 class QorEvalTupleExprI;
 class QorEvaluatorIndexStack;
 
@@ -42,6 +44,21 @@ class QorEvalTupleGeneratorI : public QorEvalGeneratorI {
   // The request on the set, made on first use; the iterator then walks its answer.
   QorTupleRequestI* makeSlicingRequest();
   QorTupleRequestI* getSlicingRequest() const { return request; }
+  // Slicers: a condition of the request that takes the value of a key node
+  // (an index of an enclosing generator, or an expression of them) before
+  // each enumeration. kind: 0 integer, 1 float, 2 object.
+  struct Slicer {
+    QorTuplePath* condition;
+    QorEvalExprI* key;
+    long kind;
+  };
+  bool containsSlicer(QorEvalExprI* key, const QorEvalPathArray* path) const;
+  // Adds the condition on path and the slicer that fills it; false when the
+  // request refuses such a condition.
+  bool addSlicer(QorEvalExprI* key, const QorEvalPathArray* path);
+  // Writes every key's value into its condition (QorAdvModelEvaluator::UnboundSlicer
+  // when a key is not fixed).
+  void resetSlicers();
   // Enters on the stack, under this generator, the pattern items that no
   // enclosing generator binds: they take their values from its tuples.
   void pushItemKeys(QorEvaluatorIndexStack& stack);

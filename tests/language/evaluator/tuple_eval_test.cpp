@@ -23,6 +23,7 @@
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tupleset.h"
+#include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/forall.h"
@@ -396,6 +397,58 @@ TEST_F(TupleEvalTest, ConstantConditionsGoToTheGeneratorsRequest) {
   auto* g = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(comp->getGenerator(0)));
   ASSERT_NE(g->getSlicingRequest(), nullptr);
   EXPECT_EQ(g->getSlicingRequest()->getSize(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// forall(i in 1..4) sum(t in S : t.a == i) t.w, sum(t in S : i == t.a) t.w and
+// sum(<i, w> in S) w over S = {<1, 0.5>, <2, 1>, <2, 2>, <3, 4>}: the inner
+// generator is sliced on column a by the value of i, set before each walk.
+TEST_F(TupleEvalTest, EqualitiesWithEnclosingIndexesSliceTheInnerGenerator) {
+  auto* pairs = new (e()) QorTupleSchemaI(e());
+  pairs->addIntColumn("a");
+  pairs->addNumColumn("w");
+  auto* S = new (e()) QorTupleSetI(e(), pairs);
+  for (auto [a, w] : std::vector<std::pair<long, double>>{{1, 0.5}, {2, 1.0}, {2, 2.0}, {3, 4.0}}) {
+    QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 2);
+    cells.setIntValue(0, a);
+    cells.setNumValue(1, w);
+    S->commit(cells, 1);
+    cells.end();
+  }
+  const std::vector<double> expected = {0.5, 3.0, 4.0, 0.0};
+  for (int form = 0; form < 3; ++form) {
+    QorIntIndex i(env, "i");
+    QorTupleIndex t(env, "t");
+    QorNumIndex w(env, "w");
+    QorComprehensionI* inner;
+    QorNumExprArg body;
+    if (form < 2) {
+      QorConstraint same = form == 0 ? (t.getInt("a") == QorIntExprArg(i)) : (QorIntExprArg(i) == t.getInt("a"));
+      inner = over(t.getImpl(), S, same.getImpl());
+      body = t.getNum("w");
+    } else {
+      inner = over(pattern({QorKalObject(i), QorKalObject(w)}), S);
+      body = QorNumExprArg(w);
+    }
+    QorNumExprArg sum = QorAggregatedSum(inner, body);
+    QorGeneratorI* g = i.getImpl()->within(QorIntRange(e(), 1, 4).getImpl());
+    QorComprehensionI* outer = QorComprehensionI::Make(e(), 1, &g);
+    auto* ct = new (e()) QorNumLeI(e(), sum.getImpl(), QorNumExpr(env, 100.0).getImpl());
+    ASSERT_NE(node(QorForAll(outer, QorConstraint(ct))), nullptr);
+    auto* sumNode = static_cast<QorEvalNumExprI*>(ev->getExpr(sum.getImpl()));
+    std::vector<double> seen;
+    for (QorAdvModelEvaluator::Iterator it(ev, outer); it.ok(); ++it) {
+      ASSERT_TRUE(sumNode->isBound()) << form;
+      seen.push_back(sumNode->getLB());
+    }
+    EXPECT_EQ(seen, expected) << form;
+    auto* gen = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(inner->getGenerator(0)));
+    EXPECT_NE(gen->slicers, nullptr) << form;
+    EXPECT_FALSE(gen->hasFilters()) << form;
+  }
 }
 
 }  // namespace
