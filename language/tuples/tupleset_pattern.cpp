@@ -55,7 +55,8 @@ QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePattern
     const QorKalObject* item = pattern->getItem(0);
     if (item->getType() != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
     auto* tuple = static_cast<QorTupleI*>(item->getPointer());
-    QorTupleCollectionI* owner = tuple->getCollection();
+    QorTupleCollectionI* owner = tuple ? tuple->getCollection() : nullptr;
+    if (!owner) throw QorWrongUsage("ASSERT FAILED: Use empty handle.");
     long row = owner->getAbsoluteIndexFromTupleIndex(tuple->getIndex());
     if (owner == this) return getOrMakeSharedTupleCells(row);
     owner->addTupleCells(QorTupleCellArray(_sharedTupleCells), row);
@@ -79,6 +80,9 @@ QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePattern
       t = item.getType();
     }
     QorTupleCellArray out(_sharedTupleCells);
+    bool pointerKind = (t & (QorObjectBase::TuplePattern | QorObjectBase::Tuple | QorObjectBase::String)) &&
+                       !(t & (QorObjectBase::Int | QorObjectBase::Num));
+    if (pointerKind && !item.getPointer()) throw QorWrongUsage("ASSERT FAILED: Use empty handle.");
     if (t & QorObjectBase::TuplePattern) {
       if (column < 0 || column >= getColumnNumber()) throw QorWrongUsage("Missing components in the tuple");
       QorTupleCollectionI* sub = getTupleColumn(column);
@@ -107,6 +111,7 @@ QorTupleCellArray QorTupleCollectionI::getOrMakeSharedTupleCells(QorTuplePattern
       if (t != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
       auto* tuple = static_cast<QorTupleI*>(item.getPointer());
       QorTupleCollectionI* owner = tuple->getCollection();
+      if (!owner) throw QorWrongUsage("ASSERT FAILED: Use empty handle.");
       owner->addTupleCells(out, owner->getAbsoluteIndexFromTupleIndex(tuple->getIndex()));
     } else {
       throw QorWrongUsage("Unknown column type");

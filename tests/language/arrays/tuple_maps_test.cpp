@@ -3,6 +3,7 @@
 // partially indexed form of a non-constant tuple index, and the errors.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -302,6 +303,44 @@ TEST_F(TupleIndexedArrays, TwoDimensionsWithATupleSetFirst) {
   EXPECT_EQ("r", shown(sub->getParent()->getIndex()));
   EXPECT_TRUE(outOfBound([&] { load.getImpl()->getAt(idx({QorKalObject(row(0)), QorKalObject(4L)})); }));
   delete load.getImpl();
+}
+
+// Random patterns of every item kind, of any length: each lookup finds a
+// slot or raises an error of the modelling layer, never anything else.
+TEST_F(TupleIndexedArrays, RandomPatternsNeverCrash) {
+  std::mt19937 rng(7);
+  const char* texts[] = {"North", "South", "A", "B", "C", "Z", ""};
+  long found = 0, refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    long n = rng() % 6;
+    std::vector<QorKalObject> items;
+    std::vector<QorTuplePatternI*> nested;
+    for (long k = 0; k < n; ++k) {
+      switch (rng() % 7) {
+        case 0: items.push_back(sym(texts[rng() % 7])); break;
+        case 1: items.push_back(QorKalObject(texts[rng() % 7])); break;
+        case 2: items.push_back(QorKalObject((long)(rng() % 5))); break;
+        case 3: items.push_back(QorKalObject(0.5 * (rng() % 9))); break;
+        case 4: items.push_back(QorKalObject(row(rng() % 4))); break;
+        case 5: {
+          QorTuplePattern p(env, idx({sym(texts[rng() % 7])}));
+          nested.push_back(p.getImpl());
+          items.push_back(QorKalObject(QorTupleExprArg(p.getImpl())));
+          break;
+        }
+        default: items.push_back(QorKalObject(QorObjectBase::Type(1u << (rng() % 12)), nullptr)); break;
+      }
+    }
+    try {
+      byPattern(items);
+      ++found;
+    } catch (const QorException&) {
+      ++refused;
+    }
+    for (QorTuplePatternI* p : nested) p->end();
+  }
+  EXPECT_GT(found, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
