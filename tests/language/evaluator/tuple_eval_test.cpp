@@ -452,3 +452,52 @@ TEST_F(TupleEvalTest, EqualitiesWithEnclosingIndexesSliceTheInnerGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data array over Routes read through a tuple index and through a full
+// pattern: sum(r in Routes) fee[r] and sum(<o, d, c, k> in Routes) fee[<o, d, c, k>].
+TEST_F(TupleEvalTest, DataArraysIndexedByTuplesAndPatterns) {
+  QorNumMap fee(env, QorDiscreteDataCollection(routes));
+  for (long p = 0; p < 5; ++p) fee.getImpl()->setAtAbsoluteIndex(p, QorKalObject(10.0 * (p + 1)));
+  QorTupleIndex r(env, "r");
+  QorNumExprArg byIndex =
+      QorAggregatedSum(over(r.getImpl(), routes), QorNumExprArg(fee.make(QorMapExtractIndexI::make(r)).getImpl()));
+  EXPECT_DOUBLE_EQ(value(byIndex), 150.0);
+  QorSymbolIndex o(env, "o"), d(env, "d");
+  QorNumIndex c(env, "c"), k(env, "k");
+  std::vector<QorKalObject> items = {item(o.getImpl()), item(d.getImpl()), item(c.getImpl()), item(k.getImpl())};
+  QorTuplePatternI* gen = pattern(items);
+  QorTuplePatternI* key = pattern(items);
+  QorNumExprArg byPattern = QorAggregatedSum(
+      over(gen, routes), QorNumExprArg(fee.make(QorMapExtractIndexI::make(QorTupleExprArg(key))).getImpl()));
+  EXPECT_DOUBLE_EQ(value(byPattern), 150.0);
+}
+
+// A pattern whose tuple is in no declared set names a row of the anonymous
+// set of its schema; the same values give the same row of the same set.
+TEST_F(TupleEvalTest, PatternsOutsideTheirSetShareOneAnonymousRow) {
+  QorSymbolIndex o(env, "o");
+  QorTuplePatternI* first = pattern({item(o.getImpl()), QorKalObject("Z")}, 1);
+  QorTuplePatternI* second = pattern({item(o.getImpl()), QorKalObject("Z")}, 1);
+  QorGeneratorI* g = o.getImpl()->within(strings({"North", "South", "North"}));
+  QorComprehensionI* origins = QorComprehensionI::Make(e(), 1, &g);
+  QorAdvModelEvaluator handle(ev);
+  std::vector<std::pair<QorTupleCollectionI*, long>> seen;
+  for (QorAdvModelEvaluator::Iterator it(ev, origins); it.ok(); ++it) {
+    for (QorTuplePatternI* p : {first, second}) {
+      QorKalObject v = handle.evaluate(QorKalObject(QorTupleExprArg(p)), routes);
+      auto* t = static_cast<QorTupleI*>(v.getPointer());
+      EXPECT_NE(t->getCollection(), routes);
+      seen.push_back({t->getCollection(), t->getIndex()});
+      delete t;
+    }
+  }
+  ASSERT_EQ(seen.size(), 4u);  // the set keeps one North
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[2], seen[3]);
+  EXPECT_EQ(seen[0].first, seen[2].first);
+  EXPECT_NE(seen[0].second, seen[2].second);
+}
+
+}  // namespace
