@@ -337,6 +337,14 @@ TEST_F(TupleIndexedArrays, RandomPatternsNeverCrash) {
     } catch (const QorException&) {
       ++refused;
     }
+    if (n > 1) {
+      QorMapIndexArray components = idx(items);
+      try {
+        ship.getImpl()->setAt(components, QorKalObject(1.0));
+      } catch (const QorException&) {
+      }
+      components.end();
+    }
     for (QorTuplePatternI* p : nested) p->end();
   }
   EXPECT_GT(found, 0);
