@@ -1,11 +1,13 @@
 #include "language/builtins/function_exprs.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/float_nodes.h"
+#include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/numeric.h"
@@ -31,12 +33,13 @@ namespace {
 // The value under the evaluator's current index bindings when the algorithm
 // is the language's evaluator (inside a forall an index has no value of its
 // own); the function of the operand's value otherwise.
-double evalThrough(QorAlgorithm alg, const QorNumExprI* self, QorKalNumFunctionKind kind, QorNumExprI* operand) {
+template <class X>
+double evalThrough(QorAlgorithm alg, const X* self, QorNumExprI* operand) {
   if (auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
     auto* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(self));
     if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
   }
-  return QorKalApplyNumFunction(kind, operand->eval(alg));
+  return self->applyTo(operand->eval(alg));
 }
 
 }  // namespace
@@ -64,17 +67,71 @@ double QorKalApplyNumFunction(QorKalNumFunctionKind kind, double x) {
   return x;
 }
 
+namespace {
+
+QorOperatorException::ValueKind kindOf(const QorKalSetMove& move) {
+  return move.integer ? QorOperatorException::IntValue : QorOperatorException::NumValue;
+}
+long bitsOf(const QorKalSetMove& move, double x) {
+  if (move.integer) return (long)x;
+  long bits;
+  static_assert(sizeof bits == sizeof x, "64-bit values");
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+double itemAt(const QorKalSetMove& move, long position) {
+  return move.integer ? (double)move.set->getIntValue(position) : move.set->getNumValue(position);
+}
+
+}  // namespace
+
+double QorKalFirstOrLast(const QorKalSetMove& move, bool first) {
+  long size = move.set->getSize();
+  if (size == 0) throw QorFirstLastElementNotFoundException(first);
+  return itemAt(move, first ? 0 : size - 1);
+}
+
+double QorKalMoveInSet(QorKalNumFunctionKind kind, const QorKalSetMove& move, double x) {
+  using K = QorKalNumFunctionKind;
+  QorDiscreteDataCollectionI* set = move.set;
+  long size = set->getSize();
+  if (kind == K::Item) {
+    long position = (long)x;
+    if (position < 0 || position >= size)
+      throw QorIndexOutOfBoundsException(set, position);
+    return itemAt(move, position);
+  }
+  bool next = kind == K::Next || kind == K::NextC;
+  bool circular = kind == K::NextC || kind == K::PrevC;
+  long position = -1;
+  if (!move.integer || x == std::floor(x)) position = move.integer ? set->getIndex((QorInt)x) : set->getIndex((QorNum)x);
+  if (position < 0 || position >= size) {
+    if (kind == K::Ord) throw QorCollectionElementNotFoundException(kindOf(move), bitsOf(move, x), true, false);
+    throw QorCollectionElementNotFoundException(kindOf(move), bitsOf(move, x), next, circular);
+  }
+  if (kind == K::Ord) return (double)position;
+  long moved = next ? position + move.step : position - move.step;
+  if (circular) {
+    moved = (size + moved) % size;
+    if (moved < 0) throw QorOperatorNextElementNotFoundException(kindOf(move), bitsOf(move, x), next, circular);
+  } else if (moved < 0 || moved >= size) {
+    throw QorOperatorNextElementNotFoundException(kindOf(move), bitsOf(move, x), next, circular);
+  }
+  return itemAt(move, moved);
+}
+
 const char* QorKalNumFunctionName(QorKalNumFunctionKind kind) {
-  static const char* const names[] = {"abs",   "ceil", "floor", "exp",   "ln",        "lg",  "log",
-                                      "sqrt",  "trunc", "frac", "round", "distToInt", "sgn", "ftoi"};
+  static const char* const names[] = {"abs",   "ceil",  "floor", "exp",   "ln",        "lg",   "log",
+                                      "sqrt",  "trunc", "frac",  "round", "distToInt", "sgn",  "ftoi",
+                                      "next",  "prev",  "nextc", "prevc", "ord",       "item"};
   return names[static_cast<int>(kind)];
 }
 
 // ---- modelling nodes ----
 
 #define KAL_FUNCTION_NODE(X, Base)                                                                            \
-  X::X(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* operand)                                    \
-      : Base(env), _kind(kind), _operand(operand) {                                                       \
+  X::X(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* operand, const QorKalSetMove& move)         \
+      : Base(env), _kind(kind), _operand(operand), _move(move) {                                          \
     X::InitTypeIndex();                                                                                   \
     _operand->incrExprUsed();                                                                             \
   }                                                                                                       \
@@ -84,7 +141,7 @@ const char* QorKalNumFunctionName(QorKalNumFunctionKind kind) {
   }                                                                                                       \
   QorExtractableI* X::makeClone(QorEnvI* env) const {                                                     \
     auto* operand = static_cast<QorNumExprI*>(env->getClone(_operand));                                   \
-    return new (env) X(env, _kind, operand);                                                              \
+    return new (env) X(env, _kind, operand, _move);                                                       \
   }                                                                                                       \
   void X::visitSubExtractables(QorExtractableVisitor* visitor) {                                          \
     visitor->beginVisit(this);                                                                            \
@@ -96,7 +153,10 @@ const char* QorKalNumFunctionName(QorKalNumFunctionKind kind) {
     _operand->display(out);                                                                               \
     out << ")";                                                                                           \
   }                                                                                                       \
-  double X::eval(QorAlgorithm alg) const { return evalThrough(alg, this, _kind, _operand); }
+  double X::eval(QorAlgorithm alg) const { return evalThrough(alg, this, _operand); }                    \
+  double X::applyTo(double x) const {                                                                     \
+    return _move.set ? QorKalMoveInSet(_kind, _move, x) : QorKalApplyNumFunction(_kind, x);               \
+  }
 
 KAL_FUNCTION_NODE(QorKalNumFunctionExprI, QorNumExprI)
 KAL_FUNCTION_NODE(QorKalIntFunctionExprI, QorIntExprI)
@@ -111,11 +171,11 @@ class QorEvalFloatFunctionI : public QorEvalFloatUnaryExprI {
   QOR_RTTI_DECL(QorEvalFloatFunctionI, QorEvalFloatUnaryExprI)
  public:
   QorEvalFloatFunctionI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalNumExprI* operand,
-                        QorKalNumFunctionKind kind)
-      : QorEvalFloatUnaryExprI(ev, object, operand), kind(kind) {}
+                        const QorKalNumFunctionExprI* owner)
+      : QorEvalFloatUnaryExprI(ev, object, operand), owner(owner) {}
   void computeRange() override {
     if (operand->isBound()) {
-      lb = ub = QorKalApplyNumFunction(kind, operand->getLB());
+      lb = ub = owner->applyTo(operand->getLB());
       return;
     }
     lb = -std::numeric_limits<double>::infinity();
@@ -123,7 +183,7 @@ class QorEvalFloatFunctionI : public QorEvalFloatUnaryExprI {
   }
   void setRangeInternal(double lo, double hi) override {
     if (operand->isBound()) {
-      double v = QorKalApplyNumFunction(kind, operand->getLB());
+      double v = owner->applyTo(operand->getLB());
       if (v < lo || v > hi) fail();
       lb = ub = v;
       return;
@@ -132,15 +192,15 @@ class QorEvalFloatFunctionI : public QorEvalFloatUnaryExprI {
     ub = hi;
   }
 
-  QorKalNumFunctionKind kind;
+  const QorKalNumFunctionExprI* owner;
 };
 
 class QorEvalIntFunctionI : public QorEvalIntExprI {
   QOR_RTTI_DECL(QorEvalIntFunctionI, QorEvalIntExprI)
  public:
   QorEvalIntFunctionI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalNumExprI* operand,
-                      QorKalNumFunctionKind kind)
-      : QorEvalIntExprI(ev, object), operand(operand), kind(kind) {
+                      const QorKalIntFunctionExprI* owner)
+      : QorEvalIntExprI(ev, object), operand(operand), owner(owner), kind(owner->getKind()) {
     operand->addObserver(this);
   }
   void normalize(QorEvalNormalizer& normalizer) override { operand->normalize(normalizer); }
@@ -150,7 +210,7 @@ class QorEvalIntFunctionI : public QorEvalIntExprI {
   }
   void computeRange() override {
     if (operand->isBound()) {
-      min = max = (long)QorKalApplyNumFunction(kind, operand->getLB());
+      min = max = (long)owner->applyTo(operand->getLB());
       return;
     }
     min = kind == QorKalNumFunctionKind::Sgn ? -1 : -QorEvalIntInf;
@@ -158,7 +218,7 @@ class QorEvalIntFunctionI : public QorEvalIntExprI {
   }
   void setRangeInternal(long lo, long hi) override {
     if (operand->isBound()) {
-      long v = (long)QorKalApplyNumFunction(kind, operand->getLB());
+      long v = (long)owner->applyTo(operand->getLB());
       if (v < lo || v > hi) fail();
       min = max = v;
       return;
@@ -168,21 +228,22 @@ class QorEvalIntFunctionI : public QorEvalIntExprI {
   }
 
   QorEvalNumExprI* operand;
+  const QorKalIntFunctionExprI* owner;
   QorKalNumFunctionKind kind;
 };
 
 QorEvalExprI* extractNumFunction(QorAdvModelEvaluatorI* ev, const QorKalNumFunctionExprI* o) {
   QorEvalNumExprI* operand = QorEvalNumChild(ev, o->getOperand());
   if (QorEvalIsConst(operand))
-    return QorEvalNumConst(ev, QorKalApplyNumFunction(o->getKind(), QorEvalConstValue(operand)), o);
-  return QorEvalMake<QorEvalFloatFunctionI>(ev, QorEvalMutable(o), operand, o->getKind());
+    return QorEvalNumConst(ev, o->applyTo(QorEvalConstValue(operand)), o);
+  return QorEvalMake<QorEvalFloatFunctionI>(ev, QorEvalMutable(o), operand, o);
 }
 
 QorEvalExprI* extractIntFunction(QorAdvModelEvaluatorI* ev, const QorKalIntFunctionExprI* o) {
   QorEvalNumExprI* operand = QorEvalNumChild(ev, o->getOperand());
   if (QorEvalIsConst(operand))
-    return QorEvalIntConst(ev, (long)QorKalApplyNumFunction(o->getKind(), QorEvalConstValue(operand)), o);
-  return QorEvalMake<QorEvalIntFunctionI>(ev, QorEvalMutable(o), operand, o->getKind());
+    return QorEvalIntConst(ev, (long)o->applyTo(QorEvalConstValue(operand)), o);
+  return QorEvalMake<QorEvalIntFunctionI>(ev, QorEvalMutable(o), operand, o);
 }
 
 void registerInto(QorModelEvaluatorI* evaluator) {

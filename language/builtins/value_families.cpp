@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
 #include "modelling/constraints/logical.h"
+#include "modelling/env/symbol.h"
 #include "modelling/expr/nodes.h"
 
 using Factory = QorKalKorvelFactory;
@@ -79,27 +81,49 @@ QorConstraintI* withinRange(const Factory& f, QorIntExprI* e, QorIntRangeExprI* 
   return negated ? recorded(f, QorNot(QorConstraint(within))) : within;
 }
 
+// An element whose value is known per instantiation against the items of a
+// set known now: the disjunction of its equalities with the items (negated
+// for "not in"), recorded. An empty set gives a constant.
+template <class Item>
+QorKalValue memberOfItems(const Factory& f, long size, Item item, bool negated) {
+  if (size == 0) return object(KAL_OPS.literalCt(f, negated ? 1 : 0));
+  QorConstraint any(item(0));
+  for (long k = 1; k < size; ++k) any = QorConstraint(recorded(f, any || QorConstraint(item(k))));
+  return object(negated ? recorded(f, QorNot(any)) : any.getImpl());
+}
+
 QorKalValue intMembership(const Factory& f, QorIntExprI* element, QorIntCollectionExprI* set, bool negated) {
   double v = 0;
-  if (knownNumber(f, element, v)) {
-    if (QorIntCollectionI* values = constIntSet(f, set)) {
-      bool in = v == std::floor(v) && values->contains((long)v);
-      return object(KAL_OPS.literalCt(f, in != negated ? 1 : 0));
-    }
+  bool known = knownNumber(f, element, v);
+  QorIntCollectionI* values = constIntSet(f, set);
+  if (known && values) {
+    bool in = v == std::floor(v) && values->contains((long)v);
+    return object(KAL_OPS.literalCt(f, in != negated ? 1 : 0));
   }
   if (set && set->isType(QorIntRangeExprI::GetTypeInfo()))
     if (QorConstraintI* c = withinRange(f, element, static_cast<QorIntRangeExprI*>(static_cast<QorExtractableI*>(set)), negated))
       return object(c);
+  if (values) {
+    return memberOfItems(f, values->getSize(), [&](long k) {
+      QorNumExprI* item = KAL_OPS.getLiteralNum(f, QorKalValue::Long(values->getIntValue(k)));
+      return KAL_OPS.eq(f, element, item);
+    }, negated);
+  }
   notYet(negated ? "not in of an integer set expression" : "in of an integer set expression", __FILE__, __LINE__);
 }
 
 QorKalValue numMembership(const Factory& f, QorNumExprI* element, QorNumCollectionExprI* set, bool negated) {
   double v = 0;
-  if (knownNumber(f, element, v)) {
-    if (QorNumCollectionI* values = KAL_OPS.getNumCollectionIfConst(f, set)) {
-      bool in = values->contains(v);
-      return object(KAL_OPS.literalCt(f, in != negated ? 1 : 0));
-    }
+  QorNumCollectionI* values = KAL_OPS.getNumCollectionIfConst(f, set);
+  if (values && knownNumber(f, element, v)) {
+    bool in = values->contains(v);
+    return object(KAL_OPS.literalCt(f, in != negated ? 1 : 0));
+  }
+  if (values) {
+    return memberOfItems(f, values->getSize(), [&](long k) {
+      QorNumExprI* item = KAL_OPS.getLiteralNum(f, QorKalValue::Double(values->getNumValue(k)));
+      return KAL_OPS.eq(f, element, item);
+    }, negated);
   }
   notYet(negated ? "not in of a float set expression" : "in of a float set expression", __FILE__, __LINE__);
 }
@@ -196,6 +220,28 @@ QorKalValue NotInNum::invoke(const Factory& f, QorNumExprI* e, QorNumCollectionE
   return numMembership(f, e, s, true);
 }
 
+QorKalValue AbstractMemberSymbolFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalValue& element = arg(values, 0);
+  QorRttiEnvObjectI* o = collectionOf(arg(values, 1));
+  QorDiscreteDataCollectionI* items = nullptr;
+  if (o->isType(QorDiscreteDataCollectionI::GetTypeInfo())) items = static_cast<QorDiscreteDataCollectionI*>(o);
+  else if (o->isType(QorSymbolCollectionConstI::GetTypeInfo())) items = static_cast<QorSymbolCollectionConstI*>(o)->getCollection();
+  bool negated = isNegated();
+  if (!items) notYet(negated ? "not in of a string set expression" : "in of a string set expression", __FILE__, __LINE__);
+  long size = items->getSize();
+  auto text = [&](long k) {
+    auto* symbol = static_cast<QorSymbolI*>(items->getAnyValue(k));
+    return symbol ? symbol->getName() : "";
+  };
+  if (element.getTag() == QorKalValue::STRING) {
+    bool in = false;
+    for (long k = 0; k < size && !in; ++k) in = std::strcmp(text(k), element.getString()) == 0;
+    return object(KAL_OPS.literalCt(f, in != negated ? 1 : 0));
+  }
+  return memberOfItems(f, size, [&](long k) { return KAL_OPS.symbolEq(f, element, QorKalValue::String(text(k))); },
+                       negated);
+}
+
 // ---- cardinality and asSet
 
 QorKalValue Card::invoke(const Factory& f, const QorKalValueList& values) const {
@@ -275,6 +321,107 @@ QorKalValue ConditionalNumSet::invoke(const Factory& f, QorConstraintI* c, const
                                           KAL_OPS.getLiteralNumCollection(f, b)));
 }
 
+// ---- moves inside a set
+
+namespace {
+
+using MoveKind = AbstractSetMoveFunction::MoveKind;
+using ItemKind = AbstractSetMoveFunction::ItemKind;
+
+QorKalNumFunctionKind nodeKind(MoveKind move) {
+  switch (move) {
+    case AbstractSetMoveFunction::NEXT: return QorKalNumFunctionKind::Next;
+    case AbstractSetMoveFunction::PREV: return QorKalNumFunctionKind::Prev;
+    case AbstractSetMoveFunction::NEXTC: return QorKalNumFunctionKind::NextC;
+    case AbstractSetMoveFunction::PREVC: return QorKalNumFunctionKind::PrevC;
+    case AbstractSetMoveFunction::ORD: return QorKalNumFunctionKind::Ord;
+    default: return QorKalNumFunctionKind::Item;
+  }
+}
+
+// The data set a set value stands for now, or null.
+QorDiscreteDataCollectionI* constantSet(const Factory& f, const QorKalValue& v, ItemKind items) {
+  QorRttiEnvObjectI* o = collectionOf(v);
+  if (o->isType(QorDiscreteDataCollectionI::GetTypeInfo())) return static_cast<QorDiscreteDataCollectionI*>(o);
+  if (items == AbstractSetMoveFunction::SYMBOL_ITEMS)
+    return o->isType(QorSymbolCollectionConstI::GetTypeInfo()) ? static_cast<QorSymbolCollectionConstI*>(o)->getCollection()
+                                                                : nullptr;
+  if (items == AbstractSetMoveFunction::INT_ITEMS) return constIntSet(f, KAL_OPS.getLiteralIntCollection(f, v));
+  return KAL_OPS.getNumCollectionIfConst(f, KAL_OPS.getLiteralNumCollection(f, v));
+}
+
+const char* symbolText(QorDiscreteDataCollectionI* set, long position) {
+  auto* symbol = static_cast<QorSymbolI*>(set->getAnyValue(position));
+  return symbol ? symbol->getName() : "";
+}
+
+// Moves over a set of strings, by position; the value is a text known now.
+QorKalValue moveOverTexts(MoveKind move, QorDiscreteDataCollectionI* set, const QorKalValue& operand, long step) {
+  long size = set->getSize();
+  if (move == AbstractSetMoveFunction::FIRST || move == AbstractSetMoveFunction::LAST) {
+    if (size == 0) throw QorFirstLastElementNotFoundException(move == AbstractSetMoveFunction::FIRST);
+    return QorKalValue::String(symbolText(set, move == AbstractSetMoveFunction::FIRST ? 0 : size - 1));
+  }
+  if (move == AbstractSetMoveFunction::ITEM) {
+    long position = operand.getTag() == QorKalValue::DOUBLE ? (long)operand.getDouble() : operand.getLong();
+    if (position < 0 || position >= size) throw QorIndexOutOfBoundsException(set, position);
+    return QorKalValue::String(symbolText(set, position));
+  }
+  long position = -1;
+  for (long k = 0; k < size && position < 0; ++k)
+    if (std::strcmp(symbolText(set, k), operand.getString()) == 0) position = k;
+  bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC;
+  bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
+  long bits = reinterpret_cast<long>(operand.getString());
+  if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits, next, circular);
+  if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(position);
+  long moved = next ? position + step : position - step;
+  if (circular) moved = (size + moved) % size;
+  if (moved < 0 || moved >= size)
+    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits, next, circular);
+  return QorKalValue::String(symbolText(set, moved));
+}
+
+}  // namespace
+
+QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorDiscreteDataCollectionI* set = constantSet(f, arg(values, 0), items);
+  const char* name = getClassName() ? getClassName() : getName();
+  if (!set) notYet(name, __FILE__, __LINE__);
+  long step = 1;
+  if (values.size() > 2 && move != ITEM && move != ORD) {
+    double s = 0;
+    if (!knownNumber(f, toNum(f, values[2]), s)) notYet(name, __FILE__, __LINE__);
+    step = (long)s;
+  }
+  if (items == SYMBOL_ITEMS) {
+    const QorKalValue& operand = values.size() > 1 ? values[1] : QorKalValue();
+    if (move != FIRST && move != LAST && move != ITEM && operand.getTag() != QorKalValue::STRING)
+      notYet(name, __FILE__, __LINE__);
+    if (move == ITEM && operand.getTag() != QorKalValue::LONG && operand.getTag() != QorKalValue::DOUBLE) {
+      double position = 0;
+      if (!knownNumber(f, toNum(f, operand), position)) notYet(name, __FILE__, __LINE__);
+      return moveOverTexts(move, set, QorKalValue::Long((long)position), step);
+    }
+    return moveOverTexts(move, set, operand, step);
+  }
+  QorKalSetMove where;
+  where.set = set;
+  where.step = step;
+  where.integer = items == INT_ITEMS;
+  bool integerResult = where.integer || move == ORD;
+  auto result = [&](double v) { return integerResult ? QorKalValue::Long((long)v) : QorKalValue::Double(v); };
+  if (move == FIRST || move == LAST) return result(QorKalFirstOrLast(where, move == FIRST));
+  QorNumExprI* operand = toNum(f, arg(values, 1));
+  double x = 0;
+  if (knownNumber(f, operand, x)) return result(QorKalMoveInSet(nodeKind(move), where, x));
+  if (operand->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
+  if (integerResult) return object(new (env) QorKalIntFunctionExprI(env, nodeKind(move), operand, where));
+  return object(new (env) QorKalNumFunctionExprI(env, nodeKind(move), operand, where));
+}
+
 #undef KAL_OPS
 
 // ---- the adapter's optional operations
@@ -352,6 +499,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"Sgn", make<Sgn>},           {"FtoI", make<FtoI>},           {"PowNum", make<PowNum>},
       {"InInt", make<InInt>},       {"InRangeInt", make<InRangeInt>}, {"NotInInt", make<NotInInt>},
       {"NotInRangeInt", make<NotInRangeInt>}, {"InNum", make<InNum>}, {"NotInNum", make<NotInNum>},
+      {"InSymbol", make<InSymbol>}, {"NotInSymbol", make<NotInSymbol>},
       {"Card", make<Card>},         {"CardRange", make<CardRange>}, {"CardTuple", make<CardTuple>},
       {"AsSet", make<AsSet>},       {"KeySet", make<KeySet>},
       {"EqSymbol", make<EqSymbol>}, {"NeSymbol", make<NeSymbol>},   {"LtSymbol", make<LtSymbol>},
@@ -363,12 +511,39 @@ const std::unordered_map<std::string_view, Maker>& makers() {
   return table;
 }
 
+// "NextCInt", "FirstSymbol", "PrevNNum", "OrdInt", "ItemString": the move and the kind of items.
+QorKalBuiltinFunction* makeSetMove(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                                   Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
+  std::string_view name(className);
+  using F = AbstractSetMoveFunction;
+  F::ItemKind items;
+  std::string_view stem;
+  auto endsWith = [&](std::string_view suffix) {
+    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) return false;
+    stem = name.substr(0, name.size() - suffix.size());
+    return true;
+  };
+  if (endsWith("Int")) items = F::INT_ITEMS;
+  else if (endsWith("Num")) items = F::NUM_ITEMS;
+  else if (endsWith("Symbol") || endsWith("String")) items = F::SYMBOL_ITEMS;
+  else return nullptr;
+  static const std::pair<std::string_view, F::MoveKind> moves[] = {
+      {"First", F::FIRST}, {"Last", F::LAST},   {"Next", F::NEXT},   {"Prev", F::PREV},  {"NextC", F::NEXTC},
+      {"PrevC", F::PREVC}, {"NextN", F::NEXT},  {"PrevN", F::PREV},  {"NextCN", F::NEXTC}, {"PrevCN", F::PREVC},
+      {"Ord", F::ORD},     {"Item", F::ITEM}};
+  for (const auto& m : moves)
+    if (stem == m.first) return new F(id, result, className, rule, arithmetic, dexprType, ruleArg, items, m.second);
+  return nullptr;
+}
+
 }  // namespace
 
 QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const QorKalType& result,
                                               const char* className, Rule rule, bool arithmetic,
                                               const QorKalType* dexprType, long ruleArg) {
   if (!className) return nullptr;
+  if (QorKalBuiltinFunction* move = makeSetMove(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return move;
   auto found = makers().find(className);
   if (found == makers().end()) return nullptr;
   return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

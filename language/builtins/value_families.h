@@ -108,6 +108,24 @@ public:
                      QorNumCollectionExprI* set) const override;
 };
 
+// s in S, s not in S over strings: S a set of strings known now.
+class AbstractMemberSymbolFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual bool isNegated() const = 0;
+};
+class InSymbol final : public AbstractMemberSymbolFunction {
+public:
+  using AbstractMemberSymbolFunction::AbstractMemberSymbolFunction;
+  bool isNegated() const override { return false; }
+};
+class NotInSymbol final : public AbstractMemberSymbolFunction {
+public:
+  using AbstractMemberSymbolFunction::AbstractMemberSymbolFunction;
+  bool isNegated() const override { return true; }
+};
+
 // card of an integer range, of a tuple set, of any other set; asSet of a range.
 class Card final : public AbstractUnaryFunction {
 public:
@@ -190,3 +208,25 @@ KAL_CONDITIONAL_LEAF(ConditionalNumSet)
 QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const QorKalType& result,
                                               const char* className, QorKalBuiltinFunction::Rule rule,
                                               bool arithmetic, const QorKalType* dexprType, long ruleArg);
+
+// first, last, next, prev, nextc, prevc (with or without a step), ord and
+// item over a set known now, of integers, floats or strings. A value or
+// position known per instantiation becomes a node over the set.
+class AbstractSetMoveFunction : public QorKalBuiltinFunction {
+public:
+  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS };
+  enum MoveKind { FIRST, LAST, NEXT, PREV, NEXTC, PREVC, ORD, ITEM };
+  AbstractSetMoveFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                          Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg, ItemKind items,
+                          MoveKind move)
+      : QorKalBuiltinFunction(id, result, className, rule, arithmetic, dexprType, ruleArg),
+        items(items),
+        move(move) {}
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  ItemKind getItemKind() const { return items; }
+  MoveKind getMoveKind() const { return move; }
+
+private:
+  ItemKind items;
+  MoveKind move;
+};

@@ -70,6 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"membership", "int v = sum(i in R : i in 2..3) i;", 5},
         Case{"membership", "int v = sum(i in R : i not in 2..3) i;", 5},
         Case{"membership", "int v = 0.5 in FS ? 1 : 0;", 1}, Case{"membership", "int v = 1.5 not in FS ? 1 : 0;", 1},
+        // Per index against a set known now.
+        Case{"membership", "int v = sum(i in R : i in S) i;", 6},
+        Case{"membership", "int v = sum(i in R) (i not in S);", 2},
+        Case{"membership", "int v = sum(i in R : i / 4 in FS) i;", 2},
+        Case{"membership", "int v = sum(i in R : i in {5}) i;", 0},
+        Case{"membership", "int v = \"bob\" in Names ? 1 : 0;", 1},
+        Case{"membership", "int v = \"cy\" not in Names ? 1 : 0;", 1},
+        Case{"membership", "{string} Other = {\"bob\", \"cy\"};\nint v = sum(s in Names : s in Other) 1;", 1},
+        Case{"membership", "{string} Other = {\"bob\", \"cy\"};\nint v = sum(s in Names : s not in Other) 5;", 5},
+        // Moves inside ordered sets.
+        Case{"navigation", "int v = first(S) + last(S);", 9}, Case{"navigation", "int v = next(S, 4);", 7},
+        Case{"navigation", "int v = prev(S, 4);", 2}, Case{"navigation", "int v = nextc(S, 7);", 2},
+        Case{"navigation", "int v = prevc(S, 2);", 7}, Case{"navigation", "int v = next(S, 2, 2);", 7},
+        Case{"navigation", "int v = ord(S, 7);", 2}, Case{"navigation", "int v = item(S, 1);", 4},
+        Case{"navigation", "float v = first(FS) + last(FS);", 2.75}, Case{"navigation", "float v = next(FS, 0.5);", 2.25},
+        Case{"navigation", "int v = sum(i in S : i != last(S)) next(S, i);", 11},
+        Case{"navigation", "int v = sum(i in S) ord(S, i);", 3},
+        Case{"navigation", "int v = sum(k in 0..2) item(S, k);", 13},
+        Case{"navigation", "int v = sum(i in S) nextc(S, i);", 13},
+        Case{"navigation", "int v = sum(i in S) prevc(S, i, 2);", 13},
+        Case{"navigation", "string s = next(Names, \"ann\");\nint v = s == \"bob\" ? 1 : 0;", 1},
+        Case{"navigation", "string s = item(Names, 0);\nint v = s == \"ann\" ? 1 : 0;", 1},
+        Case{"navigation", "int v = ord(Names, \"bob\");", 1},
         // Cardinality and asSet.
         Case{"card", "int v = card(R);", 4}, Case{"card", "int v = card(S);", 3}, Case{"card", "int v = card(FS);", 2},
         Case{"card", "int v = card(Names);", 2}, Case{"card", "int v = card(2..n);", 3},
@@ -82,6 +105,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Conditionals decided per index.
         Case{"conditional", "int v = sum(i in R) (i > 2 ? i : 0);", 7},
         Case{"conditional", "float v = sum(i in R) (c[i] > 0 ? c[i] : -c[i]);", 7.25}));
+
+// Moves that leave the set, values not in it and positions out of range
+// are reported with the collection's own messages.
+TEST(ValueBuiltinErrors, MovesOutsideTheSetAreReported) {
+  struct Bad {
+    const char* declaration;
+    const char* message;
+  };
+  const Bad cases[] = {
+      {"int v = next(S, 7);", "\"7\" : next() element does not exist."},
+      {"int v = prev(S, 2);", "\"2\" : prev() element does not exist."},
+      {"int v = next(S, 3);", "Element \"3\" not found in collection."},
+      {"int v = sum(i in R) next(S, i);", "not found in collection."},
+      {"int v = item(S, 5);", "Index out of bounds for \"S\": 5."},
+      {"{int} E = {};\nint v = first(E);", "first() element does not exist"},
+  };
+  for (const Bad& c : cases) {
+    LoadedModel m(std::string(prelude) + c.declaration + "\nsubject to { }\n");
+    ASSERT_TRUE(m.load()) << m.handler().all();
+    EXPECT_FALSE(m.errorOf("v").empty()) << c.declaration;
+    std::string reports = m.handler().all();
+    EXPECT_NE(std::string::npos, reports.find(c.message)) << c.declaration << "\n" << reports;
+  }
+}
 
 // Bad arguments are the language's own errors, not crashes.
 TEST(ValueBuiltinErrors, FtoIOfAFractionIsAReportedError) {
