@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -432,6 +433,52 @@ TEST_F(TupleIndexTest, SlotsOfArraysHeldInTupleFields) {
   EXPECT_EQ(1, i->getExprUsed());
   EXPECT_EQ("unsupported map index",
             thrownText([&] { new (e()) QorEvaluableIntCollectionSlotInTuple(e(), column, QorKalObject(QorObjectBase::Map, nullptr)); }));
+}
+
+// Patterns of random items, empty ones included, go through every query:
+// answers or modelling-layer errors, nothing else.
+TEST_F(TupleIndexTest, RandomPatternsAnswerOrRefuse) {
+  std::mt19937 rng(11);
+  QorSymbolIndexI* o = symbolIndex("o");
+  auto* k = new (e()) QorIntIndexI(e(), "k");
+  k->incrExprUsed();
+  QorTupleIndex t(env, "t");
+  for (int round = 0; round < 300; ++round) {
+    long n = rng() % 5;
+    std::vector<QorKalObject> items;
+    for (long j = 0; j < n; ++j) {
+      switch (rng() % 8) {
+        case 0: items.push_back(sym("a")); break;
+        case 1: items.push_back(QorKalObject((long)(rng() % 3))); break;
+        case 2: items.push_back(QorKalObject(1.5)); break;
+        case 3: items.push_back(QorKalObject(QorObjectBase::Type(19), o)); break;
+        case 4: items.push_back(QorKalObject(QorObjectBase::Type(7), k)); break;
+        case 5: items.push_back(QorKalObject(QorTupleExprArg(t.getImpl()))); break;
+        case 6: items.push_back(QorKalObject(QorObjectBase::Type(rng() % 2 ? 19 : 35), nullptr)); break;
+        default: items.push_back(QorKalObject(QorObjectBase::Type(1u << (rng() % 13)), nullptr)); break;
+      }
+    }
+    QorTuplePatternI* p = pattern(items);
+    auto quietly = [](auto f) {
+      try {
+        f();
+      } catch (const QorException&) {
+      }
+    };
+    quietly([&] { shown(p); });
+    quietly([&] { p->checkCompatibility(schema); });
+    quietly([&] { p->hasConst(); });
+    quietly([&] { p->getTotalArityForConstPattern(); });
+    quietly([&] {
+      std::vector<const char*> names;
+      p->getItemNames(names);
+    });
+    quietly([&] { p->setKeyProperty(1); });
+    quietly([&] { p->copy()->end(); });
+    p->end();
+  }
+  EXPECT_EQ(1, o->getExprUsed());
+  EXPECT_EQ(1, k->getExprUsed());
 }
 
 }  // namespace
