@@ -14,6 +14,7 @@
 #include "language/tuples/tuple_expr_ops.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/nodes.h"
@@ -422,6 +423,68 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
   return object(new (env) QorKalNumFunctionExprI(env, nodeKind(move), operand, where));
 }
 
+// ---- set algebra
+
+namespace {
+
+// Adds the items of `from` that pass the test to `to`, in their order.
+template <class Set, class Read, class Keep>
+void addItems(Set* to, QorDiscreteDataCollectionI* from, Read read, Keep keep) {
+  for (long k = 0, n = from->getSize(); k < n; ++k) {
+    auto item = read(from, k);
+    if (keep(item) && to->getIndex(item) < 0) to->add(item);
+  }
+}
+
+template <class Set, class Read>
+Set* combine(QorEnvI* env, AbstractSetAlgebraFunction::Operation op, QorDiscreteDataCollectionI* a,
+             QorDiscreteDataCollectionI* b, Read read) {
+  auto* result = new (env) Set(env, true);
+  auto inA = [&](auto item) { return a->getIndex(item) >= 0; };
+  auto inB = [&](auto item) { return b->getIndex(item) >= 0; };
+  auto all = [](auto) { return true; };
+  using Op = AbstractSetAlgebraFunction;
+  switch (op) {
+    case Op::UNION:
+      addItems(result, a, read, all);
+      addItems(result, b, read, all);
+      break;
+    case Op::INTER:
+      addItems(result, a, read, inB);
+      break;
+    case Op::DIFF:
+      addItems(result, a, read, [&](auto item) { return !inB(item); });
+      break;
+    case Op::SYMDIFF:
+      addItems(result, a, read, [&](auto item) { return !inB(item); });
+      addItems(result, b, read, [&](auto item) { return !inA(item); });
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  using Move = AbstractSetMoveFunction;
+  Move::ItemKind kind = items == INT_ITEMS ? Move::INT_ITEMS : items == NUM_ITEMS ? Move::NUM_ITEMS : Move::SYMBOL_ITEMS;
+  QorDiscreteDataCollectionI* a = constantSet(f, arg(values, 0), kind);
+  QorDiscreteDataCollectionI* b = constantSet(f, arg(values, 1), kind);
+  if (!a || !b) notYet(getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  QorRttiEnvObjectI* result = nullptr;
+  if (items == INT_ITEMS)
+    result = combine<QorIntSetI>(env, operation, a, b,
+                                 [](QorDiscreteDataCollectionI* s, long k) { return (QorInt)s->getIntValue(k); });
+  else if (items == NUM_ITEMS)
+    result = combine<QorNumSetI>(env, operation, a, b,
+                                 [](QorDiscreteDataCollectionI* s, long k) { return (QorNum)s->getNumValue(k); });
+  else
+    result = combine<QorAnySetI>(env, operation, a, b,
+                                 [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
+  return QorKalValue::Pointer(result);
+}
+
 #undef KAL_OPS
 
 // ---- the adapter's optional operations
@@ -536,6 +599,24 @@ QorKalBuiltinFunction* makeSetMove(const QorKalFunctionId& id, const QorKalType&
   return nullptr;
 }
 
+// "UnionIntSet", "SymDiffSymbolSet": the operation and the kind of items;
+// tuple sets are not built here.
+QorKalBuiltinFunction* makeSetAlgebra(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                                      Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
+  using F = AbstractSetAlgebraFunction;
+  static const std::pair<std::string_view, F::Operation> operations[] = {
+      {"Union", F::UNION}, {"Inter", F::INTER}, {"Diff", F::DIFF}, {"SymDiff", F::SYMDIFF}};
+  static const std::pair<std::string_view, F::ItemKind> kinds[] = {
+      {"IntSet", F::INT_ITEMS}, {"NumSet", F::NUM_ITEMS}, {"SymbolSet", F::SYMBOL_ITEMS}};
+  std::string_view name(className);
+  for (const auto& o : operations)
+    for (const auto& k : kinds)
+      if (name.size() == o.first.size() + k.first.size() && name.substr(0, o.first.size()) == o.first &&
+          name.substr(o.first.size()) == k.first)
+        return new F(id, result, className, rule, arithmetic, dexprType, ruleArg, k.second, o.second);
+  return nullptr;
+}
+
 }  // namespace
 
 QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const QorKalType& result,
@@ -544,6 +625,8 @@ QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const 
   if (!className) return nullptr;
   if (QorKalBuiltinFunction* move = makeSetMove(id, result, className, rule, arithmetic, dexprType, ruleArg))
     return move;
+  if (QorKalBuiltinFunction* algebra = makeSetAlgebra(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return algebra;
   auto found = makers().find(className);
   if (found == makers().end()) return nullptr;
   return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

@@ -230,3 +230,22 @@ private:
   ItemKind items;
   MoveKind move;
 };
+
+// union, inter, diff and symdiff of two sets known now, of integers, floats
+// or strings: a new set in the order of the first operand, then the second.
+class AbstractSetAlgebraFunction : public QorKalBuiltinFunction {
+public:
+  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS };
+  enum Operation { UNION, INTER, DIFF, SYMDIFF };
+  AbstractSetAlgebraFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                             Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg, ItemKind items,
+                             Operation operation)
+      : QorKalBuiltinFunction(id, result, className, rule, arithmetic, dexprType, ruleArg),
+        items(items),
+        operation(operation) {}
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+
+private:
+  ItemKind items;
+  Operation operation;
+};

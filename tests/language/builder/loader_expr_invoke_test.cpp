@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"membership", "int v = \"cy\" not in Names ? 1 : 0;", 1},
         Case{"membership", "{string} Other = {\"bob\", \"cy\"};\nint v = sum(s in Names : s in Other) 1;", 1},
         Case{"membership", "{string} Other = {\"bob\", \"cy\"};\nint v = sum(s in Names : s not in Other) 5;", 5},
+        // Set algebra over sets known now: the first operand's order, then the second's.
+        Case{"algebra", "{int} T = {4, 5};\nint v = card(S union T);", 4},
+        Case{"algebra", "{int} T = {4, 5};\nint v = sum(i in S inter T) i;", 4},
+        Case{"algebra", "{int} T = {4, 5};\nint v = sum(i in S diff T) i;", 9},
+        Case{"algebra", "{int} T = {4, 5};\nint v = sum(i in S symdiff T) i;", 14},
+        Case{"algebra", "{int} T = {4, 5};\nint v = last(S union T);", 5},
+        Case{"algebra", "{int} T = {4, 5};\n{int} U = T union S;\nint v = ord(U, 7);", 3},
+        Case{"algebra", "float v = sum(x in FS union {3.5}) x;", 6.25},
+        Case{"algebra", "{string} Other = {\"bob\", \"cy\"};\nint v = card(Names union Other);", 3},
+        Case{"algebra", "{string} Other = {\"bob\", \"cy\"};\nint v = card(Names diff Other);", 1},
         // Moves inside ordered sets.
         Case{"navigation", "int v = first(S) + last(S);", 9}, Case{"navigation", "int v = next(S, 4);", 7},
         Case{"navigation", "int v = prev(S, 4);", 2}, Case{"navigation", "int v = nextc(S, 7);", 2},
