@@ -121,6 +121,12 @@ void QorEvalRegisterTupleExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorNumTupleCellExprI, cell<QorEvalNumTupleCellExprI, QorNumTupleCellExprI>>(t);
   QorEvalRegisterExtractor<QorSymbolTupleCellExprI, cell<QorEvalSymbolTupleCellExprI, QorSymbolTupleCellExprI>>(t);
   QorEvalRegisterExtractor<QorTupleTupleCellExprI, tupleTupleCell>(t);
+  QorEvalRegisterExtractor<QorIntCollectionTupleCellExprI,
+                           cell<QorEvalIntCollectionTupleCellExprI, QorIntCollectionTupleCellExprI>>(t);
+  QorEvalRegisterExtractor<QorNumCollectionTupleCellExprI,
+                           cell<QorEvalNumCollectionTupleCellExprI, QorNumCollectionTupleCellExprI>>(t);
+  QorEvalRegisterExtractor<QorSymbolCollectionTupleCellExprI,
+                           cell<QorEvalSymbolCollectionTupleCellExprI, QorSymbolCollectionTupleCellExprI>>(t);
   QorEvalRegisterExtractor<QorTupleSetGeneratorI, tupleSetGenerator>(t);
   QorEvalRegisterExtractor<QorTupleSetExprGeneratorI, tupleSetExprGenerator>(t);
 }

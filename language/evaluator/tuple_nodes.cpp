@@ -741,3 +741,64 @@ void QorEvalTupleNeqI::propagate() {
 QorEvalConstraintI* QorEvalTupleNeqI::makeOpposite() {
   return new (evaluator->nodeAllocator) QorEvalTupleEqI(evaluator, extractable, x, y);
 }
+
+// ---- set-valued cells ----
+
+QOR_EVAL_TUPLE_CELL_COMMON(QorEvalIntCollectionTupleCellExprI, QorEvalIntCollectionExprI)
+QOR_EVAL_TUPLE_CELL_COMMON(QorEvalNumCollectionTupleCellExprI, QorEvalFloatCollectionExprI)
+QOR_EVAL_TUPLE_CELL_COMMON(QorEvalSymbolCollectionTupleCellExprI, QorEvalSymbolCollectionExprI)
+
+namespace {
+void* columnSet(QorEvalTupleCellLink& link) {
+  QorTupleI* t = link.operand();
+  if (!t) return nullptr;
+  long c = link.resolve();
+  if (c < 0) return nullptr;
+  return t->getCollectionValue(c);
+}
+}  // namespace
+
+bool QorEvalIntCollectionTupleCellExprI::isCollectionBound() { return link.tupleExpr->isBound(); }
+void QorEvalIntCollectionTupleCellExprI::computeValue() { value = static_cast<QorIntCollectionI*>(columnSet(link)); }
+void QorEvalIntCollectionTupleCellExprI::computeRange() {
+  min = -QorEvalIntInf;
+  max = QorEvalIntInf;
+}
+void QorEvalIntCollectionTupleCellExprI::setRangeInternal(long lo, long hi) {
+  min = lo;
+  max = hi;
+}
+// The set belongs to the tuple: only the iterators are let go.
+void QorEvalIntCollectionTupleCellExprI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+bool QorEvalNumCollectionTupleCellExprI::isCollectionBound() { return link.tupleExpr->isBound(); }
+void QorEvalNumCollectionTupleCellExprI::computeValue() {
+  const QorTupleSchemaI* s = nullptr;
+  link.tupleExpr->findSchema(s);
+  if (!s && !link.tupleExpr->getTupleValue()) throw QorWrongUsage("QorEvalNumCollectionTupleCellExprI::normalize");
+  value = static_cast<QorDataCollectionI*>(columnSet(link));
+}
+void QorEvalNumCollectionTupleCellExprI::computeRange() {
+  lb = -kInf;
+  ub = kInf;
+}
+void QorEvalNumCollectionTupleCellExprI::setRangeInternal(double lo, double hi) {
+  lb = lo;
+  ub = hi;
+}
+void QorEvalNumCollectionTupleCellExprI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+bool QorEvalSymbolCollectionTupleCellExprI::isCollectionBound() { return link.tupleExpr->isBound(); }
+void QorEvalSymbolCollectionTupleCellExprI::computeValue() { value = columnSet(link); }
+void QorEvalSymbolCollectionTupleCellExprI::setValueInternal(void* v) {
+  void* own = columnSet(link);
+  if (!own) return;
+  value = own;
+  if (own != v) fail();
+}

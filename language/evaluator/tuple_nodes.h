@@ -5,6 +5,7 @@
 #pragma once
 
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/set_nodes.h"
 #include "language/evaluator/symbol_nodes.h"
 
 class QorTupleI;
@@ -231,6 +232,60 @@ class QorEvalTupleTupleCellExprI : public QorEvalTupleExprI {
   QorEvalPathArray* buildPathArray(long n) const override { return link.buildPathArray(n); }
   QorTupleI* getSubstitutionAsTuple() override;
   QorEvalTupleExprI* getTupleIndex() const override { return link.tupleExpr->getTupleIndex(); }
+  QorEvalTupleCellLink link;
+};
+
+// t.c over columns holding sets: the value is the set stored in the tuple
+// (never owned by the node).
+class QorEvalIntCollectionTupleCellExprI : public QorEvalIntCollectionExprI {
+  QOR_RTTI_DECL(QorEvalIntCollectionTupleCellExprI, QorEvalIntCollectionExprI)
+ public:
+  QorEvalIntCollectionTupleCellExprI(QorAdvModelEvaluatorI* evaluator, QorEvalTupleExprI* tuple,
+                                     QorExtractableI* cell, QorSymbolI* column);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  bool isTuplePath() const override { return link.isTuplePath(); }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return true; }
+  bool isCollectionBound() override;
+  bool isCollectionInTuple() const override { return true; }
+  void computeValue() override;
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  void releaseResources() override;
+  QorEvalTupleCellLink link;
+};
+
+class QorEvalNumCollectionTupleCellExprI : public QorEvalFloatCollectionExprI {
+  QOR_RTTI_DECL(QorEvalNumCollectionTupleCellExprI, QorEvalFloatCollectionExprI)
+ public:
+  QorEvalNumCollectionTupleCellExprI(QorAdvModelEvaluatorI* evaluator, QorEvalTupleExprI* tuple,
+                                     QorExtractableI* cell, QorSymbolI* column);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  bool isTuplePath() const override { return link.isTuplePath(); }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return true; }
+  bool isCollectionBound() override;
+  bool isCollectionInTuple() const override { return true; }
+  void computeValue() override;
+  void computeRange() override;
+  void setRangeInternal(double lo, double hi) override;
+  void releaseResources() override;
+  QorEvalTupleCellLink link;
+};
+
+class QorEvalSymbolCollectionTupleCellExprI : public QorEvalSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorEvalSymbolCollectionTupleCellExprI, QorEvalSymbolCollectionExprI)
+ public:
+  QorEvalSymbolCollectionTupleCellExprI(QorAdvModelEvaluatorI* evaluator, QorEvalTupleExprI* tuple,
+                                        QorExtractableI* cell, QorSymbolI* column);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  bool isTuplePath() const override { return link.isTuplePath(); }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return true; }
+  bool isCollectionBound() override;
+  bool isCollectionInTuple() const override { return true; }
+  void computeValue() override;
+  void setValueInternal(void* v) override;
   QorEvalTupleCellLink link;
 };
 

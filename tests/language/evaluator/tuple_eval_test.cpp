@@ -19,6 +19,7 @@
 #include "language/tuples/comprehension.h"
 #include "language/tuples/query.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/set_expr_args.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_object.h"
@@ -498,6 +499,36 @@ TEST_F(TupleEvalTest, PatternsOutsideTheirSetShareOneAnonymousRow) {
   EXPECT_EQ(seen[2], seen[3]);
   EXPECT_EQ(seen[0].first, seen[2].first);
   EXPECT_NE(seen[0].second, seen[2].second);
+}
+
+}  // namespace
+
+namespace {
+
+// sum(t in S) sum(i in t.items) i with S = {<"a", {1, 2}>, <"b", {5}>, <"c", {}>}.
+TEST_F(TupleEvalTest, SetValuedFieldsAreIteratedByInnerGenerators) {
+  auto* bags = new (e()) QorTupleSchemaI(e());
+  bags->addSymbolColumn("name");
+  bags->addIntCollectionColumn("items");
+  auto* S = new (e()) QorTupleSetI(e(), bags);
+  for (auto& [name, items] : std::vector<std::pair<const char*, std::vector<long>>>{
+           {"a", {1, 2}}, {"b", {5}}, {"c", {}}}) {
+    auto* set = new (e()) QorIntSetI(e());
+    for (long v : items) set->add(v);
+    QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 2);
+    cells.setSymbolValue(0, sym(name));
+    cells.setAnyValue(1, set);
+    S->commit(cells, 1);
+    cells.end();
+  }
+  QorTupleIndex t(env, "t");
+  QorIntIndex i(env, "i");
+  QorIntCollectionExprArg items = t.getIntCollection("items");
+  QorGeneratorI* inner = i.getImpl()->within(items.getImpl());
+  QorIntExprArg innerSum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &inner), QorIntExprArg(i));
+  QorIntExprArg total = QorAggregatedSum(over(t.getImpl(), S), innerSum);
+  EXPECT_DOUBLE_EQ(value(total), 8.0);
+  EXPECT_TRUE(is<QorEvalIntCollectionTupleCellExprI>(ev->getExpr(items.getImpl())));
 }
 
 }  // namespace
