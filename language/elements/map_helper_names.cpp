@@ -8,6 +8,9 @@
 #include "language/compiler/md5.h"
 #include "language/elements/map_helper.h"
 #include "language/messages/exceptions.h"
+#include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
@@ -55,6 +58,103 @@ void PrintFloat(std::ostream& out, double v) {
   out << v;
   out.flags(flags);
   out.precision(precision);
+}
+
+// A set inside a tuple: "(" items ")" for sets of numbers and strings, "{" items "}" otherwise.
+void PrintIndexCollection(std::ostream& out, const QorDiscreteDataCollectionI* set) {
+  if (!set) {
+    out << "()";
+    return;
+  }
+  bool plain = set->isIntCollection() || set->isNumCollection() || set->isAnySet() || set->isSymbolSet();
+  out << (plain ? '(' : '{');
+  for (long i = 0, n = set->getSize(); i < n; ++i) {
+    if (i) out << ',';
+    if (set->isIntCollection()) {
+      out << set->getIntValue(i);
+    } else if (set->isNumCollection()) {
+      PrintFloat(out, set->getNumValue(i));
+    } else {
+      PrintString(out, set->getStringValue(i));
+    }
+  }
+  out << (plain ? ')' : '}');
+}
+
+void PrintIndexTuple(std::ostream& out, const QorTupleI* tuple, long tupleFlag) {
+  out << (tupleFlag ? '(' : '{');
+  const QorTupleSchemaI* schema = tuple->getSchema();
+  bool keyed = schema->getKeyPropertyFlag() != 0;
+  bool first = true;
+  for (long c = 0, n = schema->getSize(); c < n; ++c) {
+    if (keyed && !schema->hasKeyProperty(c)) continue;
+    if (!first) out << ',';
+    first = false;
+    const QorColumnDefinitionI* column = schema->getColumn(c);
+    if (column->isTuple()) {
+      QorTupleI* sub = tuple->makeTupleValue(c);
+      PrintIndexTuple(out, sub, tupleFlag);
+      delete sub;
+      continue;
+    }
+    switch (column->getType()) {
+      case QorColInt: out << tuple->getIntValue(c); break;
+      case QorColNum: PrintFloat(out, tuple->getNumValue(c)); break;
+      case QorColSymbol: {
+        QorSymbolI* symbol = tuple->getSymbolValue(c);
+        PrintString(out, symbol ? symbol->getName() : "");
+        break;
+      }
+      case QorColIntCollection:
+      case QorColNumCollection:
+      case QorColAnyCollection:
+        PrintIndexCollection(out, static_cast<const QorDiscreteDataCollectionI*>(tuple->getCollectionValue(c)));
+        break;
+      default: break;
+    }
+  }
+  out << (tupleFlag ? ')' : '}');
+}
+
+void PrintIndexPattern(std::ostream& out, const QorTuplePatternI* pattern, long tupleFlag) {
+  if (pattern->getStatus() == QorTuplePatternI::NotConstant) throw QorKalAssertFailed(__FILE__, __LINE__);
+  out << (tupleFlag ? '(' : '{');
+  for (long i = 0, n = pattern->getCount(); i < n; ++i) {
+    if (i) out << ',';
+    const QorKalObject& item = *pattern->getItem(i);
+    uint32_t type = item.getType();
+    auto* object = static_cast<QorRttiEnvObjectI*>(item.getPointer());
+    if (type == QorObjectBase::Int) {
+      out << item.getInt();
+    } else if (type == QorObjectBase::Num) {
+      PrintFloat(out, item.getNum());
+    } else if (type == QorObjectBase::Symbol) {
+      auto* symbol = static_cast<QorSymbolI*>(item.getPointer());
+      PrintString(out, symbol ? symbol->getName() : "");
+    } else if (type == QorObjectBase::String) {
+      PrintString(out, static_cast<const char*>(item.getPointer()));
+    } else if (type & (QorObjectBase::IntCollection | QorObjectBase::NumCollection | QorObjectBase::SymbolCollection)) {
+      out << '$';
+    } else if (object && object->isType(QorTuplePatternI::GetTypeInfo())) {
+      PrintIndexPattern(out, static_cast<QorTuplePatternI*>(object), tupleFlag);
+    } else if (type & QorObjectBase::Tuple) {
+      if (!object || !object->isType(QorTupleI::GetTypeInfo())) throw QorWrongUsage(kNotATuple);
+      PrintIndexTuple(out, static_cast<QorTupleI*>(object), tupleFlag);
+    }
+  }
+  out << (tupleFlag ? ')' : '}');
+}
+
+// Tuples and constant tuple patterns as index values.
+void PrintTupleValue(std::ostream& out, const QorKalObject& value, long tupleFlag) {
+  auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
+  if (object && object->isType(QorTuplePatternI::GetTypeInfo())) {
+    PrintIndexPattern(out, static_cast<QorTuplePatternI*>(object), tupleFlag);
+  } else if (object && object->isType(QorTupleI::GetTypeInfo())) {
+    PrintIndexTuple(out, static_cast<QorTupleI*>(object), tupleFlag);
+  } else {
+    throw QorWrongUsage(kNotATuple);
+  }
 }
 
 }  // namespace
@@ -114,8 +214,9 @@ void QorKalMapHelper::PrintIndex(std::ostream& out, const QorDiscreteDataCollect
     return;
   }
   if (set->isTupleSet() || set->isTupleCollection()) {
-    if (!_tuplePrinter) throw QorKalInternal("tuple index printing unavailable", __FILE__, __LINE__);
-    _tuplePrinter(out, QorKalObject(set->getMapItem(position)), tupleFlag);
+    auto* tuples = const_cast<QorTupleCollectionI*>(static_cast<const QorTupleCollectionI*>(set));
+    QorEvalTupleI row(tuples->getEnv(), tuples, position);
+    PrintIndexTuple(out, &row, tupleFlag);
     return;
   }
   if (set->isAnySet() || set->isSymbolSet()) {
@@ -146,8 +247,11 @@ void QorKalMapHelper::PrintIndex(std::ostream& out, const QorKalObject& value, l
     }
     case QorObjectBase::Tuple:
     case QorObjectBase::TuplePattern:
-      if (!_tuplePrinter) throw QorKalInternal("tuple index printing unavailable", __FILE__, __LINE__);
-      _tuplePrinter(out, value, tupleFlag);
+      if (_tuplePrinter) {
+        _tuplePrinter(out, value, tupleFlag);
+      } else {
+        PrintTupleValue(out, value, tupleFlag);
+      }
       return;
     default:
       break;
