@@ -2,7 +2,9 @@
 // data are computed by the factory's evaluator, the rest become nodes.
 #include "language/builtins/value_families.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,6 +12,8 @@
 
 #include "language/builtins/factory_ops.h"
 #include "language/messages/exceptions.h"
+#include "language/types/type.h"
+#include "modelling/env/exceptions.h"
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_expr_ops.h"
 #include "modelling/collections/collection.h"
@@ -485,6 +489,35 @@ QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalVal
   return QorKalValue::Pointer(result);
 }
 
+// ---- texts
+
+QorKalValue AbstractTextValueFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  const QorKalValue& v = arg(values, 0);
+  const char* name = getClassName() ? getClassName() : getName();
+  if (kind == ITOA) {
+    double n = 0;
+    if (v.getTag() == QorKalValue::LONG) n = (double)v.getLong();
+    else if (!knownNumber(f, toNum(f, v), n)) notYet(name, __FILE__, __LINE__);
+    std::string text = std::to_string((long)n);
+    return QorKalValue::String(QorKalMakeSymbol(KAL_OPS.getModelEnv(f), text.c_str()));
+  }
+  if (v.getTag() != QorKalValue::STRING) notYet(name, __FILE__, __LINE__);
+  const char* text = v.getString();
+  if (kind == LENGTH) return QorKalValue::Long((long)std::strlen(text));
+  errno = 0;
+  char* end = nullptr;
+  if (kind == INT_VALUE) {
+    long n = std::strtol(text, &end, 10);
+    if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotAnInteger);
+    if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
+    return QorKalValue::Long(n);
+  }
+  double x = std::strtod(text, &end);
+  if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotANumber);
+  if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
+  return QorKalValue::Double(x);
+}
+
 #undef KAL_OPS
 
 // ---- the adapter's optional operations
@@ -627,6 +660,14 @@ QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const 
     return move;
   if (QorKalBuiltinFunction* algebra = makeSetAlgebra(id, result, className, rule, arithmetic, dexprType, ruleArg))
     return algebra;
+  using Text = AbstractTextValueFunction;
+  static const std::pair<std::string_view, Text::Kind> texts[] = {{"ItoA", Text::ITOA},
+                                                                   {"StringLength", Text::LENGTH},
+                                                                   {"AtoI", Text::INT_VALUE},
+                                                                   {"StringIntValue", Text::INT_VALUE},
+                                                                   {"StringFloatValue", Text::FLOAT_VALUE}};
+  for (const auto& t : texts)
+    if (t.first == className) return new Text(id, result, className, rule, arithmetic, dexprType, ruleArg, t.second);
   auto found = makers().find(className);
   if (found == makers().end()) return nullptr;
   return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

@@ -249,3 +249,16 @@ private:
   ItemKind items;
   Operation operation;
 };
+
+// itoa, length, atoi, intValue and floatValue of values known now.
+class AbstractTextValueFunction : public QorKalBuiltinFunction {
+public:
+  enum Kind { ITOA, LENGTH, INT_VALUE, FLOAT_VALUE };
+  AbstractTextValueFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className, Rule rule,
+                            bool arithmetic, const QorKalType* dexprType, long ruleArg, Kind kind)
+      : QorKalBuiltinFunction(id, result, className, rule, arithmetic, dexprType, ruleArg), kind(kind) {}
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+
+private:
+  Kind kind;
+};

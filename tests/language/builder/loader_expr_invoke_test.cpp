@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"strings", "int v = \"x\" == \"x\" ? 1 : 0;", 1}, Case{"strings", "int v = \"x\" != \"x\" ? 1 : 0;", 0},
         Case{"strings", "int v = sum(s in Names : s == \"bob\") 1;", 1},
         Case{"strings", "int v = sum(s in Names : s != \"bob\") 2;", 2},
+        Case{"strings", "int v = length(\"abcd\");", 4}, Case{"strings", "int v = atoi(\"42\") + intValue(\"-7\");", 35},
+        Case{"strings", "float v = floatValue(\"2.5e1\");", 25},
+        Case{"strings", "string s = itoa(n * 3);\nint v = s == \"12\" ? 1 : 0;", 1},
         // Conditionals decided per index.
         Case{"conditional", "int v = sum(i in R) (i > 2 ? i : 0);", 7},
         Case{"conditional", "float v = sum(i in R) (c[i] > 0 ? c[i] : -c[i]);", 7.25}));
@@ -130,6 +133,8 @@ TEST(ValueBuiltinErrors, MovesOutsideTheSetAreReported) {
       {"int v = sum(i in R) next(S, i);", "not found in collection."},
       {"int v = item(S, 5);", "Index out of bounds for \"S\": 5."},
       {"{int} E = {};\nint v = first(E);", "first() element does not exist"},
+      {"int v = atoi(\"4x\");", "Not an integer value \"4x\"."},
+      {"float v = floatValue(\"\");", "Not a float value \"\"."},
   };
   for (const Bad& c : cases) {
     LoadedModel m(std::string(prelude) + c.declaration + "\nsubject to { }\n");
