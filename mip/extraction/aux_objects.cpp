@@ -7,6 +7,7 @@
 #include "modelling/objects/env_services.h"
 
 QOR_CP_HOOKS_IMPL(QorRangeIndicatorI)
+QOR_CP_HOOKS_IMPL(QorOneWayIndicatorI)
 QOR_CP_HOOKS_IMPL(QorNumEqIndicatorI)
 QOR_CP_HOOKS_IMPL(QorNumGeIndicatorI)
 QOR_CP_HOOKS_IMPL(QorNumLeIndicatorI)
@@ -90,6 +91,36 @@ void QorRangeIndicatorI::display(std::ostream& os) const {
   field(os, "var");
   if (var) var->display(os);
   os << std::endl;
+  field(os, "lb");
+  os << lb << std::endl;
+  field(os, "expr");
+  os << static_cast<const void*>(expr) << std::endl;
+  field(os, "ub");
+  os << ub << std::endl;
+}
+
+// ---- One-way indicator ----
+
+QorOneWayIndicatorI::QorOneWayIndicatorI(QorEnvI* env, int* indvar, double lb, QorNumLinTermI* expr, double ub,
+                                         const char* name)
+    : QorConstraintI(env, name), indvar(indvar), lb(lb), expr(expr), ub(ub) {}
+
+QorOneWayIndicatorI::~QorOneWayIndicatorI() {
+  if (expr) _env->release(expr);
+  expr = nullptr;
+}
+
+QorExtractableI* QorOneWayIndicatorI::makeClone(QorEnvI* env) const {
+  if (expr) expr->incrExprUsed();
+  return new (env) QorOneWayIndicatorI(env, indvar, lb, expr, ub);
+}
+
+void QorOneWayIndicatorI::visitSubExtractables(QorExtractableVisitor* v) { visitOne(v, this, expr); }
+
+void QorOneWayIndicatorI::display(std::ostream& os) const {
+  header(os, "QorOneWayIndicatorI", this);
+  field(os, "indvar");
+  os << static_cast<const void*>(indvar) << std::endl;
   field(os, "lb");
   os << lb << std::endl;
   field(os, "expr");

@@ -46,6 +46,22 @@ class QorRangeIndicatorI : public QorConstraintI {
   double ub;
 };
 
+// One way only: when the 0-1 column `indvar` is 1, lb <= expr <= ub. Two of
+// them stand for a range indicator whose row has no usable bounds, where the
+// library cannot force the row's failure from the column's 0.
+class QorOneWayIndicatorI : public QorConstraintI {
+  QOR_AUX_CONSTRAINT_DECL(QorOneWayIndicatorI)
+ public:
+  // Takes over one reference on expr.
+  QorOneWayIndicatorI(QorEnvI* env, int* indvar, double lb, QorNumLinTermI* expr, double ub,
+                      const char* name = nullptr);
+  ~QorOneWayIndicatorI() override;
+  int* indvar;
+  double lb;
+  QorNumLinTermI* expr;
+  double ub;
+};
+
 // The 0-1 column `indvar` is 1 exactly when the comparison holds.
 #define QOR_COMPARISON_INDICATOR(X, C)                                                  \
   class X : public QorConstraintI {                                                     \

@@ -71,6 +71,8 @@ QorLogicalExtractor::QorLogicalExtractor(QorEnv env, QorCarray<Factory>* factori
   auto ch = [this](long t, QorChangeFn c) { registerChangeMethod(t, this, c); };
   lp(QorRangeIndicatorI::GetTypeIndex(), &extractThunk<&X::extractRangeIndicator>,
      &removeThunk<&X::removeRangeIndicator>);
+  lp(QorOneWayIndicatorI::GetTypeIndex(), &extractThunk<&X::extractOneWayIndicator>,
+     &removeThunk<&X::removeOneWayIndicator>);
   lp(QorNumEqIndicatorI::GetTypeIndex(), &extractThunk<&X::extractNumEqIndicator>,
      &removeThunk<&X::removeNumEqIndicator>);
   lp(QorNumGeIndicatorI::GetTypeIndex(), &extractThunk<&X::extractNumGeIndicator>,
@@ -232,9 +234,90 @@ long QorLogicalExtractor::extractRangeIndicator(const QorRangeIndicatorI* o, voi
     return 0;
   }
   p->removeDuplicates();
+  double eps = 0;
+  if (!p->quadCoefs.num && !libraryCanEquate(p->linCols, p->linCoefs, bound - p->constant, sense, eps)) {
+    p->remove(expr);
+    *data = nullptr;
+    return oneWayPair(o, o->indvar, o->var, expr, sense, bound, eps);
+  }
   *data = addIndicator(o, o->indvar, 1, bound - p->constant, sense, p->linCols, p->linCoefs, p->quadFirst,
                        p->quadSecond, p->quadCoefs);
   return 1;
+}
+
+bool QorLogicalExtractor::libraryCanEquate(const QorCarray<int*>& cols, const QorCarray<double>& coefs, double rhs,
+                                           int sense, double& eps) const {
+  double lo = 0, hi = 0;
+  bool integral = std::floor(rhs) == rhs;
+  QorVoraxIndexManager* index = solver->colIndexManager;
+  for (long k = 0; k < cols.num; ++k) {
+    double a = coefs[k];
+    if (a == 0) continue;
+    int j = *cols[k];
+    QorNumVarI* v = j >= 0 && j < index->getSize() ? dynamic_cast<QorNumVarI*>(index->getObject(j)) : nullptr;
+    double l = v ? v->getLB() : -HUGE_VAL, u = v ? v->getUB() : HUGE_VAL;
+    integral = integral && v && v->getType() != QORFLOAT && std::floor(a) == a;
+    double mn = a > 0 ? a * l : a * u, mx = a > 0 ? a * u : a * l;
+    lo = (lo <= -kInf || mn <= -kInf || std::isnan(mn)) ? -HUGE_VAL : lo + mn;
+    hi = (hi >= kInf || mx >= kInf || std::isnan(mx)) ? HUGE_VAL : hi + mx;
+  }
+  eps = integral ? 1.0 : 1e-6;
+  // The library's own limit for a big-M coefficient.
+  const double bigM = 1e6;
+  double m = sense == 'G' ? hi - (rhs - eps) : (rhs + eps) - lo;
+  return m < bigM;
+}
+
+long QorLogicalExtractor::oneWayPair(const QorExtractableI* object, int* indvar, QorNumVarI* var,
+                                     QorNumLinTermI* expr, int sense, double bound, double eps) {
+  QorEnvI* e = solver->getEnv();
+  const char* name = object->getName();
+  bool ge = sense == 'G';
+  expr->incrExprUsed();
+  manager->add(new (e) QorOneWayIndicatorI(e, indvar, ge ? bound : -HUGE_VAL, expr, ge ? HUGE_VAL : bound,
+                                           manager->makeName(name, ".then")));
+  QorNumVarI* w = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(var ? var->getName() : nullptr, ".else"));
+  manager->add(w);
+  int* wCell = takeColumn(w);
+  QorRange complement = (QorNumExprArg(var) + QorNumExprArg(w)) == 1.0;
+  manager->add(complement.getImpl());
+  expr->incrExprUsed();
+  manager->add(new (e) QorOneWayIndicatorI(e, wCell, ge ? -HUGE_VAL : bound + eps, expr,
+                                           ge ? bound - eps : HUGE_VAL, manager->makeName(name, ".else")));
+  return 1;
+}
+
+long QorLogicalExtractor::extractOneWayIndicator(const QorOneWayIndicatorI* o, void** data) {
+  HeldTerm held(o->expr);
+  QorNumLinTermI* expr = held.get();
+  double bound;
+  int sense;
+  if (o->lb <= -kInf) {
+    sense = 'L';
+    bound = o->ub;
+  } else if (o->ub >= kInf) {
+    sense = 'G';
+    bound = o->lb;
+  } else if (o->lb == o->ub) {
+    sense = 'E';
+    bound = o->lb;
+  } else {
+    return 0;
+  }
+  QorExprParser* p = parser();
+  p->extractQ(expr, nullptr);
+  p->removeDuplicates();
+  *data = addIndicator(o, o->indvar, 0, bound - p->constant, sense, p->linCols, p->linCoefs, p->quadFirst,
+                       p->quadSecond, p->quadCoefs);
+  return 1;
+}
+
+long QorLogicalExtractor::removeOneWayIndicator(const QorOneWayIndicatorI* o, void* result) {
+  int* cell = static_cast<int*>(result);
+  if (!cell) return 1;
+  solver->removeGC(cell, 6);
+  HeldTerm held(o->expr);
+  return parser()->removeQ(held.get(), nullptr) ? 1 : 0;
 }
 
 long QorLogicalExtractor::removeRangeIndicator(const QorRangeIndicatorI* o, void* result) {
@@ -271,6 +354,18 @@ long QorLogicalExtractor::extractBinaryIndicator(const QorExtractableI* object, 
     p->linCoefs.add(-1.0);
   }
   p->removeDuplicates();
+  double eps = 0;
+  if (!p->quadCoefs.num && !libraryCanEquate(p->linCols, p->linCoefs, -p->constant, sense, eps)) {
+    p->removeQ(lt.get(), rt.get());
+    if (const QorNumVarI* v = sideVar(c, true)) releaseColumn(v);
+    if (const QorNumVarI* v = sideVar(c, false)) releaseColumn(v);
+    QorNumExpr diff(QorNumExprArg(c->getLeft()) - QorNumExprArg(c->getRight()));
+    HeldTerm held(diff.getImpl());
+    diff.end();
+    QorNumVarI* var = static_cast<QorNumVarI*>(solver->colIndexManager->getObject(*indicatorCell));
+    *data = nullptr;
+    return oneWayPair(object, indicatorCell, var, held.get(), sense, 0.0, eps);
+  }
   *data = addIndicator(object, indicatorCell, 1, -p->constant, sense, p->linCols, p->linCoefs, p->quadFirst,
                        p->quadSecond, p->quadCoefs);
   return 1;

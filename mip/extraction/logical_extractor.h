@@ -7,6 +7,7 @@
 #include "mip/solver/carray.h"
 
 class QorRangeIndicatorI;
+class QorOneWayIndicatorI;
 class QorNumEqIndicatorI;
 class QorNumGeIndicatorI;
 class QorNumLeIndicatorI;
@@ -52,6 +53,8 @@ class QorLogicalExtractor : public QorLPExtractor {
 
   long extractRangeIndicator(const QorRangeIndicatorI* o, void** data);
   long removeRangeIndicator(const QorRangeIndicatorI* o, void* result);
+  long extractOneWayIndicator(const QorOneWayIndicatorI* o, void** data);
+  long removeOneWayIndicator(const QorOneWayIndicatorI* o, void* result);
   long extractNumEqIndicator(const QorNumEqIndicatorI* o, void** data);
   long removeNumEqIndicator(const QorNumEqIndicatorI* o, void* result);
   long extractNumGeIndicator(const QorNumGeIndicatorI* o, void** data);
@@ -101,6 +104,15 @@ class QorLogicalExtractor : public QorLPExtractor {
   // var by rows.
   long splitRangeIndicator(const QorExtractableI* object, int* indvar, QorNumVarI* var, double lb,
                            QorNumLinTermI* expr, double ub);
+  // Whether the library can make the column 1 exactly when the parsed row
+  // compared by sense with rhs holds: its big-M for the column's 0 needs
+  // bounds on the row. eps is the margin of a failed row.
+  bool libraryCanEquate(const QorCarray<int*>& cols, const QorCarray<double>& coefs, double rhs, int sense,
+                        double& eps) const;
+  // The same equivalence, from two one-way indicators: the column forces
+  // expr >= bound (or <= bound), a complement column forces the opposite.
+  long oneWayPair(const QorExtractableI* object, int* indvar, QorNumVarI* var, QorNumLinTermI* expr, int sense,
+                  double bound, double eps);
   QorCarray<QorLPExtractor*> addons;
   QorCarray<Factory>* addonFactories;
   QorCarray<Destroyer>* addonDestroyers;

@@ -45,6 +45,7 @@ Solved solveModel(const Builder& build) {
     vorax.getImpl()->setOut(log);
     std::vector<QorNumVar> v;
     QorModel mod = build(env, v);
+    for (QorNumVar& x : v) mod.add(x);  // every variable gets a column, used or not
     vorax.extract(mod);
     out.indicators = vorax.getImpl()->getVoraxNindicators();
     out.ok = vorax.solve();
@@ -250,6 +251,39 @@ TEST(LogicalModels, SolveToTheOptimumOfTheirBinaryTwins) {
          return m;
        },
        6},
+      {"unbounded_condition",  // x, y >= 0 unbounded, x >= 6, (x >= 5) => (y >= 2), min x + y
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 0, INF, QORFLOAT, "x"), QorNumVar(e, 0, INF, QORFLOAT, "y")};
+         m.add(ex(v[0]) >= 6.0);
+         m.add(QorIfThen(e, ex(v[0]) >= 5.0, ex(v[1]) >= 2.0));
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 6, INF, QORFLOAT, "x"), QorNumVar(e, 2, INF, QORFLOAT, "y")};
+         m.add(QorObjective(e, ex(v[0]) + ex(v[1]), QorObjective::Minimize));
+         return m;
+       },
+       8},
+      {"unbounded_comparison_of_two_variables",  // x = 4, (x >= y) => (w >= 3), min y + w
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 4, 4, QORFLOAT, "x"), QorNumVar(e, 0, INF, QORFLOAT, "y"),
+              QorNumVar(e, 0, INF, QORFLOAT, "w")};
+         m.add(QorIfThen(e, ex(v[0]) >= ex(v[1]), ex(v[2]) >= 3.0));
+         m.add(QorObjective(e, ex(v[1]) + ex(v[2]), QorObjective::Minimize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {QorNumVar(e, 4, 4, QORFLOAT, "x"), QorNumVar(e, 0, INF, QORFLOAT, "y"),
+              QorNumVar(e, 3, INF, QORFLOAT, "w")};
+         m.add(QorObjective(e, ex(v[1]) + ex(v[2]), QorObjective::Minimize));
+         return m;
+       },
+       3},
       {"maximum_as_a_value",  // y >= max(a, b) with a = 3, b = 5, min y
        [](QorEnv e, std::vector<QorNumVar>& v) {
          QorModel m(e);
@@ -548,7 +582,7 @@ TEST_F(LogicalExtraction, RangeIndicatorSensesFromItsBounds) {
     double rhs;
   };
   std::vector<Case> cases = {
-      {-INF, 5, 0, 'L', 5}, {2, INF, 0, 'G', 2}, {5, INF, 4, 'G', 1}, {-INF, INF, 0, 'L', 1e30},
+      {-INF, 5, 0, 'L', 5}, {2, INF, 0, 'G', 2}, {5, INF, 4, 'G', 1},
   };
   int k = 0;
   for (const Case& c : cases) {
@@ -569,7 +603,36 @@ TEST_F(LogicalExtraction, RangeIndicatorSensesFromItsBounds) {
     EXPECT_EQ(ind.lin.size(), 2u);
     ++k;
   }
-  EXPECT_EQ(s->getVoraxNindicators(), 4);
+  EXPECT_EQ(s->getVoraxNindicators(), 3);
+}
+
+TEST_F(LogicalExtraction, UnboundedRowsBecomeTwoOneWayIndicators) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = QorNumVar(env, 0, INF, QORFLOAT, "x");
+  QorNumVar z = bvar(env, "z");
+  int* cell = m->doMakeIndex(z.getImpl());
+  QorNumLinTermI* t = ex(x).getImpl()->toNumLinTermI();
+  t->incrExprUsed();
+  auto* ri = new (env.getImpl()) QorRangeIndicatorI(env.getImpl(), cell, z, 5, t, INF, "r");
+  ASSERT_TRUE(extract(QorExtractable(ri)));
+  long id = ri->getId();
+  EXPECT_EQ(m->objectRecord(id)->data->result, nullptr);
+  std::vector<std::string> names;
+  for (long i = 0; i < m->getConNadded(id); ++i)
+    names.push_back(m->getConAdded(id, i)->getName() ? m->getConAdded(id, i)->getName() : "");
+  EXPECT_EQ(names, (std::vector<std::string>{"r.then", "z.else", "", "r.else"}));
+  ASSERT_EQ(s->getVoraxNindicators(), 2);
+  Ind then = indicator(0), otherwise = indicator(1);
+  EXPECT_EQ(then.type, 1);
+  EXPECT_EQ(then.sense, 'G');
+  EXPECT_DOUBLE_EQ(then.rhs, 5);
+  EXPECT_EQ(then.z, *cell);
+  EXPECT_EQ(otherwise.type, 1);
+  EXPECT_EQ(otherwise.sense, 'L');
+  EXPECT_DOUBLE_EQ(otherwise.rhs, 5 - 1e-6);
+  EXPECT_NE(otherwise.z, *cell);
+  ASSERT_TRUE(remove(QorExtractable(ri)));
+  EXPECT_EQ(s->getVoraxNindicators(), 0);
 }
 
 TEST_F(LogicalExtraction, TwoFiniteBoundsSplitIntoTwoIndicatorsAndTies) {
