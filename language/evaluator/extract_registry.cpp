@@ -1,5 +1,6 @@
 #include "language/evaluator/extract_registry.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/tuple_set_nodes.h"
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
@@ -95,6 +96,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterSubMapExtractors(table);
   QorEvalRegisterConstraintExtractors(table);
   QorEvalRegisterTupleExtractors(table);
+  QorEvalRegisterTupleSetExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {

@@ -6,6 +6,7 @@
 #include "language/evaluator/symbol_nodes.h"
 #include "language/evaluator/tuple_generator.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/tuple_set_nodes.h"
 #include "language/tuples/navigation.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_cell_exprs.h"
@@ -103,11 +104,23 @@ QorEvalExprI* tupleSetGenerator(QorAdvModelEvaluatorI* ev, const QorTupleSetGene
   return generatorOver(ev, g, g->getTupleSet());
 }
 
+// Over a stored set the generator walks the set itself; over another set
+// expression it walks the expression's current set, taken at each walk.
 QorEvalExprI* tupleSetExprGenerator(QorAdvModelEvaluatorI* ev, const QorTupleSetExprGeneratorI* g) {
   QorTupleSetExprI* set = g->getSetExpr();
-  if (!set || !set->isType(QorTupleSetConstI::GetTypeInfo()))
-    throw QorNotImplemented("QorTupleSetExprGeneratorI: only stored tuple sets can be enumerated");
-  return generatorOver(ev, g, static_cast<QorTupleSetConstI*>(set)->getTupleSet());
+  if (!set) throw QorWrongUsage("can not extract", 0);
+  if (set->isType(QorTupleSetConstI::GetTypeInfo()))
+    return generatorOver(ev, g, static_cast<QorTupleSetConstI*>(set)->getTupleSet());
+  QorEvalTupleExprI* index = tupleChild(ev, g->getIndex());
+  ev->extract(set);
+  ev->extractFilters(g);
+  QorEvalExprI* setNode = ev->getExpr(set);
+  if (!setNode || !setNode->isType(QorEvalTupleSetExprI::GetTypeInfo())) throw QorAlgorithm::ExtractFailure(nullptr);
+  QorGenAlloc* alloc = ev->getNodeGenAlloc();
+  auto* it = new (alloc->alloc(sizeof(QorTupleIterator))) QorTupleIterator(alloc);
+  auto* node = QorEvalMake<QorEvalTupleGeneratorI>(ev, index, it, static_cast<const QorGeneratorI*>(g));
+  node->setCollectionExpr(setNode);
+  return node;
 }
 
 }  // namespace

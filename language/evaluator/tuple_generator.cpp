@@ -8,6 +8,7 @@
 #include "language/evaluator/homomorphism.h"
 #include "language/evaluator/substitution.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/tuple_set_nodes.h"
 #include "language/tuples/navigation.h"
 #include "language/tuples/query.h"
 #include "language/tuples/tuple_cells.h"
@@ -188,6 +189,18 @@ void QorEvalTupleGeneratorI::push() {
   findOwnItems();
   unbindOwnItems();
   QorTupleIterator* it = tupleIterator();
+  if (setNode) {
+    // The set expression's current set.
+    QorTupleSetI* s = static_cast<QorEvalTupleSetExprI*>(setNode)->getTupleSet();
+    if (!s) {
+      it->ok = 0;
+      return;
+    }
+    if (s != getTupleSet()) {
+      it->initCollection(s);
+      index->useIndexer(s);
+    }
+  }
   it->reset(false);
   if (!filters) return;
   if (!propagateFilters()) {

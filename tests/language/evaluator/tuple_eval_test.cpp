@@ -21,6 +21,7 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/tuple_cell_exprs.h"
+#include "language/tuples/tuple_expr_ops.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tupleset.h"
@@ -529,6 +530,42 @@ TEST_F(TupleEvalTest, SetValuedFieldsAreIteratedByInnerGenerators) {
   QorIntExprArg total = QorAggregatedSum(over(t.getImpl(), S), innerSum);
   EXPECT_DOUBLE_EQ(value(total), 8.0);
   EXPECT_TRUE(is<QorEvalIntCollectionTupleCellExprI>(ev->getExpr(items.getImpl())));
+}
+
+}  // namespace
+
+namespace {
+
+// Generators over tuple-set operations, and their cardinalities:
+// Routes diff North, Routes inter North, North union Extra, Routes symdiff Extra.
+TEST_F(TupleEvalTest, GeneratorsOverTupleSetOperations) {
+  auto* north = new (e()) QorTupleSetI(e(), schema);
+  auto* extra = new (e()) QorTupleSetI(e(), schema);
+  for (const Route& r : kRoutes)
+    if (std::string(r.orig) == "North") add(north, r);
+  add(extra, Route{"East", "A", 7.0, 10});
+  add(extra, kRoutes[0]);
+  auto cst = [&](QorTupleSetI* s) { return new (e()) QorTupleSetConstI(e(), s, 0); };
+  struct Case {
+    const char* text;
+    QorTupleSetExprI* set;
+    double costs;
+    long size;
+  };
+  std::vector<Case> cases = {
+      {"Routes diff North", new (e()) QorTupleCollectionExcludeI(e(), cst(routes), cst(north)), 4.5, 2},
+      {"Routes inter North", new (e()) QorTupleCollectionInterI(e(), cst(routes), cst(north)), 12.0, 3},
+      {"North union Extra", new (e()) QorTupleCollectionUnionI(e(), cst(north), cst(extra)), 19.0, 4},
+      {"Routes symdiff Extra", new (e()) QorTupleCollectionSymExcludeI(e(), cst(routes), cst(extra)), 21.5, 5},
+  };
+  for (const Case& c : cases) {
+    QorTupleIndex r(env, "r");
+    QorGeneratorI* g = r.getImpl()->within(c.set);
+    QorNumExprArg sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), r.getNum("cost"));
+    EXPECT_DOUBLE_EQ(value(sum), c.costs) << c.text;
+    QorIntExprArg size(new (e()) QorTupleCollectionCardI(e(), c.set));
+    EXPECT_DOUBLE_EQ(value(size), static_cast<double>(c.size)) << c.text;
+  }
 }
 
 }  // namespace
