@@ -805,6 +805,33 @@ TEST_F(LogicalExtraction, ExpressionEqualityIsOneRow) {
   p.end();
 }
 
+TEST_F(LogicalExtraction, NotANumberInAnExpressionEqualityUnderDataCheck) {
+  QorLogicalExtractor::install(m);
+  QorNumVar x = ivar(env, 0, 10, "x"), y = QorNumVar(env, -INF, INF, QORFLOAT, "y");
+  int* ycell = m->doMakeIndex(y.getImpl());
+  for (int level : {0, 2}) {
+    SCOPED_TRACE(level);
+    s->setParam(QorVorax::DataCheck, level);
+    QorNumExpr e(std::nan("") * ex(x) + 1.0);
+    auto* con = new (env.getImpl()) QorExprConI(env.getImpl(), ycell, e.getImpl(), "e");
+    m->setMaxId();
+    ++m->objectRecord(con->getId())->useCount;
+    void* data = nullptr;
+    if (level == 2) {
+      try {
+        logical()->extractExprCon(con, &data);
+        ADD_FAILURE() << "no exception";
+      } catch (QorVorax::Exception& ex) {
+        EXPECT_EQ(ex.getStatus(), 1225);
+      }
+    } else {
+      EXPECT_EQ(logical()->extractExprCon(con, &data), 1);
+      EXPECT_NE(data, nullptr);
+    }
+    e.end();
+  }
+}
+
 TEST_F(LogicalExtraction, MinimumAndMaximumReachTheLibraryWithClampedConstants) {
   QorLogicalExtractor::install(m);
   QorNumVar x = ivar(env, 0, 10, "x"), y = QorNumVar(env, -INF, INF, QORFLOAT, "y");
