@@ -85,6 +85,8 @@ TEST(ScriptBases, AttachRefusesWhatIsNotAnArray) {
     EXPECT_EQ("", m.out.str()) << c.statement;
     std::string all = m.handler->all();
     EXPECT_NE(std::string::npos, all.find("error")) << c.statement << "\n" << all;
-    if (*c.key) EXPECT_NE(std::string::npos, all.find(c.key)) << c.statement << "\n" << all;
+    if (*c.key) {
+      EXPECT_NE(std::string::npos, all.find(c.key)) << c.statement << "\n" << all;
+    }
   }
 }

@@ -157,7 +157,9 @@ TEST(ScriptTuples, TupleSetErrors) {
     TupleRun r(c.statement);
     std::string all = r.m.handler->all() + r.thrown;
     EXPECT_TRUE(all.find("error") != std::string::npos || !r.thrown.empty()) << c.statement << "\n" << all;
-    if (*c.key) EXPECT_LE(1, r.m.handler->count(c.key)) << c.statement << "\n" << all;
+    if (*c.key) {
+      EXPECT_LE(1, r.m.handler->count(c.key)) << c.statement << "\n" << all;
+    }
     EXPECT_NE(std::string::npos, all.find(c.text)) << c.statement << "\n" << all;
     // A failed add leaves the set as it was.
     EXPECT_EQ("NA 2.500000 40\nSB 1.000000 30\n", r.routes.rows()) << c.statement;
