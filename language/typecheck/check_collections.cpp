@@ -109,7 +109,9 @@ void QorKalTypeChecker::visitArraySlot(const QorKalArraySlotExpression& e) {
     if (item->isTuple() || item->isSet() || item->isArray()) {
       ReplaceTypeVisitor replace(*item);
       e.getIndex()->acceptVisitor(replace);
+      // The index's own type may be released here: read the new one.
       const_cast<QorKalExpression*>(e.getIndex())->replaceType(*item);
+      k = item;
     }
   } else {
     const QorKalType* value = array->getIndexValueType();

@@ -180,3 +180,27 @@ TEST(TypeCheckerValid, RootFacts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tuple written in place as the index of an array over a keyed tuple set,
+// inside constraints: the index takes the set's tuple type (the type it had
+// before is released) and the slot is checked against the new one.
+TEST(TypeCheckerValid, TupleLiteralIndexesOverKeyedTupleSets) {
+  Checked c(
+      "tuple Route { key string orig; key string dest; float cost; float capacity; }\n"
+      "{string} Dests = ...;\n"
+      "{Route} Routes = ...;\n"
+      "float demand[Dests] = ...;\n"
+      "dvar float+ ship[Routes];\n"
+      "minimize sum(r in Routes) r.cost * ship[r];\n"
+      "subject to {\n"
+      "  forall(d in Dests)\n"
+      "    ctDemand: sum(<o, d, c, k> in Routes) ship[<o, d>] >= demand[d];\n"
+      "  forall(r in Routes) ship[<r.orig, r.dest>] <= r.capacity;\n"
+      "}\n");
+  EXPECT_TRUE(c.parsed);
+  EXPECT_EQ(c.messages(), "");
+}
+
+}  // namespace
