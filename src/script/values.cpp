@@ -793,7 +793,30 @@ int QorKalScriptHCollection::toMapItem(QorKalObject& out) {
 // "ordered" are the same.
 int QorKalScriptHCollection::isAssignableTo(const QorKalValue& target, const char* name) {
   const QorKalType* targetType = target.hasType() ? target.getType() : nullptr;
-  if (!targetType || !targetType->isSet() || !_setType || !_setType->isSet()) return 0;
+  if (!targetType || !targetType->isSet()) return 0;
+  // The items must be of the element's kind: a set of tuples is no set of integers.
+  const QorKalSetType* wanted = targetType->asSet();
+  const QorKalType* item = wanted ? wanted->getItemType() : nullptr;
+  if (item && getPointer()) {
+    auto* data = static_cast<QorDataCollectionI*>(getObject());
+    bool fits = true;
+    if (item->isTuple())
+      fits = data->isTupleCollection();
+    else if (item->isInt())
+      fits = data->isIntCollection();
+    else if (item->isFloat())
+      fits = data->isNumCollection() || data->isIntCollection();
+    else if (item->isString())
+      fits = data->isAnyCollection() && !data->isTupleCollection();
+    if (!fits) {
+      const char* targetName = targetType->getName();
+      const char* myName = _setType ? _setType->getName() : nullptr;
+      const char* args[3] = {targetName ? targetName : "", myName ? myName : getProxyClass()->getName(),
+                             name ? name : ""};
+      return returnError(_vm->makeSymbol(name ? name : ""), QorKalMessages::SCRIPTING_ASSIGN_TYPE, args, 3, nullptr);
+    }
+  }
+  if (!_setType || !_setType->isSet()) return 0;
   const QorKalSetType* t = targetType->asSet();
   const QorKalSetType* mine = _setType->asSet();
   if (!t || !mine) return 0;

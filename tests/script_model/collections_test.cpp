@@ -49,3 +49,30 @@ TEST(ScriptCollections, RangesIterateTheirIntegersButFloatRangesRefuse) {
   EXPECT_EQ("2,3,4, {2 3 4} 1.5..2.5\n", m.out.str()) << m.handler->all();
   EXPECT_NE(std::string::npos, m.handler->all().find("SCRIPT_004")) << m.handler->all();
 }
+
+TEST(ScriptCollections, AssignedSetsMustHoldTheElementsItems) {
+  struct Case {
+    const char* statement;
+    bool accepted;
+  } cases[] = {
+      {"I = J;", true},
+      {"F = I;", true},  // integers are numbers
+      {"I = F;", false},
+      {"I = S;", false},
+      {"S = I;", false},
+      {"S = S;", true},
+  };
+  for (const auto& c : cases) {
+    Instance m(std::string("{int} I = {1, 2};\n{int} J = {3};\n{float} F = {1.5};\n{string} S = {\"a\"};\n"
+                           "execute {\n  ") +
+               c.statement + "\n  writeln(\"done\");\n}\n");
+    m.instance->generate();
+    if (c.accepted) {
+      EXPECT_EQ("done\n", m.out.str()) << c.statement << "\n" << m.handler->all();
+    } else {
+      EXPECT_EQ("", m.out.str()) << c.statement;
+      EXPECT_NE(std::string::npos, m.handler->all().find("Cannot use type")) << c.statement << "\n"
+                                                                            << m.handler->all();
+    }
+  }
+}
