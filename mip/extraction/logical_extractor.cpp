@@ -179,10 +179,11 @@ int* QorLogicalExtractor::addIndicator(const QorExtractableI* object, int* indic
   return solver->addIndicator(object, indicatorCell, equivalence, rhs, sense, linCols, linCoefs);
 }
 
-long QorLogicalExtractor::splitRangeIndicator(const QorExtractableI* object, int* indvar, QorNumVarI* var, double lb,
+long QorLogicalExtractor::splitRangeIndicator(const QorExtractableI* object, QorNumVarI* var, double lb,
                                               QorNumLinTermI* expr, double ub) {
+  if (!var) return 0;  // nothing to tie the two halves to
   QorEnvI* e = solver->getEnv();
-  const char* varName = var ? var->getName() : nullptr;
+  const char* varName = var->getName();
   QorNumVarI* b1 = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(varName, "1"));
   QorNumVarI* b2 = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(varName, "2"));
   manager->add(b1);
@@ -206,7 +207,6 @@ long QorLogicalExtractor::splitRangeIndicator(const QorExtractableI* object, int
     if (const char* n = manager->makeName(name, suffix[k])) ties[k].getImpl()->setNameNoNotif(n);
     manager->add(ties[k].getImpl());
   }
-  (void)indvar;
   return 1;
 }
 
@@ -224,7 +224,7 @@ long QorLogicalExtractor::extractRangeIndicator(const QorRangeIndicatorI* o, voi
   } else {
     // Two finite bounds, equal ones included.
     *data = nullptr;
-    return splitRangeIndicator(o, o->indvar, o->var, lb, expr, ub);
+    return splitRangeIndicator(o, o->var, lb, expr, ub);
   }
   QorExprParser* p = parser();
   p->extractQ(expr, nullptr);
@@ -270,13 +270,14 @@ bool QorLogicalExtractor::libraryCanEquate(const QorCarray<int*>& cols, const Qo
 
 long QorLogicalExtractor::oneWayPair(const QorExtractableI* object, int* indvar, QorNumVarI* var,
                                      QorNumLinTermI* expr, int sense, double bound, double eps) {
+  if (!var) return 0;
   QorEnvI* e = solver->getEnv();
   const char* name = object->getName();
   bool ge = sense == 'G';
   expr->incrExprUsed();
   manager->add(new (e) QorOneWayIndicatorI(e, indvar, ge ? bound : -HUGE_VAL, expr, ge ? HUGE_VAL : bound,
                                            manager->makeName(name, ".then")));
-  QorNumVarI* w = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(var ? var->getName() : nullptr, ".else"));
+  QorNumVarI* w = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(var->getName(), ".else"));
   manager->add(w);
   int* wCell = takeColumn(w);
   QorRange complement = (QorNumExprArg(var) + QorNumExprArg(w)) == 1.0;
@@ -338,7 +339,7 @@ long QorLogicalExtractor::extractBinaryIndicator(const QorExtractableI* object, 
     diff.end();
     QorNumVarI* var = static_cast<QorNumVarI*>(solver->colIndexManager->getObject(*indicatorCell));
     *data = nullptr;
-    return splitRangeIndicator(object, indicatorCell, var, 0.0, held.get(), 0.0);
+    return splitRangeIndicator(object, var, 0.0, held.get(), 0.0);
   }
   const QorNumExprI* l = sideTerm(c, true);
   const QorNumExprI* r = sideTerm(c, false);

@@ -99,11 +99,10 @@ class QorLogicalExtractor : public QorLPExtractor {
 
  private:
   QorExprParser* parser();
-  // The 0-1 column `var` (cell indvar) is 1 exactly when lb <= expr <= ub, for
-  // two finite bounds: one indicator per bound on two new 0-1 columns, tied to
-  // var by rows.
-  long splitRangeIndicator(const QorExtractableI* object, int* indvar, QorNumVarI* var, double lb,
-                           QorNumLinTermI* expr, double ub);
+  // The 0-1 variable var is 1 exactly when lb <= expr <= ub, for two finite
+  // bounds: one indicator per bound on two new 0-1 columns, tied to var by rows.
+  long splitRangeIndicator(const QorExtractableI* object, QorNumVarI* var, double lb, QorNumLinTermI* expr,
+                           double ub);
   // Whether the library can make the column 1 exactly when the parsed row
   // compared by sense with rhs holds: its big-M for the column's 0 needs
   // bounds on the row. eps is the margin of a failed row.
