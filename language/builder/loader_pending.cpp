@@ -1,5 +1,5 @@
 // Visits and services whose modelling objects this build does not have yet:
-// tuple-set references, piecewise and stepwise functions, cumul and
+// piecewise and stepwise functions, cumul and
 // state functions. Each raises an internal error naming what is missing.
 #include "language/builder/loader.h"
 
@@ -7,7 +7,6 @@ namespace {
 [[noreturn]] void NotAvailable(const char* what) { throw QorKalInternal("not available in this build", what); }
 }  // namespace
 
-void QorKalLoader::visitReference(const QorKalReferenceNode&) { NotAvailable("tuple-set references"); }
 void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression&) { NotAvailable("piecewise functions"); }
 void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpression&) {
   NotAvailable("piecewise functions");
@@ -32,4 +31,3 @@ void QorKalLoader::newStateFunction(const QorKalType&, const char*, QorKalValue&
 void QorKalLoader::newStateFunction(const QorKalType&, const char*, const QorKalValue&, QorKalValue&) const {
   NotAvailable("state functions");
 }
-void QorKalLoader::setReferences(QorKalValue&, const QorKalNode&) { NotAvailable("tuple-set references"); }

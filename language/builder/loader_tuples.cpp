@@ -2,12 +2,14 @@
 // selections read a concrete tuple now or build a tuple-cell expression, and
 // the reference clauses of tuple sets are declared to their sets.
 #include <string>
+#include <vector>
 
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/compiler/syntax_tree.h"
 #include "language/elements/expressions.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/tuple_cell_exprs.h"
@@ -225,4 +227,92 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
     return;
   }
   throw QorKalInternal("unsupported tuple", __FILE__, __LINE__);
+}
+
+// ---- references of tuple sets to other tuple sets ----
+
+void QorKalLoader::setReferences(QorKalValue& value, const QorKalNode& references) {
+  QorKalValue saved = _currentValue;
+  const QorKalType* type = value.hasType() ? value.getType() : nullptr;
+  if (!type) throw QorKalAssertFailed(__FILE__, __LINE__);
+  const QorKalType* item = type->isSet() ? type->asSet()->getItemType() : type->asArray()->getTargetItemType();
+  if (!item || !item->isTuple()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  std::vector<long> components;
+  std::vector<QorDiscreteDataCollectionI*> sets;
+  struct Restore {
+    QorKalLoader& loader;
+    QorKalValue saved;
+    ~Restore() {
+      loader.currentTupleType = nullptr;
+      loader.referenceComponents = nullptr;
+      loader.referencedSets = nullptr;
+      loader._currentValue = saved;
+    }
+  } restore{*this, saved};
+  currentTupleType = item->asTuple();
+  referenceComponents = &components;
+  referencedSets = &sets;
+  auto visitOne = [&](const QorKalNode* node) {
+    if (auto* reference = dynamic_cast<const QorKalReferenceNode*>(node)) visitReference(*reference);
+  };
+  if (auto* list = dynamic_cast<const QorKalCompositeNode*>(&references);
+      list && !dynamic_cast<const QorKalReferenceNode*>(&references)) {
+    for (long i = 0; i < list->getSize(); ++i) visitOne(list->getNodeInternal(i));
+  } else {
+    visitOne(&references);
+  }
+  QorRttiEnvObjectI* object = ObjectOf(value);
+  QorTupleCollectionI* target = nullptr;
+  if (type->isSet()) {
+    target = As<QorTupleSetI>(object);
+    if (!target) {
+      // A tuple-set expression keeps its references until it becomes a set.
+      throw QorKalInternal("references of a tuple-set expression", __FILE__, __LINE__);
+    }
+  } else {
+    auto* array = As<QorAbstractMapI>(object);
+    if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
+    throw QorKalInternal("references of an array of tuple sets", __FILE__, __LINE__);
+  }
+  QorEnvI* env = target->getEnv();
+  QorIntArray columns(QorEnv(env), 0);
+  QorAnyArray collections(QorEnv(env), 0);
+  for (size_t k = 0; k < components.size(); ++k) {
+    columns.add(components[k]);
+    collections.add(static_cast<void*>(sets[k]));
+  }
+  try {
+    target->setReferences(columns, collections);
+  } catch (...) {
+    columns.end();
+    collections.end();
+    throw;
+  }
+  columns.end();
+  collections.end();
+  QorKalRefCountManager::AddSetReferenceDependencies(*target);
+}
+
+void QorKalLoader::visitReference(const QorKalReferenceNode& reference) {
+  checkAbort();
+  if (!currentTupleType || !referenceComponents || !referencedSets) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* setName = dynamic_cast<const QorKalIdNode*>(reference.getNodeInternal(1));
+  auto* path = dynamic_cast<const QorKalCompositeNode*>(reference.getNodeInternal(0));
+  if (!setName || !path) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // The lookup may initialise a set with references of its own.
+  const QorKalTupleType* type = currentTupleType;
+  std::vector<long>* components = referenceComponents;
+  std::vector<QorDiscreteDataCollectionI*>* sets = referencedSets;
+  QorKalValue found = _scope->get(setName->getId(), getLocation(*setName));
+  currentTupleType = type;
+  referenceComponents = components;
+  referencedSets = sets;
+  auto* referenced = As<QorDiscreteDataCollectionI>(ObjectOf(found));
+  if (!referenced) throw QorKalAssertFailed(__FILE__, __LINE__);
+  for (long i = 0; i < path->getSize(); ++i) {
+    auto* id = dynamic_cast<const QorKalIdNode*>(path->getNodeInternal(i));
+    if (!id) throw QorKalAssertFailed(__FILE__, __LINE__);
+    components->push_back(type->getComponentIndex(id->getId()));
+    sets->push_back(referenced);
+  }
 }

@@ -251,7 +251,9 @@ struct QorKalTupleLayout {
   std::vector<QorKalType const*> leaves;
   std::vector<long> first;
   std::vector<long> width;
-  explicit QorKalTupleLayout(QorKalTupleType const& type);
+  // referenced: own columns that refer to other tuple sets; those, and every
+  // tuple component of a key type, are laid out as their key components.
+  explicit QorKalTupleLayout(QorKalTupleType const& type, std::vector<long> const* referenced = nullptr);
 };
 
 // One tuple written into a flat row of cells: positional (brackets inside
@@ -284,6 +286,7 @@ private:
   void checkRoom() const;
   void advance(long leaves);
   void close();
+  QorKalType const* nestedType(long component) const;
 
   Mode _mode;
   QorKalTupleType const* _tuple;
@@ -296,4 +299,5 @@ private:
   long _component = 0;  // named: the component the next item goes to
   long _depth = 0;
   long _lastIndex = -1;
+  std::vector<long> _referenced;  // own columns referring to other tuple sets
 };

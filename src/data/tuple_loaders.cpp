@@ -46,12 +46,37 @@ void ResetRow(QorEnvI* env, QorTupleCellArray row, long first, std::vector<QorKa
 
 }  // namespace
 
-QorKalTupleLayout::QorKalTupleLayout(QorKalTupleType const& type) {
+namespace {
+
+bool Contains(std::vector<long> const* list, long value) {
+  if (!list) return false;
+  for (long v : *list)
+    if (v == value) return true;
+  return false;
+}
+
+// The own columns of a collection that refer to other tuple sets.
+std::vector<long> ReferencedColumns(QorTupleCollectionI* collection) {
+  std::vector<long> columns;
+  if (!collection || !collection->hasReference()) return columns;
+  QorIntFixedArrayI* positions = collection->getReferenceColumns();
+  for (long p = 0, n = positions ? positions->getSize() : 0; p < n; ++p) {
+    long c = positions->get(p);
+    if (c >= 0 && !Contains(&columns, c)) columns.push_back(c);
+  }
+  return columns;
+}
+
+}  // namespace
+
+QorKalTupleLayout::QorKalTupleLayout(QorKalTupleType const& type, std::vector<long> const* referenced) {
   for (long i = 0; i < type.getComponentCount(); ++i) {
     QorKalType const* component = type.getComponentType(i);
     first.push_back(static_cast<long>(leaves.size()));
     if (component && component->isTuple()) {
-      QorKalTupleLayout inner(*component->asTuple());
+      QorKalTupleType const* nested = component->asTuple();
+      if ((type.getKeyOf() || Contains(referenced, i)) && nested->getKeyType()) nested = nested->getKeyType();
+      QorKalTupleLayout inner(*nested);
       leaves.insert(leaves.end(), inner.leaves.begin(), inner.leaves.end());
     } else {
       leaves.push_back(component);
@@ -68,11 +93,15 @@ QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoa
     : ValueLoader(owner, value),
       _mode(mode),
       _tuple(&TupleOf(value.getType())),
-      _layout(*_tuple),
+      _layout(*_tuple, nullptr),
       _target(target),
       _row(row),
       _first(first),
       _check(check) {
+  if (_target && _target->hasReference()) {
+    _referenced = ReferencedColumns(_target);
+    _layout = QorKalTupleLayout(*_tuple, &_referenced);
+  }
   if (!_row || _first + static_cast<long>(_layout.leaves.size()) > _row->getSize())
     throw QorKalAssertFailed(__FILE__, __LINE__);
   for (QorKalType const* leaf : _layout.leaves)
@@ -154,10 +183,17 @@ void QorKalDataElementLoader::TupleValueLoader::startNamedTuple() {
   QorKalType const* component = _tuple->getComponentType(_component);
   if (!component || !component->isTuple()) QorKalDataDefaultLoader::startNamedTuple();
   QorKalValue nested = QorKalValue::Pointer(nullptr);
-  nested.setType(component);
+  nested.setType(nestedType(_component));
   long at = cellOf();
   advance(1);
   _owner.pushLoader(new (getEnv()) TupleValueLoader(_owner, nested, Nested, nullptr, _row, at, 0));
+}
+
+// A nested tuple that refers to another tuple set, or inside a key, is written by its key.
+QorKalType const* QorKalDataElementLoader::TupleValueLoader::nestedType(long component) const {
+  QorKalTupleType const* nested = _tuple->getComponentType(component)->asTuple();
+  if ((_tuple->getKeyOf() || Contains(&_referenced, component)) && nested->getKeyType()) return nested->getKeyType();
+  return nested;
 }
 
 void QorKalDataElementLoader::TupleValueLoader::endNamedTuple() {
@@ -244,7 +280,8 @@ void QorKalDataElementLoader::SetValueLoader::startTuple() {
   if (!_itemType->isTuple()) QorKalDataDefaultLoader::startTuple();
   auto* set = dynamic_cast<QorTupleSetI*>(_target);
   if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
-  QorKalTupleLayout layout(*_itemType->asTuple());
+  std::vector<long> referenced = ReferencedColumns(set);
+  QorKalTupleLayout layout(*_itemType->asTuple(), &referenced);
   if (!_row) _row = NewRow(getEnv(), static_cast<long>(layout.leaves.size()));
   QorKalValue value = QorKalValue::Pointer(nullptr);
   value.setType(_itemType);
@@ -256,7 +293,8 @@ void QorKalDataElementLoader::SetValueLoader::startNamedTuple() {
   if (!_itemType->isTuple()) QorKalDataDefaultLoader::startNamedTuple();
   auto* set = dynamic_cast<QorTupleSetI*>(_target);
   if (!set) throw QorKalAssertFailed(__FILE__, __LINE__);
-  QorKalTupleLayout layout(*_itemType->asTuple());
+  std::vector<long> referenced = ReferencedColumns(set);
+  QorKalTupleLayout layout(*_itemType->asTuple(), &referenced);
   if (!_row) _row = NewRow(getEnv(), static_cast<long>(layout.leaves.size()));
   QorKalValue value = QorKalValue::Pointer(nullptr);
   value.setType(_itemType);

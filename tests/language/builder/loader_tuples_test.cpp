@@ -174,3 +174,33 @@ TEST(TupleLoading, GarbledTupleDataOnlyGivesMessages) {
   }
   SUCCEED();
 }
+
+TEST(TupleLoading, ReferencesToOtherTupleSetsAreWrittenByKey) {
+  const char* model =
+      "tuple City { key string name; int size; }\n"
+      "tuple Road { key City a; key City b; float len; }\n"
+      "{City} Cities = ...;\n"
+      "{Road} Roads with a in Cities, b in Cities = ...;\n"
+      "float total = sum(r in Roads) r.len;\n";
+  {
+    Instance t(model);
+    t.addData("Cities = { <\"P\", 3>, <\"Q\", 4> };\n"
+              "Roads = { <<\"P\">, <\"Q\">, 2.5>, #<b: #<name: \"P\">#, a: <\"Q\">, len: 1># };\n");
+    t.instance->load(0);
+    QorTupleSetI* roads = SetOf(t, "Roads");
+    ASSERT_NE(roads, nullptr);
+    EXPECT_TRUE(roads->hasReference());
+    EXPECT_EQ(roads->getSize(), 2);
+    EXPECT_DOUBLE_EQ(t.instance->getLoader()->getElementTable().getValue("total").getDouble(), 3.5);
+    EXPECT_EQ(t.handler->reports.size(), 0u) << t.handler->all();
+  }
+  {
+    Instance t(model);
+    t.addData("Cities = { <\"P\", 3> };\nRoads = { <<\"P\">, <\"Z\">, 2.5> };\n");
+    try {
+      t.instance->load(0);
+    } catch (...) {
+    }
+    EXPECT_NE(t.handler->all().find("error"), std::string::npos) << t.handler->all();
+  }
+}
