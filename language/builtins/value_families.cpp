@@ -470,6 +470,20 @@ Set* combine(QorEnvI* env, AbstractSetAlgebraFunction::Operation op, QorDiscrete
 }  // namespace
 
 QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  if (items == TUPLE_ITEMS) {
+    // Tuple sets combine as expressions; the evaluator computes them.
+    QorExtractableI* a = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
+    QorExtractableI* b = KAL_OPS.getLiteralTupleSet(f, arg(values, 1));
+    if (!a || !b || !a->isType(QorTupleSetExprI::GetTypeInfo()) || !b->isType(QorTupleSetExprI::GetTypeInfo()))
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+    QorTupleSetExprArg x(static_cast<QorTupleSetExprI*>(a)), y(static_cast<QorTupleSetExprI*>(b));
+    switch (operation) {
+      case UNION: return object(QorUnion(x, y).getImpl());
+      case INTER: return object(QorInter(x, y).getImpl());
+      case DIFF: return object(QorExclude(x, y).getImpl());
+      case SYMDIFF: return object(QorSymExclude(x, y).getImpl());
+    }
+  }
   using Move = AbstractSetMoveFunction;
   Move::ItemKind kind = items == INT_ITEMS ? Move::INT_ITEMS : items == NUM_ITEMS ? Move::NUM_ITEMS : Move::SYMBOL_ITEMS;
   QorDiscreteDataCollectionI* a = constantSet(f, arg(values, 0), kind);
@@ -632,15 +646,14 @@ QorKalBuiltinFunction* makeSetMove(const QorKalFunctionId& id, const QorKalType&
   return nullptr;
 }
 
-// "UnionIntSet", "SymDiffSymbolSet": the operation and the kind of items;
-// tuple sets are not built here.
+// "UnionIntSet", "SymDiffTupleSet": the operation and the kind of items.
 QorKalBuiltinFunction* makeSetAlgebra(const QorKalFunctionId& id, const QorKalType& result, const char* className,
                                       Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
   using F = AbstractSetAlgebraFunction;
   static const std::pair<std::string_view, F::Operation> operations[] = {
       {"Union", F::UNION}, {"Inter", F::INTER}, {"Diff", F::DIFF}, {"SymDiff", F::SYMDIFF}};
   static const std::pair<std::string_view, F::ItemKind> kinds[] = {
-      {"IntSet", F::INT_ITEMS}, {"NumSet", F::NUM_ITEMS}, {"SymbolSet", F::SYMBOL_ITEMS}};
+      {"IntSet", F::INT_ITEMS}, {"NumSet", F::NUM_ITEMS}, {"SymbolSet", F::SYMBOL_ITEMS}, {"TupleSet", F::TUPLE_ITEMS}};
   std::string_view name(className);
   for (const auto& o : operations)
     for (const auto& k : kinds)

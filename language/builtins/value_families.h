@@ -233,9 +233,10 @@ private:
 
 // union, inter, diff and symdiff of two sets known now, of integers, floats
 // or strings: a new set in the order of the first operand, then the second.
+// Over tuple sets: the set expression of the operation.
 class AbstractSetAlgebraFunction : public QorKalBuiltinFunction {
 public:
-  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS };
+  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS, TUPLE_ITEMS };
   enum Operation { UNION, INTER, DIFF, SYMDIFF };
   AbstractSetAlgebraFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className,
                              Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg, ItemKind items,
