@@ -183,7 +183,7 @@ void QorKalLabelCallbackI::resetForallRanges(void* foralls) {
       std::vector<long> at(dims, 0);
       for (;;) {
         for (long d = 0; d < dims; ++d) positions[d] = at[d];
-        map->setAtAbsoluteIndex(positions, QorKalObject());
+        map->setAtAbsoluteIndex(positions, QorKalObject::FromWord(map->getItemType(), 0));
         long d = dims - 1;
         while (d >= 0 && ++at[d] == sizes[d]) at[d--] = 0;
         if (d < 0) break;

@@ -10,6 +10,8 @@
 #include "language/elements/element_table.h"
 #include "language/instance/label_callback.h"
 #include "modelling/constraints/constraint.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/env/hash.h"
 
 using instancetest::Instance;
 
@@ -167,6 +169,53 @@ TEST(LabelNames, IndexedLabelsFollowTheirOwnIndexOrder) {
   ASSERT_TRUE(t.handler->ok()) << t.handler->all();
   EXPECT_EQ(NamesOf(t, "cs"),
             (std::vector<std::string>{"cs(\"a\")(1)", "cs(\"a\")(2)", "cs(\"b\")(1)", "cs(\"b\")(2)"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Counting : public QorKalLabelCallbackI {
+ public:
+  explicit Counting(QorEnvI* env) : QorKalLabelCallbackI(env, 0, 1) {}
+  void main(const char* label) override {
+    seen.push_back(std::string(label) + "@" + std::to_string(getCurrentPosition()) + ":" +
+                   std::to_string(currentIndexValueArray().getSize()));
+  }
+  std::vector<std::string> seen;
+};
+
+// A callback given to generate places the constraints too, records the
+// foralls' arrays, and can empty them again.
+TEST(LabelNames, CallbackRecordsForAllArraysAndEmptiesThem) {
+  Instance t(kModel);
+  t.settings->setWithNames(1);
+  auto* cb = new (&t.env) Counting(&t.env);
+  t.instance->generate(*cb);
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  // Positions count per label; index values are there inside foralls only.
+  ASSERT_GE(cb->seen.size(), 4u);
+  EXPECT_EQ(cb->seen[0], "single@0:0");
+  EXPECT_EQ(cb->seen[1], "byRange@0:1");
+  EXPECT_EQ(cb->seen[3], "byRange@2:1");
+
+  auto* byRange = static_cast<QorMapI*>(t.instance->getElementTable()->getValue("byRange").getPointer());
+  auto* two = static_cast<QorMapI*>(t.instance->getElementTable()->getValue("two").getPointer());
+  auto* first = static_cast<QorForAllRangeI*>(byRange->getAtAbsoluteIndex(0L).getPointer());
+  auto* other = static_cast<QorForAllRangeI*>(two->getSubMap(0)->getAtAbsoluteIndex(0L).getPointer());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(cb->getForAllMap(first->getForAll()), byRange);
+  EXPECT_EQ(cb->getForAllMap(other->getForAll()), two);
+
+  QorAddressHashTable<long> foralls(t.env.getGeneralAllocator(), 31);
+  foralls.addWithoutCheck(first->getForAll(), 1);
+  cb->resetForallRanges(&foralls);
+  EXPECT_EQ(NamesOf(t, "byRange"), (std::vector<std::string>{"<empty>", "<empty>", "<empty>"}));
+  EXPECT_EQ(NamesOf(t, "two").front(), "two(1)(\"North\")");  // other foralls keep theirs
+  cb->resetForallRanges(nullptr);
+  cb->deactivate();
+  delete cb;
 }
 
 }  // namespace
