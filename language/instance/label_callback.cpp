@@ -8,6 +8,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/generators.h"
+#include "language/evaluator/tuple_nodes.h"
 #include "language/messages/exceptions.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/env/env.h"
@@ -23,7 +24,7 @@ QorKalObject IndexValueOf(QorEvalGeneratorI* generator) {
   if (generator->isSymbolGenerator())
     return QorKalObject(QorObjectBase::Symbol, static_cast<QorEvalAnyExprI*>(node)->getValue());
   if (generator->isTupleGenerator())
-    return QorKalObject(QorObjectBase::Tuple, static_cast<QorEvalAnyExprI*>(node)->getValue());
+    return QorKalObject(QorObjectBase::Tuple, static_cast<QorEvalTupleExprI*>(node)->getSubstitutionAsTuple());
   throw QorKalInternal("generator type unsupported for label indexing", __FILE__, __LINE__);
 }
 

@@ -48,10 +48,13 @@ void QorKalElementTable::resolveConstraint(const char* name, QorKalLabelCallback
   bool withNames = _settings.isWithNames() != 0;
 
   if (labelCallback.isInForAll()) {
-    QorForAllRangeI* range = labelCallback.currentForAllRange();
+    QorForAllRangeI* family = labelCallback.currentForAllRange();
+    // An instance extracted on its own, without a range family, is stored itself.
+    QorConstraintI* range = family ? family : labelCallback.currentConstraint();
     if (!range) throw QorKalAssertFailed(__FILE__, __LINE__);
-    QorKalKorvelFactory::SetFixedPosition(range, labelCallback.getCurrentPosition());
-    QorKalObject wrapped(QorConstraint(static_cast<QorConstraintI*>(range)));
+    if (family) QorKalKorvelFactory::SetFixedPosition(family, labelCallback.getCurrentPosition());
+    QorKalObject wrapped{QorConstraint(range)};
+    QorForAllI* forall = family ? family->getForAll() : nullptr;
     QorMapI* array = getOrMakeConstraintMap(name);
     QorMapIndexArray expressions = getConstraintMapIndexExprArray(name);
 
@@ -69,7 +72,7 @@ void QorKalElementTable::resolveConstraint(const char* name, QorKalLabelCallback
                                     shown);
         }
         if (withNames) range->setName(makeConstraintName(name, indexes, array));
-        labelCallback.mapForAll(range->getForAll(), array);
+        if (forall) labelCallback.mapForAll(forall, array);
         array->setAt(indexes, wrapped);
       } catch (...) {
         indexes.end();
@@ -81,7 +84,7 @@ void QorKalElementTable::resolveConstraint(const char* name, QorKalLabelCallback
 
     const QorMapIndexArray& indexes = labelCallback.currentIndexValueArray();
     if (withNames) range->setName(makeConstraintName(name, indexes, array));
-    labelCallback.mapForAll(range->getForAll(), array);
+    if (forall) labelCallback.mapForAll(forall, array);
     array->setAt(indexes, wrapped);
     return;
   }
