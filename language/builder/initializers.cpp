@@ -135,12 +135,24 @@ void ZeroSetInitializer::doInitialize(QorKalValue& value) {
   finish(value);
 }
 
+// A tuple of zero fields, as a row of the hidden set of its type.
 void ZeroTupleInitializer::doInitialize(QorKalValue& value) {
   const QorKalTupleType* tuple = getType()->asTuple();
   if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
-  (void)value;
-  // Tuples held in the hidden set of their type need tuple buffers, not built yet.
-  throw QorKalInternal("tuple values are not available", tuple->getName() ? tuple->getName() : "");
+  QorTupleCollectionI* hidden = _loader->getDummyTupleSet(*tuple);
+  QorTupleCellArray cells(hidden->makeDefaultValue());
+  long row = -1;
+  try {
+    row = hidden->commit(cells);
+  } catch (...) {
+    cells.end();
+    throw;
+  }
+  cells.end();
+  QorEnvI* env = hidden->getEnv();
+  value = QorKalValue::Pointer(new (env) QorTupleI(env, hidden, row));
+  value.setType(getType());
+  finish(value);
 }
 
 void ZeroArrayInitializer::computeIndexSets(QorDiscreteDataCollectionArray& indexes) {

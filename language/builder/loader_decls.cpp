@@ -267,7 +267,7 @@ QorTupleCollectionI* QorKalLoader::getDummyTupleSet(const QorKalTupleType& type)
   const char* typeName = TupleName(type) ? TupleName(type) : "";
   std::string name = std::string(DUMMY_TUPLE_SET_PREFIX) + typeName;
   const char* interned = QorKalMakeSymbol(getEnv(), name.c_str());
-  if (_elementTable->hasElement(interned)) {
+  if (_elementTable->isInitialized(interned)) {  // hidden names are not listed as elements
     QorKalValue& known = _elementTable->getValue(interned);
     auto* collection = dynamic_cast<QorTupleCollectionI*>(static_cast<QorRttiEnvObjectI*>(known.getPointer()));
     if (!collection) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -214,6 +214,8 @@ QorKalDataElementLoader::ValueLoader* QorKalDataElementLoader::pushValueLoader(Q
     loader = new (env) ArrayValueLoader(*this, value);
   } else if (type->isSet()) {
     loader = new (env) SetValueLoader(*this, value);
+  } else if (type->isTuple()) {
+    loader = new (env) TupleValueLoader(*this, value);
   } else {
     // Tuples are not loaded from data text yet.
     throw Error(QorKalMessageImpl(Keys::DATA_LOADER_NO_DATATYPE));
@@ -303,6 +305,7 @@ void QorKalDataElementLoader::startNamedTuple() {
   if (!current) QorKalDataDefaultLoader::startNamedTuple();
   if (_justStarted && current == _topLoader) {
     if (!current->getExpectedType().isTuple()) QorKalDataDefaultLoader::startNamedTuple();
+    if (auto* tuple = dynamic_cast<TupleValueLoader*>(current)) tuple->setNamed(true);
     _justStarted = false;
     return;
   }

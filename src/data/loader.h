@@ -261,7 +261,12 @@ struct QorKalTupleLayout {
 // loader), or an index tuple (key components only, never committed).
 class QorKalDataElementLoader::TupleValueLoader : public ValueLoader {
 public:
-  enum Mode { Positional, Named, Nested, Index };
+  enum Mode { Positional, Named, Nested, Index, Element };
+  // A tuple element: the row of its tuple is rewritten in place.
+  TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value);
+  ~TupleValueLoader() override;
+  // The element's opening bracket tells the form: "#<" named, "<" positional.
+  void setNamed(bool named) { _mode = named ? Named : Positional; }
   // target: the collection a closed tuple is committed into (none for
   // nested and index tuples); row: the flat cells, leaf offset first.
   TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value, Mode mode, QorTupleSetI* target,
@@ -300,4 +305,6 @@ private:
   long _depth = 0;
   long _lastIndex = -1;
   std::vector<long> _referenced;  // own columns referring to other tuple sets
+  QorTupleCellArrayI* _ownRow = nullptr;
+  QorTupleCollectionI* _elementCollection = nullptr;
 };

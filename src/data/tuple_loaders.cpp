@@ -109,6 +109,28 @@ QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoa
   if (_mode != Nested) ResetRow(getEnv(), QorTupleCellArray(_row), _first, _layout.leaves);
 }
 
+QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value)
+    : ValueLoader(owner, value),
+      _mode(Positional),
+      _tuple(&TupleOf(value.getType())),
+      _layout(*_tuple, nullptr),
+      _target(nullptr),
+      _row(nullptr),
+      _first(0),
+      _check(1) {
+  auto* object = value.getTag() == QorKalValue::POINTER ? static_cast<QorRttiEnvObjectI*>(value.getPointer()) : nullptr;
+  auto* tuple = object && object->isType(QorTupleI::GetTypeInfo()) ? static_cast<QorTupleI*>(object) : nullptr;
+  if (!tuple || !tuple->getCollection()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  for (QorKalType const* leaf : _layout.leaves)
+    if (!leaf) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _elementCollection = tuple->getCollection();
+  _ownRow = NewRow(getEnv(), static_cast<long>(_layout.leaves.size()));
+  _row = _ownRow;
+  ResetRow(getEnv(), QorTupleCellArray(_row), 0, _layout.leaves);
+}
+
+QorKalDataElementLoader::TupleValueLoader::~TupleValueLoader() { delete _ownRow; }
+
 // Positional and index tuples count leaves; named and nested ones count components.
 QorKalType const* QorKalDataElementLoader::TupleValueLoader::currentLeaf() const {
   if (_mode == Positional || _mode == Index) return _layout.leaves[static_cast<size_t>(_filled)];
@@ -224,7 +246,10 @@ void QorKalDataElementLoader::TupleValueLoader::close() {
     long expected = byLeaf ? static_cast<long>(_layout.leaves.size()) : _tuple->getComponentCount();
     long isKey = _tuple->getKeyOf() ? 1 : 0;
     if (_filled != expected) throw TupleNotClosed(expected, isKey);
-    if (_mode == Positional || _mode == Named) {
+    if (_elementCollection) {
+      auto* tuple = static_cast<QorTupleI*>(_value.getPointer());
+      _elementCollection->setLine(tuple->getIndex(), QorTupleCellArray(_row));
+    } else if (_mode == Positional || _mode == Named) {
       if (!_target) throw QorKalAssertFailed(__FILE__, __LINE__);
       // Named tuples always go in with the duplicate tests.
       long check = _mode == Named ? 1 : _check;

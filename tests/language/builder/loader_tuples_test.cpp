@@ -204,3 +204,28 @@ TEST(TupleLoading, ReferencesToOtherTupleSetsAreWrittenByKey) {
     EXPECT_NE(t.handler->all().find("error"), std::string::npos) << t.handler->all();
   }
 }
+
+TEST(TupleLoading, TupleElementsFromDataAndTheirZero) {
+  const char* model =
+      "tuple Route { key string orig; key string dest; float cost; }\n"
+      "Route best = ...;\n"
+      "float cost = best.cost;\n"
+      "string dest = best.dest;\n"
+      "Route none;\n"
+      "float zero = none.cost;\n";
+  struct Case {
+    const char* data;
+    double cost;
+    const char* dest;
+  };
+  for (const Case& c : {Case{"best = <\"S\", \"B\", 4>;", 4.0, "B"},
+                        Case{"best = #<cost: 7, dest: \"C\", orig: \"S\">#;", 7.0, "C"}}) {
+    Instance t(model);
+    t.addData(c.data);
+    t.instance->load(0);
+    QorKalElementTable& table = t.instance->getLoader()->getElementTable();
+    EXPECT_DOUBLE_EQ(table.getValue("zero").getDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(table.getValue("cost").getDouble(), c.cost) << c.data;
+    EXPECT_STREQ(table.getValue("dest").getString(), c.dest) << c.data;
+  }
+}
