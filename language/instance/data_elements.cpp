@@ -39,8 +39,14 @@ QorKalDataElementI::QorKalDataElementI(QorEnvI* env, const char* name, const Qor
     switch (_elementType) {
       case QorKalElementType::Int: _value = QorKalValue::Long(element.asInt()); break;
       case QorKalElementType::Num: _value = QorKalValue::Double(element.asNum()); break;
-      case QorKalElementType::NumMap: _value = QorKalValue::Pointer(element.asNumMap()); break;
-      case QorKalElementType::IntMap: _value = QorKalValue::Pointer(element.asIntMap()); break;
+      case QorKalElementType::NumMap:
+        _value = QorKalValue::Pointer(element.asNumMap());
+        _fromSolution = true;
+        break;
+      case QorKalElementType::IntMap:
+        _value = QorKalValue::Pointer(element.asIntMap());
+        _fromSolution = true;
+        break;
       default: break;
     }
     _value.setType(type);
@@ -59,7 +65,7 @@ void QorKalDataElementI::hold() {
 void QorKalDataElementI::release() {
   if (_value.getTag() != QorKalValue::POINTER || !_value.getPointer() || getEnv()->isEnding()) return;
   auto* object = static_cast<QorRttiEnvObjectI*>(_value.getPointer());
-  if (_elementType == QorKalElementType::Tuple)
+  if (_elementType == QorKalElementType::Tuple || _fromSolution)
     QorKalRefCountManager::DecrementWithoutEnd(*object);
   else
     QorKalRefCountManager::Decrement(*object);
@@ -67,11 +73,15 @@ void QorKalDataElementI::release() {
 
 void QorKalDataElementI::setValue(const QorKalValue& value) {
   QorKalValue old = _value;
+  bool oldFromSolution = _fromSolution;
   _value = value;
+  _fromSolution = false;
   hold();
   std::swap(old, _value);
+  std::swap(oldFromSolution, _fromSolution);
   release();
   _value = old;
+  _fromSolution = oldFromSolution;
 }
 
 const QorKalLocationI& QorKalDataElementI::getLocation() const {

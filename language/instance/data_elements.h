@@ -60,6 +60,9 @@ class QorKalDataElementI : public QorKalElementI {
   const char* _name;
   int _elementType;
   QorKalValue _value;
+  // A solution array belongs to the element table's solution cache: given
+  // back without ending it.
+  bool _fromSolution = false;
 };
 
 class QorKalDataElementsI : public QorKalDataSourceI {
