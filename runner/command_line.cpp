@@ -90,6 +90,17 @@ QorKalCommandLine::QorKalCommandLine(int argc, const char** argv) {
       i += 2;
       continue;
     }
+    if (std::strcmp(arg, "-tune") == 0 || std::strcmp(arg, "-tuneFixed") == 0) {
+      // Parameter tuning: the settings file written, and the one of parameters held.
+      const char*& target = arg[5] == '\0' ? tuneFile : tuneFixedFile;
+      if (i + 1 < argc && isValue(argv[i + 1])) {
+        target = argv[i + 1];
+        i += 2;
+        continue;
+      }
+      usage();
+      return;
+    }
     if (std::strcmp(arg, "-XdumpConsistent") == 0) {
       dumpConsistent = 1;
       i += 1;

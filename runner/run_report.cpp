@@ -135,16 +135,6 @@ void QorKalRunZtrLp::setExternalCallOptions() {
     setEnvironmentVariable("WEMS_JAVA_ARGS", commandLine.wemsJavaArgs, javaArgs, sizeof javaArgs);
 }
 
-// ---- Parameter tuning ----
-
-// The MIP library of this build has no tuning: a tuning request ends the run
-// with the failure status after saying so.
-void QorKalRunZtrLp::tuneParams() {
-  if (!commandLine.tuneFile) return;
-  std::cout << "Parameter tuning is not available in this build." << std::endl;
-  throw DoneException(2);
-}
-
 // ---- Element values ----
 
 void QorKalDisplayElementValue(const QorKalElementI& element, std::ostream& out) {

@@ -417,6 +417,15 @@ class QorVoraxI : public QorAlgorithmI {
   void applyParameterSet(QorVorax::ParameterSetI* set);
   void extractParameterSet(QorVorax::ParameterSetI* set);
   static int makeParSet(vrxenv* env, vrxparamset*& out, QorVorax::ParameterSetI* set);
+  // Tuning: tries the library's list of settings on the problem with the
+  // fixed set held at its values and leaves the chosen settings on the
+  // solver; answers the tuning status (0 when the search ran to its end).
+  // The callback, when given, hears the progress after each trial.
+  int tuneParam(QorVorax::ParameterSetI* fixed, QorVorax::TuningCallbackI* callback = nullptr);
+  // Parameters the solver object holds at its own values (no setting changes them).
+  static bool IsPinnedParam(int id) { return id == 2055 || id == VRXPARAM_ScrInd; }
+  // The percentage of the running tuning done, as its callback is told.
+  double getTuneProgress() const { return tuneProgress; }
 
   // Solving and status.
   long solve() override;
@@ -521,6 +530,7 @@ class QorVoraxI : public QorAlgorithmI {
   QorCarray<int> gcType;
   char defaultProbName[256] = {};
   vrxenv* env = nullptr;
+  double tuneProgress = 0;
   vrxlp* lp = nullptr;
   int initStatus = 0;
   char* initMessage = nullptr;

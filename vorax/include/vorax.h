@@ -815,6 +815,20 @@ int VRXLreadcopyprob(vrxenv* env, vrxlp* lp, const char* file, const char* filet
 int VRXLordwrite(vrxenv* env, vrxlp* lp, const char* file);
 int VRXLreadcopyorder(vrxenv* env, vrxlp* lp, const char* file);
 
+/* ---- Tuning ----
+ * Solves the problem under each setting of the library's list and keeps the
+ * fastest; the parameters named in fixedids keep their current values. On
+ * return the environment holds the chosen settings (held ones included).
+ * timelimit bounds the whole search in seconds; progress, when given, is told
+ * the percentage done after each solve and stops the search by answering
+ * non-zero. tunestat: 0 when the list was tried to the end, otherwise
+ * VRX_TUNE_ABORT or VRX_TUNE_TIME_LIM. */
+#define VRX_TUNE_ABORT 1
+#define VRX_TUNE_TIME_LIM 2
+typedef int (*vrxtuneprogressfn)(void* handle, double percent);
+int VRXEtuneparam(vrxenv* env, vrxlp* lp, int fixedcnt, const int* fixedids, double timelimit,
+                  vrxtuneprogressfn progress, void* handle, int* tunestat);
+
 #ifdef __cplusplus
 }
 #endif
