@@ -45,6 +45,8 @@ class QorDiscreteDataCollectionI;
 class QorTupleSchemaI;
 class QorTupleCollectionI;
 class QorTupleSetI;
+class QorEvalTupleI;
+class QorTuplePatternI;
 class QorEvalNormalizer;
 class QorEvalHomomorphismI;
 class QorEvalIteratorI;
@@ -284,6 +286,15 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   QorEvalConstraintI* extractRange(const QorExtractableI* source, double lb, double ub, const QorNumExprI* expr);
   static long getInt(long n, QorEvalIntExprI** nodes);
   static double getNum(long n, QorEvalNumExprI** nodes);
+
+  // --- evaluator-owned tuples and pattern schemas ---
+  // The slot's tuple re-aimed at (collection, row), or a new one (node
+  // allocator) stored in the slot.
+  QorEvalTupleI* makeTuple(QorTupleI** slot, QorTupleCollectionI* collection, long row);
+  // The nested tuple held in column of tuple.
+  QorEvalTupleI* makeTupleValue(QorTupleI** slot, QorTupleI* tuple, long column);
+  // A new unnamed schema with one column per item of the pattern.
+  QorTupleSchemaI* buildSchema(const QorTuplePatternI* pattern) const;
 
   // --- stores ---
   QorEvalConstConstraintI* getTrue();

@@ -12,6 +12,7 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
@@ -88,14 +89,71 @@ void QorEvalTupleExprI::useIndexer(QorDiscreteDataCollectionI* c) {
 }
 
 QorTupleI* QorEvalTupleExprI::aim(QorTupleI** slot, QorTupleCollectionI* c, long row) {
+  return evaluator->makeTuple(slot, c, row);
+}
+
+// ---- evaluator-owned tuples and schemas ----
+
+QorEvalTupleI* QorAdvModelEvaluatorI::makeTuple(QorTupleI** slot, QorTupleCollectionI* c, long row) {
   if (*slot) {
     if ((*slot)->getCollection() != c) (*slot)->setCollection(c, 0);
     (*slot)->setIndex(row);
-    return *slot;
+    return static_cast<QorEvalTupleI*>(*slot);
   }
-  void* where = evaluator->nodeAllocator->allocate(sizeof(QorEvalTupleI));
-  *slot = new (where) QorEvalTupleI(evaluator->getEnv(), c, row);
-  return *slot;
+  void* where = nodeAllocator->allocate(sizeof(QorEvalTupleI));
+  auto* t = new (where) QorEvalTupleI(getEnv(), c, row);
+  *slot = t;
+  return t;
+}
+
+QorEvalTupleI* QorAdvModelEvaluatorI::makeTupleValue(QorTupleI** slot, QorTupleI* tuple, long column) {
+  QorTupleCollectionI* c = tuple->getCollection();
+  if (column == -1) throw QorWrongUsage("can not get negative column of tupleSet");
+  if (!c || column < 0 || column >= c->getColumnNumber() || !c->getColumn(column)->isTupleCollection())
+    throw QorWrongUsage("ASSERT FAILED: QorAdvModelEvaluatorI::makeTupleValue: Column is not an imbricated tupleSet");
+  return makeTuple(slot, static_cast<QorTupleCollectionI*>(c->getColumn(column)), tuple->getIndex());
+}
+
+QorTupleSchemaI* QorAdvModelEvaluatorI::buildSchema(const QorTuplePatternI* pattern) const {
+  QorEnvI* env = targetEnv ? targetEnv : getEnv();
+  auto* schema = new (env) QorTupleSchemaI(env);
+  for (long i = 0; i < pattern->getCount(); ++i) {
+    QorKalObject item = *pattern->getItem(i);
+    const long t = static_cast<long>(item.getType());
+    auto* x = static_cast<QorExtractableI*>(item.getPointer());
+    if (t & QorObjectBase::TuplePattern)
+      schema->addTupleColumn(buildSchema(static_cast<QorTuplePatternI*>(item.getPointer())));
+    else if (t & QorObjectBase::Int)
+      schema->addIntColumn();
+    else if (t & QorObjectBase::Num)
+      schema->addNumColumn();
+    else if (t & (QorObjectBase::Symbol | QorObjectBase::String))
+      schema->addSymbolColumn();
+    else if (t & QorObjectBase::IntCollection)
+      schema->addIntCollectionColumn();
+    else if (t & QorObjectBase::NumCollection)
+      schema->addNumCollectionColumn();
+    else if (t & QorObjectBase::SymbolCollection)
+      schema->addAnyCollectionColumn();
+    else if (t & QorObjectBase::Tuple) {
+      const QorTupleSchemaI* nested = nullptr;
+      if (t & QorObjectBase::Object) {
+        if (t & QorObjectBase::Constraint) throw QorWrongUsage("ASSERT FAILED: Map Item is not an anyexpression.");
+        QorEvalExprI* node = getExpr(x);
+        if (node && node->isType(QorEvalTupleExprI::GetTypeInfo()))
+          static_cast<QorEvalTupleExprI*>(node)->findSchema(nested);
+        if (!nested && x->isType(QorSchemaExprI::GetTypeInfo())) nested = static_cast<QorSchemaExprI*>(x)->getSchema();
+      } else {
+        if (t != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
+        nested = static_cast<QorTupleI*>(item.getPointer())->getSchema();
+      }
+      if (!nested) throw QorWrongUsage("Unknown column type");
+      schema->addTupleColumn(const_cast<QorTupleSchemaI*>(nested));
+    } else {
+      throw QorWrongUsage("Unknown column type");
+    }
+  }
+  return schema;
 }
 
 bool QorEvalTupleExprI::SameTuple(QorTupleI* a, QorTupleI* b) {
@@ -195,7 +253,8 @@ long QorEvalTupleExprI::getExportedArity() const {
 QorTupleCellArray QorEvalTupleExprI::getOrMakeSharedExportedTupleCells() {
   long n = getExportedArity();
   if (!sharedExportedCells) {
-    sharedExportedCells = new (getEvaluator()->getEnv()) QorTupleCellArrayI(getEvaluator()->getEnv()->getGeneralAllocator(), n);
+    QorMemoryManager mm(getEvaluator()->getEnv()->getGeneralAllocator());
+    sharedExportedCells = QorTupleCellArray(mm, n).getImpl();
   } else if (sharedExportedCells->getSize() != n) {
     QorTupleCellArray(sharedExportedCells).resize(n);
   }
@@ -224,7 +283,7 @@ void QorEvalTupleExprI::exportSubstitutionAsTupleCellArray(long& position, QorTu
 
 void QorEvalTupleExprI::releaseAllResources() {
   if (sharedExportedCells) {
-    delete sharedExportedCells;
+    QorTupleCellArray(sharedExportedCells).end();
     sharedExportedCells = nullptr;
   }
   tuple = nullptr;

@@ -3,6 +3,7 @@
 // indexed by the set; each compared with the same sum written out by hand.
 #include <functional>
 #include <map>
+#include <tuple>
 #include <set>
 #include <string>
 #include <utility>
@@ -566,6 +567,57 @@ TEST_F(TupleEvalTest, GeneratorsOverTupleSetOperations) {
     QorIntExprArg size(new (e()) QorTupleCollectionCardI(e(), c.set));
     EXPECT_DOUBLE_EQ(value(size), static_cast<double>(c.size)) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// S = {<"a", <1, 0.5>>, <"b", <2, 1.5>>}: sum(t in S) t.in.x * t.in.y reads
+// the nested tuple of each row; a pattern's schema follows its items.
+TEST_F(TupleEvalTest, NestedTuplesAndPatternSchemas) {
+  auto* inner = new (e()) QorTupleSchemaI(e());
+  inner->addIntColumn("x");
+  inner->addNumColumn("y");
+  auto* outer = new (e()) QorTupleSchemaI(e());
+  outer->addSymbolColumn("name");
+  outer->addTupleColumn(inner, "in");
+  auto* S = new (e()) QorTupleSetI(e(), outer);
+  for (auto [name, x, y] : std::vector<std::tuple<const char*, long, double>>{{"a", 1, 0.5}, {"b", 2, 1.5}}) {
+    QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 3);
+    cells.setSymbolValue(0, sym(name));
+    cells.setIntValue(1, x);
+    cells.setNumValue(2, y);
+    S->commit(cells, 1);
+    cells.end();
+  }
+  QorTupleIndex t(env, "t");
+  QorTupleExprArg in = t.getTuple("in");
+  QorNumExprArg sum = QorAggregatedSum(over(t.getImpl(), S), QorNumExprArg(in.getInt("x")) * in.getNum("y"));
+  EXPECT_DOUBLE_EQ(value(sum), 0.5 + 3.0);
+
+  QorIntIndex i(env, "i");
+  QorTuplePatternI* p = pattern({QorKalObject(i), QorKalObject("z"), QorKalObject(2.5)});
+  QorTupleSchemaI* built = ev->buildSchema(p);
+  QorTupleSchema handle(built);
+  ASSERT_EQ(handle.getSize(), 3);
+  EXPECT_TRUE(handle.isInt(0));
+  EXPECT_TRUE(handle.isSymbol(1));
+  EXPECT_TRUE(handle.isNum(2));
+
+  // The nested tuple of row 1, and a column that holds no tuple.
+  QorTuple row(new (e()) QorTupleI(e(), S, 1));
+  QorTupleI* slot = nullptr;
+  QorEvalTupleI* nested = ev->makeTupleValue(&slot, row.getImpl(), 1);
+  EXPECT_EQ(nested->getIntValue(0L), 2);
+  EXPECT_EQ(slot, nested);
+  try {
+    ev->makeTupleValue(&slot, row.getImpl(), 0);
+    FAIL() << "no error";
+  } catch (const QorWrongUsage& ex) {
+    EXPECT_STREQ(ex.getMessage(), "ASSERT FAILED: QorAdvModelEvaluatorI::makeTupleValue: Column is not an imbricated tupleSet");
+  }
+  row.end();
 }
 
 }  // namespace
