@@ -145,6 +145,8 @@ long knownCardinality(const Factory& f, QorRttiEnvObjectI* o) {
     if (QorIntCollectionI* c = KAL_OPS.getIntCollectionIfConst(f, static_cast<QorExtractableI*>(o))) return c->getSize();
   if (o->isType(QorNumCollectionExprI::GetTypeInfo()))
     if (QorNumCollectionI* c = KAL_OPS.getNumCollectionIfConst(f, static_cast<QorExtractableI*>(o))) return c->getSize();
+  if (o->isType(QorSymbolCollectionConstI::GetTypeInfo()))
+    if (QorAnyCollectionI* c = static_cast<QorSymbolCollectionConstI*>(o)->getCollection()) return c->getSize();
   return -1;
 }
 
