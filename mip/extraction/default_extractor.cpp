@@ -203,10 +203,12 @@ long QorDefaultLPExtractor::extractModel(const QorModelI* m, void**) {
   QorAlgorithm::CannotExtractException ex(solver);
   manager->endAdded();
   // The solver's clear also clears the manager, which takes stacked objects off
-  // the failed list: copy the list first.
+  // the failed list: copy the list first. Auxiliary objects are ended by that
+  // clear: the object that made them stands for their failure.
   QorCarray<QorExtractableI*> list;
   for (long i = 0; i < failed.num; ++i) list.add(failed[i]);
   failed.num = 0;
+  manager->dropAuxiliary(list);
   solver->clear();
   manager->clear();
   for (long i = 0; i < list.num; ++i) ex.add(list[i]);

@@ -633,6 +633,20 @@ void QorLPExtractorManager::moveConData(const QorExtractableI* from, const QorEx
 
 void QorLPExtractorManager::endAdded() { endStackFrom(0); }
 
+void QorLPExtractorManager::dropAuxiliary(QorCarray<QorExtractableI*>& list) const {
+  if (!list.num) return;
+  std::unordered_set<const QorExtractableI*> aux;
+  for (const ExtractionTable* t : {&objectRecords, &exprRecords})
+    for (long i = 0; i < t->size; ++i)
+      if (const ExtractionData* d = t->records[i].data)
+        for (long k = 0; k < d->getCount(); ++k) aux.insert(d->items[k]);
+  for (long i = 0; i < addedStack.num; ++i) aux.insert(addedStack.data[i]);
+  long n = 0;
+  for (long i = 0; i < list.num; ++i)
+    if (!aux.count(list[i])) list[n++] = list[i];
+  list.num = n;
+}
+
 void QorLPExtractorManager::removeAndDestroyAdded() {
   if (!addedStack.num) return;
   QorExtractableArray a(QorEnv(getEnv()), 0);

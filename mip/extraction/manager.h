@@ -86,6 +86,9 @@ class QorLPExtractorManager : public QorPlugIn {
   void moveConData(const QorExtractableI* from, const QorExtractableI* to);
   void endAdded();
   void removeAndDestroyAdded();
+  // Takes off the list the objects that clear() will end: auxiliary objects
+  // of the records and the added stack.
+  void dropAuxiliary(QorCarray<QorExtractableI*>& list) const;
 
   const char* makeName(const char* base, const char* suffix);
   void checkLabelCB();

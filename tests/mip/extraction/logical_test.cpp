@@ -497,6 +497,37 @@ TEST(LogicalModels, ChangedRangeBoundsMoveItsTruthColumn) {
   }
 }
 
+TEST(LogicalModels, AFailedAuxiliaryObjectIsReportedThroughItsOwner) {
+  // A product in a condition needs a quadratic equality, which the library
+  // lacks: the failure names the if-then, never the auxiliary objects that
+  // the rollback ends.
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    QorNumVar x = ivar(env, 0, 3, "x"), y = ivar(env, 0, 3, "y");
+    QorConstraint c = QorIfThen(env, (ex(x) * ex(y)) >= 2.0, ex(x) <= 1.0, "c");
+    m.add(c);
+    m.add(QorObjective(env, ex(x) + ex(y), QorObjective::Maximize));
+    bool thrown = false;
+    try {
+      vorax.extract(m);
+    } catch (QorAlgorithm::CannotExtractException& ex) {
+      thrown = true;
+      ASSERT_EQ(ex.getCount(), 1);
+      EXPECT_EQ(ex.getObject(0), c.getImpl());
+      std::ostringstream text;
+      ex.getObject(0)->display(text);
+      EXPECT_NE(text.str().find("QorIfThenI"), std::string::npos);
+    }
+    EXPECT_TRUE(thrown);
+    vorax.end();
+  }
+  env.end();
+}
+
 // ---- Extraction details ----
 
 class LogicalExtraction : public ::testing::Test {
