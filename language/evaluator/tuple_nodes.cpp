@@ -347,21 +347,30 @@ QorTupleI* QorEvalTupleIndexI::getSubstitution() {
 
 // ---- tuple pattern ----
 
-namespace {
-
-long schemaHash(const QorTupleSchemaI* schema, long n) {
+long QorSchemaHashFunction(const QorTupleSchemaI* schema, long buckets) {
   long sum = 0;
   schema->makeTotalColumnDefinitionArray();
   for (QorColumnDefinitionI* c : schema->getTotalColumnDefinitions()) {
     long v = static_cast<long>(c->getType()) + (c->getKeyProperty() ? 50 : 0);
-    sum += QorIntDataTableHashFunction(v, n);
+    sum += QorIntDataTableHashFunction(v, buckets);
   }
-  return QorIntDataTableHashFunction(sum, n);
+  return QorIntDataTableHashFunction(sum, buckets);
 }
 
-long schemaComp(const QorTupleSchemaI* a, const QorTupleSchemaI* b) { return a == b || a->isCompatibleWith(b); }
+long QorSchemaCompFunction(const QorTupleSchemaI* a, const QorTupleSchemaI* b) {
+  return a == b || a->isCompatibleWith(b);
+}
 
-}  // namespace
+long QorPatternHashFunction(QorEvalTuplePatternI* pattern, long buckets) {
+  return QorIntDataTableHashFunction(pattern->getArity(), buckets);
+}
+
+long QorPatternCompFunction(QorEvalTuplePatternI* a, QorEvalTuplePatternI* b) {
+  if (a->getArity() != b->getArity()) return 0;
+  for (long i = 0; i < a->getArity(); ++i)
+    if (a->getItem(i) != b->getItem(i)) return 0;
+  return 1;
+}
 
 QorEvalTuplePatternI::QorEvalTuplePatternI(QorAdvModelEvaluatorI* ev, long n, QorEvalExprI** itemNodes,
                                            QorExtractableI* pattern, long keys)
@@ -568,7 +577,7 @@ void QorEvalTuplePatternI::computeValue() {
   if (!table) {
     QorGenAlloc* alloc = evaluator->getEnv()->getGeneralAllocator();
     table = new (alloc->alloc(sizeof(*table)))
-        QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>(alloc, 31, schemaHash, schemaComp, false);
+        QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>(alloc, 31, QorSchemaHashFunction, QorSchemaCompFunction, false);
   }
   QorTupleSetI* set;
   if (auto* e = table->lookup(schema)) {

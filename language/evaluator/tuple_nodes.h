@@ -308,5 +308,13 @@ class QorEvalTupleNeqI : public QorEvalAnyNeqI {
   void propagate() override;
 };
 
+// Hashing of the evaluator's tables keyed by structure: schemas (column
+// types and key marks; equal when compatible) and pattern nodes (arity; equal
+// when they hold the very same item nodes).
+long QorSchemaHashFunction(const QorTupleSchemaI* schema, long buckets);
+long QorSchemaCompFunction(const QorTupleSchemaI* a, const QorTupleSchemaI* b);
+long QorPatternHashFunction(QorEvalTuplePatternI* pattern, long buckets);
+long QorPatternCompFunction(QorEvalTuplePatternI* a, QorEvalTuplePatternI* b);
+
 // The extractors of tuple indexes, constants, patterns, cells and generators.
 void QorEvalRegisterTupleExtractors(QorEvalExtractorTable& table);

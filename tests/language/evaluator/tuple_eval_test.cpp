@@ -595,6 +595,14 @@ TEST_F(TupleEvalTest, NestedTuplesAndPatternSchemas) {
   QorTupleExprArg in = t.getTuple("in");
   QorNumExprArg sum = QorAggregatedSum(over(t.getImpl(), S), QorNumExprArg(in.getInt("x")) * in.getNum("y"));
   EXPECT_DOUBLE_EQ(value(sum), 0.5 + 3.0);
+  // The same through a nested pattern: sum(<n, <x, y>> in S) x * y.
+  QorSymbolIndex n(env, "n");
+  QorIntIndex x(env, "x");
+  QorNumIndex y(env, "y");
+  QorTuplePatternI* xy = pattern({QorKalObject(x), QorKalObject(y)});
+  QorTuplePatternI* whole = pattern({item(n.getImpl()), QorKalObject(QorTupleExprArg(xy))});
+  QorNumExprArg nestedSum = QorAggregatedSum(over(whole, S), QorNumExprArg(x) * QorNumExprArg(y));
+  EXPECT_DOUBLE_EQ(value(nestedSum), 0.5 + 3.0);
 
   QorIntIndex i(env, "i");
   QorTuplePatternI* p = pattern({QorKalObject(i), QorKalObject("z"), QorKalObject(2.5)});
