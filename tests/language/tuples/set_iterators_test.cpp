@@ -21,6 +21,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/symbol.h"
+#include "modelling/expr/lin_term.h"
 
 namespace {
 
@@ -161,6 +162,27 @@ TEST_F(SetIterators, FlattenPatternGivesOneValuePerLeaf) {
     }
   }
   EXPECT_EQ((std::vector<std::vector<double>>{{4, 2.5, 3}, {5, 2.5, 3}}), seen);
+}
+
+TEST_F(SetIterators, EvaluatingIteratorFollowsTheBindingOfItsNode) {
+  // i..3 is known only once i is bound.
+  auto* i = new (e()) QorIntIndexI(e(), "i");
+  auto* range = new (e()) QorIntRangeExprI(e(), i, new (e()) QorIntLinTermI(e(), 3L));
+  QorGeneratorI* g = i->within(static_cast<QorIntCollectionI*>(new (e()) QorIntRangeI(e(), 1, 2)));
+  QorComprehensionI* over = QorComprehensionI::Make(e(), 1, &g);
+  std::vector<std::vector<long>> seen;
+  QorGenAlloc* a = ev->getNodeGenAlloc();
+  QorEvalIntCollectionExprIIterator* it = nullptr;
+  for (QorAdvModelEvaluator::Iterator outer(ev, over); outer.ok(); ++outer) {
+    if (!it) {
+      auto* node = static_cast<QorEvalIntCollectionExprI*>(ev->extractExpr(range));
+      it = new (a->alloc(sizeof(QorEvalIntCollectionExprIIterator))) QorEvalIntCollectionExprIIterator(a, node);
+    }
+    it->reset(false);
+    seen.push_back(walk(it));
+  }
+  EXPECT_EQ((std::vector<std::vector<long>>{{1, 2, 3}, {2, 3}}), seen);
+  delete it;
 }
 
 }  // namespace
