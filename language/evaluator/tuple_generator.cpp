@@ -1,7 +1,6 @@
 #include "language/evaluator/tuple_generator.h"
 
 #include <iostream>
-#include <vector>
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_trail.h"
@@ -93,31 +92,39 @@ bool QorEvalTupleGeneratorI::accepts(void* t) {
 }
 
 namespace {
-void collectOwnItems(QorAdvModelEvaluatorI* ev, QorEvalGeneratorI* g, QorEvalTuplePatternI* p,
-                     std::vector<QorEvalExprI*>& out) {
+// Items of the pattern (nested patterns included) that g binds; out may be
+// null to count them all.
+long collectOwnItems(QorAdvModelEvaluatorI* ev, QorEvalGeneratorI* g, QorEvalTuplePatternI* p, QorEvalExprI** out,
+                     bool all) {
+  long n = 0;
   for (long i = 0; i < p->getCount(); ++i) {
     QorEvalExprI* item = p->getItem(i);
     if (!item->indexKey || item->isConst()) continue;
     if (item->isType(QorEvalTuplePatternI::GetTypeInfo())) {
-      out.push_back(item);
-      collectOwnItems(ev, g, static_cast<QorEvalTuplePatternI*>(item), out);
+      if (out) out[n] = item;
+      ++n;
+      n += collectOwnItems(ev, g, static_cast<QorEvalTuplePatternI*>(item), out ? out + n : nullptr, all);
       continue;
     }
-    if (ev->indexStack.findGeneratorByKey(reinterpret_cast<long>(item->indexKey)) == g) out.push_back(item);
+    if (all || ev->indexStack.findGeneratorByKey(reinterpret_cast<long>(item->indexKey)) == g) {
+      if (out) out[n] = item;
+      ++n;
+    }
   }
+  return n;
 }
 }  // namespace
 
 void QorEvalTupleGeneratorI::findOwnItems() {
   ownCount = 0;
   if (!index->isPattern()) return;
-  std::vector<QorEvalExprI*> found;
-  collectOwnItems(evaluator, this, static_cast<QorEvalTuplePatternI*>(index), found);
-  if (static_cast<long>(found.size()) > ownCapacity) {
-    ownCapacity = static_cast<long>(found.size());
+  auto* p = static_cast<QorEvalTuplePatternI*>(index);
+  if (!ownItems) {
+    ownCapacity = collectOwnItems(evaluator, this, p, nullptr, true);
+    if (ownCapacity == 0) return;
     ownItems = static_cast<QorEvalExprI**>(evaluator->nodeAllocator->allocate(sizeof(QorEvalExprI*) * ownCapacity));
   }
-  for (QorEvalExprI* item : found) ownItems[ownCount++] = item;
+  ownCount = collectOwnItems(evaluator, this, p, ownItems, false);
 }
 
 void QorEvalTupleGeneratorI::unbindOwnItems() {
