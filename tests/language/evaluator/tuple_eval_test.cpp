@@ -629,3 +629,85 @@ TEST_F(TupleEvalTest, NestedTuplesAndPatternSchemas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random sets of <a, b, w>: sums whose generators are sliced (field equal to
+// an enclosing index, field bounds, patterns with constants or enclosing
+// indexes) against the same sums computed by a plain loop.
+TEST_F(TupleEvalTest, SlicedSumsAgreeWithPlainLoopsOnRandomSets) {
+  auto* abw = new (e()) QorTupleSchemaI(e());
+  abw->addIntColumn("a");
+  abw->addIntColumn("b");
+  abw->addNumColumn("w");
+  unsigned seed = 12345;
+  auto next = [&seed](long n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<long>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int round = 0; round < 4; ++round) {
+    auto* S = new (e()) QorTupleSetI(e(), abw);
+    std::vector<std::tuple<long, long, double>> rows;
+    for (int k = 0; k < 60; ++k) {
+      long a = next(6), b = next(8);
+      double w = static_cast<double>(next(100)) / 4.0;
+      QorTupleCellArray cells(QorMemoryManager(e()->getGeneralAllocator()), 3);
+      cells.setIntValue(0, a);
+      cells.setIntValue(1, b);
+      cells.setNumValue(2, w);
+      if (S->getIndex(cells) < 0) {
+        S->commit(cells, 1);
+        rows.emplace_back(a, b, w);
+      }
+      cells.end();
+    }
+    long lo = next(8);
+    // forall(i in 0..5): sum(t in S : t.a == i && t.b >= lo) t.w,
+    //                    sum(<i, b, w> in S : b <= lo) w, sum(<3, b, w> in S) w * i
+    std::vector<std::vector<double>> expected(3);
+    for (long i = 0; i <= 5; ++i) {
+      double s0 = 0, s1 = 0, s2 = 0;
+      for (auto& [a, b, w] : rows) {
+        if (a == i && b >= lo) s0 += w;
+        if (a == i && b <= lo) s1 += w;
+        if (a == 3) s2 += w * static_cast<double>(i);
+      }
+      expected[0].push_back(s0);
+      expected[1].push_back(s1);
+      expected[2].push_back(s2);
+    }
+    for (int form = 0; form < 3; ++form) {
+      QorIntIndex i(env, "i");
+      QorTupleIndex t(env, "t");
+      QorIntIndex b(env, "b");
+      QorNumIndex w(env, "w");
+      QorNumExprArg sum;
+      if (form == 0) {
+        QorGeneratorI* g = t.getImpl()->within(S);
+        g->suchThat((t.getInt("a") == QorIntExprArg(i)).getImpl());
+        g->suchThat((t.getInt("b") >= static_cast<double>(lo)).getImpl());
+        sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), t.getNum("w"));
+      } else if (form == 1) {
+        QorGeneratorI* g = pattern({QorKalObject(i), QorKalObject(b), QorKalObject(w)})->within(S);
+        g->suchThat((QorIntExprArg(b) <= static_cast<double>(lo)).getImpl());
+        sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), QorNumExprArg(w));
+      } else {
+        QorGeneratorI* g = pattern({QorKalObject(3L), QorKalObject(b), QorKalObject(w)})->within(S);
+        sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), QorNumExprArg(w) * QorIntExprArg(i));
+      }
+      QorGeneratorI* og = i.getImpl()->within(QorIntRange(e(), 0, 5).getImpl());
+      QorComprehensionI* outer = QorComprehensionI::Make(e(), 1, &og);
+      auto* ct = new (e()) QorNumLeI(e(), sum.getImpl(), QorNumExpr(env, 1e9).getImpl());
+      ASSERT_NE(node(QorForAll(outer, QorConstraint(ct))), nullptr);
+      auto* sumNode = static_cast<QorEvalNumExprI*>(ev->getExpr(sum.getImpl()));
+      std::vector<double> seen;
+      for (QorAdvModelEvaluator::Iterator it(ev, outer); it.ok(); ++it) {
+        ASSERT_TRUE(sumNode->isBound()) << round << " " << form;
+        seen.push_back(sumNode->getLB());
+      }
+      EXPECT_EQ(seen, expected[form]) << "round " << round << " form " << form << " lo " << lo;
+    }
+  }
+}
+
+}  // namespace
