@@ -303,6 +303,9 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   QorTupleSchemaI* makeSchema(const char* name, const QorKalTupleType& type) const;
   void resolve(const QorKalTupleType& type);
   QorTupleCollectionI* getDummyTupleSet(const QorKalTupleType& type) const;
+  // A set comprehension whose qualifiers are names over sets known now, computed
+  // now into result; false when it is not of that form.
+  bool computeSetComprehension(const QorKalSetComprehensionExpression& s, QorKalValue& result);
   static bool IsDummyTupleSet(const QorTupleCollectionI* collection);
   static const char* const DUMMY_TUPLE_SET_PREFIX;  // ".dummySet."
 

@@ -352,6 +352,12 @@ void QorKalLoader::visitLabeled(const QorKalLabeledExpression& l) {
 // ---- comprehensions and extensions ----
 
 void QorKalLoader::visitSetComprehension(const QorKalSetComprehensionExpression& s) {
+  // Over sets known now the set is computed at once.
+  QorKalValue computed;
+  if (computeSetComprehension(s, computed)) {
+    _currentValue = computed;
+    return;
+  }
   ScopeGuard scope(*this);
   GeneratorSwap swap(*this);
   swap.visit(s.getQualifiers());

@@ -1,6 +1,7 @@
 // Tuples in model expressions: tuple literals become tuple patterns, field
 // selections read a concrete tuple now or build a tuple-cell expression, and
 // the reference clauses of tuple sets are declared to their sets.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,18 @@
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/elements/map_helper.h"
 #include "language/compiler/syntax_tree.h"
 #include "language/elements/expressions.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "language/types/type.h"
+#include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/num_expr.h"
@@ -315,4 +319,114 @@ void QorKalLoader::visitReference(const QorKalReferenceNode& reference) {
     components->push_back(type->getComponentIndex(id->getId()));
     sets->push_back(referenced);
   }
+}
+
+// ---- set comprehensions over data, computed now ----
+
+namespace {
+
+// The name a simple qualifier binds, or null for a pattern.
+const char* BoundName(const QorKalNode* pattern) {
+  if (auto* wrapped = dynamic_cast<const QorKalPatternNode*>(pattern))
+    pattern = wrapped->getSize() > 0 ? wrapped->getNodeInternal(0) : nullptr;
+  auto* node = dynamic_cast<const QorKalExpressionNode*>(pattern);
+  QorKalExpression* e = node ? node->getExpressionOrNull() : nullptr;
+  auto* location = dynamic_cast<QorKalLocationExpression*>(e);
+  return location ? location->getId() : nullptr;
+}
+
+}  // namespace
+
+// Runs the qualifiers over the sets they name, binding each name to every
+// value in turn, and collects the item of every binding that passes the
+// filters. Answers false, having changed nothing, when a qualifier is not a
+// name over a set known now.
+bool QorKalLoader::computeSetComprehension(const QorKalSetComprehensionExpression& s, QorKalValue& result) {
+  QorKalCompositeNode* qualifiers = s.getQualifiers();
+  const QorKalType* type = s.getType();
+  if (!qualifiers || !type || !type->isSet() || !s.getExpression()) return false;
+  std::vector<const QorKalQualifierNode*> list;
+  for (long i = 0; i < qualifiers->getSize(); ++i) {
+    auto* q = dynamic_cast<const QorKalQualifierNode*>(qualifiers->getNodeInternal(i));
+    if (!q || dynamic_cast<const QorKalSequenceQualifierNode*>(q) || q->getSize() < 2 || !BoundName(q->getNode(0)))
+      return false;
+    list.push_back(q);
+  }
+  pushScope(INHERIT);
+  struct Pop {
+    QorKalLoader& loader;
+    ~Pop() { loader.popScope(); }
+  } pop{*this};
+  QorEnvI* env = getEnv();
+  QorMapIndexArray items(env, 0);
+  struct Ender {
+    QorMapIndexArray& items;
+    ~Ender() { items.end(); }
+  } ender{items};
+  // Depth-first over the qualifiers; false when a set is not known now.
+  std::function<bool(size_t)> run = [&](size_t depth) -> bool {
+    if (depth == list.size()) {
+      QorKalValue item = getValue(*s.getExpression()->getNode());
+      item.setType(s.getExpression()->getType());
+      items.add(QorKalMapHelper::ToMapIndex(item, env));
+      return true;
+    }
+    const QorKalQualifierNode& q = *list[depth];
+    QorKalValue collection = getValue(*q.getNode(1));
+    QorRttiEnvObjectI* object = collection.getTag() == QorKalValue::POINTER ? ObjectOf(collection) : nullptr;
+    auto* set = As<QorDiscreteDataCollectionI>(object);
+    struct Range {
+      QorDiscreteDataCollectionI* made = nullptr;
+      ~Range() { delete made; }
+    } range;
+    if (auto* ints = As<QorIntRangeExprI>(object); !set && ints && ints->isGround()) {
+      range.made = getFactory().evaluate(ints);
+      set = range.made;
+    }
+    if (!set) return false;
+    const QorKalType* setType = collection.hasType() ? collection.getType() : nullptr;
+    const QorKalType* itemType = setType && setType->asCollection() ? setType->asCollection()->getItemType() : nullptr;
+    const char* name = QorKalMakeSymbol(env, BoundName(q.getNode(0)));
+    QorStringHashTable<QorKalValue>& table = _scope->getTable();
+    if (!table.contains(name)) table.addWithoutCheck(name, QorKalValue());
+    auto* entry = table.lookup(name);
+    for (long i = 0, n = set->getSize(); i < n; ++i) {
+      QorKalValue bound;
+      QorTupleI* row = nullptr;
+      if (set->isIntCollection()) {
+        bound = QorKalValue::Long(set->getIntValue(i));
+      } else if (set->isNumCollection()) {
+        bound = QorKalValue::Double(set->getNumValue(i));
+      } else if (set->isTupleCollection()) {
+        auto* tuples = static_cast<QorTupleCollectionI*>(set);
+        row = new (tuples->getEnv()) QorEvalTupleI(tuples->getEnv(), tuples, i);
+        bound = QorKalValue::Pointer(row);
+      } else {
+        bound = QorKalValue::String(QorKalMakeSymbol(env, set->getStringValue(i)));
+      }
+      if (itemType) bound.setType(itemType);
+      entry->value = bound;
+      struct Drop {
+        QorTupleI* row;
+        ~Drop() { delete row; }
+      } drop{row};
+      if (q.hasFilter()) {
+        QorKalValue f = getValue(*q.getNode(2));
+        if (f.getTag() == QorKalValue::LONG) {
+          if (!f.getLong()) continue;
+        } else if (f.getTag() == QorKalValue::DOUBLE) {
+          if (f.getDouble() == 0) continue;
+        } else if (auto* truth = As<QorIntExprI>(ObjectOf(f)); truth && truth->isGround()) {
+          if (!getFactory().evaluate(truth)) continue;
+        } else {
+          return false;
+        }
+      }
+      if (!run(depth + 1)) return false;
+    }
+    return true;
+  };
+  if (!run(0)) return false;
+  newSet(*type->asSet(), items, result);
+  return true;
 }

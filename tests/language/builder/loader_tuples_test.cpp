@@ -229,3 +229,38 @@ TEST(TupleLoading, TupleElementsFromDataAndTheirZero) {
     EXPECT_STREQ(table.getValue("dest").getString(), c.dest) << c.data;
   }
 }
+
+TEST(TupleLoading, SetComprehensionsOverDataAndTuplePatternGenerators) {
+  Instance t(std::string(kRoutes) +
+             "tuple Pair { string o; string d; }\n"
+             "{Pair} Links = { <r.orig, r.dest> | r in Routes };\n"
+             "{string} Far = { r.dest | r in Routes: r.cost > 3 };\n"
+             "{int} Squares = { i * i | i in 1..4 };\n"
+             "{Pair} Pairs = { <r.orig, s.dest> | r in Routes, s in Routes: r.orig != s.orig };\n"
+             "float every = sum(<o, d, c, k> in Routes) c;\n"
+             "float north = sum(<o, d, c, k> in Routes: o == \"N\") k;\n"
+             "float toB = sum(<o, \"B\", c, k> in Routes) c;\n");
+  t.addData("Routes = { <\"N\", \"A\", 2, 40>, <\"N\", \"B\", 4, 10>, <\"S\", \"B\", 1.5, 30> };\n");
+  t.instance->load(0);
+  QorKalElementTable& table = t.instance->getLoader()->getElementTable();
+  QorTupleSetI* links = SetOf(t, "Links");
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->getSize(), 3);
+  EXPECT_EQ(Row(links, 2), "S B");
+  auto* far = dynamic_cast<QorDiscreteDataCollectionI*>(static_cast<QorRttiEnvObjectI*>(table.getValue("Far").getPointer()));
+  ASSERT_NE(far, nullptr);
+  ASSERT_EQ(far->getSize(), 1);
+  EXPECT_STREQ(far->getStringValue(0), "B");
+  auto* squares =
+      dynamic_cast<QorDiscreteDataCollectionI*>(static_cast<QorRttiEnvObjectI*>(table.getValue("Squares").getPointer()));
+  ASSERT_NE(squares, nullptr);
+  EXPECT_EQ(squares->getSize(), 4);
+  EXPECT_EQ(squares->getIntValue(3), 16);
+  QorTupleSetI* pairs = SetOf(t, "Pairs");
+  ASSERT_NE(pairs, nullptr);
+  EXPECT_EQ(pairs->getSize(), 3);  // <N,B> twice is kept once
+  EXPECT_DOUBLE_EQ(table.getValue("every").getDouble(), 7.5);
+  EXPECT_DOUBLE_EQ(table.getValue("north").getDouble(), 50);
+  EXPECT_DOUBLE_EQ(table.getValue("toB").getDouble(), 5.5);
+  EXPECT_EQ(t.handler->reports.size(), 0u) << t.handler->all();
+}
