@@ -13,6 +13,7 @@
 #include "language/elements/map_helper.h"
 #include "language/compiler/syntax_tree.h"
 #include "language/elements/expressions.h"
+#include "language/tuples/schema.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_cell_exprs.h"
@@ -200,7 +201,7 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
   if (auto* concrete = As<QorTupleI>(object)) {
     QorTuple handle(concrete);
     try {
-      long c = concrete->getColumnIndex(field);
+      long c = concrete->getSchema() ? concrete->getSchema()->getColumnIndex(field) : -1;
       if (c < 0) throw QorWrongUsage("no column");
       if (fieldType->isInt()) {
         _currentValue = QorKalValue::Long(concrete->getIntValue(c));
