@@ -268,7 +268,15 @@ QorEvalTupleGeneratorI* QorEvalNormalizer::slicedGenerator(const QorEvalConstrai
   if (!currentFilter || currentFilter->node != ct) return nullptr;
   if (!slicingTarget()) return nullptr;
   auto* g = static_cast<QorEvalTupleGeneratorI*>(indexStack.getEntry(filterLevel).generator);
-  if (!g->getTupleSet() || g->index->isPattern()) return nullptr;
+  if (!g->getTupleSet()) return nullptr;
+  // An item of the generator's own pattern: its column path in the pattern.
+  if (e->indexKey && !e->isType(QorEvalTupleExprI::GetTypeInfo())) {
+    long p = patternStack.getLevel(reinterpret_cast<long>(e->indexKey));
+    if (p < 0 || patternStack.getEntry(p).generator != g) return nullptr;
+    path = patternStack.buildPathArray(p);
+    return g;
+  }
+  if (g->index->isPattern()) return nullptr;
   const QorEvalTupleCellLink* link = nullptr;
   if (e->isType(QorEvalIntTupleCellExprI::GetTypeInfo()))
     link = &static_cast<QorEvalIntTupleCellExprI*>(e)->link;

@@ -400,6 +400,19 @@ TEST_F(TupleEvalTest, ConstantConditionsGoToTheGeneratorsRequest) {
   auto* g = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(comp->getGenerator(0)));
   ASSERT_NE(g->getSlicingRequest(), nullptr);
   EXPECT_EQ(g->getSlicingRequest()->getSize(), 1);
+  // <o, d2, c2, k2> in Routes : o == "South" and c2 >= 2: conditions on columns 0 and 2.
+  QorSymbolIndex o(env, "o"), d2(env, "d2");
+  QorNumIndex c2(env, "c2"), k2(env, "k2");
+  QorTuplePatternI* p = pattern({item(o.getImpl()), item(d2.getImpl()), item(c2.getImpl()), item(k2.getImpl())});
+  QorGeneratorI* pg = p->within(routes);
+  pg->suchThat(new (e()) QorAnyEqCstI(e(), o.getImpl(), sym("South")));
+  pg->suchThat((QorNumExprArg(c2) >= 2.0).getImpl());
+  QorComprehensionI* south = QorComprehensionI::Make(e(), 1, &pg);
+  EXPECT_DOUBLE_EQ(value(QorAggregatedSum(south, QorNumExprArg(c2))), 3.0);
+  auto* sg = static_cast<QorEvalTupleGeneratorI*>(ev->getExpr(south->getGenerator(0)));
+  ASSERT_NE(sg->getSlicingRequest(), nullptr);
+  EXPECT_EQ(sg->getSlicingRequest()->getSize(), 2);
+  EXPECT_FALSE(sg->hasFilters());
 }
 
 }  // namespace
