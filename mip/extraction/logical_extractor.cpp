@@ -186,15 +186,15 @@ long QorLogicalExtractor::splitRangeIndicator(const QorExtractableI* object, Qor
   const char* varName = var->getName();
   QorNumVarI* b1 = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(varName, "1"));
   QorNumVarI* b2 = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(varName, "2"));
-  manager->add(b1);
-  manager->add(b2);
+  manager->addParserFree(b1);
+  manager->addParserFree(b2);
   int* c1 = takeColumn(b1);
   int* c2 = takeColumn(b2);
   const char* name = object->getName();
   expr->incrExprUsed();
-  manager->add(new (e) QorRangeIndicatorI(e, c1, QorNumVar(b1), lb, expr, HUGE_VAL, manager->makeName(name, "1")));
+  manager->addParserFree(new (e) QorRangeIndicatorI(e, c1, QorNumVar(b1), lb, expr, HUGE_VAL, manager->makeName(name, "1")));
   expr->incrExprUsed();
-  manager->add(new (e) QorRangeIndicatorI(e, c2, QorNumVar(b2), -HUGE_VAL, expr, ub, manager->makeName(name, "2")));
+  manager->addParserFree(new (e) QorRangeIndicatorI(e, c2, QorNumVar(b2), -HUGE_VAL, expr, ub, manager->makeName(name, "2")));
   // var = b1 and b2, as rows: an indicator that is 1 exactly when an equality
   // holds is beyond the library.
   QorNumExprArg z(var), x1(b1), x2(b2);
@@ -205,7 +205,7 @@ long QorLogicalExtractor::splitRangeIndicator(const QorExtractableI* object, Qor
   QorRange ties[3] = {t1, t2, t3};
   for (int k = 0; k < 3; ++k) {
     if (const char* n = manager->makeName(name, suffix[k])) ties[k].getImpl()->setNameNoNotif(n);
-    manager->add(ties[k].getImpl());
+    manager->addParserFree(ties[k].getImpl());
   }
   return 1;
 }
@@ -275,15 +275,15 @@ long QorLogicalExtractor::oneWayPair(const QorExtractableI* object, int* indvar,
   const char* name = object->getName();
   bool ge = sense == 'G';
   expr->incrExprUsed();
-  manager->add(new (e) QorOneWayIndicatorI(e, indvar, ge ? bound : -HUGE_VAL, expr, ge ? HUGE_VAL : bound,
+  manager->addParserFree(new (e) QorOneWayIndicatorI(e, indvar, ge ? bound : -HUGE_VAL, expr, ge ? HUGE_VAL : bound,
                                            manager->makeName(name, ".then")));
   QorNumVarI* w = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(var->getName(), ".else"));
-  manager->add(w);
+  manager->addParserFree(w);
   int* wCell = takeColumn(w);
   QorRange complement = (QorNumExprArg(var) + QorNumExprArg(w)) == 1.0;
-  manager->add(complement.getImpl());
+  manager->addParserFree(complement.getImpl());
   expr->incrExprUsed();
-  manager->add(new (e) QorOneWayIndicatorI(e, wCell, ge ? -HUGE_VAL : bound + eps, expr,
+  manager->addParserFree(new (e) QorOneWayIndicatorI(e, wCell, ge ? -HUGE_VAL : bound + eps, expr,
                                            ge ? bound - eps : HUGE_VAL, manager->makeName(name, ".else")));
   return 1;
 }
@@ -402,6 +402,10 @@ long QorLogicalExtractor::removeNumLeIndicator(const QorNumLeIndicatorI* o, void
 }
 
 // ---- Logical constraints posted in a model ----
+// The extract methods of this extractor run with a parser of their own (a
+// parse reaches them only through the manager's add, which sets the parser
+// aside), so they add objects without setting it aside again whenever they
+// hold no parse result themselves.
 
 long QorLogicalExtractor::extractIfThen(const QorIfThenI* o, void** data) {
   int* condition = takeColumn(o->getLeft());
@@ -436,7 +440,7 @@ long QorLogicalExtractor::extractOr(const QorOrI* o, void** data) {
   QorRange atLeastOne = sum >= 1.0;
   if (o->getName()) atLeastOne.getImpl()->setNameNoNotif(o->getName());
   sum.end();
-  manager->add(atLeastOne.getImpl());
+  manager->addParserFree(atLeastOne.getImpl());
   *data = nullptr;
   return 1;
 }
@@ -447,7 +451,7 @@ long QorLogicalExtractor::removeOr(const QorOrI*, void*) { return 1; }
 long QorLogicalExtractor::extractNot(const QorNotI* o, void** data) {
   QorRange isFalse = QorNumExprArg(o->getConstraint()) == 0.0;
   if (const char* n = manager->makeName(o->getName(), ".not")) isFalse.getImpl()->setNameNoNotif(n);
-  manager->add(isFalse.getImpl());
+  manager->addParserFree(isFalse.getImpl());
   *data = nullptr;
   return 1;
 }

@@ -269,6 +269,12 @@ QorExtractableI* QorLPExtractorManager::add(QorExtractableI* o) {
   return o;
 }
 
+QorExtractableI* QorLPExtractorManager::addParserFree(QorExtractableI* o) {
+  setMaxId();
+  addOne(o);
+  return o;
+}
+
 QorExtractableArray QorLPExtractorManager::add(QorExtractableArray a) {
   setMaxId();
   ParserAside aside(solver);

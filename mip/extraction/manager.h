@@ -63,6 +63,9 @@ class QorLPExtractorManager : public QorPlugIn {
   // Extraction and removal.
   bool doExtract(const QorExtractableI* o);
   QorExtractableI* add(QorExtractableI* o);
+  // As add, for a caller that holds no result of the current expression
+  // parser: the parser is not set aside (making one per add is costly).
+  QorExtractableI* addParserFree(QorExtractableI* o);
   QorExtractableArray add(QorExtractableArray a);
   int* doMakeIndex(const QorNumExprI* e);
   bool doRemove(const QorExtractableI* o);
