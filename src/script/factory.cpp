@@ -324,7 +324,7 @@ int QorKalScriptFactory::makeValue(const QorKalKorvelFactory& korvel, const QijH
     if (desc.toCppIntStd(value, i) != QIJ_STAT_OK) return 1;
     QorKalValue v = QorKalValue::Long(i);
     v.setType(type);
-    v.setLocation(out.getLocation());
+    if (out.hasLocation()) v.setLocation(out.getLocation());
     out = v;
     return 0;
   }
@@ -333,7 +333,7 @@ int QorKalScriptFactory::makeValue(const QorKalKorvelFactory& korvel, const QijH
     if (desc.toCppDouble(value, d) != QIJ_STAT_OK) return 1;
     QorKalValue v = QorKalValue::Double(d);
     v.setType(type);
-    v.setLocation(out.getLocation());
+    if (out.hasLocation()) v.setLocation(out.getLocation());
     out = v;
     return 0;
   }
@@ -342,7 +342,7 @@ int QorKalScriptFactory::makeValue(const QorKalKorvelFactory& korvel, const QijH
     if (desc.toCppString(value, text) != QIJ_STAT_OK) return 1;
     QorKalValue v = QorKalValue::String(korvel.symbolString(text));
     v.setType(type);
-    v.setLocation(out.getLocation());
+    if (out.hasLocation()) v.setLocation(out.getLocation());
     out = v;
     return 0;
   }

@@ -2,6 +2,7 @@
 // settings and its debugger object, the model's script environments, and the
 // translation of script errors into located language messages.
 #include "src/script/scripting.h"
+#include "language/builtins/function.h"
 
 #include <cstdio>
 #include <cstring>
@@ -420,6 +421,10 @@ void QorKalScripting::makeEnclosingEnv(QijHEnvironmentPtr& env, QijHValuePtr& mo
   rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::FUNC_INCLUDE_SCRIPT), fn);
   fn = new QorKalScriptHFailFunction(vm);
   rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::FUNC_FAIL), fn);
+  QijHValuePtr kal(new QorKalScriptHKalFunctionTable(vm, QorKalFunctionTable::GetInstance(_env),
+                                                    _currentZone == postProcessing,
+                                                    const_cast<QorKalScriptFactory*>(&_factory)));
+  rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::PROP_KAL_FUNCTION_TABLE), kal);
   QijHValuePtr zone(new QijHString(vm, ToString(_currentZone)));
   rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::PROP_KAL_ZONE), zone);
   long isMain = _currentZone == main;

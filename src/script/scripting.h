@@ -219,6 +219,38 @@ private:
   QorKalScriptHRootSymbolMap* _rootMap;
 };
 
+class QorKalFunctionTable;
+
+// "Kal": the language's built-in functions, read as properties and called
+// with script arguments.
+class QorKalScriptHKalFunctionTable : public QorKalScriptHNopValue {
+public:
+  QorKalScriptHKalFunctionTable(QijVirtualMachine* vm, const QorKalFunctionTable* table, bool inPostProcessing,
+                                QorKalScriptFactory* factory);
+  QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
+  const QorKalFunctionTable* getFunctionTable() const { return _table; }
+  bool isInPostProcessing() const { return _inPostProcessing; }
+  QorKalScriptFactory* getFactory() const { return _factory; }
+
+private:
+  const QorKalFunctionTable* _table;
+  bool _inPostProcessing;
+  QorKalScriptFactory* _factory;
+};
+
+class QorKalScriptHKalFunctionTableFunc : public QorKalScriptHNopValue {
+public:
+  QorKalScriptHKalFunctionTableFunc(QijVirtualMachine* vm, const QijHSymbolPtr& name, const QijHValuePtr& table);
+  void map(QijMapFn fn) override;
+  int isCallable() override { return 1; }
+  QijStatus funcall(const QijHValuePtr& thisValue, int argc, const QijHValuePtr* argv,
+                    QijHValuePtr& result) override;
+
+private:
+  QijHSymbolPtr _name;
+  QijHValuePtr _table;
+};
+
 class QorKalScriptHFailFunction : public QorKalScriptHNopValue {
 public:
   explicit QorKalScriptHFailFunction(QijVirtualMachine* vm);

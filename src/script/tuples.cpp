@@ -432,7 +432,7 @@ int QorKalScriptHTuple::makeValue(QorKalValue& out) {
     v.setType(_tupleType);
   else
     v.setType(&QorKalType::TUPLE);
-  v.setLocation(out.getLocation());
+  if (out.hasLocation()) v.setLocation(out.getLocation());
   out = v;
   return 0;
 }

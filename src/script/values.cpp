@@ -693,7 +693,7 @@ int QorKalScriptHArray::makeValue(QorKalValue& out) {
   if (!getPointer()) return 2;
   QorKalValue v = QorKalValue::Pointer(getMap());
   v.setType(out.getType());
-  v.setLocation(out.getLocation());
+  if (out.hasLocation()) v.setLocation(out.getLocation());
   out = v;
   return 0;
 }
@@ -767,9 +767,15 @@ int QorKalScriptHCollection::makeValue(QorKalValue& out) {
     v.setType(_setType);
   else if (c->isTupleSet())
     v.setType(&QorKalType::TUPLE_SET);
+  else if (c->isIntCollection())
+    v.setType(&QorKalType::INT_SET);
+  else if (c->isNumCollection())
+    v.setType(&QorKalType::FLOAT_SET);
+  else if (c->isSymbolSet() || c->isAnySet())
+    v.setType(&QorKalType::STRING_SET);
   else
     v.setType(out.getType());
-  v.setLocation(out.getLocation());
+  if (out.hasLocation()) v.setLocation(out.getLocation());
   out = v;
   return 0;
 }
