@@ -76,6 +76,9 @@ QorAuxColumnExtractor::QorAuxColumnExtractor(QorEnv env) : QorExprExtractor(env)
 QorAuxColumnExtractor::~QorAuxColumnExtractor() {}
 
 // ---- Truth columns ----
+// These methods run in the middle of a parse: objects that parse go through
+// the manager's add, which sets the parser aside; the new 0-1 and value
+// variables do not parse and skip that.
 
 int* QorAuxColumnExtractor::newBoolColumn(const QorExtractableI* term, const char* suffix, QorNumVarI*& z) {
   QorEnvI* e = solver->getEnv();
@@ -90,7 +93,7 @@ int* comparisonTruth(QorAuxColumnExtractor* x, QorLPExtractorManager* m, QorVora
   QorEnvI* e = s->getEnv();
   z = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, m->makeName(c->getName(), ".indvar"));
   int* cell = x->makeIndex(z);
-  m->add(z);
+  m->addParserFree(z);
   m->add(new (e) Indicator(e, cell, const_cast<C*>(c), m->makeName(c->getName(), ".indicator")));
   return cell;
 }
@@ -110,7 +113,7 @@ int* QorAuxColumnExtractor::extractNumLe(const QorNumLeI* c) {
 int* QorAuxColumnExtractor::truthByRange(const QorExtractableI* term, double lb, QorNumLinTermI* expr, double ub) {
   QorNumVarI* z = nullptr;
   int* cell = newBoolColumn(term, ".indvar", z);
-  manager->add(z);
+  manager->addParserFree(z);
   QorEnvI* e = solver->getEnv();
   manager->add(new (e) QorRangeIndicatorI(e, cell, QorNumVar(z), lb, expr, ub,
                                           manager->makeName(term->getName(), ".indicator")));
@@ -155,7 +158,7 @@ int* QorAuxColumnExtractor::extractNot(const QorNotI* c) {
   QorEnvI* e = solver->getEnv();
   QorNumVarI* z = new (e) QorNumVarI(e, 0.0, 1.0, QORBOOL, manager->makeName(c->getName(), ".indvar"));
   manager->setMaxId();
-  manager->add(z);
+  manager->addParserFree(z);
   QorConstraint inverse = QorNumExprArg(z) == (1.0 - QorNumExprArg(c->getConstraint()));
   if (const char* n = manager->makeName(c->getName(), ".inverse")) inverse.getImpl()->setNameNoNotif(n);
   manager->add(inverse.getImpl());
@@ -181,7 +184,7 @@ int* QorAuxColumnExtractor::extractRange(const QorRangeI* r) {
       if (const char* n = manager->makeName(r->getName(), same ? ".equal" : ".inverse"))
         tie.getImpl()->setNameNoNotif(n);
       manager->add(tie.getImpl());
-      manager->add(z);
+      manager->addParserFree(z);
       return cell;
     }
   }
@@ -190,7 +193,7 @@ int* QorAuxColumnExtractor::extractRange(const QorRangeI* r) {
   expr->incrExprUsed();
   manager->add(new (e) QorRangeIndicatorI(e, cell, QorNumVar(z), lb, expr, ub,
                                           manager->makeName(r->getName(), ".indicator")));
-  manager->add(z);
+  manager->addParserFree(z);
   return cell;
 }
 
@@ -263,7 +266,7 @@ int* QorAuxColumnExtractor::minMax(const QorNumExprI* term, bool isMin, QorNumEx
   QorNumVarI* y =
       new (e) QorNumVarI(e, -HUGE_VAL, HUGE_VAL, QORFLOAT, manager->makeName(term->getName(), isMin ? ".min" : ".max"));
   int* cell = makeIndex(y);
-  manager->add(y);
+  manager->addParserFree(y);
   QorNumExprArray args(QorEnv(e), 0);
   args.add(QorNumExprArg(a));
   if (b) args.add(QorNumExprArg(b));
@@ -307,7 +310,7 @@ int* QorAuxColumnExtractor::extractExprCon(const QorNumExprI* t) {
   QorEnvI* e = solver->getEnv();
   QorNumVarI* y = new (e) QorNumVarI(e, -HUGE_VAL, HUGE_VAL, QORFLOAT, manager->makeName(t->getName(), ".expr"));
   int* cell = makeIndex(y);
-  manager->add(y);
+  manager->addParserFree(y);
   manager->add(new (e) QorExprConI(e, cell, const_cast<QorNumExprI*>(t), t->getName()));
   return cell;
 }
