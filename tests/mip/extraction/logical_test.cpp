@@ -20,6 +20,7 @@
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
+#include "modelling/objects/change.h"
 #include "modelling/objects/model.h"
 #include "modelling/objects/objective.h"
 
@@ -912,6 +913,27 @@ TEST_F(LogicalExtraction, LabelCallbackLearnsWhichObjectsAreLogical) {
   std::vector<std::pair<std::string, long>> want = {{"n", 1}, {"r", 0}};
   EXPECT_EQ(cb->seen, want);
   delete cb;
+}
+
+TEST_F(LogicalExtraction, RemoveFromAllLowersTheUseOfObjectsItExtracted) {
+  QorNumVar x = ivar(env, 0, 9, "x");
+  QorConstraint n = QorNot(ex(x) >= 4.0);
+  ASSERT_TRUE(extract(n));
+  ASSERT_TRUE(extract(n));
+  long id = n.getImpl()->getId();
+  EXPECT_EQ(m->objectRecord(id)->useCount, 2);
+  QorExtractableArray list(env, 0);
+  list.add(QorExtractable(n.getImpl()));
+  QorRemoveFromAllChange once(list);
+  EXPECT_EQ(logical()->applyRemoveFromAll(&once, nullptr), 1);
+  EXPECT_EQ(m->objectRecord(id)->useCount, 1);
+  EXPECT_GT(s->getVoraxNindicators(), 0);
+  EXPECT_EQ(logical()->applyRemoveFromAll(&once, nullptr), 1);
+  EXPECT_EQ(m->objectRecord(id)->useCount, 0);
+  EXPECT_EQ(s->getVoraxNindicators(), 0);
+  // Renaming answers 1 and leaves the library alone.
+  EXPECT_EQ(logical()->applySetName(nullptr, nullptr), 1);
+  list.end();
 }
 
 // ---- The auxiliary objects themselves ----
