@@ -1,6 +1,7 @@
 #include "language/instance/lp_extractors.h"
 
 #include <cmath>
+#include <vector>
 
 #include "language/builder/conditional.h"
 #include "language/evaluator/adv_evaluator.h"
@@ -305,6 +306,179 @@ QorAdvancedDefaultLPExtractor::QorAdvancedDefaultLPExtractor(QorEnv env, QorDefa
   b->registerLPMethods(QorConditionalConstraintI::GetTypeIndex(), this,
                        &extractThunk<&X::extractConditionalConstraint>,
                        &removeThunk<&X::removeConditionalConstraint>);
+  b->registerChangeMethod(QorSetForAllRangeBounds::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeBounds>);
+  b->registerChangeMethod(QorSetForAllRangeLB::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeLB>);
+  b->registerChangeMethod(QorSetForAllRangeUB::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeUB>);
+  b->registerChangeMethod(QorSetForAllRangeLinearCoef::GetTypeIndex(), this,
+                          &changeThunk<&X::applySetForAllRangeLinearCoef>);
+  b->registerChangeMethod(QorSetForAllRangeLinearCoefs::GetTypeIndex(), this,
+                          &changeThunk<&X::applySetForAllRangeLinearCoefs>);
+  b->registerChangeMethod(QorSetForAllRangeArrayBounds::GetTypeIndex(), this,
+                          &changeThunk<&X::applySetForAllRangeArrayBounds>);
+  b->registerChangeMethod(QorSetForAllRangeArrayLBs::GetTypeIndex(), this,
+                          &changeThunk<&X::applySetForAllRangeArrayLBs>);
+  b->registerChangeMethod(QorSetForAllRangeArrayUBs::GetTypeIndex(), this,
+                          &changeThunk<&X::applySetForAllRangeArrayUBs>);
+}
+
+// ---- Changes of forall instances ----
+
+int* QorAdvancedDefaultLPExtractor::rowOf(const QorExtractableI* range) {
+  if (!range) return nullptr;
+  ExtractionRecord* r = manager->objectRecord(range->getId());
+  if (!r || !r->data || !r->data->result) return nullptr;
+  return static_cast<int*>(r->data->result);
+}
+
+void QorAdvancedDefaultLPExtractor::computeIndexArrayFromForAllRangeArray(const QorExtractableArray& ranges,
+                                                                           QorCarray<int*>& rows,
+                                                                           QorCarray<long>* positions) {
+  for (long i = 0; i < ranges.getSize(); ++i) {
+    if (int* cell = rowOf(ranges[i])) {
+      rows.add(cell);
+      if (positions) positions->add(i);
+    }
+  }
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeBounds(const QorSetForAllRangeBounds* c, void**) {
+  if (int* row = rowOf(c->getRange())) solver->setRange(row, c->_lb, c->_ub);
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeLB(const QorSetForAllRangeLB* c, void**) {
+  if (int* row = rowOf(c->getRange())) {
+    double lb, ub;
+    solver->getRowBounds(row, lb, ub);
+    solver->setRange(row, c->_lb, ub);
+  }
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeUB(const QorSetForAllRangeUB* c, void**) {
+  if (int* row = rowOf(c->getRange())) {
+    double lb, ub;
+    solver->getRowBounds(row, lb, ub);
+    solver->setRange(row, lb, c->_ub);
+  }
+  return 1;
+}
+
+namespace {
+
+// One more use of an expression's column, made when it has none.
+int* takeColumnOf(QorLPExtractorManager* manager, const QorNumExprI* e) {
+  long k = e->getId();
+  if (k >= manager->getExprTableSize()) manager->setMaxId(k);
+  ExtractionRecord* r = manager->exprRecord(k);
+  if (r && r->data) {
+    long before = r->useCount++;
+    if (before != -1) return static_cast<int*>(r->data->result);
+  }
+  if (int* cell = manager->doMakeIndex(e)) return cell;
+  throw QorAlgorithm::CannotExtractException(manager->getSolver(), e);
+}
+
+// One use of an expression's column given back; the column goes with its last use.
+void releaseColumnOf(QorLPExtractorManager* manager, const QorNumExprI* e) {
+  if (e->getId() < 0) return;
+  ExtractionRecord* r = manager->exprRecord(e->getId());
+  if (r && --r->useCount <= 0) manager->doRemoveIndex(e);
+}
+
+}  // namespace
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeLinearCoef(const QorSetForAllRangeLinearCoef* c, void**) {
+  int* row = rowOf(c->getRange());
+  const QorNumExprI* e = c->_var;
+  if (!row || !e) return 1;
+  const double a = c->_coef;
+  int* col = manager->getExprCell(e->getId());
+  const double cur = col ? solver->getCoef(row, col) : 0;
+  if (a == 0) {
+    if (!col || cur == 0) return 1;
+    solver->setCoef(0, row, col);
+    releaseColumnOf(manager, e);
+  } else if (cur != 0) {
+    solver->setCoef(a, row, col);
+  } else {
+    solver->setCoef(a, row, takeColumnOf(manager, e));
+  }
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeLinearCoefs(const QorSetForAllRangeLinearCoefs* c, void**) {
+  int* row = rowOf(c->getRange());
+  QorArrayI* exprs = c->getVars();
+  if (!row || !exprs) return 1;
+  QorNumArray coefs = c->getCoefs();
+  const long n = exprs->getSize();
+  QorCarray<int*> cols(n > 0 ? n : 1);
+  QorNumArray values(QorEnv(getEnvI()), 0);
+  std::vector<const QorNumExprI*> released;
+  for (long i = 0; i < n; ++i) {
+    const QorNumExprI* e = exprs->at<QorNumExprI*>(i);
+    const double a = coefs[i];
+    int* col = e ? manager->getExprCell(e->getId()) : nullptr;
+    const double cur = col ? solver->getCoef(row, col) : 0;
+    if (a != 0) {
+      cols.add(cur != 0 ? col : takeColumnOf(manager, e));
+      values.add(a);
+    } else if (cur != 0) {
+      cols.add(col);
+      values.add(0.0);
+      released.push_back(e);
+    }
+  }
+  if (cols.num > 0) solver->setRowCoefs(row, values, cols);
+  values.end();
+  for (const QorNumExprI* e : released) releaseColumnOf(manager, e);
+  return 1;
+}
+
+namespace {
+
+// The values of the positions that have a row.
+QorNumArray picked(const QorEnv& env, const QorNumArray& values, const QorCarray<long>& positions) {
+  QorNumArray out(env, 0);
+  for (long k = 0; k < positions.num; ++k) out.add(values[positions[k]]);
+  return out;
+}
+
+}  // namespace
+
+template <class Notice, class Set>
+static long applyRangeArray(QorAdvancedDefaultLPExtractor* x, QorEnvI* env, const Notice* c, Set set) {
+  QorExtractableArray ranges = c->getChangedExtractableArray();
+  QorCarray<int*> rows(ranges.getSize() > 0 ? ranges.getSize() : 1);
+  QorCarray<long> positions(ranges.getSize() > 0 ? ranges.getSize() : 1);
+  x->computeIndexArrayFromForAllRangeArray(ranges, rows, &positions);
+  if (rows.num == 0) return 1;
+  if (rows.num == ranges.getSize()) {
+    set(rows, c->getLbs(), c->getUbs());
+    return 1;
+  }
+  QorNumArray lbs = c->getLbs().getImpl() ? picked(QorEnv(env), c->getLbs(), positions) : QorNumArray();
+  QorNumArray ubs = c->getUbs().getImpl() ? picked(QorEnv(env), c->getUbs(), positions) : QorNumArray();
+  set(rows, lbs, ubs);
+  if (lbs.getImpl()) lbs.end();
+  if (ubs.getImpl()) ubs.end();
+  return 1;
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeArrayBounds(const QorSetForAllRangeArrayBounds* c, void**) {
+  return applyRangeArray(this, getEnvI(), c, [&](const QorCarray<int*>& rows, const QorNumArray& lbs,
+                                                 const QorNumArray& ubs) { solver->setRange(rows, lbs, ubs); });
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeArrayLBs(const QorSetForAllRangeArrayLBs* c, void**) {
+  return applyRangeArray(this, getEnvI(), c, [&](const QorCarray<int*>& rows, const QorNumArray& lbs,
+                                                 const QorNumArray&) { solver->setLB(rows, lbs); });
+}
+
+long QorAdvancedDefaultLPExtractor::applySetForAllRangeArrayUBs(const QorSetForAllRangeArrayUBs* c, void**) {
+  return applyRangeArray(this, getEnvI(), c, [&](const QorCarray<int*>& rows, const QorNumArray&,
+                                                 const QorNumArray& ubs) { solver->setUB(rows, ubs); });
 }
 
 long QorAdvancedDefaultLPExtractor::extractForAll(const QorForAllI* forall, void**) {

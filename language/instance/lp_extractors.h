@@ -28,6 +28,17 @@ class QorNumSubMapExprI;
 class QorIntExprSubMapExprI;
 class QorNumExprSubMapExprI;
 class QorAdvModelEvaluatorI;
+class QorSetForAllRangeBounds;
+class QorSetForAllRangeLB;
+class QorSetForAllRangeUB;
+class QorSetForAllRangeLinearCoef;
+class QorSetForAllRangeLinearCoefs;
+class QorSetForAllRangeArrayBounds;
+class QorSetForAllRangeArrayLBs;
+class QorSetForAllRangeArrayUBs;
+class QorExtractableArray;
+template <class T>
+class QorCarray;
 class QorComprehensionI;
 class QorNumExprI;
 
@@ -50,9 +61,25 @@ class QorAdvancedDefaultLPExtractor : public QorLPExtractor {
   long extractConditionalConstraint(const QorConditionalConstraintI* c, void** data);
   long removeConditionalConstraint(const QorConditionalConstraintI* c, void* data);
 
+  // Changes of one instance of a forall, or of the bounds of many: they edit
+  // the instances' rows in place.
+  long applySetForAllRangeBounds(const QorSetForAllRangeBounds* c, void**);
+  long applySetForAllRangeLB(const QorSetForAllRangeLB* c, void**);
+  long applySetForAllRangeUB(const QorSetForAllRangeUB* c, void**);
+  long applySetForAllRangeLinearCoef(const QorSetForAllRangeLinearCoef* c, void**);
+  long applySetForAllRangeLinearCoefs(const QorSetForAllRangeLinearCoefs* c, void**);
+  long applySetForAllRangeArrayBounds(const QorSetForAllRangeArrayBounds* c, void**);
+  long applySetForAllRangeArrayLBs(const QorSetForAllRangeArrayLBs* c, void**);
+  long applySetForAllRangeArrayUBs(const QorSetForAllRangeArrayUBs* c, void**);
+  // The row cells of the ranges that have a row, in array order; with
+  // positions, the array position of each.
+  void computeIndexArrayFromForAllRangeArray(const QorExtractableArray& ranges, QorCarray<int*>& rows,
+                                             QorCarray<long>* positions = nullptr);
+
   QorDefaultLPExtractor* getBase() const { return base; }
 
  private:
+  int* rowOf(const QorExtractableI* range);
   QorDefaultLPExtractor* base;
 };
 

@@ -426,3 +426,29 @@ void QorVoraxI::setMultiObj(long k, const QorCarray<double>& values, const QorCa
 
 bool QorVoraxI::isMultiObj() const { return VRXEismultiobj(env, lp) != 0; }
 int QorVoraxI::getNumPrios() const { return VRXEgetnumprios(env, lp); }
+
+void QorVoraxI::getRowBounds(const int* rowCell, double& lb, double& ub) {
+  lb = -1e20;
+  ub = 1e20;
+  if (!rowCell || *rowCell < 0) return;
+  char sense = 'E';
+  double rhs = 0, rng = 0;
+  readRows(1, rowCell, &sense, &rhs, &rng);
+  switch (sense) {
+    case 'L': ub = rhs; break;
+    case 'G': lb = rhs; break;
+    case 'R':
+      lb = rng >= 0 ? rhs : rhs + rng;
+      ub = rng >= 0 ? rhs + rng : rhs;
+      break;
+    default: lb = ub = rhs; break;
+  }
+}
+
+double QorVoraxI::getCoef(const int* rowCell, const int* colCell) {
+  if (!rowCell || !colCell || *rowCell < 0 || *colCell < 0) return 0;
+  flush(1);
+  double v = 0;
+  if (int st = VRXLgetcoef(env, lp, *rowCell, *colCell, &v)) vrxthrow(st);
+  return v;
+}

@@ -317,6 +317,10 @@ class QorVoraxI : public QorAlgorithmI {
   bool setLB(const QorCarray<int*>& cells, const QorNumArray& values);
   void setCoef(double value, const int* rowCell, const int* colCell);
   void setRowCoefs(const int* rowCell, const QorNumArray& values, const QorCarray<int*>& colCells);
+  // A row's bounds as lb <= a'x <= ub (infinite sides at -/+1e20), and its
+  // coefficient on a column.
+  void getRowBounds(const int* rowCell, double& lb, double& ub);
+  double getCoef(const int* rowCell, const int* colCell);
   void clearRow(const int* rowCell);
   void setObjCoef(double value, const int* cell);
   void setObjCoefs(const QorNumArray& values, const QorCarray<int*>& cells);
