@@ -249,7 +249,7 @@ int makeItemValue(QorKalScriptFactory& factory, const QorKalObject& item, QijHVa
   if (tag & QorObjectBase::Tuple) {
     if (tag != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
     return QorKalScriptMakeTupleValue(factory, static_cast<QorTupleI*>(static_cast<QorRttiEnvObjectI*>(item.getPointer())),
-                                      nullptr, out, model, true);
+                                      nullptr, out, model);
   }
   if (tag & QorObjectBase::Map) {
     auto* map = static_cast<QorMapI*>(item.getPointer());

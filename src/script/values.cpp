@@ -130,7 +130,8 @@ public:
   QijStatus getNextProperty(QijHValuePtr& name) override {
     if (!_collection || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
     long position = _position++;
-    if (_collection->isTupleSet()) {
+    // Tuples of the collection made here go with their script values.
+    if (_collection->isTupleCollection()) {
       auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(_collection));
       long row = set->getTupleIndexFromAbsoluteIndex(position);
       auto* previous = dynamic_cast<QorKalScriptHTuple*>(name.get());
