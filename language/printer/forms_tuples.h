@@ -23,3 +23,7 @@ void QorKalPrintTupleBufferCells(QorKalPrinterI& printer, const std::vector<QorK
 // Makes the duplicate-key and duplicate-tuple exceptions of tuple sets
 // reported with their own messages (registered once).
 void QorKalRegisterTupleExceptionConverters();
+
+// Registers the forms of tuples, tuple sets and collections, tuple constants
+// and tuple schemas.
+void QorKalRegisterTuplePrintForms(QorKalPrinterI& printer);

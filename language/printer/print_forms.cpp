@@ -3,9 +3,11 @@
 // one adds a call to its registration function here.
 #include "language/printer/printer.h"
 #include "language/printer/forms_arrays.h"
+#include "language/printer/forms_tuples.h"
 #include "language/printer/forms_values.h"
 
 void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) {
   QorKalRegisterValuePrintForms(printer);
   QorKalRegisterArrayPrintForms(printer);
+  QorKalRegisterTuplePrintForms(printer);
 }
