@@ -12,6 +12,7 @@
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
 #include "language/arrays/sub_map.h"
+#include "mip/extraction/aux_objects.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
@@ -782,7 +783,8 @@ int* QorAdvancedColumnExtractor::sumColumn(const QorExtractableI* aggregate, Qor
   if (!evaluator) return nullptr;
   evaluator->extractExpr(aggregate);
   if (isDecisionComprehension(evaluator, comprehension)) return nullptr;
-  if (op != QorAggregateSum) return nullptr;
+  // A product has no linear form: declined before any term column is made.
+  if (op != QorAggregateSum && op != QorAggregateMin && op != QorAggregateMax) return nullptr;
   QorEvalHomomorphismI* h = evaluator->getHomomorphism(aggregate);
   if (!h) return nullptr;
   QorAggregateOp collect(solver);
@@ -792,9 +794,24 @@ int* QorAdvancedColumnExtractor::sumColumn(const QorExtractableI* aggregate, Qor
     ok = h->execute(&collect, 0, 0);
   }
   if (!ok) return nullptr;
-  QorExpr sum(QorEnv(getEnvI()), 0.0);
-  for (long i = 0; i < collect.vars.getSize(); ++i) sum += QorNumVar(static_cast<QorNumVarI*>(collect.vars[i]));
-  return columnOfEquality(sum.getImpl());
+  QorEnvI* env = getEnvI();
+  QorExpr value(QorEnv(env), 0.0);
+  if (op == QorAggregateSum) {
+    for (long i = 0; i < collect.vars.getSize(); ++i) value += QorNumVar(static_cast<QorNumVarI*>(collect.vars[i]));
+  } else {
+    // m = min (max) of the term columns, and of +inf (-inf) for an empty aggregate.
+    QorNumVar m(QorEnv(env), -kInfinity, kInfinity, QORFLOAT);
+    int* cell = makeIndex(m.getImpl());
+    manager->add(m.getImpl());
+    QorNumExprArray terms(QorEnv(env), 0);
+    for (long i = 0; i < collect.vars.getSize(); ++i) terms.add(QorNumExprArg(static_cast<QorNumVarI*>(collect.vars[i])));
+    if (op == QorAggregateMin)
+      manager->add(new (env) QorMinConI(env, cell, terms, HUGE_VAL));
+    else
+      manager->add(new (env) QorMaxConI(env, cell, terms, -HUGE_VAL));
+    value += m;
+  }
+  return columnOfEquality(value.getImpl());
 }
 
 int* QorAdvancedColumnExtractor::extractIntAggregate(const QorIntAggregateExprI* e) {
