@@ -128,7 +128,11 @@ public:
   }
   const char* getClassName() const override { return "QorKalScriptHCollectionPropIterator"; }
   QijStatus getNextProperty(QijHValuePtr& name) override {
-    if (!_collection || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
+    if (!_collection) return QIJ_STAT_NOT_FOUND;
+    // The walk covers the items there were when it began: a loop that adds
+    // to its own set still ends.
+    if (_size < 0) _size = _collection->getSize();
+    if (_position >= _size || _position >= _collection->getSize()) return QIJ_STAT_NOT_FOUND;
     long position = _position++;
     // Tuples of the collection made here go with their script values.
     if (_collection->isTupleCollection()) {
@@ -156,6 +160,7 @@ private:
   const QorKalTupleType* _tupleType = nullptr;
   QorTupleI* _current = nullptr;
   long _position = 0;
+  long _size = -1;
 };
 
 // Yields the names of the model's elements that the value makes available.

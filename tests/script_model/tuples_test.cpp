@@ -308,3 +308,11 @@ TEST(ScriptTuples, RandomArgumentsEndCleanly) {
     EXPECT_FALSE(r.routes.rows().empty() && r.routes.set->getSize() > 0) << body;
   }
 }
+
+TEST(ScriptTuples, ALoopThatAddsToItsOwnSetEnds) {
+  TupleRun r(
+      "var i = 0;\n"
+      "for (var t in R) { R.add(t.orig + i, t.dest, 1, 1); i++; }\n"
+      "writeln(i, \" \", R.size);\n");
+  EXPECT_EQ("2 4\n", r.out()) << r.m.handler->all();
+}
