@@ -7,6 +7,7 @@
 #include "language/arrays/map_handles.h"
 #include "language/builder/factory.h"
 #include "language/builder/initializers.h"
+#include "language/builder/loader_labels.h"
 #include "language/elements/map_helper.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/num_expr.h"
@@ -514,6 +515,7 @@ void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexe
     auto* nums = dynamic_cast<QorNumGeneratorI*>(generator);
     if (!nums) throw QorKalAssertFailed(__FILE__, __LINE__);
     fillMapIndexer(indexers, nums->getIndex(), collection, seen);
+  } else if (FillTupleLabelIndexer(indexers, generator, collection, count, seen)) {
   } else if (collection->isAnySet() || collection->isSymbolSet()) {
     fillMapIndexer(indexers, generator->getIndexKey(), collection, seen);
   } else {

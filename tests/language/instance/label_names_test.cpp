@@ -219,3 +219,44 @@ TEST(LabelNames, CallbackRecordsForAllArraysAndEmptiesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kTupleModel =
+    "tuple Route { string orig; string dest; float cap; }\n"
+    "{Route} Routes = {<\"A\", \"X\", 5>, <\"B\", \"Y\", 7>};\n"
+    "dvar float+ x;\n"
+    "maximize x;\n"
+    "subject to {\n"
+    "  forall(r in Routes) ctOpen: x <= r.cap;\n"
+    "}\n";
+
+// A label over a tuple set is an array over that set, one item per tuple.
+TEST(LabelNames, LabelsOverTupleSetsHoldOneConstraintPerTuple) {
+  Instance t(kTupleModel);
+  t.settings->setWithNames(0);
+  t.instance->generate();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  auto* ctOpen = static_cast<QorMapI*>(t.instance->getElementTable()->getValue("ctOpen").getPointer());
+  ASSERT_NE(ctOpen, nullptr);
+  EXPECT_EQ(ctOpen->getNbDim(), 1);
+  EXPECT_EQ(ctOpen->getTotalSize(), 2);
+  EXPECT_EQ(NamesOf(t, "ctOpen"), (std::vector<std::string>{"<unnamed>", "<unnamed>"}));
+}
+
+TEST(LabelNames, PatternsOfSeveralComponentsAreNotLabelIndexes) {
+  Instance t(
+      "tuple Route { string orig; string dest; float cap; }\n"
+      "{Route} Routes = {<\"A\", \"X\", 5>, <\"B\", \"Y\", 7>};\n"
+      "dvar float+ x;\n"
+      "maximize x;\n"
+      "subject to {\n"
+      "  forall(<o, d, c> in Routes) ctOpen: x <= c;\n"
+      "}\n");
+  t.settings->setWithNames(0);
+  t.instance->generate();
+  EXPECT_NE(t.handler->all().find("tuple pattern unsupported for label indexing"), std::string::npos)
+      << t.handler->all();
+}
+
+}  // namespace
