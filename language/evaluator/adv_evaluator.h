@@ -167,6 +167,10 @@ class QorAdvModelEvaluator : public QorModelEvaluator {
   // A pattern whose items are all evaluated (a ground pattern is answered
   // itself, with one more use).
   QorTuplePattern evaluateAsConstPattern(QorTuplePattern pattern) const;
+  // A tuple buffer of collection holding the pattern's current values (only
+  // the key columns for a key pattern); it shares the collection's cells,
+  // which the next buffer for the same collection overwrites.
+  QorTuple evaluateAsBuffer(QorTuplePattern pattern, QorTupleCollectionI* collection) const;
   // The string a symbol expression stands for now.
   QorSymbolI* evaluateSymbol(QorExtractableI* e) const;
   void evaluate(const QorMapIndexArray& in, QorMapIndexArray& out) const;

@@ -167,6 +167,47 @@ QorTuple QorAdvModelEvaluator::evaluate(const QorTupleExprArg& e, QorTupleCollec
   return QorTuple(t->makeClone(env));
 }
 
+QorTuple QorAdvModelEvaluator::evaluateAsBuffer(QorTuplePattern pattern, QorTupleCollectionI* collection) const {
+  QorAdvModelEvaluatorI* ev = getImpl();
+  QorTuplePatternI* p = pattern.getImpl();
+  if (!p || !collection) throw QorWrongUsage("Using empty handle", 0);
+  QorEvalExprI* node;
+  if (ev->uses(p->getId()) && !ev->getDataVector()) {
+    node = ev->extractAndNormalize(p);
+    static_cast<QorEvalIndexExprI*>(node)->useIndexer(collection);
+  } else {
+    try {
+      ev->extract(p);
+    } catch (const QorAlgorithm::ExtractFailure&) {
+      throw QorAlgorithm::CannotExtractException(ev, p);
+    }
+    node = ev->fetchExpr(p);
+    static_cast<QorEvalIndexExprI*>(node)->useIndexer(collection);
+    ev->normalizeEvaluated(p);
+  }
+  if (!node->isType(QorEvalTuplePatternI::GetTypeInfo())) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple pattern.", 0);
+  auto* pn = static_cast<QorEvalTuplePatternI*>(node);
+  if (!pn->areItemsBound()) throw QorModelEvaluator::Unbound(p);
+  long arity = pn->getExportedArity();
+  QorTupleCellArray cells;
+  if (p->getKeyProperty()) {
+    if (arity != collection->getSchema()->getOrMakeTotalKeyIndexes().getSize())
+      throw QorWrongUsage("not enough keys in pattern3", 0);
+    cells = collection->getOrMakeEmptySharedKeyCells();
+  } else {
+    cells = collection->getOrMakeEmptySharedTupleCells();
+    if (cells.getSize() != arity) throw QorWrongUsage("QorAdvModelEvaluator::evaluateAsBuffer: problem of arity", 0);
+  }
+  pn->exportSubstitutionAsTupleCellArray(cells);
+  auto* buffer = new (ev->getEnv()) QorTupleBufferI(ev->getEnv(), collection, cells);
+  if (ev->targetEnv && ev->targetEnv != ev->getEnv()) {
+    QorTupleI* copy = buffer->makeClone(ev->targetEnv);
+    delete buffer;
+    return QorTuple(copy);
+  }
+  return QorTuple(buffer);
+}
+
 QorTupleSet QorAdvModelEvaluator::evaluate(const QorTupleSetExprArg& e) const {
   QorExtractableI* x = e.getImpl();
   if (x && x->isType(QorTupleSetConstI::GetTypeInfo()))

@@ -724,3 +724,35 @@ TEST_F(TupleEvalTest, SlicedSumsAgreeWithPlainLoopsOnRandomSets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Buffers of a pattern's current values: all columns, or the key columns of a
+// key pattern, which must give every key.
+TEST_F(TupleEvalTest, PatternsAsBuffersOfTheirCollection) {
+  QorSymbolIndex o(env, "o");
+  QorTuplePatternI* full = pattern({item(o.getImpl()), QorKalObject("C"), QorKalObject(1.5), QorKalObject(20.0)});
+  QorTuplePatternI* key = pattern({item(o.getImpl()), QorKalObject("C")}, 1);
+  QorTuplePatternI* half = pattern({item(o.getImpl())}, 1);
+  QorGeneratorI* g = o.getImpl()->within(strings({"South"}));
+  QorComprehensionI* origins = QorComprehensionI::Make(e(), 1, &g);
+  QorAdvModelEvaluator handle(ev);
+  for (QorAdvModelEvaluator::Iterator it(ev, origins); it.ok(); ++it) {
+    QorTuple b = handle.evaluateAsBuffer(QorTuplePattern(full), routes);
+    ASSERT_TRUE(b.getImpl()->isTupleBuffer());
+    EXPECT_STREQ(b.getImpl()->getStringValue(0L), "South");
+    EXPECT_DOUBLE_EQ(b.getImpl()->getNumValue(3L), 20.0);
+    delete b.getImpl();
+    QorTuple k = handle.evaluateAsBuffer(QorTuplePattern(key), routes);
+    EXPECT_STREQ(k.getImpl()->getStringValue(1L), "C");
+    delete k.getImpl();
+    try {
+      handle.evaluateAsBuffer(QorTuplePattern(half), routes);
+      FAIL() << "no error";
+    } catch (const QorWrongUsage& ex) {
+      EXPECT_STREQ(ex.getMessage(), "not enough keys in pattern3");
+    }
+  }
+}
+
+}  // namespace
