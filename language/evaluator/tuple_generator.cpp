@@ -23,7 +23,7 @@ QorEvalTupleGeneratorI::QorEvalTupleGeneratorI(QorAdvModelEvaluatorI* ev, QorEva
   ev->keepNode(this);
 }
 
-QorEvalTupleGeneratorI::~QorEvalTupleGeneratorI() { releaseResources(); }
+QorEvalTupleGeneratorI::~QorEvalTupleGeneratorI() { releaseAllResources(); }
 
 QorTupleIterator* QorEvalTupleGeneratorI::tupleIterator() const { return static_cast<QorTupleIterator*>(iterator); }
 
@@ -60,12 +60,18 @@ QorTupleRequestI* QorEvalTupleGeneratorI::makeSlicingRequest() {
   return request;
 }
 
-void QorEvalTupleGeneratorI::releaseResources() {
+// The request and its slicers are made by normalisation and stay with the
+// node; only its answer is let go. They go when the evaluator is cleared.
+void QorEvalTupleGeneratorI::releaseResources() { tupleIterator()->clearReqResult(); }
+
+void QorEvalTupleGeneratorI::releaseAllResources() {
+  QorEvalGeneratorI::releaseAllResources();
   if (request) {
     tupleIterator()->initRequest(QorTupleRequest(nullptr), 0);
     delete request;
     request = nullptr;
   }
+  slicers = nullptr;
 }
 
 void QorEvalTupleGeneratorI::attachHomomorphism(QorEvalHomomorphismI* h) { homomorphism = h; }

@@ -36,6 +36,7 @@ class QorEvalTupleGeneratorI : public QorEvalGeneratorI {
   void notifyInternal() override;
   void accept(QorEvalExprVisitor* visitor) const override;
   void releaseResources() override;
+  void releaseAllResources() override;
   QorEvalExprI* getIndexNode() const override;
 
   QorTupleSetI* getTupleSet() const;

@@ -756,3 +756,31 @@ TEST_F(TupleEvalTest, PatternsAsBuffersOfTheirCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+// Releasing a sum's resources keeps its generators' requests and slicers: the
+// sums evaluate the same afterwards.
+TEST_F(TupleEvalTest, ReleasedResourcesKeepTheRequests) {
+  QorSymbolIndex o(env, "o");
+  QorTupleIndex r(env, "r");
+  auto* same = new (e()) QorAnyEqI(e(), r.getSymbol("orig").getImpl(), o.getImpl());
+  QorGeneratorI* rg = r.getImpl()->within(routes);
+  rg->suchThat(same);
+  rg->suchThat((r.getNum("cost") >= 2.0).getImpl());
+  QorNumExprArg sum = QorAggregatedSum(QorComprehensionI::Make(e(), 1, &rg), r.getNum("cost"));
+  QorGeneratorI* g = o.getImpl()->within(strings({"North", "South"}));
+  QorComprehensionI* origins = QorComprehensionI::Make(e(), 1, &g);
+  auto* ct = new (e()) QorNumLeI(e(), sum.getImpl(), QorNumExpr(env, 100.0).getImpl());
+  QorConstraint forall = QorForAll(origins, QorConstraint(ct));
+  ASSERT_NE(node(forall), nullptr);
+  auto* sumNode = static_cast<QorEvalNumExprI*>(ev->getExpr(sum.getImpl()));
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<double> seen;
+    for (QorAdvModelEvaluator::Iterator it(ev, origins); it.ok(); ++it) seen.push_back(sumNode->getLB());
+    EXPECT_EQ(seen, (std::vector<double>{12.0, 3.0})) << pass;
+    ev->releaseAllRessources(forall.getImpl());
+  }
+}
+
+}  // namespace
