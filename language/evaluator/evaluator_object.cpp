@@ -20,6 +20,7 @@
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tuple_expr.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
@@ -713,7 +714,7 @@ QorMapIndexArray QorAdvModelEvaluatorI::makeMapIndexArray() const {
     if (indexStack.getEntry(i).key != reinterpret_cast<long>(g->indexKey)) continue;
     QorExtractableI* index = g->getIndexNode() ? g->getIndexNode()->extractable : nullptr;
     if (g->isTupleGenerator() && index)
-      result.add(QorKalObject(QorExtractable(index)));
+      result.add(QorKalObject(QorTupleExprArg(static_cast<QorTupleExprI*>(index))));
     else if (g->isIntGenerator())
       result.add(QorKalObject(QorIntIndex(static_cast<QorIntIndexI*>(index))));
     else if (g->isNumGenerator())

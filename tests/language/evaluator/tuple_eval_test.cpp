@@ -784,3 +784,29 @@ TEST_F(TupleEvalTest, ReleasedResourcesKeepTheRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The indexes bound on the stack: a pattern generator stands once, by its pattern.
+TEST_F(TupleEvalTest, TheBoundIndexesNameTupleIndexesAndPatterns) {
+  QorSymbolIndex o(env, "o"), d(env, "d");
+  QorNumIndex c(env, "c"), k(env, "k");
+  QorTuplePatternI* p = pattern({item(o.getImpl()), item(d.getImpl()), item(c.getImpl()), item(k.getImpl())});
+  QorTupleIndex r(env, "r");
+  QorGeneratorI* gens[2] = {r.getImpl()->within(routes), p->within(routes)};
+  gens[1]->suchThat((QorNumExprArg(c) >= 6.0).getImpl());
+  QorComprehensionI* both = QorComprehensionI::Make(e(), 2, gens);
+  long count = 0;
+  for (QorAdvModelEvaluator::Iterator it(ev, both); it.ok(); ++it) {
+    QorMapIndexArray bound = ev->makeMapIndexArray();
+    ASSERT_EQ(bound.getSize(), 2);
+    EXPECT_EQ(bound[0].getPointer(), r.getImpl());
+    EXPECT_EQ(bound[1].getPointer(), p);
+    EXPECT_TRUE(bound[0].getType() & QorObjectBase::Tuple);
+    bound.end();
+    ++count;
+  }
+  EXPECT_EQ(count, 5);
+}
+
+}  // namespace
