@@ -195,7 +195,8 @@ private:
   NameSet _initializing;
   std::vector<QorRttiEnvObjectI*>* _references = nullptr;
 
-  // ---- BEGIN labelled constraints (defined in element_labels.cpp) ----
+  // ---- BEGIN labelled constraints (element_labels.cpp; resolveConstraint walks
+  // the label callback and is defined with it, language/instance/label_resolve.cpp) ----
  public:
   // Records the index expressions of an indexed label; the table takes the array.
   void setConstraintMapIndexExprArray(const char* name, const QorMapIndexArray& indexExpressions);
