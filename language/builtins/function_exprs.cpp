@@ -63,8 +63,10 @@ double QorKalApplyNumFunction(QorKalNumFunctionKind kind, double x) {
     case K::FtoI:
       if (!QorNumIsInteger(x)) throw QorBadConversion();
       return x == 0 ? 0.0 : x;
+    default:
+      // The moves inside a set need their set: QorKalMoveInSet.
+      return x;
   }
-  return x;
 }
 
 namespace {

@@ -16,8 +16,6 @@ const QorKalExpressionNode& expressionNode(const QorKalNode* node) {
   return *e;
 }
 
-void deleteType(QorKalType* t) { delete t; }
-
 // Restores the pattern fields of a scope on every way out.
 struct PatternRestore {
   QorKalTypeChecker::Scope& scope;

@@ -10,8 +10,6 @@ using M = QorKalMessages;
 using TypeError = QorKalTypeChecker::TypeError;
 
 namespace {
-void deleteType(QorKalType* t) { delete t; }
-
 const QorKalExpressionNode& expressionNode(const QorKalNode* node) {
   auto* e = dynamic_cast<const QorKalExpressionNode*>(node);
   if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -51,7 +51,9 @@ TEST(ScriptFuzz, RandomScriptsOverModelValuesEndCleanly) {
     long parsed = m.handler->count("-SCRIPTING_PARSE_ERROR");
     ran += m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED") + parsed;
     // A block refused by the syntax check never runs.
-    if (parsed) EXPECT_EQ(0, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << script;
+    if (parsed) {
+      EXPECT_EQ(0, m.handler->count("SCRIPT_004-SCRIPTING_THUNK_FAILED")) << script;
+    }
   }
   // Most rounds reach the script engine and end with a script report.
   EXPECT_GT(ran, 30);

@@ -275,7 +275,9 @@ TEST_F(BuiltinInvoke, NumericFunctionsFoldConstantsByTheirRules) {
       EXPECT_TRUE(std::isnan(v.getDouble())) << c.name << "(" << c.x << ")";
     } else {
       EXPECT_EQ(v.getDouble(), c.expected) << c.name << "(" << c.x << ")";
-      if (c.expected == 0) EXPECT_EQ(std::signbit(v.getDouble()), c.negativeZero) << c.name << "(" << c.x << ")";
+      if (c.expected == 0) {
+        EXPECT_EQ(std::signbit(v.getDouble()), c.negativeZero) << c.name << "(" << c.x << ")";
+      }
     }
   }
   // An integer argument is converted before the constant path.
