@@ -100,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"navigation", "int v = sum(k in 0..2) item(S, k);", 13},
         Case{"navigation", "int v = sum(i in S) nextc(S, i);", 13},
         Case{"navigation", "int v = sum(i in S) prevc(S, i, 2);", 13},
+        // Circular steps of several set sizes.
+        Case{"navigation", "int v = nextc(S, 7, 4);", 2}, Case{"navigation", "int v = prevc(S, 2, 6);", 2},
         Case{"navigation", "string s = next(Names, \"ann\");\nint v = s == \"bob\" ? 1 : 0;", 1},
         Case{"navigation", "string s = item(Names, 0);\nint v = s == \"ann\" ? 1 : 0;", 1},
         Case{"navigation", "int v = ord(Names, \"bob\");", 1},
@@ -132,6 +134,8 @@ TEST(ValueBuiltinErrors, MovesOutsideTheSetAreReported) {
       {"int v = next(S, 3);", "Element \"3\" not found in collection."},
       {"int v = sum(i in R) next(S, i);", "not found in collection."},
       {"int v = item(S, 5);", "Index out of bounds for \"S\": 5."},
+      // Back more than one set size, not landing on a multiple of it.
+      {"int v = prevc(S, 2, 5);", "\"2\" : prevc() element does not exist."},
       {"{int} E = {};\nint v = first(E);", "first() element does not exist"},
       {"int v = atoi(\"4x\");", "Not an integer value \"4x\"."},
       {"float v = floatValue(\"\");", "Not a float value \"\"."},
