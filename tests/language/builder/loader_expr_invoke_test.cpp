@@ -162,3 +162,42 @@ TEST(ValueBuiltinErrors, FtoIOfAFractionIsAReportedError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value built-in over awkward arguments (empty sets, values outside
+// the sets, huge and negative steps, texts that are no numbers) ends with a
+// value or a reported error, never a crash.
+TEST(ValueBuiltinErrors, AwkwardArgumentsEndCleanly) {
+  const char* calls[] = {"first(%S)", "last(%S)",    "next(%S, %A)",  "prev(%S, %A)",       "nextc(%S, %A)",
+                         "prevc(%S, %A)", "ord(%S, %A)", "item(%S, %A)", "nextc(%S, %A, %A)", "prev(%S, %A, %A)",
+                         "card(%S)", "%A in %S",    "%A not in %S", "card(%S union %S)", "card(%S symdiff %S)",
+                         "ftoi(%A / 3)", "sqrt(%A)", "lg(%A)",       "frac(%A)",           "distToInt(%A)"};
+  const char* sets[] = {"S", "E", "asSet(1..0)", "asSet(-3..3)"};
+  const char* args[] = {"0", "-1", "7", "2147483647", "-9007199254740991", "n", "card(S)"};
+  unsigned seed = 7;
+  auto pick = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int)((seed >> 16) % n);
+  };
+  for (int round = 0; round < 80; ++round) {
+    std::string call = calls[pick(sizeof calls / sizeof *calls)];
+    std::string text;
+    for (size_t k = 0; k < call.size(); ++k) {
+      if (call[k] == '%' && k + 1 < call.size()) {
+        text += call[k + 1] == 'S' ? sets[pick(sizeof sets / sizeof *sets)] : args[pick(sizeof args / sizeof *args)];
+        ++k;
+      } else {
+        text += call[k];
+      }
+    }
+    LoadedModel m(std::string(prelude) + "{int} E = {};\nfloat v = " + text + ";\nsubject to { }\n");
+    if (!m.load()) continue;  // refused by the type checker: reported
+    std::string error = m.errorOf("v");
+    if (!error.empty()) {
+      EXPECT_GT(m.handler().count("error"), 0) << text << "\n" << error;
+    }
+  }
+}
+
+}  // namespace
