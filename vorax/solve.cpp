@@ -228,6 +228,7 @@ void buildData(const Problem* p, LpData& d, bool fixInts) {
     double l = p->lb[j], u = p->ub[j];
     char t = p->ctype[j];
     if (t == 'S' || t == 'N') l = std::min(0.0, l);
+    if (!p->isMipType()) l = p->lb[j];  // column types left from a MIP mean nothing to a continuous problem
     if (fixInts && j < (int)p->fixedX.size()) {
       double v = p->fixedX[j];
       if (t == 'I' || t == 'B') {
@@ -733,6 +734,11 @@ int mipSolve(Problem* p) {
     if (t != 'S' && t != 'N') continue;
     double l = p->lb[j], u = p->ub[j];
     if (l <= 0) continue;  // {0} with [l,u] is just [min(l,0),u]
+    if (l > u) {  // nothing above the threshold: the column can only be 0
+      model.solver()->setColLower(j, 0.0);
+      model.solver()->setColUpper(j, 0.0);
+      continue;
+    }
     if (t == 'S') {
       double pts[4] = {0, 0, l, u};
       objs.list.push_back(new CbcLotsize(&model, j, 2, pts, true));
@@ -742,6 +748,11 @@ int mipSolve(Problem* p) {
       for (double v = std::ceil(l - 1e-9); v <= u + 1e-9 && pts.size() < 100000; v += 1) pts.push_back(v);
       if (pts.size() >= 100000)
         return fail(e, VRXERR_BAD_ARGUMENT, "Semi-integer column %d has too wide a range.", j);
+      if (pts.size() == 1) {  // no integer above the threshold: the column can only be 0
+        model.solver()->setColLower(j, 0.0);
+        model.solver()->setColUpper(j, 0.0);
+        continue;
+      }
       objs.list.push_back(new CbcLotsize(&model, j, (int)pts.size(), pts.data(), false));
     }
   }

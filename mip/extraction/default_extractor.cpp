@@ -81,6 +81,7 @@ void QorDefaultLPExtractor::registerAll() {
   ch(QorSetRangeBounds::GetTypeIndex(), &changeThunk<&X::applySetRangeBounds>);
   ch(QorSetRangeCoef::GetTypeIndex(), &changeThunk<&X::applySetRangeCoef>);
   ch(QorSetRangeCoefs::GetTypeIndex(), &changeThunk<&X::applySetRangeCoefs>);
+  registerSpecial();
 }
 
 void QorDefaultLPExtractor::addAddon(QorEnv env, Factory factory, Destroyer destroyer) {

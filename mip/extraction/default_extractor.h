@@ -37,6 +37,14 @@ class QorSetObjExpr;
 class QorSetObjQuadCoef;
 class QorSetNumVarBounds;
 class QorSetNumVarArrayBounds;
+class QorSemiContVarI;
+class QorSetSemiContBound;
+class QorSOS1I;
+class QorSOS2I;
+class QorAddVarToSOS1;
+class QorAddVarToSOS2;
+class QorSOS1RemoveVar;
+class QorSOS2RemoveVar;
 
 // TEMPORARY: stands for QorVorax::MultipleObjException until the solver object declares it.
 class QorVoraxMultipleObjException : public QorVorax::Exception {
@@ -132,6 +140,19 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long applySetNames(const QorSetNameArrayChange* c, void** slot);
   long applySetNumVarBounds(const QorSetNumVarBounds* c, void** slot);
   long applySetNumVarArrayBounds(const QorSetNumVarArrayBounds* c, void** slot);
+  long extractSemiContVar(const QorSemiContVarI* v, void** slot);
+  long removeSemiContVar(const QorSemiContVarI* v, void* result);
+  long applySetScBound(const QorSetSemiContBound* c, void** slot);
+
+  // Special ordered sets; the slot receives the set's index cell.
+  long extractSOS1(const QorSOS1I* s, void** slot);
+  long extractSOS2(const QorSOS2I* s, void** slot);
+  long removeSOS1(const QorSOS1I* s, void* cell);
+  long removeSOS2(const QorSOS2I* s, void* cell);
+  long applyAddVarToSOS1(const QorAddVarToSOS1* c, void** slot);
+  long applyAddVarToSOS2(const QorAddVarToSOS2* c, void** slot);
+  long applySOS1RemoveVar(const QorSOS1RemoveVar* c, void** slot);
+  long applySOS2RemoveVar(const QorSOS2RemoveVar* c, void** slot);
 
   // Shared column procedures.
   int* takeColumn(const QorNumExprI* e);
@@ -163,6 +184,12 @@ class QorDefaultLPExtractor : public QorLPExtractor {
 
  private:
   void registerAll();
+  void registerSpecial();
+  // Puts a set back into the library from its current variables, the column
+  // uses following the variable added or removed.
+  long rebuildSOS(const QorExtractableI* set, QorArrayI* vars, QorArrayI* weights, int type, void** slot,
+                  const QorNumVarI* added, const QorNumVarI* removed);
+  long addSOSFrom(const QorExtractableI* set, QorArrayI* vars, QorArrayI* weights, int type, void** slot, bool take);
   QorCarray<QorLPExtractor*> addons;
   QorCarray<Factory>* addonFactories;
   QorCarray<Destroyer>* addonDestroyers;

@@ -1,5 +1,7 @@
 #include "mip/extraction/logical_extractor.h"
 
+#include "mip/extraction/special_columns.h"
+
 #include <cmath>
 
 #include "mip/extraction/aux_columns.h"
@@ -121,6 +123,7 @@ QorLogicalExtractor* QorLogicalExtractor::install(QorLPExtractorManager* m) {
   for (QorExprExtractor* x = m->getExprExtractors(); x; x = static_cast<QorExprExtractor*>(x->next))
     haveColumns = haveColumns || dynamic_cast<QorAuxColumnExtractor*>(x) != nullptr;
   if (!haveColumns) m->addExtractor(new QorAuxColumnExtractor(QorEnv(m->getEnv())));
+  QorSpecialColumnExtractor::install(m);
   return found;
 }
 

@@ -600,7 +600,7 @@ TEST_F(LogicalExtraction, ComesInOnceWhenAnObjectFindsNoTaker) {
   for (QorLPExtractor* x = m->getLPExtractors(); x; x = static_cast<QorLPExtractor*>(x->next)) ++lp;
   for (QorExprExtractor* x = m->getExprExtractors(); x; x = static_cast<QorExprExtractor*>(x->next)) ++cols;
   EXPECT_EQ(lp, 2);
-  EXPECT_EQ(cols, 2);
+  EXPECT_EQ(cols, 3);  // columns, truth columns, columns of special variables
   EXPECT_TRUE(m->getFailedList().num == 0);
 }
 
