@@ -15,6 +15,7 @@ QorSpecialColumnExtractor::QorSpecialColumnExtractor(QorEnv env) : QorExprExtrac
   auto ch = [this](long t, QorChangeFn c) { registerChangeMethod(t, this, c); };
   ch(QorSetNumVarBounds::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applySetNumVarBounds>);
   ch(QorSetSemiContBound::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applySetScBound>);
+  ch(QorSetNumVarArrayBounds::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applySetNumVarArrayBounds>);
   ch(QorRemoveFromAllChange::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyRemoveFromAll>);
   ch(QorSetNameChange::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applySetName>);
   ch(QorDestroyExtractable::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyDestroy>);
@@ -93,6 +94,36 @@ long QorSpecialColumnExtractor::applySetScBound(const QorSetSemiContBound* c, vo
   scTypeBounds(v, cell, lb, c->getNewBound(), ub, code);
   solver->setType(cell, static_cast<QorVoraxI::Type>(code));
   solver->setBounds(cell, lb, ub);
+  return 1;
+}
+
+long QorSpecialColumnExtractor::applySetNumVarArrayBounds(const QorSetNumVarArrayBounds* c, void**) {
+  QorArrayI* vars = c->getVars();
+  long n = vars ? vars->getSize() : 0;
+  if (n == 0) return 1;
+  QorNumArray lbs = c->getLBs(), ubs = c->getUBs();
+  QorCarray<int*> cells;
+  QorCarray<double> lower, upper;
+  QorCarray<char> codes;
+  for (long i = 0; i < n; ++i) {
+    QorExtractableI* x = vars->at<QorExtractableI*>(i);
+    if (!x || x->getId() < 0 || x->getTypeIndex() != QorSemiContVarI::GetTypeIndex()) continue;
+    ExtractionRecord* r = manager->exprRecord(x->getId());
+    if (!r || r->extractor != this || !r->data || !r->data->result) continue;
+    int* cell = static_cast<int*>(r->data->result);
+    auto* v = static_cast<QorSemiContVarI*>(x);
+    double lb = lbs[i] < -1e20 ? -1e20 : lbs[i], ub = ubs[i] > 1e20 ? 1e20 : ubs[i];
+    char code = 0;
+    scTypeBounds(v, cell, lb, v->getSemiContinuousLb(), ub, code);
+    cells.add(cell);
+    lower.add(lb);
+    upper.add(ub);
+    codes.add(code);
+  }
+  if (cells.num) {
+    solver->setBounds(cells, lower, upper);
+    solver->setType(cells, codes);
+  }
   return 1;
 }
 

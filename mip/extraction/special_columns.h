@@ -10,6 +10,7 @@ class QorSemiContVarI;
 class QorConstraintIndVarI;
 class QorSetNumVarBounds;
 class QorSetSemiContBound;
+class QorSetNumVarArrayBounds;
 class QorRemoveFromAllChange;
 class QorSetNameChange;
 class QorDestroyExtractable;
@@ -28,6 +29,9 @@ class QorSpecialColumnExtractor : public QorExprExtractor {
 
   long applySetNumVarBounds(const QorSetNumVarBounds* c, void** data);
   long applySetScBound(const QorSetSemiContBound* c, void** data);
+  // Runs after the column extractor has set the plain bounds: puts the
+  // semi-continuous columns of the change back to their code and bounds.
+  long applySetNumVarArrayBounds(const QorSetNumVarArrayBounds* c, void** data);
   long applyRemoveFromAll(const QorRemoveFromAllChange* c, void** data);
   long applySetName(const QorSetNameChange* c, void** data);
   long applyDestroy(const QorDestroyExtractable* c, void** data);

@@ -279,6 +279,23 @@ TEST_F(SpecialChanges, SemiContinuousBoundChangesRetypeTheColumn) {
   EXPECT_NEAR(6, solve(), 1e-6);
 }
 
+TEST_F(SpecialChanges, ArrayBoundChangesKeepSemiContinuousColumns) {
+  // min 1.1x + z + 2y, x + z + y >= 3, x in {0} u [4, ub]
+  QorModel m(env);
+  QorSemiContVar x(env, 4, 10, QORFLOAT, "x");
+  QorNumVar z = fvar(env, 0, 10, "z");
+  QorNumVar y = fvar(env, 0, 10, "y");
+  m.add(ex(x) + ex(z) + ex(y) >= 3.0);
+  m.add(QorObjective(env, 1.1 * ex(x) + ex(z) + 2.0 * ex(y), QorObjective::Minimize));
+  vorax.extract(m);
+  EXPECT_NEAR(3, solve(), 1e-6);  // z = 3
+  QorNumVarArray both(env, 2, x, z);
+  both.setBounds(nums(env, {0, 0}), nums(env, {9, 2}));
+  EXPECT_NEAR(4, solve(), 1e-6);  // z = 2, y = 1 (x = 1 would be 3.1)
+  both.setBounds(nums(env, {0, 0}), nums(env, {9, 0}));
+  EXPECT_NEAR(4.4, solve(), 1e-6);  // x = 4 (x = 3 would be 3.3)
+}
+
 TEST_F(SpecialChanges, IndicatorVariableTakesItsConstraintsTruthColumn) {
   // max 10 b - x, b the truth of x >= 5, x integer in [0, 10]
   QorModel m(env);
