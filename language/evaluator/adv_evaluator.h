@@ -46,6 +46,7 @@ class QorTupleSchemaI;
 class QorTupleCollectionI;
 class QorTupleSetI;
 class QorEvalTupleI;
+class QorEvalTuplePatternI;
 class QorTuplePatternI;
 class QorEvalNormalizer;
 class QorEvalHomomorphismI;
@@ -424,6 +425,8 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   // Anonymous tuple sets of the patterns whose tuple is in no declared set,
   // one per schema; made on first use, ended by clear.
   QorEnvHashTable<const QorTupleSchemaI*, QorTupleSetI*>* tupleSetsBySchema = nullptr;
+  // Pattern nodes shared by patterns over the same item nodes; made on first use.
+  QorEnvHashTable<QorEvalTuplePatternI*, QorEvalTuplePatternI*>* patternTable = nullptr;
 
   // Pool of {next, value} cells.
   QorEvalAnyCell* allocateAnyCell(QorEvalAnyCell* next, void* value);

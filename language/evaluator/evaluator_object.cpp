@@ -161,6 +161,11 @@ QorAdvModelEvaluatorI::~QorAdvModelEvaluatorI() {
     alloc->free(tupleSetsBySchema, sizeof(*tupleSetsBySchema));
     tupleSetsBySchema = nullptr;
   }
+  if (patternTable) {
+    patternTable->~QorEnvHashTable<QorEvalTuplePatternI*, QorEvalTuplePatternI*>();
+    alloc->free(patternTable, sizeof(*patternTable));
+    patternTable = nullptr;
+  }
   drop(prodMemo);
   drop(divMemo);
   drop(sumMemo);
@@ -217,6 +222,7 @@ void QorAdvModelEvaluatorI::emptyTables() {
       QorTupleSet(it.getValue()).end();
     tupleSetsBySchema->clear();
   }
+  if (patternTable) patternTable->clear();
 }
 
 void QorAdvModelEvaluatorI::clear() {

@@ -74,7 +74,19 @@ QorEvalExprI* tuplePattern(QorAdvModelEvaluatorI* ev, const QorTuplePatternI* p)
     items[i] = patternItem(ev, p, i);
     if (!items[i]) return nullptr;
   }
-  return QorEvalMake<QorEvalTuplePatternI>(ev, n, items, QorEvalMutable(p), p->getKeyProperty());
+  auto* node = QorEvalMake<QorEvalTuplePatternI>(ev, n, items, QorEvalMutable(p), p->getKeyProperty());
+  // Patterns over the same item nodes (and the same key mark) share one node;
+  // a node built for nothing stays in the allocation stack.
+  auto*& table = ev->patternTable;
+  if (!table) {
+    QorGenAlloc* alloc = ev->getEnv()->getGeneralAllocator();
+    table = new (alloc->alloc(sizeof(*table)))
+        QorEnvHashTable<QorEvalTuplePatternI*, QorEvalTuplePatternI*>(alloc, 31, QorPatternHashFunction,
+                                                                       QorPatternCompFunction, false);
+  }
+  if (auto* e = table->lookup(node)) return e->value;
+  table->add(node, node);
+  return node;
 }
 
 // --- cells ---

@@ -366,7 +366,7 @@ long QorPatternHashFunction(QorEvalTuplePatternI* pattern, long buckets) {
 }
 
 long QorPatternCompFunction(QorEvalTuplePatternI* a, QorEvalTuplePatternI* b) {
-  if (a->getArity() != b->getArity()) return 0;
+  if (a->getArity() != b->getArity() || a->keysOnly != b->keysOnly) return 0;
   for (long i = 0; i < a->getArity(); ++i)
     if (a->getItem(i) != b->getItem(i)) return 0;
   return 1;

@@ -810,3 +810,22 @@ TEST_F(TupleEvalTest, TheBoundIndexesNameTupleIndexesAndPatterns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TupleEvalTest, PatternsOverTheSameItemsShareOneNode) {
+  QorSymbolIndex o(env, "o"), d(env, "d");
+  QorTuplePatternI* a = pattern({item(o.getImpl()), item(d.getImpl())});
+  QorTuplePatternI* b = pattern({item(o.getImpl()), item(d.getImpl())});
+  QorTuplePatternI* swapped = pattern({item(d.getImpl()), item(o.getImpl())});
+  QorTuplePatternI* key = pattern({item(o.getImpl()), item(d.getImpl())}, 1);
+  QorTuplePatternI* withText = pattern({item(o.getImpl()), QorKalObject("A")});
+  QorTuplePatternI* withSymbol = pattern({item(o.getImpl()), QorKalObject(QorObjectBase::Symbol, sym("A"))});
+  EXPECT_EQ(node(a), node(b));
+  EXPECT_NE(node(a), node(swapped));
+  EXPECT_NE(node(a), node(key));
+  // A text and the symbol of that text are the same constant item.
+  EXPECT_EQ(node(withText), node(withSymbol));
+}
+
+}  // namespace
