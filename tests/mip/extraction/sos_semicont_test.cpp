@@ -240,6 +240,10 @@ TEST_F(SpecialChanges, SetEditsReachTheLibrary) {
   m.add(s);
   EXPECT_EQ(1, vorax.getImpl()->getNSOS());
   EXPECT_NEAR(40, solve(), 1e-6);
+
+  w.end();  // gone from the set, the row and the objective
+  EXPECT_EQ(3, s->getVarArray().getSize());
+  EXPECT_NEAR(24, solve(), 1e-6);
 }
 
 TEST_F(SpecialChanges, Sos2EditsReachTheLibrary) {
@@ -294,6 +298,10 @@ TEST_F(SpecialChanges, ArrayBoundChangesKeepSemiContinuousColumns) {
   EXPECT_NEAR(4, solve(), 1e-6);  // z = 2, y = 1 (x = 1 would be 3.1)
   both.setBounds(nums(env, {0, 0}), nums(env, {9, 0}));
   EXPECT_NEAR(4.4, solve(), 1e-6);  // x = 4 (x = 3 would be 3.3)
+  long cols = vorax.getImpl()->getVoraxNcols();
+  x.end();  // its column goes
+  EXPECT_EQ(cols - 1, vorax.getImpl()->getVoraxNcols());
+  EXPECT_NEAR(6, solve(), 1e-6);  // y = 3
 }
 
 TEST_F(SpecialChanges, IndicatorVariableTakesItsConstraintsTruthColumn) {
