@@ -120,3 +120,11 @@ QorNumVar QorMakeConstraintIndVar(QorConstraint c) {
   QorEnvI* env = impl->getEnv();
   return QorNumVar(new (env) QorConstraintIndVarI(env, impl));
 }
+
+QorNumQuadExprTerm operator*(const QorConstraint& c, const QorNumLinExprTerm& t) {
+  return t * QorMakeConstraintIndVar(c);
+}
+
+QorNumQuadExprTerm operator*(const QorNumLinExprTerm& t, const QorConstraint& c) {
+  return t * QorMakeConstraintIndVar(c);
+}

@@ -7,6 +7,7 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
 
 class QorSemiContVarI : public QorNumVarI {
   QOR_RTTI_DECL(QorSemiContVarI, QorNumVarI)
@@ -95,3 +96,7 @@ class QorConstraintIndVarI : public QorNumVarI {
 
 // The indicator variable of c, made in c's environment.
 QorNumVar QorMakeConstraintIndVar(QorConstraint c);
+
+// A constraint times a term: the term times the constraint's indicator variable.
+QorNumQuadExprTerm operator*(const QorConstraint& c, const QorNumLinExprTerm& t);
+QorNumQuadExprTerm operator*(const QorNumLinExprTerm& t, const QorConstraint& c);

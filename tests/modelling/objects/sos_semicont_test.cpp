@@ -199,4 +199,23 @@ TEST_F(SpecialObjectsTest, IndicatorVariableStandsForItsConstraint) {
   other.end();
 }
 
+TEST_F(SpecialObjectsTest, ConstraintTimesTermUsesTheIndicatorVariable) {
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorIntVar n(env, 0, 5, "n");
+  QorConstraint c = x <= 4.0;
+  for (int k = 0; k < 2; ++k) {
+    QorNumLinExprTerm t = n * 3;
+    QorNumQuadExprTerm q = k == 0 ? c * t : t * c;
+    QorNumQuadExprTermI* cell = q.getImpl();
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ(3, cell->getCoef());
+    QorNumVarI* a = cell->getVar1();
+    QorNumVarI* b = cell->getVar2();
+    QorNumVarI* ind = a == n.getImpl() ? b : a;
+    EXPECT_TRUE(a == n.getImpl() || b == n.getImpl());
+    ASSERT_EQ(QorConstraintIndVarI::GetTypeInfo(), ind->getTypeInfo());
+    EXPECT_EQ(c.getImpl(), static_cast<QorConstraintIndVarI*>(ind)->getConstraint());
+  }
+}
+
 }  // namespace
