@@ -12,6 +12,8 @@
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/expr/conversion.h"
+#include "modelling/expr/semicont.h"
+#include "mip/extraction/column_extractor.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
@@ -916,6 +918,10 @@ long QorDefaultLPExtractor::removeConversion(const QorConversionI* c, void*) {
     double lb = v->getLB(), ub = v->getUB();
     int type = v->getType();
     char code = type == QORINT ? 'I' : type == QORBOOL ? 'B' : 'C';
+    if (v->getTypeIndex() == QorSemiContVarI::GetTypeIndex()) {
+      code = QorColumnExtractor::getScType(type, ub);
+      QorColumnExtractor::setTypeBounds(lb, static_cast<QorSemiContVarI*>(v)->getSemiContinuousLb(), ub, code);
+    }
     if (type == QORINT || t == 'I' || t == 'B') clampIntBounds(lb, ub);
     cells.add(cell);
     lbs.add(lb);

@@ -9,6 +9,7 @@
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/conversion.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
 #include "modelling/expr/semicont.h"
@@ -281,6 +282,21 @@ TEST_F(SpecialChanges, SemiContinuousBoundChangesRetypeTheColumn) {
   x.setLB(0);
   x.setSemiContinuousLb(9);  // beyond the upper bound: only 0 is left for x
   EXPECT_NEAR(6, solve(), 1e-6);
+}
+
+TEST_F(SpecialChanges, ConversionOfASemiContinuousVariableIsUndone) {
+  QorModel m(env);
+  QorSemiContVar x(env, 4, 10, QORFLOAT, "x");
+  QorNumVar y = fvar(env, 0, 10, "y");
+  m.add(ex(x) + ex(y) >= 3.0);
+  m.add(QorObjective(env, ex(x) + 2.0 * ex(y), QorObjective::Minimize));
+  vorax.extract(m);
+  EXPECT_NEAR(4, solve(), 1e-6);
+  QorConversion conv(env, x, QORFLOAT);
+  m.add(conv);  // an ordinary continuous column over [0, 10]
+  EXPECT_NEAR(3, solve(), 1e-6);
+  m.remove(conv);  // semi-continuous again
+  EXPECT_NEAR(4, solve(), 1e-6);
 }
 
 TEST_F(SpecialChanges, ArrayBoundChangesKeepSemiContinuousColumns) {
