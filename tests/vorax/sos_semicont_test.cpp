@@ -28,6 +28,23 @@ TEST_F(SosSemi, Sos1AllowsOneNonZero) {
   EXPECT_NEAR(28, objval(), 1e-6);
 }
 
+// Equal or unsorted weights still give the set its meaning.
+TEST_F(SosSemi, SetWeightsNeedNotBeDistinctOrSorted) {
+  for (std::vector<double> wt : {std::vector<double>{1, 1, 1}, std::vector<double>{3, 1, 2}}) {
+    VRXLfreeprob(env, &lp);
+    int st = 0;
+    lp = VRXLcreateprob(env, &st, "w");
+    ASSERT_EQ(st, 0);
+    cols({1, 2, 3}, {0, 0, 0}, {8, 8, 8});
+    row({1, 1, 1}, 'L', 10);
+    ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+    mip();
+    sos('1', {0, 1, 2}, wt);
+    ASSERT_EQ(VRXLmipopt(env, lp), 0);
+    EXPECT_NEAR(24, objval(), 1e-6);
+  }
+}
+
 // max x1 + 3x2 + 2x3 + 4x4, sum <= 8, each in [0, 5]: 29 free, 26 with adjacent pairs only.
 TEST_F(SosSemi, Sos2AllowsTwoAdjacentNonZeros) {
   cols({1, 3, 2, 4}, {0, 0, 0, 0}, {5, 5, 5, 5});
