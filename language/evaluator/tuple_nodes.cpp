@@ -541,8 +541,8 @@ void QorEvalTuplePatternI::releaseResources() {
 
 void QorEvalTuplePatternI::computeValue() {
   value = nullptr;
-  // Bound by the generator that enumerates it.
-  if (evaluator->indexStack.findGeneratorByKey(reinterpret_cast<long>(indexKey))) return;
+  // Also while its generator enumerates it: the items then hold the columns
+  // of the current tuple.
   if (!areItemsBound()) return;
   if (source) {
     auto* t = static_cast<QorTupleI*>(source->getValue());
