@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -297,6 +299,42 @@ TEST_F(SpecialChanges, ConversionOfASemiContinuousVariableIsUndone) {
   EXPECT_NEAR(3, solve(), 1e-6);
   m.remove(conv);  // semi-continuous again
   EXPECT_NEAR(4, solve(), 1e-6);
+}
+
+TEST_F(SpecialChanges, InfiniteUpperBoundFailsInsteadOfAnswering) {
+  QorModel m(env);
+  QorSemiContVar x(env, 4, HUGE_VAL, QORFLOAT, "x");
+  QorNumVar y = fvar(env, 0, 10, "y");
+  m.add(ex(x) + ex(y) >= 3.0);
+  m.add(QorObjective(env, ex(x) + 2.0 * ex(y), QorObjective::Minimize));
+  vorax.extract(m);
+  bool solved = false;
+  std::string message;
+  try {
+    solved = vorax.solve();
+  } catch (QorException& e) {
+    message = e.getMessage() ? e.getMessage() : "";
+  }
+  EXPECT_FALSE(solved);
+  EXPECT_NE(std::string::npos, message.find("finite upper bound")) << message;
+}
+
+TEST_F(SpecialChanges, RenamedSetReachesTheLibrary) {
+  QorModel m(env);
+  std::vector<QorNumVar> v;
+  m = threeVars(env, v);
+  QorSOS1 s(env, QorNumVarArray(env, 3, v[0], v[1], v[2]), nums(env, {1, 2, 3}), "first");
+  m.add(s);
+  vorax.extract(m);
+  s.getImpl()->setName("second");
+  std::string file = std::string(KAL_BINARY_DIR) + "/sos_rename_test.lp";
+  vorax.getImpl()->exportModel(file.c_str());
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(std::string::npos, text.str().find("second")) << text.str();
+  EXPECT_EQ(std::string::npos, text.str().find("first")) << text.str();
+  std::remove(file.c_str());
 }
 
 TEST_F(SpecialChanges, ArrayBoundChangesKeepSemiContinuousColumns) {
