@@ -110,6 +110,14 @@ TEST_F(SpecialObjectsTest, DisplayArraysAndClones) {
   std::string t = text(named.getImpl());
   EXPECT_EQ(0u, t.find("QorSOS1I (s)\n  _varArray "));
   EXPECT_NE(std::string::npos, t.find("\n  _valArray "));
+  QorNumVar y(env, 0, 2, QORINT, "y");
+  QorNumArray w(env, 0);
+  for (int i = 0; i < 12; ++i) w.add(i + 0.5);
+  QorSOS1 twelve(env, QorNumVarArray(env, 2, x, y), w, "t");
+  EXPECT_EQ(
+      "QorSOS1I (t)\n  _varArray [x[0..1] , y[0..2] ]\n"
+      "  _valArray [0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5,\n10.5, 11.5]\n",
+      text(twelve.getImpl()));
   QorSOS2 anon(env);
   EXPECT_EQ(0u, text(anon.getImpl()).find("QorSOS2I (" + std::to_string(anon.getImpl()->getId()) + ")\n"));
 
@@ -140,9 +148,7 @@ TEST_F(SpecialObjectsTest, SemiContinuousBoundsNoticesAndClones) {
   EXPECT_EQ(0, s.getLB());
   EXPECT_EQ(10, s.getUB());
   EXPECT_EQ(2.5, s.getSemiContinuousLb());
-  std::string t = text(s.getImpl());
-  EXPECT_EQ(0u, t.find("QorSemiContI (s)\n"));
-  EXPECT_NE(std::string::npos, t.find("  _threshold 2.5\n"));
+  EXPECT_EQ("QorSemiContI (s)\ns[0..10]   _threshold 2.5\n", text(s.getImpl()));
 
   alg->extract(s.getImpl());
   s.setSemiContinuousLb(2.5);
