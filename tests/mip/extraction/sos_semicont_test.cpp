@@ -180,6 +180,30 @@ TEST(SpecialModels, SolveToTheOptimumOfTheirBinaryTwins) {
          return m;
        },
        5},
+      {"sos1_of_semi_continuous",  // max 3x + 2.1y, x + y <= 10, x in {0} u [4, 6], y in {0} u [5, 9], one of them
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         QorSemiContVarArray sc(e, 2, QorSemiContVar(e, 4, 6, QORFLOAT, "x"), QorSemiContVar(e, 5, 9, QORFLOAT, "y"));
+         v = {sc(0), sc(1)};
+         m.add(ex(v[0]) + ex(v[1]) <= 10.0);
+         m.add(QorSOS1(e, sc));
+         m.add(QorObjective(e, 3.0 * ex(v[0]) + 2.1 * ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {fvar(e, 0, 6, "x"), fvar(e, 0, 9, "y")};
+         QorNumVar bx = bvar(e, "bx"), by = bvar(e, "by");
+         m.add(ex(v[0]) + ex(v[1]) <= 10.0);
+         m.add(ex(v[0]) - 4.0 * ex(bx) >= 0.0);
+         m.add(ex(v[0]) - 6.0 * ex(bx) <= 0.0);
+         m.add(ex(v[1]) - 5.0 * ex(by) >= 0.0);
+         m.add(ex(v[1]) - 9.0 * ex(by) <= 0.0);
+         m.add(ex(bx) + ex(by) <= 1.0);
+         m.add(QorObjective(e, 3.0 * ex(v[0]) + 2.1 * ex(v[1]), QorObjective::Maximize));
+         return m;
+       },
+       18.9},
   };
   for (const PairCase& c : cases) {
     Solved a = solveModel(c.special);
