@@ -24,8 +24,12 @@ void restartWithHugePages(char** argv) {
   if (const char* preload = std::getenv("LD_PRELOAD"))
     if (std::strstr(preload, "vgpreload") || std::strstr(preload, "asan") || std::strstr(preload, "tsan")) return;
   // Memory freed on the way is kept for the next objects rather than handed
-  // back and faulted in again.
-  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=4294967296", 1) != 0) return;
+  // back and faulted in again; growing tables up to a few megabytes come from
+  // that heap too instead of fresh mappings that are cleared on every move.
+  if (setenv("GLIBC_TUNABLES",
+             "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=4294967296:glibc.malloc.mmap_threshold=4194304",
+             1) != 0)
+    return;
   execv("/proc/self/exe", argv);
   unsetenv("GLIBC_TUNABLES");  // no restart: carry on with the plain heap
 #else

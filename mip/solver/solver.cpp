@@ -156,6 +156,7 @@ QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int nu
 QorVoraxI::~QorVoraxI() {
   if (env && lp) {
     try {
+      ending = 1;
       clear();
     } catch (...) {
     }
@@ -323,6 +324,14 @@ void QorVoraxI::clear() {
   QorVoraxCache::finitCache(env, cache);
   VRXLfreeprob(env, &lp);
   if (env) init(nullptr, nullptr, 0, nullptr);
+  if (ending) {
+    // The object goes: its tables are given back rather than wiped first.
+    std::free(_dataTable);
+    std::free(_useCounts);
+    _dataTable = nullptr;
+    _useCounts = nullptr;
+    _tableSize = 0;
+  }
   QorAlgorithmI::clear();
 }
 

@@ -535,6 +535,7 @@ class QorVoraxI : public QorAlgorithmI {
   char defaultProbName[256] = {};
   vrxenv* env = nullptr;
   double tuneProgress = 0;
+  long ending = 0;  // set while the object is destroyed
   vrxlp* lp = nullptr;
   int initStatus = 0;
   char* initMessage = nullptr;
