@@ -45,6 +45,17 @@ TEST_F(SosSemi, SetWeightsNeedNotBeDistinctOrSorted) {
   }
 }
 
+// A column listed twice in a set is still one column of the set.
+TEST_F(SosSemi, RepeatedColumnInASet) {
+  cols({1, 2, 3}, {0, 0, 0}, {8, 8, 8});
+  row({1, 1, 1}, 'L', 10);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  mip();
+  sos('1', {1, 2, 1}, {1, 2, 3});
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(26, objval(), 1e-6);  // z = 8 and x = 2: y = 2 would break the set
+}
+
 // max x1 + 3x2 + 2x3 + 4x4, sum <= 8, each in [0, 5]: 29 free, 26 with adjacent pairs only.
 TEST_F(SosSemi, Sos2AllowsTwoAdjacentNonZeros) {
   cols({1, 3, 2, 4}, {0, 0, 0, 0}, {5, 5, 5, 5});
