@@ -740,7 +740,10 @@ QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
   QorDiscreteDataCollectionI* collection = getCollection();
   std::string text;
   auto* data = static_cast<QorDataCollectionI*>(getObject());
-  if (data->isNumRange()) {
+  if (data->isIntRange()) {
+    auto* range = static_cast<QorIntRangeI*>(data);
+    text = std::to_string(range->getLB()) + ".." + std::to_string(range->getUB());
+  } else if (data->isNumRange()) {
     // A float range has no items: its bounds stand for it.
     auto* range = static_cast<QorNumRangeI*>(data);
     std::ostringstream os;

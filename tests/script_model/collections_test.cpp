@@ -46,7 +46,7 @@ TEST(ScriptCollections, RangesIterateTheirIntegersButFloatRangesRefuse) {
       "  writeln(\"not reached\");\n"
       "}\n");
   m.instance->generate();
-  EXPECT_EQ("2,3,4, {2 3 4} 1.5..2.5\n", m.out.str()) << m.handler->all();
+  EXPECT_EQ("2,3,4, 2..4 1.5..2.5\n", m.out.str()) << m.handler->all();
   EXPECT_NE(std::string::npos, m.handler->all().find("SCRIPT_004")) << m.handler->all();
 }
 

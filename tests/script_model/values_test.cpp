@@ -87,7 +87,7 @@ TEST(ScriptValues, ArraysOfVariables) {
       "  writeln(x[3].UB);\n"
       "}\n");
   m.instance->generate();
-  EXPECT_EQ("QorMap 3 QorNumVar 5 {1 2 3}\n4\n", m.out.str()) << m.handler->all();
+  EXPECT_EQ("QorMap 3 QorNumVar 5 1..3\n4\n", m.out.str()) << m.handler->all();
 }
 
 TEST(ScriptValues, VariablesBeforeAnySolveHaveNoValue) {
