@@ -10,6 +10,7 @@
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
+#include "modelling/constraints/diff.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/expr/lin_term.h"
@@ -88,6 +89,7 @@ QorLogicalExtractor::QorLogicalExtractor(QorEnv env, QorCarray<Factory>* factori
   ch(QorDestroyExtractable::GetTypeIndex(), &changeThunk<&X::applyDestroy>);
   ch(QorDestroyExtractableArray::GetTypeIndex(), &changeThunk<&X::applyDestroyArray>);
   lp(QorNoExtractI::GetTypeIndex(), &extractThunk<&X::extractNoExtract>, &removeThunk<&X::removeNoExtract>);
+  lp(QorDiffI::GetTypeIndex(), &extractThunk<&X::extractDiff>, &removeThunk<&X::removeDiff>);
   lp(QorPWLconI::GetTypeIndex(), &extractThunk<&X::extractPWLcon>, &removeThunk<&X::removePWLcon>);
   lp(QorMinConI::GetTypeIndex(), &extractThunk<&X::extractMinCon>, &removeThunk<&X::removeMinCon>);
   lp(QorMaxConI::GetTypeIndex(), &extractThunk<&X::extractMaxCon>, &removeThunk<&X::removeMaxCon>);
@@ -466,6 +468,30 @@ long QorLogicalExtractor::extractNoExtract(const QorNoExtractI*, void** data) {
   return 1;
 }
 long QorLogicalExtractor::removeNoExtract(const QorNoExtractI*, void*) { return 1; }
+
+// x != y is the negation of the equality x == y; a keeper ends the equality
+// together with the difference's other auxiliary objects.
+long QorLogicalExtractor::extractDiff(const QorDiffI* o, void** data) {
+  QorNumExpr a(QorNumExprArg(o->getExpr1()->toNumLinTermI()));
+  QorConstraint g;
+  if (o->getExpr2()) {
+    QorNumExpr b(QorNumExprArg(o->getExpr2()->toNumLinTermI()));
+    g = (a == b);
+    b.end();
+  } else {
+    g = (a == o->getConstant());
+  }
+  a.end();
+  if (const char* n = manager->makeName(o->getName(), ".diff")) g.getImpl()->setNameNoNotif(n);
+  QorEnvI* genv = g.getImpl()->getEnv();
+  manager->addParserFree(new (genv) QorNotI(genv, g.getImpl(), o->getName()));
+  QorEnvI* senv = solver->getEnv();
+  manager->addParserFree(new (senv) QorNoExtractI(senv, QorExtractable(g.getImpl())));
+  *data = nullptr;
+  return 1;
+}
+
+long QorLogicalExtractor::removeDiff(const QorDiffI*, void*) { return 1; }
 
 // ---- General constraints ----
 

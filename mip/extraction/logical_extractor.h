@@ -12,6 +12,7 @@ class QorNumEqIndicatorI;
 class QorNumGeIndicatorI;
 class QorNumLeIndicatorI;
 class QorNoExtractI;
+class QorDiffI;
 class QorPWLconI;
 class QorMinConI;
 class QorMaxConI;
@@ -69,6 +70,8 @@ class QorLogicalExtractor : public QorLPExtractor {
   long removeNot(const QorNotI* o, void* result);
   long extractNoExtract(const QorNoExtractI* o, void** data);
   long removeNoExtract(const QorNoExtractI* o, void* result);
+  long extractDiff(const QorDiffI* o, void** data);
+  long removeDiff(const QorDiffI* o, void* result);
   long extractPWLcon(const QorPWLconI* o, void** data);
   long removePWLcon(const QorPWLconI* o, void* result);
   long extractMinCon(const QorMinConI* o, void** data);

@@ -1,5 +1,7 @@
 #include "mip/extraction/manager.h"
 
+#include "mip/extraction/aux_objects.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
@@ -436,19 +438,24 @@ void QorLPExtractorManager::clear() {
       }
       seen.clear();
     }
-    // Constraints before the variables they use.
-    QorExtractableArray first(QorEnv(getEnv()), 0), second(QorEnv(getEnv()), 0);
+    // Constraints before the variables they use; keepers after the other
+    // constraints, which may still refer to what a keeper ends.
+    QorExtractableArray first(QorEnv(getEnv()), 0), keepers(QorEnv(getEnv()), 0), second(QorEnv(getEnv()), 0);
     for (long i = 0; i < addedStack.num; ++i) {
       QorExtractableI* x = addedStack.data[i];
       if (!x || !seen.insert(x).second) continue;
       if (x->getTypeIndex() == QorNumVarI::GetTypeIndex())
         second.add(QorExtractable(x));
+      else if (x->getTypeIndex() == QorNoExtractI::GetTypeIndex())
+        keepers.add(QorExtractable(x));
       else
         first.add(QorExtractable(x));
     }
     first.endElements();
+    keepers.endElements();
     second.endElements();
     first.end();
+    keepers.end();
     second.end();
   }
   addedStack.num = 0;
