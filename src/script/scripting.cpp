@@ -520,6 +520,8 @@ void QorKalScripting::HandleError(QijCompilerError* error, QijCompilerInput& inp
   if (error->getStart() >= 0) {
     QijPositionRecord* record = input.getStream()->getPositionRecord();
     if (!record->getCountPosition(error->getStart(), line, column)) line = column = -1;
+    // The record counts columns from 0 after a line feed; model locations count from 1.
+    else if (line != record->getFirstLine()) ++column;
     if (input.getSourceDesc() && input.getSourceDesc()->getSourceType() == 0)
       file = static_cast<QijHFileSource*>(input.getSourceDesc().get())->getFileName();
   }
