@@ -13,6 +13,7 @@
 #include "modelling/constraints/diff.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/expr/column.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/operators.h"
@@ -95,6 +96,7 @@ QorLogicalExtractor::QorLogicalExtractor(QorEnv env, QorCarray<Factory>* factori
   lp(QorMaxConI::GetTypeIndex(), &extractThunk<&X::extractMaxCon>, &removeThunk<&X::removeMaxCon>);
   lp(QorAbsConI::GetTypeIndex(), &extractThunk<&X::extractAbsCon>, &removeThunk<&X::removeAbsCon>);
   lp(QorExprConI::GetTypeIndex(), &extractThunk<&X::extractExprCon>, &removeThunk<&X::removeExprCon>);
+  ch(QorAddNumColumn::GetTypeIndex(), &changeThunk<&X::applyAddNumColumn>);
   ch(QorSetNameChange::GetTypeIndex(), &changeThunk<&X::applySetName>);
   ch(QorSetNameArrayChange::GetTypeIndex(), &changeThunk<&X::applySetNames>);
   for (long i = 0; i < addonFactories->num; ++i) addons.add((*addonFactories)[i](env, this));
@@ -613,6 +615,7 @@ long QorLogicalExtractor::applyRemoveFromAll(const QorRemoveFromAllChange* c, vo
 
 long QorLogicalExtractor::applyDestroy(const QorDestroyExtractable*, void**) { return 1; }
 long QorLogicalExtractor::applyDestroyArray(const QorDestroyExtractableArray*, void**) { return 1; }
+long QorLogicalExtractor::applyAddNumColumn(const QorAddNumColumn*, void**) { return 1; }
 // Names in the library stay those given at extraction.
 long QorLogicalExtractor::applySetName(const QorSetNameChange*, void**) { return 1; }
 long QorLogicalExtractor::applySetNames(const QorSetNameArrayChange*, void**) { return 1; }

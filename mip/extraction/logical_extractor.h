@@ -86,6 +86,7 @@ class QorLogicalExtractor : public QorLPExtractor {
   long applyRemoveFromAll(const QorRemoveFromAllChange* c, void** data);
   long applyDestroy(const QorDestroyExtractable* c, void** data);
   long applyDestroyArray(const QorDestroyExtractableArray* c, void** data);
+  long applyAddNumColumn(const QorAddNumColumn* c, void** data);
   long applySetName(const QorSetNameChange* c, void** data);
   long applySetNames(const QorSetNameArrayChange* c, void** data);
 

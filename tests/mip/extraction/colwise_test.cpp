@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "mip/solver/solver.h"
+#include "modelling/constraints/range.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/column.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
+
+namespace {
+
+constexpr double INF = 1e30;
+
+struct Col {
+  double obj;
+  std::vector<double> rows;
+  double ub;
+  QorNumVarType type;
+};
+
+// max/min obj·x subject to lb_i <= row_i·x <= ub_i, built column by column or row by row.
+struct Lp {
+  QorObjective::Sense sense;
+  std::vector<std::pair<double, double>> bounds;
+  std::vector<Col> cols;
+};
+
+double solve(const Lp& lp, bool byColumns, std::vector<double>* values = nullptr) {
+  QorEnv env;
+  double result = 0;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    std::vector<QorNumVar> vars;
+    if (byColumns) {
+      QorObjective obj(env, 0.0, lp.sense);
+      std::vector<QorRange> rows;
+      for (auto [lb, ub] : lp.bounds) rows.push_back(QorRange(env, lb, ub));
+      for (const Col& c : lp.cols) {
+        QorNumColumn col(QorAddValueToObj(obj.getImpl(), c.obj));
+        for (size_t i = 0; i < rows.size(); ++i) col += QorAddValueToRange(rows[i].getImpl(), c.rows[i]);
+        vars.push_back(QorNumVarFromColumn(col, 0, c.ub, c.type));
+        col.end();
+      }
+      m.add(obj);
+      for (QorRange& r : rows) m.add(r);
+    } else {
+      for (const Col& c : lp.cols) vars.push_back(QorNumVar(env, 0, c.ub, c.type));
+      QorNumExpr o(env, 0.0);
+      for (size_t j = 0; j < vars.size(); ++j) o += lp.cols[j].obj * QorNumExprArg(vars[j].getImpl());
+      m.add(QorObjective(env, o, lp.sense));
+      o.end();
+      for (size_t i = 0; i < lp.bounds.size(); ++i) {
+        QorNumExpr e(env, 0.0);
+        for (size_t j = 0; j < vars.size(); ++j) e += lp.cols[j].rows[i] * QorNumExprArg(vars[j].getImpl());
+        m.add(QorRange(env, lp.bounds[i].first, e, lp.bounds[i].second));
+        e.end();
+      }
+    }
+    vorax.extract(m);
+    EXPECT_TRUE(vorax.solve());
+    result = vorax.getObjValue();
+    if (values)
+      for (QorNumVar& v : vars) values->push_back(vorax.getValue(v));
+    vorax.end();
+  }
+  env.end();
+  return result;
+}
+
+TEST(ColumnWiseModels, SolveLikeTheirRowWiseTwins) {
+  struct Case {
+    const char* name;
+    Lp lp;
+    double obj;
+  } cases[] = {
+      {"continuous",  // max 3x + 2y, x + y <= 4, x + 3y <= 6
+       {QorObjective::Maximize, {{-INF, 4}, {-INF, 6}}, {{3, {1, 1}, INF, QORFLOAT}, {2, {1, 3}, INF, QORFLOAT}}},
+       12},
+      {"integer with a zero coefficient and a lower bound",  // min x + y, 2x + 2y >= 3, y >= 1
+       {QorObjective::Minimize, {{3, INF}, {1, INF}}, {{1, {2, 0}, 10, QORINT}, {1, {2, 1}, 10, QORINT}}},
+       2},
+      {"knapsack",  // max 5a + 4b + 3c, 2a + 3b + c <= 5, binaries
+       {QorObjective::Maximize, {{-INF, 5}}, {{5, {2}, 1, QORBOOL}, {4, {3}, 1, QORBOOL}, {3, {1}, 1, QORBOOL}}},
+       9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(solve(c.lp, true), c.obj, 1e-6);
+    EXPECT_NEAR(solve(c.lp, false), c.obj, 1e-6);
+  }
+  std::vector<double> x;
+  solve(cases[0].lp, true, &x);
+  ASSERT_EQ(x.size(), 2u);
+  EXPECT_NEAR(x[0], 4, 1e-6);
+  EXPECT_NEAR(x[1], 0, 1e-6);
+}
+
+}  // namespace
