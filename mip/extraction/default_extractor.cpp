@@ -14,6 +14,7 @@
 #include "modelling/expr/conversion.h"
 #include "modelling/expr/semicont.h"
 #include "mip/extraction/column_extractor.h"
+#include "modelling/expr/column.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
@@ -75,6 +76,8 @@ void QorDefaultLPExtractor::registerAll() {
   ch(QorSetObjConst::GetTypeIndex(), &changeThunk<&X::applySetObjConst>);
   ch(QorSetObjCoef::GetTypeIndex(), &changeThunk<&X::applySetObjCoef>);
   ch(QorSetObjCoefs::GetTypeIndex(), &changeThunk<&X::applySetObjCoefs>);
+  ch(QorAddValueToObj::GetTypeIndex(), &changeThunk<&X::applyAddValueToObj>);
+  ch(QorAddNumColumn::GetTypeIndex(), &changeThunk<&X::applyAddNumColumn>);
   ch(QorSetObjQuadCoef::GetTypeIndex(), &changeThunk<&X::applySetObjQuadCoef>);
   ch(QorSetObjSense::GetTypeIndex(), &changeThunk<&X::applySetObjSense>);
   ch(QorSetObjExpr::GetTypeIndex(), &changeThunk<&X::applySetObjExpr>);
@@ -719,6 +722,45 @@ long QorDefaultLPExtractor::applySetObjCoef(const QorSetObjCoef* c, void**) {
   int* cell = w == 0 ? takeColumn(x) : readColumn(x);
   if (solver->getDataCheck() != 0 && std::isnan(v)) throwNaN();
   if (cell) solver->setObjCoef(v, cell);
+  return 1;
+}
+
+long QorDefaultLPExtractor::applyAddValueToObj(const QorAddValueToObj* c, void**) {
+  manager->checkLabelCB();
+  double v = c->getValue();
+  if (v == 0) return 1;
+  int* cell = takeColumn(static_cast<const QorNumVarI*>(c->getObj()));
+  if (solver->getDataCheck() != 0 && std::isnan(v)) throwNaN();
+  if (cell) solver->setObjCoef(v, cell);
+  return 1;
+}
+
+// A new variable with its entries: objective entries go their own way; each
+// row entry of a range this extractor holds becomes a nonzero of its row and
+// one more use of the variable's column.
+long QorDefaultLPExtractor::applyAddNumColumn(const QorAddNumColumn* c, void**) {
+  manager->checkLabelCB();
+  for (QorAddExtractable* e = c->getVars(); e; e = e->getNext()) {
+    if (QorExtractableI* target = e->what())
+      solver->apply(*e, target);
+    else
+      solver->apply(*e);
+  }
+  auto* var = static_cast<const QorNumVarI*>(c->getObj());
+  if (!var) return 1;
+  for (QorAddExtractable* e = c->getRanges(); e; e = e->getNext()) {
+    auto* entry = static_cast<QorAddValueToRange*>(e);
+    double v = entry->getValue();
+    QorRangeI* range = entry->getRange();
+    if (v == 0 || range->getId() < 0) continue;
+    ExtractionRecord* r = manager->objectRecord(range->getId());
+    if (!r || r->extractor != this || r->useCount <= 0 || !r->data) continue;
+    if (std::isnan(v)) throwNaN();
+    int* row = static_cast<int*>(r->data->result);
+    int* col = takeColumn(var);
+    if (row && col) solver->setCoef(v, row, col);
+  }
+  solver->syncUse(var->getId());
   return 1;
 }
 

@@ -32,6 +32,8 @@ class QorRemoveFromModel;
 class QorSetObjSense;
 class QorSetObjConst;
 class QorSetObjCoef;
+class QorAddValueToObj;
+class QorAddNumColumn;
 class QorSetObjCoefs;
 class QorSetObjExpr;
 class QorSetObjQuadCoef;
@@ -127,6 +129,8 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   long applySetObjSense(const QorSetObjSense* c, void** slot);
   long applySetObjConst(const QorSetObjConst* c, void** slot);
   long applySetObjCoef(const QorSetObjCoef* c, void** slot);
+  long applyAddValueToObj(const QorAddValueToObj* c, void** slot);
+  long applyAddNumColumn(const QorAddNumColumn* c, void** slot);
   long applySetObjExpr(const QorSetObjExpr* c, void** slot);
   long applySetObjCoefs(const QorSetObjCoefs* c, void** slot);
   long applySetObjQuadCoef(const QorSetObjQuadCoef* c, void** slot);

@@ -104,3 +104,38 @@ TEST(ColumnWiseModels, SolveLikeTheirRowWiseTwins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column installed after extraction reaches the solver object.
+TEST(ColumnWiseModels, AColumnAddedAfterExtraction) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    QorObjective obj(env, 0.0, QorObjective::Maximize);
+    QorRange cap(env, -INF, 4.0);
+    QorNumColumn first(QorAddValueToObj(obj.getImpl(), 1.0));
+    first += QorAddValueToRange(cap.getImpl(), 1.0);
+    QorNumVar x = QorNumVarFromColumn(first, 0, 10);
+    first.end();
+    m.add(obj);
+    m.add(cap);
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 4, 1e-6);
+    QorNumColumn second(QorAddValueToObj(obj.getImpl(), 3.0));
+    second += QorAddValueToRange(cap.getImpl(), 2.0);
+    QorNumVar y = QorNumVarFromColumn(second, 0, 10);
+    second.end();
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 6, 1e-6);
+    EXPECT_NEAR(vorax.getValue(y), 2, 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
