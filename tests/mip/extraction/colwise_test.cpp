@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
@@ -133,6 +134,48 @@ TEST(ColumnWiseModels, AColumnAddedAfterExtraction) {
     ASSERT_TRUE(vorax.solve());
     EXPECT_NEAR(vorax.getObjValue(), 6, 1e-6);
     EXPECT_NEAR(vorax.getValue(y), 2, 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
+
+namespace {
+
+// Each row entry of a column takes one use of the variable's column; the
+// rows give them back when their ranges go.
+TEST(ColumnWiseModels, RowEntriesGiveTheirColumnUsesBack) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    QorVoraxI* s = vorax.getImpl();
+    s->setOut(log);
+    QorModel m(env);
+    QorObjective obj(env, 0.0, QorObjective::Maximize);
+    QorRange a(env, -INF, 4.0), b(env, -INF, 9.0);
+    QorNumVar x(env, 0, 10);
+    m.add(obj);
+    m.add(a);
+    m.add(b);
+    m.add(x);
+    vorax.extract(m);
+    QorNumColumn col(QorAddValueToObj(obj.getImpl(), 1.0));
+    col += QorAddValueToRange(a.getImpl(), 1.0);
+    col += QorAddValueToRange(b.getImpl(), 3.0);
+    QorNumVar y = QorNumVarFromColumn(col, 0, 10, QORFLOAT, "y");
+    col.end();
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 3, 1e-6);
+    QorLPExtractorManager* mgr = s->getExtractorManager();
+    long id = y.getImpl()->getId();
+    long uses = mgr->exprRecord(id)->useCount;
+    EXPECT_EQ(uses, 3);  // objective, two rows
+    m.remove(b);
+    EXPECT_EQ(mgr->exprRecord(id)->useCount, uses - 1);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 4, 1e-6);
     vorax.end();
   }
   env.end();

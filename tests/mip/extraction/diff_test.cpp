@@ -282,3 +282,37 @@ TEST(DiffConstraint, UsesOfOperandsAndClone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Exact comparison in the solution: 0 against -0 is equal, NaN differs from everything.
+TEST(DiffConstraint, EvaluationIsExact) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorNumVar x = ivar(env, 0, 0, "x"), y = ivar(env, 2, 2, "y");
+    QorModel m(env);
+    m.add(x);
+    m.add(y);
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    struct Case {
+      QorDiff d;
+      double want;
+    } cases[] = {
+        {QorDiff(env, ex(x), -0.0), 0.0},
+        {QorDiff(env, ex(x), 0.0), 0.0},
+        {QorDiff(env, ex(x), std::numeric_limits<double>::quiet_NaN()), 1.0},
+        {QorDiff(env, ex(x), ex(y)), 1.0},
+        {QorDiff(env, 2.0 * ex(x) + 2.0, ex(y)), 0.0},
+        {QorDiff(env, ex(y), 2.5), 1.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.d.getImpl()->eval(vorax), c.want);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
