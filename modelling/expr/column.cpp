@@ -48,18 +48,18 @@ void QorAddValueToRange::apply() {
 
 QorAddNumColumn::~QorAddNumColumn() { clear(); }
 
-void QorAddNumColumn::push(QorAddNumVar*& head, const QorAddExtractable* chain) {
+void QorAddNumColumn::push(QorAddExtractable*& head, const QorAddExtractable* chain) {
   for (const QorAddExtractable* e = chain; e; e = e->getNext()) {
-    auto* copy = static_cast<QorAddNumVar*>(e->getCopy(_env));
+    QorAddExtractable* copy = e->getCopy(_env);
     copy->setNext(head);
     head = copy;
   }
 }
 
-void QorAddNumColumn::add(const QorAddNumVar& chain) {
+void QorAddNumColumn::add(const QorAddExtractable& chain) {
   // Range elements met in a chain go to the range chain all the same.
   for (const QorAddExtractable* e = &chain; e; e = e->getNext()) {
-    auto* copy = static_cast<QorAddNumVar*>(e->getCopy(_env));
+    QorAddExtractable* copy = e->getCopy(_env);
     if (e->isType(QorAddValueToRange::GetTypeInfo())) {
       copy->setNext(_ranges);
       _ranges = static_cast<QorAddValueToRange*>(copy);
@@ -71,7 +71,7 @@ void QorAddNumColumn::add(const QorAddNumVar& chain) {
 }
 
 void QorAddNumColumn::add(const QorAddValueToRange& chain) {
-  QorAddNumVar* head = _ranges;
+  QorAddExtractable* head = _ranges;
   push(head, &chain);
   _ranges = static_cast<QorAddValueToRange*>(head);
 }
@@ -142,7 +142,7 @@ QorNumColumnI::~QorNumColumnI() {
 
 QorNumColumn::QorNumColumn(const QorEnv& env) : _impl(new (env.getImpl()) QorNumColumnI(env.getImpl())) {}
 
-QorNumColumn::QorNumColumn(const QorAddNumVar& element)
+QorNumColumn::QorNumColumn(const QorAddExtractable& element)
     : _impl(new (element.getEnv()) QorNumColumnI(element.getEnv())) {
   _impl->getColumn()->add(element);
 }
@@ -157,7 +157,7 @@ QorAddNumColumn* QorNumColumn::column() const {
   return _impl->getColumn();
 }
 
-QorNumColumn& QorNumColumn::operator+=(const QorAddNumVar& element) {
+QorNumColumn& QorNumColumn::operator+=(const QorAddExtractable& element) {
   column()->add(element);
   return *this;
 }
@@ -193,7 +193,7 @@ QorNumVar QorNumVarFromColumn(const QorNumColumn& column, double lb, double ub, 
   return installed(c->getEnv(), *c, lb, ub, type, name);
 }
 
-QorNumVar QorNumVarFromColumn(const QorAddNumVar& element, double lb, double ub, QorNumVarType type,
+QorNumVar QorNumVarFromColumn(const QorAddExtractable& element, double lb, double ub, QorNumVarType type,
                               const char* name) {
   return installed(element.getEnv(), element, lb, ub, type, name);
 }

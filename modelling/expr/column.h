@@ -58,7 +58,8 @@ class QorAddValueToRange : public QorAddNumVar {
   double _value;
 };
 
-// Any number of elements: ranges in one chain, every other element in another.
+// Any number of elements (of any column element class, the set elements
+// included): ranges in one chain, every other element in another.
 class QorAddNumColumn : public QorAddNumVar {
   QOR_RTTI_DECL(QorAddNumColumn, QorAddNumVar)
   QOR_CHANGE_HOOK_DECL(QorAddNumColumn)
@@ -66,7 +67,7 @@ class QorAddNumColumn : public QorAddNumVar {
   explicit QorAddNumColumn(QorEnvI* env) : _env(env) {}
   ~QorAddNumColumn() override;
   // Copies of the chain's elements go to the front, so in reverse order.
-  void add(const QorAddNumVar& chain);
+  void add(const QorAddExtractable& chain);
   void add(const QorAddValueToRange& chain);
   void addCopy(const QorAddNumColumn& other);
   void clear();
@@ -80,13 +81,13 @@ class QorAddNumColumn : public QorAddNumVar {
   QorAddExtractable* getCopy(QorEnvI* env) const override;
   void destroy(QorEnvI* env) override;
 
-  QorAddNumVar* getVars() const { return _vars; }
+  QorAddExtractable* getVars() const { return _vars; }
   QorAddValueToRange* getRanges() const { return _ranges; }
 
  private:
-  void push(QorAddNumVar*& head, const QorAddExtractable* chain);
+  void push(QorAddExtractable*& head, const QorAddExtractable* chain);
   QorEnvI* _env;
-  QorAddNumVar* _vars = nullptr;
+  QorAddExtractable* _vars = nullptr;
   QorAddValueToRange* _ranges = nullptr;
   bool _sharesChains = false;
 };
@@ -105,9 +106,9 @@ class QorNumColumn {
  public:
   QorNumColumn(QorNumColumnI* impl = nullptr) : _impl(impl) {}
   explicit QorNumColumn(const QorEnv& env);
-  QorNumColumn(const QorAddNumVar& element);
+  QorNumColumn(const QorAddExtractable& element);
   QorNumColumn(const QorAddValueToRange& element);
-  QorNumColumn& operator+=(const QorAddNumVar& element);
+  QorNumColumn& operator+=(const QorAddExtractable& element);
   QorNumColumn& operator+=(const QorAddValueToRange& element);
   QorNumColumn& operator+=(const QorNumColumn& other);
   QorNumColumnI* getImpl() const { return _impl; }
@@ -122,5 +123,5 @@ class QorNumColumn {
 // built type first in the column's (element's) environment, installed with it.
 QorNumVar QorNumVarFromColumn(const QorNumColumn& column, double lb, double ub, QorNumVarType type = QORFLOAT,
                               const char* name = nullptr);
-QorNumVar QorNumVarFromColumn(const QorAddNumVar& element, double lb, double ub, QorNumVarType type = QORFLOAT,
+QorNumVar QorNumVarFromColumn(const QorAddExtractable& element, double lb, double ub, QorNumVarType type = QORFLOAT,
                               const char* name = nullptr);

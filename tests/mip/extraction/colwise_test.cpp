@@ -12,6 +12,7 @@
 #include "modelling/expr/operators.h"
 #include "modelling/objects/model.h"
 #include "modelling/objects/objective.h"
+#include "modelling/objects/sos.h"
 
 namespace {
 
@@ -176,6 +177,58 @@ TEST(ColumnWiseModels, RowEntriesGiveTheirColumnUsesBack) {
     EXPECT_EQ(mgr->exprRecord(id)->useCount, uses - 1);
     ASSERT_TRUE(vorax.solve());
     EXPECT_NEAR(vorax.getObjValue(), 4, 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
+
+namespace {
+
+// Max x + 2y + 3z over x + y + z <= 10, each in [0, 8], one of them nonzero;
+// then w joins the objective (5), the row (1) and the set, so w stands alone.
+TEST(ColumnWiseModels, ASetElementInAColumn) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorNumVar x(env, 0, 8), y(env, 0, 8), z(env, 0, 8);
+    QorNumExpr sum(env, 0.0), obj(env, 0.0);
+    sum += QorNumExprArg(x.getImpl());
+    sum += QorNumExprArg(y.getImpl());
+    sum += QorNumExprArg(z.getImpl());
+    obj += QorNumExprArg(x.getImpl());
+    obj += 2.0 * QorNumExprArg(y.getImpl());
+    obj += 3.0 * QorNumExprArg(z.getImpl());
+    QorRange cap(env, -INF, sum, 10.0);
+    QorObjective o(env, obj, QorObjective::Maximize);
+    sum.end();
+    obj.end();
+    QorNumArray weights(env, 3);
+    weights[0] = 1;
+    weights[1] = 2;
+    weights[2] = 3;
+    QorSOS1 s(env, QorNumVarArray(env, 3, x, y, z), weights, "s");
+    QorModel m(env);
+    m.add(cap);
+    m.add(o);
+    m.add(s);
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 24, 1e-6);
+    QorNumColumn col(QorAddValueToObj(o.getImpl(), 5.0));
+    col += QorAddValueToRange(cap.getImpl(), 1.0);
+    QorAddVarToSOS1* joins = s(4);
+    col += *joins;
+    joins->destroy();
+    QorNumVar w = QorNumVarFromColumn(col, 0, 8, QORFLOAT, "w");
+    col.end();
+    EXPECT_EQ(s->getVarArray().getSize(), 4);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 40, 1e-6);
+    EXPECT_NEAR(vorax.getValue(w), 8, 1e-6);
     vorax.end();
   }
   env.end();
