@@ -316,3 +316,34 @@ TEST(DiffConstraint, EvaluationIsExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// Added after extraction, it comes in through the model's change; it goes when
+// the model ends it.
+TEST(DiffModels, AddedToAnExtractedModelAndEnded) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorNumVar x = ivar(env, 0, 4, "x");
+    QorModel m(env);
+    m.add(QorObjective(env, ex(x), QorObjective::Maximize));
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 4, 1e-6);
+    QorConstraint a = (ex(x) != 4.0), b = (3.0 != ex(x));
+    m.add(a);
+    m.add(b);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 2, 1e-6);
+    a.end();
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 4, 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
