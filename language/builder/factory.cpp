@@ -15,6 +15,10 @@
 #include "language/run/settings.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_expr_ops.h"
+#include "language/tuples/tuple_object.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/notifier.h"
 #include "modelling/collections/range.h"
@@ -616,14 +620,22 @@ QorExtractableI* QorKalKorvelFactory::getLiteralSymbolCollection(const QorKalVal
 
 QorExtractableI* QorKalKorvelFactory::getLiteralTuple(const QorKalValue& value) const {
   KAL_FACTORY_ASSERT(value.getTag() == QorKalValue::POINTER);
-  if (!asRtti(value)) return nullptr;
-  throw QorKalInternal("tuple expressions are not supported yet", __FILE__, __LINE__);
+  QorRtti* object = asRtti(value);
+  if (!object) return nullptr;
+  if (QorTupleExprI* e = objectAs<QorTupleExprI>(object)) return e;
+  QorTupleI* tuple = objectAs<QorTupleI>(object);
+  KAL_FACTORY_ASSERT(tuple);
+  return tupleExpr(tuple);
 }
 
 QorExtractableI* QorKalKorvelFactory::getLiteralTupleSet(const QorKalValue& value) const {
   KAL_FACTORY_ASSERT(value.getTag() == QorKalValue::POINTER);
-  if (!asRtti(value)) return nullptr;
-  throw QorKalInternal("tuple set expressions are not supported yet", __FILE__, __LINE__);
+  QorRtti* object = asRtti(value);
+  if (!object) return nullptr;
+  if (QorTupleSetExprI* e = objectAs<QorTupleSetExprI>(object)) return e;
+  QorTupleSetI* set = objectAs<QorTupleSetI>(object);
+  KAL_FACTORY_ASSERT(set);
+  return tupleSetExpr(set);
 }
 
 // String constants hold the data environment's symbol, the one the stored
@@ -644,12 +656,14 @@ QorExtractableI* QorKalKorvelFactory::symbolExpr(QorSymbolI* s) const {
 // TEMPORARY: the constant tuple and tuple-set expressions of the modelling
 // layer are not built yet.
 
-QorExtractableI* QorKalKorvelFactory::tupleExpr(QorTupleI*) const {
-  throw QorKalInternal("tuple expressions are not supported yet", __FILE__, __LINE__);
+QorExtractableI* QorKalKorvelFactory::tupleExpr(QorTupleI* tuple) const {
+  KAL_FACTORY_ASSERT(tuple);
+  return new (modelEnv) QorTupleConstI(modelEnv, tuple);
 }
 
-QorExtractableI* QorKalKorvelFactory::tupleSetExpr(QorTupleSetI*) const {
-  throw QorKalInternal("tuple set expressions are not supported yet", __FILE__, __LINE__);
+QorExtractableI* QorKalKorvelFactory::tupleSetExpr(QorTupleSetI* set) const {
+  KAL_FACTORY_ASSERT(set);
+  return new (modelEnv) QorTupleSetConstI(modelEnv, set, 0);
 }
 
 QorIntCollectionExprI* QorKalKorvelFactory::intCollectionExpr(QorIntCollectionI* collection) const {
