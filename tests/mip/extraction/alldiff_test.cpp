@@ -9,6 +9,7 @@
 #include "modelling/expr/column.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
 
 namespace {
 
@@ -90,6 +91,35 @@ TEST(AllMinDistance, KeepsKAndShowsIt) {
     EXPECT_NE(os.str().find("  k -3\n"), std::string::npos) << os.str();
     md.getImpl()->removeExpr(v.getImpl());
     EXPECT_EQ(md.getImpl()->getExprArray().getSize(), 0);
+  }
+  env.end();
+}
+
+}  // namespace
+
+namespace {
+
+// The MIP solver object takes no all-different constraint: extraction fails
+// with the object named, and the solver object stays usable.
+TEST(AllDiff, TheSolverObjectRefusesIt) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorNumVar x(env, 0, 3, QORINT), y(env, 0, 3, QORINT);
+    QorIntExprArray a = arrayOf(env, {x, y});
+    QorModel m(env);
+    QorAllDiff ad(env, a);
+    a.end();
+    m.add(ad);
+    EXPECT_THROW(vorax.extract(m), QorException);
+    m.remove(ad);
+    m.add(QorObjective(env, QorNumExprArg(x.getImpl()), QorObjective::Maximize));
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(vorax.getObjValue(), 3, 1e-6);
+    vorax.end();
   }
   env.end();
 }
