@@ -71,6 +71,16 @@ private:
   long ruleArg;
 };
 
+// Makes the family object of class T; the families' tables map class names to these.
+using QorKalBuiltinMaker = QorKalBuiltinFunction* (*)(const QorKalFunctionId&, const QorKalType&, const char*,
+                                                     QorKalBuiltinFunction::Rule, bool, const QorKalType*, long);
+template <class T>
+QorKalBuiltinFunction* QorKalMakeBuiltinAs(const QorKalFunctionId& id, const QorKalType& result, const char* className,
+                                           QorKalBuiltinFunction::Rule rule, bool arithmetic,
+                                           const QorKalType* dexprType, long ruleArg) {
+  return new T(id, result, className, rule, arithmetic, dexprType, ruleArg);
+}
+
 // The function object of one registration: the family class named by
 // className when the library builds it, else a plain built-in.
 QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKalType& result, const char* className,

@@ -593,14 +593,9 @@ QorNumCollectionExprI* QorKalFactoryOps::conditionalNumSet(const Factory&, QorCo
 namespace {
 
 using Rule = QorKalBuiltinFunction::Rule;
-using Maker = QorKalBuiltinFunction* (*)(const QorKalFunctionId&, const QorKalType&, const char*, Rule, bool,
-                                          const QorKalType*, long);
-
+using Maker = QorKalBuiltinMaker;
 template <class T>
-QorKalBuiltinFunction* make(const QorKalFunctionId& id, const QorKalType& result, const char* className, Rule rule,
-                            bool arithmetic, const QorKalType* dexpr, long ruleArg) {
-  return new T(id, result, className, rule, arithmetic, dexpr, ruleArg);
-}
+constexpr Maker make = &QorKalMakeBuiltinAs<T>;
 
 const std::unordered_map<std::string_view, Maker>& makers() {
   static const std::unordered_map<std::string_view, Maker> table = {
