@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vrx {
 namespace {
@@ -115,6 +116,37 @@ class Writer {
   std::size_t width_ = 0;
 };
 
+// A file needs unique names: a generated name that a given name already uses,
+// or a given name used twice, takes the generated form of its own index,
+// with a suffix while that is taken too.
+void makeUnique(std::vector<std::string>& names, const std::vector<char>& given, const char* prefix) {
+  std::unordered_set<std::string> taken;
+  std::vector<std::size_t> redo;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (given[i] && !taken.insert(names[i]).second) redo.push_back(i);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!given[i] && !taken.insert(names[i]).second) redo.push_back(i);
+  for (std::size_t i : redo) {
+    std::string base = prefix + std::to_string(i + 1), name = base;
+    for (int k = 1; !taken.insert(name).second; ++k) name = base + "_" + std::to_string(k);
+    names[i] = name;
+  }
+}
+
+std::vector<char> givenColNames(const Problem* p) {
+  std::vector<char> given(p->ncols(), 0);
+  if (p->hasColNames)
+    for (int j = 0; j < p->ncols(); ++j) given[j] = !p->colNames[j].empty();
+  return given;
+}
+
+std::vector<char> givenRowNames(const Problem* p) {
+  std::vector<char> given(p->nrows(), 0);
+  if (p->hasRowNames)
+    for (int i = 0; i < p->nrows(); ++i) given[i] = !p->rowNames[i].empty();
+  return given;
+}
+
 }  // namespace
 
 int writeLp(Problem* p, const char* file) {
@@ -124,6 +156,8 @@ int writeLp(Problem* p, const char* file) {
   std::vector<std::string> cn(n), rn(m);
   for (int j = 0; j < n; ++j) cn[j] = encodeName(p->colName(j));
   for (int i = 0; i < m; ++i) rn[i] = encodeName(p->rowName(i));
+  makeUnique(cn, givenColNames(p), "x");
+  makeUnique(rn, givenRowNames(p), "c");
   bool hasRanges = false;
   for (int i = 0; i < m; ++i) hasRanges |= p->sense[i] == 'R';
   Writer w(f);
@@ -1133,8 +1167,11 @@ int writeMps(Problem* p, const char* file) {
   for (int i = 0; i < m; ++i) {
     rn[i] = p->rowName(i);
     if (!plain(rn[i])) rn[i] = "c" + std::to_string(i + 1);
-    rp[i] = rn[i].c_str();
   }
+  makeUnique(cn, givenColNames(p), "x");
+  makeUnique(rn, givenRowNames(p), "c");
+  for (int j = 0; j < n; ++j) cp[j] = cn[j].c_str();
+  for (int i = 0; i < m; ++i) rp[i] = rn[i].c_str();
   CoinMpsIO io;
   CoinMessageHandler quiet;
   quiet.setLogLevel(0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "vrx_test_util.h"
@@ -481,6 +482,44 @@ TEST_F(Files, NamesRoundTripThroughLpFiles) {
     EXPECT_STREQ(name, want[j]);
   }
   VRXLfreeprob(env, &back);
+}
+
+}  // namespace
+
+namespace {
+
+// Unnamed rows and columns are written under generated names; one that a
+// given name already holds, or a given name used twice, must not clash in the
+// file: other readers refuse repeated names.
+TEST_F(Files, GeneratedNamesNeverRepeatAGivenName) {
+  cols({1, 1, 1}, {0, 0, 0}, {5, 5, 5}, "CCC", {"x2", "", "x2"});
+  row({1, 1, 0}, 'G', 1, 0, "c2");
+  row({1, -1, 0}, 'L', 3, 0, "");
+  row({0, 0, 1}, 'G', 1, 0, "c2");
+  for (const char* kind : {"names.lp", "names.mps"}) {
+    SCOPED_TRACE(kind);
+    std::string path = tempPath(kind);
+    ASSERT_EQ(VRXLwriteprob(env, lp, path.c_str(), nullptr), 0);
+    vrxlp* back = VRXLcreateprob(env, nullptr, "b");
+    ASSERT_EQ(VRXLreadcopyprob(env, back, path.c_str(), nullptr), 0);
+    ASSERT_EQ(VRXLgetnumrows(env, back), 3);
+    ASSERT_EQ(VRXLgetnumcols(env, back), 3);
+    std::set<std::string> rows, cols;
+    for (int i = 0; i < 3; ++i) {
+      char buf[64];
+      char* name = nullptr;
+      vrxlong surplus = 0;
+      ASSERT_EQ(VRXLgetrowname(env, back, &name, buf, sizeof buf, &surplus, i, i), 0);
+      rows.insert(name);
+      ASSERT_EQ(VRXLgetcolname(env, back, &name, buf, sizeof buf, &surplus, i, i), 0);
+      cols.insert(name);
+    }
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(cols.size(), 3u);
+    EXPECT_EQ(rows.count("c2"), 1u);
+    EXPECT_EQ(cols.count("x2"), 1u);
+    VRXLfreeprob(env, &back);
+  }
 }
 
 }  // namespace
