@@ -45,9 +45,14 @@ void QorKalRunZtrLp::tuneParams() {
   QorEnvI* e = env.getImpl();
   if (commandLine.projectMode) throw QorWrongUsage("Project files are not supported by this build.");
   const char* basePath = commandLine.modelPath ? commandLine.modelPath : "";
-  QorKalRunConfigurationI* configuration = makeRunConfiguration();
   bool ok = false;
-  try {
+  {
+    // The configuration ends on every way out, before the run's result is thrown.
+    struct Ender {
+      QorKalRunConfigurationI* configuration;
+      ~Ender() { configuration->end(); }
+    } ender{makeRunConfiguration()};
+    QorKalRunConfigurationI* configuration = ender.configuration;
     QorKalSettingsI* settings = configuration->getSettings();
     if (!settings) throw QorKalImplMissing(__FILE__, __LINE__);
     QorKalModelI* kalModel = configuration->getKalModel();
@@ -70,10 +75,6 @@ void QorKalRunZtrLp::tuneParams() {
       result->write(QorKalBuildSourceName(e, commandLine.tuneFile, basePath));
       trace("tune params", commandLine.tuneFile);
     }
-  } catch (...) {
-    configuration->end();
-    throw;
   }
-  configuration->end();
   throw DoneException(ok ? 0 : 2);
 }

@@ -227,8 +227,8 @@ void buildData(const Problem* p, LpData& d, bool fixInts) {
   for (int j = 0; j < n; ++j) {
     double l = p->lb[j], u = p->ub[j];
     char t = p->ctype[j];
-    if (t == 'S' || t == 'N') l = std::min(0.0, l);
-    if (!p->isMipType()) l = p->lb[j];  // column types left from a MIP mean nothing to a continuous problem
+    // column types left from a MIP mean nothing to a continuous problem
+    if (p->isMipType() && (t == 'S' || t == 'N')) l = std::min(0.0, l);
     if (fixInts && j < (int)p->fixedX.size()) {
       double v = p->fixedX[j];
       if (t == 'I' || t == 'B') {

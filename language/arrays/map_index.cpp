@@ -208,7 +208,7 @@ QorExtractableI* QorMapAnyExprIndexI::makeClone(QorEnvI* env) const {
 long QorMapAnyExprIndexI::evalAbsoluteIndex(QorAlgorithm, QorMapI* map) const {
   auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(getEnv()->getModelEvaluator());
   if (!evaluator) throw QorWrongUsage("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound");
-  evaluator->extract(_expr);
+  if (!evaluator->getExpr(_expr)) evaluator->extract(_expr);
   auto* node = static_cast<QorEvalAnyExprI*>(evaluator->getExpr(_expr));
   if (!node || !node->isBound()) throw QorWrongUsage("QorMapAnyExprIndexI::evalAbsoluteIndex index not bound");
   return map->getAbsoluteIndex(QorKalObject(QorObjectBase::Untyped, node->getValue()));

@@ -38,10 +38,6 @@ QorEvalExprI* tupleConst(QorAdvModelEvaluatorI* ev, const QorTupleConstI* o) {
   return QorEvalTupleConstOf(ev, o->getTuple(), o);
 }
 
-QorEvalExprI* mapTupleIndex(QorAdvModelEvaluatorI* ev, const QorMapTupleIndexI* o) {
-  return QorEvalTupleConstOf(ev, static_cast<QorTupleI*>(o->getAnyIndex()), o);
-}
-
 // --- tuple patterns ---
 
 QorEvalExprI* patternItem(QorAdvModelEvaluatorI* ev, const QorTuplePatternI* p, long i) {
@@ -141,7 +137,6 @@ void QorEvalRegisterTupleExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleIndexI, tupleIndex>(t);
   QorEvalRegisterExtractor<QorTupleConstI, tupleConst>(t);
   QorEvalRegisterExtractor<QorTuplePatternI, tuplePattern>(t);
-  QorEvalRegisterExtractor<QorMapTupleIndexI, mapTupleIndex>(t);
   QorEvalRegisterExtractor<QorIntTupleCellExprI, cell<QorEvalIntTupleCellExprI, QorIntTupleCellExprI>>(t);
   QorEvalRegisterExtractor<QorNumTupleCellExprI, cell<QorEvalNumTupleCellExprI, QorNumTupleCellExprI>>(t);
   QorEvalRegisterExtractor<QorSymbolTupleCellExprI, cell<QorEvalSymbolTupleCellExprI, QorSymbolTupleCellExprI>>(t);

@@ -121,7 +121,7 @@ double QorIntTupleCellExprI::eval(QorAlgorithm alg) const {
 
 double QorNumTupleCellExprI::eval(QorAlgorithm alg) const {
   QorEvalNumExprI* node = cellNode(this, alg);
-  if (!node) throw QorWrongUsage("QorIntTupleCellExprI::eval index not bound");
+  if (!node || !node->isBound()) throw QorWrongUsage("QorIntTupleCellExprI::eval index not bound");
   return node->getLB();
 }
 

@@ -7,7 +7,6 @@
 namespace {
 
 struct TuneReport {
-  QorVoraxI* solver;
   double* progress;
   QorVorax::TuningCallbackI* callback;
 };
@@ -42,7 +41,7 @@ int QorVoraxI::tuneParam(QorVorax::ParameterSetI* fixed, QorVorax::TuningCallbac
   double limit = 1e75;
   if (int st = VRXLgetdblparam(env, VRXPARAM_TimeLimit, &limit)) vrxthrow(st);
   tuneProgress = 0;
-  TuneReport report{this, &tuneProgress, callback};
+  TuneReport report{&tuneProgress, callback};
   int status = 0;
   invalidate();
   if (int st = VRXEtuneparam(env, lp, static_cast<int>(held.size()), held.empty() ? nullptr : held.data(), limit,

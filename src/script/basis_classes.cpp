@@ -6,11 +6,6 @@
 
 namespace {
 
-QorKalScriptFactory::Inner* recordOf(void* record) {
-  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
-  return static_cast<QorKalScriptFactory::Inner*>(record);
-}
-
 // The MIP solver object of a solver argument (main-block solvers too).
 QijStatus solverOf(QijCppProxyDesc& desc, const QijHValuePtr& value, QorVoraxI*& out) {
   void* record = nullptr;
@@ -45,7 +40,7 @@ QijStatus endObject(QorKalScriptSuperClass& cls, void* record) {
   if (QorKalScriptMainSuperClass::IsEndEnabled(record)) {
     auto* object = static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(record));
     if (object) {
-      recordOf(record)->object = nullptr;
+      innerOf(record)->object = nullptr;
       delete object;
     }
   }
@@ -79,12 +74,12 @@ QijStatus QorKalScriptMainVoraxBasisClass::construct(const QijHSymbolPtr& name, 
 }
 
 QijHCppProxy* QorKalScriptMainVoraxBasisClass::makeCppProxyU(void* object) {
-  return new QorKalScriptHProxy(_vm, recordOf(object), this);
+  return new QorKalScriptHProxy(_vm, innerOf(object), this);
 }
 
 QijStatus QorKalScriptMainVoraxBasisClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
                                                             QijHValuePtr& result) {
-  recordOf(object)->factory->saveCurrentLineNo();
+  innerOf(object)->factory->saveCurrentLineNo();
   auto* basis = static_cast<QorKalVoraxBasisI*>(QorKalScriptFactory::GetInnerCppPtr(object));
   if (!basis) throw QorKalAssertFailed("script/proxies", __LINE__);
   int value = index == 0 ? basis->getStatus() : index == 1 ? basis->getNrows() : index == 2 ? basis->getNcols() : 0;
@@ -95,7 +90,7 @@ QijStatus QorKalScriptMainVoraxBasisClass::getPropertyValue(const QijHSymbolPtr&
 
 QijStatus QorKalScriptMainVoraxBasisClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
                                                       const QijHValuePtr* argv, QijHValuePtr& result) {
-  recordOf(object)->factory->saveCurrentLineNo();
+  innerOf(object)->factory->saveCurrentLineNo();
   auto* basis = static_cast<QorKalVoraxBasisI*>(QorKalScriptFactory::GetInnerCppPtr(object));
   if (!basis) throw QorKalAssertFailed("script/proxies", __LINE__);
   switch (index) {
@@ -142,12 +137,12 @@ QijStatus QorKalScriptMainVoraxVectorsClass::construct(const QijHSymbolPtr& name
 }
 
 QijHCppProxy* QorKalScriptMainVoraxVectorsClass::makeCppProxyU(void* object) {
-  return new QorKalScriptHProxy(_vm, recordOf(object), this);
+  return new QorKalScriptHProxy(_vm, innerOf(object), this);
 }
 
 QijStatus QorKalScriptMainVoraxVectorsClass::getPropertyValue(const QijHSymbolPtr&, int index, void* object,
                                                               QijHValuePtr& result) {
-  recordOf(object)->factory->saveCurrentLineNo();
+  innerOf(object)->factory->saveCurrentLineNo();
   auto* vectors = static_cast<QorKalVoraxVectorsI*>(QorKalScriptFactory::GetInnerCppPtr(object));
   if (!vectors) throw QorKalAssertFailed("script/proxies", __LINE__);
   if (index < 0 || index > 2) return QIJ_STAT_NOT_FOUND;
@@ -158,7 +153,7 @@ QijStatus QorKalScriptMainVoraxVectorsClass::getPropertyValue(const QijHSymbolPt
 
 QijStatus QorKalScriptMainVoraxVectorsClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
                                                         const QijHValuePtr* argv, QijHValuePtr& result) {
-  recordOf(object)->factory->saveCurrentLineNo();
+  innerOf(object)->factory->saveCurrentLineNo();
   auto* vectors = static_cast<QorKalVoraxVectorsI*>(QorKalScriptFactory::GetInnerCppPtr(object));
   if (!vectors) throw QorKalAssertFailed("script/proxies", __LINE__);
   switch (index) {

@@ -45,11 +45,6 @@ const char* QorKalScriptSuperClass::CLASSES_WITH_CONSTRUCTOR_IN_MAIN[13] = {
 
 namespace {
 
-QorKalScriptFactory::Inner* innerOf(void* record) {
-  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
-  return static_cast<QorKalScriptFactory::Inner*>(record);
-}
-
 template <class T>
 T* objectOf(void* record) {
   void* object = QorKalScriptFactory::GetInnerCppPtr(innerOf(record));
@@ -890,14 +885,12 @@ QijStatus QorKalScriptArrayClass::callMethod(const QijHSymbolPtr& name, int inde
     if (withIndices) {
       auto* indices = new QijHArray(_vm, 0, 1.5);
       QijHValuePtr holder(indices);
-      const QorMapI* level = map;
       for (size_t d = 0; d < leaves[i].size(); ++d) {
         QorDiscreteDataCollectionI* indexer = map->getIndexer((long)d);
         QijHValuePtr v;
         makeItemValue(*factory, QorKalObject(indexer->getMapItem(leaves[i][d])), v, model);
         indices->setElement((unsigned)d, v);
       }
-      (void)level;
       leaf->putNamedProperty(indicesName, holder);
     }
     array->setElement((unsigned)(i - first), leaf);

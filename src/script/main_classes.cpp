@@ -24,11 +24,6 @@
 
 namespace {
 
-QorKalScriptFactory::Inner* innerOf(void* record) {
-  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
-  return static_cast<QorKalScriptFactory::Inner*>(record);
-}
-
 template <class T>
 T* objectOf(void* record) {
   void* object = QorKalScriptFactory::GetInnerCppPtr(innerOf(record));

@@ -15,6 +15,12 @@ class QorTupleCollectionI;
 class QorKalElementTable;
 class QijMessage;
 
+// The record behind a script proxy of a model object.
+inline QorKalScriptFactory::Inner* innerOf(void* record) {
+  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
+  return static_cast<QorKalScriptFactory::Inner*>(record);
+}
+
 // A script message carrying the localised text of a language message key.
 QijMessage* QorKalNewQijMessage(QijVirtualMachine* vm, const QorKalMessages::Key& key, const char** args,
                                 int argCount);

@@ -37,7 +37,6 @@ TupleCellArrayFiller::TupleCellArrayFiller(QorKalScriptFactory& factory, QorTupl
   _keyMode = keysOnly && schema->getKeyPropertyFlag();
   _hasReferences = set->hasReference();
   if (_keyMode) {
-    _keyIndexes = schema->getOrMakeKeyIndexes();
     _totalKeyIndexes = schema->getOrMakeTotalKeyIndexes();
     _expected = _totalKeyIndexes.getSize();
   } else if (_hasReferences) {

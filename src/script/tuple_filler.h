@@ -39,7 +39,6 @@ private:
   std::vector<QorColumnDefinitionI*> _columns;
   long _columnCount = 0;
   long _expected = 0;
-  QorIntArray _keyIndexes;
   QorIntArray _totalKeyIndexes;
   QorTupleCollectionI* _set;
   QijHValuePtr const* _arguments;

@@ -24,13 +24,8 @@
 
 namespace {
 
-QorKalScriptFactory::Inner* recordOf(void* record) {
-  if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
-  return static_cast<QorKalScriptFactory::Inner*>(record);
-}
-
 QorTupleI* tupleOfRecord(void* record) {
-  QorKalScriptFactory::Inner* inner = recordOf(record);
+  QorKalScriptFactory::Inner* inner = innerOf(record);
   void* object = inner->object;
   if (!object) return nullptr;
   auto* rtti = static_cast<QorRttiEnvObjectI*>(object);
@@ -459,7 +454,7 @@ const char** QorKalScriptTupleClass::getMethodNames() {
 
 QijStatus QorKalScriptTupleClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
                                              const QijHValuePtr* argv, QijHValuePtr& result) {
-  recordOf(object)->factory->saveCurrentLineNo();
+  innerOf(object)->factory->saveCurrentLineNo();
   QorTupleI* tuple = tupleOfRecord(object);
   const QorTupleSchemaI* schema = tuple && tuple->getCollection() ? tuple->getSchema() : nullptr;
   long n = schema ? schema->getSize() : 0;
@@ -497,14 +492,14 @@ QijStatus QorKalScriptTupleClass::callMethod(const QijHSymbolPtr& name, int inde
 }
 
 QijHCppProxy* QorKalScriptTupleClass::makeCppProxyU(void* object) {
-  QorKalScriptFactory::Inner* inner = recordOf(object);
+  QorKalScriptFactory::Inner* inner = innerOf(object);
   auto* value = new QorKalScriptHTuple(_vm, object, this);
   value->usePropertyCache(inner->factory->getEnv(), 3);
   return value;
 }
 
 void QorKalScriptTupleClass::replaceTuple(void* record, QorTupleI* tuple) {
-  QorKalScriptFactory::Inner* inner = recordOf(record);
+  QorKalScriptFactory::Inner* inner = innerOf(record);
   inner->factory->saveCurrentLineNo();
   QorTupleI* old = inner->object ? tupleOfRecord(inner) : nullptr;
   inner->object = tuple;
@@ -512,7 +507,7 @@ void QorKalScriptTupleClass::replaceTuple(void* record, QorTupleI* tuple) {
 }
 
 void QorKalScriptTupleClass::unlock(void* object) {
-  QorKalScriptFactory::Inner* inner = recordOf(object);
+  QorKalScriptFactory::Inner* inner = innerOf(object);
   if (_ownedRecords.erase(object)) {
     QorTupleI* tuple = inner->object ? tupleOfRecord(inner) : nullptr;
     inner->object = nullptr;
@@ -618,7 +613,7 @@ int QorKalScriptTupleSetClass::add(QijHValuePtr& result, QorKalScriptFactory& fa
 
 QijStatus QorKalScriptTupleSetClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
                                                 const QijHValuePtr* argv, QijHValuePtr& result) {
-  QorKalScriptFactory::Inner* inner = recordOf(object);
+  QorKalScriptFactory::Inner* inner = innerOf(object);
   QorKalScriptFactory& factory = *inner->factory;
   factory.saveCurrentLineNo();
   auto* rtti = static_cast<QorRttiEnvObjectI*>(QorKalScriptFactory::GetInnerCppPtr(inner));
@@ -644,9 +639,7 @@ QijStatus QorKalScriptTupleSetClass::callMethod(const QijHSymbolPtr& name, int i
     case 4: {  // contains
       if (checkArity(name, argc, 1, many)) return QIJ_STAT_ERROR;
       if (fillTupleCells(factory, cells, set, argv, argc, false)) return QIJ_STAT_ERROR;
-      QijHValuePtr found;
-      if (int s = findOrGet(false, found, factory, cells, set, argv, argc)) return (QijStatus)s;
-      result = _vm->getBoolean(found && found->getType() == QIJ_TYPE_NATIVE);
+      result = _vm->getBoolean(set->getIndex(cells) >= 0);
       return QIJ_STAT_OK;
     }
     case 1:  // add
