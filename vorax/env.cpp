@@ -59,6 +59,7 @@ const ParamDef kParams[] = {
     {2012, "VRX_PARAM_MIP_DISPLAY", PT_INT, 2, 0, 5, nullptr},
     {2015, "VRX_PARAM_MIP_LIMITS_SOLUTIONS", PT_LONG, kLongMax, 1, kLongMax, nullptr},
     {2017, "VRX_PARAM_MIP_LIMITS_NODES", PT_LONG, kLongMax, 0, kLongMax, nullptr},
+    {2018, "VRX_PARAM_MIP_STRATEGY_NODESELECT", PT_INT, 1, 0, 3, nullptr},
     {2020, "VRX_PARAM_MIP_STRATEGY_ORDER", PT_INT, 1, 0, 1, nullptr},
     {2025, "VRX_PARAM_MIP_STRATEGY_STARTALGORITHM", PT_INT, 0, 0, 6, nullptr},
     {2026, "VRX_PARAM_MIP_STRATEGY_SUBALGORITHM", PT_INT, 0, 0, 5, nullptr},

@@ -360,6 +360,9 @@ bool unservedCallback(Env* e, bool mip) {
   for (int k = 0; k < CB_COUNT; ++k) {
     if (!e->callbacks[k].fn || k == CB_PROF) continue;
     if (k == CB_INFO || k == CB_INCUMBENT || k == CB_LP) continue;  // served, or not called by this kind of run
+    if (k == CB_DELETENODE) continue;  // called for nodes with data only
+    if (mip && (k == CB_BRANCH || k == CB_BRANCHNOSOLN || k == CB_NODE || k == CB_USERCUT || k == CB_LAZY))
+      continue;  // our own branch and bound serves them
     return true;
   }
   return false;
@@ -903,14 +906,14 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
         return fail(e, VRXERR_NOT_SUPPORTED, "Problems with quadratic constraints (type %d) are not supported.", p->probType);
       case VRXPROB_MIQP:
         if (mip) {
-          int st = mipSolve(p);
+          int st = bnbWanted(e) ? bnbSolve(p) : mipSolve(p);
           e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       case VRXPROB_MILP:
         if (mip) {
-          int st = mipSolve(p);
+          int st = bnbWanted(e) ? bnbSolve(p) : mipSolve(p);
           e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }
@@ -991,6 +994,7 @@ int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, voi
         return fail(E(env), VRXERR_NOT_AVAILABLE, "Callback information %d is not available in this version of the library.", which);
     }
   }
+  if (isBnbCtx(cbdata)) return bnbInfo(cbdata, which, result);
   CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
   CbcModel* m = ctx->model;
   if (!m) return fail(E(env), VRXERR_BAD_ARGUMENT, "No run is in progress.");
@@ -1026,6 +1030,7 @@ int VRXgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, void
 int VRXLgetcallbackincumbent(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
   if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
   if (!cbdata || !x) return VRXERR_NULL_POINTER;
+  if (isBnbCtx(cbdata)) return bnbIncumbent(cbdata, x, begin, end);
   if (*static_cast<int*>(cbdata) != 2) return fail(E(env), VRXERR_BAD_ARGUMENT, "Not a MIP callback.");
   CbcCtx* ctx = static_cast<CbcCtx*>(cbdata);
   CbcModel* m = ctx->model;

@@ -122,81 +122,27 @@ int VRXLqpindefcertificate(vrxenv* env, vrxlp* lp, double* x) {
 
 
 
-int VRXLgetcallbacknodelp(vrxenv* env, void* cbdata, int wherefrom, vrxlp** nodelp) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodelp");
-}
 
-int VRXLgetcallbacknodex(vrxenv* env, void* cbdata, int wherefrom, double* x, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodex");
-}
 
-int VRXLgetcallbacknodelb(vrxenv* env, void* cbdata, int wherefrom, double* lb, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodelb");
-}
 
-int VRXLgetcallbacknodeub(vrxenv* env, void* cbdata, int wherefrom, double* ub, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodeub");
-}
 
-int VRXLgetcallbacknodeobjval(vrxenv* env, void* cbdata, int wherefrom, double* objval) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodeobjval");
-}
 
-int VRXLgetcallbacknodeintfeas(vrxenv* env, void* cbdata, int wherefrom, int* feas, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbacknodeintfeas");
-}
 
-int VRXLgetcallbackpseudocosts(vrxenv* env, void* cbdata, int wherefrom, double* uppc, double* downpc, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetcallbackpseudocosts");
-}
 
 int VRXLgetcallbacksosinfo(vrxenv* env, void* cbdata, int wherefrom, int sosindex, int member, int which, void* result) {
   return notAvailable(envOf(env), "VRXLgetcallbacksosinfo");
 }
 
-int VRXLgetcallbackbranchconstraints(vrxenv* env, void* cbdata, int wherefrom, int which, int* rcnt, vrxlong* nzcnt, double* rhs, char* sense, vrxlong* rmatbeg, int* rmatind, double* rmatval, vrxlong room, vrxlong* surplus) {
-  return notAvailable(envOf(env), "VRXLgetcallbackbranchconstraints");
-}
 
-int VRXSgetcallbacknodeinfo(vrxenv* env, void* cbdata, int wherefrom, vrxlong nodeindex, int which, void* result) {
-  return notAvailable(envOf(env), "VRXSgetcallbacknodeinfo");
-}
 
-int VRXSgetcallbackseqinfo(vrxenv* env, void* cbdata, int wherefrom, vrxlong seqid, int which, void* result) {
-  return notAvailable(envOf(env), "VRXSgetcallbackseqinfo");
-}
 
-int VRXLcutcallbackadd(vrxenv* env, void* cbdata, int wherefrom, int nzcnt, double rhs, int sense, const int* cutind, const double* cutval, int purgeable) {
-  return notAvailable(envOf(env), "VRXLcutcallbackadd");
-}
 
-int VRXLcutcallbackaddlocal(vrxenv* env, void* cbdata, int wherefrom, int nzcnt, double rhs, int sense, const int* cutind, const double* cutval) {
-  return notAvailable(envOf(env), "VRXLcutcallbackaddlocal");
-}
 
-int VRXLbranchcallbackbranchconstraints(vrxenv* env, void* cbdata, int wherefrom, int rcnt, int nzcnt, const double* rhs, const char* sense, const int* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, void* userhandle, vrxlong* seqnum) {
-  return notAvailable(envOf(env), "VRXLbranchcallbackbranchconstraints");
-}
 
-int VRXLbranchcallbackbranchgeneral(vrxenv* env, void* cbdata, int wherefrom, int varcnt, const int* varind, const char* varlu, const double* varbd, int rcnt, int nzcnt, const double* rhs, const char* sense, const int* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, void* userhandle, vrxlong* seqnum) {
-  return notAvailable(envOf(env), "VRXLbranchcallbackbranchgeneral");
-}
 
-int VRXSbranchcallbackbranchbds(vrxenv* env, void* cbdata, int wherefrom, int cnt, const int* indices, const char* lu, const double* bd, double nodeest, void* userhandle, vrxlong* seqnum) {
-  return notAvailable(envOf(env), "VRXSbranchcallbackbranchbds");
-}
 
-int VRXSbranchcallbackbranchasVORAX(vrxenv* env, void* cbdata, int wherefrom, int num, void* userhandle, vrxlong* seqnum) {
-  return notAvailable(envOf(env), "VRXSbranchcallbackbranchasVORAX");
-}
 
-int VRXLcallbacksetuserhandle(vrxenv* env, void* cbdata, int wherefrom, void* userhandle, void** oldhandle) {
-  return notAvailable(envOf(env), "VRXLcallbacksetuserhandle");
-}
 
-int VRXLcallbacksetnodeuserhandle(vrxenv* env, void* cbdata, int wherefrom, int nodeindex, void* userhandle, void** olduserhandle) {
-  return notAvailable(envOf(env), "VRXLcallbacksetnodeuserhandle");
-}
 
 int VRXLcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxlong contextmask, vrxgenericcallbackfn fn, void* handle) {
   return notAvailable(envOf(env), "VRXLcallbacksetfunc");

@@ -265,6 +265,13 @@ int checkStarts(Env* env, const T* beg, int64_t count, int64_t nz, const char* w
   return 0;
 }
 
+// The branch and bound run when control callbacks are set.
+bool bnbWanted(const Env* e);
+int bnbSolve(Problem* p);
+bool isBnbCtx(const void* cbdata);
+int bnbInfo(void* cbdata, int which, void* result);
+int bnbIncumbent(void* cbdata, double* x, int begin, int end);
+
 // Files
 int writeLp(Problem* p, const char* file);
 int readLp(Problem* p, const char* file);

@@ -21,9 +21,19 @@
  *   semi-integer columns, SOS, indicator constraints, abs/min/max/piecewise
  *   linear constraints, lazy constraints) through CBC. A quadratic problem with
  *   integer parts or quadratic constraints is refused with VRXERR_NOT_SUPPORTED.
- * - Callbacks served: LP, MIP information, incumbent, profiling. Registering any
- *   other kind succeeds, but an optimisation with it set answers
- *   VRXERR_NOT_AVAILABLE.
+ * - Callbacks served: LP, MIP information, incumbent, profiling, and the control
+ *   callbacks (branch, branch without solution, node, user cut, lazy constraint).
+ *   With a control callback set, a MIP runs the library's own branch and bound
+ *   over CLP (node selection by parameter 2018: 0 depth first, else best bound),
+ *   which refuses special ordered sets, semi-continuous columns, indicator and
+ *   general constraints and quadratic objectives. Registering any other kind
+ *   succeeds, but an optimisation with it set answers VRXERR_NOT_AVAILABLE.
+ * - Call-site codes of that search: branch 105, branch without solution 113,
+ *   node selection 106, user cuts 115, lazy constraints 119, incumbent 111,
+ *   information 101. Node information (VRXSgetcallbacknodeinfo, index 0 is the
+ *   current node outside the node callback): 201 infeasibility sum, 202 number
+ *   of infeasibilities, 203 estimate, 204 depth, 205 objective, 207 branching
+ *   column, 210 user handle, 220 sequence number, 221 open-node index, 222 depth.
  * - Entry points of features not built yet (conflicts, FeasOpt, populate and
  *   pool filters, tuning, multiple objectives, annotations, quadratic
  *   constraints, norms, strong branching, cut callbacks and the generic
@@ -103,6 +113,7 @@ typedef struct vrxnet vrxnet;
 #define VRXPARAM_MIP_Tolerances_Integrality 2010
 #define VRXPARAM_MIP_Limits_Solutions 2015
 #define VRXPARAM_MIP_Limits_Nodes 2017
+#define VRXPARAM_MIP_Strategy_NodeSelect 2018
 #define VRXPARAM_MIP_Strategy_StartAlgorithm 2025
 #define VRXPARAM_MIP_Strategy_SubAlgorithm 2026
 #define VRXPARAM_MIP_Strategy_CallbackReducedLP 2055
