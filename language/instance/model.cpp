@@ -10,6 +10,7 @@
 #include "language/elements/model_definition.h"
 #include "language/instance/change_listener.h"
 #include "language/instance/custom_data_handler.h"
+#include "language/instance/execution_controller_base.h"
 #include "language/instance/label_callback.h"
 #include "language/instance/result_publisher.h"
 #include "language/instance/zero_data_source.h"
@@ -41,6 +42,7 @@ struct FactoryHooks {
     QorKalKorvelFactory::EndModelElementsHook = [](QorKalModelI* model) {
       if (model) model->endModelElements();
     };
+    QorKalInstallRunServices();
   }
 };
 FactoryHooks gFactoryHooks;
@@ -475,13 +477,18 @@ bool QorKalModelI::solveAlgorithm() {
 long QorKalModelI::main() {
   if (!hasMain()) throw NoMain();
   clearElementCache(0L);
+  const bool wasRunningMain = _runningMain;
   _runningMain = true;
+  QorKalExecutionControllerI* controller = _settings ? _settings->getExecutionController() : nullptr;
+  if (controller) controller->notifyCall(*this);
   try {
     long result = _scripting->executeMain();
-    _runningMain = false;
+    if (controller) controller->notifyReturn(*this, result);
+    _runningMain = wasRunningMain;
     return result;
   } catch (...) {
-    _runningMain = false;
+    if (controller) controller->notifyReturn(*this, 0);
+    _runningMain = wasRunningMain;
     throw;
   }
 }
