@@ -6,9 +6,14 @@
 #include "language/tuples/set_exprs.h"
 #include "modelling/expr/num_expr.h"
 
+class QorIntCollectionSubMapExpr;
+class QorNumCollectionSubMapExpr;
+
 class QorIntCollectionExprArg : public QorExtractable {
 public:
   QorIntCollectionExprArg(QorIntCollectionExprI* impl = nullptr) : QorExtractable(impl) {}
+  // The last level of an access into an array of integer sets, as it is.
+  QorIntCollectionExprArg(QorIntCollectionSubMapExpr subMap);
   QorIntCollectionExprArg(QorIntExprArg lb, QorIntExprArg ub);
   QorIntCollectionExprArg(QorIntExprArg lb, long ub);
   QorIntCollectionExprArg(long lb, QorIntExprArg ub);
@@ -18,6 +23,7 @@ public:
 class QorNumCollectionExprArg : public QorExtractable {
 public:
   QorNumCollectionExprArg(QorNumCollectionExprI* impl = nullptr) : QorExtractable(impl) {}
+  QorNumCollectionExprArg(QorNumCollectionSubMapExpr subMap);
   QorNumCollectionExprArg(QorNumExprArg lb, QorNumExprArg ub);
   QorNumCollectionExprArg(QorNumExprArg lb, double ub);
   QorNumCollectionExprArg(double lb, QorNumExprArg ub);
