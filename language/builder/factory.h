@@ -58,6 +58,8 @@ class GeneratorNotifiedPlugIn;
 class QorSearchPhaseI;
 class QorTupleI;
 class QorTupleSetI;
+class QorTupleMap;
+class QorTupleSetMap;
 
 class QorKalKorvelFactory {
 public:
@@ -301,6 +303,11 @@ public:
                          QorDataCollection::SortSense sense) const;
   QorSymbolSetMap symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
   QorConstraintMap constraintMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
+  // Arrays of tuples (language/tuples/tuple_map.h) and of tuple sets
+  // (language/builder/tuple_set_map.h) over a schema.
+  QorTupleMap tupleMap(const char* name, QorDiscreteDataCollectionArray indexSets, QorTupleSchemaI* schema) const;
+  QorTupleSetMap tupleSetMap(const char* name, QorTupleSchemaI* schema, QorDiscreteDataCollectionArray indexSets,
+                             QorDataCollection::SortSense sense) const;
 
   // --- access cursors of arrays (data environment) ---
   QorKalMapHelper::AbsoluteAccessI* mapAbsoluteAccess(QorAbstractMapI* array) const;

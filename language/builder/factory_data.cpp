@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/builder/factory.h"
+#include "language/builder/tuple_set_map.h"
 #include "language/elements/map_helper.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/messages/exceptions.h"
@@ -12,6 +13,7 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_map.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -149,6 +151,27 @@ QorSymbolSetMap QorKalKorvelFactory::symbolSetMap(const char* name, QorDiscreteD
 
 QorConstraintMap QorKalKorvelFactory::constraintMap(const char* name, QorDiscreteDataCollectionArray indexSets) const {
   QorConstraintMap array(QorEnv(dataEnv), indexSets);
+  nameAndRegister(*settings, array.getImpl(), name, indexSets);
+  return array;
+}
+
+QorTupleMap QorKalKorvelFactory::tupleMap(const char* name, QorDiscreteDataCollectionArray indexSets,
+                                          QorTupleSchemaI* schema) const {
+  if (!schema) throw QorWrongUsage("ASSERT FAILED: QorTupleMap::getSchema using empty handle");
+  QorTupleMap array(QorEnv(dataEnv), indexSets, QorTupleSchema(schema));
+  // Items are rows of one collection: the array names itself, no per-item names.
+  array.getImpl()->setName(name);
+  std::vector<QorDiscreteDataCollection> indexes = indexList(indexSets);
+  QorKalRefCountManager::NewObject(*array.getImpl(), QorKalRefCountManager::Indexes(indexes.data(), indexes.size()));
+  return array;
+}
+
+QorTupleSetMap QorKalKorvelFactory::tupleSetMap(const char* name, QorTupleSchemaI* schema,
+                                                QorDiscreteDataCollectionArray indexSets,
+                                                QorDataCollection::SortSense sense) const {
+  if (!schema) throw QorWrongUsage("ASSERT FAILED: QorTupleSetMap::getSchema using empty handle");
+  QorTupleSetMap array(QorEnv(dataEnv), schema, indexSets);
+  array.initCollections(sense);
   nameAndRegister(*settings, array.getImpl(), name, indexSets);
   return array;
 }

@@ -8,10 +8,12 @@
 #include "language/builder/factory.h"
 #include "language/builder/initializers.h"
 #include "language/builder/loader.h"
+#include "language/builder/tuple_set_map.h"
 #include "language/elements/element_table.h"
 #include "language/messages/error_handler.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_map.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
@@ -295,8 +297,13 @@ bool QorKalLoader::IsDummyTupleSet(const QorTupleCollectionI* collection) {
 void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const QorDiscreteDataCollectionArray& indexes,
                             QorKalValue& value) const {
   const QorKalType& item = TargetItem(type);
-  QorMapI* array = nullptr;
-  if (item.isFloat() || item.isInt()) {
+  QorAbstractMapI* array = nullptr;
+  if (item.isTuple()) {
+    const_cast<QorKalLoader*>(this)->resolve(*item.asTuple());
+    QorTupleSchemaI* schema = getSchema(*item.asTuple());
+    if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+    array = _factory->tupleMap(name, indexes, schema).getImpl();
+  } else if (item.isFloat() || item.isInt()) {
     if (item.isDecisionVariable())
       array = _factory->varMap(name, indexes).getImpl();
     else if (item.isFloat())
@@ -315,10 +322,15 @@ void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const
       array = _factory->intSetMap(name, indexes, sense).getImpl();
     else if (setItem && setItem->isString())
       array = _factory->symbolSetMap(name, indexes).getImpl();
-    else
+    else if (setItem && setItem->isTuple()) {
+      const_cast<QorKalLoader*>(this)->resolve(*setItem->asTuple());
+      QorTupleSchemaI* schema = getSchema(*setItem->asTuple());
+      if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
+      array = _factory->tupleSetMap(name, schema, indexes, sense).getImpl();
+    } else
       throw QorKalInternal("unsupported array", TypeName(type));
   } else {
-    // Strings, tuples, scheduling objects and functions have no arrays in this build.
+    // Strings, scheduling objects and functions have no arrays in this build.
     throw QorKalInternal("unsupported array", TypeName(type));
   }
   if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -7,11 +7,13 @@
 #include "language/arrays/map_handles.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
+#include "language/builder/tuple_arrays.h"
 #include "language/elements/element_table.h"
 #include "language/elements/map_helper.h"
 #include "language/messages/error_handler.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
+#include "language/tuples/tuple_map.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/handles.h"
 #include "modelling/expr/num_var.h"
@@ -67,6 +69,10 @@ void QorKalLoader::visitArrayExtension(const QorKalArrayExtensionExpression& ext
     throw error;
   }
   if (!extension.hasExpressions()) return;
+  if (auto* tuples = dynamic_cast<QorTupleMapI*>(target)) {
+    QorKalFillTupleArray(*this, tuples, extension);
+    return;
+  }
   auto* array = dynamic_cast<QorMapI*>(target);
   // Arrays of tuples are filled through access objects, not part of this build.
   if (!array) throw QorKalInternal("unsupported array extension");

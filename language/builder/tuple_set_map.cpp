@@ -1,0 +1,47 @@
+#include "language/builder/tuple_set_map.h"
+
+#include "language/arrays/end_collection.h"
+#include "language/tuples/schema.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/env/env.h"
+#include "modelling/env/exceptions.h"
+
+QorTupleSetMap::QorTupleSetMap(const QorEnv& env, const QorTupleSchemaI* schema,
+                               QorDiscreteDataCollectionArray indexSets)
+    : QorAnyCollectionMap(QorMap<QorAnyCollection>::Make(env.getImpl(), indexSets, QorObjectBase::TupleSet)) {
+  _impl->setAuxData(schema);
+}
+
+const QorTupleSchemaI* QorTupleSetMap::getSchema() const {
+  if (!_impl) throw QorWrongUsage("ASSERT FAILED: QorTupleSetMap::getSchema using empty handle");
+  return _impl->getSchema();
+}
+
+namespace {
+template <class F>
+void forEachLastSlot(QorMapI* level, F f) {
+  if (level->getNbDim() > 1) {
+    for (long i = 0; i < level->getItems()->getSize(); ++i)
+      if (QorMapI* sub = level->getSubMap(i)) forEachLastSlot(sub, f);
+    return;
+  }
+  level->setType(QorObjectBase::TupleSet);
+  for (long i = 0; i < level->getItems()->getSize(); ++i) f(level, i);
+}
+}  // namespace
+
+void QorTupleSetMap::initCollections(QorDataCollection::SortSense sense) const {
+  const QorTupleSchemaI* schema = getSchema();
+  if (!schema) throw QorWrongUsage("ASSERT FAILED: QorTupleSetMap::getSchema using empty handle");
+  QorEnvI* env = _impl->getEnv();
+  forEachLastSlot(_impl, [&](QorMapI* level, long i) {
+    auto* set = new (env) QorTupleSetI(env, schema);
+    if (sense != QorDataCollection::Unsorted) set->sort(sense);
+    level->getItems()->at<QorDiscreteDataCollectionI*>(i) = set;
+    if (QorEndCollectionCallbackI* cb = QorEndCollectionCallbackI::GetInstance(env)) cb->shareCollection(set);
+  });
+}
+
+bool QorKalIsTupleSetMap(const QorMapI* array) {
+  return array && array->getSchema() && array->getLastItemType() == QorObjectBase::TupleSet;
+}
