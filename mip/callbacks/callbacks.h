@@ -16,6 +16,14 @@ class QorNumLinTermI;
 class VrxEvaluatorI;
 class QorNamedPropertySetI;
 class QorNamedPropertyI;
+class QorNumVar;
+class QorNumExprArg;
+class QorNumExprI;
+class QorConstraint;
+class QorConstraintArray;
+class QorNumArray;
+class QorIntArray;
+class QorNumVarArray;
 
 // Handle of one callback; end() deletes it.
 class QorVorax::Callback {
@@ -100,7 +108,28 @@ QOR_VORAX_CALLBACK_ABSTRACT(OptimizationCallbackI, CallbackI)
 QOR_VORAX_CALLBACK_KIND(ContinuousCallbackI, OptimizationCallbackI, Continuous)
 QOR_VORAX_CALLBACK_KIND(CrossoverCallbackI, OptimizationCallbackI, Crossover)
 QOR_VORAX_CALLBACK_KIND(NetworkCallbackI, OptimizationCallbackI, Network)
-QOR_VORAX_CALLBACK_KIND(MIPInfoCallbackI, OptimizationCallbackI, MIPInfo)
+// Informational MIP callbacks read the progress of the search.
+class QorVorax::MIPInfoCallbackI : public QorVorax::OptimizationCallbackI {
+ public:
+  using OptimizationCallbackI::OptimizationCallbackI;
+  Callback::Type getType() const override { return Callback::MIPInfo; }
+  long long getNnodes64() const;
+  long long getNremainingNodes64() const;
+  long long getNiterations64() const;
+  long getNnodes() const { return static_cast<long>(getNnodes64()); }
+  long getNremainingNodes() const { return static_cast<long>(getNremainingNodes64()); }
+  long getNiterations() const { return static_cast<long>(getNiterations64()); }
+  double getIncumbentObjValue() const;
+  double getBestObjValue() const;
+  double getCutoff() const;
+  double getMIPRelativeGap() const;
+  bool hasIncumbent() const;
+  int getMyThreadNum() const;
+  int getUserThreads() const;
+  double getIncumbentValue(const QorNumVar& v) const;
+  long getNcols() const;
+  long getNrows() const;
+};
 QOR_VORAX_CALLBACK_KIND(BarrierCallbackI, ContinuousCallbackI, Barrier)
 QOR_VORAX_CALLBACK_KIND(SimplexCallbackI, ContinuousCallbackI, Simplex)
 QOR_VORAX_CALLBACK_KIND(ProbingInfoCallbackI, MIPInfoCallbackI, ProbingInfo)
@@ -118,6 +147,13 @@ class QorVorax::MIPCallbackI : public QorVorax::MIPInfoCallbackI {
    public:
     virtual ~NodeData() {}
   };
+  // The sequence number of a node of the search tree.
+  class NodeId {
+   public:
+    long long _id = -1;
+    bool operator==(const NodeId& o) const { return _id == o._id; }
+    bool operator!=(const NodeId& o) const { return _id != o._id; }
+  };
 };
 
 class QorVorax::NodeCallbackI : public QorVorax::MIPCallbackI {
@@ -125,18 +161,107 @@ class QorVorax::NodeCallbackI : public QorVorax::MIPCallbackI {
   using MIPCallbackI::MIPCallbackI;
   Callback::Type getType() const override { return Callback::Node; }
   long long getCurrentNodeDepth() const override;
+  NodeId getNodeId(long long node) const;
+  double getObjValue(long long node) const;
+  double getEstimatedObjValue(long long node) const;
+  int getDepth(long long node) const;
+  double getInfeasibilitySum(long long node) const;
+  int getNinfeasibilities(long long node) const;
+  NodeData* getNodeData(long long node) const;
+  NodeData* setNodeData(long long node, NodeData* data);
+  QorNumVar getBranchVar(long long node) const;
+  long long getNodeNumber64(NodeId id) const;
+  long getNodeNumber(NodeId id) const { return static_cast<long>(getNodeNumber64(id)); }
+  void selectNode(long long node);
+  void selectNode(NodeId id) { selectNode(getNodeNumber64(id)); }
 };
-QOR_VORAX_CALLBACK_ABSTRACT(ControlCallbackI, MIPCallbackI)
-QOR_VORAX_CALLBACK_KIND(IncumbentCallbackI, MIPCallbackI, Incumbent)
+
+// The callbacks that run at a node of the search and may steer it.
+class QorVorax::ControlCallbackI : public QorVorax::MIPCallbackI {
+ public:
+  using MIPCallbackI::MIPCallbackI;
+  enum IntegerFeasibility { ImpliedInfeasible = -1, Feasible = 0, Infeasible = 1, ImpliedFeasible = 2 };
+  NodeId getNodeId() const;
+  NodeData* getNodeData() const;
+  NodeData* setNodeData(NodeData* data);
+  double getObjValue() const;
+  double getLB(const QorNumVar& v) const;
+  double getUB(const QorNumVar& v) const;
+  double getValue(const QorNumVar& v) const;
+  double getValue(const QorNumExprArg& e) const;
+  void getValues(QorNumArray& values, const QorNumVarArray& vars) const;
+  void getLBs(QorNumArray& values, const QorNumVarArray& vars) const;
+  void getUBs(QorNumArray& values, const QorNumVarArray& vars) const;
+  IntegerFeasibility getFeasibility(const QorNumVar& v) const;
+  double getDownPseudoCost(const QorNumVar& v) const;
+  double getUpPseudoCost(const QorNumVar& v) const;
+};
+
+class QorVorax::IncumbentCallbackI : public QorVorax::MIPCallbackI {
+ public:
+  using MIPCallbackI::MIPCallbackI;
+  Callback::Type getType() const override { return Callback::Incumbent; }
+  double getObjValue() const;
+  double getValue(const QorNumVar& v) const;
+  double getValue(const QorNumExprArg& e) const;
+  void getValues(QorNumArray& values, const QorNumVarArray& vars) const;
+  NodeId getNodeId() const;
+  NodeData* getNodeData() const;
+  NodeData* setNodeData(NodeData* data);
+  void reject();
+  int getSolutionSource() const;
+};
+
 QOR_VORAX_CALLBACK_KIND(ProbingCallbackI, MIPCallbackI, Probing)
 QOR_VORAX_CALLBACK_KIND(FractionalCutCallbackI, MIPCallbackI, FractionalCut)
 QOR_VORAX_CALLBACK_KIND(FlowMIRCutCallbackI, MIPCallbackI, FlowMIRCut)
 QOR_VORAX_CALLBACK_KIND(DisjunctiveCutCallbackI, MIPCallbackI, DisjunctiveCut)
-QOR_VORAX_CALLBACK_KIND(BranchCallbackI, ControlCallbackI, Branch)
+
+class QorVorax::BranchCallbackI : public QorVorax::ControlCallbackI {
+ public:
+  using ControlCallbackI::ControlCallbackI;
+  Callback::Type getType() const override { return Callback::Branch; }
+  enum BranchType { BranchOnVariable = '0', BranchOnSOS1 = '1', BranchOnSOS2 = '2', BranchOnAny = 'A', UserBranch = 'X' };
+  int getNbranches() const;
+  bool isIntegerFeasible() const { return getNbranches() == 0; }
+  int getBranchType() const;
+  // The constraints of proposed branch i; answers its estimate.
+  double getBranch(QorConstraintArray ranges, long i) const;
+  // Variables, bounds and directions (1 up, -1 down) of proposed branch i; answers its estimate.
+  double getBranch(QorNumVarArray vars, QorNumArray bounds, QorIntArray dirs, long i) const;
+  void prune();
+  NodeId makeBranch(long i, NodeData* data = nullptr);
+  NodeId makeBranch(const QorNumVar& v, double bound, BranchDirection dir, double estimate, NodeData* data = nullptr);
+  NodeId makeBranch(QorNumVarArray vars, QorNumArray bounds, QorIntArray dirs, double estimate,
+                    NodeData* data = nullptr);
+  NodeId makeBranch(const QorConstraint& c, double estimate, NodeData* data = nullptr);
+  NodeId makeBranch(QorConstraintArray cons, double estimate, NodeData* data = nullptr);
+  NodeId makeBranch(QorConstraintArray cons, QorNumVarArray vars, QorNumArray bounds, QorIntArray dirs,
+                    double estimate, NodeData* data = nullptr);
+};
+
 QOR_VORAX_CALLBACK_KIND(HeuristicCallbackI, ControlCallbackI, Heuristic)
 QOR_VORAX_CALLBACK_KIND(SolveCallbackI, ControlCallbackI, Solve)
-QOR_VORAX_CALLBACK_KIND(UserCutCallbackI, ControlCallbackI, UserCut)
-QOR_VORAX_CALLBACK_KIND(LazyConstraintCallbackI, ControlCallbackI, LazyConstraint)
+
+class QorVorax::UserCutCallbackI : public QorVorax::ControlCallbackI {
+ public:
+  using ControlCallbackI::ControlCallbackI;
+  Callback::Type getType() const override { return Callback::UserCut; }
+  QorConstraint add(QorConstraint cut, int management = 0);
+  QorConstraint addLocal(QorConstraint cut);
+  bool isAfterCutLoop() const;
+  void abortCutLoop();
+};
+
+class QorVorax::LazyConstraintCallbackI : public QorVorax::ControlCallbackI {
+ public:
+  using ControlCallbackI::ControlCallbackI;
+  Callback::Type getType() const override { return Callback::LazyConstraint; }
+  QorConstraint add(QorConstraint cut, int management = 0);
+  QorConstraint addLocal(QorConstraint cut);
+  bool isUnboundedNode() const;
+};
+
 QOR_VORAX_CALLBACK_KIND(TuningCallbackI, CallbackI, Tuning)
 
 #undef QOR_VORAX_CALLBACK_KIND
@@ -267,10 +392,35 @@ class QorControlCallbackManager : public QorMIPCallbackManager {
  public:
   using QorMIPCallbackManager::QorMIPCallbackManager;
   void call(QorVorax::CallbackI* cb) override;
+  // Node information of node 0 (the current node).
+  long long getNodeSeq() const;
+  void* getNodeHandle() const;
+  void* setNodeHandle(void* data);
+  // Reads columns of the node solution, bounds or feasibility over [first, last].
+  void readNode(int which, double* out, int first, int last) const;
+  double getNodeValue(const QorNumExprI* e) const;
+  double getObjValue() const;
   vrxlp* nodeLP = nullptr;
 };
-QOR_CB_MANAGER(QorCutCallbackManager, QorControlCallbackManager)
-QOR_CB_MANAGER(QorBranchCallbackManager, QorControlCallbackManager)
+class QorCutCallbackManager : public QorControlCallbackManager {
+ public:
+  using QorControlCallbackManager::QorControlCallbackManager;
+  void addCut(const QorConstraintI* c, int management, bool local);
+};
+class QorBranchCallbackManager : public QorControlCallbackManager {
+ public:
+  using QorControlCallbackManager::QorControlCallbackManager;
+  int getNbranches() const { return static_cast<int>(data[2].value); }
+  int getBranchType() const;
+  double getBranch(QorConstraintArray ranges, long i) const;
+  double getBranch(QorNumVarArray vars, QorNumArray bounds, QorIntArray dirs, long i) const;
+  void prune();
+  long long makeBranch(long i, void* data);
+  // One child with bound changes and rows; either may be empty.
+  long long makeBranch(const QorConstraintArray* cons, const QorNumVarArray* vars, const QorNumArray* bounds,
+                       const QorIntArray* dirs, double estimate, void* data);
+  void accepted();
+};
 class QorHeuristicCallbackManager : public QorControlCallbackManager {
  public:
   using QorControlCallbackManager::QorControlCallbackManager;

@@ -31,6 +31,8 @@ class QorLPExtractorManager;
 class QorDefaultLPExtractor;
 class QorColumnExtractor;
 class QorExprParser;
+class QorConstraintArray;
+class VrxNodeI;
 
 typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
 
@@ -124,6 +126,22 @@ class QorVorax : public QorAlgorithm {
   class UserCutCallbackI;
   class LazyConstraintCallbackI;
   class TuningCallbackI;
+
+  // Goals and goal-driven search (mip/goals/goals.h).
+  class GoalBaseI;
+  class GoalI;
+  class Goal;
+  class EvaluatorI;
+  class NodeEvaluatorI;
+  class NodeEvaluator;
+  class SearchLimitI;
+  class SearchLimit;
+  // Solves with goal-driven branch and bound; the goal is released afterwards.
+  using QorAlgorithm::solve;
+  bool solve(Goal goal) const;
+  static Goal Apply(QorVorax vorax, Goal goal, NodeEvaluator evaluator);
+  static Goal LimitSearch(QorVorax vorax, Goal goal, SearchLimit limit);
+  static SearchLimit OrLimit(long limit);
 
   class ParameterSetI;
   class ParameterSet {
@@ -492,6 +510,34 @@ class QorVoraxI : public QorAlgorithmI {
   double getAX(const int* cell) const;
 
   QorVoraxCallbackManager* getCallbackManager() const { return callbackManager; }
+  // The solver object's own callbacks of goal-driven search.
+  VrxGoalBCallbackI* getGoalBranchCallback() const { return goalBranchCallback; }
+  VrxGoalNCallbackI* getGoalNodeCallback() const { return goalNodeCallback; }
+  VrxGoalICallbackI* getGoalIncumbentCallback() const { return goalIncumbentCallback; }
+  VrxGoalUCCallbackI* getGoalUserCutCallback() const { return goalUserCutCallback; }
+  VrxGoalLCCallbackI* getGoalLazyConstraintCallback() const { return goalLazyConstraintCallback; }
+
+  // Goal-driven search (mip/goals/): the goal of the next solve, and the state of a running one.
+  bool solve(QorVorax::Goal goal);
+  void setGoal(QorVorax::GoalBaseI* g);  // counts a use of g, releases the previous goal
+  QorVorax::GoalBaseI* getGoal() const { return goal; }
+  void initGoals(long long& savedBool, long long& savedInt);
+  void finitGoals(long long savedBool, long long savedInt);
+  void addGlobalCuts(long thread, QorConstraintArray cuts);
+  void clearGlobalCuts(long thread);
+  long getNThreadCutStores() const { return nThreadCutStores; }
+  QorVoraxMutex* getThreadCutMutex(long thread) const { return threadCutMutexes[thread]; }
+  // A fresh evaluator id, taken under the evaluator-id mutex.
+  long long takeEvaluatorId();
+  QorVorax::GoalBaseI* goal = nullptr;
+  const void* goalInForce = nullptr;
+  VrxNodeI* rootNode = nullptr;
+  long evaluatorsInUse = 0;
+  long long nextEvaluatorId = 0;
+  QorConstraintArray* threadGlobalCuts = nullptr;
+  QorVoraxMutex** threadCutMutexes = nullptr;
+  long nThreadCutStores = 0;
+  QorVoraxMutex* evaluatorIdMutex = nullptr;
   // Legacy callbacks: add appends to its kind, use replaces every callback of its kind.
   QorVorax::CallbackI* add(QorVorax::CallbackI* cb);
   QorVorax::CallbackI* use(QorVorax::CallbackI* cb);
