@@ -417,12 +417,7 @@ QorIntExprI* QorKalKorvelFactory::decisionIntExpr(QorIntExprI* expr, const char*
 // Piecewise functions, strings, scheduling (their classes are not built yet)
 // ---------------------------------------------------------------------------
 
-QorNumExprI* QorKalKorvelFactory::piecewise(QorNumExprI* x, const std::vector<QorNumExprI*>& points,
-                                            const std::vector<QorNumExprI*>& slopes, QorNumExprI*, QorNumExprI*) const {
-  if (!x) throw QorWrongUsage("QorPiecewiseLinear using an empty expression handle.");
-  if (points.size() + 1 != slopes.size()) throw QorWrongUsage("QorPiecewiseLinear incompatible point and slope arrays");
-  notYet("piecewise linear functions are not supported yet", __LINE__);
-}
+// piecewise(x, points, slopes, x0, y0): factory_piecewise.cpp
 
 QorExtractableI* QorKalKorvelFactory::intervalVar(const char*, const std::vector<QorKalValue>*) const {
   notYet("interval variables are not supported yet", __LINE__);

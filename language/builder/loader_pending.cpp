@@ -1,5 +1,5 @@
 // Visits and services whose modelling objects this build does not have yet:
-// piecewise and stepwise functions, cumul and
+// stepwise functions, cumul and
 // state functions. Each raises an internal error naming what is missing.
 #include "language/builder/loader.h"
 
@@ -7,18 +7,11 @@ namespace {
 [[noreturn]] void NotAvailable(const char* what) { throw QorKalInternal("not available in this build", what); }
 }  // namespace
 
-void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression&) { NotAvailable("piecewise functions"); }
-void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpression&) {
-  NotAvailable("piecewise functions");
-}
 void QorKalLoader::visitStepwise(const QorKalStepwiseExpression&) { NotAvailable("stepwise functions"); }
 void QorKalLoader::visitStepwiseAggregate(const QorKalStepwiseAggregateExpression&) {
   NotAvailable("stepwise functions");
 }
 
-void QorKalLoader::newPiecewiseFunction(const QorKalType&, const char*, QorKalValue&) const {
-  NotAvailable("piecewise functions");
-}
 void QorKalLoader::newStepwiseFunction(const QorKalType&, const char*, QorKalValue&) const {
   NotAvailable("stepwise functions");
 }

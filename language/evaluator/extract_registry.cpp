@@ -4,6 +4,7 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
+#include "language/evaluator/piecewise_nodes.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
 
@@ -97,6 +98,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterConstraintExtractors(table);
   QorEvalRegisterTupleExtractors(table);
   QorEvalRegisterTupleSetExtractors(table);
+  QorEvalRegisterPiecewiseExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {

@@ -1,4 +1,5 @@
 #include "mip/extraction/aux_columns.h"
+#include "mip/extraction/aux_columns_piecewise.h"
 
 #include <cmath>
 
@@ -61,6 +62,7 @@ QorAuxColumnExtractor::QorAuxColumnExtractor(QorEnv env) : QorExprExtractor(env)
   reg(QorIntMinCstI::GetTypeIndex(), &extractThunk<&X::extractIntMinCst>);
   reg(QorNumMaxCstI::GetTypeIndex(), &extractThunk<&X::extractNumMaxCst>);
   reg(QorIntMaxCstI::GetTypeIndex(), &extractThunk<&X::extractIntMaxCst>);
+  QorRegisterPWLColumn(this);
   // Value columns of the linear forms only: the parser asks for the column of
   // a product or a power it cannot read, and such a column is no row either.
   for (long t : {QorNumLinTermI::GetTypeIndex(), QorIntLinTermI::GetTypeIndex(), QorNumTimesCstI::GetTypeIndex(),

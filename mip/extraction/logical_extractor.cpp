@@ -1,4 +1,5 @@
 #include "mip/extraction/logical_extractor.h"
+#include "mip/extraction/aux_columns_piecewise.h"
 
 #include "mip/extraction/special_columns.h"
 
@@ -497,13 +498,9 @@ long QorLogicalExtractor::removeDiff(const QorDiffI*, void*) { return 1; }
 
 // ---- General constraints ----
 
-// Piecewise-linear terms have no modelling class yet: declined.
-long QorLogicalExtractor::extractPWLcon(const QorPWLconI*, void**) { return 0; }
-long QorLogicalExtractor::removePWLcon(const QorPWLconI* o, void* result) {
-  if (int* cell = static_cast<int*>(result)) solver->removeGC(cell, 7);
-  (void)o;
-  return 1;
-}
+// Piecewise-linear general constraints: aux_columns_piecewise.cpp.
+long QorLogicalExtractor::extractPWLcon(const QorPWLconI* o, void** data) { return QorExtractPWLcon(this, o, data); }
+long QorLogicalExtractor::removePWLcon(const QorPWLconI* o, void* result) { return QorRemovePWLcon(this, o, result); }
 
 namespace {
 template <class T>
