@@ -10,6 +10,7 @@
 #include "language/builder/array_initializers.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
+#include "language/builder/loader_sets.h"
 #include "language/builder/map_helper.h"
 #include "language/elements/expressions.h"
 #include "language/messages/error_handler.h"
@@ -107,6 +108,11 @@ QorKalValue SlotValueWithIndex(const QorKalKorvelFactory& factory, const QorKalT
     }
     if (!done) UnsupportedTarget(itemType);
     return QorKalValue::Pointer(result);
+  }
+  if (itemType.isSet()) {
+    QorKalValue set;
+    if (QorKalSetSlotValue(factory, itemType, a, index, set)) return set;
+    UnsupportedTarget(itemType);
   }
   if (itemType.isFloat()) {
     result = Subscript<QorNumSubMapExprI, QorNumMap>(a, w, index, done);
@@ -248,7 +254,10 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
   // Symbols of index values live with the data, like the index sets.
   QorEnvI* env = getFactory().getDataEnv();
 
-  if (itemType->isTuple() || itemType->isDecisionExpression()) {
+  // Stored decision-expression arrays are subscripted like arrays of variables.
+  bool storedExprs = Is(arrayObject, QorMapI::GetTypeInfo()) || Is(arrayObject, QorNumExprSubMapExprI::GetTypeInfo()) ||
+                     Is(arrayObject, QorIntExprSubMapExprI::GetTypeInfo());
+  if (itemType->isTuple() || (itemType->isDecisionExpression() && !storedExprs)) {
     QorKalMapHelper::AccessI* access = nullptr;
     if (Is(arrayObject, QorAbstractMapI::GetTypeInfo())) {
       access = getFactory().mapAccess(static_cast<QorAbstractMapI*>(arrayObject));

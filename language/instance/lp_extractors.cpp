@@ -1,6 +1,7 @@
 #include "language/instance/lp_extractors.h"
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "language/builder/conditional.h"
@@ -21,6 +22,9 @@
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
+#include "modelling/constraints/range_expr_bounds.h"
+#include "modelling/expr/dexpr.h"
+#include "modelling/expr/element.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
@@ -261,6 +265,16 @@ long parseSum(QorVoraxI* solver, QorExprParser* parser, const Agg* e) {
   return result ? 1 : 0;
 }
 
+// Integer quotients and remainders, and a constant divided by an expression:
+// numbers in a row only, read through the bindings of the current instance.
+const std::vector<long>& boundValueTypes() {
+  static const std::vector<long> types = {QorIntModuloCstI::GetTypeIndex(), QorIntRecModuloCstI::GetTypeIndex(),
+                                          QorIntModuloI::GetTypeIndex(),    QorIntDivCstI::GetTypeIndex(),
+                                          QorIntRecDivCstI::GetTypeIndex(), QorIntDivI::GetTypeIndex(),
+                                          QorNumRecDivCstI::GetTypeIndex()};
+  return types;
+}
+
 }  // namespace
 
 QorAdvModelEvaluatorI* QorLpEvaluatorOf(const QorVoraxI* solver) {
@@ -307,6 +321,8 @@ QorAdvancedDefaultLPExtractor::QorAdvancedDefaultLPExtractor(QorEnv env, QorDefa
   b->registerLPMethods(QorConditionalConstraintI::GetTypeIndex(), this,
                        &extractThunk<&X::extractConditionalConstraint>,
                        &removeThunk<&X::removeConditionalConstraint>);
+  b->registerLPMethods(QorRangeWithExprBoundsI::GetTypeIndex(), this, &extractThunk<&X::extractRangeWithExprBounds>,
+                       &removeThunk<&X::removeRangeWithExprBounds>);
   b->registerChangeMethod(QorSetForAllRangeBounds::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeBounds>);
   b->registerChangeMethod(QorSetForAllRangeLB::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeLB>);
   b->registerChangeMethod(QorSetForAllRangeUB::GetTypeIndex(), this, &changeThunk<&X::applySetForAllRangeUB>);
@@ -584,6 +600,13 @@ QorAdvancedExprParser::QorAdvancedExprParser(QorEnv env, QorExprParser* b) : Qor
   reg(QorNumPowerI::GetTypeIndex(), &extractThunk<&X::extractNumPower>, &removeThunk<&X::removeNumPower>);
   reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>, &removeThunk<&X::removeNumDiv>);
   reg(QorConstConstraintI::GetTypeIndex(), &extractThunk<&X::extractConstConstraint>, &removeNothing);
+  reg(QorIntArrayElementI::GetTypeIndex(), &extractThunk<&X::extractIntArrayElement>, &removeNothing);
+  reg(QorNumArrayElementI::GetTypeIndex(), &extractThunk<&X::extractNumArrayElement>, &removeNothing);
+  reg(QorIntExprArrayElementI::GetTypeIndex(), &extractThunk<&X::extractIntExprArrayElement>, &removeNothing);
+  reg(QorNumExprArrayElementI::GetTypeIndex(), &extractThunk<&X::extractNumExprArrayElement>, &removeNothing);
+  reg(QorIntDExprI::GetTypeIndex(), &extractThunk<&X::extractIntDExpr>, &removeThunk<&X::removeIntDExpr>);
+  reg(QorNumDExprI::GetTypeIndex(), &extractThunk<&X::extractNumDExpr>, &removeThunk<&X::removeNumDExpr>);
+  for (long t : boundValueTypes()) reg(t, &extractThunk<&X::extractBoundValue>, &removeNothing);
 }
 
 long QorAdvancedExprParser::extractIntAggregate(const QorIntAggregateExprI* e, void**) {
@@ -629,14 +652,23 @@ long QorAdvancedExprParser::extractNumSubMapExpr(const QorNumSubMapExprI* e, voi
 
 namespace {
 
+// A sub-map whose indexes are all constant is extracted by the evaluator as
+// the item itself: the node then stands for another expression, parsed instead.
+QorNumExprI* foldedItem(QorEvalExprI* node, const QorNumExprI* e) {
+  if (!node) return nullptr;
+  QorExtractableI* x = node->getExtractable();
+  if (!x || x == e || !x->isNumExpr()) return nullptr;
+  return static_cast<QorNumExprI*>(x);
+}
+
 // The expression an expression sub-map stands for in the current bindings, or null.
 template <class E>
 QorNumExprI* substitutedExpr(QorVoraxI* solver, const E* e) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
-  evaluator->extractExpr(e);
-  if (!evaluator->hasSubstitutionExpr(e)) return nullptr;
+  QorEvalExprI* node = evaluator->extractExpr(e);
+  if (!evaluator->hasSubstitutionExpr(e)) return foldedItem(node, e);
   return evaluator->getSubstitutionAsNumExpr(e);
 }
 
@@ -758,6 +790,14 @@ QorAdvancedColumnExtractor::QorAdvancedColumnExtractor(QorEnv env, QorColumnExtr
   reg(QorConditionalNumExprI::GetTypeIndex(), &extractThunk<&X::extractConditionalNumExpr>);
   reg(QorNumPowerI::GetTypeIndex(), &extractThunk<&X::extractNumPower>);
   reg(QorNumDivI::GetTypeIndex(), &extractThunk<&X::extractNumDiv>);
+  reg(QorIntArrayElementI::GetTypeIndex(), &extractThunk<&X::extractIntArrayElement>);
+  reg(QorNumArrayElementI::GetTypeIndex(), &extractThunk<&X::extractNumArrayElement>);
+  reg(QorIntExprArrayElementI::GetTypeIndex(), &extractThunk<&X::extractIntExprArrayElement>);
+  reg(QorNumExprArrayElementI::GetTypeIndex(), &extractThunk<&X::extractNumExprArrayElement>);
+  reg(QorIntDExprI::GetTypeIndex(), &extractThunk<&X::extractIntDExpr>);
+  reg(QorNumDExprI::GetTypeIndex(), &extractThunk<&X::extractNumDExpr>);
+  reg(QorRangeWithExprBoundsI::GetTypeIndex(), &extractThunk<&X::extractRangeWithExprBounds>);
+  for (long t : boundValueTypes()) reg(t, &extractThunk<&X::extractBoundValue>);
 }
 
 int* QorAdvancedColumnExtractor::fixedColumn(double value) {
@@ -892,4 +932,144 @@ int* QorAdvancedColumnExtractor::extractNumDiv(const QorNumDivI* e) {
   if (d == 0) return nullptr;
   QorNumExprArg scaled = QorNumExprArg(e->getLeft()) * (1.0 / d);
   return columnOfEquality(scaled.getImpl());
+}
+
+// ---- Elements of arrays, decision expressions, bound values ----
+
+long QorLpElementPosition(QorAdvModelEvaluatorI* evaluator, const QorIntExprI* index, long n) {
+  if (!evaluator || index->isGround()) return -1;
+  double v = evaluator->evaluate(static_cast<QorNumExprI*>(const_cast<QorIntExprI*>(index)));
+  // Truncated toward zero; NaN and values beyond the array are refused.
+  if (!(v > -1.0 && v < static_cast<double>(n))) {
+    std::ostringstream text;
+    text << "Index out of bound for array element: " << v;
+    throw QorWrongUsage(text.str().c_str(), 1);
+  }
+  return static_cast<long>(v);
+}
+
+long QorAdvancedExprParser::extractIntArrayElement(const QorIntArrayElementI* e, void**) {
+  QorIntArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  if (p < 0) return 0;
+  solver->getCurrentBaseExprParser()->constant += static_cast<double>(a[p]);
+  return 1;
+}
+
+long QorAdvancedExprParser::extractNumArrayElement(const QorNumArrayElementI* e, void**) {
+  QorNumArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  if (p < 0) return 0;
+  solver->getCurrentBaseExprParser()->constant += a[p];
+  return 1;
+}
+
+long QorAdvancedExprParser::extractIntExprArrayElement(const QorIntExprArrayElementI* e, void**) {
+  QorIntExprArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  if (p < 0) return 0;
+  base->extract(a.get(p));
+  return 1;
+}
+
+long QorAdvancedExprParser::extractNumExprArrayElement(const QorNumExprArrayElementI* e, void**) {
+  QorNumExprArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  if (p < 0) return 0;
+  base->extract(a.get(p));
+  return 1;
+}
+
+long QorAdvancedExprParser::extractIntDExpr(const QorIntDExprI* e, void**) {
+  return e->getExpr() && base->extract(e->getExpr()) ? 1 : 0;
+}
+long QorAdvancedExprParser::extractNumDExpr(const QorNumDExprI* e, void**) {
+  return e->getExpr() && base->extract(e->getExpr()) ? 1 : 0;
+}
+long QorAdvancedExprParser::removeIntDExpr(const QorIntDExprI* e, void*) {
+  return !e->getExpr() || base->remove(e->getExpr()) ? 1 : 0;
+}
+long QorAdvancedExprParser::removeNumDExpr(const QorNumDExprI* e, void*) {
+  return !e->getExpr() || base->remove(e->getExpr()) ? 1 : 0;
+}
+
+namespace {
+
+// The value of an expression that the current bindings fix, through the
+// solver's evaluator; false when it is not fixed.
+bool boundValue(QorVoraxI* solver, const QorNumExprI* e, double& value) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return false;
+  QorNumExprI* x = const_cast<QorNumExprI*>(e);
+  if (!evaluator->isBound(x)) return false;
+  value = evaluator->evaluate(x);
+  return true;
+}
+
+}  // namespace
+
+long QorAdvancedExprParser::extractBoundValue(const QorNumExprI* e, void**) {
+  double v;
+  if (!boundValue(solver, e, v)) return 0;
+  solver->getCurrentBaseExprParser()->constant += v;
+  return 1;
+}
+
+int* QorAdvancedColumnExtractor::extractIntArrayElement(const QorIntArrayElementI* e) {
+  QorIntArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  return p < 0 ? nullptr : fixedColumn(static_cast<double>(a[p]));
+}
+
+int* QorAdvancedColumnExtractor::extractNumArrayElement(const QorNumArrayElementI* e) {
+  QorNumArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  return p < 0 ? nullptr : fixedColumn(a[p]);
+}
+
+int* QorAdvancedColumnExtractor::extractIntExprArrayElement(const QorIntExprArrayElementI* e) {
+  QorIntExprArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  return p < 0 ? nullptr : makeIndex(a.get(p));
+}
+
+int* QorAdvancedColumnExtractor::extractNumExprArrayElement(const QorNumExprArrayElementI* e) {
+  QorNumExprArray a = e->getArray();
+  long p = QorLpElementPosition(QorLpEvaluatorOf(solver), e->getIndex(), a.getSize());
+  return p < 0 ? nullptr : makeIndex(a.get(p));
+}
+
+int* QorAdvancedColumnExtractor::extractIntDExpr(const QorIntDExprI* e) {
+  return e->getExpr() ? makeIndex(e->getExpr()) : nullptr;
+}
+int* QorAdvancedColumnExtractor::extractNumDExpr(const QorNumDExprI* e) {
+  return e->getExpr() ? makeIndex(e->getExpr()) : nullptr;
+}
+
+int* QorAdvancedColumnExtractor::extractBoundValue(const QorNumExprI* e) {
+  double v;
+  return boundValue(solver, e, v) ? fixedColumn(v) : nullptr;
+}
+
+int* QorAdvancedColumnExtractor::extractRangeWithExprBounds(const QorRangeWithExprBoundsI* e) {
+  QorRangeWithExprBoundsI* r = const_cast<QorRangeWithExprBoundsI*>(e);
+  if (!r->updateBounds(QorLpEvaluatorOf(solver))) return nullptr;
+  // The column that stands for a range is made by the extractor of plain ranges.
+  const long rangeType = QorRangeI::GetTypeIndex();
+  for (QorExprExtractor* x = manager->getExprExtractors(); x; x = static_cast<QorExprExtractor*>(x->next)) {
+    const QorExprExtractor::Function& f = x->getFunction(rangeType);
+    if (f.object == this) continue;
+    if (int* cell = f.extract(f.object, r)) return cell;
+  }
+  return nullptr;
+}
+
+long QorAdvancedDefaultLPExtractor::extractRangeWithExprBounds(const QorRangeWithExprBoundsI* r, void** data) {
+  QorRangeWithExprBoundsI* range = const_cast<QorRangeWithExprBoundsI*>(r);
+  if (!range->updateBounds(QorLpEvaluatorOf(solver))) return 0;
+  return base->extractRange(range, data);
+}
+
+long QorAdvancedDefaultLPExtractor::removeRangeWithExprBounds(const QorRangeWithExprBoundsI* r, void* data) {
+  return base->removeRange(r, data);
 }

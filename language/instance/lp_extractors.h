@@ -27,6 +27,14 @@ class QorIntSubMapExprI;
 class QorNumSubMapExprI;
 class QorIntExprSubMapExprI;
 class QorNumExprSubMapExprI;
+class QorIntArrayElementI;
+class QorNumArrayElementI;
+class QorIntExprArrayElementI;
+class QorNumExprArrayElementI;
+class QorIntDExprI;
+class QorNumDExprI;
+class QorRangeWithExprBoundsI;
+class QorRangeI;
 class QorAdvModelEvaluatorI;
 class QorSetForAllRangeBounds;
 class QorSetForAllRangeLB;
@@ -60,6 +68,10 @@ class QorAdvancedDefaultLPExtractor : public QorLPExtractor {
   long removeConstConstraint(const QorConstConstraintI* c, void* data);
   long extractConditionalConstraint(const QorConditionalConstraintI* c, void** data);
   long removeConditionalConstraint(const QorConditionalConstraintI* c, void* data);
+  // A range whose bounds are expressions: bounds from the current bindings,
+  // then an ordinary range.
+  long extractRangeWithExprBounds(const QorRangeWithExprBoundsI* r, void** data);
+  long removeRangeWithExprBounds(const QorRangeWithExprBoundsI* r, void* data);
 
   // Changes of one instance of a forall, or of the bounds of many: they edit
   // the instances' rows in place.
@@ -109,6 +121,17 @@ class QorAdvancedExprParser : public QorLPExtractor {
   long extractNumDiv(const QorNumDivI* e, void**);
   long removeNumDiv(const QorNumDivI* e, void*);
   long extractConstConstraint(const QorConstConstraintI* e, void**);
+  long extractIntArrayElement(const QorIntArrayElementI* e, void**);
+  long extractNumArrayElement(const QorNumArrayElementI* e, void**);
+  long extractIntExprArrayElement(const QorIntExprArrayElementI* e, void**);
+  long extractNumExprArrayElement(const QorNumExprArrayElementI* e, void**);
+  long extractIntDExpr(const QorIntDExprI* e, void**);
+  long extractNumDExpr(const QorNumDExprI* e, void**);
+  long removeIntDExpr(const QorIntDExprI* e, void*);
+  long removeNumDExpr(const QorNumDExprI* e, void*);
+  // Integer quotients and remainders (and c / e): their value when the
+  // current bindings fix it; declined otherwise.
+  long extractBoundValue(const QorNumExprI* e, void**);
   static long removeNothing(QorLPExtractor*, const QorExtractableI*, void*) { return 1; }
 
  private:
@@ -132,6 +155,14 @@ class QorAdvancedColumnExtractor : public QorExprExtractor {
   int* extractConditionalNumExpr(const QorConditionalNumExprI* e);
   int* extractNumPower(const QorNumPowerI* e);
   int* extractNumDiv(const QorNumDivI* e);
+  int* extractIntArrayElement(const QorIntArrayElementI* e);
+  int* extractNumArrayElement(const QorNumArrayElementI* e);
+  int* extractIntExprArrayElement(const QorIntExprArrayElementI* e);
+  int* extractNumExprArrayElement(const QorNumExprArrayElementI* e);
+  int* extractIntDExpr(const QorIntDExprI* e);
+  int* extractNumDExpr(const QorNumDExprI* e);
+  int* extractRangeWithExprBounds(const QorRangeWithExprBoundsI* e);
+  int* extractBoundValue(const QorNumExprI* e);
 
  private:
   int* fixedColumn(double value);
@@ -142,3 +173,9 @@ class QorAdvancedColumnExtractor : public QorExprExtractor {
 
 // The solver object's model evaluator, as the add-ons use it.
 QorAdvModelEvaluatorI* QorLpEvaluatorOf(const QorVoraxI* solver);
+
+// The array position an index expression designates in the current bindings
+// (its value truncated toward zero); -1 when the index holds no iteration
+// index (a ground element is left to the base parser). A position outside
+// the n items of the array raises QorWrongUsage.
+long QorLpElementPosition(QorAdvModelEvaluatorI* evaluator, const QorIntExprI* index, long n);
