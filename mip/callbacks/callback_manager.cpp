@@ -191,8 +191,8 @@ extern "C" int branchcallback(vrxenv* env, void* cbdata, int site, void* handle,
                               int nodecnt, int bdcnt, const int* nodebeg, const int* indices, const char* lu,
                               const double* bd, const double* nodeest, int* action) {
   QorVoraxCallbackManager* m = ownerOf(handle);
-  // Calls for nodes without a solution only matter to goal search, which does not exist yet.
-  if (site == 113) return 0;
+  // Calls for nodes without a solution only matter to goal search.
+  if (site == 113 && !m->getSolver()->getGoal()) return 0;
   int t = threadOf(env, cbdata, site);
   QorCallbackManager* cm = prepare(m, 8, t, env, cbdata, site, action);
   if (!cm) return 0;
@@ -386,8 +386,39 @@ int QorVoraxCallbackManager::call(QorVorax::CallbackI* first) {
   return m->status;
 }
 
-// Goal search does not exist yet: a solver object never has a goal.
-bool QorVoraxCallbackManager::solverHasGoal() const { return false; }
+bool QorVoraxCallbackManager::solverHasGoal() const { return solver->getGoal() != nullptr; }
+
+// The goal branch and node callbacks run ahead of the user's, the other three after them.
+void QorVoraxCallbackManager::installGoalCallbacks() {
+  if (goalCallbacksIn) return;
+  QorVorax::CallbackI* first[2] = {static_cast<QorVorax::CallbackI*>(solver->getGoalBranchCallback()),
+                                   static_cast<QorVorax::CallbackI*>(solver->getGoalNodeCallback())};
+  for (QorVorax::CallbackI* cb : first) {
+    if (!cb) continue;
+    Type k = cb->getType();
+    Slot& s = callbacks.at(k, 0);
+    if (!s.manager) makeCallback(k, 0);
+    cb->next = s.head;
+    cb->manager = s.manager;
+    s.head = cb;
+  }
+  QorVorax::CallbackI* last[3] = {static_cast<QorVorax::CallbackI*>(solver->getGoalIncumbentCallback()),
+                                  static_cast<QorVorax::CallbackI*>(solver->getGoalUserCutCallback()),
+                                  static_cast<QorVorax::CallbackI*>(solver->getGoalLazyConstraintCallback())};
+  for (QorVorax::CallbackI* cb : last)
+    if (cb) add(cb, cb->getType(), 0);
+  goalCallbacksIn = true;
+}
+
+void QorVoraxCallbackManager::removeGoalCallbacks() {
+  if (!goalCallbacksIn) return;
+  remove(static_cast<QorVorax::CallbackI*>(solver->getGoalBranchCallback()));
+  remove(static_cast<QorVorax::CallbackI*>(solver->getGoalNodeCallback()));
+  remove(static_cast<QorVorax::CallbackI*>(solver->getGoalIncumbentCallback()));
+  remove(static_cast<QorVorax::CallbackI*>(solver->getGoalUserCutCallback()));
+  remove(static_cast<QorVorax::CallbackI*>(solver->getGoalLazyConstraintCallback()));
+  goalCallbacksIn = false;
+}
 
 void QorVoraxCallbackManager::initCallbacks() {
   vrxenv* env = solver->getVoraxEnv();
@@ -404,6 +435,7 @@ void QorVoraxCallbackManager::initCallbacks() {
     return false;
   };
   void* self = this;
+  if (solverHasGoal()) installGoalCallbacks();
 
   check(any({15, 0, 1, 2}) ? VRXLsetlpcallbackfunc(env, lpcallback, self) : VRXLsetlpcallbackfunc(env, nullptr, nullptr));
   check(any({3}) ? VRXLsetnetcallbackfunc(env, netcallback, self) : VRXLsetnetcallbackfunc(env, nullptr, nullptr));
@@ -519,6 +551,7 @@ void QorVoraxCallbackManager::doneCallbacks() {
     savedEnvMutex = nullptr;
   }
   while (callbacks.getNthreads() > 1) callbacks.deleteThread();
+  removeGoalCallbacks();
   int kind = exceptionKind;
   exceptionKind = 0;
   if (kind == 2) throw QorVorax::Exception(voraxException.getMessage(), voraxException.getStatus());

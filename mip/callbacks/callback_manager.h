@@ -70,6 +70,10 @@ class QorVoraxCallbackManager {
 
  private:
   bool solverHasGoal() const;
+  // Puts the solver object's goal callbacks into the thread-0 chains, and takes them out.
+  void installGoalCallbacks();
+  void removeGoalCallbacks();
+  bool goalCallbacksIn = false;
   Callbacks callbacks;
   QorVoraxI* solver;
   QorMTSafeLocalEnvI* localEnv = nullptr;
@@ -86,25 +90,25 @@ class QorVoraxCallbackManager {
   Handle modelAsstHandle;
 };
 
-// Goal-search callbacks of the solver object; goal search itself comes later.
+// Goal-search callbacks of the solver object (their main is in mip/goals/goal_search.cpp).
 class VrxGoalBCallbackI : public QorVorax::BranchCallbackI {
  public:
   explicit VrxGoalBCallbackI(QorVoraxI* s);
-  void main() override {}
+  void main() override;
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
 };
 class VrxGoalNCallbackI : public QorVorax::NodeCallbackI {
  public:
   explicit VrxGoalNCallbackI(QorVoraxI* s);
-  void main() override {}
+  void main() override;
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
 };
 class VrxGoalICallbackI : public QorVorax::IncumbentCallbackI {
  public:
   VrxGoalICallbackI(QorVoraxI* s, double tol);
-  void main() override {}
+  void main() override;
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
   double tolerance;
@@ -112,14 +116,14 @@ class VrxGoalICallbackI : public QorVorax::IncumbentCallbackI {
 class VrxGoalUCCallbackI : public QorVorax::UserCutCallbackI {
  public:
   explicit VrxGoalUCCallbackI(QorVoraxI* s);
-  void main() override {}
+  void main() override;
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
 };
 class VrxGoalLCCallbackI : public QorVorax::LazyConstraintCallbackI {
  public:
   explicit VrxGoalLCCallbackI(QorVoraxI* s);
-  void main() override {}
+  void main() override;
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
 };

@@ -23,7 +23,7 @@ void QorAbstractHandle::init(int parts) {
     installed |= 1;
   }
   if (parts & 2) {
-    // Goal-driven search is prepared here once goals exist; nothing to save yet.
+    solver->initGoals(goalSave1, goalSave2);
     installed |= 2;
   }
   if (parts & 4) {
@@ -41,7 +41,10 @@ void QorAbstractHandle::finit() {
     --nUndo;
     VRXLsetintparam(solver->getVoraxEnv(), undoParamIds[nUndo], undoValues[nUndo]);
   }
-  if (installed & 2) installed &= ~2;
+  if (installed & 2) {
+    installed &= ~2;
+    solver->finitGoals(goalSave1, goalSave2);
+  }
   if (installed & 1) {
     installed &= ~1;
     solver->getCallbackManager()->doneCallbacks();
