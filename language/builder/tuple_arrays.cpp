@@ -65,7 +65,7 @@ void FillLevel(QorKalLoader& loader, QorTupleMapI* array, const QorKalArrayExten
       FillLevel(loader, array, *inner, positions);
     } else {
       QorKalValue value = loader.getValue(itemNode);
-      QorKalSetTupleMapItem(array, QorKalTupleMapRow(array, positions), value);
+      QorKalSetTupleMapItem(array, QorKalTupleMapRow(array, positions.data(), (long)positions.size()), value);
     }
     positions.pop_back();
   }
@@ -73,14 +73,6 @@ void FillLevel(QorKalLoader& loader, QorTupleMapI* array, const QorKalArrayExten
 }
 
 }  // namespace
-
-long QorKalTupleMapRow(const QorTupleMapI* array, const std::vector<long>& positions) {
-  QorIntMap level = array->getIndexMap();
-  long n = (long)positions.size();
-  if (n != array->getNbDim()) throw QorKalAssertFailed(__FILE__, __LINE__);
-  for (long d = 0; d + 1 < n; ++d) level = QorIntMap(level.getAtAbsoluteIndex(positions[(size_t)d]).getImpl());
-  return level.eltAtAbsoluteIndex(positions[(size_t)n - 1]);
-}
 
 void QorKalSetTupleMapItem(QorTupleMapI* array, long row, const QorKalValue& value) {
   QorRttiEnvObjectI* object = ObjectOf(value);

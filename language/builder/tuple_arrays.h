@@ -4,15 +4,13 @@
 
 #include <vector>
 
+#include "language/elements/map_helper.h"
 #include "language/types/value.h"
 
 class QorKalLoader;
 class QorKalArrayExtensionExpression;
 class QorTupleMapI;
 class QorKalLocationI;
-
-// Row of the item at positions (one per dimension) of an array of tuples.
-long QorKalTupleMapRow(const QorTupleMapI* array, const std::vector<long>& positions);
 
 // Stores a tuple value (a tuple or a constant tuple pattern) as the item at row.
 void QorKalSetTupleMapItem(QorTupleMapI* array, long row, const QorKalValue& value);

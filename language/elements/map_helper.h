@@ -209,3 +209,8 @@ class QorKalMapHelper {
  private:
   static TuplePrinter _tuplePrinter;
 };
+
+class QorTupleMapI;
+// Row of the item of an array of tuples at positions (one per dimension) in
+// the array's item collection.
+long QorKalTupleMapRow(const QorTupleMapI* array, const long* positions, long count);

@@ -14,6 +14,7 @@
 #include "language/messages/messages.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/tuple_map.h"
 #include "language/tuples/tuple_object.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
@@ -403,4 +404,11 @@ void QorKalMapHelper::InternalInitMapComprehension(QorEnvI* env, QorMapI* array,
     throw QorKalExceptionImpl(QorKalMessages::ELEMENT_PARTIAL_ARRAY, name.str(), std::to_string(total),
                               std::to_string(count));
   }
+}
+
+long QorKalTupleMapRow(const QorTupleMapI* array, const long* positions, long count) {
+  if (!array || count != array->getNbDim()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorIntMap level = array->getIndexMap();
+  for (long d = 0; d + 1 < count; ++d) level = QorIntMap(level.getAtAbsoluteIndex(positions[d]).getImpl());
+  return level.eltAtAbsoluteIndex(positions[count - 1]);
 }

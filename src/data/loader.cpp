@@ -7,12 +7,15 @@
 #include "language/arrays/map_handles.h"
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
+#include "language/elements/map_helper.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
 #include "language/printer/forms_tuples.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
+#include "language/tuples/tuple_map.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/handles.h"
@@ -503,13 +506,37 @@ QorKalDataElementLoader::ArrayValueLoader::ArrayValueLoader(QorKalDataElementLoa
   }
   auto* object = static_cast<QorRttiEnvObjectI*>(_value.getPointer());
   _array = object ? dynamic_cast<QorMapI*>(object) : nullptr;
-  if (!_array) throw QorKalAssertFailed(__FILE__, __LINE__);
-  _indexSet = _array->getIndexer();
+  _tuples = object && !_array ? dynamic_cast<QorTupleMapI*>(object) : nullptr;
+  if (!_array && !_tuples) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _indexSet = _array ? _array->getIndexer() : _tuples->getIndexer(0);
+}
+
+QorKalDataElementLoader::ArrayValueLoader::ArrayValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value,
+                                                            QorTupleMapI* tuples, std::vector<long> prefix)
+    : ValueLoader(owner, value), _array(nullptr), _tuples(tuples), _prefix(std::move(prefix)) {
+  QorKalArrayType const* arrayType = _type->asArray();
+  if (!arrayType || !_tuples || (long)_prefix.size() >= _tuples->getNbDim()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _itemType = arrayType->getItemType();
+  _indexType = arrayType->getIndexValueType();
+  if (!_indexType && arrayType->getIndexType()) {
+    _indexType = QorKalArrayType::GetIndexType(*arrayType->getIndexType());
+    arrayType->setIndexValueType(_indexType);
+  }
+  _indexSet = _tuples->getIndexer((long)_prefix.size());
+}
+
+long QorKalDataElementLoader::ArrayValueLoader::size() const {
+  if (_array) return _array->getSize();
+  return _indexSet ? _indexSet->getSize() : 0;
+}
+
+char const* QorKalDataElementLoader::ArrayValueLoader::arrayName() const {
+  return _array ? _array->getName() : _tuples->getName();
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::checkSize() const {
-  long size = _array->getSize();
-  if (_position < 0 || _position >= size) throw ArraySize(size);
+  long n = size();
+  if (_position < 0 || _position >= n) throw ArraySize(n);
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::setIndexPosition(long position, std::string const&) {
@@ -572,6 +599,15 @@ void QorKalDataElementLoader::ArrayValueLoader::addStringItem(char const* v) {
 void QorKalDataElementLoader::ArrayValueLoader::startArray() {
   resolveTupleIndex();
   if (!_itemType->isArray()) QorKalDataDefaultLoader::startArray();
+  if (_tuples) {
+    checkSize();
+    std::vector<long> inner = _prefix;
+    inner.push_back(_position++);
+    QorKalValue subValue = QorKalValue::Pointer(_tuples);
+    subValue.setType(_itemType);
+    _owner.pushLoader(new (getEnv()) ArrayValueLoader(_owner, subValue, _tuples, std::move(inner)));
+    return;
+  }
   if (_array->getNbDim() < 2) throw QorWrongUsage("QorMapI: no sub-array at this level");
   if (_position < 0 || _position >= _array->getSize()) QorMapThrowOutOfBound(_array, _position);
   QorMapI* sub = _array->getSubMap(_position);
@@ -584,6 +620,7 @@ void QorKalDataElementLoader::ArrayValueLoader::startArray() {
 void QorKalDataElementLoader::ArrayValueLoader::startSet() {
   resolveTupleIndex();
   if (!_itemType->isSet()) QorKalDataDefaultLoader::startSet();
+  if (!_array) throw QorKalAssertFailed(__FILE__, __LINE__);
   if (_array->getNbDim() != 1) throw QorWrongUsage("QorMapI: sub-arrays left at this level");
   if (_position < 0 || _position >= _array->getSize()) QorMapThrowOutOfBound(_array, _position);
   QorKalCollectionType const* setType = _itemType->asCollection();
@@ -605,6 +642,10 @@ void QorKalDataElementLoader::ArrayValueLoader::startSet() {
       names->setItemKind(QorDataCollection::SymbolSet);
       QorAnyCollectionMap(_array).setAtAbsoluteIndex(_position, QorAnyCollection(names));
       set = names;
+    } else if (setItem && setItem->isTuple() && _array->getSchema()) {
+      auto* tuples = new (env) QorTupleSetI(env, _array->getSchema());
+      QorAnyCollectionMap(_array).setAtAbsoluteIndex(_position, QorAnyCollection(tuples));
+      set = tuples;
     } else {
       throw Error(QorKalMessageImpl(Keys::DATA_LOADER_NO_DATATYPE));
     }
@@ -620,9 +661,9 @@ void QorKalDataElementLoader::ArrayValueLoader::endArray() {
     // An index tuple without its item.
     if (_indexPending) QorKalDataDefaultLoader::endArray();
     if (_sequential) {
-      long expected = _array->getSize();
+      long expected = size();
       if (_position < expected && _owner.getSettings().isWithWarnings()) {
-        char const* name = _array->getName();
+        char const* name = arrayName();
         std::ostringstream printed;
         if (name) {
           QorKalPrinterI::PrintDenormalizedName(printed, name);

@@ -20,6 +20,7 @@ class QorKalTupleType;
 class QorTupleCollectionI;
 class QorTupleCellArrayI;
 class QorTupleSetI;
+class QorTupleMapI;
 
 class QorKalDataDefaultLoader : public QorKalDataConnectionHandlerI {
   QOR_RTTI_DECL(QorKalDataDefaultLoader, QorKalDataConnectionHandlerI)
@@ -215,6 +216,9 @@ private:
 class QorKalDataElementLoader::ArrayValueLoader : public ValueLoader {
 public:
   ArrayValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value);
+  // A level of an array of tuples: the positions of the levels above are fixed.
+  ArrayValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value, QorTupleMapI* tuples,
+                   std::vector<long> prefix);
   void startArray() override;
   void endArray() override;
   void startSet() override;
@@ -243,6 +247,12 @@ private:
   bool _sequential = true;
   QorTupleCellArrayI* _indexRow = nullptr;  // key cells of index tuples
   bool _indexPending = false;
+  // Arrays of tuples: the array, and the positions of the levels above this one.
+  QorTupleMapI* _tuples = nullptr;
+  std::vector<long> _prefix;
+  long size() const;
+  char const* arrayName() const;
+  void startTupleItem(bool named);
 };
 
 // Flat layout of a tuple type: its leaf components in order (nested tuples
@@ -271,6 +281,9 @@ public:
   // nested and index tuples); row: the flat cells, leaf offset first.
   TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value, Mode mode, QorTupleSetI* target,
                    QorTupleCellArrayI* row, long first, long check);
+  // An item of an array of tuples: the tuple rewrites the line of the item collection.
+  TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value, bool named,
+                   QorTupleCollectionI* items, long line);
   void startTuple() override;
   void endTuple() override;
   void startNamedTuple() override;
@@ -307,4 +320,5 @@ private:
   std::vector<long> _referenced;  // own columns referring to other tuple sets
   QorTupleCellArrayI* _ownRow = nullptr;
   QorTupleCollectionI* _elementCollection = nullptr;
+  long _elementLine = -1;  // the line an item of an array of tuples rewrites
 };

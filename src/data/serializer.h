@@ -29,6 +29,8 @@ class QorKalExtractableSerializerI;
 class QorEnv;
 class QorTuple;
 class QorTupleSchemaI;
+class QorTupleMap;
+class QorTupleMapI;
 
 // A stream buffer that counts what passes through it, so that positions can
 // be read on streams that cannot tell them (a terminal, a pipe).
@@ -125,6 +127,12 @@ public:
   void printArray(const QorMap<T>& map) {
     printArray(map.getImpl());
   }
+  // Arrays of tuples: each item a tuple in full.
+  void printArray(const QorTupleMap& map);
+  void printArray(const QorTupleMapI* map);
+  // The array reached by a QorKalMapHelper::AbsoluteAccessI (passed untyped),
+  // modelling objects through the extractable serializer when one is given.
+  void printAccess(void* access, QorKalExtractableSerializerI* extractables);
   // The label of position i of an index set ("1:", "\"a\":"), glued to what follows.
   // Tuples: in full, as a key (no colon), as an index label (key and colon).
   void printTuple(const QorTuple& tuple);
@@ -166,6 +174,7 @@ private:
   bool onePerLine() const;
   bool withIndex() const;
   void printItem(const QorKalObject& value, QorKalExtractableSerializerI* extractables);
+  void printTupleArray(const QorTupleMapI* map, long* path, long depth);
   QorKalPrinterI* printer();
   QorKalPrinterI* _printer = nullptr;
 

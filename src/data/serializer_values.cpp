@@ -1,15 +1,20 @@
 // Arrays, index labels, language values and whole elements written as data text.
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
 #include "language/elements/element_view.h"
+#include "language/elements/map_helper.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/schema.h"
 #include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_map.h"
+#include "language/types/refcount.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/collections/range.h"
@@ -98,6 +103,65 @@ void QorKalDataSerializerI::printTuple(const QorTuple& tuple) { printTupleItems(
 void QorKalDataSerializerI::printTupleKey(const QorTuple& tuple) { printTupleItems(tuple, 1, 0); }
 void QorKalDataSerializerI::printIndexTuple(const QorTuple& tuple) { printTupleItems(tuple, 1, 1); }
 
+namespace {
+
+long FlatColumns(const QorTupleSchemaI* schema) {
+  long n = 0;
+  for (long c = 0; c < schema->getSize(); ++c) {
+    const QorColumnDefinitionI* column = schema->getColumn(c);
+    QorTupleSchemaI* inner = column->isTuple() ? schema->getTupleColumn(c) : nullptr;
+    n += inner ? FlatColumns(inner) : 1;
+  }
+  return n;
+}
+
+// Estimate of the items a tuple writes, capped at limit: set-valued columns
+// count their elements, nested tuples their own items.
+long countItems(const QorTuple& tuple, const QorTupleSchemaI* schema, long limit, long keyOnly, long keyOrder) {
+  if (schema->isSimpleTypedSchema()) return std::min(schema->getSize(), limit);
+  QorTupleI* t = tuple.getImpl();
+  long n = schema->getSize();
+  if (!t) return std::min(FlatColumns(schema), limit);
+  long total = 0;
+  auto add = [&](long c) {
+    const QorColumnDefinitionI* column = schema->getColumn(c);
+    if (column->isTuple()) {
+      QorTupleI* sub = t->makeTupleValue(c);
+      try {
+        total += countItems(QorTuple(sub), sub->getSchema(), limit, keyOnly, keyOrder);
+      } catch (...) {
+        delete sub;
+        throw;
+      }
+      delete sub;
+      return;
+    }
+    switch (column->getType()) {
+      case QorColIntCollection:
+      case QorColNumCollection:
+      case QorColAnyCollection: {
+        auto* set = static_cast<const QorDiscreteDataCollectionI*>(t->getCollectionValue(c));
+        total += set ? set->getSize() : 0;
+        return;
+      }
+      default:
+        total += 1;
+    }
+  };
+  if (keyOrder && schema->getKeyPropertyFlag()) {
+    QorIntArray keys = schema->getOrMakeKeyIndexes();
+    for (long j = 0; j < keys.getSize() && total <= limit; ++j) add(schema->getIndexFromKey(j));
+  } else {
+    for (long c = 0; c < n && total <= limit; ++c) {
+      if (keyOnly && schema->getKeyPropertyFlag() && !schema->hasKeyProperty(c)) continue;
+      add(c);
+    }
+  }
+  return std::min(total, limit);
+}
+
+}  // namespace
+
 void QorKalDataSerializerI::printTupleItems(const QorTuple& tuple, long keyForm, long colon) {
   QorTupleI* t = tuple.getImpl();
   if (!t) throw QorWrongUsage("ASSERT FAILED: Using empty QorTuple handle");
@@ -105,6 +169,20 @@ void QorKalDataSerializerI::printTupleItems(const QorTuple& tuple, long keyForm,
   long n = schema->getSize();
   bool keyed = keyForm && schema->getKeyPropertyFlag();
   bool names = _settings && _settings->isDisplayWithComponentName();
+  // Items are reckoned at 8 characters: a tuple that does not fit the rest of
+  // the line starts a new one, and one too long for any line breaks per item.
+  bool sameLine = _sameLine;
+  long position = outPos();
+  long fitHere = availableWidth(position) / 8 + 1;
+  if (countItems(tuple, schema, fitHere, keyed ? 1 : 0, 0) >= fitHere) {
+    long fitLine = displayWidth() / 8 + 1;
+    if (countItems(tuple, schema, fitLine, keyed ? 1 : 0, 0) < fitLine) {
+      if (!_noSeparator) newline(position);
+    } else {
+      sameLine = false;
+    }
+  }
+  SameLine scope(*this, sameLine);
   if (keyForm) {
     startItemTupleIndex();
   } else if (names) {
@@ -220,6 +298,99 @@ void QorKalDataSerializerI::printArray(const QorMapI* map, QorKalExtractableSeri
   endArray();
 }
 
+void QorKalDataSerializerI::printArray(const QorTupleMap& map) { printArray(map.getImpl()); }
+
+void QorKalDataSerializerI::printArray(const QorTupleMapI* map) {
+  if (!map) {
+    startArray();
+    throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorTupleMap::getEnv");
+  }
+  std::vector<long> path((size_t)map->getNbDim(), 0);
+  printTupleArray(map, path.data(), 0);
+}
+
+void QorKalDataSerializerI::printTupleArray(const QorTupleMapI* map, long* path, long depth) {
+  startArray();
+  long k = map->getNbDim();
+  QorDiscreteDataCollectionI* indexSet = map->getIndexer(depth);
+  long n = indexSet ? indexSet->getSize() : 0;
+  bool labels = withIndex();
+  if (depth < k - 1) {
+    SameLine scope(*this, false);
+    for (long i = 0; i < n; ++i) {
+      if (labels) printIndex(indexSet, i);
+      path[depth] = i;
+      printTupleArray(map, path, depth + 1);
+    }
+  } else {
+    SameLine scope(*this, !onePerLine());
+    QorTuple cursor = map->makeTuple();
+    try {
+      for (long i = 0; i < n; ++i) {
+        if (labels) printIndex(indexSet, i);
+        path[depth] = i;
+        map->QorAbstractTupleMapI::getAtAbsoluteIndex(QorKalTupleMapRow(map, path, k), cursor);
+        printTuple(cursor);
+      }
+    } catch (...) {
+      cursor.end();
+      path[depth] = 0;
+      throw;
+    }
+    cursor.end();
+  }
+  path[depth] = 0;
+  endArray();
+}
+
+void QorKalDataSerializerI::printAccess(void* object, QorKalExtractableSerializerI* extractables) {
+  auto* rtti = static_cast<QorRttiEnvObjectI*>(object);
+  if (!rtti || !rtti->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* access = static_cast<QorKalMapHelper::AbsoluteAccessI*>(rtti);
+  startArray();
+  QorAbstractMapI* map = access->getMap();
+  long depth = access->getDepth();
+  long k = map->getNbDim();
+  QorDiscreteDataCollectionI* indexSet = map->getIndexer(depth);
+  long n = indexSet ? indexSet->getSize() : 0;
+  bool labels = withIndex();
+  if (depth < k - 1) {
+    SameLine scope(*this, false);
+    for (long i = 0; i < n; ++i) {
+      if (labels) printIndex(indexSet, i);
+      auto* inner = new (getEnv()) QorKalMapHelper::AbsoluteAccessI(access, i);
+      try {
+        printAccess(inner, extractables);
+      } catch (...) {
+        delete inner;
+        throw;
+      }
+      delete inner;
+    }
+  } else {
+    SameLine scope(*this, !onePerLine());
+    for (long i = 0; i < n; ++i) {
+      if (labels) printIndex(indexSet, i);
+      item();
+      QorKalObject v = access->getItem(i);
+      bool tuple = v.getType() == QorObjectBase::Tuple;
+      try {
+        if (extractables && v.isObject() && v.getType() != QorObjectBase::TuplePattern && !tuple) {
+          extractables->printExtractable(QorExtractable(static_cast<QorExtractableI*>(v.getPointer())), *this);
+        } else {
+          printObject(v);
+        }
+      } catch (...) {
+        if (tuple) delete static_cast<QorRttiEnvObjectI*>(v.getPointer());
+        throw;
+      }
+      // Items of arrays of tuples are tuples made for the read.
+      if (tuple) delete static_cast<QorRttiEnvObjectI*>(v.getPointer());
+    }
+  }
+  endArray();
+}
+
 // ---- language values ---------------------------------------------------------------------
 
 void QorKalDataSerializerI::printObject(const QorKalObject& v) {
@@ -260,6 +431,10 @@ void QorKalDataSerializerI::printObject(const QorKalObject& v) {
     if (c && !c->isSymbolSet() && !c->isAnySet()) throw QorWrongUsage("Map Item is not a symbolSet");
     setNoSeparator();
     printCollection(c);
+  } else if (t & QorObjectBase::TupleSet) {
+    only(QorObjectBase::TupleSet, "ASSERT FAILED: Map Item is not a tupleSet");
+    setNoSeparator();
+    printCollection(static_cast<const QorDiscreteDataCollectionI*>(v.getPointer()));
   } else if (t & QorObjectBase::Map) {
     setNoSeparator();
     printArray(static_cast<const QorMapI*>(v.getPointer()));
@@ -360,7 +535,11 @@ void QorKalDataSerializerI::printElementValue(const QorKalElementI& element) {
     case K::NumSetMap:
     case K::IntSetMap:
     case K::StringSetMap:
+    case K::TupleSetMap:
       printArray(static_cast<const QorMapI*>(value.getPointer()));
+      return;
+    case K::TupleMap:
+      printArray(static_cast<const QorTupleMapI*>(static_cast<QorRttiEnvObjectI*>(value.getPointer())));
       return;
     case K::Tuple:
       printTuple(QorTuple(static_cast<QorTupleI*>(value.getPointer())));

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "language/arrays/map.h"
+#include "language/elements/map_helper.h"
+#include "language/tuples/tuple_map.h"
 #include "language/messages/messages.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/type.h"
@@ -129,6 +131,26 @@ QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoa
   ResetRow(getEnv(), QorTupleCellArray(_row), 0, _layout.leaves);
 }
 
+QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoader& owner, QorKalValue const& value,
+                                                            bool named, QorTupleCollectionI* items, long line)
+    : ValueLoader(owner, value),
+      _mode(named ? Named : Positional),
+      _tuple(&TupleOf(value.getType())),
+      _layout(*_tuple, nullptr),
+      _target(nullptr),
+      _row(nullptr),
+      _first(0),
+      _check(0),
+      _elementCollection(items),
+      _elementLine(line) {
+  if (!items || line < 0) throw QorKalAssertFailed(__FILE__, __LINE__);
+  for (QorKalType const* leaf : _layout.leaves)
+    if (!leaf) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _ownRow = NewRow(getEnv(), static_cast<long>(_layout.leaves.size()));
+  _row = _ownRow;
+  ResetRow(getEnv(), QorTupleCellArray(_row), 0, _layout.leaves);
+}
+
 QorKalDataElementLoader::TupleValueLoader::~TupleValueLoader() { delete _ownRow; }
 
 // Positional and index tuples count leaves; named and nested ones count components.
@@ -246,7 +268,9 @@ void QorKalDataElementLoader::TupleValueLoader::close() {
     long expected = byLeaf ? static_cast<long>(_layout.leaves.size()) : _tuple->getComponentCount();
     long isKey = _tuple->getKeyOf() ? 1 : 0;
     if (_filled != expected) throw TupleNotClosed(expected, isKey);
-    if (_elementCollection) {
+    if (_elementCollection && _elementLine >= 0) {
+      _elementCollection->setLine(_elementLine, QorTupleCellArray(_row));
+    } else if (_elementCollection) {
       auto* tuple = static_cast<QorTupleI*>(_value.getPointer());
       _elementCollection->setLine(tuple->getIndex(), QorTupleCellArray(_row));
     } else if (_mode == Positional || _mode == Named) {
@@ -407,10 +431,25 @@ void QorKalDataElementLoader::ArrayValueLoader::resolveTupleIndex() {
 
 void QorKalDataElementLoader::ArrayValueLoader::startTuple() {
   resolveTupleIndex();
-  QorKalDataDefaultLoader::startTuple();
+  if (!_tuples || !_itemType->isTuple()) QorKalDataDefaultLoader::startTuple();
+  startTupleItem(false);
 }
 
 void QorKalDataElementLoader::ArrayValueLoader::startNamedTuple() {
   resolveTupleIndex();
-  QorKalDataDefaultLoader::startNamedTuple();
+  if (!_tuples || !_itemType->isTuple()) QorKalDataDefaultLoader::startNamedTuple();
+  startTupleItem(true);
+}
+
+// The item at the current position of an array of tuples, read into its line.
+void QorKalDataElementLoader::ArrayValueLoader::startTupleItem(bool named) {
+  if ((long)_prefix.size() + 1 != _tuples->getNbDim()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  checkSize();
+  std::vector<long> positions = _prefix;
+  positions.push_back(_position);
+  long line = QorKalTupleMapRow(_tuples, positions.data(), static_cast<long>(positions.size()));
+  ++_position;
+  QorKalValue value = QorKalValue::Pointer(nullptr);
+  value.setType(_itemType);
+  _owner.pushLoader(new (getEnv()) TupleValueLoader(_owner, value, named, _tuples->getTupleCollection(), line));
 }

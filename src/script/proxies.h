@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "language/elements/map_helper.h"
 #include "language/messages/messages.h"
 #include "language/types/value.h"
 #include "modelling/env/exceptions.h"
@@ -720,9 +721,17 @@ public:
   int toMapItem(QorKalObject& out) override;
   int isAssignableTo(const QorKalValue& target, const char* name) override;
   class QorMapI* getMap() const;
+  // Arrays of tuples are seen through an absolute access over the whole
+  // array; null for the other arrays.
+  QorKalMapHelper::AbsoluteAccessI* getAccess() const;
+  // The index set of the dimension this value indexes.
+  class QorDiscreteDataCollectionI* getIndexer() const;
   // Position of a script index in the first index set; -1 when absent.
   long decodeIndex(const QijHValuePtr& key, int& status);
   QijStatus getItem(long position, QijHValuePtr& result);
+
+private:
+  QijStatus putTupleItem(QorKalMapHelper::AbsoluteAccessI* access, long position, const QijHValuePtr& value);
 };
 
 // Host value of a set or a range.

@@ -18,6 +18,7 @@
 #include "language/messages/message.h"
 #include "language/run/settings.h"
 #include "language/messages/settings_table.h"
+#include "language/tuples/tuple_map.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/type.h"
@@ -233,7 +234,16 @@ int makeLanguageValue(QorKalScriptFactory& factory, const QorKalValue& value, Qi
     return 0;
   }
   // The values stay alive through their element; only an owner the caller names is counted.
-  if (type->isArray()) return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model, owner, out);
+  if (type->isArray()) {
+    auto* array = static_cast<QorRttiEnvObjectI*>(pointer);
+    if (array->isType(QorAbstractMapI::GetTypeInfo()) && !array->isType(QorMapI::GetTypeInfo())) {
+      // Arrays of tuples are read and written through an access over the whole array.
+      QorEnvI* env = array->getEnv();
+      auto* access = new (env) QorKalMapHelper::AbsoluteAccessI(env, static_cast<QorAbstractMapI*>(array));
+      return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, access, model, access, out);
+    }
+    return factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap, pointer, model, owner, out);
+  }
   if (type->isSet() || type->isRange()) {
     int status = makeCollectionValue(factory, static_cast<QorDiscreteDataCollectionI*>(pointer), out, model);
     if (status == 0)
@@ -523,12 +533,31 @@ QijStatus QorKalScriptHModel::getPropIterator(QijHPropIteratorPtr& result) {
 QorKalScriptHArray::QorKalScriptHArray(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
     : QorKalScriptHProxy(vm, record, cls) {}
 
-QorMapI* QorKalScriptHArray::getMap() const { return static_cast<QorMapI*>(getObject()); }
+QorMapI* QorKalScriptHArray::getMap() const {
+  auto* object = static_cast<QorRttiEnvObjectI*>(getObject());
+  if (!object || !object->isType(QorMapI::GetTypeInfo())) return nullptr;
+  return static_cast<QorMapI*>(object);
+}
+
+QorKalMapHelper::AbsoluteAccessI* QorKalScriptHArray::getAccess() const {
+  auto* object = static_cast<QorRttiEnvObjectI*>(getObject());
+  if (!object || !object->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) return nullptr;
+  return static_cast<QorKalMapHelper::AbsoluteAccessI*>(object);
+}
+
+QorDiscreteDataCollectionI* QorKalScriptHArray::getIndexer() const {
+  if (QorKalMapHelper::AbsoluteAccessI* access = getAccess())
+    return access->getMap() ? access->getMap()->getIndexer(access->getDepth()) : nullptr;
+  QorMapI* map = getMap();
+  return map ? map->getIndexer(0) : nullptr;
+}
 
 long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
   status = 0;
   QorMapI* map = getMap();
-  QorDiscreteDataCollectionI* indexer = map ? map->getIndexer(0) : nullptr;
+  QorKalMapHelper::AbsoluteAccessI* access = map ? nullptr : getAccess();
+  QorAbstractMapI* named = map ? static_cast<QorAbstractMapI*>(map) : access ? access->getMap() : nullptr;
+  QorDiscreteDataCollectionI* indexer = getIndexer();
   long position = -1;
   if (indexer) {
     if (indexer->isIntCollection()) {
@@ -562,17 +591,35 @@ long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
       if (symbol) position = indexer->getIndex(static_cast<const QorSymbolI*>(symbol));
     }
   }
-  if (position >= 0 && position < (map ? map->getSize() : 0)) return position;
+  long size = map ? map->getSize() : indexer ? indexer->getSize() : 0;
+  if (position >= 0 && position < size) return position;
   _vm->cleanUpException();
   std::string keyText;
   const char* kt = stringOf(key, keyText);
-  const char* mapName = map && map->getName() ? map->getName() : "";
+  const char* mapName = named && named->getName() ? named->getName() : "";
   status = returnError(QorKalMessages::SCRIPTING_MAP_OUT_OF_BOUND, mapName, key);
   (void)kt;
   return -1;
 }
 
 QijStatus QorKalScriptHArray::getItem(long position, QijHValuePtr& result) {
+  if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
+    QorKalScriptFactory& factory = *getFactory();
+    const QorKalModelI* model = modelOfRecord(getInner());
+    QorAbstractMapI* root = access->getMap();
+    if (!root) throw QorKalAssertFailed("src/script/values", __LINE__);
+    if (access->getDepth() + 1 < root->getNbDim()) {
+      // A sub-array: an access one level down, ended with its script value.
+      auto* inner = new (access->getEnv()) QorKalMapHelper::AbsoluteAccessI(access, position);
+      return (QijStatus)factory.makeClassValue(QorKalScriptSuperClass::CLASS_QorMap_sub, inner, model, inner, result);
+    }
+    QorKalObject item = access->getItem(position);
+    if (item.getType() != QorObjectBase::Tuple) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple.");
+    // The tuple stands for the item's line and goes with its script value.
+    return (QijStatus)QorKalScriptMakeTupleValue(
+        factory, static_cast<QorTupleI*>(static_cast<QorRttiEnvObjectI*>(item.getPointer())), nullptr, result, model,
+        true);
+  }
   QorMapI* map = getMap();
   QorKalObject item = map->getAtAbsoluteIndex(position);
   makeItemValue(*getFactory(), item, result, modelOfRecord(getInner()));
@@ -617,6 +664,7 @@ QijStatus QorKalScriptHArray::putProperty(const QijHValuePtr& key, const QijHVal
   int status = 0;
   long position = decodeIndex(key, status);
   if (status) return QIJ_STAT_ERROR;
+  if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) return putTupleItem(access, position, value);
   QorMapI* map = getMap();
   if (map->getNbDim() > 1) return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, map->getName());
   uint32_t itemType = map->getItemType();
@@ -650,6 +698,37 @@ QijStatus QorKalScriptHArray::putProperty(const QijHValuePtr& key, const QijHVal
   return QIJ_STAT_OK;
 }
 
+// Stores a script tuple as the item of an array of tuples; the item's line takes its values.
+QijStatus QorKalScriptHArray::putTupleItem(QorKalMapHelper::AbsoluteAccessI* access, long position,
+                                           const QijHValuePtr& value) {
+  QorAbstractMapI* root = access->getMap();
+  const char* arrayName = root && root->getName() ? root->getName() : "";
+  if (!root || access->getDepth() + 1 < root->getNbDim())
+    return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, arrayName);
+  auto* tuples = static_cast<QorAbstractTupleMapI*>(root);
+  const QorTupleSchemaI* want = tuples->getTupleCollection()->getSchema();
+  QijCppProxyClass* tupleClass = _vm->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorTuple);
+  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(tupleClass, value);
+  auto* tuple = proxy && proxy->getPointer() ? static_cast<QorTupleI*>(proxy->getObject()) : nullptr;
+  const QorTupleSchemaI* have = tuple ? tuple->getSchema() : nullptr;
+  if (!tuple || (have != want && (!have || !want || !have->isCompatibleWith(want)))) {
+    std::string given;
+    if (have && have->getNameText()) {
+      given = have->getNameText();
+    } else {
+      QijHStringPtr text;
+      given = value->toString(text) == QIJ_STAT_OK && text ? text->getStringU() : "?";
+      _vm->cleanUpException();
+    }
+    const char* wantName = want && want->getNameText() ? want->getNameText() : "";
+    const char* args[3] = {wantName, given.c_str(), arrayName};
+    return (QijStatus)returnError(_vm->makeSymbol(arrayName), QorKalMessages::SCRIPTING_ASSIGN_TYPE, args, 3, nullptr);
+  }
+  access->setItem(position, QorKalObject(QorObjectBase::Tuple, tuple));
+  if (_propertyCache) _propertyCache->clear();
+  return QIJ_STAT_OK;
+}
+
 QijStatus QorKalScriptHArray::setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
   QijStatus s = QorKalScriptHProxy::setNamedProperty(name, value);
   if (s != QIJ_STAT_NOT_FOUND) return s;
@@ -662,8 +741,7 @@ QijStatus QorKalScriptHArray::putNamedProperty(const QijHSymbolPtr& name, const 
 }
 
 QijStatus QorKalScriptHArray::getPropIterator(QijHPropIteratorPtr& result) {
-  QorMapI* map = getPointer() ? getMap() : nullptr;
-  result = new CollectionPropIterator(_vm, getFactory(), map ? map->getIndexer(0) : nullptr, nullptr);
+  result = new CollectionPropIterator(_vm, getFactory(), getPointer() ? getIndexer() : nullptr, nullptr);
   return QIJ_STAT_OK;
 }
 
@@ -671,6 +749,12 @@ QijStatus QorKalScriptHArray::toStringDefault(QijHStringPtr& result) { return to
 
 QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
+  if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
+    std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+                                           [access](QorKalDataSerializerI& s) { s.printAccess(access, nullptr); });
+    result = new QijHString(_vm, text.c_str());
+    return QIJ_STAT_OK;
+  }
   QorMapI* map = getMap();
   uint32_t last = map->getLastItemType();
   if (last & QorObjectBase::Object) {
@@ -697,6 +781,14 @@ QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
 
 int QorKalScriptHArray::makeValue(QorKalValue& out) {
   if (!getPointer()) return 2;
+  if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
+    if (access->getDepth() != 0) return 2;
+    QorKalValue v = QorKalValue::Pointer(access->getMap());
+    v.setType(out.getType());
+    if (out.hasLocation()) v.setLocation(out.getLocation());
+    out = v;
+    return 0;
+  }
   QorKalValue v = QorKalValue::Pointer(getMap());
   v.setType(out.getType());
   if (out.hasLocation()) v.setLocation(out.getLocation());
@@ -706,6 +798,7 @@ int QorKalScriptHArray::makeValue(QorKalValue& out) {
 
 int QorKalScriptHArray::toMapItem(QorKalObject& out) {
   if (!getPointer()) return 2;
+  if (getAccess()) return 2;
   out = QorKalObject(getMap());
   return 0;
 }
