@@ -6,6 +6,7 @@
 #include "language/tuples/tuple_expr.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/objects/any_expr.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ QorKalObject itemAt(const QorMapI* e, long p) {
   if (s && p >= 0 && p < s->getSize()) return QorKalObject(s->getMapItem(p));
   return QorKalObject(p);
 }
+
+void QorReleaseAnyOrNum(QorEnvI* env, QorNumExprI* e) { env->release(e); }
+void QorReleaseAnyOrNum(QorEnvI* env, QorAnyExprI* e) { QorReleaseAnyExpr(env, e); }
 
 }  // namespace
 
@@ -66,6 +70,10 @@ QorKalObject itemAt(const QorMapI* e, long p) {
       : P##SubMapExprI(env, index, level), _parent(parent) {                                            \
     _map = parent->getMap();                                                                            \
     parent->incrExprUsed();                                                                             \
+  }                                                                                                     \
+  P##SubMapSubI::~P##SubMapSubI() {                                                                     \
+    if (_parent && !_env->isEnding()) QorReleaseAnyOrNum(_env, _parent);                                \
+    _parent = nullptr;                                                                                  \
   }                                                                                                     \
   QorMapI* P##SubMapSubI::getEvaluatedMap(QorAlgorithm alg) const { return _parent->evalMap(alg); }     \
   QorExtractableI* P##SubMapSubI::makeClone(QorEnvI* env) const {                                       \

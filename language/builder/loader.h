@@ -306,6 +306,9 @@ class QorKalLoader : public QorEnvObjectI, public QorKalDefaultAstVisitor, publi
   // A set comprehension whose qualifiers are names over sets known now, computed
   // now into result; false when it is not of that form.
   bool computeSetComprehension(const QorKalSetComprehensionExpression& s, QorKalValue& result);
+  // A set-valued aggregate (QorKalSetAggregateKind) of body over the generators; null when none fits.
+  QorExtractableI* setAggregate(const QorKalType* type, int kind, const GeneratorArray& generators,
+                                const QorKalValue& body);
   static bool IsDummyTupleSet(const QorTupleCollectionI* collection);
   static const char* const DUMMY_TUPLE_SET_PREFIX;  // ".dummySet."
 

@@ -9,6 +9,7 @@
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
 #include "language/builder/loader_labels.h"
+#include "language/builder/loader_sets.h"
 #include "language/builder/map_helper.h"
 #include "language/builtins/function.h"
 #include "language/elements/model_definition.h"
@@ -16,6 +17,7 @@
 #include "language/messages/location.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_expr_ops.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
@@ -98,6 +100,17 @@ class LabelRead {
   bool _kept = false;
 };
 
+// A tuple set whose items are a name (typically the tuple index itself): the
+// computed form would keep tuples that live only while their binding does.
+bool bodyIsTupleName(const QorKalSetComprehensionExpression& s) {
+  const QorKalType* type = s.getType();
+  const QorKalCollectionType* set = type ? type->asCollection() : nullptr;
+  if (!set || !set->getItemType() || !set->getItemType()->isTuple() || !s.getExpression()) return false;
+  auto* node = dynamic_cast<const QorKalExpressionNode*>(s.getExpression()->getNode());
+  QorKalExpression* e = node ? node->getExpressionOrNull() : nullptr;
+  return dynamic_cast<QorKalLocationExpression*>(e) != nullptr;
+}
+
 QorConstraintI* asConstraint(const QorKalKorvelFactory& factory, const QorKalValue& value) {
   QorExtractableI* x = ExtractableOf(value);
   if (x) {
@@ -157,6 +170,15 @@ QorGeneratorI* getGenerator(const QorKalKorvelFactory& factory, QorRttiEnvObject
   } else if (collection->isType(QorNumCollectionExprI::GetTypeInfo())) {
     if (!numIndex) throw QorKalAssertFailed(__FILE__, __LINE__);
     generator = static_cast<QorNumIndexI*>(index)->within(static_cast<QorNumCollectionExprI*>(collection));
+  } else if (collection->isType(QorSymbolCollectionExprI::GetTypeInfo())) {
+    if (!index->isType(QorSymbolIndexI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    generator = static_cast<QorSymbolIndexI*>(index)->within(static_cast<QorSymbolCollectionExprI*>(collection));
+  } else if (collection->isType(QorTupleSetExprI::GetTypeInfo())) {
+    auto* tuples = static_cast<QorTupleSetExprI*>(collection);
+    auto* tupleIndex = index->isType(QorTupleIndexI::GetTypeInfo()) ? static_cast<QorTupleIndexI*>(index) : nullptr;
+    if (!tupleIndex) throw QorKalAssertFailed(__FILE__, __LINE__);
+    if (!tupleIndex->getSchema() && tuples->getSchema()) tupleIndex->setSchema(tuples->getSchema());
+    generator = tupleIndex->within(tuples);
   } else if (index->isType(QorSymbolIndexI::GetTypeInfo())) {
     QorExtractableI* set = factory.getLiteralSymbolCollection(QorKalValue::Pointer(collection));
     if (!set || !set->isType(QorSymbolCollectionExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -221,6 +243,20 @@ void QorKalLoader::visitAggregate(const QorKalAggregateExpression& a) {
   GeneratorArray& generators = swap.visit(a.getQualifiers());
   if (forall) recordQualifiers(generators);
   QorKalValue body = getValue(*a.getExpression()->getNode());
+  if (a.getOpCode() == QorKalOpCode::UNION || a.getOpCode() == QorKalOpCode::INTER) {
+    // union and inter of a set-valued body over the qualifiers.
+    const QorKalType* type = a.getTypeOrNull();
+    if (!type || !type->isSet()) type = a.getExpression()->getTypeOrNull();
+    body.setType(a.getExpression()->getTypeOrNull());
+    QorKalSetAggregateKind kind = a.getOpCode() == QorKalOpCode::UNION ? QorKalUnionOfSets : QorKalInterOfSets;
+    QorExtractableI* result = setAggregate(type, kind, generators, body);
+    if (!result) throw QorKalInternal("set aggregate over", type && type->getName() ? type->getName() : "?", __FILE__, __LINE__);
+    if (_withLocations && !QorKalKorvelFactory::HasLocation(result))
+      QorKalKorvelFactory::addLocation(result, getLocation(*a.getNode()));
+    _currentValue = QorKalValue::Pointer(result);
+    _currentValue.setType(type);
+    return;
+  }
   if (forall) {
     recording.on = false;
     recordQualifiersEnd(mark);
@@ -354,17 +390,51 @@ void QorKalLoader::visitLabeled(const QorKalLabeledExpression& l) {
 void QorKalLoader::visitSetComprehension(const QorKalSetComprehensionExpression& s) {
   // Over sets known now the set is computed at once.
   QorKalValue computed;
-  if (computeSetComprehension(s, computed)) {
+  if (!bodyIsTupleName(s) && computeSetComprehension(s, computed)) {
     _currentValue = computed;
     return;
   }
   ScopeGuard scope(*this);
   GeneratorSwap swap(*this);
-  swap.visit(s.getQualifiers());
-  getValue(*s.getExpression()->getNode());
-  // The aggregate set expressions over a comprehension are not in the
-  // modelling layer yet.
-  notYet("set comprehension");
+  GeneratorArray& generators = swap.visit(s.getQualifiers());
+  QorKalValue body = getValue(*s.getExpression()->getNode());
+  body.setType(s.getExpression()->getType());
+  const QorKalType* type = s.getType();
+  QorExtractableI* result = setAggregate(type, QorKalSetOfValues, generators, body);
+  if (!result) throw QorKalInternal("set comprehension over", type && type->getName() ? type->getName() : "?", __FILE__, __LINE__);
+  if (_withLocations && !QorKalKorvelFactory::HasLocation(result))
+    QorKalKorvelFactory::addLocation(result, getLocation(*s.getNode()));
+  _currentValue = QorKalValue::Pointer(result);
+  _currentValue.setType(type);
+}
+
+// The body as an expression of the set type's items, then the aggregate.
+QorExtractableI* QorKalLoader::setAggregate(const QorKalType* type, int kind, const GeneratorArray& generators,
+                                            const QorKalValue& body) {
+  if (!type || !type->asCollection() || generators.empty()) return nullptr;
+  const QorKalType* item = type->asCollection()->getItemType();
+  if (!item) return nullptr;
+  const QorKalKorvelFactory& factory = getFactory();
+  QorExtractableI* x = nullptr;
+  const QorTupleSchemaI* schema = nullptr;
+  if (item->isTuple()) {
+    resolve(*item->asTuple());
+    schema = getSchema(*item->asTuple());
+  }
+  if (kind != QorKalSetOfValues) {
+    if (item->isInt()) x = factory.getLiteralIntCollection(body);
+    else if (item->isFloat()) x = factory.getLiteralNumCollection(body);
+    else if (item->isString()) x = factory.getLiteralSymbolCollection(body);
+    else if (item->isTuple()) x = factory.getLiteralTupleSet(body);
+  } else {
+    if (item->isInt()) x = factory.getLiteralInt(body);
+    else if (item->isFloat()) x = factory.getLiteralNum(body);
+    else if (item->isString()) x = factory.getLiteralSymbol(body);
+    else if (item->isTuple()) x = factory.getLiteralTuple(body);
+  }
+  if (!x) return nullptr;
+  return QorKalMakeSetAggregate(factory, *type, static_cast<QorKalSetAggregateKind>(kind),
+                                static_cast<long>(generators.size()), generators.data(), x, schema);
 }
 
 void QorKalLoader::visitSetExtension(const QorKalSetExtensionExpression& e) {

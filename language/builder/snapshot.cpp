@@ -1,6 +1,9 @@
 // Snapshots of language values: the value an expression over model data has
 // now, held in objects of its own.
 #include "language/builder/factory.h"
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/tuple_set_nodes.h"
+#include "language/tuples/tupleset.h"
 #include "language/messages/exceptions.h"
 #include "language/run/settings.h"
 #include "language/tuples/set_exprs.h"
@@ -73,6 +76,33 @@ QorKalValue SnapshotQorNumRangeExprI(const F& f, const QorKalValue& v, QorDiscre
   return typedAs(QorKalValue::Pointer(f.evaluate(snapshotObject<QorNumRangeExprI>(v))), v);
 }
 
+QorAdvModelEvaluatorI* advEvaluatorOf(const F& f) {
+  auto* adv = dynamic_cast<QorAdvModelEvaluatorI*>(f.getEvaluator());
+  if (!adv) throw QorKalInternal("no model evaluator", __FILE__, __LINE__);
+  return adv;
+}
+
+// A copy of the set the expression stands for now, in the data environment.
+QorKalValue snapshotSetCopy(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI* set) {
+  if (!set) throw QorModelEvaluator::Unbound(nullptr);
+  const bool sortedByDefault = f.getSettings().isUseSortedSets() != 0;
+  QorDiscreteDataCollectionI* copy = f.cloneCollection(set, QorKalSortSenseOf(v.getType(), sortedByDefault));
+  return typedAs(QorKalValue::Pointer(copy), v);
+}
+
+QorKalValue SnapshotQorSymbolCollectionExprI(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI*) {
+  auto* x = snapshotObject<QorSymbolCollectionExprI>(v);
+  QorEvalExprI* node = advEvaluatorOf(f)->extractAndNormalize(x);
+  return snapshotSetCopy(f, v, node->getSubstitutionAsAnyCollection());
+}
+
+QorKalValue SnapshotQorTupleSetExprI(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI*) {
+  auto* x = snapshotObject<QorTupleSetExprI>(v);
+  QorEvalExprI* node = advEvaluatorOf(f)->extractAndNormalize(x);
+  if (!node->isType(QorEvalTupleSetExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return snapshotSetCopy(f, v, static_cast<QorEvalTupleSetExprI*>(node)->getTupleSet());
+}
+
 [[noreturn]] void unsupported(int line) { throw QorKalInternal("unsupported snapshot", __FILE__, line); }
 
 }  // namespace
@@ -93,8 +123,11 @@ QorKalValue QorKalKorvelFactory::snapshotValue(const QorKalValue& value, QorDisc
       function = &SnapshotQorIntCollectionExprI;
     else if (objectAs<QorNumExprI>(object))
       function = &SnapshotQorNumCollectionExprI;
+    else if (objectAs<QorSymbolCollectionExprI>(object))
+      function = &SnapshotQorSymbolCollectionExprI;
+    else if (objectAs<QorTupleSetExprI>(object))
+      function = &SnapshotQorTupleSetExprI;
     else if (auto* x = objectAs<QorExtractableI>(object); x && x->isAnyExpr())
-      // String and tuple set expressions are not built yet.
       unsupported(__LINE__);
     else
       return value;

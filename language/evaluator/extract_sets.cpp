@@ -2,6 +2,7 @@
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/extract_varfinder.h"
 #include "language/evaluator/set_nodes.h"
+#include "language/evaluator/set_nodes_aggregate.h"
 #include "language/tuples/set_exprs.h"
 
 namespace {
@@ -46,4 +47,5 @@ void QorEvalRegisterSetExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorIntRangeExprI, intRange>(t);
   QorEvalRegisterExtractor<QorIntRangeAsIntSetExprI, intRangeAsSet>(t);
   QorEvalRegisterExtractor<QorNumRangeExprI, numRange>(t);
+  QorEvalRegisterSetAggregateExtractors(t);
 }

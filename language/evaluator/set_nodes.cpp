@@ -137,9 +137,62 @@ long QorEvalFloatCollectionExprI::getCollectionSize() const {
   return countShared(self->getOrMakeSharedNumCollectionIterator());
 }
 
+namespace {
+// Iterators over the current value of a set node: each reset reads the value
+// again; a value that cannot be read yet gives an empty walk when tolerated.
+class QorEvalNumCollectionExprIIterator : public QorNumDefaultDataIterator {
+ public:
+  QorEvalNumCollectionExprIIterator(QorGenAlloc* alloc, QorEvalFloatCollectionExprI* node)
+      : QorNumDefaultDataIterator(alloc, nullptr), setNode(node) {
+    reset(true);
+  }
+  void reset(bool tolerant) override {
+    const QorDiscreteDataCollectionI* c = nullptr;
+    try {
+      c = setNode->getSubstitutionAsNumCollection();
+    } catch (const QorException&) {
+      setCollection(nullptr);
+      if (!tolerant) throw;
+    }
+    setCollection(c);
+    QorNumDataIterator::reset(tolerant);
+  }
+  using QorNumDataIterator::reset;
+  QorEvalFloatCollectionExprI* setNode;
+};
+
+class QorEvalSymbolCollectionExprIIterator : public QorAnyDefaultDataIterator {
+ public:
+  QorEvalSymbolCollectionExprIIterator(QorGenAlloc* alloc, QorEvalSymbolCollectionExprI* node)
+      : QorAnyDefaultDataIterator(alloc, nullptr), setNode(node) {
+    reset(true);
+  }
+  bool refresh(bool tolerant) {
+    const QorDiscreteDataCollectionI* c = nullptr;
+    try {
+      c = setNode->getSubstitutionAsAnyCollection();
+    } catch (const QorException&) {
+      setCollection(nullptr);
+      if (!tolerant) throw;
+    }
+    setCollection(c);
+    return c != nullptr;
+  }
+  void reset(bool tolerant) override {
+    refresh(tolerant);
+    QorAnyDataIterator::reset(tolerant);
+  }
+  void reset(QorAny item, bool tolerant) override {
+    refresh(tolerant);
+    QorAnyDataIterator::reset(item, tolerant);
+  }
+  QorEvalSymbolCollectionExprI* setNode;
+};
+}  // namespace
+
 QorDataIterator* QorEvalFloatCollectionExprI::makeNumCollectionIterator_internal() {
-  QorNumCollectionI* c = getSubstitutionAsNumCollection();
-  return c->iterator(evaluator->getNodeGenAlloc());
+  QorGenAlloc* alloc = evaluator->getNodeGenAlloc();
+  return new (alloc->alloc(sizeof(QorEvalNumCollectionExprIIterator))) QorEvalNumCollectionExprIIterator(alloc, this);
 }
 
 void* QorEvalFloatCollectionExprI::getFreeCopyOfValue() {
@@ -179,7 +232,9 @@ long QorEvalSymbolCollectionExprI::getCollectionSize() const {
 }
 
 QorDataIterator* QorEvalSymbolCollectionExprI::makeAnyCollectionIterator_internal() {
-  return getSubstitutionAsAnyCollection()->iterator(evaluator->getNodeGenAlloc());
+  QorGenAlloc* alloc = evaluator->getNodeGenAlloc();
+  return new (alloc->alloc(sizeof(QorEvalSymbolCollectionExprIIterator)))
+      QorEvalSymbolCollectionExprIIterator(alloc, this);
 }
 
 QorAnyCollectionI* QorEvalSymbolCollectionExprI::getSubstitutionAsAnyCollection() const {

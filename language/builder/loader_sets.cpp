@@ -1,0 +1,102 @@
+#include "language/builder/loader_sets.h"
+
+#include "language/arrays/map.h"
+#include "language/arrays/set_sub_map.h"
+#include "language/tuples/aggregate_set_exprs.h"
+#include "language/types/type.h"
+#include "modelling/env/env.h"
+
+namespace {
+
+bool is(const QorRttiEnvObjectI* object, QorTypeInfo type) { return object && object->isType(type); }
+
+const QorKalType* itemOf(const QorKalType& setType) {
+  const QorKalCollectionType* collection = setType.asCollection();
+  return collection ? collection->getItemType() : nullptr;
+}
+
+template <class Abstract>
+QorExtractableI* subscript(QorRttiEnvObjectI* a, QorMapExtractIndexI* index) {
+  return static_cast<Abstract*>(a)->makeSubMap(index);
+}
+
+}  // namespace
+
+bool QorKalSetSlotValue(const QorKalKorvelFactory&, const QorKalType& itemType, QorRttiEnvObjectI* a,
+                        QorMapExtractIndexI* index, QorKalValue& result) {
+  if (!itemType.isSet() || !a) return false;
+  const QorKalType* item = itemOf(itemType);
+  if (!item) return false;
+  QorExtractableI* access = nullptr;
+  if (is(a, QorIntCollectionSubMapExprI::GetTypeInfo())) {
+    access = subscript<QorIntCollectionSubMapExprI>(a, index);
+  } else if (is(a, QorNumCollectionSubMapExprI::GetTypeInfo())) {
+    access = subscript<QorNumCollectionSubMapExprI>(a, index);
+  } else if (is(a, QorSymbolCollectionSubMapExprI::GetTypeInfo())) {
+    access = subscript<QorSymbolCollectionSubMapExprI>(a, index);
+  } else if (is(a, QorTupleSetSubMapExprI::GetTypeInfo())) {
+    access = subscript<QorTupleSetSubMapExprI>(a, index);
+  } else if (is(a, QorMapI::GetTypeInfo())) {
+    auto* map = static_cast<QorMapI*>(a);
+    if (item->isInt())
+      access = QorMakeSetSubMap(QorIntCollectionMap(map), index).getImpl();
+    else if (item->isFloat())
+      access = QorMakeSetSubMap(QorNumCollectionMap(map), index).getImpl();
+    else if (item->isString())
+      access = QorMakeSetSubMap(QorSymbolSetMap(map), index).getImpl();
+    else if (item->isTuple())
+      access = QorMakeTupleSetSubMap(map, index).getImpl();
+  }
+  if (!access) return false;
+  result = QorKalValue::Pointer(access);
+  return true;
+}
+
+QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, const QorKalType& setType,
+                                        QorKalSetAggregateKind kind, long count, QorGeneratorI* const* generators,
+                                        QorExtractableI* body, const QorTupleSchemaI* schema) {
+  const QorKalType* item = itemOf(setType);
+  if (!item || !body || count < 1) return nullptr;
+  QorEnvI* env = factory.getModelEnv();
+  // The body's own kind must fit the family: a value of the item type for a
+  // set of values, a set of the item type for union and inter.
+  bool setBody = kind != QorKalSetOfValues;
+  bool fits = false;
+  if (item->isInt())
+    fits = setBody ? body->isType(QorIntCollectionExprI::GetTypeInfo()) : body->isType(QorIntExprI::GetTypeInfo());
+  else if (item->isFloat())
+    fits = setBody ? body->isType(QorNumCollectionExprI::GetTypeInfo()) : body->isNumExpr();
+  else if (item->isString())
+    fits = setBody ? body->isType(QorSymbolCollectionExprI::GetTypeInfo()) : body->isAnyExpr();
+  else if (item->isTuple())
+    fits = setBody ? body->isType(QorTupleSetExprI::GetTypeInfo()) : body->isAnyExpr();
+  if (!fits) return nullptr;
+
+  auto** copy = static_cast<QorGeneratorI**>(env->alloc(count * sizeof(QorGeneratorI*)));
+  for (long i = 0; i < count; ++i) copy[i] = generators[i];
+  auto* c = new (env) QorExtendedComprehensionI(env, count, copy, body);
+  if (item->isInt()) {
+    if (kind == QorKalSetOfValues) return new (env) QorIntAggregateSetExprI(c);
+    if (kind == QorKalUnionOfSets) return new (env) QorIntAggregateUnionSetExprI(c);
+    return new (env) QorIntAggregateInterSetExprI(c);
+  }
+  if (item->isFloat()) {
+    if (kind == QorKalSetOfValues) return new (env) QorNumAggregateSetExprI(c);
+    if (kind == QorKalUnionOfSets) return new (env) QorNumAggregateUnionSetExprI(c);
+    return new (env) QorNumAggregateInterSetExprI(c);
+  }
+  if (item->isString()) {
+    if (kind == QorKalSetOfValues) return new (env) QorSymbolAggregateSetExprI(c);
+    if (kind == QorKalUnionOfSets) return new (env) QorSymbolAggregateUnionSetExprI(c);
+    return new (env) QorSymbolAggregateInterSetExprI(c);
+  }
+  QorTupleSetExprI* result = nullptr;
+  if (kind == QorKalSetOfValues)
+    result = new (env) QorTupleAggregateSetExprI(schema, c);
+  else if (kind == QorKalUnionOfSets)
+    result = new (env) QorTupleAggregateUnionSetExprI(c);
+  else
+    result = new (env) QorTupleAggregateInterSetExprI(c);
+  if (!result->getSchema() && schema) result->setSchema(schema);
+  return result;
+}

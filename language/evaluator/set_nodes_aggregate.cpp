@@ -1,0 +1,561 @@
+#include "language/evaluator/set_nodes_aggregate.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "language/arrays/map.h"
+#include "language/arrays/set_sub_map.h"
+#include "language/evaluator/extract_common.h"
+#include "language/evaluator/homomorphism.h"
+#include "language/evaluator/normalizer.h"
+#include "language/evaluator/tuple_nodes.h"
+#include "language/tuples/aggregate_set_exprs.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/tuple_cells.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/collections/collection.h"
+#include "modelling/collections/set.h"
+#include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
+
+// ---- shared parts ----
+
+void QorEvalAggregateSetPart::accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const {
+  visitor->visit(owner);
+  if (node) visitor->visitChildren(owner, node);
+  if (body) visitor->visitChildren(owner, body);
+}
+
+namespace {
+
+// Walks the comprehension's instantiations; the iterator is ended on every path.
+template <class F>
+void forEachInstantiation(QorAdvModelEvaluatorI* ev, QorExtendedComprehensionI* c, F f) {
+  QorAdvModelEvaluator::Iterator it(ev, c);
+  try {
+    for (; it.ok(); ++it) f();
+  } catch (...) {
+    it.end();
+    throw;
+  }
+  it.end();
+}
+
+[[noreturn]] void emptyInter() {
+  throw QorWrongUsage("inter of empty aggregates is forbidden: All Universe is not currently supported.");
+}
+
+// Whether a computed value can be kept: the part is ground, or evaluation
+// did not get far enough to tell.
+template <class Node>
+bool bound(Node* node) {
+  try {
+    node->computeUpdateValue();
+  } catch (const QorException&) {
+    return false;
+  }
+  return node->value != nullptr;
+}
+
+// The integer body's value at the current instantiation.
+long intBody(QorEvalExprI* body) {
+  auto* b = static_cast<QorEvalIntExprI*>(body);
+  if (!b->isBound()) throw QorModelEvaluator::Unbound(b->extractable);
+  return b->getMin();
+}
+
+double numBody(QorEvalExprI* body) {
+  auto* b = static_cast<QorEvalNumExprI*>(body);
+  if (!b->isBound()) throw QorModelEvaluator::Unbound(b->extractable);
+  return b->getLB();
+}
+
+// Union and intersection over a collection-valued body, for the three
+// scalar item kinds. add/keep work on the item at a position of the body's set.
+template <class Set, class Read>
+void foldSets(Set* result, long kind, QorAdvModelEvaluatorI* ev, QorExtendedComprehensionI* c, Read read,
+              QorDiscreteDataCollectionI* (*current)(QorEvalExprI*), QorEvalExprI* body) {
+  bool first = true;
+  forEachInstantiation(ev, c, [&] {
+    QorDiscreteDataCollectionI* s = current(body);
+    if (!s) throw QorModelEvaluator::Unbound(body->extractable);
+    if (kind == QorAggregateUnionForm || first) {
+      for (long i = 0, n = s->getSize(); i < n; ++i) result->add(read(s, i));
+    } else {
+      std::vector<decltype(read(s, 0))> kept;
+      for (long i = 0, n = result->getSize(); i < n; ++i) {
+        auto v = read(static_cast<QorDiscreteDataCollectionI*>(result), i);
+        if (s->getIndex(v) >= 0) kept.push_back(v);
+      }
+      result->empty();
+      for (auto v : kept) result->add(v);
+    }
+    first = false;
+  });
+  if (kind == QorAggregateInterForm && first) emptyInter();
+}
+
+QorDiscreteDataCollectionI* intSetOf(QorEvalExprI* body) { return body->getSubstitutionAsIntCollection(); }
+QorDiscreteDataCollectionI* numSetOf(QorEvalExprI* body) { return body->getSubstitutionAsNumCollection(); }
+QorDiscreteDataCollectionI* anySetOf(QorEvalExprI* body) { return body->getSubstitutionAsAnyCollection(); }
+
+void sortAs(QorDiscreteDataCollectionI* set, long sense) {
+  if (sense == QorDataCollection::Ascending || sense == QorDataCollection::Descending)
+    set->sort(static_cast<QorDataCollection::SortSense>(sense));
+}
+
+}  // namespace
+
+// ---- integers ----
+
+QorEvalIntAggregateSetI::QorEvalIntAggregateSetI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                 QorEvalAggregateSetPart p)
+    : QorEvalIntCollectionExprI(ev, object), part(p) {
+  ev->keepNode(this);
+}
+
+bool QorEvalIntAggregateSetI::isCollectionBound() { return bound(this); }
+
+void QorEvalIntAggregateSetI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorIntSetI(env, true);
+  try {
+    if (part.kind == QorAggregateSetForm) {
+      forEachInstantiation(evaluator, part.comprehension, [&] { set->add(intBody(part.body)); });
+    } else {
+      foldSets(set, part.kind, evaluator, part.comprehension,
+               [](QorDiscreteDataCollectionI* s, long i) { return (QorInt)s->getIntValue(i); }, &intSetOf, part.body);
+    }
+  } catch (...) {
+    delete set;
+    throw;
+  }
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+// ---- floats ----
+
+QorEvalNumAggregateSetI::QorEvalNumAggregateSetI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                 QorEvalAggregateSetPart p)
+    : QorEvalFloatCollectionExprI(ev, object), part(p) {
+  ev->keepNode(this);
+}
+
+bool QorEvalNumAggregateSetI::isCollectionBound() { return bound(this); }
+
+void QorEvalNumAggregateSetI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorNumSetI(env, true);
+  try {
+    if (part.kind == QorAggregateSetForm) {
+      forEachInstantiation(evaluator, part.comprehension, [&] { set->add(numBody(part.body)); });
+    } else {
+      foldSets(set, part.kind, evaluator, part.comprehension,
+               [](QorDiscreteDataCollectionI* s, long i) { return (QorNum)s->getNumValue(i); }, &numSetOf, part.body);
+    }
+  } catch (...) {
+    delete set;
+    throw;
+  }
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+// ---- symbols ----
+
+QorEvalSymbolAggregateSetI::QorEvalSymbolAggregateSetI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                       QorEvalAggregateSetPart p)
+    : QorEvalSymbolCollectionExprI(ev, object), part(p) {
+  ev->keepNode(this);
+}
+
+bool QorEvalSymbolAggregateSetI::isCollectionBound() { return bound(this); }
+
+void QorEvalSymbolAggregateSetI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorAnySetI(env, true);
+  set->setItemKind(QorDataCollection::SymbolSet);
+  try {
+    if (part.kind == QorAggregateSetForm) {
+      forEachInstantiation(evaluator, part.comprehension, [&] {
+        auto* b = static_cast<QorEvalAnyExprI*>(part.body);
+        set->add(static_cast<QorAny>(b->getValue()));
+      });
+    } else {
+      foldSets(set, part.kind, evaluator, part.comprehension,
+               [](QorDiscreteDataCollectionI* s, long i) { return (QorAny)s->getAnyValue(i); }, &anySetOf, part.body);
+    }
+  } catch (...) {
+    delete set;
+    throw;
+  }
+  sortAs(set, sortSense);
+  value = static_cast<QorAnyCollectionI*>(set);
+  part.computed = 1;
+}
+
+void QorEvalSymbolAggregateSetI::setValueInternal(void* v) {
+  if (v != value) fail();
+}
+
+void QorEvalSymbolAggregateSetI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  QorEvalReleaseCollection(evaluator->getEnv(), static_cast<QorDataCollectionI*>(value));
+  value = nullptr;
+  part.computed = 0;
+}
+
+// ---- tuples ----
+
+QorEvalTupleAggregateSetI::QorEvalTupleAggregateSetI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                     QorEvalAggregateSetPart p, const QorTupleSchemaI* s)
+    : QorEvalTupleSetExprI(ev, object), part(p), schema(s) {
+  ev->keepNode(this);
+}
+
+bool QorEvalTupleAggregateSetI::isCollectionBound() {
+  try {
+    computeUpdateValue();
+  } catch (const QorException&) {
+    return false;
+  }
+  return value != nullptr;
+}
+
+namespace {
+// Adds the rows of from to to (keep all), or drops the rows of to missing from from.
+void addAllRows(QorTupleSetI* to, QorTupleSetI* from) {
+  for (long row = 0; row < from->getSize(); ++row) {
+    QorTupleCellArray cells(from->makeTupleCells(row));
+    try {
+      if (to->getIndex(cells) < 0) to->commit(cells, 1);
+    } catch (...) {
+      cells.end();
+      throw;
+    }
+    cells.end();
+  }
+}
+
+void keepCommonRows(QorTupleSetI*& result, QorTupleSetI* other, QorEnvI* env) {
+  auto* kept = new (env) QorTupleSetI(env, result->getSchema());
+  try {
+    for (long row = 0; row < result->getSize(); ++row) {
+      QorTupleCellArray cells(result->makeTupleCells(row));
+      try {
+        if (other->getIndex(cells) >= 0 && kept->getIndex(cells) < 0) kept->commit(cells, 1);
+      } catch (...) {
+        cells.end();
+        throw;
+      }
+      cells.end();
+    }
+  } catch (...) {
+    QorTupleSet(kept).end();
+    throw;
+  }
+  QorTupleSet(result).end();
+  result = kept;
+}
+}  // namespace
+
+void QorEvalTupleAggregateSetI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorEnvI* env = evaluator->getEnv();
+  QorTupleSetI* set = nullptr;
+  try {
+    if (part.kind == QorAggregateSetForm) {
+      auto* b = static_cast<QorEvalTupleExprI*>(part.body);
+      const QorTupleSchemaI* s = schema;
+      if (!s) b->findSchema(s);
+      if (!s) throw QorModelEvaluator::Unbound(b->extractable);
+      set = new (env) QorTupleSetI(env, s);
+      forEachInstantiation(evaluator, part.comprehension, [&] {
+        QorTupleCellArray cells = b->getOrMakeSharedExportedTupleCells();
+        long position = 0;
+        b->exportSubstitutionAsTupleCellArray(position, cells);
+        cells.convertTo(set, static_cast<const QorTupleSchemaI*>(nullptr));
+        if (set->getIndex(cells) < 0) set->commit(cells, 1);
+      });
+    } else {
+      auto* b = static_cast<QorEvalTupleSetExprI*>(part.body);
+      bool first = true;
+      forEachInstantiation(evaluator, part.comprehension, [&] {
+        QorTupleSetI* s = b->getTupleSet();
+        if (!s) throw QorModelEvaluator::Unbound(b->extractable);
+        if (!set) set = new (env) QorTupleSetI(env, s->getSchema());
+        if (part.kind == QorAggregateUnionForm || first)
+          addAllRows(set, s);
+        else
+          keepCommonRows(set, s, env);
+        first = false;
+      });
+      if (first) {
+        if (part.kind == QorAggregateInterForm) emptyInter();
+        const QorTupleSchemaI* s = schema;
+        if (!s) throw QorModelEvaluator::Unbound(extractable);
+        set = new (env) QorTupleSetI(env, s);
+      }
+    }
+  } catch (...) {
+    if (set) QorTupleSet(set).end();
+    throw;
+  }
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalTupleAggregateSetI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  if (value) QorTupleSet(static_cast<QorTupleSetI*>(value)).end();
+  value = nullptr;
+  part.computed = 0;
+}
+
+// ---- accesses into arrays of sets ----
+
+bool QorEvalSetSubMapPart::areIndexesBound() const {
+  for (long i = 0; i < count; ++i)
+    if (!indexes[i]->isBound()) return false;
+  return true;
+}
+
+QorDiscreteDataCollectionI* QorEvalSetSubMapPart::item() const {
+  QorMapI* level = map;
+  for (long i = 0; i < count; ++i) {
+    if (!level) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getAtAbsoluteIndex");
+    long p = indexes[i]->getAbsoluteIndex(level);
+    if (p < 0 || p >= level->getItems()->getSize()) {
+      QorDiscreteDataCollectionI* s = level->getIndexer();
+      QorKalObject shown = s && p >= 0 && p < s->getSize() ? QorKalObject(s->getMapItem(p)) : QorKalObject(p);
+      throw QorMapOutOfBoundException(level, shown);
+    }
+    if (i + 1 < count) {
+      if (level->getNbDim() <= 1) throw QorWrongUsage("Wrong dimension");
+      level = level->getSubMap(p);
+    } else {
+      if (level->getNbDim() != 1) throw QorWrongUsage("Wrong dimension");
+      return level->getItems()->at<QorDiscreteDataCollectionI*>(p);
+    }
+  }
+  return nullptr;
+}
+
+void QorEvalSetSubMapPart::accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const {
+  visitor->visit(owner);
+  for (long i = 0; i < count; ++i) visitor->visitChildren(owner, indexes[i]);
+}
+
+void QorEvalSetSubMapPart::normalize(QorEvalNormalizer& normalizer) const {
+  for (long i = 0; i < count; ++i) indexes[i]->normalize(normalizer);
+}
+
+#define QOR_EVAL_SET_SUBMAP_CTOR(X, Base)                                                            \
+  X::X(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalSetSubMapPart p) : Base(ev, object), part(p) { \
+    for (long i = 0; i < part.count; ++i) part.indexes[i]->addObserver(this);                        \
+  }
+QOR_EVAL_SET_SUBMAP_CTOR(QorEvalIntCollectionSubMapI, QorEvalIntCollectionExprI)
+QOR_EVAL_SET_SUBMAP_CTOR(QorEvalNumCollectionSubMapI, QorEvalFloatCollectionExprI)
+QOR_EVAL_SET_SUBMAP_CTOR(QorEvalSymbolCollectionSubMapI, QorEvalSymbolCollectionExprI)
+QOR_EVAL_SET_SUBMAP_CTOR(QorEvalTupleSetSubMapI, QorEvalTupleSetExprI)
+#undef QOR_EVAL_SET_SUBMAP_CTOR
+
+void QorEvalIntCollectionSubMapI::computeValue() {
+  value = nullptr;
+  if (!part.areIndexesBound()) return;
+  QorDiscreteDataCollectionI* c = part.item();
+  if (c && !c->isIntCollection()) throw QorWrongUsage("ASSERT FAILED: Map Item is not a collection of int.");
+  value = static_cast<QorIntCollectionI*>(c);
+}
+
+void QorEvalIntCollectionSubMapI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+void QorEvalNumCollectionSubMapI::computeValue() {
+  value = nullptr;
+  if (!part.areIndexesBound()) return;
+  QorDiscreteDataCollectionI* c = part.item();
+  if (c && !c->isNumCollection()) throw QorWrongUsage("ASSERT FAILED: Map Item is not a collection of num.");
+  value = c;
+}
+
+void QorEvalNumCollectionSubMapI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+void QorEvalSymbolCollectionSubMapI::computeValue() {
+  value = nullptr;
+  if (!part.areIndexesBound()) return;
+  QorDiscreteDataCollectionI* c = part.item();
+  if (c && !c->isAnyCollection()) throw QorWrongUsage("ASSERT FAILED: Map Item is not a collection of symbols.");
+  value = static_cast<QorAnyCollectionI*>(c);
+}
+
+void QorEvalSymbolCollectionSubMapI::setValueInternal(void* v) {
+  if (v != value) fail();
+}
+
+void QorEvalTupleSetSubMapI::computeValue() {
+  value = nullptr;
+  if (!part.areIndexesBound()) return;
+  QorDiscreteDataCollectionI* c = part.item();
+  if (c && !c->isTupleSet()) throw QorWrongUsage("ASSERT FAILED: Map Item is not a tuple set.");
+  value = static_cast<QorTupleSetI*>(c);
+}
+
+// ---- extractors ----
+
+namespace {
+
+// Collects the indexes an expression reads and those its own generators bind.
+class GroundVisitor : public QorExtractableVisitor {
+ public:
+  void beginVisit(QorExtractableI* x) override {
+    if (x->isGenerator()) {
+      bound.insert(static_cast<QorGeneratorI*>(x)->getIndexKey());
+    } else if (x->isType(QorIntIndexI::GetTypeInfo()) || x->isType(QorNumIndexI::GetTypeInfo()) ||
+               x->isType(QorSymbolIndexI::GetTypeInfo()) || x->isType(QorTupleIndexI::GetTypeInfo())) {
+      read.insert(x);
+    }
+  }
+  void visitChildren(QorExtractableI*, QorExtractableI* child) override {
+    if (child && seen.insert(child).second) child->visitSubExtractables(this);
+  }
+  void visitChildren(QorExtractableI*, QorExtractableArray children) override {
+    for (long i = 0; i < children.getSize(); ++i) visitChildren(nullptr, children[i]);
+  }
+  bool ground() const {
+    for (const void* x : read)
+      if (!bound.count(x)) return false;
+    return true;
+  }
+  std::unordered_set<const void*> read;
+  std::unordered_set<const void*> bound;
+  std::unordered_set<QorExtractableI*> seen;
+};
+
+bool isGroundSet(QorExtractableI* x) {
+  GroundVisitor v;
+  v.seen.insert(x);
+  x->visitSubExtractables(&v);
+  return v.ground();
+}
+
+// The comprehension's node, then its body under the comprehension's scope.
+QorEvalAggregateSetPart partOf(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorExtendedComprehensionI* c,
+                               long kind) {
+  QorEvalAggregateSetPart part{c, nullptr, nullptr, kind, 0, 0};
+  part.node = static_cast<QorEvalComprehensionNodeI*>(QorEvalChild(ev, c));
+  QorEvalNormalizer* normalizer = ev->getNormalizer();
+  QorEvalNormalizer::State state = normalizer->pushState(part.node);
+  try {
+    if (c->getBody()) ev->extract(c->getBody());
+  } catch (...) {
+    normalizer->popState(state);
+    throw;
+  }
+  normalizer->popState(state);
+  part.body = c->getBody() ? ev->getExpr(c->getBody()) : nullptr;
+  if (!part.body) throw QorAlgorithm::NotExtractedException(ev, c->getBody());
+  part.ground = isGroundSet(object) ? 1 : 0;
+  return part;
+}
+
+template <class Node, class Model>
+QorEvalExprI* aggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
+  QorExtractableI* object = QorEvalMutable(o);
+  return QorEvalMake<Node>(ev, object, partOf(ev, object, o->getComprehension(), Model::kind));
+}
+
+template <class Model>
+QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
+  QorExtractableI* object = QorEvalMutable(o);
+  return QorEvalMake<QorEvalTupleAggregateSetI>(ev, object, partOf(ev, object, o->getComprehension(), Model::kind),
+                                                o->getSchema());
+}
+
+// A comprehension with a body: its node covers the generators only.
+QorEvalExprI* extendedComprehension(QorAdvModelEvaluatorI* ev, const QorExtendedComprehensionI* c) {
+  long n = c->getCount();
+  QorEvalGeneratorI** generators = QorEvalNodeArray<QorEvalGeneratorI>(ev, n + 1);
+  for (long i = 0; i < n; ++i) generators[i] = static_cast<QorEvalGeneratorI*>(QorEvalChild(ev, c->getGenerator(i)));
+  auto* node = QorEvalMake<QorEvalComprehensionNodeI>(ev, QorEvalMutable(c), n, generators);
+  QorEvalNormalizer* normalizer = ev->getNormalizer();
+  normalizer->reset(c);
+  node->normalize(*normalizer);
+  return node;
+}
+
+// The chain's index nodes, outermost first, from its last level.
+template <class Abstract, class Sub>
+QorEvalSetSubMapPart chainOf(QorAdvModelEvaluatorI* ev, const Abstract* last) {
+  QorMapI* map = last->getMap();
+  if (!map) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  long count = last->getLevel();
+  if (count != map->getNbDim()) throw QorWrongUsage("Wrong dimension");
+  QorEvalIndexExprI** indexes = QorEvalNodeArray<QorEvalIndexExprI>(ev, count);
+  const Abstract* level = last;
+  for (long i = count - 1; i >= 0; --i) {
+    auto* index = static_cast<QorEvalIndexExprI*>(QorEvalChild(ev, level->getIndex()));
+    index->useIndexer(level->getIndexer());
+    indexes[i] = index;
+    if (i > 0) {
+      if (!level->isType(Sub::GetTypeInfo())) throw QorWrongUsage("Wrong dimension");
+      level = static_cast<const Sub*>(level)->getParent();
+    }
+  }
+  return QorEvalSetSubMapPart{indexes, count, map};
+}
+
+template <class Node, class Expr, class Abstract, class Sub>
+QorEvalExprI* setSubMap(QorAdvModelEvaluatorI* ev, const Expr* o) {
+  return QorEvalMake<Node>(ev, QorEvalMutable(o), chainOf<Abstract, Sub>(ev, o));
+}
+
+}  // namespace
+
+void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
+  QorEvalRegisterExtractor<QorExtendedComprehensionI, extendedComprehension>(t);
+  QorEvalRegisterExtractor<QorIntAggregateSetExprI, aggregateSet<QorEvalIntAggregateSetI, QorIntAggregateSetExprI>>(t);
+  QorEvalRegisterExtractor<QorIntAggregateUnionSetExprI,
+                           aggregateSet<QorEvalIntAggregateSetI, QorIntAggregateUnionSetExprI>>(t);
+  QorEvalRegisterExtractor<QorIntAggregateInterSetExprI,
+                           aggregateSet<QorEvalIntAggregateSetI, QorIntAggregateInterSetExprI>>(t);
+  QorEvalRegisterExtractor<QorNumAggregateSetExprI, aggregateSet<QorEvalNumAggregateSetI, QorNumAggregateSetExprI>>(t);
+  QorEvalRegisterExtractor<QorNumAggregateUnionSetExprI,
+                           aggregateSet<QorEvalNumAggregateSetI, QorNumAggregateUnionSetExprI>>(t);
+  QorEvalRegisterExtractor<QorNumAggregateInterSetExprI,
+                           aggregateSet<QorEvalNumAggregateSetI, QorNumAggregateInterSetExprI>>(t);
+  QorEvalRegisterExtractor<QorSymbolAggregateSetExprI,
+                           aggregateSet<QorEvalSymbolAggregateSetI, QorSymbolAggregateSetExprI>>(t);
+  QorEvalRegisterExtractor<QorSymbolAggregateUnionSetExprI,
+                           aggregateSet<QorEvalSymbolAggregateSetI, QorSymbolAggregateUnionSetExprI>>(t);
+  QorEvalRegisterExtractor<QorSymbolAggregateInterSetExprI,
+                           aggregateSet<QorEvalSymbolAggregateSetI, QorSymbolAggregateInterSetExprI>>(t);
+  QorEvalRegisterExtractor<QorTupleAggregateSetExprI, tupleAggregateSet<QorTupleAggregateSetExprI>>(t);
+  QorEvalRegisterExtractor<QorTupleAggregateUnionSetExprI, tupleAggregateSet<QorTupleAggregateUnionSetExprI>>(t);
+  QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
+
+#define QOR_REGISTER_SET_SUBMAP(Node, P)                                                          \
+  QorEvalRegisterExtractor<P##SubMapRootI, setSubMap<Node, P##SubMapRootI, P##SubMapExprI, P##SubMapSubI>>(t); \
+  QorEvalRegisterExtractor<P##SubMapSubI, setSubMap<Node, P##SubMapSubI, P##SubMapExprI, P##SubMapSubI>>(t);
+  QOR_REGISTER_SET_SUBMAP(QorEvalIntCollectionSubMapI, QorIntCollection)
+  QOR_REGISTER_SET_SUBMAP(QorEvalNumCollectionSubMapI, QorNumCollection)
+  QOR_REGISTER_SET_SUBMAP(QorEvalSymbolCollectionSubMapI, QorSymbolCollection)
+  QOR_REGISTER_SET_SUBMAP(QorEvalTupleSetSubMapI, QorTupleSet)
+#undef QOR_REGISTER_SET_SUBMAP
+}

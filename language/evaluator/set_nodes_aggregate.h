@@ -1,0 +1,151 @@
+// Eval nodes of the set-valued aggregates (set comprehensions, union and
+// intersection over generators) and of accesses into arrays of sets whose
+// indexes are expressions.
+#pragma once
+
+#include "language/evaluator/set_nodes.h"
+#include "language/evaluator/tuple_set_nodes.h"
+
+class QorEvalComprehensionNodeI;
+class QorExtendedComprehensionI;
+class QorTupleSchemaI;
+
+// What the four aggregate families share: the comprehension, its node, the
+// body's node and the kind (0 set, 1 union, 2 intersection). A value that
+// depends on no index outside the comprehension is computed once.
+struct QorEvalAggregateSetPart {
+  QorExtendedComprehensionI* comprehension;
+  QorEvalComprehensionNodeI* node;
+  QorEvalExprI* body;
+  long kind;
+  long ground;
+  long computed;
+  void accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const;
+};
+
+class QorEvalIntAggregateSetI : public QorEvalIntCollectionExprI {
+  QOR_RTTI_DECL(QorEvalIntAggregateSetI, QorEvalIntCollectionExprI)
+ public:
+  QorEvalIntAggregateSetI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalAggregateSetPart part);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeRange() override {}
+  void setRangeInternal(long, long) override {}
+  void computeValue() override;
+  QorEvalAggregateSetPart part;
+};
+
+class QorEvalNumAggregateSetI : public QorEvalFloatCollectionExprI {
+  QOR_RTTI_DECL(QorEvalNumAggregateSetI, QorEvalFloatCollectionExprI)
+ public:
+  QorEvalNumAggregateSetI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalAggregateSetPart part);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeRange() override {}
+  void setRangeInternal(double, double) override {}
+  void computeValue() override;
+  QorEvalAggregateSetPart part;
+};
+
+class QorEvalSymbolAggregateSetI : public QorEvalSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorEvalSymbolAggregateSetI, QorEvalSymbolCollectionExprI)
+ public:
+  QorEvalSymbolAggregateSetI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object,
+                             QorEvalAggregateSetPart part);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeValue() override;
+  void setValueInternal(void* v) override;
+  void releaseResources() override;
+  QorEvalAggregateSetPart part;
+};
+
+class QorEvalTupleAggregateSetI : public QorEvalTupleSetExprI {
+  QOR_RTTI_DECL(QorEvalTupleAggregateSetI, QorEvalTupleSetExprI)
+ public:
+  QorEvalTupleAggregateSetI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalAggregateSetPart part,
+                            const QorTupleSchemaI* schema);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeValue() override;
+  void releaseResources() override;
+  QorEvalAggregateSetPart part;
+  const QorTupleSchemaI* schema;
+};
+
+// The index nodes of an access chain, outermost first, over the whole array.
+struct QorEvalSetSubMapPart {
+  QorEvalIndexExprI** indexes;
+  long count;
+  QorMapI* map;
+  bool areIndexesBound() const;
+  // The set the bound indexes designate (QorMapOutOfBoundException outside).
+  QorDiscreteDataCollectionI* item() const;
+  void accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const;
+  void normalize(QorEvalNormalizer& normalizer) const;
+};
+
+// The set belongs to the array: the nodes never end it.
+class QorEvalIntCollectionSubMapI : public QorEvalIntCollectionExprI {
+  QOR_RTTI_DECL(QorEvalIntCollectionSubMapI, QorEvalIntCollectionExprI)
+ public:
+  QorEvalIntCollectionSubMapI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetSubMapPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.areIndexesBound(); }
+  bool isCollectionSubMap() const override { return true; }
+  void computeRange() override {}
+  void setRangeInternal(long, long) override {}
+  void computeValue() override;
+  void releaseResources() override;
+  QorEvalSetSubMapPart part;
+};
+
+class QorEvalNumCollectionSubMapI : public QorEvalFloatCollectionExprI {
+  QOR_RTTI_DECL(QorEvalNumCollectionSubMapI, QorEvalFloatCollectionExprI)
+ public:
+  QorEvalNumCollectionSubMapI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetSubMapPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.areIndexesBound(); }
+  bool isCollectionSubMap() const override { return true; }
+  void computeRange() override {}
+  void setRangeInternal(double, double) override {}
+  void computeValue() override;
+  void releaseResources() override;
+  QorEvalSetSubMapPart part;
+};
+
+class QorEvalSymbolCollectionSubMapI : public QorEvalSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorEvalSymbolCollectionSubMapI, QorEvalSymbolCollectionExprI)
+ public:
+  QorEvalSymbolCollectionSubMapI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object,
+                                 QorEvalSetSubMapPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.areIndexesBound(); }
+  bool isCollectionSubMap() const override { return true; }
+  void computeValue() override;
+  void setValueInternal(void* v) override;
+  QorEvalSetSubMapPart part;
+};
+
+class QorEvalTupleSetSubMapI : public QorEvalTupleSetExprI {
+  QOR_RTTI_DECL(QorEvalTupleSetSubMapI, QorEvalTupleSetExprI)
+ public:
+  QorEvalTupleSetSubMapI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetSubMapPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.areIndexesBound(); }
+  bool isCollectionSubMap() const override { return true; }
+  void computeValue() override;
+  QorEvalSetSubMapPart part;
+};
+
+// Registers the extractors of the aggregate set expressions, of the set
+// accesses and of extended comprehensions.
+void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);
