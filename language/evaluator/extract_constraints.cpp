@@ -3,11 +3,14 @@
 #include <limits>
 #include <vector>
 
+#include "language/evaluator/constraint_int.h"
 #include "language/evaluator/constraint_logic.h"
 #include "language/evaluator/constraint_num.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/int_nodes.h"
+#include "language/evaluator/leaf_nodes.h"
 #include "modelling/constraints/comparison.h"
+#include "modelling/constraints/diff.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/expr/lin_term.h"
@@ -105,6 +108,18 @@ QorEvalExprI* extractCompare(QorAdvModelEvaluatorI* ev, const X* o) {
   return extractComparison<op>(ev, o);
 }
 
+// Operands of a difference are not unwrapped; a constant right side is the
+// shared float constant of the number.
+QorEvalExprI* extractDiff(QorAdvModelEvaluatorI* ev, const QorDiffI* o) {
+  QorEvalNumExprI* L = QorEvalNumChild(ev, o->getExpr1());
+  QorEvalNumExprI* R = o->getExpr2() ? QorEvalNumChild(ev, o->getExpr2())
+                                     : static_cast<QorEvalNumExprI*>(ev->getOrMakeNumConst(o->getConstant(), nullptr));
+  if (QorEvalIsConst(L) && QorEvalIsConst(R)) return truth(ev, !(L->getLB() == R->getLB()));
+  if (L->isInteger() && R->isInteger())
+    return QorEvalMake<QorEvalIntNeqI>(ev, owner(o), static_cast<QorEvalIntExprI*>(L), static_cast<QorEvalIntExprI*>(R));
+  return QorEvalMake<QorEvalNumNeqI>(ev, owner(o), L, R);
+}
+
 QorEvalExprI* extractRange(QorAdvModelEvaluatorI* ev, const QorRangeI* o) {
   return QorEvalExtractRange(ev, o, o->getLB(), o->getUB(), o->getExpr());
 }
@@ -193,4 +208,5 @@ void QorEvalRegisterConstraintExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorOrI, extractOr>(t);
   QorEvalRegisterExtractor<QorNotI, extractNot>(t);
   QorEvalRegisterExtractor<QorIfThenI, extractIfThen>(t);
+  QorEvalRegisterExtractor<QorDiffI, extractDiff>(t);
 }

@@ -4,6 +4,8 @@
 
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
+#include "modelling/constraints/range.h"
+#include "modelling/expr/column.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/change.h"
 #include "modelling/objects/extractable_array.h"
@@ -27,6 +29,7 @@ QorColumnExtractor::QorColumnExtractor(QorEnv env, QorCarray<Factory>* factories
   ch(QorDestroyExtractable::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyDestroy>);
   ch(QorDestroyExtractableArray::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyDestroyArray>);
   ch(QorRemoveFromAllChange::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyRemoveFromAll>);
+  ch(QorAddNumColumn::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applyAddNumColumn>);
   ch(QorSetNameChange::GetTypeIndex(), &QorLPExtractor::changeThunk<&X::applySetName>);
   for (long i = 0; i < addonFactories->num; ++i) addons.add((*addonFactories)[i](env, this));
 }
@@ -130,5 +133,20 @@ long QorColumnExtractor::applySetName(const QorSetNameChange* c, void** data) {
   int* cell = data ? static_cast<int*>(*data) : nullptr;
   if (!cell) return 1;
   QorVoraxColumn(solver, cell).setName(c->getChangedExtractable()->getName());
+  return 1;
+}
+
+// A range in use as a value has a truth column tied to its old expression by
+// objects that cannot take one more term in place.
+long QorColumnExtractor::applyAddNumColumn(const QorAddNumColumn* c, void**) {
+  for (QorAddExtractable* e = c->getRanges(); e; e = e->getNext()) {
+    auto* entry = static_cast<QorAddValueToRange*>(e);
+    if (entry->getValue() == 0) continue;
+    QorRangeI* range = entry->getRange();
+    long id = range ? range->getId() : -1;
+    if (id < 0) continue;
+    ExtractionRecord* r = manager->exprRecord(id);
+    if (r && r->extractor && r->useCount > 0) return 0;
+  }
   return 1;
 }

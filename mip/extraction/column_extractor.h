@@ -12,6 +12,7 @@ class QorDestroyExtractable;
 class QorDestroyExtractableArray;
 class QorRemoveFromAllChange;
 class QorSetNameChange;
+class QorAddNumColumn;
 
 class QorColumnExtractor : public QorExprExtractor {
   QOR_RTTI_DECL(QorColumnExtractor, QorExprExtractor)
@@ -36,6 +37,8 @@ class QorColumnExtractor : public QorExprExtractor {
   long applyDestroyArray(const QorDestroyExtractableArray* c, void** data);
   long applyRemoveFromAll(const QorRemoveFromAllChange* c, void** data);
   long applySetName(const QorSetNameChange* c, void** data);
+  // 0 for a column with a nonzero entry in a range that has a truth column.
+  long applyAddNumColumn(const QorAddNumColumn* c, void** data);
 
   // Type code and bounds of a semi-continuous column.
   static char getScType(int type, double& ub);

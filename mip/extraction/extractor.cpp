@@ -38,6 +38,7 @@ void QorPluginRegistryBase::setRegistry(long index, const void* entry) {
     }
     if (nShort < kShort) {
       shortIndex[nShort] = index;
+      shortMask |= 1UL << (static_cast<unsigned long>(index) & 63);
       std::memcpy(shortEntries + nShort * entrySize, entry, size);
       ++nShort;
       return;
@@ -49,6 +50,7 @@ void QorPluginRegistryBase::setRegistry(long index, const void* entry) {
   if (top >= count) growDense(top);
   for (int k = 0; k < nShort; ++k) std::memcpy(entries + shortIndex[k] * entrySize, shortEntries + k * entrySize, size);
   nShort = 0;
+  shortMask = 0;
   std::memcpy(entries + index * entrySize, entry, size);
 }
 

@@ -34,6 +34,8 @@ class QorPluginRegistryBase {
   void setRegistry(long index, const void* entry);
   const void* lookup(long index) const {
     if (index >= 0 && index < count) return entries + index * entrySize;
+    // Most misses leave at the mask, without a look at the short list.
+    if (!(shortMask >> (static_cast<unsigned long>(index) & 63) & 1)) return defaultEntry;
     for (int k = 0; k < nShort; ++k)
       if (shortIndex[k] == index) return shortEntries + k * entrySize;
     return defaultEntry;
@@ -47,6 +49,7 @@ class QorPluginRegistryBase {
  private:
   void growDense(long index);
   int nShort = 0;
+  unsigned long shortMask = 0;  // bit (index mod 64) of every index in the short list
   long shortIndex[kShort];
   alignas(16) char shortEntries[kShort * kShortEntry];
 };
@@ -138,6 +141,8 @@ class QorLPExtractor : public QorVrxExtractor {
 
   Function defaultFunction;
   QorPluginRegistryBase methods;
+  // Set by the logical extractor (exactly that class: a derived one clears it).
+  bool logicalExtractor = false;
 };
 
 class QorExprExtractor : public QorVrxExtractor {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <typeinfo>
 #include <unordered_set>
+#include <vector>
 
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/logical_extractor.h"
@@ -18,12 +18,6 @@
 
 namespace {
 const long kInitialRecords = 1024;
-
-// The label callback's flag that says a logical extractor took the object.
-struct LabelFlag : QorLabelCallbackI {
-  static constexpr long QorLabelCallbackI::*word = &LabelFlag::_word;
-};
-void markLogical(QorLabelCallbackI* cb) { cb->*LabelFlag::word = 1; }
 }  // namespace
 
 void ExtractionTable::grow(long newSize) {
@@ -187,17 +181,40 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
     const QorLPExtractor::Function& f = x->getFunction(typeIndex);
     if (f.extract == &QorLPExtractor::defaultExtract) continue;
     long ok;
+    const char* provisional = nullptr;
+    std::string outerBase;
+    long row0 = 0, col0 = 0;
+    if (labelCallback && x->logicalExtractor && !o->getName() && o->hasProperty("__KAL_label")) {
+      provisional = o->getStringProperty("__KAL_label");
+      outerBase.swap(labelBase);
+      labelBase = provisional;
+      row0 = solver->rowIndexManager->getSize();
+      col0 = solver->colIndexManager->getSize();
+      // Inside a forall the name comes later, with the indexes.
+      if (recordExprIndexes == 1) const_cast<QorExtractableI*>(o)->setNameNoNotif(provisional);
+    }
     try {
       ok = f.extract(f.object, o, &data);
     } catch (...) {
+      if (provisional) {
+        labelBase.swap(outerBase);
+        const_cast<QorExtractableI*>(o)->setNameNoNotif(nullptr);
+      }
       objectRecords.records[id].useCount = 0;
       endStackFrom(mark);
       throw;
     }
+    if (provisional) {
+      labelBase.swap(outerBase);
+      const_cast<QorExtractableI*>(o)->setNameNoNotif(nullptr);
+      if (ok)
+        provisionalNames[id] = Provisional{provisional, row0, solver->rowIndexManager->getSize(), col0,
+                                           solver->colIndexManager->getSize()};
+    }
     if (!ok) continue;
     ExtractionRecord& r = objectRecords.records[id];
     r.extractor = x;
-    if (labelCallback && typeid(*x) == typeid(QorLogicalExtractor)) markLogical(labelCallback);
+    if (labelCallback && x->logicalExtractor) labelCallback->setLogicalFlag(1);
     pushConData(id, mark, addedStack.num, data);
     addedStack.num = mark;
     solver->syncUse(id);
@@ -407,6 +424,7 @@ void QorLPExtractorManager::unuseExpr(long id) {
 
 void QorLPExtractorManager::clear() {
   endStackFrom(0);
+  provisionalNames.clear();
   for (ExtractionTable* t : {&objectRecords, &exprRecords}) {
     for (long i = 0; i < t->size; ++i) {
       ExtractionRecord& r = t->records[i];
@@ -641,6 +659,13 @@ void QorLPExtractorManager::moveConData(const QorExtractableI* from, const QorEx
   if (rf.data) solver->replaceObject(static_cast<int*>(rf.data->result), from, to);
   objectRecords.records[t] = rf;
   objectRecords.records[f] = ExtractionRecord{nullptr, nullptr, 0};
+  if (!provisionalNames.empty()) {
+    auto found = provisionalNames.find(f);
+    if (found != provisionalNames.end()) {
+      provisionalNames[t] = std::move(found->second);
+      provisionalNames.erase(f);
+    }
+  }
   objectRecords.records[t].useCount = 1;
 }
 
@@ -675,7 +700,10 @@ void QorLPExtractorManager::removeAndDestroyAdded() {
 // ---- Names and labels ----
 
 const char* QorLPExtractorManager::makeName(const char* base, const char* suffix) {
-  if (!base || !*base) return nullptr;
+  if (!base || !*base) {
+    if (labelBase.empty()) return nullptr;
+    base = labelBase.c_str();
+  }
   if (!suffix) suffix = "";
   size_t keep = 255 - std::strlen(suffix);
   std::strncpy(nameBuffer, base, keep);
@@ -692,4 +720,36 @@ void QorLPExtractorManager::checkLabelCB() {
   } else {
     labelCallback = nullptr;
   }
+}
+
+bool QorLPExtractorManager::takeProvisional(long id, Provisional& out) {
+  if (provisionalNames.empty()) return false;
+  auto found = provisionalNames.find(id);
+  if (found == provisionalNames.end()) return false;
+  out = std::move(found->second);
+  provisionalNames.erase(found);
+  return true;
+}
+
+// The rows and columns made under the label whose objects still carry it
+// take the new name in its place; general constraints keep theirs.
+void QorLPExtractorManager::renameProvisional(const Provisional& p, const char* name) {
+  if (!name || p.label == name) return;
+  size_t n = p.label.size();
+  auto rename = [&](QorVoraxIndexManager* index, long first, long end, bool rows) {
+    if (end > index->getSize()) end = index->getSize();
+    for (long j = first; j < end; ++j) {
+      QorExtractableI* x = index->getObject(j);
+      const char* old = x ? x->getName() : nullptr;
+      if (!old || std::strncmp(old, p.label.c_str(), n) != 0) continue;
+      std::string renamed = std::string(name) + (old + n);
+      x->setNameNoNotif(renamed.c_str());
+      if (rows)
+        QorVoraxRow(solver, static_cast<int>(j)).setName(renamed.c_str());
+      else
+        QorVoraxColumn(solver, static_cast<int>(j)).setName(renamed.c_str());
+    }
+  };
+  rename(solver->rowIndexManager, p.row0, p.row1, true);
+  rename(solver->colIndexManager, p.col0, p.col1, false);
 }

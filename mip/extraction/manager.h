@@ -2,6 +2,9 @@
 // registered extractors, auxiliary objects, failures and names.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "mip/extraction/extractor.h"
 #include "mip/solver/carray.h"
 #include "modelling/env/plugin.h"
@@ -95,6 +98,17 @@ class QorLPExtractorManager : public QorPlugIn {
 
   const char* makeName(const char* base, const char* suffix);
   void checkLabelCB();
+  // An unnamed labelled object that a logical extractor takes is extracted
+  // with its label as the base of the names made for it (outside a forall
+  // also as its own name), so that its rows and columns carry the label; when
+  // the label callback then names the object (or the forall member that takes
+  // its record), those rows and columns follow with their suffixes.
+  struct Provisional {
+    std::string label;
+    long row0, row1, col0, col1;  // rows and columns made meanwhile
+  };
+  bool takeProvisional(long id, Provisional& out);
+  void renameProvisional(const Provisional& p, const char* name);
 
   QorVoraxI* getSolver() const { return solver; }
   ExtractionRecord* objectRecord(long id) { return objectRecords.has(id) ? &objectRecords.records[id] : nullptr; }
@@ -123,6 +137,8 @@ class QorLPExtractorManager : public QorPlugIn {
   long recordExprIndexes = 1;
   long makingPlaceholder = 0;  // set while a placeholder is being extracted
   long logicalInstalled = 0;   // the logical and auxiliary-column extractors are in the lists
+  std::unordered_map<long, Provisional> provisionalNames;  // by object id, until it is named
+  std::string labelBase;  // while a labelled object is extracted
   // Adds the logical extractor and the auxiliary-column extractor once; false
   // when they were there already.
   bool installLogicalExtractors();

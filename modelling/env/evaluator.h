@@ -130,6 +130,8 @@ class QorLabelCallbackI : public QorDestroyableI {
   }
   QorModelEvaluatorI* getEvaluator() const { return _evaluator; }
   QorConstraintI* getConstraint() const { return _constraint; }
+  // Set when a logical extractor took the constraint being reported.
+  void setLogicalFlag(long flag) { _word = flag; }
 
  protected:
   QorModelEvaluatorI* _evaluator;

@@ -235,3 +235,73 @@ TEST(ColumnWiseModels, ASetElementInAColumn) {
 }
 
 }  // namespace
+
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/logical.h"
+
+namespace {
+
+// max 2y - x, x integer in [0, 10], y in [0, 10], (x <= 4) => (y <= 1): x = 5,
+// y = 10, 15. A column w (integer, [0, 10]) then joins the range, used as a
+// value: x + w <= 4, with or without an objective entry and an entry in a
+// plain row. The solver object refuses the change in place; extracted again,
+// and in a fresh solver, the changed model reaches its optimum.
+TEST(ColumnWiseModels, AColumnReachingARangeUsedAsAValue) {
+  struct Case {
+    const char* name;
+    double objCoef;  // w's objective entry
+    bool limited;    // w also in the row 0 <= w <= 3
+    double before, after;
+  } cases[] = {
+      {"range entry only", 0, false, 15, 20},            // x = 0, w = 5
+      {"objective entry and a plain row", -0.5, true, 15, 16.5},  // x = 2, w = 3
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    QorEnv env;
+    {
+      std::ostringstream log;
+      QorVorax vorax(env);
+      vorax.getImpl()->setOut(log);
+      QorModel m(env);
+      QorNumVar x(env, 0, 10, QORINT, "x"), y(env, 0, 10, QORFLOAT, "y");
+      QorObjective obj(env, 2.0 * QorNumExprArg(y.getImpl()) - QorNumExprArg(x.getImpl()), QorObjective::Maximize);
+      QorRange cap(env, -INF, QorNumExprArg(x.getImpl()), 4.0, "cap");
+      QorRange lim(env, 0.0, 3.0, "lim");
+      m.add(obj);
+      m.add(QorIfThen(env, cap, QorNumExprArg(y.getImpl()) <= 1.0));
+      if (t.limited) m.add(lim);
+      vorax.extract(m);
+      ASSERT_TRUE(vorax.solve());
+      EXPECT_NEAR(vorax.getObjValue(), t.before, 1e-6);
+
+      QorNumColumn col(QorAddValueToRange(cap.getImpl(), 1.0));
+      if (t.objCoef != 0) col += QorAddValueToObj(obj.getImpl(), t.objCoef);
+      if (t.limited) col += QorAddValueToRange(lim.getImpl(), 1.0);
+      bool refused = false;
+      try {
+        QorNumVarFromColumn(col, 0, 10, QORINT, "w");
+      } catch (QorAlgorithm::CannotChangeException& e) {
+        refused = true;
+        e.end();
+      }
+      col.end();
+      EXPECT_TRUE(refused);
+
+      vorax.extract(m);
+      ASSERT_TRUE(vorax.solve());
+      EXPECT_NEAR(vorax.getObjValue(), t.after, 1e-6);
+
+      QorVorax fresh(env);
+      fresh.getImpl()->setOut(log);
+      fresh.extract(m);
+      ASSERT_TRUE(fresh.solve());
+      EXPECT_NEAR(fresh.getObjValue(), t.after, 1e-6);
+      fresh.end();
+      vorax.end();
+    }
+    env.end();
+  }
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ TEST(ShortRegistry, FewHighEntriesNeedNoTable) {
   EXPECT_EQ(tagAt(r, 700), 700);
   EXPECT_EQ(tagAt(r, 90000), 90000);
   EXPECT_EQ(tagAt(r, 701), -1);
+  EXPECT_EQ(tagAt(r, 700 + 64), -1);  // shares the mask bit of 700
   EXPECT_EQ(tagAt(r, -3), -1);
   Entry again{7, {}};
   r.setRegistry(700, &again);  // a later registration replaces the earlier one
