@@ -58,6 +58,10 @@ int QorKalRunZtrLp::run() {
   } catch (const DoneException& done) {
     doTearDown();
     return done.getStatus();
+  } catch (const QorKalHandledError&) {
+    // Reported where it happened: the run ends as with any reported error.
+    doTearDown();
+    return 2;
   } catch (...) {
     doTearDown();
     throw;

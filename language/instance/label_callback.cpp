@@ -195,23 +195,23 @@ void QorKalLabelCallbackI::resetForallRanges(void* foralls) {
 }
 
 const QorMapIndexArray& QorKalLabelCallbackI::currentIndexValueArray() {
+  // One array for every instance: emptied, its storage kept, and refilled.
   if (!_indexValues.getImpl()) _indexValues = QorMapIndexArray(getEnv(), 0);
-  QorMapIndexArray fresh(getEnv(), 0);
+  QorArrayI* values = _indexValues.getImpl();
+  values->remove(0, values->getSize());
   QorAdvModelEvaluatorI* ev = _bridge ? AdvEvaluatorOf(_bridge->getEvaluator()) : nullptr;
   if (ev && isInForAll()) {
     try {
       for (long i = 0; i <= ev->indexStack.getTop(); ++i) {
         QorEvalGeneratorI* generator = ev->indexStack.getEntry(i).generator;
         if (!generator || generator->isDummy()) continue;
-        fresh.add(IndexValueOf(generator));
+        _indexValues.add(IndexValueOf(generator));
       }
     } catch (...) {
-      fresh.end();
+      values->remove(0, values->getSize());
       throw;
     }
   }
-  _indexValues.end();
-  _indexValues = fresh;
   return _indexValues;
 }
 

@@ -486,6 +486,12 @@ long QorKalModelI::main() {
     if (controller) controller->notifyReturn(*this, result);
     _runningMain = wasRunningMain;
     return result;
+  } catch (const QorKalHandledError&) {
+    // Reported at its script location already: the block failed, as when its
+    // guarded run catches a model exception.
+    if (controller) controller->notifyReturn(*this, 0);
+    _runningMain = wasRunningMain;
+    return -2;
   } catch (...) {
     if (controller) controller->notifyReturn(*this, 0);
     _runningMain = wasRunningMain;

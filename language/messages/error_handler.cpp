@@ -261,7 +261,9 @@ bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
         else error(message, action->getLocation());
       }
       action->setCaught();
-      if (!action->handleAsFatal()) throw;
+      // Reported here, at the action's location: what goes on only unwinds, so
+      // no enclosing action nor the runner reports it a second time.
+      if (!action->handleAsFatal()) throw QorKalHandledError();
     }
   } catch (...) {
     action->setCaught();

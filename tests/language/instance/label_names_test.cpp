@@ -2,6 +2,8 @@
 // generated constraints, named after the label and its index values.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -179,10 +181,13 @@ class Counting : public QorKalLabelCallbackI {
  public:
   explicit Counting(QorEnvI* env) : QorKalLabelCallbackI(env, 0, 1) {}
   void main(const char* label) override {
+    const QorMapIndexArray& values = currentIndexValueArray();
+    arrays.insert(values.getImpl());
     seen.push_back(std::string(label) + "@" + std::to_string(getCurrentPosition()) + ":" +
-                   std::to_string(currentIndexValueArray().getSize()));
+                   std::to_string(values.getSize()));
   }
   std::vector<std::string> seen;
+  std::set<const void*> arrays;
 };
 
 // A callback given to generate places the constraints too, records the
@@ -198,6 +203,7 @@ TEST(LabelNames, CallbackRecordsForAllArraysAndEmptiesThem) {
   EXPECT_EQ(cb->seen[0], "single@0:0");
   EXPECT_EQ(cb->seen[1], "byRange@0:1");
   EXPECT_EQ(cb->seen[3], "byRange@2:1");
+  EXPECT_EQ(cb->arrays.size(), 1u) << "one index array serves every labelled instance";
 
   auto* byRange = static_cast<QorMapI*>(t.instance->getElementTable()->getValue("byRange").getPointer());
   auto* two = static_cast<QorMapI*>(t.instance->getElementTable()->getValue("two").getPointer());

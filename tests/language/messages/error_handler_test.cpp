@@ -147,9 +147,10 @@ TEST_F(ErrorHandlerTest, TryCatchLadder) {
             "*** WARNING[ENGINE_001]: Exception from OSTREL VANTIX Korvel: Bad Conversion between an "
             "integer object and a numeric object..");
 
-  // A plain modelling exception is reported, then rethrown without finally.
+  // A plain modelling exception is reported, then unwinds as an error already
+  // reported, without finally.
   EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorWrongUsage("oops"); }, &finallies)),
-               QorWrongUsage);
+               QorKalHandledError);
   EXPECT_EQ(lines().back(), "*** ERROR[ENGINE_001]: Exception from OSTREL VANTIX Korvel: oops.");
   EXPECT_EQ(finallies, 4);
 
@@ -267,7 +268,7 @@ TEST_F(ErrorHandlerTest, CollectionExceptionsBecomeKeyedMessages) {
   // Reached through a guarded action it is a plain modelling exception; asked
   // directly it gets its own message.
   EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorFirstLastElementNotFoundException(true); }, &finallies)),
-               QorFirstLastElementNotFoundException);
+               QorKalHandledError);
   h.error(QorFirstLastElementNotFoundException(false), QorKalLocationI::UNKNOWN, 1);
   std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 5u);
@@ -282,7 +283,7 @@ TEST_F(ErrorHandlerTest, FailedJavaCallIsAlwaysAnError) {
   QorKalDefaultErrorHandlerI h(e(), out);
   int finallies = 0;
   EXPECT_THROW(h.tryCatch(new (e()) Action(e(), [] { throw QorException("__FORWARD"); }, &finallies, true)),
-               QorException);
+               QorKalHandledError);
   // No Java exception is pending in this process: the text says so.
   EXPECT_EQ(out.str(), "*** ERROR: An exception occurred in a Java call: Cannot retrieve exception informations\n");
   EXPECT_EQ(finallies, 0);
@@ -307,4 +308,24 @@ TEST_F(ErrorHandlerTest, IntegerOverflowIsAComputationError) {
   EXPECT_FALSE(h.tryCatch(
       new (e()) Action(e(), [] { throw QorIntExpr::QorOverflowOccurred("overflow occurred in sum"); }, &finallies)));
   EXPECT_EQ(out.str(), "*** ERROR: Computation error: an overflow occurred.\n");
+}
+
+TEST_F(ErrorHandlerTest, PlainExceptionIsReportedOnceThroughNestedActions) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  int finallies = 0;
+  // The inner action reports at its own location; the enclosing one only
+  // sees an error already reported.
+  bool outer = h.tryCatch(new (e()) Action(
+      e(),
+      [&] {
+        h.tryCatch(new (e()) Action(e(), [] { throw QorWrongUsage("inner"); }, &finallies));
+        ADD_FAILURE() << "the inner action let nothing through";
+      },
+      &finallies));
+  EXPECT_FALSE(outer);
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 1u) << out.str();
+  EXPECT_EQ(got[0], "*** ERROR[ENGINE_001]: Exception from OSTREL VANTIX Korvel: inner.");
+  EXPECT_EQ(h.getErrorCount(), 1);
+  EXPECT_EQ(finallies, 1) << "only the enclosing action finishes normally";
 }
