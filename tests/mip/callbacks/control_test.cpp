@@ -1,0 +1,234 @@
+// Branch, node, incumbent, user cut and lazy constraint callbacks of the solver object.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mip/callbacks/callback_manager.h"
+#include "mip/solver/solver.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/range.h"
+#include "modelling/env/env.h"
+#include "modelling/expr/expr_arrays.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
+#include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
+
+namespace {
+
+struct Seen {
+  int calls = 0;
+  int branches = 0;
+  int proposed = 0;
+  int dataFound = 0;
+  int rejected = 0;
+  int added = 0;
+};
+
+struct Tag : QorVorax::MIPCallbackI::NodeData {
+  explicit Tag(int* alive) : alive(alive) { ++*alive; }
+  ~Tag() override { --*alive; }
+  int* alive;
+};
+
+// Branches on the first fractional variable by itself, with one kind of branch or another.
+class MyBranch : public QorVorax::BranchCallbackI {
+ public:
+  MyBranch(QorEnvI* env, QorNumVarArray v, Seen* s, int way, int* alive)
+      : BranchCallbackI(env), vars(v), seen(s), way(way), alive(alive) {}
+  void main() override {
+    ++seen->calls;
+    if (getNodeData()) ++seen->dataFound;
+    if (isIntegerFeasible()) return;
+    QorEnv e(getEnv());
+    QorNumVarArray bv(e);
+    QorNumArray bb(e, 0);
+    QorIntArray bd(e, 0);
+    getBranch(bv, bb, bd, 0);
+    if (bv.getSize() == 1) ++seen->proposed;
+    bv.end();
+    bb.end();
+    bd.end();
+    for (long i = 0; i < vars.getSize(); ++i) {
+      double v = getValue(vars(i));
+      if (std::fabs(v - std::round(v)) < 1e-6) continue;
+      EXPECT_LE(getLB(vars(i)), v);
+      EXPECT_GE(getUB(vars(i)), v);
+      EXPECT_EQ(getFeasibility(vars(i)), QorVorax::ControlCallbackI::Infeasible);
+      switch (way) {
+        case 0:
+          makeBranch(vars(i), std::ceil(v), QorVorax::BranchUp, getObjValue(), new Tag(alive));
+          makeBranch(vars(i), std::floor(v), QorVorax::BranchDown, getObjValue(), new Tag(alive));
+          break;
+        case 1:
+          makeBranch(QorConstraint(vars(i) >= std::ceil(v)), getObjValue());
+          makeBranch(QorConstraint(vars(i) <= std::floor(v)), getObjValue());
+          break;
+        default:
+          makeBranch(0L);
+          makeBranch(1L);
+          break;
+      }
+      seen->branches += 2;
+      return;
+    }
+  }
+  QorVorax::CallbackI* duplicateCallback() const override {
+    return new (env) MyBranch(env, vars, seen, way, alive);
+  }
+  QorNumVarArray vars;
+  Seen* seen;
+  int way;
+  int* alive;
+};
+
+class PruneAll : public QorVorax::BranchCallbackI {
+ public:
+  using BranchCallbackI::BranchCallbackI;
+  void main() override { prune(); }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) PruneAll(env); }
+};
+
+// Holds x0 + x1 <= 1 back until a candidate breaks it.
+class Lazy : public QorVorax::LazyConstraintCallbackI {
+ public:
+  Lazy(QorEnvI* env, QorNumVar a, QorNumVar b, Seen* s) : LazyConstraintCallbackI(env), a(a), b(b), seen(s) {}
+  void main() override {
+    ++seen->calls;
+    if (getValue(a) + getValue(b) > 1 + 1e-6) {
+      QorRange cut = a + b <= 1.0;
+      add(cut);
+      cut.end();
+      ++seen->added;
+    }
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Lazy(env, a, b, seen); }
+  QorNumVar a, b;
+  Seen* seen;
+};
+
+// Rejects candidates whose objective is above a value.
+class Reject : public QorVorax::IncumbentCallbackI {
+ public:
+  Reject(QorEnvI* env, double above, Seen* s) : IncumbentCallbackI(env), above(above), seen(s) {}
+  void main() override {
+    ++seen->calls;
+    if (getObjValue() > above + 1e-9) {
+      reject();
+      ++seen->rejected;
+    }
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Reject(env, above, seen); }
+  double above;
+  Seen* seen;
+};
+
+// Picks the open node with the largest depth.
+class Dive : public QorVorax::NodeCallbackI {
+ public:
+  Dive(QorEnvI* env, Seen* s) : NodeCallbackI(env), seen(s) {}
+  void main() override {
+    ++seen->calls;
+    long long n = getNremainingNodes64(), best = 0;
+    for (long long i = 0; i < n; ++i)
+      if (getDepth(i) > getDepth(best)) best = i;
+    selectNode(getNodeId(best));
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Dive(env, seen); }
+  Seen* seen;
+};
+
+class Control : public ::testing::Test {
+ protected:
+  void SetUp() override { vorax.getImpl()->setOut(out); }
+  void TearDown() override {
+    vorax.end();
+    env.end();
+  }
+  // max 10a + 13b + 7c + 8d + 9e, 5a + 7b + 4c + 5d + 6e <= 15.5, integers in [0, 2]
+  void build() {
+    const double w[5] = {5, 7, 4, 5, 6}, p[5] = {10, 13, 7, 8, 9};
+    vars = QorNumVarArray(env);
+    QorExpr weight(env), profit(env);
+    for (int j = 0; j < 5; ++j) {
+      QorNumVar v(env, 0, 2, QORINT);
+      vars.add(v);
+      weight += w[j] * v;
+      profit += p[j] * v;
+    }
+    QorModel m(env);
+    m.add(weight <= 15.5);
+    m.add(QorObjective(env, profit, QorObjective::Maximize));
+    vorax.extract(m);
+    EXPECT_TRUE(vorax.getImpl()->solve());
+    best = vorax.getImpl()->getObjValue();
+  }
+  double solve() {
+    EXPECT_TRUE(vorax.getImpl()->solve());
+    return vorax.getImpl()->getObjValue();
+  }
+
+  QorEnv env;
+  std::ostringstream out;
+  QorVorax vorax{env};
+  QorNumVarArray vars;
+  double best = 0;
+};
+
+TEST_F(Control, OwnBranchesReachTheOptimum) {
+  build();
+  for (int way : {0, 1, 2}) {
+    SCOPED_TRACE(way);
+    Seen seen;
+    int alive = 0;
+    auto* cb = vorax.getImpl()->use(new (env.getImpl()) MyBranch(env.getImpl(), vars, &seen, way, &alive));
+    EXPECT_NEAR(solve(), best, 1e-6);
+    EXPECT_GT(seen.branches, 0);
+    EXPECT_GT(seen.proposed, 0);  // the library's proposal reads as one bound change
+    if (way == 0) {
+      EXPECT_GT(seen.dataFound, 0);
+    }
+    EXPECT_EQ(alive, 0);  // every node's data is deleted with its node
+    vorax.getImpl()->remove(cb);
+    delete cb;
+  }
+}
+
+TEST_F(Control, PruningEverythingLeavesNoSolution) {
+  build();
+  auto* cb = vorax.getImpl()->use(new (env.getImpl()) PruneAll(env.getImpl()));
+  EXPECT_FALSE(vorax.getImpl()->solve());
+  vorax.getImpl()->remove(cb);
+  delete cb;
+  EXPECT_NEAR(solve(), best, 1e-6);
+}
+
+TEST_F(Control, LazyConstraintsIncumbentChecksAndNodeChoice) {
+  build();
+  Seen lazy, reject, dive;
+  auto* a = vorax.getImpl()->use(new (env.getImpl()) Lazy(env.getImpl(), vars(0), vars(1), &lazy));
+  double v = solve();
+  double x0 = vorax.getImpl()->getValue(vars(0).getImpl()), x1 = vorax.getImpl()->getValue(vars(1).getImpl());
+  EXPECT_LE(x0 + x1, 1 + 1e-9);
+  EXPECT_LE(v, best + 1e-9);
+  EXPECT_GT(lazy.calls, 0);
+  vorax.getImpl()->remove(a);
+  delete a;
+
+  auto* b = vorax.getImpl()->use(new (env.getImpl()) Reject(env.getImpl(), best - 1, &reject));
+  auto* c = vorax.getImpl()->use(new (env.getImpl()) Dive(env.getImpl(), &dive));
+  double w = solve();
+  EXPECT_LE(w, best - 1 + 1e-9);
+  EXPECT_GT(reject.rejected, 0);
+  EXPECT_GT(dive.calls, 0);
+  vorax.getImpl()->remove(b);
+  vorax.getImpl()->remove(c);
+  delete b;
+  delete c;
+}
+
+}  // namespace
