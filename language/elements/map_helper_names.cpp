@@ -258,6 +258,9 @@ void QorKalMapHelper::PrintIndex(std::ostream& out, const QorKalObject& value, l
   }
   // Tuple-like values that are not plain tuples.
   if ((type & QorObjectBase::Tuple) && !(type & QorObjectBase::Object)) throw QorWrongUsage(kNotATuple);
+  // A numeric expression as index (no value yet) is shown as written.
+  if ((type & QorObjectBase::Object) && (type & (QorObjectBase::Int | QorObjectBase::Num)) && value.getPointer())
+    return static_cast<const QorExtractableI*>(value.getPointer())->display(out);
   out << '%' << value.getPointer();
 }
 

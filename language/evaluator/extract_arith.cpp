@@ -174,7 +174,11 @@ QorEvalExprI* extractNumRecPowerCst(QorAdvModelEvaluatorI* ev, const QorNumRecPo
 
 }  // namespace
 
+// Element and decision expressions (extract_submap_elements.cpp).
+void QorEvalRegisterElementExtractors(QorEvalExtractorTable& table);
+
 void QorEvalRegisterArithExtractors(QorEvalExtractorTable& t) {
+  QorEvalRegisterElementExtractors(t);
   QorEvalRegisterExtractor<QorIntTimesCstI, extractIntTimesCst>(t);
   QorEvalRegisterExtractor<QorIntTimesI, extractIntTimes>(t);
   QorEvalRegisterExtractor<QorIntDivI, extractIntDiv>(t);

@@ -13,6 +13,7 @@
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
 #include "language/arrays/sub_map.h"
+#include "mip/extraction/aux_columns_func.h"
 #include "mip/extraction/aux_objects.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
@@ -303,6 +304,7 @@ void setExtractorsOnVorax(QorVoraxI* solver) {
   solver->getColumnExtractor()->addAddon(env, &makeColumn, &deleteColumn);
   solver->getDefaultExtractor()->addAddon(env, &makeDefaultLP, &deleteDefaultLP);
   solver->getCurrentBaseExprParser()->addAddon(env, &makeParser, &deleteParser);
+  QorFuncColumnExtractor::install(solver->getExtractorManager());
 }
 
 // ---- Default LP add-on ----
@@ -753,8 +755,9 @@ long QorAdvancedExprParser::extractNumDiv(const QorNumDivI* e, void**) {
   evaluator->extractExpr(e->getRight());
   if (!evaluator->isBound(e->getRight())) return 0;
   double d = evaluator->evaluate(e->getRight());
-  long check = solver->getDataCheck();
-  if ((check == 1 || check == 2) && d == 0) return 0;
+  // A zero divisor would put an infinite coefficient in the row, whatever the
+  // data checking: declined, the expression is then reported as not extracted.
+  if (d == 0) return 0;
   return base->scale(e->getLeft(), 1.0 / d) ? 1 : 0;
 }
 long QorAdvancedExprParser::removeNumDiv(const QorNumDivI* e, void*) { return base->remove(e->getLeft()) ? 1 : 0; }
