@@ -19,6 +19,10 @@
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_map.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "language/types/type.h"
@@ -79,6 +83,55 @@ QorKalObject SetComponent(const QorKalLoader& loader, const QorKalSetType& setTy
   }
   if (!expression) return QorKalObject();
   return QorKalObject(QorExtractable(expression));
+}
+
+// The numeric field of an item of an array of tuples at an index expression:
+// the field's values by item row, indexed by the row the item expression
+// stands for. Null for fields of other kinds.
+QorExtractableI* FieldOfTupleArrayItem(const QorKalKorvelFactory& factory, QorTupleSubMapExprI* item,
+                                       const QorKalType& fieldType, const char* field) {
+  if (!fieldType.isInt() && !fieldType.isFloat()) return nullptr;
+  QorTupleMapI* array = item->getTupleMap();
+  QorIntSubMapExprI* rows = item->getIntSubMap();
+  if (!array || !rows) return nullptr;
+  QorTupleCollectionI* items = array->getTupleCollection();
+  const QorTupleSchemaI* schema = items->getSchema();
+  long column = schema ? schema->getColumnIndex(field) : -1;
+  if (column < 0) return nullptr;
+  QorEnvI* env = factory.getDataEnv();
+  long n = array->getTotalSize();
+  auto* range = new (env) QorIntRangeI(env, 0, n - 1);
+  QorTuple cursor = array->makeTuple();
+  QorMapI* values = nullptr;
+  try {
+    if (fieldType.isInt()) {
+      QorIntMap byRow{QorEnv(env), QorDiscreteDataCollection(range)};
+      values = byRow.getImpl();
+      for (long r = 0; r < n; ++r) {
+        array->QorAbstractTupleMapI::getAtAbsoluteIndex(r, cursor);
+        byRow.eltAtAbsoluteIndex(r) = cursor.getImpl()->getIntValue(column);
+      }
+    } else {
+      QorNumMap byRow{QorEnv(env), QorDiscreteDataCollection(range)};
+      values = byRow.getImpl();
+      for (long r = 0; r < n; ++r) {
+        array->QorAbstractTupleMapI::getAtAbsoluteIndex(r, cursor);
+        byRow.eltAtAbsoluteIndex(r) = cursor.getImpl()->getNumValue(column);
+      }
+    }
+  } catch (...) {
+    cursor.end();
+    delete values;
+    delete range;
+    throw;
+  }
+  cursor.end();
+  // The column lives with the model's objects, its index set after it.
+  factory.recordObject(values);
+  factory.recordObject(range);
+  QorMapExtractIndexI* index = QorMapExtractIndexI::make(QorIntExprArg(rows));
+  if (fieldType.isInt()) return QorIntMap(values).make(index).getImpl();
+  return QorNumMap(values).make(index).getImpl();
 }
 
 }  // namespace
@@ -173,6 +226,12 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
   long column = tuple.getComponentIndex(field);
   const QorKalType* fieldType = tuple.getComponentType(column);
   if (!fieldType) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (auto* item = As<QorTupleSubMapExprI>(object)) {
+    if (QorExtractableI* cell = FieldOfTupleArrayItem(getFactory(), item, *fieldType, field)) {
+      currentExtractable(cell, *selection.getNode());
+      return;
+    }
+  }
   if (auto* expression = As<QorTupleExprI>(object)) {
     if (!expression->getSchema()) expression->setSchema(getSchema(tuple));
     QorTupleExprArg arg(expression);

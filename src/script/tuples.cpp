@@ -40,51 +40,13 @@ int columnType(const QorTupleSchemaI* schema, long c) {
 
 }  // namespace
 
-// Writes a tuple in the data language: its fields in schema order between angle brackets.
+// Tuples and tuple sets are written as the data serializer writes them.
 void QorKalScriptPrintTuple(QorKalDataSerializerI& serializer, const QorTupleI* tuple) {
-  const QorTupleSchemaI* schema = tuple->getSchema();
-  serializer.startTuple();
-  for (long c = 0; c < schema->getSize(); ++c) {
-    switch (columnType(schema, c)) {
-      case QorColInt:
-        serializer.addIntItem(tuple->getIntValue(c));
-        break;
-      case QorColNum:
-        serializer.addNumItem(tuple->getNumValue(c));
-        break;
-      case QorColSymbol: {
-        QorSymbolI* s = tuple->getSymbolValue(c);
-        serializer.addStringItem(s ? s->getName() : "");
-        break;
-      }
-      case QorColTuple: {
-        QorTupleI* nested = tuple->makeTupleValue(c);
-        QorKalScriptPrintTuple(serializer, nested);
-        delete nested;
-        break;
-      }
-      case QorColIntCollection:
-      case QorColNumCollection:
-      case QorColAnyCollection: {
-        auto* set = static_cast<QorDiscreteDataCollectionI*>(tuple->getCollectionValue(c));
-        if (set) serializer.printCollection(set);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  serializer.endTuple();
+  serializer.printTuple(QorTuple(const_cast<QorTupleI*>(tuple)));
 }
 
 void QorKalScriptPrintTupleSet(QorKalDataSerializerI& serializer, QorTupleCollectionI* set) {
-  serializer.startSet();
-  QorTupleI row(set->getEnv(), set, -1, 0);
-  for (long i = 0; i < set->getSize(); ++i) {
-    row.setIndex(set->getTupleIndexFromAbsoluteIndex(i));
-    QorKalScriptPrintTuple(serializer, &row);
-  }
-  serializer.endSet();
+  serializer.printCollection(set);
 }
 
 int QorKalScriptMakeTupleValue(QorKalScriptFactory& factory, QorTupleI* tuple, const QorKalTupleType* type,
@@ -376,11 +338,15 @@ QijStatus QorKalScriptHTuple::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   QorTupleI* tuple = getTuple();
   if (!tuple || !tuple->getCollection()) return QijHCppProxy::toStringDefault(result);
-  auto* serializer = new (_env) QorKalDataSerializerI(_env, 0);
+  // The model's display settings (precision, layout flags) shape the text.
+  QorKalSettingsI* settings = getFactory() ? getFactory()->getSettings() : nullptr;
+  std::ostringstream stream;
+  auto* serializer = settings ? new (_env) QorKalDataSerializerI(_env, *settings, stream, nullptr)
+                              : new (_env) QorKalDataSerializerI(_env, 0);
   std::string text;
   try {
     QorKalScriptPrintTuple(*serializer, tuple);
-    text = serializer->getStringStream().str();
+    text = settings ? stream.str() : serializer->getStringStream().str();
   } catch (const QorException& e) {
     std::ostringstream os;
     e.print(os);

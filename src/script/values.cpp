@@ -97,13 +97,16 @@ QorKalModelI* modelOfRecord(void* record) {
 
 // Script text of a serializer's print of an object.
 template <class F>
-std::string printWithSerializer(QorEnvI* env, long outputLimit, F print) {
-  auto* serializer = new (env) QorKalDataSerializerI(env, 0);
+std::string printWithSerializer(QorEnvI* env, const QorKalSettingsI* settings, long outputLimit, F print) {
+  // The model's display settings (precision, layout flags) shape the text.
+  std::ostringstream stream;
+  auto* serializer = settings ? new (env) QorKalDataSerializerI(env, *settings, stream, nullptr)
+                              : new (env) QorKalDataSerializerI(env, 0);
   if (outputLimit > 0) serializer->setOutputLimit(outputLimit);
   std::string text;
   try {
     print(*serializer);
-    text = serializer->getStringStream().str();
+    text = settings ? stream.str() : serializer->getStringStream().str();
   } catch (...) {
     serializer->~QorKalDataSerializerI();
     env->free(serializer, sizeof(QorKalDataSerializerI));
@@ -750,7 +753,7 @@ QijStatus QorKalScriptHArray::toStringDefault(QijHStringPtr& result) { return to
 QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
-    std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+    std::string text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                            [access](QorKalDataSerializerI& s) { s.printAccess(access, nullptr); });
     result = new QijHString(_vm, text.c_str());
     return QIJ_STAT_OK;
@@ -773,7 +776,7 @@ QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
     result = new QijHString(_vm, text.c_str());
     return QIJ_STAT_OK;
   }
-  std::string text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+  std::string text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                          [map](QorKalDataSerializerI& s) { s.printArray(map); });
   result = new QijHString(_vm, text.c_str());
   return QIJ_STAT_OK;
@@ -844,10 +847,10 @@ QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
     text = os.str();
   } else if (collection->isTupleCollection()) {
     auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(collection));
-    text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+    text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                [set](QorKalDataSerializerI& s) { QorKalScriptPrintTupleSet(s, set); });
   } else {
-    text = printWithSerializer(_env, getFactory()->getOutputLimit(),
+    text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                [collection](QorKalDataSerializerI& s) { s.printCollection(collection); });
   }
   result = new QijHString(_vm, text.c_str());
