@@ -1,0 +1,151 @@
+// Values of set comprehensions, union and inter over generators, and of
+// accesses into arrays of sets with expression indexes, as the evaluator
+// computes them.
+#include <string>
+#include <vector>
+
+#include "extract_fixture.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/set_sub_map.h"
+#include "language/arrays/sub_map.h"
+#include "language/tuples/aggregate.h"
+#include "language/evaluator/set_nodes_aggregate.h"
+#include "language/tuples/aggregate_set_exprs.h"
+#include "language/tuples/comprehension.h"
+#include "language/tuples/set_expr_args.h"
+#include "language/tuples/set_exprs.h"
+#include "modelling/collections/range.h"
+#include "modelling/collections/set.h"
+#include "modelling/constraints/comparison.h"
+#include "modelling/expr/operators.h"
+
+namespace {
+
+std::vector<long> valuesOf(QorIntCollectionI* set) {
+  std::vector<long> values;
+  for (long k = 0; k < set->getSize(); ++k) values.push_back(set->getIntValue(k));
+  return values;
+}
+
+class SetAggregateTest : public ExtractTest {
+ protected:
+  void SetUp() override {
+    ExtractTest::SetUp();
+    I = QorIntRange(e(), 1, 4);
+    // d = [3, 1, 3, 2] over I; A = [{1, 2}, {2, 3}, {2, 5}, {}] over I.
+    d = QorIntMap(env, I);
+    A = QorIntSetMap(env, I);
+    long dv[] = {3, 1, 3, 2};
+    std::vector<std::vector<long>> av = {{1, 2}, {2, 3}, {2, 5}, {}};
+    for (long k = 1; k <= 4; ++k) {
+      d.at(k) = dv[k - 1];
+      auto* s = new (e()) QorIntSetI(e());
+      for (long v : av[k - 1]) s->add(v);
+      A.eltAtAbsoluteIndex(k - 1) = QorIntCollection(s);
+    }
+  }
+  QorGeneratorI* over(const QorIntIndex& i, QorIntCollectionI* set = nullptr, QorConstraintI* filter = nullptr) {
+    QorGeneratorI* g = i.getImpl()->within(set ? set : I.getImpl());
+    if (filter) g->suchThat(filter);
+    return g;
+  }
+  QorExtendedComprehensionI* comprehension(std::vector<QorGeneratorI*> gens, QorExtractableI* body) {
+    return new (e()) QorExtendedComprehensionI(e(), static_cast<long>(gens.size()),
+                                               [&] {
+                                                 auto** a = static_cast<QorGeneratorI**>(
+                                                     e()->alloc(gens.size() * sizeof(QorGeneratorI*)));
+                                                 for (size_t k = 0; k < gens.size(); ++k) a[k] = gens[k];
+                                                 return a;
+                                               }(),
+                                               body);
+  }
+  QorIntCollectionExprI* access(const QorIntIndex& i) {
+    return QorMakeSetSubMap(A, QorMapExtractIndexI::make(QorIntExprArg(i))).getImpl();
+  }
+  std::vector<long> evaluate(QorIntCollectionExprI* x) {
+    QorIntCollection set = QorAdvModelEvaluator(ev).evaluate(QorIntCollectionExprArg(x));
+    std::vector<long> values = valuesOf(set.getImpl());
+    delete set.getImpl();
+    return values;
+  }
+  QorIntRange I;
+  QorIntMap d;
+  QorIntSetMap A;
+};
+
+TEST_F(SetAggregateTest, SetOfValuesKeepsFirstOccurrenceOrderWithoutDuplicates) {
+  QorIntIndex i(env, "i"), j(env, "j");
+  QorMapExtractIndexI* at = QorMapExtractIndexI::make(QorIntExprArg(i));
+  // d[i] over 1..4 is 3, 1, 3, 2.
+  auto* values = new (e()) QorIntAggregateSetExprI(comprehension({over(i)}, d.make(at).getImpl()));
+  EXPECT_EQ((std::vector<long>{3, 1, 2}), evaluate(values));
+
+  struct Case {
+    const char* what;
+    QorIntCollectionExprI* set;
+    std::vector<long> expected;
+  } cases[] = {
+      {"filtered", new (e()) QorIntAggregateSetExprI(comprehension(
+                       {over(i, nullptr, (QorIntExprArg(i) >= 2).getImpl())}, (QorIntExprArg(i) * 2).getImpl())),
+       {4, 6, 8}},
+      {"nothing passes", new (e()) QorIntAggregateSetExprI(comprehension(
+                             {over(i, nullptr, (QorIntExprArg(i) >= 10).getImpl())}, i.getImpl())),
+       {}},
+      {"two generators", new (e()) QorIntAggregateSetExprI(comprehension(
+                             {over(i, QorIntRange(e(), 1, 2).getImpl()), over(j, QorIntRange(e(), 1, 2).getImpl())},
+                             (QorIntExprArg(i) + QorIntExprArg(j)).getImpl())),
+       {2, 3, 4}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, evaluate(c.set)) << c.what;
+}
+
+TEST_F(SetAggregateTest, UnionAndInterOfArraySets) {
+  QorIntIndex i(env, "i");
+  auto* all = new (e()) QorIntAggregateUnionSetExprI(comprehension({over(i)}, access(i)));
+  EXPECT_EQ((std::vector<long>{1, 2, 3, 5}), evaluate(all));
+  QorIntIndex k(env, "k");
+  auto* common = new (e()) QorIntAggregateInterSetExprI(comprehension({over(k, QorIntRange(e(), 1, 3).getImpl())}, access(k)));
+  EXPECT_EQ((std::vector<long>{2}), evaluate(common));
+  QorIntIndex m(env, "m");
+  auto* emptied = new (e()) QorIntAggregateInterSetExprI(comprehension({over(m)}, access(m)));
+  EXPECT_EQ((std::vector<long>{}), evaluate(emptied));  // A[4] is empty
+}
+
+TEST_F(SetAggregateTest, InterWithoutInstantiationIsRefusedUnionIsEmpty) {
+  QorIntIndex i(env, "i"), j(env, "j");
+  auto* none = new (e()) QorIntSetI(e());
+  auto* inter = new (e()) QorIntAggregateInterSetExprI(comprehension({over(i, none)}, access(i)));
+  try {
+    evaluate(inter);
+    ADD_FAILURE() << "no error";
+  } catch (const QorWrongUsage& error) {
+    EXPECT_STREQ("inter of empty aggregates is forbidden: All Universe is not currently supported.",
+                 error.getMessage());
+  }
+  auto* onion = new (e()) QorIntAggregateUnionSetExprI(comprehension({over(j, none)}, access(j)));
+  EXPECT_EQ((std::vector<long>{}), evaluate(onion));
+}
+
+TEST_F(SetAggregateTest, GeneratorsWalkTheSetOfTheCurrentIndex) {
+  // sum(i in I, j in A[i]) j = 3 + 5 + 7 + 0.
+  QorIntIndex i(env, "i"), j(env, "j");
+  QorGeneratorI* gens[] = {over(i), j.getImpl()->within(access(i))};
+  QorComprehensionI* both = QorComprehensionI::Make(e(), 2, gens);
+  QorIntExprArg total = QorAggregatedSum(both, j);
+  EXPECT_EQ(15, ev->evaluate(total.getImpl()));
+
+  // A later generator's set depends on an earlier index: {b | a in I, b in A[a]: b > a}.
+  QorIntIndex a(env, "a"), b(env, "b");
+  QorGeneratorI* inner = b.getImpl()->within(access(a))->suchThat((QorIntExprArg(b) > QorIntExprArg(a)).getImpl());
+  auto* larger = new (e()) QorIntAggregateSetExprI(comprehension({over(a), inner}, b.getImpl()));
+  EXPECT_EQ((std::vector<long>{2, 3, 5}), evaluate(larger));
+}
+
+TEST_F(SetAggregateTest, AccessOutsideTheIndexSetIsReported) {
+  QorIntIndex i(env, "i");
+  auto* wide = QorIntRange(e(), 3, 6).getImpl();
+  auto* all = new (e()) QorIntAggregateUnionSetExprI(comprehension({over(i, wide)}, access(i)));
+  EXPECT_THROW(evaluate(all), QorException);
+}
+
+}  // namespace
