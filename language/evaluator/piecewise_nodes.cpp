@@ -301,6 +301,8 @@ void QorEvalAggregatePwlI::computeRange() {
 namespace {
 
 QorEvalExprI* directPwl(QorAdvModelEvaluatorI* ev, const QorExprPiecewiseLinearI* p) {
+  if (p->isSlopeForm() && p->getSlopesOrValues().getSize() != p->getPoints().getSize() + 1)
+    throw QorWrongUsage("QorEvalPwlExprI::QorEvalPwlExprI");
   QorEvalNumExprI* argument = QorEvalNumChild(ev, p->getExpr());
   std::vector<double> points, slopes;
   double a = 0, fa = 0;
