@@ -163,6 +163,19 @@ struct ArrayServicesInstaller {
 } installer;
 }  // namespace
 
+namespace {
+
+// The index set of the level that the next index of a partly indexed array
+// selects: a sub-map expression has applied getLevel() indices already.
+template <class SubMap>
+QorDiscreteDataCollectionI* NextIndexer(const SubMap* sub) {
+  QorMapI* map = sub->getMap();
+  if (!map || sub->getLevel() >= map->getNbDim()) return nullptr;
+  return map->getIndexer(sub->getLevel());
+}
+
+}  // namespace
+
 // Builds the slot's element expression; an index outside the array's index
 // set is reported at the slot and unwinds quietly.
 QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalType& itemType,
@@ -186,13 +199,13 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
         level = static_cast<QorMapI*>(array);
         set = static_cast<QorMapI*>(array)->getIndexer(0);
       } else if (Is(array, QorIntSubMapExprI::GetTypeInfo())) {
-        set = static_cast<QorIntSubMapExprI*>(array)->getIndexer();
+        set = NextIndexer(static_cast<QorIntSubMapExprI*>(array));
       } else if (Is(array, QorNumSubMapExprI::GetTypeInfo())) {
-        set = static_cast<QorNumSubMapExprI*>(array)->getIndexer();
+        set = NextIndexer(static_cast<QorNumSubMapExprI*>(array));
       } else if (Is(array, QorIntExprSubMapExprI::GetTypeInfo())) {
-        set = static_cast<QorIntExprSubMapExprI*>(array)->getIndexer();
+        set = NextIndexer(static_cast<QorIntExprSubMapExprI*>(array));
       } else if (Is(array, QorNumExprSubMapExprI::GetTypeInfo())) {
-        set = static_cast<QorNumExprSubMapExprI*>(array)->getIndexer();
+        set = NextIndexer(static_cast<QorNumExprSubMapExprI*>(array));
       }
       if (set) {
         QorKalObject constant = constantIndex.getTag() == QorKalValue::STRING
