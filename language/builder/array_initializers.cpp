@@ -5,6 +5,7 @@
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader_expr_support.h"
+#include "language/builder/tuple_arrays.h"
 #include "language/elements/element.h"
 #include "language/elements/element_table.h"
 #include "src/data/serializer.h"
@@ -17,6 +18,8 @@
 #include "language/messages/messages.h"
 #include "language/run/settings.h"
 #include "language/tuples/comprehension.h"
+#include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_map.h"
 #include "language/types/type.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/generator.h"
@@ -164,7 +167,8 @@ QorDiscreteDataCollectionArray QorKalArrayItemInitializer::open() {
 }
 
 void QorKalArrayItemInitializer::makeComprehensionIterator() {
-  if (!_visitor || !_visitor->hasNamedIndex() || !_array || _array->getTotalSize() == 0) return;
+  QorAbstractMapI* array = getAbstractMap();
+  if (!_visitor || !_visitor->hasNamedIndex() || !array || array->getTotalSize() == 0) return;
   const QorKalLoader::GeneratorArray& generators = _visitor->getGenerators();
   QorEnvI* env = _loader.getFactory().getModelEnv();
   _comprehension = QorComprehensionI::Make(env, (long)generators.size(), generators.data());
@@ -238,9 +242,14 @@ void GenerateArrayInitializer::doInitialize(QorKalValue& value) {
     _references = nullptr;
   }
   auto* object = static_cast<QorRttiEnvObjectI*>(value.getTag() == QorKalValue::POINTER ? value.getPointer() : nullptr);
-  if (!object || !object->isType(QorMapI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
-  _array = static_cast<QorMapI*>(object);
-  if (_array->getTotalSize() == 0) {
+  if (object && object->isType(QorTupleMapI::GetTypeInfo())) {
+    _abstractArray = static_cast<QorTupleMapI*>(object);
+  } else {
+    if (!object || !object->isType(QorMapI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    _array = static_cast<QorMapI*>(object);
+  }
+  QorAbstractMapI* array = getAbstractMap();
+  if (array->getTotalSize() == 0) {
     QorKalMapHelper::Initializer::doInitialize(value);
     return;
   }
@@ -248,9 +257,9 @@ void GenerateArrayInitializer::doInitialize(QorKalValue& value) {
   makeComprehensionIterator();
   _fast = nullptr;
   const QorKalLocationI& location = _loader.getLocation(*_item);
-  QorKalValue result = QorKalValue::Pointer(_array);
+  QorKalValue result = QorKalValue::Pointer(array);
   _loader.getErrorHandler().tryCatch(new (getEnv()) MyInitAction(*this, result, location));
-  value = QorKalValue::Pointer(_array);
+  value = QorKalValue::Pointer(array);
   QorKalInitializer::doInitialize(value);
   ReleaseAllResources(_loader.getFactory(), _itemValue);
   ReleaseExpr(_loader.getFactory(), _itemValue);
@@ -260,6 +269,36 @@ void GenerateArrayInitializer::doReset() {
   QorKalArrayItemInitializer::doReset();
   _itemValue = QorKalValue();
   _array = nullptr;
+  _abstractArray = nullptr;
+}
+
+// An item of an array of tuples: the item tuple made ground for the current
+// indexes, stored into the item's line.
+void GenerateArrayInitializer::initItem(QorAbstractMapI* array, const QorIntFixedArray& positions) {
+  _loader.checkAbort();
+  auto* tuples = dynamic_cast<QorTupleMapI*>(array);
+  if (!tuples) throw QorKalAssertFailed(__FILE__, __LINE__);
+  std::vector<long> at((size_t)positions.getSize());
+  for (long d = 0; d < positions.getSize(); ++d) at[(size_t)d] = positions[d];
+  long row = QorKalTupleMapRow(tuples, at.data(), (long)at.size());
+  auto* object = static_cast<QorRttiEnvObjectI*>(_itemValue.getTag() == QorKalValue::POINTER ? _itemValue.getPointer()
+                                                                                              : nullptr);
+  if (auto* pattern = dynamic_cast<QorTuplePatternI*>(object)) {
+    auto* evaluator =
+        dynamic_cast<QorAdvModelEvaluatorI*>(static_cast<QorAlgorithmI*>(_loader.getFactory().getEvaluator()));
+    if (!evaluator) throw QorKalInternal("no model evaluator for array items", __FILE__, __LINE__);
+    QorTuplePatternI* ground = QorAdvModelEvaluator(evaluator).evaluateAsConstPattern(QorTuplePattern(pattern)).getImpl();
+    try {
+      QorKalSetTupleMapItem(tuples, row, QorKalValue::Pointer(ground));
+    } catch (...) {
+      if (ground == pattern) ground->decrExprUsed(); else ground->end();
+      throw;
+    }
+    if (ground == pattern) ground->decrExprUsed(); else ground->end();
+  } else {
+    QorKalSetTupleMapItem(tuples, row, _itemValue);
+  }
+  advance();
 }
 
 void GenerateArrayInitializer::initItem(QorMapI* itemArray, long position) {

@@ -55,7 +55,7 @@ class QorKalArrayItemInitializer : public QorKalMapHelper::Initializer {
   long getThreshold() const override;
   long isConsistentDump() const override;
   QorMapI* getMap() const override { return _array; }
-  QorAbstractMapI* getAbstractMap() const override { return _array; }
+  QorAbstractMapI* getAbstractMap() const override { return _abstractArray ? _abstractArray : _array; }
 
   const char* getElementName() const { return _name; }
   bool isPostProcessing() const { return _postProcessing; }
@@ -73,6 +73,8 @@ class QorKalArrayItemInitializer : public QorKalMapHelper::Initializer {
   const char* _name;
   const QorKalNode* _dimensions;
   QorMapI* _array = nullptr;
+  // Arrays of tuples are filled by positions rather than by item arrays.
+  QorAbstractMapI* _abstractArray = nullptr;
   DimensionsValueVisitor* _visitor = nullptr;
   QorComprehensionI* _comprehension = nullptr;
   QorAdvModelEvaluator::Iterator* _comprehensionIterator = nullptr;
@@ -89,6 +91,7 @@ class GenerateArrayInitializer : public QorKalArrayItemInitializer {
   void doInitialize(QorKalValue& value) override;
   void doReset() override;
   void initItem(QorMapI* itemArray, long position) override;
+  void initItem(QorAbstractMapI* array, const QorIntFixedArray& positions) override;
   // The item loop under the error handler, reported with the failing item's name.
   void runItems(QorKalValue& value) { QorKalMapHelper::Initializer::doInitialize(value); }
   const QorKalNode& getItemNode() const { return *_item; }

@@ -185,7 +185,7 @@ void setSlotValue(const QorKalType& itemType, QorAbstractMapI* abstractArray, lo
       QorIntCollectionMap(array).setAtAbsoluteIndex(position, QorIntCollection(dynamic_cast<QorIntCollectionI*>(collection)));
     else if (setItem && setItem->isFloat())
       QorNumCollectionMap(array).setAtAbsoluteIndex(position, QorNumCollection(dynamic_cast<QorNumCollectionI*>(collection)));
-    else if (setItem && setItem->isString())
+    else if (setItem && (setItem->isString() || setItem->isTuple()))
       QorAnyCollectionMap(array).setAtAbsoluteIndex(position, QorAnyCollection(dynamic_cast<QorAnyCollectionI*>(collection)));
     else
       throw QorKalInternal("setting set array slot", TypeName(itemType));
