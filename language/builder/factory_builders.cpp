@@ -3,6 +3,7 @@
 
 #include "language/builder/conditional.h"
 #include "language/builder/factory.h"
+#include "language/builder/loader_sets.h"
 #include "language/messages/exceptions.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
@@ -343,16 +344,19 @@ QorGeneratorI* QorKalKorvelFactory::orderedGenerator(QorRttiEnvObjectI* collecti
   if (QorIntCollectionI* c = objectAs<QorIntCollectionI>(collection)) {
     KAL_FACTORY_ASSERT(c->isIntRange() || c->isIntSet());
     KAL_FACTORY_ASSERT(objectAs<QorIntExprI>(i) && objectAs<QorIntExprI>(j));
-    if (!c->isIntRange()) notYet("ordered sets are not supported yet", __LINE__);
-    filter = (QorIntExprArg(static_cast<QorIntExprI*>(i)) < QorIntExprArg(static_cast<QorIntExprI*>(j))).getImpl();
+    if (!c->isIntRange()) filter = QorKalOrderedFilter(*this, collection, i, j);
+    if (!c->isIntRange() && !filter) notYet("ordered sets are not supported yet", __LINE__);
+    if (!filter)
+      filter = (QorIntExprArg(static_cast<QorIntExprI*>(i)) < QorIntExprArg(static_cast<QorIntExprI*>(j))).getImpl();
   } else if (objectAs<QorNumCollectionI>(collection) || objectAs<QorNumRangeI>(collection)) {
     KAL_FACTORY_ASSERT(objectAs<QorNumExprI>(i) && objectAs<QorNumExprI>(j));
     if (!objectAs<QorNumRangeI>(collection)) {
       auto* c = static_cast<QorNumCollectionI*>(static_cast<QorRtti*>(collection));
       KAL_FACTORY_ASSERT(c->isNumSet());
-      notYet("ordered sets are not supported yet", __LINE__);
+      filter = QorKalOrderedFilter(*this, collection, i, j);
+      if (!filter) notYet("ordered sets are not supported yet", __LINE__);
     }
-    filter = TMPfilterLt(static_cast<QorNumExprI*>(i), static_cast<QorNumExprI*>(j));
+    if (!filter) filter = TMPfilterLt(static_cast<QorNumExprI*>(i), static_cast<QorNumExprI*>(j));
   } else if (objectAs<QorIntRangeExprI>(collection)) {
     // A range expression orders its items by value.
     KAL_FACTORY_ASSERT(objectAs<QorIntExprI>(i) && objectAs<QorIntExprI>(j));

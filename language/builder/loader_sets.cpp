@@ -2,8 +2,11 @@
 
 #include "language/arrays/map.h"
 #include "language/arrays/set_sub_map.h"
+#include "language/builtins/function_exprs.h"
 #include "language/tuples/aggregate_set_exprs.h"
 #include "language/types/type.h"
+#include "modelling/collections/collection.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/env/env.h"
 
 namespace {
@@ -99,4 +102,19 @@ QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, cons
     result = new (env) QorTupleAggregateInterSetExprI(c);
   if (!result->getSchema() && schema) result->setSchema(schema);
   return result;
+}
+
+QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiEnvObjectI* collection,
+                                    QorExtractableI* i, QorExtractableI* j) {
+  if (!is(collection, QorIntCollectionI::GetTypeInfo()) && !is(collection, QorNumCollectionI::GetTypeInfo()))
+    return nullptr;
+  if (!i || !j || !i->isNumExpr() || !j->isNumExpr()) return nullptr;
+  QorEnvI* env = factory.getModelEnv();
+  QorKalRegisterFunctionExtractors(env, factory.getDataEnv(), factory.getEvaluator());
+  QorKalSetMove move;
+  move.set = static_cast<QorDiscreteDataCollectionI*>(collection);
+  move.integer = is(collection, QorIntCollectionI::GetTypeInfo());
+  auto* first = new (env) QorKalIntFunctionExprI(env, QorKalNumFunctionKind::Ord, static_cast<QorNumExprI*>(i), move);
+  auto* second = new (env) QorKalIntFunctionExprI(env, QorKalNumFunctionKind::Ord, static_cast<QorNumExprI*>(j), move);
+  return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
 }

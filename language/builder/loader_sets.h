@@ -11,6 +11,7 @@ class QorRttiEnvObjectI;
 class QorGeneratorI;
 class QorExtractableI;
 class QorTupleSchemaI;
+class QorConstraintI;
 
 // The access a[index] into an array of sets (or a level of one): a set
 // expression of the item type. False, having built nothing, when the item
@@ -27,3 +28,8 @@ enum QorKalSetAggregateKind { QorKalSetOfValues = 0, QorKalUnionOfSets = 1, QorK
 QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, const QorKalType& setType,
                                         QorKalSetAggregateKind kind, long count, QorGeneratorI* const* generators,
                                         QorExtractableI* body, const QorTupleSchemaI* schema);
+
+// The filter of `ordered i, j in set` over a set that is not a range: i comes
+// before j in the set's order. Null for sets without positions by value.
+QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiEnvObjectI* collection,
+                                    QorExtractableI* i, QorExtractableI* j);

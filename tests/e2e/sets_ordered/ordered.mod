@@ -1,0 +1,28 @@
+// Pairs taken in the order of a set that is not sorted, and sets kept sorted.
+{int} Stops = {5, 3, 9, 1};
+sorted {int} Sorted = {i | i in Stops};
+sorted {string} Names = {"delta", "alpha", "charlie"};
+{float} Weights = {2.5, 1.5};
+float pairs = sum(ordered a, b in Weights) (a * 10 + b);
+
+dvar float+ gap[Stops][Stops];
+
+minimize sum(ordered i, j in Stops) gap[i][j];
+
+subject to {
+  forall(ordered i, j in Stops)
+    gap[i][j] >= i - j;
+}
+
+execute {
+  writeln("Sorted ", Sorted, " Names ", Names, " pairs ", pairs);
+  for (var i in Stops)
+    for (var j in Stops)
+      if (gap[i][j] > 0) writeln("gap ", i, " ", j, " = ", gap[i][j]);
+}
+
+main {
+  thisKalModel.generate();
+  if (vorax.solve()) writeln("total = ", vorax.getObjValue());
+  thisKalModel.postProcess();
+}
