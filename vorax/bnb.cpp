@@ -100,6 +100,11 @@ struct BnbCtx {
   std::unique_ptr<Problem> nodeLp;
   BnbNode* nodeLpOf = nullptr;
   double intTol = 1e-5;
+  // the generic callback: the context of the running call and what it asked for
+  vrxlong genContext = 0;
+  bool genPrune = false, genAbort = false, genExitCutLoop = false, genReject = false;
+  int solLimitLeft = 0;
+  std::chrono::steady_clock::time_point started;
 
   bool isInt(int j) const {
     char t = p->ctype[j];
@@ -225,6 +230,48 @@ void applyRows(BnbNode* n, int rcnt, int64_t nz, const double* rhs, const char* 
   }
 }
 
+// Runs the generic callback in a context; answers its status.
+int callGeneric(BnbCtx& c, vrxlong context) {
+  c.genContext = context;
+  c.genPrune = c.genAbort = c.genExitCutLoop = c.genReject = false;
+  c.branching = context == VRX_CALLBACKCONTEXT_BRANCHING;
+  int r = c.p->genFn(reinterpret_cast<vrxcallbackcontext*>(&c), context, c.p->genHandle);
+  c.branching = false;
+  c.genContext = 0;
+  return r;
+}
+
+bool wantsContext(const Problem* p, vrxlong context) { return p->genFn && (p->genMask & context); }
+
+// A full point that keeps every row, bound and integrality becomes the incumbent when it is better.
+bool tryPoint(BnbCtx& c, const std::vector<double>& x) {
+  const Problem* p = c.p;
+  const double tol = 1e-6;
+  for (int j = 0; j < p->ncols(); ++j) {
+    if (x[j] < p->lb[j] - tol || x[j] > p->ub[j] + tol) return false;
+    if (c.isInt(j) && std::fabs(x[j] - std::round(x[j])) > c.intTol) return false;
+  }
+  for (int i = 0; i < p->nrows(); ++i) {
+    double ax = 0;
+    for (std::size_t k = 0; k < p->rows[i].idx.size(); ++k) ax += p->rows[i].val[k] * x[p->rows[i].idx[k]];
+    double lo, hi;
+    rowLimits(p->sense[i], p->rhs[i], p->rng[i], lo, hi);
+    if (ax < lo - tol * (1 + std::fabs(lo)) || ax > hi + tol * (1 + std::fabs(hi))) return false;
+  }
+  for (const CutRow& r : p->lazyCons)
+    if (violation(r, x.data()) > tol) return false;
+  double o = p->objOffset;
+  for (int j = 0; j < p->ncols(); ++j) o += p->obj[j] * x[j];
+  double z = c.sgn * o;
+  if (c.haveInc && z >= c.incZ) return false;
+  c.haveInc = true;
+  c.incZ = z;
+  c.incX = x;
+  for (int j = 0; j < p->ncols(); ++j)
+    if (c.isInt(j)) c.incX[j] = std::round(c.incX[j]);
+  return true;
+}
+
 }  // namespace
 
 int bnbSolve(Problem* p) {
@@ -242,6 +289,7 @@ int bnbSolve(Problem* p) {
   auto started = std::chrono::steady_clock::now();
   int n = p->ncols();
   BnbCtx c;
+  c.started = started;
   c.env = e;
   c.p = p;
   c.sgn = p->objSense == VRX_MAX ? -1.0 : 1.0;
@@ -428,6 +476,32 @@ int bnbSolve(Problem* p) {
           bestJ = j;
         }
       }
+      if (wantsContext(p, VRX_CALLBACKCONTEXT_RELAXATION) && cutRounds < 50) {
+        std::size_t before = c.newGlobal.size() + node->local.size();
+        c.newLocal.clear();
+        if (callGeneric(c, VRX_CALLBACKCONTEXT_RELAXATION)) {
+          stop = Failed;
+          break;
+        }
+        for (CutRow& row : c.newLocal) node->local.push_back(std::move(row));
+        c.newLocal.clear();
+        if (c.genAbort) {
+          stop = Abort;
+          break;
+        }
+        if (c.genPrune) {
+          done = true;
+          break;
+        }
+        if (c.haveInc && z >= cutoff()) {  // a posted solution can end the node
+          done = true;
+          break;
+        }
+        if (c.newGlobal.size() + node->local.size() > before && !c.genExitCutLoop) {
+          ++cutRounds;
+          continue;
+        }
+      }
       if (bestJ >= 0 && cbCut.fn && cutRounds < 50) {
         int action = 0;
         std::size_t before = c.newGlobal.size() + node->local.size();
@@ -449,7 +523,31 @@ int bnbSolve(Problem* p) {
         }
       }
       if (bestJ < 0) {
-        // an integer point: the lazy constraints and the incumbent callback judge it
+        // an integer point: the generic callback, the lazy constraints and the incumbent callback judge it
+        if (wantsContext(p, VRX_CALLBACKCONTEXT_CANDIDATE)) {
+          std::size_t g0 = c.newGlobal.size();
+          c.newLocal.clear();
+          if (callGeneric(c, VRX_CALLBACKCONTEXT_CANDIDATE)) {
+            stop = Failed;
+            break;
+          }
+          bool cut = false;
+          for (std::size_t k = g0; k < c.newGlobal.size(); ++k) cut = cut || violation(c.newGlobal[k], c.x.data()) > 1e-6;
+          for (CutRow& row : c.newLocal) {
+            cut = cut || violation(row, c.x.data()) > 1e-6;
+            node->local.push_back(std::move(row));
+          }
+          c.newLocal.clear();
+          if (c.genAbort) {
+            stop = Abort;
+            break;
+          }
+          if (c.genReject) {
+            if (cut) continue;  // solve again under the rows that cut the point off
+            done = true;        // rejected without a row: nothing below this node is taken
+            break;
+          }
+        }
         if (cbLazy.fn) {
           int action = 0;
           c.newLocal.clear();
@@ -522,6 +620,24 @@ int bnbSolve(Problem* p) {
       c.brEst = {c.obj, c.obj};
       node->branchVar = bestJ;
       bool own = true;
+      if (wantsContext(p, VRX_CALLBACKCONTEXT_BRANCHING)) {
+        if (callGeneric(c, VRX_CALLBACKCONTEXT_BRANCHING)) stop = Failed;
+        else if (c.genAbort) stop = Abort;
+        if (stop != None) {
+          dropMade();
+          break;
+        }
+        if (c.genPrune) {
+          dropMade();
+          done = true;
+          break;
+        }
+        if (!c.made.empty()) {
+          adopt(z);
+          done = true;
+          break;
+        }
+      }
       if (cbBranch.fn) {
         int action = 0;
         int r = callBranch(c, CB_BRANCH, 105, &action);
@@ -597,10 +713,11 @@ int bnbSolve(Problem* p) {
   return 0;
 }
 
-bool bnbWanted(const Env* e) {
+bool bnbWanted(const Problem* p) {
   for (int k : {CB_BRANCH, CB_BRANCHNOSOLN, CB_NODE, CB_USERCUT, CB_LAZY})
-    if (e->callbacks[k].fn) return true;
-  return false;
+    if (p->env->callbacks[k].fn) return true;
+  return wantsContext(p, VRX_CALLBACKCONTEXT_CANDIDATE | VRX_CALLBACKCONTEXT_RELAXATION |
+                             VRX_CALLBACKCONTEXT_BRANCHING);
 }
 
 bool isBnbCtx(const void* cbdata) { return cbdata && *static_cast<const int*>(cbdata) == 3; }
@@ -970,6 +1087,301 @@ int VRXLcallbacksetnodeuserhandle(vrxenv* env, void* cbdata, int wherefrom, int 
   if (olduserhandle) *olduserhandle = nd->handle;
   nd->handle = userhandle;
   return 0;
+}
+
+}  // extern "C"
+
+// ---- The generic callback context ----
+
+namespace {
+
+int genOf(vrxcallbackcontext* context, BnbCtx*& c) {
+  if (!context) return VRXERR_NULL_POINTER;
+  if (!isBnbCtx(context)) return VRXERR_BAD_ARGUMENT;
+  c = reinterpret_cast<BnbCtx*>(context);
+  if (!c->genContext) return fail(c->env, VRXERR_BAD_ARGUMENT, "No generic callback is running.");
+  return 0;
+}
+
+int genIn(BnbCtx* c, vrxlong contexts, const char* what) {
+  if (c->genContext & contexts) return 0;
+  return fail(c->env, VRXERR_BAD_ARGUMENT, "%s is not available in context %lld.", what, (long long)c->genContext);
+}
+
+int genColumns(BnbCtx* c, const double* x, double* out, int begin, int end) {
+  int n = c->p->ncols();
+  if (begin < 0 || end >= n || begin > end + 1)
+    return fail(c->env, VRXERR_COL_INDEX_RANGE, "Column range %d..%d outside 0..%d.", begin, end, n - 1);
+  if (!out && end >= begin) return VRXERR_NULL_POINTER;
+  for (int j = begin; j <= end; ++j) out[j - begin] = x[j];
+  return 0;
+}
+
+template <class T>
+int genInfo(BnbCtx* c, int what, T* data) {
+  if (!data) return VRXERR_NULL_POINTER;
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - c->started).count();
+  switch (what) {
+    case VRX_CALLBACKINFO_THREADID: *data = 0; return 0;
+    case VRX_CALLBACKINFO_NODECOUNT: *data = (T)c->nodeCount; return 0;
+    case VRX_CALLBACKINFO_ITCOUNT: *data = (T)c->iterCount; return 0;
+    case VRX_CALLBACKINFO_BEST_SOL: *data = (T)(c->haveInc ? c->sgn * c->incZ : c->sgn * kInf); return 0;
+    case VRX_CALLBACKINFO_BEST_BND: {
+      double b = c->bestBound();
+      if (c->cur) b = std::min(b, c->cur->bound);
+      *data = (T)(std::fabs(b) < 1e50 ? c->sgn * b : -c->sgn * kInf);
+      return 0;
+    }
+    case VRX_CALLBACKINFO_THREADS: *data = 1; return 0;
+    case VRX_CALLBACKINFO_FEASIBLE: *data = c->haveInc ? 1 : 0; return 0;
+    case VRX_CALLBACKINFO_TIME: *data = (T)elapsed; return 0;
+    case VRX_CALLBACKINFO_DETTIME: *data = (T)(c->env->detTicks + (double)c->iterCount); return 0;
+    case VRX_CALLBACKINFO_NODEUID: *data = (T)(c->cur ? c->cur->seq : 0); return 0;
+    case VRX_CALLBACKINFO_NODEDEPTH: *data = (T)(c->cur ? c->cur->depth : 0); return 0;
+    case VRX_CALLBACKINFO_CANDIDATE_SOURCE: *data = 0; return 0;
+    case VRX_CALLBACKINFO_AFTERCUTLOOP: *data = 0; return 0;
+    case VRX_CALLBACKINFO_NODESLEFT: *data = (T)c->open.size(); return 0;
+    default:
+      return fail(c->env, VRXERR_NOT_AVAILABLE, "Callback information %d is not available in this version of the library.",
+                  what);
+  }
+}
+
+int genRows(BnbCtx* c, int rcnt, vrxlong nz, const double* rhs, const char* sense, const vrxlong* beg, const int* ind,
+            const double* val, const int* local, bool allLocal) {
+  if (int s = checkRows(c, rcnt, nz, rhs, sense, beg, ind, val)) return s;
+  for (int r = 0; r < rcnt; ++r) {
+    int64_t b = beg[r], e = r + 1 < rcnt ? beg[r + 1] : nz;
+    CutRow row = makeRow((int)(e - b), ind + b, val + b, rhs[r], sense[r]);
+    if (allLocal || (local && local[r])) c->newLocal.push_back(std::move(row));
+    else c->newGlobal.push_back(std::move(row));
+  }
+  return 0;
+}
+
+constexpr vrxlong kNodeContexts = VRX_CALLBACKCONTEXT_CANDIDATE | VRX_CALLBACKCONTEXT_RELAXATION |
+                                  VRX_CALLBACKCONTEXT_BRANCHING;
+constexpr vrxlong kRelaxContexts = VRX_CALLBACKCONTEXT_RELAXATION | VRX_CALLBACKCONTEXT_BRANCHING;
+
+}  // namespace
+
+extern "C" {
+
+int VRXLcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxlong contextmask, vrxgenericcallbackfn fn, void* handle) {
+  Env* e = envOf(env);
+  if (!e) return VRXERR_NO_ENVIRONMENT;
+  if (!lp) return VRXERR_NO_PROBLEM;
+  Problem* p = P(lp);
+  if (!fn || contextmask == 0) {
+    p->genFn = nullptr;
+    p->genMask = 0;
+    p->genHandle = nullptr;
+    return 0;
+  }
+  p->genFn = fn;
+  p->genMask = contextmask;
+  p->genHandle = handle;
+  return 0;
+}
+
+int VRXLcallbackabort(vrxcallbackcontext* context) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  c->genAbort = true;
+  return 0;
+}
+
+int VRXLcallbackexitcutloop(vrxcallbackcontext* context) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_RELAXATION, "VRXLcallbackexitcutloop")) return s;
+  c->genExitCutLoop = true;
+  return 0;
+}
+
+int VRXLcallbackprunenode(vrxcallbackcontext* context) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, kRelaxContexts, "VRXLcallbackprunenode")) return s;
+  c->genPrune = true;
+  return 0;
+}
+
+int VRXLcallbackgetinfoint(vrxcallbackcontext* context, int what, int* data) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (what == VRX_CALLBACKINFO_BEST_SOL || what == VRX_CALLBACKINFO_BEST_BND || what == VRX_CALLBACKINFO_TIME ||
+      what == VRX_CALLBACKINFO_DETTIME)
+    return fail(c->env, VRXERR_BAD_ARGUMENT, "Callback information %d is not an integer.", what);
+  return genInfo(c, what, data);
+}
+
+int VRXLcallbackgetinfolong(vrxcallbackcontext* context, int what, vrxlong* data) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (what == VRX_CALLBACKINFO_BEST_SOL || what == VRX_CALLBACKINFO_BEST_BND || what == VRX_CALLBACKINFO_TIME ||
+      what == VRX_CALLBACKINFO_DETTIME)
+    return fail(c->env, VRXERR_BAD_ARGUMENT, "Callback information %d is not an integer.", what);
+  return genInfo(c, what, data);
+}
+
+int VRXLcallbackgetinfodbl(vrxcallbackcontext* context, int what, double* data) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  return genInfo(c, what, data);
+}
+
+int VRXLcallbackgetrelaxationpoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, kRelaxContexts, "VRXLcallbackgetrelaxationpoint")) return s;
+  if (int s = genColumns(c, c->x.data(), x, begin, end)) return s;
+  if (obj) *obj = c->obj;
+  return 0;
+}
+
+int VRXLcallbackgetrelaxationstatus(vrxcallbackcontext* context, int* status, vrxlong flags) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, kRelaxContexts, "VRXLcallbackgetrelaxationstatus")) return s;
+  if (!status) return VRXERR_NULL_POINTER;
+  *status = VRX_STAT_OPTIMAL;  // the contexts run on solved node LPs only
+  return 0;
+}
+
+int VRXLcallbackgetcandidatepoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_CANDIDATE, "VRXLcallbackgetcandidatepoint")) return s;
+  if (int s = genColumns(c, c->x.data(), x, begin, end)) return s;
+  if (obj) *obj = c->obj;
+  return 0;
+}
+
+int VRXLcallbackgetcandidateray(vrxcallbackcontext* context, double* x, int begin, int end) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  return fail(c->env, VRXERR_BAD_ARGUMENT, "The candidate is a point, not a ray.");
+}
+
+int VRXLcallbackcandidateispoint(vrxcallbackcontext* context, int* ispoint) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_CANDIDATE, "VRXLcallbackcandidateispoint")) return s;
+  if (!ispoint) return VRXERR_NULL_POINTER;
+  *ispoint = 1;
+  return 0;
+}
+
+int VRXLcallbackcandidateisray(vrxcallbackcontext* context, int* isray) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_CANDIDATE, "VRXLcallbackcandidateisray")) return s;
+  if (!isray) return VRXERR_NULL_POINTER;
+  *isray = 0;
+  return 0;
+}
+
+int VRXLcallbackgetincumbent(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (!c->haveInc) return fail(c->env, VRXERR_NO_SOLN, "No incumbent exists.");
+  if (int s = genColumns(c, c->incX.data(), x, begin, end)) return s;
+  if (obj) *obj = c->sgn * c->incZ;
+  return 0;
+}
+
+int VRXLcallbackgetlocallb(vrxcallbackcontext* context, double* lb, int begin, int end) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (!c->cur) return fail(c->env, VRXERR_BAD_ARGUMENT, "No node is being processed.");
+  return genColumns(c, c->cur->lb.data(), lb, begin, end);
+}
+
+int VRXLcallbackgetlocalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (!c->cur) return fail(c->env, VRXERR_BAD_ARGUMENT, "No node is being processed.");
+  return genColumns(c, c->cur->ub.data(), ub, begin, end);
+}
+
+int VRXLcallbackgetgloballb(vrxcallbackcontext* context, double* lb, int begin, int end) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  return genColumns(c, c->p->lb.data(), lb, begin, end);
+}
+
+int VRXLcallbackgetglobalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  return genColumns(c, c->p->ub.data(), ub, begin, end);
+}
+
+int VRXLcallbackaddusercuts(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense,
+                            const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, const int* purgeable,
+                            const int* local) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_RELAXATION, "VRXLcallbackaddusercuts")) return s;
+  return genRows(c, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval, local, false);
+}
+
+int VRXLcallbackrejectcandidate(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs,
+                                const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_CANDIDATE, "VRXLcallbackrejectcandidate")) return s;
+  if (int s = genRows(c, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval, nullptr, false)) return s;
+  c->genReject = true;
+  return 0;
+}
+
+int VRXLcallbackrejectcandidatelocal(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs,
+                                     const char* sense, const vrxlong* rmatbeg, const int* rmatind,
+                                     const double* rmatval) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_CANDIDATE, "VRXLcallbackrejectcandidatelocal")) return s;
+  if (int s = genRows(c, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval, nullptr, true)) return s;
+  c->genReject = true;
+  return 0;
+}
+
+int VRXLcallbackpostheursoln(vrxcallbackcontext* context, int cnt, const int* ind, const double* val, double obj,
+                             int strategy) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  int n = c->p->ncols();
+  if (cnt < 0 || (cnt > 0 && (!ind || !val))) return VRXERR_NULL_POINTER;
+  // a partial point is completed from the node's bounds: the lower bound, or 0 inside the bounds
+  std::vector<double> x(n);
+  for (int j = 0; j < n; ++j) {
+    double lo = c->cur ? c->cur->lb[j] : c->p->lb[j], hi = c->cur ? c->cur->ub[j] : c->p->ub[j];
+    x[j] = lo > -kInf ? lo : (hi < kInf ? std::min(0.0, hi) : 0.0);
+  }
+  for (int k = 0; k < cnt; ++k) {
+    if (ind[k] < 0 || ind[k] >= n)
+      return fail(c->env, VRXERR_COL_INDEX_RANGE, "Column %d of a posted solution is out of range.", ind[k]);
+    x[ind[k]] = val[k];
+  }
+  tryPoint(*c, x);  // an infeasible or worse point is dropped quietly, as the library does with heuristics
+  return 0;
+}
+
+int VRXLcallbackmakebranch(vrxcallbackcontext* context, int varcnt, const int* varind, const char* varlu,
+                           const double* varbd, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense,
+                           const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, double nodeest,
+                           vrxlong* seqnum) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (int s = genIn(c, VRX_CALLBACKCONTEXT_BRANCHING, "VRXLcallbackmakebranch")) return s;
+  if (!c->cur) return fail(c->env, VRXERR_BAD_ARGUMENT, "No node is being processed.");
+  if (int s = checkBounds(c, varcnt, varind, varlu, varbd)) return s;
+  if (int s = checkRows(c, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval)) return s;
+  BnbNode* ch = c->child(nodeest);
+  applyBounds(ch, varcnt, varind, varlu, varbd);
+  applyRows(ch, rcnt, nzcnt, rhs, sense, rmatbeg, rmatind, rmatval);
+  return finishBranch(c, ch, nullptr, seqnum);
 }
 
 }  // extern "C"

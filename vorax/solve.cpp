@@ -906,14 +906,14 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
         return fail(e, VRXERR_NOT_SUPPORTED, "Problems with quadratic constraints (type %d) are not supported.", p->probType);
       case VRXPROB_MIQP:
         if (mip) {
-          int st = bnbWanted(e) ? bnbSolve(p) : mipSolve(p);
+          int st = bnbWanted(p) ? bnbSolve(p) : mipSolve(p);
           e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }
         return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       case VRXPROB_MILP:
         if (mip) {
-          int st = bnbWanted(e) ? bnbSolve(p) : mipSolve(p);
+          int st = bnbWanted(p) ? bnbSolve(p) : mipSolve(p);
           e->detTicks += 1.0 + (double)p->sol.itcnt + 10.0 * (double)p->sol.nodecnt;
           return st;
         }

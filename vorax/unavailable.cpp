@@ -144,101 +144,32 @@ int VRXLgetcallbacksosinfo(vrxenv* env, void* cbdata, int wherefrom, int sosinde
 
 
 
-int VRXLcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxlong contextmask, vrxgenericcallbackfn fn, void* handle) {
-  return notAvailable(envOf(env), "VRXLcallbacksetfunc");
-}
 
 int VRXLmodelasstcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxmodelasstcallbackfn fn, void* handle) {
   return notAvailable(envOf(env), "VRXLmodelasstcallbacksetfunc");
 }
 
-int VRXLcallbackabort(vrxcallbackcontext* context) {
-  return notAvailable(nullptr, "VRXLcallbackabort");
-}
 
-int VRXLcallbackexitcutloop(vrxcallbackcontext* context) {
-  return notAvailable(nullptr, "VRXLcallbackexitcutloop");
-}
 
-int VRXLcallbackprunenode(vrxcallbackcontext* context) {
-  return notAvailable(nullptr, "VRXLcallbackprunenode");
-}
 
-int VRXLcallbackgetinfoint(vrxcallbackcontext* context, int what, int* data) {
-  return notAvailable(nullptr, "VRXLcallbackgetinfoint");
-}
 
-int VRXLcallbackgetinfolong(vrxcallbackcontext* context, int what, vrxlong* data) {
-  return notAvailable(nullptr, "VRXLcallbackgetinfolong");
-}
 
-int VRXLcallbackgetinfodbl(vrxcallbackcontext* context, int what, double* data) {
-  return notAvailable(nullptr, "VRXLcallbackgetinfodbl");
-}
 
-int VRXLcallbackgetrelaxationpoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
-  return notAvailable(nullptr, "VRXLcallbackgetrelaxationpoint");
-}
 
-int VRXLcallbackgetrelaxationstatus(vrxcallbackcontext* context, int* status, vrxlong flags) {
-  return notAvailable(nullptr, "VRXLcallbackgetrelaxationstatus");
-}
 
-int VRXLcallbackgetcandidatepoint(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
-  return notAvailable(nullptr, "VRXLcallbackgetcandidatepoint");
-}
 
-int VRXLcallbackgetcandidateray(vrxcallbackcontext* context, double* x, int begin, int end) {
-  return notAvailable(nullptr, "VRXLcallbackgetcandidateray");
-}
 
-int VRXLcallbackcandidateispoint(vrxcallbackcontext* context, int* ispoint) {
-  return notAvailable(nullptr, "VRXLcallbackcandidateispoint");
-}
 
-int VRXLcallbackcandidateisray(vrxcallbackcontext* context, int* isray) {
-  return notAvailable(nullptr, "VRXLcallbackcandidateisray");
-}
 
-int VRXLcallbackgetincumbent(vrxcallbackcontext* context, double* x, int begin, int end, double* obj) {
-  return notAvailable(nullptr, "VRXLcallbackgetincumbent");
-}
 
-int VRXLcallbackgetlocallb(vrxcallbackcontext* context, double* lb, int begin, int end) {
-  return notAvailable(nullptr, "VRXLcallbackgetlocallb");
-}
 
-int VRXLcallbackgetlocalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
-  return notAvailable(nullptr, "VRXLcallbackgetlocalub");
-}
 
-int VRXLcallbackgetgloballb(vrxcallbackcontext* context, double* lb, int begin, int end) {
-  return notAvailable(nullptr, "VRXLcallbackgetgloballb");
-}
 
-int VRXLcallbackgetglobalub(vrxcallbackcontext* context, double* ub, int begin, int end) {
-  return notAvailable(nullptr, "VRXLcallbackgetglobalub");
-}
 
-int VRXLcallbackaddusercuts(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, const int* purgeable, const int* local) {
-  return notAvailable(nullptr, "VRXLcallbackaddusercuts");
-}
 
-int VRXLcallbackrejectcandidate(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval) {
-  return notAvailable(nullptr, "VRXLcallbackrejectcandidate");
-}
 
-int VRXLcallbackrejectcandidatelocal(vrxcallbackcontext* context, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval) {
-  return notAvailable(nullptr, "VRXLcallbackrejectcandidatelocal");
-}
 
-int VRXLcallbackpostheursoln(vrxcallbackcontext* context, int cnt, const int* ind, const double* val, double obj, int strategy) {
-  return notAvailable(nullptr, "VRXLcallbackpostheursoln");
-}
 
-int VRXLcallbackmakebranch(vrxcallbackcontext* context, int varcnt, const int* varind, const char* varlu, const double* varbd, int rcnt, vrxlong nzcnt, const double* rhs, const char* sense, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, double nodeest, vrxlong* seqnum) {
-  return notAvailable(nullptr, "VRXLcallbackmakebranch");
-}
 
 int VRXLrefineconflictext(vrxenv* env, vrxlp* lp, vrxlong grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
   return notAvailable(envOf(env), "VRXLrefineconflictext");

@@ -190,6 +190,10 @@ struct PoolSolution {
 
 struct Problem {
   Env* env;
+  // the generic callback of this problem and the contexts it asked for
+  vrxgenericcallbackfn genFn = nullptr;
+  vrxlong genMask = 0;
+  void* genHandle = nullptr;
   std::string name, objName;
   int objSense = VRX_MIN;
   double objOffset = 0;
@@ -266,7 +270,7 @@ int checkStarts(Env* env, const T* beg, int64_t count, int64_t nz, const char* w
 }
 
 // The branch and bound run when control callbacks are set.
-bool bnbWanted(const Env* e);
+bool bnbWanted(const Problem* p);
 int bnbSolve(Problem* p);
 bool isBnbCtx(const void* cbdata);
 int bnbInfo(void* cbdata, int which, void* result);

@@ -362,4 +362,125 @@ TEST_F(Bnb, SpecialStructuresAreRefusedWithControlCallbacks) {
   EXPECT_EQ(VRXLmipopt(env, lp), VRXERR_NOT_AVAILABLE);
 }
 
+// ---- the generic callback ----
+
+struct Generic {
+  int n = 0;
+  int relax = 0, cand = 0, branch = 0, refused = 0, posted = 0;
+  int mode = 0;  // what the callback does, per test
+  std::vector<double> lastIncumbent;
+};
+
+int genericCb(vrxcallbackcontext* ctx, vrxlong id, void* h) {
+  auto* g = static_cast<Generic*>(h);
+  std::vector<double> x(g->n);
+  double obj = 0;
+  if (id == VRX_CALLBACKCONTEXT_RELAXATION) {
+    ++g->relax;
+    if (VRXLcallbackgetrelaxationpoint(ctx, x.data(), 0, g->n - 1, &obj)) return 1;
+    if (VRXLcallbackgetcandidatepoint(ctx, x.data(), 0, g->n - 1, &obj) != 0) ++g->refused;
+    if (g->mode == 1) {
+      // x0 + x1 + x2 <= 2: valid for the integer points, cuts the fractional root
+      double rhs = 2;
+      char sense = 'L';
+      vrxlong beg = 0;
+      int ind[3] = {0, 1, 2};
+      double val[3] = {1, 1, 1};
+      int local = 0;
+      if (x[0] + x[1] + x[2] > 2 + 1e-6 &&
+          VRXLcallbackaddusercuts(ctx, 1, 3, &rhs, &sense, &beg, ind, val, nullptr, &local))
+        return 1;
+    }
+    if (g->mode == 4 && g->posted == 0) {
+      int ind[3] = {0, 1, 2};
+      double val[3] = {1, 1, 0};
+      if (VRXLcallbackpostheursoln(ctx, 3, ind, val, 2, 0)) return 1;
+      ++g->posted;
+      vrxlong uid = -1;
+      if (VRXLcallbackgetinfolong(ctx, VRX_CALLBACKINFO_NODEUID, &uid) || uid != 0) return 1;
+      int feasible = 0;
+      if (VRXLcallbackgetinfoint(ctx, VRX_CALLBACKINFO_FEASIBLE, &feasible) || !feasible) return 1;
+      g->lastIncumbent.assign(3, -1);
+      if (VRXLcallbackgetincumbent(ctx, g->lastIncumbent.data(), 0, 2, &obj)) return 1;
+    }
+  } else if (id == VRX_CALLBACKCONTEXT_CANDIDATE) {
+    ++g->cand;
+    int isPoint = 0;
+    if (VRXLcallbackcandidateispoint(ctx, &isPoint) || !isPoint) return 1;
+    if (VRXLcallbackgetcandidatepoint(ctx, x.data(), 0, g->n - 1, &obj)) return 1;
+    if (g->mode == 2 && x[0] + x[1] > 1 + 1e-6) {
+      double rhs = 1;
+      char sense = 'L';
+      vrxlong beg = 0;
+      int ind[2] = {0, 1};
+      double val[2] = {1, 1};
+      if (VRXLcallbackrejectcandidate(ctx, 1, 2, &rhs, &sense, &beg, ind, val)) return 1;
+    }
+    if (g->mode == 3 && VRXLcallbackrejectcandidate(ctx, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr)) return 1;
+  } else if (id == VRX_CALLBACKCONTEXT_BRANCHING) {
+    ++g->branch;
+    if (VRXLcallbackgetrelaxationpoint(ctx, x.data(), 0, g->n - 1, &obj)) return 1;
+    if (g->mode == 5) return VRXLcallbackprunenode(ctx);
+    for (int j = 0; j < g->n; ++j) {
+      double f = x[j] - std::floor(x[j]);
+      if (f < 1e-6 || f > 1 - 1e-6) continue;
+      char up = 'L', down = 'U';
+      double lo = std::ceil(x[j]), hi = std::floor(x[j]);
+      vrxlong seq = -1;
+      if (VRXLcallbackmakebranch(ctx, 1, &j, &up, &lo, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, obj, &seq))
+        return 1;
+      if (VRXLcallbackmakebranch(ctx, 1, &j, &down, &hi, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, obj, &seq))
+        return 1;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+TEST_F(Bnb, GenericContextsSteerTheSearch) {
+  // max x0 + x1 + x2, x0 + x1 + x2 <= 2.5, integers in [0, 2]
+  cols({1, 1, 1}, {0, 0, 0}, {2, 2, 2}, "III");
+  row({1, 1, 1}, 'L', 2.5);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  const vrxlong all = VRX_CALLBACKCONTEXT_CANDIDATE | VRX_CALLBACKCONTEXT_RELAXATION | VRX_CALLBACKCONTEXT_BRANCHING;
+  struct Case {
+    const char* name;
+    int mode;
+    int status;
+    double obj;
+  };
+  for (const Case& c : {Case{"watching", 0, VRXMIP_OPTIMAL, 2}, Case{"user cut", 1, VRXMIP_OPTIMAL, 2},
+                        Case{"candidate cut off", 2, VRXMIP_OPTIMAL, 2}, Case{"every candidate rejected", 3,
+                                                                            VRXMIP_INFEASIBLE, 0},
+                        Case{"posted solution", 4, VRXMIP_OPTIMAL, 2}, Case{"root pruned", 5, VRXMIP_INFEASIBLE, 0}}) {
+    SCOPED_TRACE(c.name);
+    Generic g;
+    g.n = 3;
+    g.mode = c.mode;
+    ASSERT_EQ(VRXLcallbacksetfunc(env, lp, all, genericCb, &g), 0);
+    auto r = run();
+    EXPECT_EQ(r.first, c.status);
+    EXPECT_NEAR(r.second, c.obj, 1e-9);
+    EXPECT_GT(g.relax, 0);
+    EXPECT_GT(g.refused, 0);  // the candidate point is not there in a relaxation
+    if (c.mode == 2) {
+      std::vector<double> xs = x();
+      EXPECT_LE(xs[0] + xs[1], 1 + 1e-9);
+    }
+    if (c.mode == 4) {
+      EXPECT_EQ(g.lastIncumbent, (std::vector<double>{1, 1, 0}));
+    }
+    if (c.mode == 0) {
+      EXPECT_GT(g.branch, 0);
+      EXPECT_GT(g.cand, 0);
+    }
+  }
+  ASSERT_EQ(VRXLcallbacksetfunc(env, lp, 0, nullptr, nullptr), 0);
+  EXPECT_NEAR(run().second, 2, 1e-9);
+  // a context that is not one of a run is refused
+  int d = 0;
+  double v;
+  EXPECT_NE(VRXLcallbackgetinfodbl(reinterpret_cast<vrxcallbackcontext*>(&d), VRX_CALLBACKINFO_BEST_SOL, &v), 0);
+}
+
 }  // namespace

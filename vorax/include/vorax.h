@@ -28,6 +28,11 @@
  *   which refuses special ordered sets, semi-continuous columns, indicator and
  *   general constraints and quadratic objectives. Registering any other kind
  *   succeeds, but an optimisation with it set answers VRXERR_NOT_AVAILABLE.
+ * - The generic callback (VRXLcallbacksetfunc) with the candidate, relaxation or
+ *   branching context also runs a MIP in that search: relaxation after each node
+ *   LP (cuts, pruning, heuristic solutions), candidate at each integer point
+ *   (rejection with or without rows), branching before the search branches
+ *   (VRXLcallbackmakebranch children, pruning).
  * - Call-site codes of that search: branch 105, branch without solution 113,
  *   node selection 106, user cuts 115, lazy constraints 119, incumbent 111,
  *   information 101. Node information (VRXSgetcallbacknodeinfo, index 0 is the
@@ -258,6 +263,26 @@ typedef struct vrxcache {
   void* hook;               /* 192 */
   void* owner;              /* 200: the library's own bookkeeping */
 } vrxcache;
+
+/* Contexts of the generic callback: the bits of a context mask */
+#define VRX_CALLBACKCONTEXT_CANDIDATE 0x0020
+#define VRX_CALLBACKCONTEXT_RELAXATION 0x0040
+#define VRX_CALLBACKCONTEXT_BRANCHING 0x0080
+/* Information items of the generic callback context */
+#define VRX_CALLBACKINFO_THREADID 0      /* int */
+#define VRX_CALLBACKINFO_NODECOUNT 1     /* int, long */
+#define VRX_CALLBACKINFO_ITCOUNT 2       /* int, long */
+#define VRX_CALLBACKINFO_BEST_SOL 3      /* double */
+#define VRX_CALLBACKINFO_BEST_BND 4      /* double */
+#define VRX_CALLBACKINFO_THREADS 5       /* int */
+#define VRX_CALLBACKINFO_FEASIBLE 6      /* int: an incumbent exists */
+#define VRX_CALLBACKINFO_TIME 7          /* double */
+#define VRX_CALLBACKINFO_DETTIME 8       /* double */
+#define VRX_CALLBACKINFO_NODEUID 9       /* int, long: sequence number of the node */
+#define VRX_CALLBACKINFO_NODEDEPTH 10    /* int, long */
+#define VRX_CALLBACKINFO_CANDIDATE_SOURCE 11 /* int */
+#define VRX_CALLBACKINFO_AFTERCUTLOOP 13 /* int */
+#define VRX_CALLBACKINFO_NODESLEFT 14    /* int, long */
 
 /* Callback function types */
 typedef void (*vrxmsgfn)(void* handle, const char* text);
