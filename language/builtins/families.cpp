@@ -10,7 +10,9 @@
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
+#include "modelling/constraints/diff.h"
 #include "modelling/expr/generator.h"
+#include "modelling/expr/minmax_arrays.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/operators.h"
 
@@ -147,30 +149,44 @@ QorKalValue LeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) cons
 QorKalValue GeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.ge(f, a, b)); }
 QorKalValue LtNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.lt(f, a, b)); }
 QorKalValue GtNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const { return object(KAL_OPS.gt(f, a, b)); }
-// a != b: the negation of the equality, recorded.
+// a != b: a difference constraint, recorded.
 QorKalValue NeNum::invoke(const Factory& f, QorNumExprI* a, QorNumExprI* b) const {
-  return recorded(f, QorNot(QorConstraint(KAL_OPS.eq(f, a, b))));
+  return recorded(f, QorNumExprArg(a) != QorNumExprArg(b));
 }
 
+namespace {
+// minl and maxl: one minimum or maximum node over all the arguments.
+template <class Array, class Arg, class Elem>
+Array argumentArray(const Factory& f, const std::vector<Elem*>& args) {
+  Array a(QorEnv(KAL_OPS.getModelEnv(f)), 0);
+  for (Elem* e : args) a.add(Arg(e));
+  return a;
+}
+}  // namespace
+
 QorKalValue MinlInt::invoke(const Factory& f, const std::vector<QorIntExprI*>& args) const {
-  QorIntExprArg acc(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) acc = QorMin(acc, QorIntExprArg(args[i]));
-  return object(acc.getImpl());
+  QorIntExprArray a = argumentArray<QorIntExprArray, QorIntExprArg>(f, args);
+  QorIntExprArg m = QorMin(a);
+  a.end();
+  return object(m.getImpl());
 }
 QorKalValue MaxlInt::invoke(const Factory& f, const std::vector<QorIntExprI*>& args) const {
-  QorIntExprArg acc(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) acc = QorMax(acc, QorIntExprArg(args[i]));
-  return object(acc.getImpl());
+  QorIntExprArray a = argumentArray<QorIntExprArray, QorIntExprArg>(f, args);
+  QorIntExprArg m = QorMax(a);
+  a.end();
+  return object(m.getImpl());
 }
 QorKalValue MinlNum::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
-  QorNumExprArg acc(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) acc = QorMin(acc, QorNumExprArg(args[i]));
-  return object(acc.getImpl());
+  QorNumExprArray a = argumentArray<QorNumExprArray, QorNumExprArg>(f, args);
+  QorNumExprArg m = QorMin(a);
+  a.end();
+  return object(m.getImpl());
 }
 QorKalValue MaxlNum::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
-  QorNumExprArg acc(args[0]);
-  for (size_t i = 1; i < args.size(); ++i) acc = QorMax(acc, QorNumExprArg(args[i]));
-  return object(acc.getImpl());
+  QorNumExprArray a = argumentArray<QorNumExprArray, QorNumExprArg>(f, args);
+  QorNumExprArg m = QorMax(a);
+  a.end();
+  return object(m.getImpl());
 }
 QorKalValue StaticLexNumListMC::invoke(const Factory& f, const std::vector<QorNumExprI*>& args) const {
   return object(KAL_OPS.staticLex(f, args));

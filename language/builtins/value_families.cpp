@@ -21,6 +21,8 @@
 #include "modelling/collections/set.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/env/symbol.h"
+#include "modelling/expr/func_nodes.h"
+#include "modelling/expr/lin_term.h"
 #include "modelling/expr/nodes.h"
 
 using Factory = QorKalKorvelFactory;
@@ -161,13 +163,36 @@ QorRttiEnvObjectI* collectionOf(const QorKalValue& v) {
 
 // ---- numeric functions
 
+QorNumExprI* QorKalNumFunctionNode(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* e) {
+  QorNumExprArg x(e);
+  switch (kind) {
+    case QorKalNumFunctionKind::Abs:
+      if (e->isType(QorIntExprI::GetTypeInfo())) return QorAbs(QorIntExprArg(static_cast<QorIntExprI*>(e))).getImpl();
+      return QorAbs(x).getImpl();
+    case QorKalNumFunctionKind::Ceil: return QorCeil(x).getImpl();
+    case QorKalNumFunctionKind::Floor: return QorFloor(x).getImpl();
+    case QorKalNumFunctionKind::Exp: return QorExponent(x).getImpl();
+    case QorKalNumFunctionKind::Log: return QorLog(x).getImpl();
+    case QorKalNumFunctionKind::Log2: return QorLog2(x).getImpl();
+    case QorKalNumFunctionKind::Log10: return QorLog10(x).getImpl();
+    case QorKalNumFunctionKind::Sqrt: return QorPower(x, QorNumExprArg(new (env) QorNumLinTermI(env, 0.5))).getImpl();
+    case QorKalNumFunctionKind::Trunc: return QorTrunc(x).getImpl();
+    case QorKalNumFunctionKind::Frac: return QorFract(x).getImpl();
+    case QorKalNumFunctionKind::Round: return QorKalRound(x).getImpl();
+    case QorKalNumFunctionKind::DistToInt: return QorDistToInt(x).getImpl();
+    case QorKalNumFunctionKind::Sgn: return QorSgn(x).getImpl();
+    case QorKalNumFunctionKind::FtoI: return QorNumToInt(x).getImpl();
+    default: break;
+  }
+  throw QorKalInternal("unexpected numeric function", __FILE__, __LINE__);
+}
+
 QorKalValue AbstractNumValueFunction::invoke(const Factory& f, QorNumExprI* e) const {
   if (!e) throw QorKalAssertFailed(__FILE__, __LINE__);
   double x = 0;
   if (knownNumber(f, e, x)) return invoke(f, x);
-  // Over decision variables the function needs a linearisation the MIP
-  // extraction does not have.
-  if (e->isDecisionExpr()) notYet(getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
+  // Over decision variables: the modelling layer's node of the function.
+  if (e->isDecisionExpr()) return object(QorKalNumFunctionNode(KAL_OPS.getModelEnv(f), getKind(), e));
   QorEnvI* env = KAL_OPS.getModelEnv(f);
   QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
   QorKalNumFunctionKind kind = getKind();

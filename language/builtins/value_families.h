@@ -12,6 +12,10 @@ class QorNumCollectionExprI;
 class QorIntRangeExprI;
 class QorExtractableI;
 
+// The modelling layer's node of a numeric function over an expression of
+// decision variables, in env.
+QorNumExprI* QorKalNumFunctionNode(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* e);
+
 // abs, ceil, floor, exp, ln, lg, log, sqrt, trunc, frac, round, distToInt,
 // sgn and ftoi: the leaf names its function.
 class AbstractNumValueFunction : public AbstractUnaryNumFunction {

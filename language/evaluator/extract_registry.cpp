@@ -4,6 +4,7 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
+#include "language/evaluator/func_nodes.h"
 #include "language/evaluator/piecewise_nodes.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
@@ -99,6 +100,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterTupleExtractors(table);
   QorEvalRegisterTupleSetExtractors(table);
   QorEvalRegisterPiecewiseExtractors(table);
+  QorEvalRegisterFuncExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {
