@@ -715,13 +715,18 @@ QijStatus QorKalScriptHArray::putTupleItem(QorKalMapHelper::AbsoluteAccessI* acc
   auto* tuple = proxy && proxy->getPointer() ? static_cast<QorTupleI*>(proxy->getObject()) : nullptr;
   const QorTupleSchemaI* have = tuple ? tuple->getSchema() : nullptr;
   if (!tuple || (have != want && (!have || !want || !have->isCompatibleWith(want)))) {
+    // The given value is named by its tuple type, its class, or its kind.
+    static const char* const kinds[] = {"undefined", "boolean", "number", "string", "array",
+                                        "date",      "null",    "object", "object"};
     std::string given;
+    int kind = value ? value->getType() : QIJ_TYPE_UNDEFINED;
     if (have && have->getNameText()) {
       given = have->getNameText();
+    } else if (kind == QIJ_TYPE_NATIVE) {
+      auto* native = dynamic_cast<QijHCppProxy*>(value.get());
+      given = native && native->getProxyClass() ? native->getProxyClass()->getName() : kinds[QIJ_TYPE_NATIVE];
     } else {
-      QijHStringPtr text;
-      given = value->toString(text) == QIJ_STAT_OK && text ? text->getStringU() : "?";
-      _vm->cleanUpException();
+      given = kind >= 0 && kind <= QIJ_TYPE_OBJECT ? kinds[kind] : "?";
     }
     const char* wantName = want && want->getNameText() ? want->getNameText() : "";
     const char* args[3] = {wantName, given.c_str(), arrayName};
