@@ -10,6 +10,7 @@
 #include "language/evaluator/normalizer.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/aggregate_set_exprs.h"
+#include "language/tuples/set_binary_ops.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tuple_index.h"
@@ -417,6 +418,100 @@ void QorEvalTupleSetSubMapI::computeValue() {
   value = static_cast<QorTupleSetI*>(c);
 }
 
+// ---- binary operations ----
+
+void QorEvalSetBinaryPart::accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const {
+  visitor->visit(owner);
+  visitor->visitChildren(owner, left);
+  visitor->visitChildren(owner, right);
+}
+
+void QorEvalSetBinaryPart::normalize(QorEvalNormalizer& normalizer) const {
+  left->normalize(normalizer);
+  right->normalize(normalizer);
+}
+
+namespace {
+// The items of a (and of b for a union) kept by the operation, then those of
+// b for a symmetric difference, each once.
+template <class Set, class Read>
+void combineInto(Set* result, long op, QorDiscreteDataCollectionI* a, QorDiscreteDataCollectionI* b, Read read) {
+  for (long k = 0, n = a->getSize(); k < n; ++k) {
+    auto v = read(a, k);
+    bool inB = b->getIndex(v) >= 0;
+    if (op == 0 || (op == 1 && inB) || (op >= 2 && !inB)) result->add(v);
+  }
+  if (op == 0 || op == 3)
+    for (long k = 0, n = b->getSize(); k < n; ++k) {
+      auto v = read(b, k);
+      if (op == 0 || a->getIndex(v) < 0) result->add(v);
+    }
+}
+}  // namespace
+
+#define QOR_EVAL_SET_BINARY_CTOR(X, Base)                                                             \
+  X::X(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalSetBinaryPart p) : Base(ev, object), part(p) { \
+    part.left->addObserver(this);                                                                     \
+    part.right->addObserver(this);                                                                    \
+    ev->keepNode(this);                                                                               \
+  }                                                                                                   \
+  bool X::isCollectionBound() { return bound(this); }
+QOR_EVAL_SET_BINARY_CTOR(QorEvalIntCollectionBinaryI, QorEvalIntCollectionExprI)
+QOR_EVAL_SET_BINARY_CTOR(QorEvalNumCollectionBinaryI, QorEvalFloatCollectionExprI)
+QOR_EVAL_SET_BINARY_CTOR(QorEvalSymbolCollectionBinaryI, QorEvalSymbolCollectionExprI)
+#undef QOR_EVAL_SET_BINARY_CTOR
+
+void QorEvalIntCollectionBinaryI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsIntCollection();
+  QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsIntCollection();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorIntSetI(env, true);
+  combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorInt)s->getIntValue(k); });
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalNumCollectionBinaryI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsNumCollection();
+  QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsNumCollection();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorNumSetI(env, true);
+  combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorNum)s->getNumValue(k); });
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalSymbolCollectionBinaryI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsAnyCollection();
+  QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsAnyCollection();
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorAnySetI(env, true);
+  set->setItemKind(QorDataCollection::SymbolSet);
+  combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
+  sortAs(set, sortSense);
+  value = static_cast<QorAnyCollectionI*>(set);
+  part.computed = 1;
+}
+
+void QorEvalSymbolCollectionBinaryI::setValueInternal(void* v) {
+  if (v != value) fail();
+}
+
+void QorEvalSymbolCollectionBinaryI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  QorEvalReleaseCollection(evaluator->getEnv(), static_cast<QorDataCollectionI*>(value));
+  value = nullptr;
+  part.computed = 0;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -479,6 +574,15 @@ template <class Node, class Model>
 QorEvalExprI* aggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
   return QorEvalMake<Node>(ev, object, partOf(ev, object, o->getComprehension(), Model::kind));
+}
+
+template <class Node, class Model>
+QorEvalExprI* setBinary(QorAdvModelEvaluatorI* ev, const Model* o) {
+  QorExtractableI* object = QorEvalMutable(o);
+  QorEvalSetBinaryPart part{QorEvalChild(ev, o->getFirst()), QorEvalChild(ev, o->getSecond()), Model::op, 0, 0};
+  if (!part.left || !part.right) throw QorAlgorithm::ExtractFailure(nullptr);
+  part.ground = isGroundSet(object) ? 1 : 0;
+  return QorEvalMake<Node>(ev, object, part);
 }
 
 template <class Model>
@@ -549,6 +653,21 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateSetExprI, tupleAggregateSet<QorTupleAggregateSetExprI>>(t);
   QorEvalRegisterExtractor<QorTupleAggregateUnionSetExprI, tupleAggregateSet<QorTupleAggregateUnionSetExprI>>(t);
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
+
+#define QOR_REGISTER_SET_BINARY(Node, X) QorEvalRegisterExtractor<X, setBinary<Node, X>>(t);
+  QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionUnionI)
+  QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionInterI)
+  QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionExcludeI)
+  QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionSymExcludeI)
+  QOR_REGISTER_SET_BINARY(QorEvalNumCollectionBinaryI, QorNumCollectionUnionI)
+  QOR_REGISTER_SET_BINARY(QorEvalNumCollectionBinaryI, QorNumCollectionInterI)
+  QOR_REGISTER_SET_BINARY(QorEvalNumCollectionBinaryI, QorNumCollectionExcludeI)
+  QOR_REGISTER_SET_BINARY(QorEvalNumCollectionBinaryI, QorNumCollectionSymExcludeI)
+  QOR_REGISTER_SET_BINARY(QorEvalSymbolCollectionBinaryI, QorSymbolCollectionUnionI)
+  QOR_REGISTER_SET_BINARY(QorEvalSymbolCollectionBinaryI, QorSymbolCollectionInterI)
+  QOR_REGISTER_SET_BINARY(QorEvalSymbolCollectionBinaryI, QorSymbolCollectionExcludeI)
+  QOR_REGISTER_SET_BINARY(QorEvalSymbolCollectionBinaryI, QorSymbolCollectionSymExcludeI)
+#undef QOR_REGISTER_SET_BINARY
 
 #define QOR_REGISTER_SET_SUBMAP(Node, P)                                                          \
   QorEvalRegisterExtractor<P##SubMapRootI, setSubMap<Node, P##SubMapRootI, P##SubMapExprI, P##SubMapSubI>>(t); \

@@ -146,6 +146,59 @@ class QorEvalTupleSetSubMapI : public QorEvalTupleSetExprI {
   QorEvalSetSubMapPart part;
 };
 
+// union (0), inter (1), exclude (2) and symExclude (3) of two set nodes: a new
+// set in the order of the first operand, then the second. A value that
+// depends on no index is computed once.
+struct QorEvalSetBinaryPart {
+  QorEvalExprI* left;
+  QorEvalExprI* right;
+  long op;
+  long ground;
+  long computed;
+  void accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const;
+  void normalize(QorEvalNormalizer& normalizer) const;
+};
+
+class QorEvalIntCollectionBinaryI : public QorEvalIntCollectionExprI {
+  QOR_RTTI_DECL(QorEvalIntCollectionBinaryI, QorEvalIntCollectionExprI)
+ public:
+  QorEvalIntCollectionBinaryI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetBinaryPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeRange() override {}
+  void setRangeInternal(long, long) override {}
+  void computeValue() override;
+  QorEvalSetBinaryPart part;
+};
+
+class QorEvalNumCollectionBinaryI : public QorEvalFloatCollectionExprI {
+  QOR_RTTI_DECL(QorEvalNumCollectionBinaryI, QorEvalFloatCollectionExprI)
+ public:
+  QorEvalNumCollectionBinaryI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetBinaryPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeRange() override {}
+  void setRangeInternal(double, double) override {}
+  void computeValue() override;
+  QorEvalSetBinaryPart part;
+};
+
+class QorEvalSymbolCollectionBinaryI : public QorEvalSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorEvalSymbolCollectionBinaryI, QorEvalSymbolCollectionExprI)
+ public:
+  QorEvalSymbolCollectionBinaryI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object,
+                                 QorEvalSetBinaryPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeValue() override;
+  void setValueInternal(void* v) override;
+  void releaseResources() override;
+  QorEvalSetBinaryPart part;
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

@@ -1,6 +1,7 @@
 // Values of set comprehensions, union and inter over generators, and of
 // accesses into arrays of sets with expression indexes, as the evaluator
 // computes them.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "language/tuples/aggregate_set_exprs.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_expr_args.h"
+#include "language/tuples/set_binary_ops.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -146,6 +148,42 @@ TEST_F(SetAggregateTest, AccessOutsideTheIndexSetIsReported) {
   auto* wide = QorIntRange(e(), 3, 6).getImpl();
   auto* all = new (e()) QorIntAggregateUnionSetExprI(comprehension({over(i, wide)}, access(i)));
   EXPECT_THROW(evaluate(all), QorException);
+}
+
+TEST_F(SetAggregateTest, BinaryOperationsKeepTheFirstOperandsOrder) {
+  auto constant = [&](std::vector<long> values) {
+    auto* s = new (e()) QorIntSetI(e());
+    for (long v : values) s->add(v);
+    return new (e()) QorIntCollectionConstI(e(), s, 1);
+  };
+  struct Case {
+    long op;
+    const char* word;
+    std::vector<long> expected;
+  } cases[] = {{0, "union(", {5, 1, 3, 4}}, {1, "inter(", {1, 3}}, {2, "exclude(", {5}}, {3, "symExclude(", {5, 4}}};
+  for (const Case& c : cases) {
+    QorExtractableI* x = QorMakeSetBinary(c.op, constant({5, 1, 3}), constant({3, 4, 1}));
+    ASSERT_NE(nullptr, x);
+    std::ostringstream shown;
+    x->display(shown);
+    EXPECT_EQ(0u, shown.str().rfind(c.word, 0)) << shown.str();
+    EXPECT_EQ(c.expected, evaluate(static_cast<QorIntCollectionExprI*>(x))) << c.word;
+  }
+  // Operands of two kinds make no operation.
+  auto* names = new (e()) QorSymbolCollectionConstI(e(), new (e()) QorAnySetI(e()), 1);
+  EXPECT_EQ(nullptr, QorMakeSetBinary(0, constant({1}), names));
+}
+
+TEST_F(SetAggregateTest, BinaryOperationsFollowTheIndexes) {
+  // sum(i in I, j in A[i] diff {2}) j = 1 + 3 + 5.
+  QorIntIndex i(env, "i"), j(env, "j");
+  auto* two = new (e()) QorIntSetI(e());
+  two->add(2);
+  QorExtractableI* rest = QorMakeSetBinaryOfValues(e(), 2, access(i), two);
+  ASSERT_NE(nullptr, rest);
+  QorGeneratorI* gens[] = {over(i), j.getImpl()->within(static_cast<QorIntCollectionExprI*>(rest))};
+  QorIntExprArg total = QorAggregatedSum(QorComprehensionI::Make(e(), 2, gens), j);
+  EXPECT_EQ(9, ev->evaluate(total.getImpl()));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "language/tuples/set_binary_ops.h"
+
+#include <ostream>
+
+#include "language/tuples/set_exprs.h"
+#include "modelling/collections/collection.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
+#include "modelling/objects/any_expr.h"
+
+namespace {
+void take(QorNumExprI* e) { e->incrExprUsed(); }
+void take(QorAnyExprI* e) { e->incrExprUsed(); }
+void give(QorEnvI* env, QorNumExprI* e) { env->release(e); }
+void give(QorEnvI* env, QorAnyExprI* e) { QorReleaseAnyExpr(env, e); }
+const char* const words[] = {"union(", "inter(", "exclude(", "symExclude("};
+}  // namespace
+
+#define QOR_SET_BINARY_IMPL(X, Base, Op)                                                   \
+  QOR_CP_HOOKS_IMPL(X)                                                                     \
+  const long X::op = Op;                                                                   \
+  X::X(QorEnvI* env, Base* first, Base* second) : Base(env), _first(first), _second(second) { \
+    take(_first);                                                                          \
+    take(_second);                                                                         \
+  }                                                                                        \
+  X::~X() {                                                                                \
+    if (!_env->isEnding()) {                                                               \
+      give(_env, _first);                                                                  \
+      give(_env, _second);                                                                 \
+    }                                                                                      \
+  }                                                                                        \
+  QorExtractableI* X::makeClone(QorEnvI* env) const {                                      \
+    auto* a = static_cast<Base*>(env->getClone(_first));                                   \
+    auto* b = static_cast<Base*>(env->getClone(_second));                                  \
+    return new (env) X(env, a, b);                                                         \
+  }                                                                                        \
+  void X::visitSubExtractables(QorExtractableVisitor* visitor) {                           \
+    visitor->beginVisit(this);                                                             \
+    visitor->visitChildren(this, _first);                                                  \
+    visitor->visitChildren(this, _second);                                                 \
+    visitor->endVisit(this);                                                               \
+  }                                                                                        \
+  void X::display(std::ostream& out) const {                                               \
+    out << words[Op];                                                                      \
+    _first->display(out);                                                                  \
+    out << ", ";                                                                           \
+    _second->display(out);                                                                 \
+    out << ")";                                                                            \
+  }
+
+#define QOR_SET_BINARY_EVAL(X)                                                             \
+  double X::eval(QorAlgorithm) const {                                                     \
+    throw QorWrongUsage(#X "::eval : a collection expression cannot be evaluated to a number."); \
+  }
+
+QOR_SET_BINARY_IMPL(QorIntCollectionUnionI, QorIntCollectionExprI, 0)
+QOR_SET_BINARY_IMPL(QorIntCollectionInterI, QorIntCollectionExprI, 1)
+QOR_SET_BINARY_IMPL(QorIntCollectionExcludeI, QorIntCollectionExprI, 2)
+QOR_SET_BINARY_IMPL(QorIntCollectionSymExcludeI, QorIntCollectionExprI, 3)
+QOR_SET_BINARY_IMPL(QorNumCollectionUnionI, QorNumCollectionExprI, 0)
+QOR_SET_BINARY_IMPL(QorNumCollectionInterI, QorNumCollectionExprI, 1)
+QOR_SET_BINARY_IMPL(QorNumCollectionExcludeI, QorNumCollectionExprI, 2)
+QOR_SET_BINARY_IMPL(QorNumCollectionSymExcludeI, QorNumCollectionExprI, 3)
+QOR_SET_BINARY_IMPL(QorSymbolCollectionUnionI, QorSymbolCollectionExprI, 0)
+QOR_SET_BINARY_IMPL(QorSymbolCollectionInterI, QorSymbolCollectionExprI, 1)
+QOR_SET_BINARY_IMPL(QorSymbolCollectionExcludeI, QorSymbolCollectionExprI, 2)
+QOR_SET_BINARY_IMPL(QorSymbolCollectionSymExcludeI, QorSymbolCollectionExprI, 3)
+QOR_SET_BINARY_EVAL(QorIntCollectionUnionI)
+QOR_SET_BINARY_EVAL(QorIntCollectionInterI)
+QOR_SET_BINARY_EVAL(QorIntCollectionExcludeI)
+QOR_SET_BINARY_EVAL(QorIntCollectionSymExcludeI)
+QOR_SET_BINARY_EVAL(QorNumCollectionUnionI)
+QOR_SET_BINARY_EVAL(QorNumCollectionInterI)
+QOR_SET_BINARY_EVAL(QorNumCollectionExcludeI)
+QOR_SET_BINARY_EVAL(QorNumCollectionSymExcludeI)
+#undef QOR_SET_BINARY_IMPL
+#undef QOR_SET_BINARY_EVAL
+
+namespace {
+template <class Base, class U, class I, class E, class S>
+QorExtractableI* make(long op, Base* a, Base* b) {
+  QorEnvI* env = a->getEnv();
+  switch (op) {
+    case 0: return new (env) U(env, a, b);
+    case 1: return new (env) I(env, a, b);
+    case 2: return new (env) E(env, a, b);
+    default: return new (env) S(env, a, b);
+  }
+}
+}  // namespace
+
+QorExtractableI* QorMakeSetBinary(long op, QorExtractableI* first, QorExtractableI* second) {
+  if (!first || !second || op < 0 || op > 3) return nullptr;
+  auto both = [&](QorTypeInfo t) { return first->isType(t) && second->isType(t); };
+  if (both(QorIntCollectionExprI::GetTypeInfo()))
+    return make<QorIntCollectionExprI, QorIntCollectionUnionI, QorIntCollectionInterI, QorIntCollectionExcludeI,
+                QorIntCollectionSymExcludeI>(op, static_cast<QorIntCollectionExprI*>(first),
+                                             static_cast<QorIntCollectionExprI*>(second));
+  if (both(QorNumCollectionExprI::GetTypeInfo()))
+    return make<QorNumCollectionExprI, QorNumCollectionUnionI, QorNumCollectionInterI, QorNumCollectionExcludeI,
+                QorNumCollectionSymExcludeI>(op, static_cast<QorNumCollectionExprI*>(first),
+                                             static_cast<QorNumCollectionExprI*>(second));
+  if (both(QorSymbolCollectionExprI::GetTypeInfo()))
+    return make<QorSymbolCollectionExprI, QorSymbolCollectionUnionI, QorSymbolCollectionInterI,
+                QorSymbolCollectionExcludeI, QorSymbolCollectionSymExcludeI>(
+        op, static_cast<QorSymbolCollectionExprI*>(first), static_cast<QorSymbolCollectionExprI*>(second));
+  return nullptr;
+}
+
+namespace {
+QorExtractableI* asSetExpr(QorEnvI* env, QorRttiEnvObjectI* x) {
+  if (!x) return nullptr;
+  if (x->isType(QorIntCollectionExprI::GetTypeInfo()) || x->isType(QorNumCollectionExprI::GetTypeInfo()) ||
+      x->isType(QorSymbolCollectionExprI::GetTypeInfo()))
+    return static_cast<QorExtractableI*>(x);
+  if (!x->isType(QorDiscreteDataCollectionI::GetTypeInfo())) return nullptr;
+  auto* set = static_cast<QorDiscreteDataCollectionI*>(x);
+  if (set->isIntCollection()) return new (env) QorIntCollectionConstI(env, static_cast<QorIntCollectionI*>(set), 0);
+  if (set->isNumCollection()) return new (env) QorNumCollectionConstI(env, static_cast<QorNumCollectionI*>(set), 0);
+  if (set->isAnyCollection() && !set->isTupleCollection())
+    return new (env) QorSymbolCollectionConstI(env, static_cast<QorAnyCollectionI*>(set), 0);
+  return nullptr;
+}
+}  // namespace
+
+QorExtractableI* QorMakeSetBinaryOfValues(QorEnvI* env, long op, QorRttiEnvObjectI* first, QorRttiEnvObjectI* second) {
+  QorExtractableI* a = asSetExpr(env, first);
+  QorExtractableI* b = asSetExpr(env, second);
+  // An integer set against a float set reads the integers as floats.
+  if (a && b && a->isType(QorIntCollectionExprI::GetTypeInfo()) && b->isType(QorNumCollectionExprI::GetTypeInfo()) &&
+      !b->isType(QorIntCollectionExprI::GetTypeInfo()))
+    return nullptr;
+  return QorMakeSetBinary(op, a, b);
+}

@@ -1,0 +1,64 @@
+// union, inter, exclude (diff) and symExclude (symdiff) of two integer, float
+// or string set expressions. They hold their operands only; the model
+// evaluator computes their values.
+#pragma once
+
+#include <iosfwd>
+
+#include "modelling/expr/conversion.h"
+#include "modelling/objects/symbol_expr.h"
+
+#define QOR_SET_BINARY_DECL(X, Base, Extra)                                      \
+  class X : public Base {                                                       \
+    QOR_RTTI_DECL(X, Base)                                                      \
+    QOR_CP_HOOKS_DECL(X)                                                        \
+   public:                                                                      \
+    /* Holds one use of each operand. */                                        \
+    X(QorEnvI* env, Base* first, Base* second);                                 \
+    ~X() override;                                                              \
+    QorExtractableI* makeClone(QorEnvI* env) const override;                    \
+    void visitSubExtractables(QorExtractableVisitor* visitor) override;         \
+    void display(std::ostream& out) const override;                            \
+    Base* getFirst() const { return _first; }                                   \
+    Base* getSecond() const { return _second; }                                 \
+    /* 0 union, 1 inter, 2 exclude, 3 symExclude. */                            \
+    static const long op;                                                       \
+    Extra                                                                       \
+   private:                                                                     \
+    Base* _first;                                                               \
+    Base* _second;                                                              \
+  };
+
+#define QOR_SET_BINARY_NUMERIC double eval(QorAlgorithm alg) const override;
+#define QOR_SET_BINARY_INTEGER                   \
+  double eval(QorAlgorithm alg) const override; \
+  bool isInteger() const override { return true; }
+#define QOR_SET_BINARY_NONE
+
+QOR_SET_BINARY_DECL(QorIntCollectionUnionI, QorIntCollectionExprI, QOR_SET_BINARY_INTEGER)
+QOR_SET_BINARY_DECL(QorIntCollectionInterI, QorIntCollectionExprI, QOR_SET_BINARY_INTEGER)
+QOR_SET_BINARY_DECL(QorIntCollectionExcludeI, QorIntCollectionExprI, QOR_SET_BINARY_INTEGER)
+QOR_SET_BINARY_DECL(QorIntCollectionSymExcludeI, QorIntCollectionExprI, QOR_SET_BINARY_INTEGER)
+QOR_SET_BINARY_DECL(QorNumCollectionUnionI, QorNumCollectionExprI, QOR_SET_BINARY_NUMERIC)
+QOR_SET_BINARY_DECL(QorNumCollectionInterI, QorNumCollectionExprI, QOR_SET_BINARY_NUMERIC)
+QOR_SET_BINARY_DECL(QorNumCollectionExcludeI, QorNumCollectionExprI, QOR_SET_BINARY_NUMERIC)
+QOR_SET_BINARY_DECL(QorNumCollectionSymExcludeI, QorNumCollectionExprI, QOR_SET_BINARY_NUMERIC)
+QOR_SET_BINARY_DECL(QorSymbolCollectionUnionI, QorSymbolCollectionExprI, QOR_SET_BINARY_NONE)
+QOR_SET_BINARY_DECL(QorSymbolCollectionInterI, QorSymbolCollectionExprI, QOR_SET_BINARY_NONE)
+QOR_SET_BINARY_DECL(QorSymbolCollectionExcludeI, QorSymbolCollectionExprI, QOR_SET_BINARY_NONE)
+QOR_SET_BINARY_DECL(QorSymbolCollectionSymExcludeI, QorSymbolCollectionExprI, QOR_SET_BINARY_NONE)
+
+#undef QOR_SET_BINARY_DECL
+#undef QOR_SET_BINARY_NUMERIC
+#undef QOR_SET_BINARY_INTEGER
+#undef QOR_SET_BINARY_NONE
+
+// The operation (0 union, 1 inter, 2 exclude, 3 symExclude) over two set
+// expressions of one item kind, in the first operand's environment; null
+// when the operands are not two set expressions of the same kind.
+QorExtractableI* QorMakeSetBinary(long op, QorExtractableI* first, QorExtractableI* second);
+
+class QorRttiEnvObjectI;
+// The same over operand values that are set expressions or stored sets
+// (which become constant set expressions in env, not owned).
+QorExtractableI* QorMakeSetBinaryOfValues(QorEnvI* env, long op, QorRttiEnvObjectI* first, QorRttiEnvObjectI* second);
