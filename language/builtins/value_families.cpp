@@ -1,6 +1,7 @@
 // Invokes of the value families: constants fold, ground expressions over
 // data are computed by the factory's evaluator, the rest become nodes.
 #include "language/builtins/value_families.h"
+#include "language/tuples/set_binary_ops.h"
 
 #include <cerrno>
 #include <cmath>
@@ -515,8 +516,13 @@ QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalVal
   Move::ItemKind kind = items == INT_ITEMS ? Move::INT_ITEMS : items == NUM_ITEMS ? Move::NUM_ITEMS : Move::SYMBOL_ITEMS;
   QorDiscreteDataCollectionI* a = constantSet(f, arg(values, 0), kind);
   QorDiscreteDataCollectionI* b = constantSet(f, arg(values, 1), kind);
-  if (!a || !b) notYet(getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
   QorEnvI* env = KAL_OPS.getModelEnv(f);
+  if (!a || !b) {
+    // Sets known per instantiation combine as a set expression.
+    QorExtractableI* x = QorMakeSetBinaryOfValues(env, operation, collectionOf(arg(values, 0)), collectionOf(arg(values, 1)));
+    if (!x) notYet(getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
+    return object(x);
+  }
   QorRttiEnvObjectI* result = nullptr;
   if (items == INT_ITEMS)
     result = combine<QorIntSetI>(env, operation, a, b,
