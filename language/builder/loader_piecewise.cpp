@@ -6,6 +6,7 @@
 #include "language/builder/factory_piecewise.h"
 #include "language/builder/loader.h"
 #include "language/elements/expressions.h"
+#include "language/evaluator/piecewise_print.h"
 #include "language/instance/lp_piecewise.h"
 #include "modelling/expr/generator.h"
 #include "modelling/expr/num_expr.h"
@@ -76,6 +77,7 @@ void offsetOf(QorKalLoader& loader, bool has, const QorKalCompositeNode* offset,
 void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression& p) {
   setLabelPending(false);
   QorInstallPiecewiseColumns();
+  QorKalInstallPiecewisePrintForms();
   const QorKalCompositeNode* pieces = p.getPieces();
   long n = pieces ? pieces->getSize() : 0;
   std::vector<QorNumExprI*> slopes, points;
@@ -99,6 +101,7 @@ void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression& p) {
 void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpression& p) {
   setLabelPending(false);
   QorInstallPiecewiseColumns();
+  QorKalInstallPiecewisePrintForms();
   QorNumExprI *slope, *breakpoint;
   std::vector<QorGeneratorI*> generators;
   {

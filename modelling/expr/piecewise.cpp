@@ -19,41 +19,44 @@ QorNumArray copyArray(const QorNumArray& a) {
 
 void destroyArray(QorNumArray& a) { a.end(); }
 
-// Contiguous doubles of an array handle.
-std::vector<double> valuesOf(const QorNumArray& a) {
-  std::vector<double> v(static_cast<size_t>(a.getSize()));
-  for (long i = 0; i < a.getSize(); ++i) v[static_cast<size_t>(i)] = a[i];
-  return v;
+}  // namespace
+
+namespace {
+
+// The walk from the anchor over any array access: p(i) the points, s(i) the slopes.
+template <class P, class S>
+double slopeValue(long n, const P& p, const S& s, double a, double fa, double x) {
+  long k = -1;
+  for (long i = 0; i < n && p(i) <= a; ++i) k = i;
+  double value = fa, previous = a;
+  if (x >= a) {
+    long i = k + 1;
+    while (i < n && p(i) <= x) {
+      if (i > 0 && p(i - 1) == p(i))
+        value += s(i);
+      else
+        value += (p(i) - previous) * s(i);
+      previous = p(i);
+      ++i;
+    }
+    return value + (x - previous) * s(i);
+  }
+  long i = k;
+  while (i >= 0 && x < p(i)) {
+    if (i < n - 1 && p(i + 1) == p(i))
+      value -= s(i + 1);
+    else
+      value += (p(i) - previous) * s(i + 1);
+    previous = p(i);
+    --i;
+  }
+  return value + (x - previous) * s(i + 1);
 }
 
 }  // namespace
 
 double QorPiecewiseSlopeValue(long n, const double* p, const double* s, double a, double fa, double x) {
-  long k = -1;
-  for (long i = 0; i < n && p[i] <= a; ++i) k = i;
-  double value = fa, previous = a;
-  if (x >= a) {
-    long i = k + 1;
-    while (i < n && p[i] <= x) {
-      if (i > 0 && p[i - 1] == p[i])
-        value += s[i];
-      else
-        value += (p[i] - previous) * s[i];
-      previous = p[i];
-      ++i;
-    }
-    return value + (x - previous) * s[i];
-  }
-  long i = k;
-  while (i >= 0 && x < p[i]) {
-    if (i < n - 1 && p[i + 1] == p[i])
-      value -= s[i + 1];
-    else
-      value += (p[i] - previous) * s[i + 1];
-    previous = p[i];
-    --i;
-  }
-  return value + (x - previous) * s[i + 1];
+  return slopeValue(n, [p](long i) { return p[i]; }, [s](long i) { return s[i]; }, a, fa, x);
 }
 
 double QorPiecewiseCoordinateValue(long n, const double* p, const double* v, double firstSlope, double lastSlope,
@@ -121,17 +124,22 @@ void QorExprPiecewiseLinearI::display(std::ostream& os) const {
 double QorExprPiecewiseLinearI::eval(QorAlgorithm alg) const { return getPiecewiseLinearValue(_expr->eval(alg)); }
 
 double QorExprPiecewiseLinearI::getPiecewiseLinearValue(double x) const {
-  long n = _points.getSize();
-  std::vector<double> p = valuesOf(_points), s = valuesOf(_slopesOrValues);
+  long n = _points.getSize(), m = _slopesOrValues.getSize();
+  auto p = [this](long i) { return _points[i]; };
   if (_form == 1) {
     // Too few slopes: the missing ones are taken as 0.
-    if (static_cast<long>(s.size()) < n + 1) s.resize(static_cast<size_t>(n + 1), 0.0);
-    return QorPiecewiseSlopeValue(n, p.data(), s.data(), _first, _last, x);
+    auto s = [this, m](long i) { return i < m ? _slopesOrValues[i] : 0.0; };
+    return slopeValue(n, p, s, _first, _last, x);
   }
   // Too few values: the function is read over the points that have one.
-  long m = n < static_cast<long>(s.size()) ? n : static_cast<long>(s.size());
-  if (m == 0) return 0.0;
-  return QorPiecewiseCoordinateValue(m, p.data(), s.data(), _first, _last, x);
+  long k = n < m ? n : m;
+  if (k == 0) return 0.0;
+  auto v = [this](long i) { return _slopesOrValues[i]; };
+  long j = -1;
+  for (long i = 0; i < k && p(i) <= x; ++i) j = i;
+  if (j < 0) return v(0) + (x - p(0)) * _first;
+  if (j == k - 1) return v(k - 1) + (x - p(k - 1)) * _last;
+  return v(j) + (v(j + 1) - v(j)) / (p(j + 1) - p(j)) * (x - p(j));
 }
 
 void QorExprPiecewiseLinearI::toSlopeForm(QorEnvI* env, QorNumArray& points, QorNumArray& slopes, double& anchor,

@@ -173,3 +173,32 @@ TEST_F(PiecewiseEval, ListedPiecesAreReadThroughTheEvaluator) {
 }
 
 }  // namespace
+
+#include <sstream>
+
+#include "language/evaluator/piecewise_print.h"
+#include "language/printer/printer.h"
+
+namespace {
+
+TEST_F(PiecewiseEval, PrintedInTheLanguageSyntax) {
+  QorKalInstallPiecewisePrintForms();
+  QorNumVar x = var(0, 10);
+  x.getImpl()->setName("x");
+  QorNumExprArg fixed = QorPiecewiseLinear(x, nums({2, 5}), nums({1, 0.5, -1}), 1, 3);
+  QorNumMap s = map({1, -1}), b = map({2, 4});
+  QorIntIndex i(env, "i");
+  QorNumExprArg generated = QorPiecewiseLinear(x, over(i, 1, 2), item(b, i), item(s, i), cst(3), cst(0), cst(0));
+  auto* printer = new (e()) QorKalPrinterI(e());
+  std::ostringstream name, a, g;
+  printer->print(name, x.getImpl());
+  printer->print(a, fixed.getImpl());
+  printer->print(g, generated.getImpl());
+  // Numbers are written as the printer writes them under an operator.
+  EXPECT_EQ("piecewise { 1 -> 2; 0.5 -> 5; (-1) }(1,3) " + name.str(), a.str());
+  EXPECT_EQ(0u, g.str().find("piecewise (")) << g.str();
+  EXPECT_NE(std::string::npos, g.str().find(") " + name.str())) << g.str();
+  delete printer;
+}
+
+}  // namespace
