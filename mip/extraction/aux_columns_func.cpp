@@ -11,6 +11,7 @@
 #include "modelling/expr/minmax_arrays.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/operators.h"
 
 // ---- bounds of terms
 
@@ -176,6 +177,36 @@ void QorFuncColumnExtractor::installParser(QorVoraxI* s) {
     p->addAddon(QorEnv(s->getEnv()), &makeSquareAddon, &endSquareAddon);
 }
 
+namespace {
+
+// Products and quotients have no column of their own; inside a sum they are
+// parsed (through the current instance), so the sum gets the column.
+bool needsSum(const QorNumExprI* x) {
+  long t = x->getTypeIndex();
+  return t == QorNumTimesI::GetTypeIndex() || t == QorIntTimesI::GetTypeIndex() || t == QorNumDivI::GetTypeIndex() ||
+         t == QorIntDivI::GetTypeIndex() || t == QorIntDivCstI::GetTypeIndex() ||
+         t == QorNumPowerCstI::GetTypeIndex() || t == QorNumPowerI::GetTypeIndex();
+}
+
+// The operand as it goes to a general constraint; a sum made here is kept by
+// the returned keeper, to be added after the constraint that uses it.
+QorNumExprI* asOperand(QorEnvI* e, QorNumExprI* x, QorCarray<QorExtractableI*>& keepers) {
+  if (!needsSum(x)) return x;
+  QorNumExpr sum(QorEnv(e), 0.0);
+  sum += QorNumExprArg(x);
+  QorNumLinTermI* t = sum.getImpl()->toNumLinTermI();
+  t->incrExprUsed();
+  sum.end();
+  keepers.add(new (e) QorNoExtractI(e, QorExtractable(t)));
+  return t;
+}
+
+void addKeepers(QorLPExtractorManager* m, QorCarray<QorExtractableI*>& keepers) {
+  for (long i = 0; i < keepers.num; ++i) m->addParserFree(keepers[i]);
+}
+
+}  // namespace
+
 // y = |operand|, y in [0, the largest magnitude of the operand].
 int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* operand) {
   double lb, ub;
@@ -185,7 +216,10 @@ int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* ope
   QorNumVarI* y = new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), ".abs"));
   int* cell = makeIndex(y);
   manager->addParserFree(y);
-  manager->add(new (e) QorAbsConI(e, cell, QorNumExprArg(operand), term->getName()));
+  QorCarray<QorExtractableI*> keepers;
+  QorNumExprI* arg = asOperand(e, operand, keepers);
+  manager->add(new (e) QorAbsConI(e, cell, QorNumExprArg(arg), term->getName()));
+  addKeepers(manager, keepers);
   return cell;
 }
 
@@ -199,11 +233,14 @@ int* QorFuncColumnExtractor::arrayColumn(const QorNumExprI* term, bool isMin, co
   int* cell = makeIndex(y);
   manager->addParserFree(y);
   QorNumExprArray args(QorEnv(e), 0);
-  for (long i = 0, n = array.getSize(); i < n; ++i) args.add(QorNumExprArg(static_cast<QorNumExprI*>(array[i])));
+  QorCarray<QorExtractableI*> keepers;
+  for (long i = 0, n = array.getSize(); i < n; ++i)
+    args.add(QorNumExprArg(asOperand(e, static_cast<QorNumExprI*>(array[i]), keepers)));
   if (isMin)
     manager->add(new (e) QorMinConI(e, cell, args, HUGE_VAL, term->getName()));
   else
     manager->add(new (e) QorMaxConI(e, cell, args, -HUGE_VAL, term->getName()));
+  addKeepers(manager, keepers);
   return cell;
 }
 
