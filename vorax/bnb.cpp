@@ -103,7 +103,10 @@ struct BnbCtx {
   // the generic callback: the context of the running call and what it asked for
   vrxlong genContext = 0;
   bool genPrune = false, genAbort = false, genExitCutLoop = false, genReject = false;
-  int solLimitLeft = 0;
+  double gapBound = COIN_DBL_MAX;  // the best bound of nodes pruned only by the gap tolerance
+  void prunedAt(double bound) {
+    if (bound < incZ) gapBound = std::min(gapBound, bound);
+  }
   std::chrono::steady_clock::time_point started;
 
   bool isInt(int j) const {
@@ -389,8 +392,10 @@ int bnbSolve(Problem* p) {
       double co = cutoff();
       std::size_t w = 0;
       for (std::size_t k = 0; k < c.open.size(); ++k) {
-        if (c.open[k]->bound >= co && c.open[k]->bound > -COIN_DBL_MAX)
+        if (c.open[k]->bound >= co && c.open[k]->bound > -COIN_DBL_MAX) {
+          c.prunedAt(c.open[k]->bound);
           dropNode(c, c.open[k], 0);
+        }
         else
           c.open[w++] = c.open[k];
       }
@@ -453,6 +458,7 @@ int bnbSolve(Problem* p) {
       }
       double z = c.sgn * c.obj;
       if (c.haveInc && z >= cutoff()) {
+        c.prunedAt(z);
         done = true;
         break;
       }
@@ -683,8 +689,10 @@ int bnbSolve(Problem* p) {
     case SolLim: sol.stat = VRXMIP_SOL_LIM; break;
     default:
       if (have) {
-        sol.stat = VRXMIP_OPTIMAL;
-        bound = c.incZ;
+        double gb = std::min(c.gapBound, c.incZ);
+        bool exact = c.incZ - gb <= 1e-9 * std::max(1.0, std::fabs(c.incZ));
+        sol.stat = exact ? VRXMIP_OPTIMAL : VRXMIP_OPTIMAL_TOL;
+        bound = exact ? c.incZ : gb;
       } else {
         sol.stat = unbounded ? VRXMIP_INForUNBD : VRXMIP_INFEASIBLE;
       }

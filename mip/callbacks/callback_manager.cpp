@@ -435,7 +435,8 @@ void QorVoraxCallbackManager::initCallbacks() {
     return false;
   };
   void* self = this;
-  if (solverHasGoal()) installGoalCallbacks();
+  // goals steer a branch and bound: a continuous problem solves without them
+  if (solverHasGoal() && solver->isMIP()) installGoalCallbacks();
 
   check(any({15, 0, 1, 2}) ? VRXLsetlpcallbackfunc(env, lpcallback, self) : VRXLsetlpcallbackfunc(env, nullptr, nullptr));
   check(any({3}) ? VRXLsetnetcallbackfunc(env, netcallback, self) : VRXLsetnetcallbackfunc(env, nullptr, nullptr));

@@ -166,6 +166,52 @@ TEST_F(Bnb, ControlCallbacksGiveCbcOptimum) {
   }
 }
 
+TEST_F(Bnb, RandomMipsAgreeWithCbc) {
+  unsigned seed = 12345;
+  auto next = [&](int mod) {
+    seed = seed * 1103515245u + 12345u;
+    return (int)((seed >> 8) % (unsigned)mod);
+  };
+  for (int k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    VRXLfreeprob(env, &lp);
+    int st = 0;
+    lp = VRXLcreateprob(env, &st, "r");
+    int n = 6 + next(7), m = 3 + next(4);
+    std::vector<double> obj(n), lb(n, 0), ub(n);
+    std::string types;
+    for (int j = 0; j < n; ++j) {
+      obj[j] = 1 + next(20);
+      ub[j] = 1 + next(3);
+      types += next(4) == 0 ? 'C' : 'I';
+    }
+    cols(obj, lb, ub, types);
+    for (int i = 0; i < m; ++i) {
+      std::vector<double> a(n);
+      double sum = 0;
+      for (int j = 0; j < n; ++j) {
+        a[j] = next(3) == 0 ? 0 : 1 + next(9);
+        sum += a[j] * ub[j];
+      }
+      row(a, 'L', 0.37 * sum + 0.5);
+    }
+    ASSERT_EQ(VRXLchgobjsen(env, lp, k % 3 == 0 ? VRX_MIN : VRX_MAX), 0);
+    if (k % 3 == 0) {  // a covering row keeps the minimum away from zero
+      row(std::vector<double>(n, 1.0), 'G', 2.5);
+    }
+    clearCallbacks();
+    auto plain = run();
+    Probe pr;
+    ASSERT_EQ(VRXLsetbranchcallbackfunc(env, noOpBranch, &pr), 0);
+    ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_MIP_Strategy_NodeSelect, k % 2), 0);
+    auto own = run();
+    // both optimal, within the gap tolerance or exactly
+    auto optimal = [](int s) { return s == VRXMIP_OPTIMAL || s == VRXMIP_OPTIMAL_TOL ? VRXMIP_OPTIMAL : s; };
+    EXPECT_EQ(optimal(own.first), optimal(plain.first));
+    EXPECT_NEAR(own.second, plain.second, 1e-4 * (1 + std::fabs(plain.second)));
+  }
+}
+
 TEST_F(Bnb, DepthFirstAndNodeCallbackChoicesKeepTheOptimum) {
   const Mip m = mips()[0];
   load(m);

@@ -218,6 +218,45 @@ TEST_F(Goals, CandidatesAreCheckedAgainstTheGoals) {
   }
 }
 
+TEST_F(Goals, AContinuousProblemSolvesWithoutItsGoal) {
+  QorNumVar v(env, 0, 3.5, QORFLOAT, "v");
+  model = QorModel(env);
+  model.add(QorObjective(env, v, QorObjective::Maximize));
+  vorax.extract(model);
+  EXPECT_NEAR(withGoal(GoalI::FailGoal(env)), 3.5, 1e-9);
+}
+
+// Reads the library parameter 1001 while a run goes on.
+class ParamProbe : public QorVorax::MIPInfoCallbackI {
+ public:
+  ParamProbe(QorEnvI* env, std::vector<int>* seen) : MIPInfoCallbackI(env), seen(seen) {}
+  void main() override {
+    int v = -1;
+    VRXLgetintparam(getManager()->getSolver()->getVoraxEnv(), 1001, &v);
+    if (seen->empty() || seen->back() != v) seen->push_back(v);
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) ParamProbe(env, seen); }
+  std::vector<int>* seen;
+};
+
+TEST_F(Goals, TheRunAfterAGoalSearchStartsWithoutAdvancedStart) {
+  buildKnapsack();
+  vrxenv* venv = vorax.getImpl()->getVoraxEnv();
+  ASSERT_EQ(VRXLsetintparam(venv, 1001, 1), 0);
+  std::vector<int> seen;
+  vorax.getImpl()->use(new (env.getImpl()) ParamProbe(env.getImpl(), &seen));
+  withGoal(branch());
+  int v = -1;
+  VRXLgetintparam(venv, 1001, &v);
+  EXPECT_EQ(v, 1);  // given back after the goal search
+  seen.clear();
+  plain();
+  EXPECT_EQ(seen, std::vector<int>{0});
+  seen.clear();
+  plain();
+  EXPECT_EQ(seen, std::vector<int>{1});
+}
+
 TEST_F(Goals, OrLimitCountsNodes) {
   struct Case {
     long limit;
