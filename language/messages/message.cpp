@@ -1,6 +1,7 @@
 #include "language/messages/message.h"
 
 #include <sstream>
+#include <string>
 
 #include "language/util/scoped_imbue.h"
 #include "modelling/env/exceptions.h"
@@ -32,8 +33,10 @@ QorKalMessageImpl::QorKalMessageImpl(const QorKalMessages::Key& key, const std::
 
 QorKalMessageImpl::QorKalMessageImpl(const QorException& exception)
     : _key(QorKalMessages::KORVEL_EXCEPTION) {
-  const char* text = exception.getMessage();
-  _parameters.emplace_back(text ? text : "");
+  std::string text = exception.getMessage() ? exception.getMessage() : "";
+  // Library texts may end with a line break; a message stays on one line.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  _parameters.emplace_back(std::move(text));
 }
 
 QorKalMessageImpl::QorKalMessageImpl(const QorKalMessageImpl& other)

@@ -80,3 +80,18 @@ TEST(Message, RunTimeKeyOutlivesItsTemporary) {
   QorKalMessageImpl m(QorKalMessages::GetKey("-BOOTSTRAP_NO_JVM"));
   EXPECT_STREQ(m.getLocalized(), "No JVM running, see previous messages.");
 }
+
+TEST(Message, ExceptionTextLosesItsTrailingLineBreaks) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"Error 1217: No solution exists.\n", "Exception from OSTREL VANTIX Korvel: Error 1217: No solution exists.."},
+      {"two\nlines\r\n", "Exception from OSTREL VANTIX Korvel: two\nlines."},
+      {"\n", "Exception from OSTREL VANTIX Korvel: ."},
+  };
+  for (const Case& c : cases) {
+    QorWrongUsage e(c.text);
+    EXPECT_STREQ(QorKalMessageImpl(e).getLocalized(), c.expected) << c.text;
+  }
+}
