@@ -891,9 +891,16 @@ int VRXLgetcallbacknodelp(vrxenv* env, void* cbdata, int wherefrom, vrxlp** node
   if (!nodelp) return VRXERR_NULL_POINTER;
   *nodelp = nullptr;
   if (!c->cur) return 0;
-  // a copy of the problem with the node's bounds: changing it leaves the search alone
-  if (c->nodeLpOf != c->cur || !c->nodeLp) {
+  // a copy of the problem with the node's bounds: changing it leaves the search alone; the copy is
+  // made once a run and only its bounds follow the nodes, unless a callback reshaped it
+  Problem* q = c->nodeLp.get();
+  if (!q || q->ncols() != c->p->ncols() || q->nrows() != c->p->nrows()) {
     c->nodeLp = std::make_unique<Problem>(*c->p);
+    c->nodeLp->genFn = nullptr;
+    c->nodeLp->genMask = 0;
+    c->nodeLpOf = nullptr;
+  }
+  if (c->nodeLpOf != c->cur) {
     c->nodeLp->lb = c->cur->lb;
     c->nodeLp->ub = c->cur->ub;
     c->nodeLp->sol = Solution();
