@@ -26,9 +26,7 @@ namespace {
 const double kInf = 1e20;
 const double kMaxFinite = std::numeric_limits<double>::max();
 
-[[noreturn]] void throwNaN() {
-  throw QorVorax::Exception("Numeric entry is not a double precision number (NAN)", 1225);
-}
+[[noreturn]] void throwNaN() { QorLPExtractorManager::throwNaN(); }
 }  // namespace
 
 QorDefaultLPExtractor::QorDefaultLPExtractor(QorEnv env, QorCarray<Factory>* factories,
@@ -104,27 +102,11 @@ void QorDefaultLPExtractor::clear() {
 
 // ---- Shared column procedures ----
 
-int* QorDefaultLPExtractor::takeColumn(const QorNumExprI* e) {
-  long k = e->getId();
-  if (k >= manager->getExprTableSize()) manager->setMaxId(k);
-  ExtractionRecord* r = manager->exprRecord(k);
-  if (r && r->data) {
-    long before = r->useCount++;
-    if (before != -1) return static_cast<int*>(r->data->result);
-  }
-  if (int* cell = manager->doMakeIndex(e)) return cell;
-  throw QorAlgorithm::CannotExtractException(solver, e);
-}
+int* QorDefaultLPExtractor::takeColumn(const QorNumExprI* e) { return manager->takeColumn(e); }
 
 int* QorDefaultLPExtractor::readColumn(const QorNumExprI* e) const { return manager->getExprCell(e->getId()); }
 
-long QorDefaultLPExtractor::releaseColumn(const QorNumExprI* e) {
-  long k = e->getId();
-  ExtractionRecord* r = manager->exprRecord(k);
-  if (!r) return 1;
-  if (--r->useCount <= 0) return manager->doRemoveIndex(e);
-  return 1;
-}
+long QorDefaultLPExtractor::releaseColumn(const QorNumExprI* e) { return manager->releaseColumn(e) ? 1 : 0; }
 
 bool QorDefaultLPExtractor::holdsRow(const QorExtractableI* o, const int* cell) const {
   if (!cell || *cell < 0) return false;

@@ -62,15 +62,14 @@ const QorNumVarI* sideVar(const QorBinaryNumConstraintI* c, bool left) {
   return static_cast<const QorNumVarI*>(left ? c->getLeft() : c->getRight());
 }
 
-[[noreturn]] void throwNaN() {
-  throw QorVorax::Exception("Numeric entry is not a double precision number (NAN)", 1225);
-}
+[[noreturn]] void throwNaN() { QorLPExtractorManager::throwNaN(); }
 }  // namespace
 
 QorLogicalExtractor::QorLogicalExtractor(QorEnv env, QorCarray<Factory>* factories, QorCarray<Destroyer>* destroyers)
     : QorLPExtractor(env),
       addonFactories(factories ? factories : &ownFactories),
       addonDestroyers(destroyers ? destroyers : &ownDestroyers) {
+  logicalExtractor = true;  // a derived class clears it
   using X = QorLogicalExtractor;
   auto lp = [this](long t, QorLPExtractFn e, QorLPRemoveFn r) { registerLPMethods(t, this, e, r); };
   auto ch = [this](long t, QorChangeFn c) { registerChangeMethod(t, this, c); };
@@ -140,22 +139,9 @@ QorExprParser* QorLogicalExtractor::parser() {
 
 // ---- Columns ----
 
-int* QorLogicalExtractor::takeColumn(const QorNumExprI* e) {
-  long id = e->getId();
-  if (id >= manager->getExprTableSize()) manager->setMaxId(id);
-  if (ExtractionRecord* r = manager->exprRecord(id)) {
-    if (r->data && ++r->useCount != 0) return static_cast<int*>(r->data->result);
-  }
-  if (int* cell = manager->doMakeIndex(e)) return cell;
-  throw QorAlgorithm::CannotExtractException(solver, e);
-}
+int* QorLogicalExtractor::takeColumn(const QorNumExprI* e) { return manager->takeColumn(e); }
 
-void QorLogicalExtractor::releaseColumn(const QorNumExprI* e) {
-  long id = e->getId();
-  if (id < 0) return;
-  ExtractionRecord* r = manager->exprRecord(id);
-  if (r && --r->useCount <= 0) manager->doRemoveIndex(e);
-}
+void QorLogicalExtractor::releaseColumn(const QorNumExprI* e) { manager->releaseColumn(e); }
 
 // ---- Indicator constraints ----
 
@@ -613,6 +599,13 @@ long QorLogicalExtractor::applyRemoveFromAll(const QorRemoveFromAllChange* c, vo
 long QorLogicalExtractor::applyDestroy(const QorDestroyExtractable*, void**) { return 1; }
 long QorLogicalExtractor::applyDestroyArray(const QorDestroyExtractableArray*, void**) { return 1; }
 long QorLogicalExtractor::applyAddNumColumn(const QorAddNumColumn*, void**) { return 1; }
-// Names in the library stay those given at extraction.
-long QorLogicalExtractor::applySetName(const QorSetNameChange*, void**) { return 1; }
+// Names in the library stay those given at extraction, except those made
+// under a label, which follow the name the label callback gives.
+long QorLogicalExtractor::applySetName(const QorSetNameChange* c, void**) {
+  const QorExtractableI* x = c ? c->getChangedExtractable() : nullptr;
+  QorLPExtractorManager::Provisional made;
+  if (!x || x->getId() < 0 || !manager->takeProvisional(x->getId(), made)) return 1;
+  manager->renameProvisional(made, x->getName());
+  return 1;
+}
 long QorLogicalExtractor::applySetNames(const QorSetNameArrayChange*, void**) { return 1; }

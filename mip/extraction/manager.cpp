@@ -188,10 +188,12 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
       provisional = o->getStringProperty("__KAL_label");
       outerBase.swap(labelBase);
       labelBase = provisional;
+      // Inside a forall the name comes later, with the indexes; meanwhile the
+      // instance's count keeps the names that cannot change apart.
+      if (recordExprIndexes != 1) labelBase += "#" + std::to_string(++labelInstances[labelBase]);
       row0 = solver->rowIndexManager->getSize();
       col0 = solver->colIndexManager->getSize();
-      // Inside a forall the name comes later, with the indexes.
-      if (recordExprIndexes == 1) const_cast<QorExtractableI*>(o)->setNameNoNotif(provisional);
+      const_cast<QorExtractableI*>(o)->setNameNoNotif(labelBase.c_str());
     }
     try {
       ok = f.extract(f.object, o, &data);
@@ -208,7 +210,7 @@ bool QorLPExtractorManager::doExtract(const QorExtractableI* o) {
       labelBase.swap(outerBase);
       const_cast<QorExtractableI*>(o)->setNameNoNotif(nullptr);
       if (ok)
-        provisionalNames[id] = Provisional{provisional, row0, solver->rowIndexManager->getSize(), col0,
+        provisionalNames[id] = Provisional{outerBase, row0, solver->rowIndexManager->getSize(), col0,
                                            solver->colIndexManager->getSize()};
     }
     if (!ok) continue;
@@ -348,6 +350,28 @@ int* QorLPExtractorManager::doMakeIndex(const QorNumExprI* e) {
   return cell;
 }
 
+int* QorLPExtractorManager::takeColumn(const QorNumExprI* e) {
+  long id = e->getId();
+  if (id >= exprRecords.size) setMaxId(id);
+  if (ExtractionRecord* r = exprRecord(id)) {
+    if (r->data && ++r->useCount != 0) return static_cast<int*>(r->data->result);
+  }
+  if (int* cell = doMakeIndex(e)) return cell;
+  throw QorAlgorithm::CannotExtractException(solver, e);
+}
+
+bool QorLPExtractorManager::releaseColumn(const QorNumExprI* e) {
+  long id = e->getId();
+  if (id < 0) return true;
+  ExtractionRecord* r = exprRecord(id);
+  if (r && --r->useCount <= 0) return doRemoveIndex(e);
+  return true;
+}
+
+void QorLPExtractorManager::throwNaN() {
+  throw QorVorax::Exception("Numeric entry is not a double precision number (NAN)", 1225);
+}
+
 bool QorLPExtractorManager::doRemove(const QorExtractableI* o) {
   long id = o->getId();
   ExtractionRecord& r = objectRecords.records[id];
@@ -425,6 +449,7 @@ void QorLPExtractorManager::unuseExpr(long id) {
 void QorLPExtractorManager::clear() {
   endStackFrom(0);
   provisionalNames.clear();
+  labelInstances.clear();
   for (ExtractionTable* t : {&objectRecords, &exprRecords}) {
     for (long i = 0; i < t->size; ++i) {
       ExtractionRecord& r = t->records[i];

@@ -71,6 +71,13 @@ class QorLPExtractorManager : public QorPlugIn {
   QorExtractableI* addParserFree(QorExtractableI* o);
   QorExtractableArray add(QorExtractableArray a);
   int* doMakeIndex(const QorNumExprI* e);
+  // One more use of an expression's column, made when it has none; raises
+  // CannotExtractException when no extractor makes one.
+  int* takeColumn(const QorNumExprI* e);
+  // One use less; the column goes with its last use. False when its removal failed.
+  bool releaseColumn(const QorNumExprI* e);
+  // The data-check failure of a NaN entry.
+  [[noreturn]] static void throwNaN();
   bool doRemove(const QorExtractableI* o);
   bool doRemoveIndex(const QorNumExprI* e);
   void unuse(long id);
@@ -139,6 +146,7 @@ class QorLPExtractorManager : public QorPlugIn {
   long logicalInstalled = 0;   // the logical and auxiliary-column extractors are in the lists
   std::unordered_map<long, Provisional> provisionalNames;  // by object id, until it is named
   std::string labelBase;  // while a labelled object is extracted
+  std::unordered_map<std::string, long> labelInstances;  // forall instances extracted per label
   // Adds the logical extractor and the auxiliary-column extractor once; false
   // when they were there already.
   bool installLogicalExtractors();

@@ -915,6 +915,63 @@ TEST_F(LogicalExtraction, LabelCallbackLearnsWhichObjectsAreLogical) {
   delete cb;
 }
 
+// Names every labelled object it hears of: the label, then what the suffix says.
+class Namer : public QorLabelCallbackI {
+ public:
+  Namer(QorEnvI* env, std::string suffix) : QorLabelCallbackI(env), suffix(std::move(suffix)) {}
+  long main(const char* label) override {
+    if (_constraint) _constraint->setName((label + suffix).c_str());
+    return 0;
+  }
+  std::string suffix;
+};
+
+// The rows and columns made for a labelled logical constraint carry its
+// label, and follow the name the label callback then gives it; a plain row
+// and an unlabelled logical constraint keep their names.
+TEST_F(LogicalExtraction, LabelledLogicalRowsCarryTheirLabel) {
+  struct Case {
+    const char* suffix;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"", {"one.not", "two.not"}},
+      {"(3)", {"one(3).not", "two(3).not"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    auto* cb = new (env.getImpl()) Namer(env.getImpl(), c.suffix);
+    m->labelCallback = cb;
+    QorNumVar x = ivar(env, 0, 9, "x");
+    QorConstraint one = QorNot(ex(x) >= 4.0);
+    one.getImpl()->setStringProperty("__KAL_label", "one");
+    QorConstraint two = QorNot(ex(x) <= 1.0);
+    two.getImpl()->setStringProperty("__KAL_label", "two");
+    QorConstraint plain = QorNot(ex(x) == 7.0);
+    long rows0 = s->rowIndexManager->getSize();
+    ASSERT_TRUE(extract(one));
+    ASSERT_TRUE(extract(two));
+    ASSERT_TRUE(extract(plain));
+    m->labelCallback = nullptr;
+    std::vector<std::string> named;
+    s->flush(1);
+    for (long j = rows0; j < s->rowIndexManager->getSize(); ++j) {
+      char* name = nullptr;
+      char store[256];
+      vrxlong surplus = 0;
+      ASSERT_EQ(VRXLgetrowname(s->getVoraxEnv(), s->getVoraxLP(), &name, store, sizeof store, &surplus,
+                               static_cast<int>(j), static_cast<int>(j)), 0);
+      if (name && *name) named.push_back(name);
+      QorExtractableI* o = s->rowIndexManager->getObject(j);
+      if (name && *name && o && o->getName()) EXPECT_STREQ(o->getName(), name);
+    }
+    EXPECT_EQ(named, c.rows);
+    EXPECT_EQ(one.getImpl()->getName(), std::string("one") + c.suffix);
+    EXPECT_EQ(plain.getImpl()->getName(), nullptr);
+    EXPECT_TRUE(m->provisionalNames.empty());
+    delete cb;
+  }
+}
+
 TEST_F(LogicalExtraction, RemoveFromAllLowersTheUseOfObjectsItExtracted) {
   QorNumVar x = ivar(env, 0, 9, "x");
   QorConstraint n = QorNot(ex(x) >= 4.0);
