@@ -27,14 +27,17 @@ int* QorMakePWLColumn(QorExprExtractor* self, const QorExtractableI* term, const
   QorVoraxI* solver = self->solver;
   QorLPExtractorManager* manager = self->manager;
   QorEnvI* env = solver->getEnv();
-  const QorExprPiecewiseLinearI* g = f;
-  if (!dynamic_cast<const QorNumVarI*>(x)) {
+  auto* xv = dynamic_cast<QorNumVarI*>(const_cast<QorNumExprI*>(x));
+  if (!xv) {
     // The argument's column now: a template argument stands for another
     // column in each instantiation.
     int* xcell = self->makeIndex(x);
     if (!xcell) return nullptr;
-    auto* xv = dynamic_cast<QorNumVarI*>(solver->colIndexManager->getObject(*xcell));
+    xv = dynamic_cast<QorNumVarI*>(solver->colIndexManager->getObject(*xcell));
     if (!xv) return nullptr;
+  }
+  const QorExprPiecewiseLinearI* g = f;
+  if (f->getExpr() != xv) {
     QorNumArray p, s;
     double a = 0, fa = 0;
     f->toSlopeForm(env, p, s, a, fa);
@@ -53,6 +56,8 @@ int* QorMakePWLColumn(QorExprExtractor* self, const QorExtractableI* term, const
 }
 
 int* QorExtractPWLColumn(QorExprExtractor* self, const QorNumExprI* term) {
+  // The model layer, when present, also bounds an argument that is no variable.
+  if (generatedColumn) return generatedColumn(self, term);
   auto* f = static_cast<const QorExprPiecewiseLinearI*>(term);
   return QorMakePWLColumn(self, f, f->getExpr(), f);
 }
