@@ -3,6 +3,7 @@
 
 #include "language/builder/conditional.h"
 #include "language/builder/factory.h"
+#include "modelling/expr/dexpr.h"
 #include "language/builder/loader_sets.h"
 #include "language/messages/exceptions.h"
 #include "language/tuples/aggregate.h"
@@ -403,18 +404,19 @@ QorNumVarI* QorKalKorvelFactory::numVar(double lb, double ub, bool isInt, const 
   return v;
 }
 
-// TEMPORARY: the decision-expression classes are not built yet; the
-// expression itself stands for its decision expression, kept alive the same way.
-QorNumExprI* QorKalKorvelFactory::decisionNumExpr(QorNumExprI* expr, const char*) const {
-  recordExpr(expr);
-  expr->incrExprUsed();
-  return expr;
+// A named decision expression over the expression; the extra use keeps it
+// out of the release of recorded expressions.
+QorNumExprI* QorKalKorvelFactory::decisionNumExpr(QorNumExprI* expr, const char* name) const {
+  QorNumExprI* d = recordExpr(new (modelEnv) QorNumDExprI(modelEnv, expr, name));
+  d->incrExprUsed();
+  return d;
 }
 
-QorIntExprI* QorKalKorvelFactory::decisionIntExpr(QorIntExprI* expr, const char*) const {
-  recordExpr(expr);
-  expr->incrExprUsed();
-  return expr;
+QorIntExprI* QorKalKorvelFactory::decisionIntExpr(QorIntExprI* expr, const char* name) const {
+  auto* d = new (modelEnv) QorIntDExprI(modelEnv, expr, name);
+  recordExpr(d);
+  d->incrExprUsed();
+  return d;
 }
 
 // ---------------------------------------------------------------------------
