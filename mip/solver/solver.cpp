@@ -161,6 +161,7 @@ QorVoraxI::~QorVoraxI() {
     } catch (...) {
     }
   }
+  setGoal(nullptr);  // a goal set but never solved with
   delete goalBranchCallback;
   delete goalNodeCallback;
   delete goalIncumbentCallback;
