@@ -231,7 +231,13 @@ void StateFunctionInitializer::doInitialize(QorKalValue& value) {
 
 void SimpleInitializer::doInitialize(QorKalValue& value) {
   const QorKalKorvelFactory& factory = _loader->getFactory();
-  value = _loader->getValue(*_init);
+  try {
+    value = _loader->getValue(*_init);
+  } catch (const QorTupleCollection::DuplicatedException& e) {
+    // The duplicate is reported against a set named after the element.
+    if (_name && e.getCollection()) const_cast<QorTupleCollectionI*>(e.getCollection())->setName(_name);
+    throw;
+  }
   if (_references) {
     _loader->setReferences(value, *_references);
     _referencesApplied = true;

@@ -458,6 +458,10 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }
+  } catch (const QorTupleCollection::DuplicatedException&) {
+    // The message names the set: it lives on with the model's objects.
+    if (set) _factory->recordObject(set);
+    throw;
   } catch (...) {
     delete set;  // not counted yet
     throw;

@@ -11,6 +11,7 @@
 #include "language/builder/loader.h"
 #include "language/builder/loader_expr_support.h"
 #include "language/elements/map_helper.h"
+#include "language/elements/tuple_support.h"
 #include "language/compiler/syntax_tree.h"
 #include "language/elements/expressions.h"
 #include "language/tuples/schema.h"
@@ -270,7 +271,7 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
         QorSymbolI* s = concrete->getSymbolValue(c);
         _currentValue = QorKalValue::String(QorKalMakeSymbol(getEnv(), s ? s->getName() : ""));
       } else if (fieldType->isTuple()) {
-        _currentValue = QorKalValue::Pointer(concrete->makeTupleValue(c));
+        _currentValue = QorKalValue::Pointer(QorKalMakeFieldTuple(concrete, c));
       } else if (fieldType->isSet() && fieldType->asSet()->getItemType()) {
         const QorKalType* item = fieldType->asSet()->getItemType();
         void* set = item->isInt()     ? (void*)handle.getIntCollectionValue(c)
@@ -296,6 +297,7 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
 // ---- references of tuple sets to other tuple sets ----
 
 void QorKalLoader::setReferences(QorKalValue& value, const QorKalNode& references) {
+  QorKalRegisterTupleSetErrorConverter();
   QorKalValue saved = _currentValue;
   const QorKalType* type = value.hasType() ? value.getType() : nullptr;
   if (!type) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -7,6 +7,7 @@
 
 #include "language/compiler/md5.h"
 #include "language/elements/map_helper.h"
+#include "language/elements/tuple_support.h"
 #include "language/messages/exceptions.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_index.h"
@@ -92,7 +93,7 @@ void PrintIndexTuple(std::ostream& out, const QorTupleI* tuple, long tupleFlag) 
     first = false;
     const QorColumnDefinitionI* column = schema->getColumn(c);
     if (column->isTuple()) {
-      QorTupleI* sub = tuple->makeTupleValue(c);
+      QorTupleI* sub = QorKalMakeFieldTuple(tuple, c);
       PrintIndexTuple(out, sub, tupleFlag);
       delete sub;
       continue;

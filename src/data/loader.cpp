@@ -8,6 +8,7 @@
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
 #include "language/elements/map_helper.h"
+#include "language/elements/tuple_support.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
@@ -158,6 +159,7 @@ void QorKalDataDefaultLoader::customPublishElement(char const*, char const*, cha
 QorKalDataElementLoader::QorKalDataElementLoader(QorKalElementTable& table, QorKalSettingsI const& settings)
     : QorKalDataDefaultLoader(table.getEnv()), _table(table), _settings(settings) {
   QorKalRegisterTupleExceptionConverters();
+  QorKalRegisterTupleSetErrorConverter();
 }
 
 QorKalDataElementLoader::~QorKalDataElementLoader() {

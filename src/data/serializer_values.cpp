@@ -7,6 +7,7 @@
 #include "language/arrays/map_handles.h"
 #include "language/elements/element_view.h"
 #include "language/elements/map_helper.h"
+#include "language/elements/tuple_support.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
 #include "language/run/settings.h"
@@ -126,7 +127,7 @@ long countItems(const QorTuple& tuple, const QorTupleSchemaI* schema, long limit
   auto add = [&](long c) {
     const QorColumnDefinitionI* column = schema->getColumn(c);
     if (column->isTuple()) {
-      QorTupleI* sub = t->makeTupleValue(c);
+      QorTupleI* sub = QorKalMakeFieldTuple(t, c);
       try {
         total += countItems(QorTuple(sub), sub->getSchema(), limit, keyOnly, keyOrder);
       } catch (...) {
@@ -213,9 +214,9 @@ void QorKalDataSerializerI::printTupleItem(const QorTuple& tuple, long c, const 
   QorTupleI* t = tuple.getImpl();
   const QorColumnDefinitionI* column = schema->getColumn(c);
   if (column->isTuple()) {
-    QorTupleI* sub = t->makeTupleValue(c);
-    bool referenced = false;
-    if (QorTupleCollectionI* owner = t->getCollection(); owner && owner->hasReference()) {
+    QorTupleI* sub = QorKalMakeFieldTuple(t, c);
+    bool referenced = QorKalIsReferenceColumn(t, c);
+    if (QorTupleCollectionI* owner = t->getCollection(); !referenced && owner && owner->hasReference()) {
       QorIntFixedArrayI* refs = owner->getReferenceColumns();
       for (long i = 0, m = refs ? refs->getSize() : 0; i < m; ++i) referenced = referenced || refs->get(i) == c;
     }

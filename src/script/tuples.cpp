@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/arrays/kal_object.h"
+#include "language/elements/tuple_support.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/messages/message.h"
@@ -203,7 +204,7 @@ QijStatus QorKalScriptHTuple::getNamedProperty(const QijHSymbolPtr& symbol, QijH
         const QorKalType* t = _tupleType->getComponent(name.c_str());
         componentType = t ? t->asTuple() : nullptr;
       }
-      if (int st = QorKalScriptMakeTupleValue(*factory, tuple->makeTupleValue(c), componentType, result,
+      if (int st = QorKalScriptMakeTupleValue(*factory, QorKalMakeFieldTuple(tuple, c), componentType, result,
                                               getInner()->model, true))
         return (QijStatus)st;
       break;
