@@ -218,3 +218,45 @@ TEST(ControllerBase, ForwardsToItsDelegateThenHandsOnHandles) {
   other.end();
   c.enableAbort(0);
 }
+
+// A controller installed in the settings hears the whole life of a run:
+// the instance and its solver made, the load, the main block and the solve
+// it drives, then the end.
+TEST(ControllerBase, HearsTheLifeOfARun) {
+  QorKalInstallServices();
+  std::string model = WriteFile("controller_life.mod", R"(dvar float+ x;
+maximize x;
+subject to { c: x <= 2; }
+main {
+  thisKalModel.generate();
+  vorax.solve();
+  writeln("x = ", thisKalModel.x);
+}
+)");
+  QorEnvI env;
+  std::ostringstream out;
+  env.setOut(out);
+  std::ostringstream errors;
+  auto* handler = new (&env) QorKalDefaultErrorHandlerI(&env, errors);
+  auto* config = new (&env) QorKalRunConfigurationI(&env, model.c_str());
+  config->setErrorHandler(*handler);
+  QorKalSettingsI* settings = config->getSettings();
+  RecordingController recorder(&env, new (&env) QorKalDefaultExecutionControllerI(&env, out));
+  settings->setExecutionController(recorder);
+  std::ostringstream solverLog;
+  QorVoraxI* solver = config->getVorax();
+  solver->setOut(solverLog);
+  QorKalModelI* instance = config->getKalModel();
+  EXPECT_EQ(instance->main(), 0) << errors.str();
+  config->end();
+  // The solver is made before its type is known, so it is not handed on as a
+  // MIP solver; the solve of the main block is, once generation recorded the type.
+  EXPECT_EQ(recorder.log,
+            "new model;call model;return model 1;call model;call model;return model 1;"
+            "call vorax;return vorax 1;return model 0;end vorax;end model;")
+      << recorder.log;
+  EXPECT_NE(out.str().find("x = 2"), std::string::npos) << out.str();
+  delete config;
+  delete handler;
+  std::remove(model.c_str());
+}

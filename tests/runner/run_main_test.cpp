@@ -108,3 +108,9 @@ TEST(RunMain, PlainRunGeneratesWithoutSolving) {
   EXPECT_EQ(status, 0);
   std::filesystem::remove_all(dir);
 }
+
+TEST(RunMain, AnErrorAlreadyReportedEndsTheRunWithStatusTwoAndNoSecondReport) {
+  Outcome o = invoke({"m.mod"}, {[]() -> int { throw QorKalHandledError(); }});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "run 0\n");
+}
