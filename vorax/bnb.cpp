@@ -275,6 +275,20 @@ bool tryPoint(BnbCtx& c, const std::vector<double>& x) {
   return true;
 }
 
+// The result of the node problem that a solve callback solved: 0 with its solution, 1 without one.
+int takeNodeLp(BnbCtx& c) {
+  const Solution& s = c.nodeLp->sol;
+  if (!s.have) return -1;  // nothing usable: the library solves the node itself
+  if (s.stat == VRX_STAT_INFEASIBLE) return 1;
+  if (s.stat != VRX_STAT_OPTIMAL || (int)s.x.size() != c.p->ncols()) return -1;
+  c.x = s.x;
+  double o = c.p->objOffset;
+  for (int j = 0; j < c.p->ncols(); ++j) o += c.p->obj[j] * c.x[j];
+  c.obj = o;
+  c.haveX = true;
+  return 0;
+}
+
 }  // namespace
 
 int bnbSolve(Problem* p) {
@@ -359,6 +373,8 @@ int bnbSolve(Problem* p) {
   const CallbackSlot& cbLazy = e->callbacks[CB_LAZY];
   const CallbackSlot& cbInc = e->callbacks[CB_INCUMBENT];
   const CallbackSlot& cbInfo = e->callbacks[CB_INFO];
+  const CallbackSlot& cbHeur = e->callbacks[CB_HEURISTIC];
+  const CallbackSlot& cbSolve = e->callbacks[CB_SOLVE];
 
   // Children the callback made, or none: pushes them under the current node.
   auto adopt = [&](double z) {
@@ -436,7 +452,25 @@ int bnbSolve(Problem* p) {
     bool done = false;
     int cutRounds = 0;
     while (!done && stop == None) {
-      int st = solveNode(c, node);
+      int st = -1;
+      if (cbSolve.fn) {
+        // the solve callback may solve the node problem itself and hand the result over
+        int action = 0;
+        c.haveX = false;
+        c.branching = false;
+        int r = reinterpret_cast<vrxsolvecallbackfn>(cbSolve.fn)(reinterpret_cast<vrxenv*>(e), &c, 120, cbSolve.handle,
+                                                                 &action);
+        if (r) {
+          stop = Failed;
+          break;
+        }
+        if (action == 1) {
+          stop = Abort;
+          break;
+        }
+        if (action == 2 && c.nodeLp && c.nodeLpOf == node) st = takeNodeLp(c);
+      }
+      if (st < 0) st = solveNode(c, node);
       if (cbInfo.fn && reinterpret_cast<vrxcallbackfn>(cbInfo.fn)(reinterpret_cast<vrxenv*>(e), &c, 101, cbInfo.handle)) {
         stop = Failed;
         break;
@@ -461,6 +495,31 @@ int bnbSolve(Problem* p) {
         c.prunedAt(z);
         done = true;
         break;
+      }
+      if (cbHeur.fn) {
+        // the heuristic callback may hand a solution over; it becomes the incumbent only if it holds
+        std::vector<double> hx = c.x;
+        double hobj = c.obj;
+        int check = 0, action = 0;
+        int r = reinterpret_cast<vrxheuristiccallbackfn>(cbHeur.fn)(reinterpret_cast<vrxenv*>(e), &c, 121,
+                                                                    cbHeur.handle, &hobj, hx.data(), &check, &action);
+        if (r) {
+          stop = Failed;
+          break;
+        }
+        if (action == 1) {
+          stop = Abort;
+          break;
+        }
+        if (action == 2 && tryPoint(c, hx) && ++nsols >= solLimit) {
+          stop = SolLim;
+          break;
+        }
+        if (c.haveInc && z >= cutoff()) {
+          c.prunedAt(z);
+          done = true;
+          break;
+        }
       }
       // fractional integer columns
       int bestJ = -1;
@@ -722,7 +781,8 @@ int bnbSolve(Problem* p) {
 }
 
 bool bnbWanted(const Problem* p) {
-  for (int k : {CB_BRANCH, CB_BRANCHNOSOLN, CB_NODE, CB_USERCUT, CB_LAZY})
+  if (p->nodeCopy) return false;
+  for (int k : {CB_BRANCH, CB_BRANCHNOSOLN, CB_NODE, CB_USERCUT, CB_LAZY, CB_HEURISTIC, CB_SOLVE})
     if (p->env->callbacks[k].fn) return true;
   return wantsContext(p, VRX_CALLBACKCONTEXT_CANDIDATE | VRX_CALLBACKCONTEXT_RELAXATION |
                              VRX_CALLBACKCONTEXT_BRANCHING);
@@ -896,6 +956,8 @@ int VRXLgetcallbacknodelp(vrxenv* env, void* cbdata, int wherefrom, vrxlp** node
   Problem* q = c->nodeLp.get();
   if (!q || q->ncols() != c->p->ncols() || q->nrows() != c->p->nrows()) {
     c->nodeLp = std::make_unique<Problem>(*c->p);
+    c->nodeLp->nodeCopy = true;
+    c->nodeLp->probType = VRXPROB_LP;  // the relaxation of the node
     c->nodeLp->genFn = nullptr;
     c->nodeLp->genMask = 0;
     c->nodeLpOf = nullptr;

@@ -361,7 +361,8 @@ bool unservedCallback(Env* e, bool mip) {
     if (!e->callbacks[k].fn || k == CB_PROF) continue;
     if (k == CB_INFO || k == CB_INCUMBENT || k == CB_LP) continue;  // served, or not called by this kind of run
     if (k == CB_DELETENODE) continue;  // called for nodes with data only
-    if (mip && (k == CB_BRANCH || k == CB_BRANCHNOSOLN || k == CB_NODE || k == CB_USERCUT || k == CB_LAZY))
+    if (mip && (k == CB_BRANCH || k == CB_BRANCHNOSOLN || k == CB_NODE || k == CB_USERCUT || k == CB_LAZY ||
+                k == CB_HEURISTIC || k == CB_SOLVE))
       continue;  // our own branch and bound serves them
     return true;
   }
@@ -893,7 +894,7 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
   CHECK_LP();
   Problem* p = P(lp);
   Env* e = p->env;
-  if (unservedCallback(e, mip))
+  if (!p->nodeCopy && unservedCallback(e, mip))
     return fail(e, VRXERR_NOT_AVAILABLE,
                 "Optimisation with branch, node, cut, heuristic, solve, network or tuning callbacks registered is not "
                 "available in this version of the library.");

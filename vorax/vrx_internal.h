@@ -194,6 +194,7 @@ struct Problem {
   vrxgenericcallbackfn genFn = nullptr;
   vrxlong genMask = 0;
   void* genHandle = nullptr;
+  bool nodeCopy = false;  // the node problem a callback works on: its runs call no callback
   std::string name, objName;
   int objSense = VRX_MIN;
   double objOffset = 0;

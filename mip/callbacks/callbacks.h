@@ -240,8 +240,36 @@ class QorVorax::BranchCallbackI : public QorVorax::ControlCallbackI {
                     double estimate, NodeData* data = nullptr);
 };
 
-QOR_VORAX_CALLBACK_KIND(HeuristicCallbackI, ControlCallbackI, Heuristic)
-QOR_VORAX_CALLBACK_KIND(SolveCallbackI, ControlCallbackI, Solve)
+// Works on the LP of the current node: changes its bounds, solves it, hands a solution over.
+class QorVorax::HeuristicCallbackI : public QorVorax::ControlCallbackI {
+ public:
+  using ControlCallbackI::ControlCallbackI;
+  Callback::Type getType() const override { return Callback::Heuristic; }
+  void setBounds(const QorNumVar& v, double lb, double ub);
+  void setBounds(const QorNumVarArray& vars, const QorNumArray& lbs, const QorNumArray& ubs);
+  bool solve(int alg = 0);
+  QorAlgorithm::Status getStatus() const;
+  QorVorax::VoraxStatus getVoraxStatus() const;
+  bool isPrimalFeasible() const;
+  bool isDualFeasible() const;
+  // Columns not named keep their node values; without an objective it is computed.
+  void setSolution(const QorNumVarArray& vars, const QorNumArray& values, double objective, bool objectiveGiven);
+  void setSolution(const QorNumVarArray& vars, const QorNumArray& values) { setSolution(vars, values, 0, false); }
+};
+
+// Solves the LP of the current node in place of the library.
+class QorVorax::SolveCallbackI : public QorVorax::ControlCallbackI {
+ public:
+  using ControlCallbackI::ControlCallbackI;
+  Callback::Type getType() const override { return Callback::Solve; }
+  bool solve(int alg = 0);
+  QorAlgorithm::Status getStatus() const;
+  QorVorax::VoraxStatus getVoraxStatus() const;
+  bool isPrimalFeasible() const;
+  bool isDualFeasible() const;
+  // The library takes the node LP's current solution as the node's result.
+  void useSolution();
+};
 
 class QorVorax::UserCutCallbackI : public QorVorax::ControlCallbackI {
  public:
@@ -400,6 +428,12 @@ class QorControlCallbackManager : public QorMIPCallbackManager {
   void readNode(int which, double* out, int first, int last) const;
   double getNodeValue(const QorNumExprI* e) const;
   double getObjValue() const;
+  // The node LP of the call: its optimisation by algorithm, statuses and bounds.
+  void optimizeNodeLP(int alg, bool raise);
+  int nodeLPStatus() const;
+  int nodeLPFlag(bool primal) const;
+  QorAlgorithm::Status nodeLPAlgorithmStatus() const;
+  void setNodeLPBounds(const QorNumVarArray& vars, const QorNumArray& lbs, const QorNumArray& ubs);
   vrxlp* nodeLP = nullptr;
 };
 class QorCutCallbackManager : public QorControlCallbackManager {

@@ -598,3 +598,146 @@ QorVorax::MIPCallbackI::NodeId QorVorax::BranchCallbackI::makeBranch(QorConstrai
                                                                      double estimate, NodeData* data) {
   return idOf(managerOf<QorBranchCallbackManager>(this)->makeBranch(&cons, &vars, &bounds, &dirs, estimate, data));
 }
+
+// ---- Heuristic and solve callbacks ----
+
+void QorControlCallbackManager::optimizeNodeLP(int alg, bool raise) {
+  int s = 0;
+  switch (alg) {
+    case 0:
+    case 2: s = VRXLdualopt(env, nodeLP); break;
+    case 1: s = VRXLprimopt(env, nodeLP); break;
+    case 3: s = VRXLhybnetopt(env, nodeLP, 100); break;
+    case 4: s = VRXLhybbaropt(env, nodeLP, 0); break;
+    default: return;
+  }
+  if (raise) vcheck(this, s);
+}
+
+int QorControlCallbackManager::nodeLPStatus() const {
+  return QorVoraxI::handleSolveStatus(VRXLgetstat(env, nodeLP));
+}
+
+int QorControlCallbackManager::nodeLPFlag(bool primal) const {
+  int flag = 0;
+  if (primal) VRXLsolninfo(env, nodeLP, nullptr, nullptr, &flag, nullptr);
+  else VRXLsolninfo(env, nodeLP, nullptr, nullptr, nullptr, &flag);
+  return flag;
+}
+
+QorAlgorithm::Status QorControlCallbackManager::nodeLPAlgorithmStatus() const {
+  int primal = 0, dual = 0;
+  VRXLsolninfo(env, nodeLP, nullptr, nullptr, &primal, &dual);
+  return QorVoraxI::VoraxToAlgorithmStatus(nodeLPStatus(), primal, dual);
+}
+
+void QorControlCallbackManager::setNodeLPBounds(const QorNumVarArray& vars, const QorNumArray& lbs,
+                                                const QorNumArray& ubs) {
+  long k = vars.getSize();
+  if (lbs.getSize() < k || ubs.getSize() < k) throw QorVorax::Exception("arrays have different lengths", 1003);
+  QorCarray<int> cols(k);
+  QorCarray<char> kinds(k);
+  QorCarray<double> vals(k);
+  for (long i = 0; i < k; ++i) cols.add(*solver->getVarIndexOrException(vars[i]));
+  for (long i = 0; i < k; ++i) {
+    kinds.add('L');
+    vals.add(lbs[i]);
+  }
+  vcheck(this, VRXLchgbds(env, nodeLP, static_cast<int>(k), cols.data, kinds.data, vals.data));
+  for (long i = 0; i < k; ++i) {
+    kinds[i] = 'U';
+    vals[i] = ubs[i];
+  }
+  vcheck(this, VRXLchgbds(env, nodeLP, static_cast<int>(k), cols.data, kinds.data, vals.data));
+}
+
+void QorVorax::HeuristicCallbackI::setBounds(const QorNumVar& v, double lb, double ub) {
+  QorEnv e(getEnv());
+  QorNumVarArray vars(e);
+  QorNumArray lbs(e, 0), ubs(e, 0);
+  vars.add(v);
+  lbs.add(lb);
+  ubs.add(ub);
+  try {
+    managerOf<QorControlCallbackManager>(this)->setNodeLPBounds(vars, lbs, ubs);
+  } catch (...) {
+    vars.end();
+    lbs.end();
+    ubs.end();
+    throw;
+  }
+  vars.end();
+  lbs.end();
+  ubs.end();
+}
+
+void QorVorax::HeuristicCallbackI::setBounds(const QorNumVarArray& vars, const QorNumArray& lbs,
+                                             const QorNumArray& ubs) {
+  managerOf<QorControlCallbackManager>(this)->setNodeLPBounds(vars, lbs, ubs);
+}
+
+bool QorVorax::HeuristicCallbackI::solve(int alg) {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  m->optimizeNodeLP(alg, false);
+  QorAlgorithm::Status s = m->nodeLPAlgorithmStatus();
+  return s == QorAlgorithm::Feasible || s == QorAlgorithm::Optimal;
+}
+
+QorAlgorithm::Status QorVorax::HeuristicCallbackI::getStatus() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPAlgorithmStatus();
+}
+QorVorax::VoraxStatus QorVorax::HeuristicCallbackI::getVoraxStatus() const {
+  return static_cast<QorVorax::VoraxStatus>(managerOf<QorControlCallbackManager>(this)->nodeLPStatus());
+}
+bool QorVorax::HeuristicCallbackI::isPrimalFeasible() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPFlag(true) != 0;
+}
+bool QorVorax::HeuristicCallbackI::isDualFeasible() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPFlag(false) != 0;
+}
+
+void QorVorax::HeuristicCallbackI::setSolution(const QorNumVarArray& vars, const QorNumArray& values,
+                                               double objective, bool objectiveGiven) {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  double* x = static_cast<double*>(m->data[1].ptr);
+  int n = m->solver->getVoraxNcols();
+  if (!x) return;
+  if (n > 0) m->readNode(0, x, 0, n - 1);
+  for (long i = 0; i < vars.getSize() && i < values.getSize(); ++i) {
+    int col = *m->solver->getVarIndexOrException(vars[i]);
+    if (col >= 0 && col < n) x[col] = values[i];
+  }
+  double obj = objectiveGiven ? objective : VRXEobjfromx(m->solver->getVoraxLP(), x);
+  if (double* cell = static_cast<double*>(m->data[0].ptr)) *cell = obj;
+  if (int* check = static_cast<int*>(m->data[2].ptr)) *check = 1;
+  if (m->userAction) *m->userAction = 2;
+  m->status = 0;
+  m->stopRequested = 1;
+}
+
+bool QorVorax::SolveCallbackI::solve(int alg) {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  if (alg >= 0 && alg <= 4) m->optimizeNodeLP(alg, true);
+  int s = m->nodeLPStatus();
+  return s == 1 || s == 2;
+}
+
+QorAlgorithm::Status QorVorax::SolveCallbackI::getStatus() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPAlgorithmStatus();
+}
+QorVorax::VoraxStatus QorVorax::SolveCallbackI::getVoraxStatus() const {
+  return static_cast<QorVorax::VoraxStatus>(managerOf<QorControlCallbackManager>(this)->nodeLPStatus());
+}
+bool QorVorax::SolveCallbackI::isPrimalFeasible() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPFlag(true) != 0;
+}
+bool QorVorax::SolveCallbackI::isDualFeasible() const {
+  return managerOf<QorControlCallbackManager>(this)->nodeLPFlag(false) != 0;
+}
+
+void QorVorax::SolveCallbackI::useSolution() {
+  auto* m = managerOf<QorCallbackManager>(this);
+  if (m->userAction) *m->userAction = 2;
+  m->status = 0;
+  m->stopRequested = 1;
+}

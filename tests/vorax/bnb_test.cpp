@@ -408,6 +408,44 @@ TEST_F(Bnb, SpecialStructuresAreRefusedWithControlCallbacks) {
   EXPECT_EQ(VRXLmipopt(env, lp), VRXERR_NOT_AVAILABLE);
 }
 
+TEST_F(Bnb, HeuristicAndSolveCallbacks) {
+  load(mips()[0]);
+  auto plain = run();
+  struct Seen {
+    int heur = 0, solve = 0;
+    bool good = true;
+  } seen;
+  // hands over all zeros (feasible, objective 0) and then a point breaking the row; only the first may count
+  auto heur = [](vrxenv*, void*, int, void* h, double* obj, double* x, int* check, int* action) {
+    auto* s = static_cast<Seen*>(h);
+    ++s->heur;
+    for (int j = 0; j < 6; ++j) x[j] = s->good ? 0 : 1;
+    *obj = 0;
+    *check = 1;
+    *action = 2;
+    s->good = !s->good;
+    return 0;
+  };
+  // solves the node problem itself and hands its result over
+  auto solve = [](vrxenv* env, void* cbdata, int where, void* h, int* action) {
+    ++static_cast<Seen*>(h)->solve;
+    vrxlp* nodelp = nullptr;
+    if (VRXLgetcallbacknodelp(env, cbdata, where, &nodelp) || !nodelp) return 1;
+    if (VRXLdualopt(env, nodelp)) return 1;
+    *action = 2;
+    return 0;
+  };
+  ASSERT_EQ(VRXLsetheuristiccallbackfunc(env, heur, &seen), 0);
+  ASSERT_EQ(VRXLsetsolvecallbackfunc(env, solve, &seen), 0);
+  auto r = run();
+  EXPECT_EQ(r.first, plain.first);
+  EXPECT_NEAR(r.second, plain.second, 1e-9);
+  EXPECT_GT(seen.heur, 1);
+  EXPECT_GT(seen.solve, 0);
+  ASSERT_EQ(VRXLsetheuristiccallbackfunc(env, nullptr, nullptr), 0);
+  ASSERT_EQ(VRXLsetsolvecallbackfunc(env, nullptr, nullptr), 0);
+}
+
 // ---- the generic callback ----
 
 struct Generic {

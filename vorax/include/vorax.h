@@ -22,7 +22,11 @@
  *   linear constraints, lazy constraints) through CBC. A quadratic problem with
  *   integer parts or quadratic constraints is refused with VRXERR_NOT_SUPPORTED.
  * - Callbacks served: LP, MIP information, incumbent, profiling, and the control
- *   callbacks (branch, branch without solution, node, user cut, lazy constraint).
+ *   callbacks (branch, branch without solution, node, user cut, lazy constraint,
+ *   heuristic, solve). The node problem a callback gets (VRXLgetcallbacknodelp)
+ *   is a continuous copy with the node's bounds; a solve callback that solved it
+ *   and answers 2 gives the node its result; a heuristic solution is checked
+ *   before it becomes the incumbent.
  *   With a control callback set, a MIP runs the library's own branch and bound
  *   over CLP (node selection by parameter 2018: 0 depth first, else best bound),
  *   which refuses special ordered sets, semi-continuous columns, indicator and
@@ -35,6 +39,7 @@
  *   (VRXLcallbackmakebranch children, pruning).
  * - Call-site codes of that search: branch 105, branch without solution 113,
  *   node selection 106, user cuts 115, lazy constraints 119, incumbent 111,
+ *   solve 120, heuristic 121,
  *   information 101. Node information (VRXSgetcallbacknodeinfo, index 0 is the
  *   current node outside the node callback): 201 infeasibility sum, 202 number
  *   of infeasibilities, 203 estimate, 204 depth, 205 objective, 207 branching

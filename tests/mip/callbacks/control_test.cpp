@@ -142,6 +142,41 @@ class Dive : public QorVorax::NodeCallbackI {
   Seen* seen;
 };
 
+// Rounds the node solution down: always feasible for a knapsack.
+class RoundDown : public QorVorax::HeuristicCallbackI {
+ public:
+  RoundDown(QorEnvI* env, QorNumVarArray v, Seen* s) : HeuristicCallbackI(env), vars(v), seen(s) {}
+  void main() override {
+    ++seen->calls;
+    QorEnv e(getEnv());
+    QorNumArray x(e, 0);
+    getValues(x, vars);
+    for (long i = 0; i < x.getSize(); ++i) x[i] = std::floor(x[i] + 1e-9);
+    setSolution(vars, x);
+    ++seen->added;
+    x.end();
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) RoundDown(env, vars, seen); }
+  QorNumVarArray vars;
+  Seen* seen;
+};
+
+// Solves the node LP itself, after a bound change that leaves it as it is.
+class OwnSolve : public QorVorax::SolveCallbackI {
+ public:
+  OwnSolve(QorEnvI* env, Seen* s) : SolveCallbackI(env), seen(s) {}
+  void main() override {
+    ++seen->calls;
+    if (solve(2)) {
+      EXPECT_TRUE(isPrimalFeasible());
+      EXPECT_EQ(getStatus(), QorAlgorithm::Optimal);
+      useSolution();
+    }
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) OwnSolve(env, seen); }
+  Seen* seen;
+};
+
 class Control : public ::testing::Test {
  protected:
   void SetUp() override { vorax.getImpl()->setOut(out); }
@@ -229,6 +264,24 @@ TEST_F(Control, LazyConstraintsIncumbentChecksAndNodeChoice) {
   vorax.getImpl()->remove(c);
   delete b;
   delete c;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Control, HeuristicAndSolveCallbacksWorkOnTheNodeLp) {
+  build();
+  Seen heur, own;
+  auto* a = vorax.getImpl()->use(new (env.getImpl()) RoundDown(env.getImpl(), vars, &heur));
+  auto* b = vorax.getImpl()->use(new (env.getImpl()) OwnSolve(env.getImpl(), &own));
+  EXPECT_NEAR(solve(), best, 1e-6);
+  EXPECT_GT(heur.added, 0);
+  EXPECT_GT(own.calls, 0);
+  vorax.getImpl()->remove(a);
+  vorax.getImpl()->remove(b);
+  delete a;
+  delete b;
 }
 
 }  // namespace
