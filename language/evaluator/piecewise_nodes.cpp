@@ -45,9 +45,20 @@ void pointsToSlopes(const std::vector<double>& px, const std::vector<double>& py
 
 bool collectForModelling(QorAlgorithmI* algorithm, const QorNumExprI* f, std::vector<double>& points,
                          std::vector<double>& slopes, double& a, double& fa) {
-  auto* ev = dynamic_cast<QorAdvModelEvaluatorI*>(algorithm);
-  if (!ev) return false;
-  QorEvalCollectPwl(ev, f, points, slopes, a, fa);
+  if (auto* ev = dynamic_cast<QorAdvModelEvaluatorI*>(algorithm)) {
+    QorEvalCollectPwl(ev, f, points, slopes, a, fa);
+    return true;
+  }
+  // No evaluator in the environment: one for this question only.
+  QorEnvI* env = f->getEnv();
+  auto* ev = new (env) QorAdvModelEvaluatorI(env);
+  try {
+    QorEvalCollectPwl(ev, f, points, slopes, a, fa);
+  } catch (...) {
+    delete ev;
+    throw;
+  }
+  delete ev;
   return true;
 }
 

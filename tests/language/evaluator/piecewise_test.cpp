@@ -202,3 +202,34 @@ TEST_F(PiecewiseEval, PrintedInTheLanguageSyntax) {
 }
 
 }  // namespace
+
+#include "tests/modelling/objects/recording_algorithm.h"
+
+namespace {
+
+TEST_F(PiecewiseEval, GeneratedPiecesHaveAValueUnderAnyAlgorithm) {
+  QorNumMap s = map({1, -1}), b = map({2, 4});
+  QorIntIndex i(env, "i");
+  QorNumVar x = var(0, 10);
+  QorNumExprArg f = QorPiecewiseLinear(x, over(i, 1, 2), item(b, i), item(s, i), cst(3), cst(0), cst(0));
+  auto* alg = new (e()) RecordingAlgorithmI(e());
+  struct Case {
+    double x, y;
+  } cases[] = {{1, 1}, {2, 2}, {3, 1}, {4, 0}, {6, 6}};
+  for (const Case& c : cases) {
+    alg->values[x.getImpl()] = c.x;
+    EXPECT_DOUBLE_EQ(c.y, f.getImpl()->eval(QorAlgorithm(alg))) << c.x;
+  }
+  // A piece that no instantiation fixes: the value is not implemented.
+  QorNumVar v = var(0, 1);
+  QorNumExprArg g = QorPiecewiseLinear(x, over(i, 1, 2), QorNumExprArg(v.getImpl()), item(s, i), cst(3), cst(0),
+                                       cst(0));
+  try {
+    g.getImpl()->eval(QorAlgorithm(alg));
+    ADD_FAILURE() << "a value";
+  } catch (QorNotImplemented& n) {
+    EXPECT_STREQ("QorAggregateSlopesPwlExprI::eval not implemented", n.getMessage());
+  }
+}
+
+}  // namespace
