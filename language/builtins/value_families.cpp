@@ -167,9 +167,7 @@ QorRttiEnvObjectI* collectionOf(const QorKalValue& v) {
 QorNumExprI* QorKalNumFunctionNode(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* e) {
   QorNumExprArg x(e);
   switch (kind) {
-    case QorKalNumFunctionKind::Abs:
-      if (e->isType(QorIntExprI::GetTypeInfo())) return QorAbs(QorIntExprArg(static_cast<QorIntExprI*>(e))).getImpl();
-      return QorAbs(x).getImpl();
+    case QorKalNumFunctionKind::Abs: return QorAbs(x).getImpl();
     case QorKalNumFunctionKind::Ceil: return QorCeil(x).getImpl();
     case QorKalNumFunctionKind::Floor: return QorFloor(x).getImpl();
     case QorKalNumFunctionKind::Exp: return QorExponent(x).getImpl();
