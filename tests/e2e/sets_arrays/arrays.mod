@@ -9,6 +9,7 @@
 tuple Pair { string team; string skill; }
 {Pair} Offers = {<t, s> | t in Teams, s in Skills[t]};
 {Pair} Lonely = {p | p in Offers: p.skill in Rare};
+int offers = card(Offers);
 
 dvar boolean pick[Offers];
 
@@ -26,7 +27,7 @@ execute {
   writeln("Everyone ", Everyone);
   writeln("Rare ", Rare);
   writeln("Others ", Others);
-  writeln("Offers ", Offers);
+  writeln("Offers ", offers);
   writeln("Lonely ", Lonely);
 }
 
