@@ -193,6 +193,11 @@ class QorVorax::ControlCallbackI : public QorVorax::MIPCallbackI {
   void getLBs(QorNumArray& values, const QorNumVarArray& vars) const;
   void getUBs(QorNumArray& values, const QorNumVarArray& vars) const;
   IntegerFeasibility getFeasibility(const QorNumVar& v) const;
+  // One entry per variable: 0 feasible, 1 infeasible, 2 implied feasible, -1 otherwise.
+  void getFeasibilities(QorIntArray& out, const QorNumVarArray& vars) const;
+  // Slacks (right-hand side minus activity) of ranges at the node solution.
+  void getSlacks(QorNumArray& out, const QorConstraintArray& ranges) const;
+  double getSlack(const QorConstraint& range) const;
   double getDownPseudoCost(const QorNumVar& v) const;
   double getUpPseudoCost(const QorNumVar& v) const;
 };
@@ -205,6 +210,8 @@ class QorVorax::IncumbentCallbackI : public QorVorax::MIPCallbackI {
   double getValue(const QorNumVar& v) const;
   double getValue(const QorNumExprArg& e) const;
   void getValues(QorNumArray& values, const QorNumVarArray& vars) const;
+  void getSlacks(QorNumArray& out, const QorConstraintArray& ranges) const;
+  double getSlack(const QorConstraint& range) const;
   NodeId getNodeId() const;
   NodeData* getNodeData() const;
   NodeData* setNodeData(NodeData* data);

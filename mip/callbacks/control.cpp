@@ -741,3 +741,104 @@ void QorVorax::SolveCallbackI::useSolution() {
   m->status = 0;
   m->stopRequested = 1;
 }
+
+// ---- Feasibilities and slacks ----
+
+void QorVorax::ControlCallbackI::getFeasibilities(QorIntArray& out, const QorNumVarArray& vars) const {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  out.clear();
+  if (vars.getSize() == 0) return;
+  // one request over the columns from the smallest to the largest one named
+  long first = -1, last = -1;
+  for (long i = 0; i < vars.getSize(); ++i) {
+    int col = *m->solver->getVarIndexOrException(vars[i]);
+    if (col < 0) continue;
+    if (first < 0 || col < first) first = col;
+    if (col > last) last = col;
+  }
+  QorCarray<int> codes;
+  if (first >= 0) {
+    codes.setMinSize(last - first + 1);
+    vcheck(m, VRXLgetcallbacknodeintfeas(m->env, m->cbdata, m->site, codes.data, static_cast<int>(first),
+                                         static_cast<int>(last)));
+  }
+  for (long i = 0; i < vars.getSize(); ++i) {
+    int col = *m->solver->getVarIndexOrException(vars[i]);
+    int f = col < 0 ? -1 : codes[col - first];
+    out.add(f >= 0 && f <= 2 ? f : -1);
+  }
+}
+
+namespace {
+// Slacks of ranges at a point: linear rows from the problem, quadratic constraints from their own slacks.
+void slacksAt(QorCallbackManager* m, const double* x, QorNumArray& out, const QorConstraintArray& ranges) {
+  out.clear();
+  if (ranges.getSize() == 0) return;
+  QorVoraxI* s = m->solver;
+  QorCarray<double> rows, qcs;
+  rows.setMinSize(s->getVoraxNrows() > 0 ? s->getVoraxNrows() : 0);
+  if (s->getVoraxNrows() > 0) vcheck(m, VRXLslackfromx(s->getVoraxEnv(), s->getVoraxLP(), x, rows.data));
+  if (s->getVoraxNQCs() > 0) {
+    qcs.setMinSize(s->getVoraxNQCs());
+    vcheck(m, VRXLqconstrslackfromx(s->getVoraxEnv(), s->getVoraxLP(), x, qcs.data));
+  }
+  for (long i = 0; i < ranges.getSize(); ++i) {
+    int row = *s->getConIndexOrException(ranges[i]);
+    if (row < 0) {
+      out.add(0.0);
+      continue;
+    }
+    QorVoraxIndexManager* qm = s->qcIndexManager;
+    bool quad = row < s->getVoraxNQCs() && qm && row < qm->getSize() && qm->getObject(row) == ranges[i];
+    out.add(quad ? qcs[row] : row < s->getVoraxNrows() ? rows[row] : 0.0);
+  }
+}
+
+double oneSlack(const QorVorax::CallbackI* cb, const QorConstraint& range,
+                void (*many)(const QorVorax::CallbackI*, QorNumArray&, const QorConstraintArray&)) {
+  QorEnv e(cb->getEnv());
+  QorConstraintArray one(e);
+  QorNumArray out(e, 0);
+  one.add(range);
+  double v = 0;
+  try {
+    many(cb, out, one);
+    v = out.getSize() > 0 ? out[0] : 0.0;
+  } catch (...) {
+    one.end();
+    out.end();
+    throw;
+  }
+  one.end();
+  out.end();
+  return v;
+}
+}  // namespace
+
+void QorVorax::ControlCallbackI::getSlacks(QorNumArray& out, const QorConstraintArray& ranges) const {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  out.clear();
+  if (ranges.getSize() == 0) return;
+  int n = m->solver->getVoraxNcols();
+  QorCarray<double> x;
+  x.setMinSize(n > 0 ? n : 0);
+  if (n > 0) m->readNode(0, x.data, 0, n - 1);
+  slacksAt(m, x.data, out, ranges);
+}
+
+double QorVorax::ControlCallbackI::getSlack(const QorConstraint& range) const {
+  return oneSlack(this, range, [](const QorVorax::CallbackI* cb, QorNumArray& out, const QorConstraintArray& r) {
+    static_cast<const ControlCallbackI*>(cb)->getSlacks(out, r);
+  });
+}
+
+void QorVorax::IncumbentCallbackI::getSlacks(QorNumArray& out, const QorConstraintArray& ranges) const {
+  auto* m = managerOf<QorCallbackManager>(this);
+  slacksAt(m, static_cast<const double*>(m->data[1].ptr), out, ranges);
+}
+
+double QorVorax::IncumbentCallbackI::getSlack(const QorConstraint& range) const {
+  return oneSlack(this, range, [](const QorVorax::CallbackI* cb, QorNumArray& out, const QorConstraintArray& r) {
+    static_cast<const IncumbentCallbackI*>(cb)->getSlacks(out, r);
+  });
+}

@@ -196,7 +196,8 @@ class Control : public ::testing::Test {
       profit += p[j] * v;
     }
     QorModel m(env);
-    m.add(weight <= 15.5);
+    cap = weight <= 15.5;
+    m.add(cap);
     m.add(QorObjective(env, profit, QorObjective::Maximize));
     vorax.extract(m);
     EXPECT_TRUE(vorax.getImpl()->solve());
@@ -211,6 +212,7 @@ class Control : public ::testing::Test {
   std::ostringstream out;
   QorVorax vorax{env};
   QorNumVarArray vars;
+  QorRange cap;
   double best = 0;
 };
 
@@ -278,6 +280,65 @@ TEST_F(Control, HeuristicAndSolveCallbacksWorkOnTheNodeLp) {
   EXPECT_NEAR(solve(), best, 1e-6);
   EXPECT_GT(heur.added, 0);
   EXPECT_GT(own.calls, 0);
+  vorax.getImpl()->remove(a);
+  vorax.getImpl()->remove(b);
+  delete a;
+  delete b;
+}
+
+}  // namespace
+
+namespace {
+
+// Reads slacks and feasibilities where the search stands.
+class Reader : public QorVorax::BranchCallbackI {
+ public:
+  Reader(QorEnvI* env, QorNumVarArray v, QorRange r, std::vector<double>* out) : BranchCallbackI(env), vars(v), row(r), out(out) {}
+  void main() override {
+    QorEnv e(getEnv());
+    QorNumArray x(e, 0);
+    QorIntArray f(e, 0);
+    getValues(x, vars);
+    getFeasibilities(f, vars);
+    double ax = 0;
+    const double w[5] = {5, 7, 4, 5, 6};
+    int frac = 0;
+    for (long i = 0; i < x.getSize(); ++i) {
+      ax += w[i] * x[i];
+      bool isFrac = std::fabs(x[i] - std::round(x[i])) > 1e-6;
+      if (isFrac) ++frac;
+      if (f[i] != (isFrac ? 1 : 0)) out->push_back(-1000);  // a wrong code shows up as an impossible slack
+    }
+    out->push_back(getSlack(row) - (15.5 - ax));
+    if (frac == 0 && getNbranches() != 0) out->push_back(-2000);
+    x.end();
+    f.end();
+  }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Reader(env, vars, row, out); }
+  QorNumVarArray vars;
+  QorRange row;
+  std::vector<double>* out;
+};
+
+class CandidateSlack : public QorVorax::IncumbentCallbackI {
+ public:
+  CandidateSlack(QorEnvI* env, QorRange r, std::vector<double>* out) : IncumbentCallbackI(env), row(r), out(out) {}
+  void main() override { out->push_back(getSlack(row)); }
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) CandidateSlack(env, row, out); }
+  QorRange row;
+  std::vector<double>* out;
+};
+
+TEST_F(Control, SlacksAndFeasibilitiesAtNodesAndCandidates) {
+  build();
+  std::vector<double> atNodes, atCandidates;
+  auto* a = vorax.getImpl()->use(new (env.getImpl()) Reader(env.getImpl(), vars, cap, &atNodes));
+  auto* b = vorax.getImpl()->use(new (env.getImpl()) CandidateSlack(env.getImpl(), cap, &atCandidates));
+  EXPECT_NEAR(solve(), best, 1e-6);
+  ASSERT_FALSE(atNodes.empty());
+  for (double d : atNodes) EXPECT_NEAR(d, 0.0, 1e-6);
+  ASSERT_FALSE(atCandidates.empty());
+  for (double sl : atCandidates) EXPECT_GE(sl, -1e-6);  // candidates keep the row
   vorax.getImpl()->remove(a);
   vorax.getImpl()->remove(b);
   delete a;
