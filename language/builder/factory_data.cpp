@@ -161,6 +161,8 @@ QorTupleMap QorKalKorvelFactory::tupleMap(const char* name, QorDiscreteDataColle
   QorTupleMap array(QorEnv(dataEnv), indexSets, QorTupleSchema(schema));
   // Items are rows of one collection: the array names itself, no per-item names.
   array.getImpl()->setName(name);
+  // Messages about items (duplicates, missing references) name the array.
+  if (name) array.getImpl()->getTupleCollection()->setName(name);
   std::vector<QorDiscreteDataCollection> indexes = indexList(indexSets);
   QorKalRefCountManager::NewObject(*array.getImpl(), QorKalRefCountManager::Indexes(indexes.data(), indexes.size()));
   return array;

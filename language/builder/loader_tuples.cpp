@@ -25,6 +25,7 @@
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "language/types/refcount.h"
 #include "language/types/type.h"
 #include "modelling/collections/range.h"
@@ -328,35 +329,64 @@ void QorKalLoader::setReferences(QorKalValue& value, const QorKalNode& reference
     visitOne(&references);
   }
   QorRttiEnvObjectI* object = ObjectOf(value);
-  QorTupleCollectionI* target = nullptr;
+  std::vector<QorTupleCollectionI*> targets;
   if (type->isSet()) {
-    target = As<QorTupleSetI>(object);
+    QorTupleCollectionI* target = As<QorTupleSetI>(object);
     if (!target) {
       // A tuple-set expression keeps its references until it becomes a set.
-      throw QorKalInternal("references of a tuple-set expression", __FILE__, __LINE__);
+      auto* expression = As<QorExtractableI>(object);
+      if (!expression) throw QorKalAssertFailed(__FILE__, __LINE__);
+      if (expression->hasProperty(QorTupleSetReferencesPropertyI::TupleSetReferences))
+        throw QorWrongUsage("references are already set");
+      QorEnvI* env = expression->getEnv();
+      QorIntArray columns(QorEnv(env), 0);
+      QorAnyArray collections(QorEnv(env), 0);
+      for (size_t k = 0; k < components.size(); ++k) {
+        columns.add(components[k]);
+        collections.add(static_cast<void*>(sets[k]));
+      }
+      expression->addProperty(new (env->getGeneralAllocator())
+                                  QorTupleSetReferencesPropertyI(env->getGeneralAllocator(), columns, collections));
+      return;
     }
+    targets.push_back(target);
+  } else if (auto* tuples = As<QorTupleMapI>(object)) {
+    // The items of an array of tuples are the rows of its one collection.
+    targets.push_back(tuples->getTupleCollection());
   } else {
-    auto* array = As<QorAbstractMapI>(object);
+    auto* array = As<QorMapI>(object);
     if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);
-    throw QorKalInternal("references of an array of tuple sets", __FILE__, __LINE__);
+    // Every set of an array of tuple sets refers to the same sets.
+    std::function<void(QorMapI*)> collect = [&](QorMapI* level) {
+      for (long i = 0, n = level->getItems()->getSize(); i < n; ++i) {
+        if (level->getNbDim() > 1) {
+          if (QorMapI* sub = level->getSubMap(i)) collect(sub);
+        } else if (auto* set = As<QorTupleSetI>(static_cast<QorRttiEnvObjectI*>(level->getAtAbsoluteIndex(i).getPointer()))) {
+          targets.push_back(set);
+        }
+      }
+    };
+    collect(array);
   }
-  QorEnvI* env = target->getEnv();
-  QorIntArray columns(QorEnv(env), 0);
-  QorAnyArray collections(QorEnv(env), 0);
-  for (size_t k = 0; k < components.size(); ++k) {
-    columns.add(components[k]);
-    collections.add(static_cast<void*>(sets[k]));
-  }
-  try {
-    target->setReferences(columns, collections);
-  } catch (...) {
+  for (QorTupleCollectionI* target : targets) {
+    QorEnvI* env = target->getEnv();
+    QorIntArray columns(QorEnv(env), 0);
+    QorAnyArray collections(QorEnv(env), 0);
+    for (size_t k = 0; k < components.size(); ++k) {
+      columns.add(components[k]);
+      collections.add(static_cast<void*>(sets[k]));
+    }
+    try {
+      target->setReferences(columns, collections);
+    } catch (...) {
+      columns.end();
+      collections.end();
+      throw;
+    }
     columns.end();
     collections.end();
-    throw;
+    QorKalRefCountManager::AddSetReferenceDependencies(*target);
   }
-  columns.end();
-  collections.end();
-  QorKalRefCountManager::AddSetReferenceDependencies(*target);
 }
 
 void QorKalLoader::visitReference(const QorKalReferenceNode& reference) {

@@ -144,6 +144,11 @@ QorKalDataElementLoader::TupleValueLoader::TupleValueLoader(QorKalDataElementLoa
       _elementCollection(items),
       _elementLine(line) {
   if (!items || line < 0) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (items->hasReference()) {
+    // Referenced components are written by their keys.
+    _referenced = ReferencedColumns(items);
+    _layout = QorKalTupleLayout(*_tuple, &_referenced);
+  }
   for (QorKalType const* leaf : _layout.leaves)
     if (!leaf) throw QorKalAssertFailed(__FILE__, __LINE__);
   _ownRow = NewRow(getEnv(), static_cast<long>(_layout.leaves.size()));
@@ -269,7 +274,19 @@ void QorKalDataElementLoader::TupleValueLoader::close() {
     long isKey = _tuple->getKeyOf() ? 1 : 0;
     if (_filled != expected) throw TupleNotClosed(expected, isKey);
     if (_elementCollection && _elementLine >= 0) {
-      _elementCollection->setLine(_elementLine, QorTupleCellArray(_row));
+      if (_elementCollection->hasReference()) {
+        // Referenced tuples given by their keys become their full cells.
+        QorTupleCellArray full = _elementCollection->initNormalizedCommitCells(QorTupleCellArray(_row));
+        try {
+          _elementCollection->setLine(_elementLine, full);
+        } catch (...) {
+          _elementCollection->releaseNormalizedCells(full);
+          throw;
+        }
+        _elementCollection->releaseNormalizedCells(full);
+      } else {
+        _elementCollection->setLine(_elementLine, QorTupleCellArray(_row));
+      }
     } else if (_elementCollection) {
       auto* tuple = static_cast<QorTupleI*>(_value.getPointer());
       _elementCollection->setLine(tuple->getIndex(), QorTupleCellArray(_row));
