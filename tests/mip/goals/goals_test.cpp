@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -255,6 +256,74 @@ TEST_F(Goals, TheRunAfterAGoalSearchStartsWithoutAdvancedStart) {
   seen.clear();
   plain();
   EXPECT_EQ(seen, std::vector<int>{1});
+}
+
+// Answers a fixed evaluation and counts its runs.
+class Fixed : public QorVorax::NodeEvaluatorI {
+ public:
+  Fixed(double v, int* runs) : value(v), runs(runs) {}
+  double evaluate() const override {
+    ++*runs;
+    return value;
+  }
+  NodeEvaluatorI* duplicateEvaluator() override { return new Fixed(value, runs); }
+  double value;
+  int* runs;
+};
+
+TEST_F(Goals, EvaluationsRunOnceAndInfinityPrunes) {
+  buildKnapsack();
+  struct Case {
+    double value;
+    long pruned;
+  };
+  for (const Case& c : {Case{std::numeric_limits<double>::infinity(), 1}, Case{std::numeric_limits<double>::max(), 0},
+                        Case{-3, 0}}) {
+    int runs = 0;
+    VrxNodeI node(vorax.getImpl(), 0);
+    node.addEvaluator(QorVorax::NodeEvaluator(new Fixed(c.value, &runs)));
+    node.evaluate(0);
+    node.evaluate(0);
+    EXPECT_EQ(node.pruned, c.pruned) << c.value;
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(node.evaluators->evaluator.getImpl()->initialised);
+  }
+}
+
+// A candidate under test: the incumbent callback of a node record reads its values.
+class Candidate : public QorVorax::IncumbentCallbackI {
+ public:
+  using IncumbentCallbackI::IncumbentCallbackI;
+  void main() override {}
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Candidate(env); }
+};
+
+TEST_F(Goals, CandidatesMeetCutsWithinTheTolerance) {
+  buildKnapsack();
+  QorVoraxI* s = vorax.getImpl();
+  std::vector<double> point(7, 0.0);
+  double obj = 0;
+  QorIncumbentCallbackManager manager(s);
+  manager.data[0].ptr = &obj;
+  manager.data[1].ptr = point.data();
+  Candidate cb(env.getImpl());
+  cb.manager = &manager;
+  struct Case {
+    bool upper;
+    double value;
+    long feasible;
+  };
+  // x0 <= 5 and x0 >= 2 with tolerance 1e-6
+  for (const Case& c : {Case{true, 5.00001, 0}, Case{true, 5.0000005, 1}, Case{false, 1.99999, 0},
+                        Case{false, 1.9999995, 1}}) {
+    VrxNodeI node(s, 0);
+    node.incumbentCallback = &cb;
+    node.prepareToBranch();
+    node.localCuts->add(c.upper ? QorRange(x(0) <= 5.0) : QorRange(x(0) >= 2.0));
+    point[0] = c.value;
+    EXPECT_EQ(node.checkFeasibility(1e-6), c.feasible) << c.value;
+  }
+  cb.manager = nullptr;
 }
 
 TEST_F(Goals, OrLimitCountsNodes) {
