@@ -15,6 +15,7 @@
 #include "language/run/settings.h"
 #include "language/tuples/tuple_map.h"
 #include "language/types/refcount.h"
+#include "modelling/expr/dexpr.h"
 #include "modelling/collections/handles.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/env/symbol.h"
@@ -155,7 +156,18 @@ void setSlotValue(const QorKalType& itemType, QorAbstractMapI* abstractArray, lo
       array->setAtAbsoluteIndex(position, QorKalObject(QorObjectBase::Object, variable));
       return;
     }
-    // Light arrays of decision expressions are not part of this build.
+    // An item of an array of decision expressions written out: a decision expression over it.
+    if (auto* expr = itemType.isDecisionExpression() ? dynamic_cast<QorNumExprI*>(object) : nullptr) {
+      QorEnvI* env = expr->getEnv();
+      QorNumExprI* d = nullptr;
+      if (itemType.isInt() && expr->isType(QorIntExprI::GetTypeInfo()))
+        d = new (env) QorIntDExprI(env, static_cast<QorIntExprI*>(expr), nullptr);
+      else
+        d = new (env) QorNumDExprI(env, expr, nullptr);
+      d->incrExprUsed();
+      array->setAtAbsoluteIndex(position, QorKalObject(QorObjectBase::Object, d));
+      return;
+    }
     throw QorKalInternal("setting array slot", TypeName(itemType));
   }
   if (itemType.isInt()) {

@@ -519,8 +519,15 @@ void QorKalLoader::visitArrayComprehension(const QorKalArrayComprehensionExpress
     inner.end();
     const QorKalType* itemType = c.getItem()->getTypeOrNull();
     item.setType(itemType);
-    if (getEffectivePhase() != POST_PROCESSING && itemType && itemType->isDecisionExpression())
-      throw QorKalInternal("NOT YET", "dexpr generic indexed array", __FILE__, __LINE__);
+    // An item of an array of decision expressions is a decision expression
+    // over the item's expression.
+    if (getEffectivePhase() != POST_PROCESSING && itemType && itemType->isDecisionExpression()) {
+      const QorKalKorvelFactory& factory = getFactory();
+      QorExtractableI* d = itemType->isInt() ? static_cast<QorExtractableI*>(factory.decisionIntExpr(factory.getLiteralInt(item), nullptr))
+                                             : factory.decisionNumExpr(factory.getLiteralNum(item), nullptr);
+      item = QorKalValue::Pointer(d);
+      item.setType(itemType);
+    }
     QorGeneratorArray list(new (getEnv()) QorArrayI(getEnv(), 0, sizeof(QorGeneratorI*)));
     if (generators)
       for (QorGeneratorI* g : *generators) list.add(g);
