@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -189,6 +190,62 @@ TEST(PiecewiseExtraction, DecreasingBreakpointsAreRefusedNotSolved) {
     vorax.end();
   }
   env.end();
+}
+
+}  // namespace
+
+namespace {
+
+// The same function over an argument whose bounds are rows, not column
+// bounds: the library cannot bound it, and the pieces are laid out in order.
+double solveWithRowBounds(const Pwl& f, QorObjective::Sense sense, double extraX, bool columnBounds) {
+  QorEnv env;
+  double obj = 0;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    QorNumVar x = columnBounds ? QorNumVar(env, f.lb, f.ub, QORFLOAT, "x")
+                               : QorNumVar(env, -HUGE_VAL, HUGE_VAL, QORFLOAT, "x");
+    if (!columnBounds) {
+      m.add(ex(x) >= f.lb);
+      m.add(ex(x) <= f.ub);
+    }
+    QorNumExprArg fx = QorPiecewiseLinear(ex(x), nums(env, f.points), nums(env, f.slopes), f.a, f.fa);
+    m.add(QorObjective(env, fx + extraX * ex(x), sense));
+    vorax.extract(m);
+    EXPECT_TRUE(vorax.solve());
+    obj = vorax.getObjValue();
+    vorax.end();
+  }
+  env.end();
+  return obj;
+}
+
+TEST(PiecewiseExtraction, AnUnboundedArgumentGivesTheSameOptima) {
+  struct Case {
+    const char* title;
+    Pwl f;
+    QorObjective::Sense sense;
+    double extraX;
+    double expected;
+  };
+  const Case cases[] = {
+      {"convex, minimised", {{2, 5}, {-1, 0.5, 2}, 2, 1, -10, 10}, QorObjective::Minimize, 0, 1},
+      {"left ray used", {{3}, {-1, 1}, 3, 0, -10, 10}, QorObjective::Minimize, 2, -7},
+      {"non-convex, the far end", {{2, 4}, {1, -1, 1}, 0, 0, 0, 10}, QorObjective::Maximize, 0, 6},
+      {"non-convex, the first peak", {{2, 4}, {1, -1, 0.25}, 0, 0, 0, 10}, QorObjective::Maximize, 0, 2},
+      {"a jump, from below", {{3, 3}, {0, 5, 0}, 0, 0, 0, 6}, QorObjective::Minimize, -1, -3},
+      {"a jump, from above", {{3, 3}, {0, 5, 0}, 0, 0, 0, 6}, QorObjective::Maximize, -1, 2},
+      {"no breakpoint", {{}, {2}, 1, 3, -4, 4}, QorObjective::Maximize, 0, 9},
+  };
+  for (const Case& c : cases) {
+    double rays = solveWithRowBounds(c.f, c.sense, c.extraX, false);
+    double bounded = solveWithRowBounds(c.f, c.sense, c.extraX, true);
+    EXPECT_NEAR(c.expected, rays, 1e-6) << c.title;
+    EXPECT_NEAR(bounded, rays, 1e-6) << c.title;
+  }
 }
 
 }  // namespace
