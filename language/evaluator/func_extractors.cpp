@@ -116,3 +116,17 @@ void QorEvalRegisterFuncExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorNumMinArrayI, extractArray<QorEvalFloatMinArrayI, QorEvalNumExprI, QorNumMinArrayI>>(t);
   QorEvalRegisterExtractor<QorNumMaxArrayI, extractArray<QorEvalFloatMaxArrayI, QorEvalNumExprI, QorNumMaxArrayI>>(t);
 }
+
+bool QorEvalFuncRange(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb, double& ub) {
+  auto* ev = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator);
+  if (!ev || !e) return false;
+  try {
+    auto* node = dynamic_cast<QorEvalNumExprI*>(ev->extractExpr(e));
+    if (!node) return false;
+    lb = node->getLB();
+    ub = node->getUB();
+  } catch (const QorException&) {
+    return false;
+  }
+  return !std::isnan(lb) && !std::isnan(ub);
+}

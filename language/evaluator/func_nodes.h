@@ -70,5 +70,10 @@ class QorEvalIntSgnI : public QorEvalIntExprI {
   QorEvalNumExprI* operand;
 };
 
+// Range of an expression in the evaluator's current instance; false when the
+// evaluator cannot give one.
+class QorAlgorithmI;
+bool QorEvalFuncRange(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb, double& ub);
+
 // Registers the extractors of the function, array and counting classes.
 void QorEvalRegisterFuncExtractors(QorEvalExtractorTable& table);

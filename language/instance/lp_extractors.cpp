@@ -8,6 +8,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/eval_iterator.h"
+#include "language/evaluator/func_nodes.h"
 #include "language/evaluator/homomorphism.h"
 #include "language/instance/label_callback.h"
 #include "language/tuples/aggregate.h"
@@ -305,6 +306,7 @@ void setExtractorsOnVorax(QorVoraxI* solver) {
   solver->getDefaultExtractor()->addAddon(env, &makeDefaultLP, &deleteDefaultLP);
   solver->getCurrentBaseExprParser()->addAddon(env, &makeParser, &deleteParser);
   QorFuncColumnExtractor::install(solver->getExtractorManager());
+  QorFuncSetRangeReader(&QorEvalFuncRange);
 }
 
 // ---- Default LP add-on ----

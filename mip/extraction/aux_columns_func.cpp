@@ -6,6 +6,7 @@
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
+#include "modelling/env/algorithm.h"
 #include "modelling/expr/func_nodes.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/minmax_arrays.h"
@@ -139,6 +140,22 @@ void bounds(const QorNumExprI* e, double& lb, double& ub, int depth) {
 
 void QorFuncExprBounds(const QorNumExprI* e, double& lb, double& ub) { bounds(e, lb, ub, 0); }
 
+namespace {
+QorFuncRangeReader rangeReader = nullptr;
+
+// The tighter of the term's own bounds and its range in the current instance.
+void termBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub) {
+  bounds(term, lb, ub, 0);
+  if (!rangeReader || (std::isfinite(lb) && std::isfinite(ub))) return;
+  double l = 0, u = 0;
+  if (!rangeReader(solver->getModelEvaluator(), term, l, u)) return;
+  if (l > lb) lb = l;
+  if (u < ub) ub = u;
+}
+}  // namespace
+
+void QorFuncSetRangeReader(QorFuncRangeReader reader) { rangeReader = reader; }
+
 // ---- value columns
 
 QorFuncColumnExtractor::QorFuncColumnExtractor(QorEnv env) : QorExprExtractor(env) {
@@ -210,7 +227,7 @@ void addKeepers(QorLPExtractorManager* m, QorCarray<QorExtractableI*>& keepers) 
 // y = |operand|, y in [0, the largest magnitude of the operand].
 int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* operand) {
   double lb, ub;
-  bounds(term, lb, ub, 0);
+  termBounds(solver, term, lb, ub);
   if (lb < 0) lb = 0;
   QorEnvI* e = solver->getEnv();
   QorNumVarI* y = new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), ".abs"));
@@ -227,7 +244,7 @@ int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* ope
 // maximised maximum (a minimised minimum) stays bounded.
 int* QorFuncColumnExtractor::arrayColumn(const QorNumExprI* term, bool isMin, const QorExtractableArray& array) {
   double lb, ub;
-  bounds(term, lb, ub, 0);
+  termBounds(solver, term, lb, ub);
   QorEnvI* e = solver->getEnv();
   QorNumVarI* y = new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), isMin ? ".min" : ".max"));
   int* cell = makeIndex(y);

@@ -59,3 +59,10 @@ class QorFuncExprParser : public QorLPExtractor {
 // Bounds of an expression over its variables' bounds (interval arithmetic);
 // a term it cannot read gives minus to plus infinity.
 void QorFuncExprBounds(const QorNumExprI* e, double& lb, double& ub);
+
+// Range of a term in the current instance, read from the solver's model
+// evaluator (terms inside a forall hold indexes); false when unknown. The
+// language layer installs it.
+class QorAlgorithmI;
+typedef bool (*QorFuncRangeReader)(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb, double& ub);
+void QorFuncSetRangeReader(QorFuncRangeReader reader);
