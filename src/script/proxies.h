@@ -753,6 +753,7 @@ public:
   class QorDiscreteDataCollectionI* getCollection() const;
 
 private:
+  int checkReferences(const QorKalValue& target);
   const QorKalType* _setType = nullptr;
   QijHValuePtr _parentValue;
 };

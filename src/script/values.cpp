@@ -21,6 +21,7 @@
 #include "language/tuples/tuple_map.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "language/types/type.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
@@ -937,11 +938,39 @@ int QorKalScriptHCollection::isAssignableTo(const QorKalValue& target, const cha
   const QorKalSetType* mine = _setType->asSet();
   if (!t || !mine) return 0;
   auto level = [](QorKalSetType::Modifier m) { return m == QorKalSetType::ORDERED ? QorKalSetType::NONE : m; };
-  if (level(t->getModifier()) == level(mine->getModifier())) return 0;
-  const char* targetName = targetType->getName();
-  const char* myName = _setType->getName();
-  const char* args[3] = {targetName ? targetName : "", myName ? myName : "", name ? name : ""};
-  return returnError(_vm->makeSymbol(name ? name : ""), QorKalMessages::SCRIPTING_ASSIGN_TYPE, args, 3, nullptr);
+  if (level(t->getModifier()) != level(mine->getModifier())) {
+    const char* targetName = targetType->getName();
+    const char* myName = _setType->getName();
+    const char* args[3] = {targetName ? targetName : "", myName ? myName : "", name ? name : ""};
+    return returnError(_vm->makeSymbol(name ? name : ""), QorKalMessages::SCRIPTING_ASSIGN_TYPE, args, 3, nullptr);
+  }
+  return checkReferences(target);
+}
+
+// Two tuple sets with references must refer, column by column, to the same sets.
+int QorKalScriptHCollection::checkReferences(const QorKalValue& target) {
+  const QorKalSetType* t = target.getType() ? target.getType()->asSet() : nullptr;
+  const QorKalSetType* mine = _setType ? _setType->asSet() : nullptr;
+  if (!t || !mine || !t->getItemType() || !mine->getItemType()) return 0;
+  if (!t->getItemType()->isTuple() || !mine->getItemType()->isTuple() || !getPointer()) return 0;
+  auto* data = static_cast<QorDataCollectionI*>(getObject());
+  auto* other = target.getTag() == QorKalValue::POINTER ? static_cast<QorRttiEnvObjectI*>(target.getPointer()) : nullptr;
+  if (!data->isTupleSet() || !other || !other->isType(QorTupleSetI::GetTypeInfo())) return 0;
+  auto* source = static_cast<QorTupleSetI*>(data);
+  auto* into = static_cast<QorTupleSetI*>(other);
+  auto referenced = [](QorTupleSetI* set) {
+    std::vector<const QorTupleSetI*> sets;
+    if (!set->hasReference()) return sets;
+    for (long c = 0, n = set->getColumnNumber(); c < n; ++c)
+      if (QorDataCollectionI* column = set->getColumn(c); column && column->isTupleRefColumn())
+        sets.push_back(static_cast<QorTupleRefDataColumnI*>(column)->getReferencedSet());
+    return sets;
+  };
+  std::vector<const QorTupleSetI*> a = referenced(source), b = referenced(into);
+  if (a.empty() || a.size() != b.size() || a == b) return 0;
+  const char* mineName = source->getName() ? source->getName() : "";
+  const char* args[2] = {mineName, into->getName() ? into->getName() : ""};
+  return returnError(_vm->makeSymbol(mineName), QorKalMessages::SCRIPTING_ASSIGN_REFERENCE_MISMATCH, args, 2, nullptr);
 }
 
 // ---- decision variables and expressions ----
