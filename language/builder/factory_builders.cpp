@@ -364,7 +364,8 @@ QorGeneratorI* QorKalKorvelFactory::orderedGenerator(QorRttiEnvObjectI* collecti
     filter = (QorIntExprArg(static_cast<QorIntExprI*>(i)) < QorIntExprArg(static_cast<QorIntExprI*>(j))).getImpl();
   } else if (objectAs<QorIntCollectionExprI>(collection) || objectAs<QorNumCollectionExprI>(collection) ||
              objectAs<QorAnySetI>(collection)) {
-    notYet("ordered sets are not supported yet", __LINE__);
+    filter = QorKalOrderedFilter(*this, collection, i, j);
+    if (!filter) notYet("ordered sets are not supported yet", __LINE__);
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }

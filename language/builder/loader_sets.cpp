@@ -4,6 +4,8 @@
 #include "language/arrays/set_sub_map.h"
 #include "language/builtins/function_exprs.h"
 #include "language/tuples/aggregate_set_exprs.h"
+#include "language/tuples/set_binary_ops.h"
+#include "language/tuples/tupleset.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
 #include "modelling/constraints/comparison.h"
@@ -106,10 +108,17 @@ QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, cons
 
 QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiEnvObjectI* collection,
                                     QorExtractableI* i, QorExtractableI* j) {
+  QorEnvI* env = factory.getModelEnv();
+  if (is(collection, QorAnyCollectionI::GetTypeInfo()) && !is(collection, QorTupleCollectionI::GetTypeInfo())) {
+    if (!i || !j || !i->isAnyExpr() || !j->isAnyExpr()) return nullptr;
+    auto* set = static_cast<QorAnyCollectionI*>(static_cast<QorDiscreteDataCollectionI*>(collection));
+    auto* first = new (env) QorSymbolSetOrdI(env, set, static_cast<QorAnyExprI*>(i));
+    auto* second = new (env) QorSymbolSetOrdI(env, set, static_cast<QorAnyExprI*>(j));
+    return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
+  }
   if (!is(collection, QorIntCollectionI::GetTypeInfo()) && !is(collection, QorNumCollectionI::GetTypeInfo()))
     return nullptr;
   if (!i || !j || !i->isNumExpr() || !j->isNumExpr()) return nullptr;
-  QorEnvI* env = factory.getModelEnv();
   QorKalRegisterFunctionExtractors(env, factory.getDataEnv(), factory.getEvaluator());
   QorKalSetMove move;
   move.set = static_cast<QorDiscreteDataCollectionI*>(collection);

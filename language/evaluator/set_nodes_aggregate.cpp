@@ -512,6 +512,49 @@ void QorEvalSymbolCollectionBinaryI::releaseResources() {
   part.computed = 0;
 }
 
+// ---- position of a string in a set ----
+
+QorEvalSymbolSetOrdI::QorEvalSymbolSetOrdI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalAnyExprI* i,
+                                           QorDiscreteDataCollectionI* s)
+    : QorEvalIntExprI(ev, object, 0, s->getSize() - 1), item(i), set(s) {
+  item->addObserver(this);
+}
+
+void QorEvalSymbolSetOrdI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, item);
+}
+
+// -1 while the string is not known.
+long QorEvalSymbolSetOrdI::position() {
+  if (!item->isBound()) return -1;
+  long p = set->getIndex(static_cast<QorAny>(item->getValue()));
+  if (p < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue,
+                                                          reinterpret_cast<long>(item->getValue()), 1, 0);
+  return p;
+}
+
+void QorEvalSymbolSetOrdI::computeRange() {
+  long p = position();
+  if (p >= 0) {
+    min = max = p;
+    return;
+  }
+  min = 0;
+  max = set->getSize() - 1;
+}
+
+void QorEvalSymbolSetOrdI::setRangeInternal(long lo, long hi) {
+  long p = position();
+  if (p >= 0) {
+    if (p < lo || p > hi) fail();
+    min = max = p;
+    return;
+  }
+  min = lo;
+  max = hi;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -585,6 +628,13 @@ QorEvalExprI* setBinary(QorAdvModelEvaluatorI* ev, const Model* o) {
   return QorEvalMake<Node>(ev, object, part);
 }
 
+QorEvalExprI* symbolSetOrd(QorAdvModelEvaluatorI* ev, const QorSymbolSetOrdI* o) {
+  QorEvalExprI* item = QorEvalChild(ev, o->getItem());
+  if (!item || !item->isAny()) throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalSymbolSetOrdI>(ev, QorEvalMutable(o), static_cast<QorEvalAnyExprI*>(item),
+                                           static_cast<QorDiscreteDataCollectionI*>(o->getSet()));
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -654,6 +704,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateUnionSetExprI, tupleAggregateSet<QorTupleAggregateUnionSetExprI>>(t);
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
 
+  QorEvalRegisterExtractor<QorSymbolSetOrdI, symbolSetOrd>(t);
 #define QOR_REGISTER_SET_BINARY(Node, X) QorEvalRegisterExtractor<X, setBinary<Node, X>>(t);
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionUnionI)
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionInterI)

@@ -199,6 +199,24 @@ class QorEvalSymbolCollectionBinaryI : public QorEvalSymbolCollectionExprI {
   QorEvalSetBinaryPart part;
 };
 
+// The position of a string node's value in a stored set; the whole span of
+// positions while the string is not known.
+class QorEvalSymbolSetOrdI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalSymbolSetOrdI, QorEvalIntExprI)
+ public:
+  QorEvalSymbolSetOrdI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalAnyExprI* item,
+                       QorDiscreteDataCollectionI* set);
+  void normalize(QorEvalNormalizer& normalizer) override { item->normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  QorEvalAnyExprI* item;
+  QorDiscreteDataCollectionI* set;
+
+ private:
+  long position();
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

@@ -132,3 +132,36 @@ QorExtractableI* QorMakeSetBinaryOfValues(QorEnvI* env, long op, QorRttiEnvObjec
     return nullptr;
   return QorMakeSetBinary(op, a, b);
 }
+
+// ---- position of a string in a set ----
+
+QOR_CP_HOOKS_IMPL(QorSymbolSetOrdI)
+
+QorSymbolSetOrdI::QorSymbolSetOrdI(QorEnvI* env, QorAnyCollectionI* set, QorAnyExprI* item)
+    : QorIntExprI(env), _set(set), _item(item) {
+  _item->incrExprUsed();
+}
+
+QorSymbolSetOrdI::~QorSymbolSetOrdI() {
+  if (!_env->isEnding()) QorReleaseAnyExpr(_env, _item);
+}
+
+QorExtractableI* QorSymbolSetOrdI::makeClone(QorEnvI* env) const {
+  return new (env) QorSymbolSetOrdI(env, _set, static_cast<QorAnyExprI*>(env->getClone(_item)));
+}
+
+void QorSymbolSetOrdI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->visitChildren(this, _item);
+  visitor->endVisit(this);
+}
+
+void QorSymbolSetOrdI::display(std::ostream& out) const {
+  out << "ord(";
+  _item->display(out);
+  out << ")";
+}
+
+double QorSymbolSetOrdI::eval(QorAlgorithm) const {
+  throw QorWrongUsage("QorSymbolSetOrdI::eval : the position is known to the model evaluator only.");
+}

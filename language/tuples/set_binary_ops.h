@@ -62,3 +62,25 @@ class QorRttiEnvObjectI;
 // The same over operand values that are set expressions or stored sets
 // (which become constant set expressions in env, not owned).
 QorExtractableI* QorMakeSetBinaryOfValues(QorEnvI* env, long op, QorRttiEnvObjectI* first, QorRttiEnvObjectI* second);
+
+class QorAnyCollectionI;
+// The position of a string expression's value in a stored string set: what
+// orders the pairs of `ordered i, j in set` over strings. The set is not owned.
+class QorSymbolSetOrdI : public QorIntExprI {
+  QOR_RTTI_DECL(QorSymbolSetOrdI, QorIntExprI)
+  QOR_CP_HOOKS_DECL(QorSymbolSetOrdI)
+ public:
+  // Holds one use of item.
+  QorSymbolSetOrdI(QorEnvI* env, QorAnyCollectionI* set, QorAnyExprI* item);
+  ~QorSymbolSetOrdI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  void display(std::ostream& out) const override;
+  double eval(QorAlgorithm alg) const override;
+  QorAnyCollectionI* getSet() const { return _set; }
+  QorAnyExprI* getItem() const { return _item; }
+
+ private:
+  QorAnyCollectionI* _set;
+  QorAnyExprI* _item;
+};

@@ -4,6 +4,9 @@ sorted {int} Sorted = {i | i in Stops};
 sorted {string} Names = {"delta", "alpha", "charlie"};
 {float} Weights = {2.5, 1.5};
 float pairs = sum(ordered a, b in Weights) (a * 10 + b);
+{string} Cities = {"rome", "oslo", "lima"};
+tuple Leg { string origin; string target; }
+{Leg} Legs = {<a, b> | ordered a, b in Cities};
 
 dvar float+ gap[Stops][Stops];
 
@@ -16,6 +19,7 @@ subject to {
 
 execute {
   writeln("Sorted ", Sorted, " Names ", Names, " pairs ", pairs);
+  writeln("Legs ", Legs);
   for (var i in Stops)
     for (var j in Stops)
       if (gap[i][j] > 0) writeln("gap ", i, " ", j, " = ", gap[i][j]);
