@@ -130,3 +130,15 @@ bool QorEvalFuncRange(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb
   }
   return !std::isnan(lb) && !std::isnan(ub);
 }
+
+void QorFuncEvalRangeOf(QorAdvModelEvaluatorI* ev, const QorExtractableI* object, double& lb, double& ub) {
+  if (!ev || !object) return;
+  try {
+    auto* node = dynamic_cast<QorEvalNumExprI*>(ev->extractExpr(object));
+    if (!node) return;
+    double l = node->getLB(), u = node->getUB();
+    if (std::isfinite(l) && l > lb) lb = l;
+    if (std::isfinite(u) && u < ub) ub = u;
+  } catch (const QorException&) {
+  }
+}

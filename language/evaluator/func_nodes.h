@@ -74,6 +74,9 @@ class QorEvalIntSgnI : public QorEvalIntExprI {
 // evaluator cannot give one.
 class QorAlgorithmI;
 bool QorEvalFuncRange(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb, double& ub);
+// Narrows [lb, ub] to the range of an object's node in the evaluator, when it
+// has a finite one.
+void QorFuncEvalRangeOf(QorAdvModelEvaluatorI* evaluator, const QorExtractableI* object, double& lb, double& ub);
 
 // Registers the extractors of the function, array and counting classes.
 void QorEvalRegisterFuncExtractors(QorEvalExtractorTable& table);
