@@ -367,7 +367,8 @@ QorGeneratorI* QorKalKorvelFactory::orderedGenerator(QorRttiEnvObjectI* collecti
     filter = QorKalOrderedFilter(*this, collection, i, j);
     if (!filter) notYet("ordered sets are not supported yet", __LINE__);
   } else {
-    throw QorKalAssertFailed(__FILE__, __LINE__);
+    filter = QorKalOrderedFilter(*this, collection, i, j);
+    if (!filter) throw QorKalAssertFailed(__FILE__, __LINE__);
   }
   recordConstraint(filter);
   generator->suchThat(filter);

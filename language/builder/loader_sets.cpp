@@ -5,6 +5,8 @@
 #include "language/builtins/function_exprs.h"
 #include "language/tuples/aggregate_set_exprs.h"
 #include "language/tuples/set_binary_ops.h"
+#include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_expr_pos.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/type.h"
 #include "modelling/collections/collection.h"
@@ -109,6 +111,15 @@ QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, cons
 QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiEnvObjectI* collection,
                                     QorExtractableI* i, QorExtractableI* j) {
   QorEnvI* env = factory.getModelEnv();
+  if (is(collection, QorTupleSetI::GetTypeInfo())) {
+    if (!is(i, QorTupleExprI::GetTypeInfo()) || !is(j, QorTupleExprI::GetTypeInfo())) return nullptr;
+    QorExtractableI* set = factory.getLiteralTupleSet(QorKalValue::Pointer(collection));
+    if (!is(set, QorTupleSetExprI::GetTypeInfo())) return nullptr;
+    auto* tuples = static_cast<QorTupleSetExprI*>(set);
+    auto* first = new (env) QorTupleSetOrdI(env, tuples, static_cast<QorTupleExprI*>(i));
+    auto* second = new (env) QorTupleSetOrdI(env, tuples, static_cast<QorTupleExprI*>(j));
+    return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
+  }
   if (is(collection, QorAnyCollectionI::GetTypeInfo()) && !is(collection, QorTupleCollectionI::GetTypeInfo())) {
     if (!i || !j || !i->isAnyExpr() || !j->isAnyExpr()) return nullptr;
     auto* set = static_cast<QorAnyCollectionI*>(static_cast<QorDiscreteDataCollectionI*>(collection));

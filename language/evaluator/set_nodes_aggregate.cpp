@@ -13,6 +13,7 @@
 #include "language/tuples/set_binary_ops.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/tuple_cells.h"
+#include "language/tuples/tuple_expr_pos.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
@@ -555,6 +556,58 @@ void QorEvalSymbolSetOrdI::setRangeInternal(long lo, long hi) {
   max = hi;
 }
 
+// ---- position of a tuple in a tuple set ----
+
+QorEvalTupleSetOrdI::QorEvalTupleSetOrdI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* t,
+                                         QorEvalTupleSetExprI* s)
+    : QorEvalIntExprI(ev, object, 0, QorEvalIntInf), tuple(t), set(s) {
+  tuple->addObserver(this);
+  set->addObserver(this);
+}
+
+void QorEvalTupleSetOrdI::normalize(QorEvalNormalizer& normalizer) {
+  tuple->normalize(normalizer);
+  set->normalize(normalizer);
+}
+
+void QorEvalTupleSetOrdI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, tuple);
+  visitor->visitChildren(this, set);
+}
+
+long QorEvalTupleSetOrdI::position() {
+  QorTupleSetI* s = set->getTupleSet();
+  auto* t = static_cast<QorEvalTupleExprI*>(tuple);
+  QorTupleI* value = s ? t->getTupleValue() : nullptr;
+  if (!value) return -1;
+  long p = s->getIndex(value);
+  if (p < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, reinterpret_cast<long>(value), 1, 0);
+  return p;
+}
+
+void QorEvalTupleSetOrdI::computeRange() {
+  long p = position();
+  if (p >= 0) {
+    min = max = p;
+    return;
+  }
+  QorTupleSetI* s = set->getTupleSet();
+  min = 0;
+  max = s ? s->getSize() - 1 : QorEvalIntInf;
+}
+
+void QorEvalTupleSetOrdI::setRangeInternal(long lo, long hi) {
+  long p = position();
+  if (p >= 0) {
+    if (p < lo || p > hi) fail();
+    min = max = p;
+    return;
+  }
+  min = lo;
+  max = hi;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -635,6 +688,15 @@ QorEvalExprI* symbolSetOrd(QorAdvModelEvaluatorI* ev, const QorSymbolSetOrdI* o)
                                            static_cast<QorDiscreteDataCollectionI*>(o->getSet()));
 }
 
+QorEvalExprI* tupleSetOrd(QorAdvModelEvaluatorI* ev, const QorTupleSetOrdI* o) {
+  QorEvalExprI* tuple = QorEvalChild(ev, o->getTuple());
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  if (!tuple || !tuple->isType(QorEvalTupleExprI::GetTypeInfo()) || !set ||
+      !set->isType(QorEvalTupleSetExprI::GetTypeInfo()))
+    throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalTupleSetOrdI>(ev, QorEvalMutable(o), tuple, static_cast<QorEvalTupleSetExprI*>(set));
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -705,6 +767,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
 
   QorEvalRegisterExtractor<QorSymbolSetOrdI, symbolSetOrd>(t);
+  QorEvalRegisterExtractor<QorTupleSetOrdI, tupleSetOrd>(t);
 #define QOR_REGISTER_SET_BINARY(Node, X) QorEvalRegisterExtractor<X, setBinary<Node, X>>(t);
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionUnionI)
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionInterI)

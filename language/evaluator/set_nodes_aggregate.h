@@ -217,6 +217,23 @@ class QorEvalSymbolSetOrdI : public QorEvalIntExprI {
   long position();
 };
 
+// The position of a tuple node's value in a tuple-set node's value.
+class QorEvalTupleSetOrdI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalTupleSetOrdI, QorEvalIntExprI)
+ public:
+  QorEvalTupleSetOrdI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalExprI* tuple,
+                      QorEvalTupleSetExprI* set);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  QorEvalExprI* tuple;
+  QorEvalTupleSetExprI* set;
+
+ private:
+  long position();
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

@@ -7,6 +7,7 @@ float pairs = sum(ordered a, b in Weights) (a * 10 + b);
 {string} Cities = {"rome", "oslo", "lima"};
 tuple Leg { string origin; string target; }
 {Leg} Legs = {<a, b> | ordered a, b in Cities};
+int chained = sum(ordered p, q in Legs: p.target == q.origin) 1;
 
 dvar float+ gap[Stops][Stops];
 
@@ -19,7 +20,7 @@ subject to {
 
 execute {
   writeln("Sorted ", Sorted, " Names ", Names, " pairs ", pairs);
-  writeln("Legs ", Legs);
+  writeln("Legs ", Legs, " chained ", chained);
   for (var i in Stops)
     for (var j in Stops)
       if (gap[i][j] > 0) writeln("gap ", i, " ", j, " = ", gap[i][j]);
