@@ -806,6 +806,26 @@ const char** QorKalScriptArrayClass::getMethodNames() {
 
 QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, int index, void* object,
                                                    QijHValuePtr& result) {
+  auto* rtti = objectOf<QorRttiEnvObjectI>(object);
+  if (rtti && rtti->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) {
+    // Arrays of tuples: the dimension the access stands at.
+    auto* access = static_cast<QorKalMapHelper::AbsoluteAccessI*>(rtti);
+    QorAbstractMapI* root = access->getMap();
+    QorDiscreteDataCollectionI* indexer = root ? root->getIndexer(access->getDepth()) : nullptr;
+    long total = 1;
+    for (long d = access->getDepth(); root && d < root->getNbDim(); ++d)
+      total *= root->getIndexer(d) ? root->getIndexer(d)->getSize() : 0;
+    switch (index) {
+      case 0:
+        return number(_vm, indexer ? (double)indexer->getSize() : 0.0, result);
+      case 2:
+        return (QijStatus)makeCollectionValue(*innerOf(object)->factory, indexer, result, modelOf(object));
+      case 3:
+        return number(_vm, (double)total, result);
+      default:
+        return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    }
+  }
   auto* map = objectOf<QorMapI>(object);
   switch (index) {
     case 0:
@@ -850,6 +870,22 @@ void walkLeaves(const QorMapI* map, std::vector<long>& positions, std::vector<st
 
 QijStatus QorKalScriptArrayClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
                                              const QijHValuePtr* argv, QijHValuePtr& result) {
+  auto* rtti = objectOf<QorRttiEnvObjectI>(object);
+  if (rtti && rtti->isType(QorKalMapHelper::AbsoluteAccessI::GetTypeInfo())) {
+    // Arrays of tuples end as elements; their items are read by index.
+    auto* access = static_cast<QorKalMapHelper::AbsoluteAccessI*>(rtti);
+    QorKalModelI* model = modelOf(object);
+    QorAbstractMapI* root = access->getMap();
+    if (index != 0 || access->getDepth() != 0 || !model || !root || !root->getName()) return QIJ_STAT_NOT_FOUND;
+    QorKalElementTable* table = QorKalScriptElementTableOf(*model);
+    QorKalValue* value = table ? table->getValueOrNull(root->getName()) : nullptr;
+    if (!value || value->getTag() != QorKalValue::POINTER || value->getPointer() != root) return QIJ_STAT_NOT_FOUND;
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    std::string element = root->getName();
+    model->endElement(element.c_str());
+    unregisterHandle(object);
+    return QIJ_STAT_OK;
+  }
   auto* map = objectOf<QorMapI>(object);
   QorKalModelI* model = modelOf(object);
   if (!isElementArray(model, map)) return QIJ_STAT_NOT_FOUND;
