@@ -276,6 +276,9 @@ class QorVorax::SolveCallbackI : public QorVorax::ControlCallbackI {
   bool isDualFeasible() const;
   // The library takes the node LP's current solution as the node's result.
   void useSolution();
+  // A starting point for the node LP: values of variables and duals of ranges (either array may be empty).
+  void setStart(const QorNumArray& x, const QorNumVarArray& vars, const QorNumArray& pi,
+                const QorConstraintArray& ranges);
 };
 
 class QorVorax::UserCutCallbackI : public QorVorax::ControlCallbackI {

@@ -842,3 +842,25 @@ double QorVorax::IncumbentCallbackI::getSlack(const QorConstraint& range) const 
     static_cast<const IncumbentCallbackI*>(cb)->getSlacks(out, r);
   });
 }
+
+void QorVorax::SolveCallbackI::setStart(const QorNumArray& x, const QorNumVarArray& vars, const QorNumArray& pi,
+                                        const QorConstraintArray& ranges) {
+  auto* m = managerOf<QorControlCallbackManager>(this);
+  QorVoraxI* s = m->solver;
+  int n = s->getVoraxNcols(), rows = s->getVoraxNrows();
+  QorCarray<double> primal, dual;
+  primal.setMinSize(n > 0 ? n : 0);
+  dual.setMinSize(rows > 0 ? rows : 0);
+  for (long j = 0; j < primal.num; ++j) primal[j] = 0;
+  for (long i = 0; i < dual.num; ++i) dual[i] = 0;
+  for (long k = 0; k < vars.getSize() && k < x.getSize(); ++k) {
+    int col = *s->getVarIndexOrException(vars[k]);
+    if (col >= 0 && col < n) primal[col] = x[k];
+  }
+  for (long k = 0; k < ranges.getSize() && k < pi.getSize(); ++k) {
+    int row = *s->getConIndexOrException(ranges[k]);
+    if (row >= 0 && row < rows) dual[row] = pi[k];
+  }
+  vcheck(m, VRXLcopystart(m->env, m->nodeLP, nullptr, nullptr, vars.getSize() > 0 ? primal.data : nullptr, nullptr,
+                          nullptr, ranges.getSize() > 0 ? dual.data : nullptr));
+}

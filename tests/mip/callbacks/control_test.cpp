@@ -167,6 +167,10 @@ class OwnSolve : public QorVorax::SolveCallbackI {
   OwnSolve(QorEnvI* env, Seen* s) : SolveCallbackI(env), seen(s) {}
   void main() override {
     ++seen->calls;
+    QorEnv e(getEnv());
+    QorNumArray none(e, 0);
+    setStart(none, QorNumVarArray(e), none, QorConstraintArray(e));  // no values: the start stays as it is
+    none.end();
     if (solve(2)) {
       EXPECT_TRUE(isPrimalFeasible());
       EXPECT_EQ(getStatus(), QorAlgorithm::Optimal);
