@@ -324,3 +324,26 @@ TEST_F(FuncNodes, CountingAndStandardDeviation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FuncNodeRemoval, EndingAnElementShortensTheArrayNode) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  auto* alg = new (e) RecordingAlgorithmI(e);
+  QorIntVar a(env, 0, 10, "a"), b(env, 0, 10, "b"), c(env, 0, 10, "c");
+  QorIntVarArray vars(env, 0);
+  for (QorIntVar v : {a, b, c}) vars.add(v);
+  QorIntExpr top(QorMax(vars));
+  alg->values[a.getImpl()] = 4;
+  alg->values[c.getImpl()] = 2;
+  b.end();
+  auto* node = static_cast<QorIntMaxArrayI*>(top.getImpl());
+  EXPECT_EQ(2, node->getArray().getSize());
+  EXPECT_EQ(4, node->eval(QorAlgorithm(alg)));
+  delete alg;
+  vars.end();
+  env.end();
+}
+
+}  // namespace
