@@ -397,6 +397,19 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   long slicingCache = 1;
   QorEnvI* targetEnv = nullptr;
   long extractionCounter = 0;
+  // Ids extracted since the last clear, which then wipes only their entries
+  // of the id tables; past an eighth of the table it wipes them whole.
+  std::vector<long> touchedIds;
+  bool touchedOverflow = false;
+  void noteTouched(long id) {
+    if (touchedOverflow) return;
+    if (static_cast<long>(touchedIds.size()) * 8 > _tableSize + 64) {
+      touchedOverflow = true;
+      touchedIds.clear();
+      return;
+    }
+    touchedIds.push_back(id);
+  }
   long nestedForallMerging = 1;
   unsigned long instantiationCounter = 1;
   long runningGenerators = 0;

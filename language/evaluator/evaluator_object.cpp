@@ -241,12 +241,26 @@ void QorAdvModelEvaluatorI::clear() {
   substitutionManager->clear();
   normalizer->clear();
   _modelEvaluator = nullptr;
-  try {
-    QorAlgorithmI::clear();
-  } catch (...) {
-    _modelEvaluator = this;
-    throw;
+  if (touchedOverflow) {
+    try {
+      QorAlgorithmI::clear();
+    } catch (...) {
+      _modelEvaluator = this;
+      throw;
+    }
+  } else {
+    // Only the entries extracted since the last clear can be set.
+    _extractFailures->setSize(0);
+    _removeFailures->setSize(0);
+    for (long id : touchedIds) {
+      if (id < 0 || id >= _tableSize) continue;
+      _dataTable[id] = nullptr;
+      _useCounts[id] = 0;
+    }
+    _model = nullptr;
   }
+  touchedIds.clear();
+  touchedOverflow = false;
   _modelEvaluator = this;
   _nodes.reset();
   status = 0;
@@ -263,6 +277,7 @@ void QorAdvModelEvaluatorI::clear() {
 
 long QorAdvModelEvaluatorI::doExtract(const QorExtractableI* object, void** node) {
   ++extractionCounter;
+  noteTouched(object->getId());
   try {
     return QorEvalRunExtractor(extractorTable, this, object, node) ? 1 : 0;
   } catch (const QorAdvModelEvaluator::AggregateFilter&) {

@@ -169,3 +169,33 @@ TEST_F(ExtractChangesTest, ANoticeWithoutChangerMarksTheEvaluatorChanged) {
 }
 
 }  // namespace
+
+#include "modelling/expr/num_var.h"
+
+namespace {
+
+// A clear wipes the entries of what was extracted since the last one, one by
+// one while they are few, the whole tables past that; either way nothing of
+// them is left and they extract again.
+TEST_F(ExtractTest, ClearForgetsEveryExtractedObject) {
+  for (long many : {3L, 0L}) {
+    SCOPED_TRACE(many);
+    std::vector<QorIntVar> vars;
+    long n = many ? many : ev->getTableSize() / 8 + 16;
+    for (long i = 0; i < n; ++i) vars.push_back(QorIntVar(env, 0, 10));
+    for (QorIntVar& v : vars) node(v);
+    EXPECT_EQ(ev->touchedOverflow, many == 0);
+    for (QorIntVar& v : vars) EXPECT_TRUE(extracted(v));
+    ev->clear();
+    EXPECT_TRUE(ev->touchedIds.empty());
+    for (QorIntVar& v : vars) {
+      EXPECT_FALSE(extracted(v));
+      EXPECT_EQ(ev->getData(v.getImpl()->getId()), nullptr);
+    }
+    EXPECT_NE(node(vars.front()), nullptr);
+    ev->clear();
+    for (QorIntVar& v : vars) v.end();
+  }
+}
+
+}  // namespace
