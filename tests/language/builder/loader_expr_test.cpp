@@ -281,8 +281,8 @@ TEST(LoaderExpressions, BooleanLiteralsAreConstantConstraints) {
   EXPECT_GE(trueConstants, 1) << m.handler().all();
 }
 
-// Functions of data fold; the same functions of variables are not built yet
-// and say so for the one constraint, whose neighbours are still built.
+// Functions of data fold; the same functions of variables become
+// expressions of the constraint.
 TEST(LoaderExpressions, NumericFunctionsFoldOnDataOnly) {
   LoadedModel m(
       "float v = sqrt(16.0) + abs(-2);\nint w = ftoi(floor(2.7));\nfloat p = 2 ^ 3;\ndvar float x;\n"
@@ -291,8 +291,8 @@ TEST(LoaderExpressions, NumericFunctionsFoldOnDataOnly) {
   EXPECT_DOUBLE_EQ(6.0, m.asDouble("v")) << m.handler().all();
   EXPECT_EQ(2, m.asLong("w")) << m.handler().all();
   EXPECT_DOUBLE_EQ(8.0, m.asDouble("p")) << m.handler().all();
-  EXPECT_TRUE(m.handler().has("Internal error: NOT YET Abs")) << m.handler().all();
-  EXPECT_EQ(1u, constraints(m).size()) << m.handler().all();
+  EXPECT_TRUE(m.handler().ok()) << m.handler().all();
+  EXPECT_EQ(2u, constraints(m).size()) << m.handler().all();
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ QorKalValue LoadedModel::value(const char* name) {
     throw std::runtime_error(std::string(name) + ": " + e.getKalMessage().getLocalized() + "\n" + _handler->all());
   } catch (QorException& e) {
     throw std::runtime_error(std::string(name) + ": " + (e.getMessage() ? e.getMessage() : "<exception>"));
+  } catch (const QorKalHandledError&) {
+    // Reported by the element's own guarded initialisation already.
+    throw std::runtime_error(std::string(name) + ": reported\n" + _handler->all());
   }
 }
 
