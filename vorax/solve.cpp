@@ -1002,10 +1002,12 @@ int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, voi
   double off = ctx->p->objOffset;
   bool has = m->bestSolution() != nullptr && m->getSolutionCount() > 0;
   double sense = ctx->p->objSense == VRX_MAX ? -1.0 : 1.0;
+  // during the search CBC minimises the negated objective of a maximisation: turn its values back
+  double flip = ctx->p->objSense == VRX_MAX && m->solver()->getObjSense() > 0 ? -1.0 : 1.0;
   switch (which) {
-    case 101: *static_cast<double*>(result) = has ? m->getObjValue() + off : sense * kInf; return 0;
+    case 101: *static_cast<double*>(result) = has ? flip * m->getObjValue() + off : sense * kInf; return 0;
     case 102: {
-      double b = m->getBestPossibleObjValue();
+      double b = flip * m->getBestPossibleObjValue();
       *static_cast<double*>(result) = std::fabs(b) < 1e50 ? b + off : -sense * kInf;
       return 0;
     }
@@ -1014,7 +1016,7 @@ int VRXLgetcallbackinfo(vrxenv* env, void* cbdata, int wherefrom, int which, voi
     case 123: *static_cast<int*>(result) = 0; return 0;
     case 125: {
       double o = m->getObjValue(), b = m->getBestPossibleObjValue();
-      *static_cast<double*>(result) = has ? std::fabs(o - b) / (1e-10 + std::fabs(o + off)) : kInf;
+      *static_cast<double*>(result) = has ? std::fabs(o - b) / (1e-10 + std::fabs(flip * o + off)) : kInf;
       return 0;
     }
     case 140: *static_cast<vrxlong*>(result) = m->getNodeCount(); return 0;

@@ -1,6 +1,7 @@
 // Branch, node, incumbent, user cut and lazy constraint callbacks of the solver object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -347,6 +348,60 @@ TEST_F(Control, SlacksAndFeasibilitiesAtNodesAndCandidates) {
   vorax.getImpl()->remove(b);
   delete a;
   delete b;
+}
+
+}  // namespace
+
+namespace {
+
+// Follows the search from the informational callback.
+class Progress : public QorVorax::MIPInfoCallbackI {
+ public:
+  Progress(QorEnvI* env, QorNumVar v, double* bestSeen, double* boundSeen, double* valueSeen, long long* nodes)
+      : MIPInfoCallbackI(env), v(v), bestSeen(bestSeen), boundSeen(boundSeen), valueSeen(valueSeen), nodes(nodes) {}
+  void main() override {
+    *nodes = std::max(*nodes, getNnodes64());
+    EXPECT_GE(getNremainingNodes64(), 0);
+    EXPECT_EQ(getMyThreadNum(), 0);
+    if (hasIncumbent()) {
+      *bestSeen = getIncumbentObjValue();
+      *boundSeen = getBestObjValue();
+      *valueSeen = getIncumbentValue(v);
+    }
+  }
+  QorVorax::CallbackI* duplicateCallback() const override {
+    return new (env) Progress(env, v, bestSeen, boundSeen, valueSeen, nodes);
+  }
+  QorNumVar v;
+  double *bestSeen, *boundSeen, *valueSeen;
+  long long* nodes;
+};
+
+TEST_F(Control, InformationFollowsBothSearches) {
+  build();
+  // CBC alone, then our own search (a branch callback is set)
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own);
+    double bestSeen = -1, boundSeen = -1, valueSeen = -1;
+    long long nodes = -1;
+    auto* p = vorax.getImpl()->use(
+        new (env.getImpl()) Progress(env.getImpl(), vars(0), &bestSeen, &boundSeen, &valueSeen, &nodes));
+    Seen seen;
+    int alive = 0;
+    QorVorax::CallbackI* b = nullptr;
+    if (own) b = vorax.getImpl()->use(new (env.getImpl()) MyBranch(env.getImpl(), vars, &seen, 2, &alive));
+    EXPECT_NEAR(solve(), best, 1e-6);
+    EXPECT_GE(nodes, 0);
+    EXPECT_LE(bestSeen, best + 1e-6);
+    EXPECT_GE(boundSeen, bestSeen - 1e-6);  // maximising: the bound is above every incumbent
+    EXPECT_GE(valueSeen, 0);
+    vorax.getImpl()->remove(p);
+    delete p;
+    if (b) {
+      vorax.getImpl()->remove(b);
+      delete b;
+    }
+  }
 }
 
 }  // namespace
