@@ -451,6 +451,7 @@ int bnbSolve(Problem* p) {
 
     bool done = false;
     int cutRounds = 0;
+    int lazyRounds = 0;  // rows that keep failing to cut a point off end the node instead of looping
     while (!done && stop == None) {
       int st = -1;
       if (cbSolve.fn) {
@@ -608,8 +609,8 @@ int bnbSolve(Problem* p) {
             break;
           }
           if (c.genReject) {
-            if (cut) continue;  // solve again under the rows that cut the point off
-            done = true;        // rejected without a row: nothing below this node is taken
+            if (cut && ++lazyRounds < 200) continue;  // solve again under the rows that cut the point off
+            done = true;  // rejected without a row (or rows that keep failing): nothing here is taken
             break;
           }
         }
@@ -633,7 +634,11 @@ int bnbSolve(Problem* p) {
             node->local.push_back(std::move(row));
           }
           c.newLocal.clear();
-          if (cut) continue;
+          if (cut && ++lazyRounds < 200) continue;
+          if (cut) {
+            done = true;  // the point keeps breaking the rows: it is not taken
+            break;
+          }
         }
         int isfeas = 1, action = 0;
         if (cbInc.fn) {
