@@ -360,6 +360,22 @@ TEST_F(Bnb, PruneAbortRejectAndFailure) {
   EXPECT_EQ(VRXLmipopt(env, lp), VRXERR_CALLBACK);
 }
 
+TEST_F(Bnb, LimitsAndTerminationEndTheSearch) {
+  load(mips()[2]);
+  Probe pr;
+  ASSERT_EQ(VRXLsetbranchcallbackfunc(env, noOpBranch, &pr), 0);
+  ASSERT_EQ(VRXLsetlongparam(env, VRXPARAM_MIP_Limits_Nodes, 1), 0);
+  int st = run().first;
+  EXPECT_TRUE(st == VRXMIP_NODE_LIM_FEAS || st == VRXMIP_NODE_LIM_INFEAS) << st;
+  EXPECT_EQ(VRXLgetnodecnt(env, lp), 1);
+  ASSERT_EQ(VRXLsetlongparam(env, VRXPARAM_MIP_Limits_Nodes, 2100000000), 0);
+  volatile int stopNow = 1;
+  ASSERT_EQ(VRXLsetterminate(env, &stopNow), 0);
+  EXPECT_EQ(run().first, VRXMIP_ABORT_INFEAS);
+  ASSERT_EQ(VRXLsetterminate(env, nullptr), 0);
+  EXPECT_EQ(run().first, VRXMIP_OPTIMAL);
+}
+
 TEST_F(Bnb, QueriesOutsideTheirCallbackAreRefused) {
   load(mips()[0]);
   struct Seen {
