@@ -10,6 +10,7 @@
 #include "language/messages/messages.h"
 #include "language/types/element_definition.h"
 #include "language/types/value.h"
+#include "modelling/env/exceptions.h"
 #include "src/data/data_handler.h"
 
 OverrideDataSource::OverrideDataSource(QorEnvI* env, QorKalModelDefinitionI& definition,
@@ -30,14 +31,23 @@ void OverrideDataSource::read() const {
     QorKalValue value;
     // A value of the wrong kind is refused like a wrong data item.
     auto refuse = [&]() { throw QorKalExceptionImpl(QorKalMessages::DATA_LOADER_ITEM_UNEXPECTED, name, text); };
+    // A text that is no number at all is refused the same way; the parser's
+    // own exception would outlive the text it points at.
+    auto parse = [&](void (QorKalValue::*parser)(const char*)) {
+      try {
+        (value.*parser)(text.c_str());
+      } catch (const QorParsingNumberMismatch&) {
+        refuse();
+      }
+    };
     switch (element->isDecisionVariable() || element->isDecisionExpression() ? -1 : kind) {
       case QorKalElementDefinitionType::INT:
-        value.ParseInt(text.c_str());
+        parse(&QorKalValue::ParseInt);
         if (value.getTag() != QorKalValue::LONG) refuse();
         handler.addIntItem(value.getLong());
         break;
       case QorKalElementDefinitionType::FLOAT:
-        value.ParseNum(text.c_str());
+        parse(&QorKalValue::ParseNum);
         if (value.getTag() == QorKalValue::LONG)
           handler.addNumItem(static_cast<double>(value.getLong()));
         else if (value.getTag() == QorKalValue::DOUBLE)
