@@ -249,3 +249,27 @@ TEST(PiecewiseExtraction, AnUnboundedArgumentGivesTheSameOptima) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PiecewiseExtraction, AnIntegerVariableWithoutBoundsIsUnbounded) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    QorNumVar k(env, 0, 9007199254740991.0, QORINT, "k");
+    QorNumExprArg f = QorPiecewiseLinear(ex(k), nums(env, {3}), nums(env, {-2, 1}), 0, 0);
+    m.add(ex(k) >= 1.0);
+    m.add(QorObjective(env, f, QorObjective::Minimize));
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(-6, vorax.getObjValue(), 1e-6);
+    EXPECT_NEAR(3, vorax.getValue(k), 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
