@@ -580,6 +580,22 @@ QorVorax::CallbackI* VrxGoalLCCallbackI::duplicateCallback() const {
   return new (env) VrxGoalLCCallbackI(solver);
 }
 
+VrxGoalBCallbackI* VrxGoalBCallback(QorEnv env, QorVoraxI* solver) {
+  return new (env.getImpl()) VrxGoalBCallbackI(solver);
+}
+VrxGoalNCallbackI* VrxGoalNCallback(QorEnv env, QorVoraxI* solver) {
+  return new (env.getImpl()) VrxGoalNCallbackI(solver);
+}
+VrxGoalICallbackI* VrxGoalICallback(QorEnv env, QorVoraxI* solver, double tolerance) {
+  return new (env.getImpl()) VrxGoalICallbackI(solver, tolerance);
+}
+VrxGoalUCCallbackI* VrxGoalUCCallback(QorEnv env, QorVoraxI* solver) {
+  return new (env.getImpl()) VrxGoalUCCallbackI(solver);
+}
+VrxGoalLCCallbackI* VrxGoalLCCallback(QorEnv env, QorVoraxI* solver) {
+  return new (env.getImpl()) VrxGoalLCCallbackI(solver);
+}
+
 // ---- Solver object forwards ----
 
 QorVorax::CallbackI* QorVoraxI::add(QorVorax::CallbackI* cb) { return callbackManager->add(cb); }

@@ -127,3 +127,10 @@ class VrxGoalLCCallbackI : public QorVorax::LazyConstraintCallbackI {
   QorVorax::CallbackI* duplicateCallback() const override;
   QorVoraxI* solver;
 };
+
+// Factories of the goal callbacks: each object is allocated from the environment.
+VrxGoalBCallbackI* VrxGoalBCallback(QorEnv env, QorVoraxI* solver);
+VrxGoalNCallbackI* VrxGoalNCallback(QorEnv env, QorVoraxI* solver);
+VrxGoalICallbackI* VrxGoalICallback(QorEnv env, QorVoraxI* solver, double tolerance);
+VrxGoalUCCallbackI* VrxGoalUCCallback(QorEnv env, QorVoraxI* solver);
+VrxGoalLCCallbackI* VrxGoalLCCallback(QorEnv env, QorVoraxI* solver);

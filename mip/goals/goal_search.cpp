@@ -390,15 +390,10 @@ void QorVoraxI::clearGlobalCuts(long thread) {
   threadGlobalCuts[thread].clear();
 }
 
+// A run that raises before the goal search took the goal over leaves it set for the next solve.
 bool QorVoraxI::solve(QorVorax::Goal g) {
   setGoal(g.getImpl());
-  bool ok = false;
-  try {
-    ok = solve() != 0;
-  } catch (...) {
-    setGoal(nullptr);
-    throw;
-  }
+  bool ok = solve() != 0;
   setGoal(nullptr);  // a run that took no goal-driven path still lets the goal go
   return ok;
 }

@@ -140,11 +140,12 @@ QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int nu
     init(opener, name, number, arguments);
     double tol = 0;
     VRXLgetdblparam(env, VRXPARAM_EpRHS, &tol);
-    goalBranchCallback = new VrxGoalBCallbackI(this);
-    goalNodeCallback = new VrxGoalNCallbackI(this);
-    goalIncumbentCallback = new VrxGoalICallbackI(this, tol);
-    goalUserCutCallback = new VrxGoalUCCallbackI(this);
-    goalLazyConstraintCallback = new VrxGoalLCCallbackI(this);
+    QorEnv owner(getEnv());
+    goalBranchCallback = VrxGoalBCallback(owner, this);
+    goalNodeCallback = VrxGoalNCallback(owner, this);
+    goalIncumbentCallback = VrxGoalICallback(owner, this, tol);
+    goalUserCutCallback = VrxGoalUCCallback(owner, this);
+    goalLazyConstraintCallback = VrxGoalLCCallback(owner, this);
   } catch (const QorVorax::Exception& ex) {
     initStatus = ex.getStatus() ? ex.getStatus() : -1;
     initMessage = QorCopyString(ex.getMessage() ? ex.getMessage() : "", 1);
