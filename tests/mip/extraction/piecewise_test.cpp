@@ -273,3 +273,32 @@ TEST(PiecewiseExtraction, AnIntegerVariableWithoutBoundsIsUnbounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removing a row over a piecewise-linear term gives its general constraint
+// and columns back; the model solves without it.
+TEST(PiecewiseExtraction, RemovingTheRowLetsTheModelGo) {
+  QorEnv env;
+  {
+    std::ostringstream log;
+    QorVorax vorax(env);
+    vorax.getImpl()->setOut(log);
+    QorModel m(env);
+    QorNumVar x(env, 0, 10, QORFLOAT, "x");
+    QorNumExprArg cost = QorPiecewiseLinear(ex(x), nums(env, {4}), nums(env, {1, 3}), 0, 0);
+    QorRange budget = (cost <= 10.0);
+    m.add(budget);
+    m.add(QorObjective(env, ex(x), QorObjective::Maximize));
+    vorax.extract(m);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(6.0, vorax.getObjValue(), 1e-6);
+    m.remove(budget);
+    ASSERT_TRUE(vorax.solve());
+    EXPECT_NEAR(10.0, vorax.getObjValue(), 1e-6);
+    vorax.end();
+  }
+  env.end();
+}
+
+}  // namespace
