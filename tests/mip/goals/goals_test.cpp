@@ -130,6 +130,36 @@ TEST_F(Goals, GoalSearchesReachThePlainOptimum) {
   EXPECT_NEAR(plain(), best, 1e-6);
 }
 
+TEST_F(Goals, AssignmentsReachThePlainOptimum) {
+  // three workers, three jobs, binary choices; the relaxation is integral, so goals meet candidates at once
+  const double cost[3][3] = {{4, 2, 8}, {4, 3, 7}, {3, 1, 6}};
+  vars = QorNumVarArray(env);
+  model = QorModel(env);
+  QorExpr total(env);
+  QorNumVar a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = QorNumVar(env, 0, 1, QORBOOL);
+      vars.add(a[i][j]);
+      total += cost[i][j] * a[i][j];
+    }
+  for (int i = 0; i < 3; ++i) {
+    model.add(a[i][0] + a[i][1] + a[i][2] == 1.0);
+    model.add(a[0][i] + a[1][i] + a[2][i] == 1.0);
+  }
+  model.add(QorObjective(env, total, QorObjective::Minimize));
+  vorax.extract(model);
+  double best = plain();
+  EXPECT_NEAR(withGoal(branch()), best, 1e-6);
+  // forbidding the cheapest cell by a cut goal gives the optimum without it
+  Goal forbid(QorConstraint(a[2][1] <= 0.0));
+  double without = withGoal(GoalI::AndGoal(forbid, branch()));
+  QorRange row = a[2][1] <= 0.0;
+  model.add(row);
+  EXPECT_NEAR(without, plain(), 1e-6);
+  EXPECT_GE(without, best - 1e-6);
+}
+
 TEST_F(Goals, CutGoalsBindTheSubtree) {
   buildKnapsack();
   // a local cut at the root holds everywhere below it; a global cut reaches the library
