@@ -42,13 +42,15 @@ const QorTupleSchemaI* bodySchema(const QorExtendedComprehensionI* c) {
 
 // The tuple-set references of source go to the clone, with the source's schema.
 void copyTupleExtras(const QorTupleSetExprI* source, QorTupleSetExprI* clone, QorEnvI* env) {
-  if (QorNamedPropertyI* p = source->getProperty(QorTupleSetReferencesPropertyI::TupleSetReferences))
-    clone->addProperty(p->makeClone(QorMemoryManager(env->getGeneralAllocator())));
+  const char* name = QorTupleSetReferencesPropertyI::TupleSetReferences;
+  if (source->hasProperty(name))
+    if (QorNamedPropertyI* p = source->getProperty(name))
+      clone->addProperty(p->makeClone(QorMemoryManager(env->getGeneralAllocator())));
   if (source->getSchema()) clone->setSchema(source->getSchema());
 }
 
 void dropTupleExtras(QorTupleSetExprI* x) {
-  if (x->getProperty(QorTupleSetReferencesPropertyI::TupleSetReferences))
+  if (x->hasProperty(QorTupleSetReferencesPropertyI::TupleSetReferences))
     x->removeProperty(QorTupleSetReferencesPropertyI::TupleSetReferences);
 }
 
