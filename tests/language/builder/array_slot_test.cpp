@@ -105,6 +105,32 @@ TEST(ArraySlots, ConstantIndexOutsideTheIndexSetIsReportedAtTheSlot) {
   EXPECT_TRUE(m.handler().has("Index out of bound for array \"c\": 0.")) << m.handler().all();
 }
 
+// A constant index after the first is checked against the index set of the
+// level it selects, for data and variable arrays, in and out of foralls.
+TEST(ArraySlots, ConstantIndexOfALaterLevelIsCheckedAgainstThatLevel) {
+  struct Case {
+    const char* constraint;
+    const char* error;  // null: the slot is fine
+  } cases[] = {
+      {"w[1][\"b\"] >= 0;", nullptr},
+      {"forall(d in D) w[d][\"a\"] <= 1;", nullptr},
+      {"k[2][\"b\"] <= w[2][\"b\"];", nullptr},
+      {"w[1][\"zz\"] >= 0;", "Index out of bound for array \"w\": \"zz\"."},
+      {"forall(d in D) k[d][\"zz\"] <= w[d][\"a\"];", "Index out of bound for array \"k\": \"zz\"."},
+      {"w[3][\"a\"] >= 0;", "Index out of bound for array \"w\": 3."},
+  };
+  for (const Case& c : cases) {
+    LoadedModel m(std::string("{string} S = {\"a\", \"b\"};\nrange D = 1..2;\n"
+                              "int k[D][S] = [[1, 2], [3, 4]];\ndvar float w[D][S];\n"
+                              "subject to {\n  ") + c.constraint + "\n}\n");
+    ASSERT_TRUE(m.load()) << c.constraint << "\n" << m.handler().all();
+    if (c.error)
+      EXPECT_TRUE(m.handler().has(c.error)) << c.constraint << "\n" << m.handler().all();
+    else
+      EXPECT_EQ(m.handler().count("error"), 0) << c.constraint << "\n" << m.handler().all();
+  }
+}
+
 }  // namespace
 
 namespace {
