@@ -267,6 +267,12 @@ long parseSum(QorVoraxI* solver, QorExprParser* parser, const Agg* e) {
   return result ? 1 : 0;
 }
 
+// A sub-map expression that gives fewer indexes than its array has dimensions.
+template <class E>
+bool isPartialSlice(const E* e) {
+  return e->getLevel() != e->getMap()->getNbDim();
+}
+
 // Integer quotients and remainders, and a constant divided by an expression:
 // numbers in a row only, read through the bindings of the current instance.
 const std::vector<long>& boundValueTypes() {
@@ -635,6 +641,7 @@ long QorAdvancedExprParser::extractNumIndex(const QorNumIndexI* e, void**) {
 
 long QorAdvancedExprParser::extractIntSubMapExpr(const QorIntSubMapExprI* e, void**) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return 0;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return 0;
   QorEvalIntExprI* node = dynamic_cast<QorEvalIntExprI*>(evaluator->extractExpr(e));
@@ -645,6 +652,7 @@ long QorAdvancedExprParser::extractIntSubMapExpr(const QorIntSubMapExprI* e, voi
 
 long QorAdvancedExprParser::extractNumSubMapExpr(const QorNumSubMapExprI* e, void**) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return 0;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return 0;
   QorEvalNumExprI* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(e));
@@ -669,6 +677,7 @@ QorNumExprI* foldedItem(QorEvalExprI* node, const QorNumExprI* e) {
 template <class E>
 QorNumExprI* substitutedExpr(QorVoraxI* solver, const E* e) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return nullptr;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
   QorEvalExprI* node = evaluator->extractExpr(e);
@@ -679,6 +688,8 @@ QorNumExprI* substitutedExpr(QorVoraxI* solver, const E* e) {
 template <class E>
 long removeSubstitutedExpr(QorVoraxI* solver, QorLPExtractorManager* manager, QorExprParser* base, const E* e) {
   if (manager->recordExprIndexes) return 1;
+  if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return 0;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return 1;
   evaluator->extractExpr(e);
@@ -845,7 +856,10 @@ int* QorAdvancedColumnExtractor::sumColumn(const QorExtractableI* aggregate, Qor
     for (long i = 0; i < collect.vars.getSize(); ++i) value += QorNumVar(static_cast<QorNumVarI*>(collect.vars[i]));
   } else {
     // m = min (max) of the term columns, and of +inf (-inf) for an empty aggregate.
-    QorNumVar m(QorEnv(env), -kInfinity, kInfinity, QORFLOAT);
+    // Bounded by the aggregate's range, so that a maximised maximum stays bounded.
+    double lo = -kInfinity, hi = kInfinity;
+    QorFuncEvalRangeOf(evaluator, aggregate, lo, hi);
+    QorNumVar m(QorEnv(env), lo, hi, QORFLOAT);
     int* cell = makeIndex(m.getImpl());
     manager->add(m.getImpl());
     QorNumExprArray terms(QorEnv(env), 0);
@@ -877,6 +891,7 @@ int* QorAdvancedColumnExtractor::extractNumIndex(const QorNumIndexI* e) {
 
 int* QorAdvancedColumnExtractor::extractIntSubMapExpr(const QorIntSubMapExprI* e) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return nullptr;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
   QorEvalIntExprI* node = dynamic_cast<QorEvalIntExprI*>(evaluator->extractExpr(e));
@@ -885,6 +900,7 @@ int* QorAdvancedColumnExtractor::extractIntSubMapExpr(const QorIntSubMapExprI* e
 }
 int* QorAdvancedColumnExtractor::extractNumSubMapExpr(const QorNumSubMapExprI* e) {
   if (!e->getMap()) throw QorWrongUsage("ASSERT FAILED: Empty Handle in QorMap::getNbDim");
+  if (isPartialSlice(e)) return nullptr;
   QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
   if (!evaluator) return nullptr;
   QorEvalNumExprI* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(e));

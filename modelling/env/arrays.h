@@ -89,6 +89,8 @@ typedef long QorVarArgsInt;
 
 class QorIntArray;
 class QorAnyArray;
+class QorIntExprArg;
+class QorNumExprArg;
 
 // Common part of the typed handles over 8-byte elements.
 template <class T>
@@ -124,6 +126,9 @@ class QorNumArray : public QorTypedArrayBase<double> {
   bool areElementsBoolean() const;
   bool contains(double v) const;
   QorIntArray toIntArray() const;
+  using QorTypedArrayBase<double>::operator[];
+  // The element at a position given by an expression (modelling/expr/element.h).
+  QorNumExprArg operator[](const QorIntExprArg& index) const;
 };
 
 class QorIntArray : public QorTypedArrayBase<long> {
@@ -141,6 +146,9 @@ class QorIntArray : public QorTypedArrayBase<long> {
   void discard(const QorIntArray& other) const;
   QorNumArray toNumArray() const;
   QorAnyArray toAnyArray() const;
+  using QorTypedArrayBase<long>::operator[];
+  // The element at a position given by an expression (modelling/expr/element.h).
+  QorIntExprArg operator[](const QorIntExprArg& index) const;
 };
 
 class QorBoolArray : public QorIntArray {

@@ -246,3 +246,12 @@ QorIntExprArg QorElement(const QorIntVarArray& a, const QorIntExprArg& index) {
 QorNumExprArg QorElement(const QorNumVarArray& a, const QorIntExprArg& index) {
   return QorElement(QorNumExprArray(a.getImpl()), index);
 }
+
+// ---- subscripts of the array handles ----
+
+QorNumExprArg QorNumArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }
+QorIntExprArg QorIntArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }
+QorNumExprArg QorNumVarArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }
+QorIntExprArg QorIntVarArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }
+QorNumExprArg QorNumExprArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }
+QorIntExprArg QorIntExprArray::operator[](const QorIntExprArg& index) const { return QorElement(*this, index); }

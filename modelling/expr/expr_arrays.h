@@ -36,6 +36,9 @@ class QorNumVarArray : public QorExtractableArray {
 
   QorNumVarI* get(long i) const { return static_cast<QorNumVarI*>((*this)[i]); }
   QorNumVar operator()(long i) const { return QorNumVar(get(i)); }
+  using QorExtractableArray::operator[];
+  // The element at a position given by an expression (modelling/expr/element.h).
+  QorNumExprArg operator[](const QorIntExprArg& index) const;
   void add(QorNumVar v) { QorExtractableArray::add(QorExtractable(v.getImpl())); }
   // Sets every variable's bounds without its own notice, then one array notice.
   void setBounds(QorNumArray lbs, QorNumArray ubs);
@@ -76,6 +79,8 @@ class QorIntVarArray : public QorNumVarArray {
   }
 
   QorIntVar operator()(long i) const { return QorIntVar(get(i)); }
+  using QorNumVarArray::operator[];
+  QorIntExprArg operator[](const QorIntExprArg& index) const;
   void add(QorIntVar v) { QorExtractableArray::add(QorExtractable(v.getImpl())); }
   // One use added to each element.
   QorIntExprArray toIntExprArray() const;
@@ -107,6 +112,9 @@ class QorNumExprArray : public QorExtractableArray {
   QorNumExprArray(const QorEnv& env, long n = 0) : QorExtractableArray(env, n) {}
   QorNumExprI* get(long i) const { return static_cast<QorNumExprI*>((*this)[i]); }
   void add(QorNumExprArg e) { QorExtractableArray::add(QorExtractable(e.getImpl())); }
+  using QorExtractableArray::operator[];
+  // The element at a position given by an expression (modelling/expr/element.h).
+  QorNumExprArg operator[](const QorIntExprArg& index) const;
   // One more use of every element; and back.
   QorNumExprArray lockExprs() const;
   void releaseExprs() const;
@@ -117,6 +125,8 @@ class QorIntExprArray : public QorNumExprArray {
   QorIntExprArray(QorArrayI* impl = nullptr) : QorNumExprArray(impl) {}
   QorIntExprArray(const QorEnv& env, long n = 0) : QorNumExprArray(env, n) {}
   QorIntExprI* get(long i) const { return static_cast<QorIntExprI*>((*this)[i]); }
+  using QorNumExprArray::operator[];
+  QorIntExprArg operator[](const QorIntExprArg& index) const;
   QorIntExprArray lockExprs() const;
   QorIntExprArray getClone(QorEnvI* env = nullptr) const;
 };

@@ -9,11 +9,15 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/instance/lp_extractors.h"
+#include "language/arrays/map_handles.h"
+#include "language/arrays/map_index.h"
+#include "language/arrays/sub_map.h"
 #include "language/tuples/comprehension.h"
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/range.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/dexpr.h"
@@ -250,6 +254,46 @@ TEST_F(LpElements, RangesWithExpressionBoundsTakeTheirBoundsFromTheInstance) {
     bounds.push_back({r->getLB(), r->getUB()});
   }
   EXPECT_EQ(bounds, (std::vector<std::pair<double, double>>{{1, 5}, {2, 6}, {3, 7}}));
+}
+
+TEST_F(LpElements, ConstantConstraintsAsNumbersAndPowerColumns) {
+  auto* yes = new (e()) QorConstConstraintI(e(), 1);
+  auto* no = new (e()) QorConstConstraintI(e(), 0);
+  for (const Parse& p : parseEach([&] { return yes; })) EXPECT_EQ(p.constant, 1.0);
+  for (const Parse& p : parseEach([&] { return no; })) EXPECT_EQ(p.constant, 0.0);
+
+  // x^0 as a column: a column fixed at 1.
+  QorIntArray zeros(env, 3, 0L, 0L, 0L);
+  QorNumExprArg power(new (e()) QorNumPowerI(e(), x[0].getImpl(), QorElement(zeros, QorIntExprArg(i)).getImpl()));
+  QorLPExtractorManager* m = solver->getExtractorManager();
+  m->recordExprIndexes = 0;
+  QorAdvModelEvaluator::Iterator it(ev, comp);
+  ASSERT_TRUE(it.ok());
+  m->setMaxId();
+  int* cell = solver->getColumnExtractor()->makeIndex(power.getImpl());
+  m->recordExprIndexes = 1;
+  ASSERT_NE(cell, nullptr);
+  solver->flush(1);
+  double lb = -1, ub = -1;
+  VRXLgetlb(solver->getVoraxEnv(), solver->getVoraxLP(), &lb, *cell, *cell);
+  VRXLgetub(solver->getVoraxEnv(), solver->getVoraxLP(), &ub, *cell, *cell);
+  EXPECT_EQ(lb, 1.0);
+  EXPECT_EQ(ub, 1.0);
+}
+
+TEST_F(LpElements, APartialSliceIsDeclinedByEveryForm) {
+  QorDiscreteDataCollectionArray dims(env, 0);
+  dims.add(QorIntRange(e(), 0, 2));
+  dims.add(QorIntRange(e(), 0, 1));
+  QorIntMap grid(env, dims);
+  QorNumVarMap vars(env, dims);
+  QorIntSubMapExpr row = grid.make(QorMapExtractIndexI::make(QorIntExprArg(i)));
+  QorNumExprSubMapExpr varRow = vars.make(QorMapExtractIndexI::make(QorIntExprArg(i)));
+  auto* add = static_cast<QorAdvancedExprParser*>(parser()->getFunction(QorIntSubMapRootI::GetTypeIndex()).object);
+  EXPECT_EQ(addonEach([&] { return add->extractIntSubMapExpr(row.getImpl(), nullptr); }),
+            (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(addonEach([&] { return add->extractNumExprSubMapExpr(varRow.getImpl(), nullptr); }),
+            (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

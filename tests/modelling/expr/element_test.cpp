@@ -145,4 +145,28 @@ TEST_F(Elements, AnEmptyIndexHandleIsRefused) {
   EXPECT_THROW(QorElement(QorIntArray(env, 1, 1L), QorIntExprArg()), QorEmptyHandleException);
 }
 
+TEST_F(Elements, SubscriptsOfTheArrayHandlesByAnExpression) {
+  QorNumArray nums(env, 3, 1.5, 2.5, 4.0);
+  QorIntArray ints(env, 2, 7L, -3L);
+  QorNumVar a(env, 0, 10, QORFLOAT, "a"), b(env, 0, 10, QORFLOAT, "b");
+  QorIntVar p(env, 0, 3, "p"), q(env, 0, 3, "q");
+  QorNumVarArray floats(env, 0);
+  floats.add(a);
+  floats.add(b);
+  QorIntVarArray whole(env, 0);
+  whole.add(p);
+  whole.add(q);
+  QorIntExprArg index(i);
+  EXPECT_TRUE(nums[index]->isType(QorNumArrayElementI::GetTypeInfo()));
+  EXPECT_TRUE(ints[index]->isType(QorIntArrayElementI::GetTypeInfo()));
+  EXPECT_TRUE(floats[index]->isType(QorNumExprArrayElementI::GetTypeInfo()));
+  EXPECT_TRUE(whole[index]->isType(QorIntExprArrayElementI::GetTypeInfo()));
+  EXPECT_TRUE(whole.toIntExprArray()[index]->isType(QorIntExprArrayElementI::GetTypeInfo()));
+  // Subscripts by a number keep their meaning.
+  EXPECT_EQ(nums[1], 2.5);
+  EXPECT_EQ(ints[0], 7);
+  EXPECT_EQ(floats[1], b.getImpl());
+  EXPECT_EQ(at(ints[index], 1), -3.0);
+}
+
 }  // namespace
