@@ -1,5 +1,6 @@
 #include "language/evaluator/extract_registry.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/tuple_map_nodes.h"
 #include "language/evaluator/tuple_set_nodes.h"
 
 #include "language/evaluator/adv_evaluator.h"
@@ -98,6 +99,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterSubMapExtractors(table);
   QorEvalRegisterConstraintExtractors(table);
   QorEvalRegisterTupleExtractors(table);
+  QorEvalRegisterTupleMapExtractors(table);
   QorEvalRegisterTupleSetExtractors(table);
   QorEvalRegisterPiecewiseExtractors(table);
   QorEvalRegisterFuncExtractors(table);

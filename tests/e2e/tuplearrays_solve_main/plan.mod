@@ -5,7 +5,8 @@ tuple Batch { int size; int count; }
 range Lines = 1..3;
 Product products[Lines] = ...;
 {Batch} batches[Lines] = ...;
-Product spare[i in Lines] = <"spare", products[i].profit / 2, products[i].limit - i>;
+Product spare[i in Lines] = <products[i].name, products[i].profit / 2, products[i].limit - i>;
+int bigLines = sum(l in Lines: products[l].name != "nut") 1;
 
 dvar float+ make[Lines];
 
@@ -25,5 +26,5 @@ main {
   writeln(thisKalModel.products);
   writeln(thisKalModel.batches);
   writeln(thisKalModel.spare);
-  writeln(thisKalModel.batches[3]);
+  writeln(thisKalModel.batches[3], " ", thisKalModel.bigLines);
 }
