@@ -1,6 +1,7 @@
 // Registration of legacy callbacks, the library entry points and the
 // set-up and tear-down around each run.
 #include "mip/callbacks/callback_manager.h"
+#include "mip/callbacks/generic_context.h"
 
 #include <new>
 
@@ -506,7 +507,7 @@ void QorVoraxCallbackManager::initCallbacks() {
   if (genericFunction && genericContextMask) {
     genericHandle = Handle{solver->getEnv(), genericFunction, this, solver};
     solver->flush(1);
-    int s = VRXLcallbacksetfunc(env, solver->getVoraxLP(), genericContextMask, nullptr, &genericHandle);
+    int s = VRXLcallbacksetfunc(env, solver->getVoraxLP(), genericContextMask, QorGenericCallback, &genericHandle);
     if (s) {
       genericHandle = Handle();
       solver->vrxthrow(s);
@@ -606,6 +607,10 @@ QorVorax::CallbackI* QorVoraxI::use(QorVorax::CallbackI* cb) {
 }
 
 void QorVoraxI::remove(QorVorax::CallbackI* cb) { callbackManager->remove(cb); }
+
+void QorVoraxUseGeneric(QorVoraxI* solver, QorVorax::Callback::Function* fn, long long contextMask) {
+  solver->getCallbackManager()->setGeneric(fn, contextMask);
+}
 
 bool QorVoraxI::inUse(const QorVorax::CallbackI* cb) const { return callbackManager->inUse(cb); }
 

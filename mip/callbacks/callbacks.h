@@ -35,10 +35,13 @@ class QorVorax::Callback {
     DisjunctiveCutInfo = 19, FlowMIRCutInfo = 20, Tuning = 21, LazyConstraint = 22
   };
   static const int NumTypes = 23;
-  // The function object of the generic callback (its contexts come later).
+  // The generic callback: one function object called in the contexts of its mask
+  // (mip/callbacks/generic_context.h).
+  class Context;
   class Function {
    public:
     virtual ~Function() {}
+    virtual void invoke(const Context& context) = 0;
   };
 
   Callback(CallbackI* impl = nullptr) : _impl(impl) {}
