@@ -361,6 +361,7 @@ int bnbSolve(Problem* p) {
   const int64_t nodeLimit = e->intParam(VRXPARAM_MIP_Limits_Nodes);
   const int64_t solLimit = e->intParam(VRXPARAM_MIP_Limits_Solutions);
   const int64_t nodeSelect = e->intParam(VRXPARAM_MIP_Strategy_NodeSelect);
+  double prunedFor = COIN_DBL_MAX;  // the incumbent the open nodes were last checked against
   auto cutoff = [&]() { return c.incZ - std::max(absGap, relGap * std::fabs(c.incZ)); };
 
   enum Stop { None, Abort, Failed, NodeLim, TimeLim, SolLim } stop = None;
@@ -403,17 +404,18 @@ int bnbSolve(Problem* p) {
       stop = NodeLim;
       break;
     }
-    // drop what the incumbent has made useless
-    if (c.haveInc) {
+    // drop what a new incumbent has made useless; later nodes are checked when they are taken
+    if (c.haveInc && c.incZ != prunedFor) {
+      prunedFor = c.incZ;
       double co = cutoff();
       std::size_t w = 0;
       for (std::size_t k = 0; k < c.open.size(); ++k) {
         if (c.open[k]->bound >= co && c.open[k]->bound > -COIN_DBL_MAX) {
           c.prunedAt(c.open[k]->bound);
           dropNode(c, c.open[k], 0);
-        }
-        else
+        } else {
           c.open[w++] = c.open[k];
+        }
       }
       c.open.resize(w);
       if (c.open.empty()) break;
@@ -446,6 +448,11 @@ int bnbSolve(Problem* p) {
     }
     BnbNode* node = c.open[pick];
     c.open.erase(c.open.begin() + (long)pick);
+    if (c.haveInc && node->bound >= cutoff() && node->bound > -COIN_DBL_MAX) {
+      c.prunedAt(node->bound);
+      dropNode(c, node, 0);
+      continue;
+    }
     c.cur = node;
     ++c.nodeCount;
 
