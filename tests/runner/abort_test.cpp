@@ -19,6 +19,8 @@
 #include "language/run/settings.h"
 #include "mip/solver/solver.h"
 #include "modelling/env/env.h"
+#include "runner/command_line.h"
+#include "runner/run_driver.h"
 #include "runner/run_main.h"
 
 namespace {
@@ -258,5 +260,54 @@ main {
   EXPECT_NE(out.str().find("x = 2"), std::string::npos) << out.str();
   delete config;
   delete handler;
+  std::remove(model.c_str());
+}
+
+namespace {
+
+// A run driver whose runs can be stopped from outside once prepared.
+struct AbortableRunner : QorKalRunZtrLp {
+  AbortableRunner(QorEnv& env, QorKalCommandLine& cl) : QorKalRunZtrLp(env, cl) {}
+  ~AbortableRunner() override {
+    if (stopper.joinable()) stopper.join();
+  }
+  void doPrepare() override {
+    QorKalRunZtrLp::doPrepare();
+    QorKalExecutionControllerI* controller = model.impl()->getSettings()->getExecutionController();
+    controller->enableAbort(1);
+    QorKalAbortHelper* helper = static_cast<QorKalDefaultExecutionControllerI*>(controller)->getAbortHelper();
+    // Aborts once the instance runs: whatever runs then keeps the request.
+    stopper = std::thread([controller, helper] {
+      auto deadline = Clock::now() + std::chrono::seconds(20);
+      while (helper->getModelTable().getCount() == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      controller->abort();
+    });
+  }
+  std::thread stopper;
+};
+
+QorKalRunZtrLp* makeAbortable(QorEnv& env, QorKalCommandLine& cl) { return new AbortableRunner(env, cl); }
+
+}  // namespace
+
+// Through the whole program: the abort is reported once by the model's error
+// handler, the abort exception ends the run and reaches the program entry,
+// which prints it and gives the status of an exception in the first run.
+TEST(Abort, EndsARunOfTheProgramWithStatusTen) {
+  std::string model = WriteFile("abort_run.mod", kLoopModel);
+  QorKalMakeRunner = makeAbortable;
+  const char* args[] = {"kalrun", model.c_str()};
+  testing::internal::CaptureStdout();
+  auto start = Clock::now();
+  int status = QorKalRunMainZtrLpGen(2, args);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::string out = testing::internal::GetCapturedStdout();
+  QorKalMakeRunner = nullptr;
+  EXPECT_EQ(status, 10) << out;
+  EXPECT_LT(seconds, 10.0);
+  EXPECT_EQ(Count(out, "*** ERROR[GENERAL_007]: Processing aborted."), 1) << out;
+  EXPECT_NE(out.find("### KAL exception: Processing aborted."), std::string::npos) << out;
   std::remove(model.c_str());
 }
