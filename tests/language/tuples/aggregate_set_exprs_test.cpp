@@ -148,4 +148,18 @@ TEST_F(AggregateSets, ClonesCarryTheFiltersInOrderAndLeaveTheSourceAlone) {
   other.end();
 }
 
+TEST_F(AggregateSets, TupleFormsEndWithoutProperties) {
+  QorIntIndex i(env, "i");
+  QorExtendedComprehensionI* c = comprehension(over(i, 1, 2), i.getImpl());
+  QorTupleSetExprI* forms[] = {new (e()) QorTupleAggregateSetExprI(nullptr, c),
+                               new (e()) QorTupleAggregateUnionSetExprI(c),
+                               new (e()) QorTupleAggregateInterSetExprI(c)};
+  EXPECT_EQ(3, c->getExprUsed());
+  EXPECT_EQ("{ i | " + shown(c->getGenerator(0)) + " }", shown(forms[0]));
+  for (QorTupleSetExprI* x : forms) {
+    x->incrExprUsed();
+    EXPECT_NO_THROW(x->release());
+  }
+}
+
 }  // namespace

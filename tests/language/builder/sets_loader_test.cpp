@@ -1,0 +1,146 @@
+// Sets declared by comprehension, by set algebra and by union or inter over
+// arrays of sets, read back through the element table; and what such sets
+// give in sums.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "language/builder/loader.h"
+#include "language/elements/element_table.h"
+#include "language/instance/instance_fixture.h"
+#include "language/tuples/tuple_cells.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/collections/collection.h"
+
+using instancetest::Instance;
+
+namespace {
+
+QorKalValue& ValueOf(Instance& t, const char* name) {
+  return t.instance->getLoader()->getElementTable().getValue(name);
+}
+
+// The items of a set as text: "1 2 3", "a b", "<a b 3>" for tuples.
+std::string Items(Instance& t, const char* name) {
+  QorKalValue& v = ValueOf(t, name);
+  if (v.getTag() != QorKalValue::POINTER) return "<not a set>";
+  auto* set = dynamic_cast<QorDiscreteDataCollectionI*>(static_cast<QorRttiEnvObjectI*>(v.getPointer()));
+  if (!set) return "<not a set>";
+  std::string s;
+  for (long k = 0; k < set->getSize(); ++k) {
+    if (k) s += " ";
+    if (set->isIntCollection()) {
+      s += std::to_string(set->getIntValue(k));
+    } else if (set->isNumCollection()) {
+      s += std::to_string(set->getNumValue(k)).substr(0, 3);
+    } else if (set->isTupleSet()) {
+      QorTupleCellArray cells(static_cast<QorTupleSetI*>(set)->makeTupleCells(k));
+      s += "<";
+      for (long i = 0; i < cells.getSize(); ++i) {
+        if (i) s += " ";
+        if (cells.isIntValue(i)) s += std::to_string(cells.getIntValue(i));
+        else if (cells.isNumValue(i)) s += std::to_string((long)cells.getNumValue(i));
+        else if (cells.getSymbolValue(i)) s += cells.getSymbolValue(i)->getName();
+      }
+      s += ">";
+      cells.end();
+    } else {
+      s += set->getSymbolValue(k)->getName();
+    }
+  }
+  return s;
+}
+
+const char* kDeclarations =
+    "tuple Route { string o; string d; int cost; }\n"
+    "{Route} Routes = {<\"a\", \"b\", 3>, <\"a\", \"c\", 7>, <\"b\", \"c\", 2>};\n"
+    "{Route} Extra = {<\"c\", \"a\", 1>, <\"a\", \"b\", 3>};\n"
+    "{int} S = {5, 1, 3};\n"
+    "{string} Names = {\"x\", \"y\", \"z\"};\n"
+    "range R = 1..3;\n"
+    "{int} A[R] = [{1, 2}, {2, 3}, {2, 5}];\n"
+    "{string} B[R] = [{\"x\"}, {\"y\", \"x\"}, {}];\n"
+    // comprehensions
+    "{int} Doubled = {i * 2 | i in 1..5: i != 3};\n"
+    "{int} Sums = {i + j | i in 1..2, j in 1..2};\n"
+    "{int} None = {i | i in S: i > 9};\n"
+    "{string} NotY = {n | n in Names: n != \"y\"};\n"
+    "{Route} Cheap = {r | r in Routes: r.cost < 5};\n"
+    "{string} Orig = {r.o | r in Routes};\n"
+    "{Route} CheapAll = {r | r in Routes union Extra: r.cost < 3};\n"
+    // algebra
+    "{int} U = S union {7, 1};\n"
+    "{int} I = S inter {3, 5, 8};\n"
+    "{int} D = S diff {1};\n"
+    "{int} X = S symdiff {1, 9};\n"
+    "{Route} Both = Routes union Extra;\n"
+    "{Route} Common = Routes inter Extra;\n"
+    "{Route} MainOnly = Routes diff Extra;\n"
+    "{Route} Either = Routes symdiff Extra;\n"
+    // aggregates over arrays of sets
+    "{int} AllA = union(i in R) A[i];\n"
+    "{int} EveryA = inter(i in R) A[i];\n"
+    "{string} AllB = union(i in R) B[i];\n"
+    "{int} Rest[i in R] = {j | j in A[i] diff {2}};\n"
+    // sums over computed sets
+    "int overUnion = sum(r in Routes union Extra) r.cost;\n"
+    "int overDiff = sum(i in S diff {1}) i;\n"
+    "int overSlots = sum(i in R, j in A[i]) j;\n"
+    "int overAlgebra = sum(i in R, j in A[i] symdiff {5}) j;\n";
+
+TEST(SetDeclarations, ComprehensionsAlgebraAndAggregates) {
+  Instance t(kDeclarations);
+  t.instance->load(0);
+  ASSERT_EQ(t.handler->reports.size(), 0u) << t.handler->all();
+  struct Case {
+    const char* name;
+    const char* items;
+  } cases[] = {
+      {"Doubled", "2 4 8 10"},
+      {"Sums", "2 3 4"},
+      {"None", ""},
+      {"NotY", "x z"},
+      {"Cheap", "<a b 3> <b c 2>"},
+      {"Orig", "a b"},
+      {"CheapAll", "<b c 2> <c a 1>"},
+      {"U", "5 1 3 7"},
+      {"I", "5 3"},
+      {"D", "5 3"},
+      {"X", "5 3 9"},
+      {"Both", "<a b 3> <a c 7> <b c 2> <c a 1>"},
+      {"Common", "<a b 3>"},
+      {"MainOnly", "<a c 7> <b c 2>"},
+      {"Either", "<a c 7> <b c 2> <c a 1>"},
+      {"AllA", "1 2 3 5"},
+      {"EveryA", "2"},
+      {"AllB", "x y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.items, Items(t, c.name)) << c.name;
+  struct Sum {
+    const char* name;
+    long value;
+  } sums[] = {{"overUnion", 13}, {"overDiff", 8}, {"overSlots", 15}, {"overAlgebra", 8 + 10 + 2}};
+  for (const Sum& s : sums) {
+    QorKalValue& v = ValueOf(t, s.name);
+    ASSERT_EQ(QorKalValue::LONG, v.getTag()) << s.name;
+    EXPECT_EQ(s.value, v.getLong()) << s.name;
+  }
+  ASSERT_EQ(t.handler->reports.size(), 0u) << t.handler->all();
+}
+
+TEST(SetDeclarations, InterOverNothingIsReported) {
+  Instance t("{int} None = {};\n{int} A[1..2] = [{1}, {1}];\n{int} I = inter(i in None) A[i];\n");
+  t.instance->load(0);
+  std::string raised;
+  try {
+    t.instance->getLoader()->getElementTable().getValueOrNull("I");
+  } catch (const QorException& e) {
+    raised = e.getMessage() ? e.getMessage() : "";
+  } catch (...) {
+    raised = "?";
+  }
+  EXPECT_EQ(nullptr, t.instance->getLoader()->getElementTable().getValueOrNull("I"));
+  EXPECT_NE(std::string::npos, t.handler->all().find("inter of empty aggregates is forbidden")) << t.handler->all();
+}
+
+}  // namespace
