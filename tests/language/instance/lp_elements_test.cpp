@@ -12,11 +12,13 @@
 #include "language/arrays/map_handles.h"
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
+#include "language/builder/conditional.h"
 #include "language/tuples/comprehension.h"
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/range.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/env.h"
@@ -294,6 +296,26 @@ TEST_F(LpElements, APartialSliceIsDeclinedByEveryForm) {
             (std::vector<bool>{false, false, false}));
   EXPECT_EQ(addonEach([&] { return add->extractNumExprSubMapExpr(varRow.getImpl(), nullptr); }),
             (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(LpElements, AConditionalIsRemovedThroughTheBranchItsConditionSelectsAtRemoval) {
+  QorRange first = QorNumExprArg(i) <= 0.0;
+  auto* choice = new (e()) QorConditionalNumExprI(e(), first.getImpl(), x[0].getImpl(), x[1].getImpl());
+  choice->incrExprUsed();
+  auto* add = static_cast<QorAdvancedExprParser*>(parser()->getFunction(QorConditionalNumExprI::GetTypeIndex()).object);
+  QorLPExtractorManager* m = solver->getExtractorManager();
+  QorAdvModelEvaluator::Iterator it(ev, comp);
+  ASSERT_TRUE(it.ok());
+  m->setMaxId();
+  parser()->clearResult();
+  ASSERT_EQ(add->extractConditionalNumExpr(choice, nullptr), 1);
+  ASSERT_EQ(parser()->linCoefs.num, 1);
+  ASSERT_NE(m->getExprCell(x[0].getImpl()->getId()), nullptr);
+  ++it;  // i = 1: the condition now selects x[1]
+  ASSERT_TRUE(it.ok());
+  EXPECT_EQ(add->removeConditionalNumExpr(choice, nullptr), 1);
+  // x[0], taken when the branch was parsed, keeps its column.
+  EXPECT_NE(m->getExprCell(x[0].getImpl()->getId()), nullptr);
 }
 
 }  // namespace
