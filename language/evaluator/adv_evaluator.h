@@ -448,6 +448,8 @@ class QorAdvModelEvaluatorI : public QorModelEvaluatorI {
   QorEvalExprCell* freeExprCells = nullptr;
   // Pool of path arrays: taken by buildPathArray, handed back by its caller.
   void releasePathArray(QorEvalPathArray* path) { freePathArrays.push_back(path); }
+  // An empty path array from the pool (or a new one) with room for n items.
+  QorEvalPathArray* takePathArray(long n);
   std::vector<QorEvalPathArray*> freePathArrays;
 
   // Memo tables of the folding builders.

@@ -747,3 +747,23 @@ QorMapIndexArray QorAdvModelEvaluatorI::makeMapIndexArray() const {
   }
   return result;
 }
+
+QorEvalPathArray* QorAdvModelEvaluatorI::takePathArray(long n) {
+  QorEvalPathArray* path;
+  if (!freePathArrays.empty()) {
+    path = freePathArrays.back();
+    freePathArrays.pop_back();
+  } else {
+    path = new (workAllocator->allocate(sizeof(QorEvalPathArray))) QorEvalPathArray(workAllocator);
+  }
+  path->size = 0;
+  if (path->capacity < n) {
+    long capacity = 1;
+    while (capacity < n) capacity *= 2;
+    auto* data = static_cast<long*>(path->allocator->allocate(capacity * sizeof(long)));
+    if (path->data) path->allocator->free(path->data, path->capacity * sizeof(long));
+    path->data = data;
+    path->capacity = capacity;
+  }
+  return path;
+}

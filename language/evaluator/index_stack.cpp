@@ -94,22 +94,7 @@ QorEvalAnyCell* QorEvalPatternStack::getListForSons() const {
 QorEvalPathArray* QorEvalPatternStack::buildPathArray(long entry) const {
   auto* cells = static_cast<QorEvalAnyCell*>(items[entry].third);
   long n = Long(cells->next);
-  QorEvalPathArray* path;
-  if (!evaluator->freePathArrays.empty()) {
-    path = evaluator->freePathArrays.back();
-    evaluator->freePathArrays.pop_back();
-  } else {
-    path = new (evaluator->workAllocator->allocate(sizeof(QorEvalPathArray))) QorEvalPathArray(evaluator->workAllocator);
-  }
-  if (path->capacity < n) {
-    long capacity = 1;
-    while (capacity < n) capacity *= 2;
-    auto* data = static_cast<long*>(path->allocator->allocate(capacity * sizeof(long)));
-    if (path->size > 0) std::memcpy(data, path->data, path->size * sizeof(long));
-    if (path->data) path->allocator->free(path->data, path->capacity * sizeof(long));
-    path->data = data;
-    path->capacity = capacity;
-  }
+  QorEvalPathArray* path = evaluator->takePathArray(n);
   path->size = n;
   const QorEvalAnyCell* pos = cells->next->next;
   for (long i = n - 1; i >= 0 && pos; --i) {

@@ -405,15 +405,7 @@ bool QorEvalNormalizer::acceptSlicer(const QorEvalConstraintI* ct, QorEvalAnyExp
   return acceptEquality(*this, ct, a, b);
 }
 
-QorEvalPathArray* QorEvalNormalizer::takePathArray() {
-  if (!evaluator->freePathArrays.empty()) {
-    QorEvalPathArray* p = evaluator->freePathArrays.back();
-    evaluator->freePathArrays.pop_back();
-    p->size = 0;
-    return p;
-  }
-  return new (evaluator->workAllocator->allocate(sizeof(QorEvalPathArray))) QorEvalPathArray(evaluator->workAllocator);
-}
+QorEvalPathArray* QorEvalNormalizer::takePathArray() { return evaluator->takePathArray(0); }
 
 void QorEvalNormalizer::givePathArray(QorEvalPathArray* path) {
   if (path) evaluator->releasePathArray(path);
