@@ -353,7 +353,6 @@ int bnbSolve(Problem* p) {
       root->lb[j] = std::max(root->lb[j], 0.0);
       root->ub[j] = std::min(root->ub[j], 1.0);
     }
-  c.open.push_back(root);
 
   const double absGap = e->dblParam(VRXPARAM_MIP_Tolerances_AbsMIPGap);
   const double relGap = e->dblParam(VRXPARAM_MIP_Tolerances_MIPGap);
@@ -361,6 +360,16 @@ int bnbSolve(Problem* p) {
   const int64_t nodeLimit = e->intParam(VRXPARAM_MIP_Limits_Nodes);
   const int64_t solLimit = e->intParam(VRXPARAM_MIP_Limits_Solutions);
   const int64_t nodeSelect = e->intParam(VRXPARAM_MIP_Strategy_NodeSelect);
+  // best bound first (deeper on ties) from a heap, or the newest node first from a stack
+  const bool bestFirst = nodeSelect != 0;
+  auto worse = [](const BnbNode* a, const BnbNode* b) {
+    return a->bound > b->bound || (a->bound == b->bound && a->depth < b->depth);
+  };
+  auto push = [&](BnbNode* n) {
+    c.open.push_back(n);
+    if (bestFirst) std::push_heap(c.open.begin(), c.open.end(), worse);
+  };
+  push(root);
   double prunedFor = COIN_DBL_MAX;  // the incumbent the open nodes were last checked against
   auto cutoff = [&]() { return c.incZ - std::max(absGap, relGap * std::fabs(c.incZ)); };
 
@@ -381,7 +390,7 @@ int bnbSolve(Problem* p) {
   auto adopt = [&](double z) {
     for (BnbNode* ch : c.made) {
       ch->bound = std::max(ch->bound, z);
-      c.open.push_back(ch);
+      push(ch);
     }
     c.made.clear();
   };
@@ -418,17 +427,11 @@ int bnbSolve(Problem* p) {
         }
       }
       c.open.resize(w);
+      if (bestFirst) std::make_heap(c.open.begin(), c.open.end(), worse);
       if (c.open.empty()) break;
     }
     // choose: the deepest last node, or the best bound (deeper on ties)
-    std::size_t pick = c.open.size() - 1;
-    if (nodeSelect != 0) {
-      for (std::size_t k = 0; k < c.open.size(); ++k) {
-        const BnbNode* a = c.open[k];
-        const BnbNode* b = c.open[pick];
-        if (a->bound < b->bound - 1e-12 || (a->bound <= b->bound + 1e-12 && a->depth > b->depth)) pick = k;
-      }
-    }
+    std::size_t pick = bestFirst ? 0 : c.open.size() - 1;
     if (cbNode.fn && c.nodeCount > 0) {
       int idx = (int)pick, action = 0;
       c.cur = nullptr;
@@ -447,7 +450,13 @@ int bnbSolve(Problem* p) {
       if (action == 2 && idx >= 0 && idx < (int)c.open.size()) pick = (std::size_t)idx;
     }
     BnbNode* node = c.open[pick];
-    c.open.erase(c.open.begin() + (long)pick);
+    if (bestFirst && pick == 0) {
+      std::pop_heap(c.open.begin(), c.open.end(), worse);
+      c.open.pop_back();
+    } else {
+      c.open.erase(c.open.begin() + (long)pick);
+      if (bestFirst) std::make_heap(c.open.begin(), c.open.end(), worse);
+    }
     if (c.haveInc && node->bound >= cutoff() && node->bound > -COIN_DBL_MAX) {
       c.prunedAt(node->bound);
       dropNode(c, node, 0);
@@ -732,7 +741,7 @@ int bnbSolve(Problem* p) {
           BnbNode* ch = c.child(c.obj);
           applyBounds(ch, 1, &c.brInd[b], &c.brLu[b], &c.brBd[b]);
           ch->bound = z;
-          c.open.push_back(ch);
+          push(ch);
         }
       }
       done = true;
