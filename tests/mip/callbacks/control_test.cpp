@@ -405,3 +405,76 @@ TEST_F(Control, InformationFollowsBothSearches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A branch callback read straight from call data that a test writes.
+class Bare : public QorVorax::BranchCallbackI {
+ public:
+  using BranchCallbackI::BranchCallbackI;
+  void main() override {}
+  QorVorax::CallbackI* duplicateCallback() const override { return new (env) Bare(env); }
+};
+
+TEST_F(Control, ProposedBranchesReadFromTheCallData) {
+  build();
+  QorBranchCallbackManager m(vorax.getImpl());
+  Bare cb(env.getImpl());
+  cb.manager = &m;
+  // two proposed branches: x1 <= 0 and x3 in both directions at 4 ('B')
+  int beg[2] = {0, 1};
+  int ind[2] = {1, 3};
+  char lu[2] = {'U', 'B'};
+  double bd[2] = {0, 4};
+  double est[2] = {7, 8};
+  m.data[2].value = 2;
+  m.data[3].value = 2;
+  m.data[4].ptr = beg;
+  m.data[5].ptr = ind;
+  m.data[6].ptr = lu;
+  m.data[7].ptr = bd;
+  m.data[8].ptr = est;
+  struct Case {
+    int code, expected;
+  };
+  for (Case c : {Case{'0', '0'}, Case{'1', '1'}, Case{'2', '2'}, Case{'A', 'A'}, Case{'S', 'X'}}) {
+    m.data[0].value = c.code;
+    EXPECT_EQ(cb.getBranchType(), c.expected);
+  }
+  EXPECT_EQ(cb.getNbranches(), 2);
+  EXPECT_FALSE(cb.isIntegerFeasible());
+  QorNumVarArray v(env);
+  QorNumArray b(env, 0);
+  QorIntArray d(env, 0);
+  EXPECT_EQ(cb.getBranch(v, b, d, 0), 7);
+  ASSERT_EQ(v.getSize(), 1);
+  EXPECT_EQ(v.get(0), vars.get(1));
+  EXPECT_EQ(d[0], -1);
+  EXPECT_EQ(cb.getBranch(v, b, d, 1), 8);
+  ASSERT_EQ(v.getSize(), 2);  // 'B' reads as up, then down, at the same value
+  EXPECT_EQ(v.get(0), vars.get(3));
+  EXPECT_EQ(b[0], 4);
+  EXPECT_EQ(b[1], 4);
+  EXPECT_EQ(d[0], 1);
+  EXPECT_EQ(d[1], -1);
+  EXPECT_EQ(cb.getBranch(v, b, d, 5), 0);  // no such branch: empty arrays
+  EXPECT_EQ(v.getSize(), 0);
+  // arrays of different lengths are refused before the library is asked
+  QorNumVarArray two(env);
+  two.add(vars(0));
+  two.add(vars(1));
+  QorNumArray one(env, 0);
+  one.add(1);
+  QorIntArray dirs(env, 0);
+  dirs.add(1);
+  try {
+    cb.makeBranch(two, one, dirs, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const QorVorax::Exception& e) {
+    EXPECT_EQ(e.getStatus(), 1003);
+    EXPECT_STREQ(e.getMessage(), "arrays have different lengths");
+  }
+  cb.manager = nullptr;
+}
+
+}  // namespace
