@@ -130,6 +130,9 @@ class QorVorax::MIPInfoCallbackI : public QorVorax::OptimizationCallbackI {
   int getMyThreadNum() const;
   int getUserThreads() const;
   double getIncumbentValue(const QorNumVar& v) const;
+  // Objective coefficients of the variables' columns in the solver object's problem.
+  double getObjCoef(const QorNumVar& v) const;
+  void getObjCoefs(QorNumArray& out, const QorNumVarArray& vars) const;
   long getNcols() const;
   long getNrows() const;
 };

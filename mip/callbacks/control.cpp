@@ -116,6 +116,30 @@ double QorVorax::MIPInfoCallbackI::getIncumbentValue(const QorNumVar& v) const {
   return x;
 }
 
+double QorVorax::MIPInfoCallbackI::getObjCoef(const QorNumVar& v) const {
+  QorVoraxI* s = managerOf<QorCallbackManager>(this)->solver;
+  int col = *s->getVarIndexOrException(asObject(v));
+  double c = 0;
+  if (col >= 0) vcheck(managerOf<QorCallbackManager>(this), VRXLgetobj(s->getVoraxEnv(), s->getVoraxLP(), &c, col, col));
+  return c;
+}
+
+void QorVorax::MIPInfoCallbackI::getObjCoefs(QorNumArray& out, const QorNumVarArray& vars) const {
+  out.clear();
+  QorVoraxI* s = managerOf<QorCallbackManager>(this)->solver;
+  int n = s->getVoraxNcols();
+  if (vars.getSize() == 0) return;
+  QorCarray<double> all;
+  if (n > 0) {
+    all.setMinSize(n);
+    vcheck(managerOf<QorCallbackManager>(this), VRXLgetobj(s->getVoraxEnv(), s->getVoraxLP(), all.data, 0, n - 1));
+  }
+  for (long i = 0; i < vars.getSize(); ++i) {
+    int col = *s->getVarIndexOrException(vars[i]);
+    out.add(col >= 0 && col < n ? all[col] : 0.0);
+  }
+}
+
 long QorVorax::MIPInfoCallbackI::getNcols() const { return managerOf<QorCallbackManager>(this)->solver->getVoraxNcols(); }
 long QorVorax::MIPInfoCallbackI::getNrows() const { return managerOf<QorCallbackManager>(this)->solver->getVoraxNrows(); }
 

@@ -215,11 +215,17 @@ QOR_GOAL_QUERY(double, getObjValue, (), ())
 QOR_GOAL_QUERY(double, getValue, (const QorNumVar& v), (v))
 QOR_GOAL_QUERY(double, getValue, (const QorNumExprArg& e), (e))
 QOR_GOAL_QUERY(QorVorax::MIPCallbackI::NodeId, getNodeId, (), ())
+QOR_GOAL_QUERY(double, getObjCoef, (const QorNumVar& v), (v))
 #undef QOR_GOAL_QUERY
 
 void QorVorax::GoalI::getValues(QorNumArray& values, const QorNumVarArray& vars) const {
   if (IncumbentCallbackI* ic = incumbentCallback()) return ic->getValues(values, vars);
   branchCallback()->getValues(values, vars);
+}
+
+void QorVorax::GoalI::getObjCoefs(QorNumArray& out, const QorNumVarArray& vars) const {
+  if (IncumbentCallbackI* ic = incumbentCallback()) return ic->getObjCoefs(out, vars);
+  branchCallback()->getObjCoefs(out, vars);
 }
 
 void QorVorax::GoalI::abort() {

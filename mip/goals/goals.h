@@ -99,6 +99,8 @@ class QorVorax::GoalI : public QorVorax::GoalBaseI {
   void getValues(QorNumArray& values, const QorNumVarArray& vars) const;
   double getIncumbentObjValue() const;
   double getIncumbentValue(const QorNumVar& v) const;
+  double getObjCoef(const QorNumVar& v) const;
+  void getObjCoefs(QorNumArray& out, const QorNumVarArray& vars) const;
   double getLB(const QorNumVar& v) const;
   double getUB(const QorNumVar& v) const;
   bool isIntegerFeasible() const;

@@ -29,6 +29,16 @@ class BranchGoal : public QorVorax::GoalI {
   BranchGoal(QorEnvI* env, QorNumVarArray v, int* calls = nullptr) : GoalI(env), vars(v), calls(calls) {}
   Goal execute() override {
     if (calls) ++*calls;
+    if (calls && *calls == 1) {
+      // the first run also checks what a goal reads about the problem
+      EXPECT_EQ(getObjCoef(vars(0)), 10);
+      QorNumArray coefs(QorEnv(env), 0);
+      getObjCoefs(coefs, vars);
+      EXPECT_EQ(coefs.getSize(), vars.getSize());
+      coefs.end();
+      EXPECT_EQ(getNcols(), vars.getSize());
+      EXPECT_GE(getNnodes64(), 0);
+    }
     for (long i = 0; i < vars.getSize(); ++i) {
       double v = getValue(vars(i));
       if (std::fabs(v - std::round(v)) > 1e-6) {
