@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "mip/extraction/aux_columns_func.h"
 #include "mip/extraction/aux_objects.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
@@ -265,8 +266,10 @@ long QorAuxColumnExtractor::applySetRangeArrayBounds(const QorSetRangeArrayBound
 int* QorAuxColumnExtractor::minMax(const QorNumExprI* term, bool isMin, QorNumExprI* a, QorNumExprI* b,
                                    double cnst) {
   QorEnvI* e = solver->getEnv();
+  double lb, ub;  // bounded where the operands are, so a maximised maximum stays bounded
+  QorFuncTermBounds(solver, term, lb, ub);
   QorNumVarI* y =
-      new (e) QorNumVarI(e, -HUGE_VAL, HUGE_VAL, QORFLOAT, manager->makeName(term->getName(), isMin ? ".min" : ".max"));
+      new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), isMin ? ".min" : ".max"));
   int* cell = makeIndex(y);
   manager->addParserFree(y);
   QorNumExprArray args(QorEnv(e), 0);

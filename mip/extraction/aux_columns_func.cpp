@@ -123,6 +123,37 @@ void bounds(const QorNumExprI* e, double& lb, double& ub, int depth) {
   } else if (t == QorIntAbsI::GetTypeIndex()) {
     bounds(static_cast<const QorIntAbsI*>(e)->getExpr(), l, u, depth + 1);
     absBounds(l, u, lb, ub);
+  } else if (t == QorNumMinI::GetTypeIndex() || t == QorIntMinI::GetTypeIndex() || t == QorNumMaxI::GetTypeIndex() ||
+             t == QorIntMaxI::GetTypeIndex()) {
+    bool isMin = t == QorNumMinI::GetTypeIndex() || t == QorIntMinI::GetTypeIndex();
+    const QorNumExprI* a = isMin ? (t == QorNumMinI::GetTypeIndex() ? static_cast<const QorNumMinI*>(e)->getLeft()
+                                                                    : static_cast<const QorIntMinI*>(e)->getLeft())
+                                 : (t == QorNumMaxI::GetTypeIndex() ? static_cast<const QorNumMaxI*>(e)->getLeft()
+                                                                    : static_cast<const QorIntMaxI*>(e)->getLeft());
+    const QorNumExprI* b = isMin ? (t == QorNumMinI::GetTypeIndex() ? static_cast<const QorNumMinI*>(e)->getRight()
+                                                                    : static_cast<const QorIntMinI*>(e)->getRight())
+                                 : (t == QorNumMaxI::GetTypeIndex() ? static_cast<const QorNumMaxI*>(e)->getRight()
+                                                                    : static_cast<const QorIntMaxI*>(e)->getRight());
+    double l2, u2;
+    bounds(a, l, u, depth + 1);
+    bounds(b, l2, u2, depth + 1);
+    lb = isMin ? std::fmin(l, l2) : std::fmax(l, l2);
+    ub = isMin ? std::fmin(u, u2) : std::fmax(u, u2);
+  } else if (t == QorNumMinCstI::GetTypeIndex() || t == QorNumMaxCstI::GetTypeIndex()) {
+    bool isMin = t == QorNumMinCstI::GetTypeIndex();
+    double c = isMin ? static_cast<const QorNumMinCstI*>(e)->getCst() : static_cast<const QorNumMaxCstI*>(e)->getCst();
+    bounds(isMin ? static_cast<const QorNumMinCstI*>(e)->getExpr() : static_cast<const QorNumMaxCstI*>(e)->getExpr(), l,
+           u, depth + 1);
+    lb = isMin ? std::fmin(l, c) : std::fmax(l, c);
+    ub = isMin ? std::fmin(u, c) : std::fmax(u, c);
+  } else if (t == QorIntMinCstI::GetTypeIndex() || t == QorIntMaxCstI::GetTypeIndex()) {
+    bool isMin = t == QorIntMinCstI::GetTypeIndex();
+    double c = (double)(isMin ? static_cast<const QorIntMinCstI*>(e)->getCst()
+                              : static_cast<const QorIntMaxCstI*>(e)->getCst());
+    bounds(isMin ? static_cast<const QorIntMinCstI*>(e)->getExpr() : static_cast<const QorIntMaxCstI*>(e)->getExpr(), l,
+           u, depth + 1);
+    lb = isMin ? std::fmin(l, c) : std::fmax(l, c);
+    ub = isMin ? std::fmin(u, c) : std::fmax(u, c);
   } else if (t == QorNumMinArrayI::GetTypeIndex()) {
     arrayBounds(static_cast<const QorNumMinArrayI*>(e)->getArray(), true, lb, ub, depth);
   } else if (t == QorIntMinArrayI::GetTypeIndex()) {
@@ -142,15 +173,20 @@ void QorFuncExprBounds(const QorNumExprI* e, double& lb, double& ub) { bounds(e,
 
 namespace {
 QorFuncRangeReader rangeReader = nullptr;
+}  // namespace
 
-// The tighter of the term's own bounds and its range in the current instance.
-void termBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub) {
+void QorFuncTermBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub) {
   bounds(term, lb, ub, 0);
   if (!rangeReader || (std::isfinite(lb) && std::isfinite(ub))) return;
   double l = 0, u = 0;
   if (!rangeReader(solver->getModelEvaluator(), term, l, u)) return;
   if (l > lb) lb = l;
   if (u < ub) ub = u;
+}
+
+namespace {
+void termBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub) {
+  QorFuncTermBounds(solver, term, lb, ub);
 }
 }  // namespace
 

@@ -66,3 +66,5 @@ void QorFuncExprBounds(const QorNumExprI* e, double& lb, double& ub);
 class QorAlgorithmI;
 typedef bool (*QorFuncRangeReader)(QorAlgorithmI* evaluator, const QorNumExprI* e, double& lb, double& ub);
 void QorFuncSetRangeReader(QorFuncRangeReader reader);
+// The tighter of QorFuncExprBounds and the range in the solver's current instance.
+void QorFuncTermBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub);

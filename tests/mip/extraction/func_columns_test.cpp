@@ -162,6 +162,27 @@ TEST(FuncColumns, SolveToTheOptimumOfTheirBinaryTwins) {
          return m;
        },
        7},
+      {"maximised_maximum_of_two",  // max max(x - 3, y / 2) + min(x, 4), x + y <= 12
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {fvar(e, 0, 10, "x"), fvar(e, 0, 10, "y")};
+         m.add(ex(v[0]) + ex(v[1]) <= 12.0);
+         m.add(QorObjective(e, QorMax(ex(v[0]) - 3.0, ex(v[1]) / 2.0) + QorMin(ex(v[0]), 4.0),
+                            QorObjective::Maximize));
+         return m;
+       },
+       [](QorEnv e, std::vector<QorNumVar>& v) {
+         QorModel m(e);
+         v = {fvar(e, 0, 10, "x"), fvar(e, 0, 10, "y")};
+         QorNumVar t = fvar(e, -100, 100, "t"), s = fvar(e, -100, 4, "s"), b = bvar(e, "b");
+         m.add(ex(t) - ex(v[0]) + 50.0 * ex(b) <= 47.0);        // b: t <= x - 3
+         m.add(ex(t) - 0.5 * ex(v[1]) - 50.0 * ex(b) <= 0.0);   // not b: t <= y / 2
+         m.add(ex(s) - ex(v[0]) <= 0.0);
+         m.add(ex(v[0]) + ex(v[1]) <= 12.0);
+         m.add(QorObjective(e, ex(t) + ex(s), QorObjective::Maximize));
+         return m;
+       },
+       11},
       {"minimised_minimum_of_integers",  // min min(a, b, c), a + b + c = 9, all in [2, 5]
        [](QorEnv e, std::vector<QorNumVar>& v) {
          QorModel m(e);
@@ -253,6 +274,9 @@ TEST(FuncColumns, BoundsOfTerms) {
       {"max", QorMax(pair), 2, 6},
       {"min", QorMin(pair), -2, 5},
       {"scaled", ex(x) * -2.0, -10, 4},
+      {"pair max", QorMax(ex(x), 2.0 * ex(y)), 2, 6},
+      {"max with a constant", QorMax(ex(x), 3.0), 3, 5},
+      {"integer min with a constant", QorMin(QorIntExprArg(static_cast<QorIntExprI*>(y.getImpl())), 2L), 1, 2},
       {"unread", QorSin(ex(x)), -HUGE_VAL, HUGE_VAL},
   };
   for (const Case& c : cases) {
