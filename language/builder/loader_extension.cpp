@@ -115,11 +115,13 @@ void QorKalLoader::visitArrayExtension(const QorKalArrayExtensionExpression& ext
         throw;
       }
       _fillArray = target;
-      QorKalValue s = itemCode == QorObjectBase::Object ? SnapshotDVar(factory, v) : factory.snapshotValue(v);
-      QorKalValue d = SnapshotDeepCopyIfNeeded(*this, v, s);
       const QorKalType* itemType = nullptr;
       if (auto* en = dynamic_cast<const QorKalExpressionNode*>(&itemNode)) itemType = en->getExpression()->getTypeOrNull();
       if (!itemType) throw QorKalAssertFailed(__FILE__, __LINE__);
+      // An item of an array of decision expressions is kept as written.
+      bool asWritten = itemType->isDecisionExpression() && v.getTag() == QorKalValue::POINTER;
+      QorKalValue s = asWritten ? v : itemCode == QorObjectBase::Object ? SnapshotDVar(factory, v) : factory.snapshotValue(v);
+      QorKalValue d = asWritten ? v : SnapshotDeepCopyIfNeeded(*this, v, s);
       setSlotValue(*itemType, array, k, d);
       ReleaseAllResources(factory, v);
       ReleaseExpr(factory, v);
