@@ -282,6 +282,8 @@ QorKalValue Card::invoke(const Factory& f, const QorKalValueList& values) const 
   if (!o->isType(QorIntCollectionExprI::GetTypeInfo()) && !o->isType(QorNumCollectionExprI::GetTypeInfo()) &&
       !o->isType(QorSymbolCollectionExprI::GetTypeInfo()))
     throw QorKalInternal("unexpected collection expression", __FILE__, __LINE__);
+  // A set known per instantiation: its count is known there too.
+  if (QorIntExprI* card = QorMakeSetCard(o)) return object(card);
   notYet("card of a set expression", __FILE__, __LINE__);
 }
 

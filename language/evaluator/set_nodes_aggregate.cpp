@@ -608,6 +608,54 @@ void QorEvalTupleSetOrdI::setRangeInternal(long lo, long hi) {
   max = hi;
 }
 
+// ---- cardinality ----
+
+QorEvalSetCardI::QorEvalSetCardI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* s, long k)
+    : QorEvalIntExprI(ev, object, 0, QorEvalIntInf), set(s), kind(k) {
+  set->addObserver(this);
+}
+
+void QorEvalSetCardI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, set);
+}
+
+// -1 while the set's value is not known.
+long QorEvalSetCardI::count() {
+  QorDiscreteDataCollectionI* c = nullptr;
+  try {
+    if (kind == 0) c = set->getSubstitutionAsIntCollection();
+    else if (kind == 1) c = set->getSubstitutionAsNumCollection();
+    else c = set->getSubstitutionAsAnyCollection();
+  } catch (const QorModelEvaluator::Unbound&) {
+    return -1;
+  } catch (const QorIndex::NotSubstituted&) {
+    return -1;
+  }
+  return c ? c->getSize() : -1;
+}
+
+void QorEvalSetCardI::computeRange() {
+  long n = count();
+  if (n >= 0) {
+    min = max = n;
+    return;
+  }
+  min = 0;
+  max = QorEvalIntInf;
+}
+
+void QorEvalSetCardI::setRangeInternal(long lo, long hi) {
+  long n = count();
+  if (n >= 0) {
+    if (n < lo || n > hi) fail();
+    min = max = n;
+    return;
+  }
+  min = lo;
+  max = hi;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -697,6 +745,13 @@ QorEvalExprI* tupleSetOrd(QorAdvModelEvaluatorI* ev, const QorTupleSetOrdI* o) {
   return QorEvalMake<QorEvalTupleSetOrdI>(ev, QorEvalMutable(o), tuple, static_cast<QorEvalTupleSetExprI*>(set));
 }
 
+template <class Model, long Kind>
+QorEvalExprI* setCard(QorAdvModelEvaluatorI* ev, const Model* o) {
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  if (!set) throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalSetCardI>(ev, QorEvalMutable(o), set, Kind);
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -767,6 +822,9 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
 
   QorEvalRegisterExtractor<QorSymbolSetOrdI, symbolSetOrd>(t);
+  QorEvalRegisterExtractor<QorIntCollectionCardI, setCard<QorIntCollectionCardI, 0>>(t);
+  QorEvalRegisterExtractor<QorNumCollectionCardI, setCard<QorNumCollectionCardI, 1>>(t);
+  QorEvalRegisterExtractor<QorSymbolCollectionCardI, setCard<QorSymbolCollectionCardI, 2>>(t);
   QorEvalRegisterExtractor<QorTupleSetOrdI, tupleSetOrd>(t);
 #define QOR_REGISTER_SET_BINARY(Node, X) QorEvalRegisterExtractor<X, setBinary<Node, X>>(t);
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionUnionI)

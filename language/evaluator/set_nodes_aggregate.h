@@ -234,6 +234,23 @@ class QorEvalTupleSetOrdI : public QorEvalIntExprI {
   long position();
 };
 
+// The number of items of a set node's value (kind 0 integers, 1 floats,
+// 2 strings); [0, inf] while the value is not known.
+class QorEvalSetCardI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalSetCardI, QorEvalIntExprI)
+ public:
+  QorEvalSetCardI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalExprI* set, long kind);
+  void normalize(QorEvalNormalizer& normalizer) override { set->normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  QorEvalExprI* set;
+  long kind;
+
+ private:
+  long count();
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

@@ -20,6 +20,7 @@
 #include "mip/solver/solver.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/constraint.h"
+#include "language/tuples/set_binary_ops.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
@@ -279,7 +280,9 @@ const std::vector<long>& boundValueTypes() {
   static const std::vector<long> types = {QorIntModuloCstI::GetTypeIndex(), QorIntRecModuloCstI::GetTypeIndex(),
                                           QorIntModuloI::GetTypeIndex(),    QorIntDivCstI::GetTypeIndex(),
                                           QorIntRecDivCstI::GetTypeIndex(), QorIntDivI::GetTypeIndex(),
-                                          QorNumRecDivCstI::GetTypeIndex()};
+                                          QorNumRecDivCstI::GetTypeIndex(),
+                                          QorIntCollectionCardI::GetTypeIndex(), QorNumCollectionCardI::GetTypeIndex(),
+                                          QorSymbolCollectionCardI::GetTypeIndex()};
   return types;
 }
 

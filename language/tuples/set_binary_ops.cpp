@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/algorithm.h"
@@ -164,4 +165,57 @@ void QorSymbolSetOrdI::display(std::ostream& out) const {
 
 double QorSymbolSetOrdI::eval(QorAlgorithm) const {
   throw QorWrongUsage("QorSymbolSetOrdI::eval : the position is known to the model evaluator only.");
+}
+
+// ---- cardinality ----
+
+namespace {
+// The count under the bindings of the environment's model evaluator.
+double cardOf(const QorExtractableI* card) {
+  auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(card->getEnv()->getModelEvaluator());
+  if (!evaluator) throw QorWrongUsage("can not call evaluator");
+  return static_cast<double>(evaluator->evaluate(static_cast<QorIntExprI*>(const_cast<QorExtractableI*>(card))));
+}
+}  // namespace
+
+#define QOR_SET_CARD_IMPL(X, SetBase)                                                      \
+  QOR_CP_HOOKS_IMPL(X)                                                                     \
+  X::X(SetBase* set) : QorIntExprI(set->getEnv()), _set(set) { take(_set); }               \
+  X::~X() {                                                                                \
+    if (!_env->isEnding()) give(_env, _set);                                               \
+  }                                                                                        \
+  QorExtractableI* X::makeClone(QorEnvI* env) const {                                      \
+    return new (env) X(static_cast<SetBase*>(env->getClone(_set)));                       \
+  }                                                                                        \
+  void X::visitSubExtractables(QorExtractableVisitor* visitor) {                           \
+    visitor->beginVisit(this);                                                             \
+    visitor->visitChildren(this, _set);                                                    \
+    visitor->endVisit(this);                                                               \
+  }                                                                                        \
+  void X::display(std::ostream& out) const {                                               \
+    out << "card( ";                                                                       \
+    _set->display(out);                                                                    \
+    out << ") ";                                                                           \
+  }                                                                                        \
+  double X::eval(QorAlgorithm) const { return cardOf(this); }
+QOR_SET_CARD_IMPL(QorIntCollectionCardI, QorIntCollectionExprI)
+QOR_SET_CARD_IMPL(QorNumCollectionCardI, QorNumCollectionExprI)
+QOR_SET_CARD_IMPL(QorSymbolCollectionCardI, QorSymbolCollectionExprI)
+#undef QOR_SET_CARD_IMPL
+
+QorIntExprI* QorMakeSetCard(QorRttiEnvObjectI* set) {
+  if (!set) return nullptr;
+  if (set->isType(QorIntCollectionExprI::GetTypeInfo())) {
+    auto* s = static_cast<QorIntCollectionExprI*>(set);
+    return new (s->getEnv()) QorIntCollectionCardI(s);
+  }
+  if (set->isType(QorNumCollectionExprI::GetTypeInfo())) {
+    auto* s = static_cast<QorNumCollectionExprI*>(set);
+    return new (s->getEnv()) QorNumCollectionCardI(s);
+  }
+  if (set->isType(QorSymbolCollectionExprI::GetTypeInfo())) {
+    auto* s = static_cast<QorSymbolCollectionExprI*>(set);
+    return new (s->getEnv()) QorSymbolCollectionCardI(s);
+  }
+  return nullptr;
 }

@@ -84,3 +84,29 @@ class QorSymbolSetOrdI : public QorIntExprI {
   QorAnyCollectionI* _set;
   QorAnyExprI* _item;
 };
+
+// card( S ): the number of items of an integer, float or string set expression.
+#define QOR_SET_CARD_DECL(X, SetBase)                                          \
+  class X : public QorIntExprI {                                              \
+    QOR_RTTI_DECL(X, QorIntExprI)                                             \
+    QOR_CP_HOOKS_DECL(X)                                                      \
+   public:                                                                    \
+    /* Holds one use of the set; in the set's environment. */                 \
+    explicit X(SetBase* set);                                                 \
+    ~X() override;                                                            \
+    QorExtractableI* makeClone(QorEnvI* env) const override;                  \
+    void visitSubExtractables(QorExtractableVisitor* visitor) override;       \
+    void display(std::ostream& out) const override;                           \
+    double eval(QorAlgorithm alg) const override;                             \
+    SetBase* getSet() const { return _set; }                                  \
+                                                                              \
+   private:                                                                   \
+    SetBase* _set;                                                            \
+  };
+QOR_SET_CARD_DECL(QorIntCollectionCardI, QorIntCollectionExprI)
+QOR_SET_CARD_DECL(QorNumCollectionCardI, QorNumCollectionExprI)
+QOR_SET_CARD_DECL(QorSymbolCollectionCardI, QorSymbolCollectionExprI)
+#undef QOR_SET_CARD_DECL
+
+// card of a set expression of any of the three kinds; null for other objects.
+QorIntExprI* QorMakeSetCard(QorRttiEnvObjectI* set);

@@ -186,4 +186,24 @@ TEST_F(SetAggregateTest, BinaryOperationsFollowTheIndexes) {
   EXPECT_EQ(9, ev->evaluate(total.getImpl()));
 }
 
+TEST_F(SetAggregateTest, CardCountsTheSetOfTheCurrentIndex) {
+  // sum(i in I) card(A[i]) = 2 + 2 + 2 + 0; sum(i in I) card(A[i] union {5}).
+  QorIntIndex i(env, "i");
+  QorIntExprI* card = QorMakeSetCard(access(i));
+  ASSERT_NE(nullptr, card);
+  std::ostringstream shown;
+  card->display(shown);
+  EXPECT_EQ(0u, shown.str().rfind("card( ", 0)) << shown.str();
+  QorGeneratorI* g = over(i);
+  EXPECT_EQ(6, ev->evaluate(QorAggregatedSum(QorComprehensionI::Make(e(), 1, &g), QorIntExprArg(card)).getImpl()));
+
+  QorIntIndex k(env, "k");
+  auto* five = new (e()) QorIntSetI(e());
+  five->add(5);
+  QorIntExprI* wider = QorMakeSetCard(QorMakeSetBinaryOfValues(e(), 0, access(k), five));
+  QorGeneratorI* h = over(k);
+  EXPECT_EQ(3 + 3 + 2 + 1, ev->evaluate(QorAggregatedSum(QorComprehensionI::Make(e(), 1, &h), QorIntExprArg(wider)).getImpl()));
+  EXPECT_EQ(nullptr, QorMakeSetCard(nullptr));
+}
+
 }  // namespace
