@@ -2,6 +2,7 @@
 // selections read a concrete tuple now or build a tuple-cell expression, and
 // the reference clauses of tuple sets are declared to their sets.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,18 @@ void QorKalLoader::visitTupleLocation(const QorKalTupleLocationExpression& selec
   long column = tuple.getComponentIndex(field);
   const QorKalType* fieldType = tuple.getComponentType(column);
   if (!fieldType) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // A field of a constant tuple is read now, also through references.
+  if (auto* constant = As<QorTupleConstI>(object)) object = constant->getTuple();
+  std::unique_ptr<QorTupleI> groundItem;
+  if (auto* item = As<QorTupleSubMapExprI>(object); item && item->getIntSubMap() && item->getTupleMap() &&
+                                                      item->getIntSubMap()->isGround()) {
+    // An item at constant indexes is read now.
+    QorTupleCollectionI* items = item->getTupleMap()->getTupleCollection();
+    long row = getFactory().evaluate(static_cast<QorIntExprI*>(item->getIntSubMap()));
+    QorEnvI* env = items->getEnv();
+    groundItem.reset(new (env) QorTupleI(env, items, items->getTupleIndexFromAbsoluteIndex(row)));
+    object = groundItem.get();
+  }
   if (auto* item = As<QorTupleSubMapExprI>(object)) {
     if (QorExtractableI* cell = FieldOfTupleArrayItem(getFactory(), item, *fieldType, field)) {
       currentExtractable(cell, *selection.getNode());
