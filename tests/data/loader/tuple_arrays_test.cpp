@@ -170,3 +170,20 @@ TEST(TupleArrayData, ArrayOfTupleSetsGetsOneSetPerPosition) {
   delete array;
   delete setType;
 }
+
+TEST(TupleArrayData, GarbledTupleArrayDataOnlyGivesMessages) {
+  const char* pieces[] = {"x", "=", "[", "]", "<", ">", "#<", ">#", "#[", "]#", ",", ":", "1",
+                          "2.5", "\"s\"", "a:", "b:", "c:", "{", "}", ";", "2:"};
+  unsigned seed = 4321;
+  for (int round = 0; round < 150; ++round) {
+    TupleArrays t(2);
+    t.declare("x");
+    std::string text = "x = [";
+    for (int k = 0; k < 14; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
+      text += " ";
+    }
+    t.f.read(text);
+  }
+}
