@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mip/extraction/aux_columns.h"
+#include "mip/extraction/aux_columns_diff.h"
 #include "mip/extraction/aux_objects.h"
 #include "mip/extraction/expr_parser.h"
 #include "mip/extraction/manager.h"
@@ -126,7 +127,11 @@ QorLogicalExtractor* QorLogicalExtractor::install(QorLPExtractorManager* m) {
   bool haveColumns = false;
   for (QorExprExtractor* x = m->getExprExtractors(); x; x = static_cast<QorExprExtractor*>(x->next))
     haveColumns = haveColumns || dynamic_cast<QorAuxColumnExtractor*>(x) != nullptr;
-  if (!haveColumns) m->addExtractor(new QorAuxColumnExtractor(QorEnv(m->getEnv())));
+  if (!haveColumns) {
+    auto* aux = new QorAuxColumnExtractor(QorEnv(m->getEnv()));
+    QorRegisterDiffColumn(aux);
+    m->addExtractor(aux);
+  }
   QorSpecialColumnExtractor::install(m);
   return found;
 }
