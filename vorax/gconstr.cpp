@@ -34,7 +34,12 @@ void activityRange(const Problem* p, const std::vector<int>& idx, const std::vec
 // Piecewise-linear function through (a, fa): value at x.
 struct Pwl {
   std::vector<double> bp, s, v;  // breakpoints, slopes (n+1), values at breakpoints (left to right)
+  double line0 = 0;               // offset of the single line when there is no breakpoint
   explicit Pwl(const GenConstr& g) : bp(g.breaks), s(g.slopes) {
+    if (bp.empty()) {
+      line0 = g.fa - s[0] * g.a;
+      return;
+    }
     v.assign(bp.size(), 0.0);
     for (std::size_t k = 1; k < bp.size(); ++k)
       v[k] = v[k - 1] + (bp[k] == bp[k - 1] ? s[k] : s[k] * (bp[k] - bp[k - 1]));
@@ -42,7 +47,7 @@ struct Pwl {
     for (double& x : v) x += shift;
   }
   double at(double x) const {
-    if (bp.empty()) return s[0] * x;
+    if (bp.empty()) return s[0] * x + line0;
     if (x <= bp.front()) return v.front() + s.front() * (x - bp.front());
     if (x >= bp.back()) return v.back() + s.back() * (x - bp.back());
     std::size_t k = std::upper_bound(bp.begin(), bp.end(), x) - bp.begin();  // bp[k-1] <= x < bp[k]

@@ -127,6 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                  VRXLchgobjsen(f.env, f.lp, VRX_MAX);
                },
                5},
+        // no breakpoint: the line of slope 2 through (1, 5), x in [0, 4]: min y is f(0) = 3
+        GcCase{"pwl_line_through_anchor",
+               [](VrxFixture& f) {
+                 f.cols({0, 1}, {0, -INF}, {4, INF});
+                 double sl[1] = {2};
+                 ASSERT_EQ(VRXEaddpwl(f.env, f.lp, 1, 0, nullptr, 1, sl, 1, 5, 0, nullptr), 0);
+               },
+               3},
         // a step of 3 at x = 2 over a flat 1: min y - 0.1x reaches 1 - 0.2
         GcCase{"pwl_step",
                [](VrxFixture& f) {
