@@ -117,6 +117,7 @@ QorKalValue intMembership(const Factory& f, QorIntExprI* element, QorIntCollecti
       return KAL_OPS.eq(f, element, item);
     }, negated);
   }
+  if (QorConstraintI* c = QorMakeSetMembership(KAL_OPS.getModelEnv(f), element, set, negated)) return object(c);
   notYet(negated ? "not in of an integer set expression" : "in of an integer set expression", __FILE__, __LINE__);
 }
 
@@ -133,6 +134,7 @@ QorKalValue numMembership(const Factory& f, QorNumExprI* element, QorNumCollecti
       return KAL_OPS.eq(f, element, item);
     }, negated);
   }
+  if (QorConstraintI* c = QorMakeSetMembership(KAL_OPS.getModelEnv(f), element, set, negated)) return object(c);
   notYet(negated ? "not in of a float set expression" : "in of a float set expression", __FILE__, __LINE__);
 }
 
@@ -258,7 +260,17 @@ QorKalValue AbstractMemberSymbolFunction::invoke(const Factory& f, const QorKalV
   if (o->isType(QorDiscreteDataCollectionI::GetTypeInfo())) items = static_cast<QorDiscreteDataCollectionI*>(o);
   else if (o->isType(QorSymbolCollectionConstI::GetTypeInfo())) items = static_cast<QorSymbolCollectionConstI*>(o)->getCollection();
   bool negated = isNegated();
-  if (!items) notYet(negated ? "not in of a string set expression" : "in of a string set expression", __FILE__, __LINE__);
+  if (!items) {
+    // A set known per instantiation: the membership is decided there.
+    QorEnvI* env = KAL_OPS.getModelEnv(f);
+    QorExtractableI* e = nullptr;
+    if (element.getTag() == QorKalValue::STRING)
+      e = new (env) QorSymbolConstI(env, env->makeSymbol(element.getString()));
+    else if (element.getTag() == QorKalValue::POINTER)
+      e = static_cast<QorExtractableI*>(static_cast<QorRttiEnvObjectI*>(element.getPointer()));
+    if (QorConstraintI* c = QorMakeSetMembership(env, e, o, negated)) return object(c);
+    notYet(negated ? "not in of a string set expression" : "in of a string set expression", __FILE__, __LINE__);
+  }
   long size = items->getSize();
   auto text = [&](long k) {
     auto* symbol = static_cast<QorSymbolI*>(items->getAnyValue(k));

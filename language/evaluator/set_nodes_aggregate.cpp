@@ -1,5 +1,6 @@
 #include "language/evaluator/set_nodes_aggregate.h"
 
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -656,6 +657,81 @@ void QorEvalSetCardI::setRangeInternal(long lo, long hi) {
   max = hi;
 }
 
+// ---- membership ----
+
+QorEvalSetMemberI::QorEvalSetMemberI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* e,
+                                     QorEvalExprI* s, long k)
+    : QorEvalIntExprI(ev, object, 0, 1), element(e), set(s), kind(k) {
+  element->addObserver(this);
+  set->addObserver(this);
+}
+
+void QorEvalSetMemberI::normalize(QorEvalNormalizer& normalizer) {
+  element->normalize(normalizer);
+  set->normalize(normalizer);
+}
+
+void QorEvalSetMemberI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, element);
+  visitor->visitChildren(this, set);
+}
+
+// -1 while the element or the set is not known.
+long QorEvalSetMemberI::truth() {
+  QorDiscreteDataCollectionI* c = nullptr;
+  try {
+    if (kind == 2) {
+      auto* e = static_cast<QorEvalAnyExprI*>(element);
+      if (!e->isBound()) return -1;
+      c = set->getSubstitutionAsAnyCollection();
+      if (!c) return 0;
+      auto* symbol = static_cast<QorSymbolI*>(e->getValue());
+      if (c->getIndex(static_cast<QorAny>(symbol)) >= 0) return 1;
+      // Strings of another environment are other symbols of the same text.
+      for (long k = 0, n = c->getSize(); symbol && k < n; ++k) {
+        auto* item = static_cast<QorSymbolI*>(c->getAnyValue(k));
+        if (item && std::strcmp(item->getName(), symbol->getName()) == 0) return 1;
+      }
+      return 0;
+    }
+    auto* e = static_cast<QorEvalNumExprI*>(element);
+    if (!e->isBound()) return -1;
+    double v = e->getLB();
+    if (kind == 0) {
+      c = set->getSubstitutionAsIntCollection();
+      return c && v == static_cast<double>(static_cast<long>(v)) && c->getIndex(static_cast<QorInt>(v)) >= 0 ? 1 : 0;
+    }
+    c = set->getSubstitutionAsNumCollection();
+    return c && c->getIndex(static_cast<QorNum>(v)) >= 0 ? 1 : 0;
+  } catch (const QorModelEvaluator::Unbound&) {
+    return -1;
+  } catch (const QorIndex::NotSubstituted&) {
+    return -1;
+  }
+}
+
+void QorEvalSetMemberI::computeRange() {
+  long t = truth();
+  if (t >= 0) {
+    min = max = t;
+    return;
+  }
+  min = 0;
+  max = 1;
+}
+
+void QorEvalSetMemberI::setRangeInternal(long lo, long hi) {
+  long t = truth();
+  if (t >= 0) {
+    if (t < lo || t > hi) fail();
+    min = max = t;
+    return;
+  }
+  min = lo < 0 ? 0 : lo;
+  max = hi > 1 ? 1 : hi;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -752,6 +828,16 @@ QorEvalExprI* setCard(QorAdvModelEvaluatorI* ev, const Model* o) {
   return QorEvalMake<QorEvalSetCardI>(ev, QorEvalMutable(o), set, Kind);
 }
 
+QorEvalExprI* setMember(QorAdvModelEvaluatorI* ev, const QorSetMembershipIndicatorI* o) {
+  QorEvalExprI* element = QorEvalChild(ev, o->getElement());
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  if (!element || !set) throw QorAlgorithm::ExtractFailure(nullptr);
+  QorExtractableI* s = o->getSet();
+  long kind = s->isType(QorIntCollectionExprI::GetTypeInfo()) ? 0 : s->isType(QorNumCollectionExprI::GetTypeInfo()) ? 1 : 2;
+  if ((kind == 2) != element->isAny()) throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalSetMemberI>(ev, QorEvalMutable(o), element, set, kind);
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -822,6 +908,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
 
   QorEvalRegisterExtractor<QorSymbolSetOrdI, symbolSetOrd>(t);
+  QorEvalRegisterExtractor<QorSetMembershipIndicatorI, setMember>(t);
   QorEvalRegisterExtractor<QorIntCollectionCardI, setCard<QorIntCollectionCardI, 0>>(t);
   QorEvalRegisterExtractor<QorNumCollectionCardI, setCard<QorNumCollectionCardI, 1>>(t);
   QorEvalRegisterExtractor<QorSymbolCollectionCardI, setCard<QorSymbolCollectionCardI, 2>>(t);

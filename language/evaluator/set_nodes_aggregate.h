@@ -251,6 +251,25 @@ class QorEvalSetCardI : public QorEvalIntExprI {
   long count();
 };
 
+// 1 when the element node's value is in the set node's value, else 0 (kind 0
+// integer set, 1 float set, 2 string set); [0, 1] while either is not known.
+class QorEvalSetMemberI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalSetMemberI, QorEvalIntExprI)
+ public:
+  QorEvalSetMemberI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalExprI* element,
+                    QorEvalExprI* set, long kind);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override;
+  QorEvalExprI* element;
+  QorEvalExprI* set;
+  long kind;
+
+ private:
+  long truth();
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

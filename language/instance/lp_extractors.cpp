@@ -282,7 +282,8 @@ const std::vector<long>& boundValueTypes() {
                                           QorIntRecDivCstI::GetTypeIndex(), QorIntDivI::GetTypeIndex(),
                                           QorNumRecDivCstI::GetTypeIndex(),
                                           QorIntCollectionCardI::GetTypeIndex(), QorNumCollectionCardI::GetTypeIndex(),
-                                          QorSymbolCollectionCardI::GetTypeIndex()};
+                                          QorSymbolCollectionCardI::GetTypeIndex(),
+                                          QorSetMembershipIndicatorI::GetTypeIndex()};
   return types;
 }
 

@@ -5,6 +5,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/collection.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/any_expr.h"
@@ -218,4 +219,61 @@ QorIntExprI* QorMakeSetCard(QorRttiEnvObjectI* set) {
     return new (s->getEnv()) QorSymbolCollectionCardI(s);
   }
   return nullptr;
+}
+
+// ---- membership ----
+
+namespace {
+void takeAny(QorExtractableI* x) {
+  if (x->isNumExpr()) take(static_cast<QorNumExprI*>(x));
+  else take(static_cast<QorAnyExprI*>(x));
+}
+void giveAny(QorEnvI* env, QorExtractableI* x) {
+  if (x->isNumExpr()) give(env, static_cast<QorNumExprI*>(x));
+  else give(env, static_cast<QorAnyExprI*>(x));
+}
+}  // namespace
+
+QOR_CP_HOOKS_IMPL(QorSetMembershipIndicatorI)
+
+QorSetMembershipIndicatorI::QorSetMembershipIndicatorI(QorEnvI* env, QorExtractableI* element, QorExtractableI* set)
+    : QorIntExprI(env), _element(element), _set(set) {
+  takeAny(_element);
+  takeAny(_set);
+}
+
+QorSetMembershipIndicatorI::~QorSetMembershipIndicatorI() {
+  if (_env->isEnding()) return;
+  giveAny(_env, _element);
+  giveAny(_env, _set);
+}
+
+QorExtractableI* QorSetMembershipIndicatorI::makeClone(QorEnvI* env) const {
+  return new (env) QorSetMembershipIndicatorI(env, env->getClone(_element), env->getClone(_set));
+}
+
+void QorSetMembershipIndicatorI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->visitChildren(this, _element);
+  visitor->visitChildren(this, _set);
+  visitor->endVisit(this);
+}
+
+void QorSetMembershipIndicatorI::display(std::ostream& out) const {
+  out << "member(";
+  _element->display(out);
+  out << ", ";
+  _set->display(out);
+  out << ")";
+}
+
+double QorSetMembershipIndicatorI::eval(QorAlgorithm) const { return cardOf(this); }
+
+QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated) {
+  QorExtractableI* s = asSetExpr(env, set);
+  if (!element || !s) return nullptr;
+  bool numeric = s->isType(QorIntCollectionExprI::GetTypeInfo()) || s->isType(QorNumCollectionExprI::GetTypeInfo());
+  if (numeric ? !element->isNumExpr() : !element->isAnyExpr()) return nullptr;
+  auto* indicator = new (env) QorSetMembershipIndicatorI(env, element, s);
+  return (QorIntExprArg(indicator) == (negated ? 0L : 1L)).getImpl();
 }

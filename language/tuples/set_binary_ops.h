@@ -110,3 +110,29 @@ QOR_SET_CARD_DECL(QorSymbolCollectionCardI, QorSymbolCollectionExprI)
 
 // card of a set expression of any of the three kinds; null for other objects.
 QorIntExprI* QorMakeSetCard(QorRttiEnvObjectI* set);
+
+// 1 when the element's value is an item of the set expression's value, else 0:
+// `x in S` over a set known per instantiation is the constraint that this is 1.
+class QorSetMembershipIndicatorI : public QorIntExprI {
+  QOR_RTTI_DECL(QorSetMembershipIndicatorI, QorIntExprI)
+  QOR_CP_HOOKS_DECL(QorSetMembershipIndicatorI)
+ public:
+  // Holds one use of each; element is a numeric or a string expression.
+  QorSetMembershipIndicatorI(QorEnvI* env, QorExtractableI* element, QorExtractableI* set);
+  ~QorSetMembershipIndicatorI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  void display(std::ostream& out) const override;
+  double eval(QorAlgorithm alg) const override;
+  QorExtractableI* getElement() const { return _element; }
+  QorExtractableI* getSet() const { return _set; }
+
+ private:
+  QorExtractableI* _element;
+  QorExtractableI* _set;
+};
+
+class QorConstraintI;
+// `element in set` (or `not in` when negated) over a set expression of the
+// element's kind; null when the two do not fit.
+QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated);

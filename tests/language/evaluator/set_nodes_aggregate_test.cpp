@@ -19,6 +19,8 @@
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/constraints/comparison.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/objects/symbol_expr.h"
 #include "modelling/expr/operators.h"
 
 namespace {
@@ -204,6 +206,22 @@ TEST_F(SetAggregateTest, CardCountsTheSetOfTheCurrentIndex) {
   QorGeneratorI* h = over(k);
   EXPECT_EQ(3 + 3 + 2 + 1, ev->evaluate(QorAggregatedSum(QorComprehensionI::Make(e(), 1, &h), QorIntExprArg(wider)).getImpl()));
   EXPECT_EQ(nullptr, QorMakeSetCard(nullptr));
+}
+
+TEST_F(SetAggregateTest, MembershipInTheSetOfTheCurrentIndex) {
+  // sum(i in I, j in 1..5: j in A[i]) 1 = 2 + 2 + 2 + 0, and the "not in" count is the rest.
+  for (bool negated : {false, true}) {
+    QorIntIndex i(env, "i"), j(env, "j");
+    QorConstraintI* in = QorMakeSetMembership(e(), j.getImpl(), access(i), negated);
+    ASSERT_NE(nullptr, in);
+    QorGeneratorI* gens[] = {over(i), over(j, QorIntRange(e(), 1, 5).getImpl(), in)};
+    QorIntExprArg count = QorAggregatedSum(QorComprehensionI::Make(e(), 2, gens), QorIntExprArg(new (e()) QorIntLinTermI(e(), 1)));
+    EXPECT_EQ(negated ? 20 - 6 : 6, ev->evaluate(count.getImpl())) << negated;
+  }
+  // A string is no member of an integer set.
+  auto* names = new (e()) QorSymbolConstI(e(), e()->makeSymbol("a"));
+  QorIntIndex k(env, "k");
+  EXPECT_EQ(nullptr, QorMakeSetMembership(e(), names, access(k), false));
 }
 
 }  // namespace
