@@ -427,6 +427,15 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
           case QorObjectBase::Symbol:
             bound = QorKalValue::String(static_cast<QorSymbolI*>(index.getPointer())->getName());
             break;
+          case QorObjectBase::Tuple: {  // a row of the tuple set, typed by the dimension's index set
+            const QorKalArrayType* level = array;
+            for (long k = 0; k < d && level; ++k)
+              level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
+            if (!level || !level->getIndexType()) throw QorKalInternal("dexpr array index kind", _name ? _name : "");
+            bound = QorKalValue::Pointer(factory.tupleExpr(static_cast<QorTupleI*>(index.getPointer())));
+            bound.setType(QorKalArrayType::GetIndexType(*level->getIndexType()));
+            break;
+          }
           default:
             throw QorKalInternal("dexpr array index kind", _name ? _name : "");
         }
