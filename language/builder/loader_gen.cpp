@@ -443,17 +443,30 @@ void QorKalLoader::visitSetExtension(const QorKalSetExtensionExpression& e) {
     QorMapIndexArray& items;
     ~Ender() { items.end(); }
   } ender{items};
+  std::vector<QorKalValue> values;
+  bool open = false;
   if (e.hasExpressions()) {
     QorKalCompositeNode* list = e.getExpressions();
     for (long i = 0; i < list->getSize(); ++i) {
       QorKalNode* node = list->getNodeInternal(i);
       if (!node) continue;
       QorKalValue item = getValue(*node);
+      QorExtractableI* x = ExtractableOf(item);
+      if (x && !x->isGround()) open = true;
+      values.push_back(item);
       items.add(QorKalMapHelper::ToMapIndex(item, getEnv()));
     }
   }
   const QorKalType* type = e.getType();
   if (!type->isSet()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // Items known per instantiation only: the set is an expression over them.
+  if (open) {
+    if (QorExtractableI* x = QorKalMakeSetByExtension(getFactory(), *type, values)) {
+      _currentValue = QorKalValue::Pointer(x);
+      _currentValue.setType(type);
+      return;
+    }
+  }
   QorKalValue value;
   newSet(*type->asSet(), items, value);
   _currentValue = value;

@@ -138,3 +138,23 @@ QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiE
   auto* second = new (env) QorKalIntFunctionExprI(env, QorKalNumFunctionKind::Ord, static_cast<QorNumExprI*>(j), move);
   return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
 }
+
+QorExtractableI* QorKalMakeSetByExtension(const QorKalKorvelFactory& factory, const QorKalType& setType,
+                                          const std::vector<QorKalValue>& values) {
+  const QorKalType* item = itemOf(setType);
+  if (!item || !(item->isInt() || item->isFloat() || item->isString())) return nullptr;
+  std::vector<QorExtractableI*> items;
+  for (const QorKalValue& v : values) {
+    QorExtractableI* x = nullptr;
+    if (item->isInt()) x = factory.getLiteralInt(v);
+    else if (item->isFloat()) x = factory.getLiteralNum(v);
+    else x = factory.getLiteralSymbol(v);
+    if (!x) return nullptr;
+    items.push_back(x);
+  }
+  QorEnvI* env = factory.getModelEnv();
+  long n = static_cast<long>(items.size());
+  if (item->isInt()) return new (env) QorIntSetByExtensionExprI(env, n, items.data());
+  if (item->isFloat()) return new (env) QorNumSetByExtensionExprI(env, n, items.data());
+  return new (env) QorSymbolSetByExtensionExprI(env, n, items.data());
+}

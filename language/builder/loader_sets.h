@@ -3,6 +3,8 @@
 // whose indexes are expressions.
 #pragma once
 
+#include <vector>
+
 #include "language/builder/factory.h"
 
 class QorKalType;
@@ -33,3 +35,8 @@ QorExtractableI* QorKalMakeSetAggregate(const QorKalKorvelFactory& factory, cons
 // before j in the set's order. Null for sets without positions by value.
 QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiEnvObjectI* collection,
                                     QorExtractableI* i, QorExtractableI* j);
+
+// A set written item by item whose items are not all known now, over integers,
+// floats or strings; null for other item types.
+QorExtractableI* QorKalMakeSetByExtension(const QorKalKorvelFactory& factory, const QorKalType& setType,
+                                          const std::vector<QorKalValue>& items);

@@ -732,6 +732,81 @@ void QorEvalSetMemberI::setRangeInternal(long lo, long hi) {
   max = hi > 1 ? 1 : hi;
 }
 
+// ---- sets by extension ----
+
+void QorEvalSetExtensionPart::accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const {
+  visitor->visit(owner);
+  for (long k = 0; k < count; ++k) visitor->visitChildren(owner, items[k]);
+}
+
+void QorEvalSetExtensionPart::normalize(QorEvalNormalizer& normalizer) const {
+  for (long k = 0; k < count; ++k) items[k]->normalize(normalizer);
+}
+
+bool QorEvalSetExtensionPart::bound() const {
+  for (long k = 0; k < count; ++k)
+    if (!static_cast<QorEvalIndexExprI*>(items[k])->isBound()) return false;
+  return true;
+}
+
+#define QOR_EVAL_SET_EXTENSION_CTOR(X, Base)                                                          \
+  X::X(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalSetExtensionPart p) : Base(ev, object), part(p) { \
+    for (long k = 0; k < part.count; ++k) part.items[k]->addObserver(this);                           \
+    ev->keepNode(this);                                                                               \
+  }
+QOR_EVAL_SET_EXTENSION_CTOR(QorEvalIntSetExtensionI, QorEvalIntCollectionExprI)
+QOR_EVAL_SET_EXTENSION_CTOR(QorEvalNumSetExtensionI, QorEvalFloatCollectionExprI)
+QOR_EVAL_SET_EXTENSION_CTOR(QorEvalSymbolSetExtensionI, QorEvalSymbolCollectionExprI)
+#undef QOR_EVAL_SET_EXTENSION_CTOR
+
+void QorEvalIntSetExtensionI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  if (!part.bound()) return;
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorIntSetI(env, true);
+  for (long k = 0; k < part.count; ++k) set->add(intBody(part.items[k]));
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalNumSetExtensionI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  if (!part.bound()) return;
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorNumSetI(env, true);
+  for (long k = 0; k < part.count; ++k) set->add(numBody(part.items[k]));
+  sortAs(set, sortSense);
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalSymbolSetExtensionI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  releaseResources();
+  if (!part.bound()) return;
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorAnySetI(env, true);
+  set->setItemKind(QorDataCollection::SymbolSet);
+  for (long k = 0; k < part.count; ++k) set->add(static_cast<QorAny>(static_cast<QorEvalAnyExprI*>(part.items[k])->getValue()));
+  sortAs(set, sortSense);
+  value = static_cast<QorAnyCollectionI*>(set);
+  part.computed = 1;
+}
+
+void QorEvalSymbolSetExtensionI::setValueInternal(void* v) {
+  if (v != value) fail();
+}
+
+void QorEvalSymbolSetExtensionI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  QorEvalReleaseCollection(evaluator->getEnv(), static_cast<QorDataCollectionI*>(value));
+  value = nullptr;
+  part.computed = 0;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -838,6 +913,18 @@ QorEvalExprI* setMember(QorAdvModelEvaluatorI* ev, const QorSetMembershipIndicat
   return QorEvalMake<QorEvalSetMemberI>(ev, QorEvalMutable(o), element, set, kind);
 }
 
+template <class Node, class Model, long Kind>
+QorEvalExprI* setExtension(QorAdvModelEvaluatorI* ev, const Model* o) {
+  QorExtractableI* object = QorEvalMutable(o);
+  QorEvalSetExtensionPart part{QorEvalNodeArray<QorEvalExprI>(ev, o->getCount()), o->getCount(), Kind, 0, 0};
+  for (long k = 0; k < part.count; ++k) {
+    part.items[k] = QorEvalChild(ev, o->getItem(k));
+    if (!part.items[k]) throw QorAlgorithm::ExtractFailure(nullptr);
+  }
+  part.ground = isGroundSet(object) ? 1 : 0;
+  return QorEvalMake<Node>(ev, object, part);
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -908,6 +995,12 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorTupleAggregateInterSetExprI, tupleAggregateSet<QorTupleAggregateInterSetExprI>>(t);
 
   QorEvalRegisterExtractor<QorSymbolSetOrdI, symbolSetOrd>(t);
+  QorEvalRegisterExtractor<QorIntSetByExtensionExprI,
+                           setExtension<QorEvalIntSetExtensionI, QorIntSetByExtensionExprI, 0>>(t);
+  QorEvalRegisterExtractor<QorNumSetByExtensionExprI,
+                           setExtension<QorEvalNumSetExtensionI, QorNumSetByExtensionExprI, 1>>(t);
+  QorEvalRegisterExtractor<QorSymbolSetByExtensionExprI,
+                           setExtension<QorEvalSymbolSetExtensionI, QorSymbolSetByExtensionExprI, 2>>(t);
   QorEvalRegisterExtractor<QorSetMembershipIndicatorI, setMember>(t);
   QorEvalRegisterExtractor<QorIntCollectionCardI, setCard<QorIntCollectionCardI, 0>>(t);
   QorEvalRegisterExtractor<QorNumCollectionCardI, setCard<QorNumCollectionCardI, 1>>(t);

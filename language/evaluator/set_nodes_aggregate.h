@@ -270,6 +270,58 @@ class QorEvalSetMemberI : public QorEvalIntExprI {
   long truth();
 };
 
+// The items' values of a set by extension (kind 0 integers, 1 floats, 2
+// strings), each once in the written order; unknown while an item is.
+struct QorEvalSetExtensionPart {
+  QorEvalExprI** items;
+  long count;
+  long kind;
+  long ground;
+  long computed;
+  void accept(const QorEvalExprI* owner, QorEvalExprVisitor* visitor) const;
+  void normalize(QorEvalNormalizer& normalizer) const;
+  bool bound() const;
+};
+
+class QorEvalIntSetExtensionI : public QorEvalIntCollectionExprI {
+  QOR_RTTI_DECL(QorEvalIntSetExtensionI, QorEvalIntCollectionExprI)
+ public:
+  QorEvalIntSetExtensionI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetExtensionPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.bound(); }
+  void computeRange() override {}
+  void setRangeInternal(long, long) override {}
+  void computeValue() override;
+  QorEvalSetExtensionPart part;
+};
+
+class QorEvalNumSetExtensionI : public QorEvalFloatCollectionExprI {
+  QOR_RTTI_DECL(QorEvalNumSetExtensionI, QorEvalFloatCollectionExprI)
+ public:
+  QorEvalNumSetExtensionI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetExtensionPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.bound(); }
+  void computeRange() override {}
+  void setRangeInternal(double, double) override {}
+  void computeValue() override;
+  QorEvalSetExtensionPart part;
+};
+
+class QorEvalSymbolSetExtensionI : public QorEvalSymbolCollectionExprI {
+  QOR_RTTI_DECL(QorEvalSymbolSetExtensionI, QorEvalSymbolCollectionExprI)
+ public:
+  QorEvalSymbolSetExtensionI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetExtensionPart part);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override { return part.bound(); }
+  void computeValue() override;
+  void setValueInternal(void* v) override;
+  void releaseResources() override;
+  QorEvalSetExtensionPart part;
+};
+
 // Registers the extractors of the aggregate set expressions, of the set
 // accesses and of extended comprehensions.
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& table);

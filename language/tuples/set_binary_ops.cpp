@@ -1,6 +1,7 @@
 #include "language/tuples/set_binary_ops.h"
 
 #include <ostream>
+#include <vector>
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/set_exprs.h"
@@ -76,7 +77,6 @@ QOR_SET_BINARY_EVAL(QorNumCollectionInterI)
 QOR_SET_BINARY_EVAL(QorNumCollectionExcludeI)
 QOR_SET_BINARY_EVAL(QorNumCollectionSymExcludeI)
 #undef QOR_SET_BINARY_IMPL
-#undef QOR_SET_BINARY_EVAL
 
 namespace {
 template <class Base, class U, class I, class E, class S>
@@ -277,3 +277,46 @@ QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, Qor
   auto* indicator = new (env) QorSetMembershipIndicatorI(env, element, s);
   return (QorIntExprArg(indicator) == (negated ? 0L : 1L)).getImpl();
 }
+
+// ---- sets by extension ----
+
+#define QOR_SET_EXTENSION_IMPL(X, Base)                                                    \
+  QOR_CP_HOOKS_IMPL(X)                                                                     \
+  X::X(QorEnvI* env, long count, QorExtractableI* const* items)                            \
+      : Base(env), _count(count), _items(nullptr) {                                        \
+    if (count > 0) _items = static_cast<QorExtractableI**>(env->alloc(count * sizeof(QorExtractableI*))); \
+    for (long k = 0; k < count; ++k) {                                                     \
+      _items[k] = items[k];                                                                \
+      takeAny(_items[k]);                                                                  \
+    }                                                                                      \
+  }                                                                                        \
+  X::~X() {                                                                                \
+    if (!_env->isEnding())                                                                 \
+      for (long k = 0; k < _count; ++k) giveAny(_env, _items[k]);                          \
+    if (_items) _env->free(_items, _count * sizeof(QorExtractableI*));                     \
+    _items = nullptr;                                                                      \
+  }                                                                                        \
+  QorExtractableI* X::makeClone(QorEnvI* env) const {                                      \
+    std::vector<QorExtractableI*> clones;                                                  \
+    for (long k = 0; k < _count; ++k) clones.push_back(env->getClone(_items[k]));          \
+    return new (env) X(env, _count, clones.data());                                        \
+  }                                                                                        \
+  void X::visitSubExtractables(QorExtractableVisitor* visitor) {                           \
+    visitor->beginVisit(this);                                                             \
+    for (long k = 0; k < _count; ++k) visitor->visitChildren(this, _items[k]);             \
+    visitor->endVisit(this);                                                               \
+  }                                                                                        \
+  void X::display(std::ostream& out) const {                                               \
+    out << "{";                                                                            \
+    for (long k = 0; k < _count; ++k) {                                                    \
+      out << (k ? ", " : " ");                                                             \
+      _items[k]->display(out);                                                             \
+    }                                                                                      \
+    out << " }";                                                                           \
+  }
+QOR_SET_EXTENSION_IMPL(QorIntSetByExtensionExprI, QorIntCollectionExprI)
+QOR_SET_EXTENSION_IMPL(QorNumSetByExtensionExprI, QorNumCollectionExprI)
+QOR_SET_EXTENSION_IMPL(QorSymbolSetByExtensionExprI, QorSymbolCollectionExprI)
+#undef QOR_SET_EXTENSION_IMPL
+QOR_SET_BINARY_EVAL(QorIntSetByExtensionExprI)
+QOR_SET_BINARY_EVAL(QorNumSetByExtensionExprI)

@@ -136,3 +136,29 @@ class QorConstraintI;
 // `element in set` (or `not in` when negated) over a set expression of the
 // element's kind; null when the two do not fit.
 QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated);
+
+// A set written item by item whose items are expressions known per
+// instantiation, e.g. {i, i + 1}: integers, floats or strings. The items are
+// kept in the written order (env memory), one use held on each.
+#define QOR_SET_EXTENSION_DECL(X, Base, Extra)                                 \
+  class X : public Base {                                                     \
+    QOR_RTTI_DECL(X, Base)                                                    \
+    QOR_CP_HOOKS_DECL(X)                                                      \
+   public:                                                                    \
+    X(QorEnvI* env, long count, QorExtractableI* const* items);               \
+    ~X() override;                                                            \
+    QorExtractableI* makeClone(QorEnvI* env) const override;                  \
+    void visitSubExtractables(QorExtractableVisitor* visitor) override;       \
+    void display(std::ostream& out) const override;                           \
+    long getCount() const { return _count; }                                  \
+    QorExtractableI* getItem(long k) const { return _items[k]; }              \
+    Extra                                                                     \
+   private:                                                                   \
+    long _count;                                                              \
+    QorExtractableI** _items;                                                 \
+  };
+QOR_SET_EXTENSION_DECL(QorIntSetByExtensionExprI, QorIntCollectionExprI,
+                       double eval(QorAlgorithm alg) const override; bool isInteger() const override { return true; })
+QOR_SET_EXTENSION_DECL(QorNumSetByExtensionExprI, QorNumCollectionExprI, double eval(QorAlgorithm alg) const override;)
+QOR_SET_EXTENSION_DECL(QorSymbolSetByExtensionExprI, QorSymbolCollectionExprI, )
+#undef QOR_SET_EXTENSION_DECL

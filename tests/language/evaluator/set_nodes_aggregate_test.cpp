@@ -224,4 +224,17 @@ TEST_F(SetAggregateTest, MembershipInTheSetOfTheCurrentIndex) {
   EXPECT_EQ(nullptr, QorMakeSetMembership(e(), names, access(k), false));
 }
 
+TEST_F(SetAggregateTest, SetsWrittenItemByItemFollowTheIndexes) {
+  // sum(i in 1..3, j in {i, i + 1, 2}) j: {1 2}, {2 3}, {3 4 2}.
+  QorIntIndex i(env, "i"), j(env, "j");
+  QorExtractableI* items[] = {i.getImpl(), (QorIntExprArg(i) + 1L).getImpl(), new (e()) QorIntLinTermI(e(), 2)};
+  auto* set = new (e()) QorIntSetByExtensionExprI(e(), 3, items);
+  std::ostringstream shown;
+  set->display(shown);
+  EXPECT_EQ(0u, shown.str().rfind("{ ", 0)) << shown.str();
+  QorGeneratorI* gens[] = {over(i, QorIntRange(e(), 1, 3).getImpl()), j.getImpl()->within(set)};
+  QorIntExprArg total = QorAggregatedSum(QorComprehensionI::Make(e(), 2, gens), j);
+  EXPECT_EQ(3 + 5 + 9, ev->evaluate(total.getImpl()));
+}
+
 }  // namespace
