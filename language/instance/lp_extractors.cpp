@@ -689,6 +689,20 @@ QorNumExprI* substitutedExpr(QorVoraxI* solver, const E* e) {
   return evaluator->getSubstitutionAsNumExpr(e);
 }
 
+// The number an expression sub-map stands for when the evaluator folded its
+// item to a constant (an array of decision expressions over numbers).
+template <class E>
+bool foldedConstant(QorVoraxI* solver, const E* e, double& value) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator || !e->getMap() || isPartialSlice(e)) return false;
+  QorEvalExprI* node = evaluator->getExpr(e);
+  if (!node || !node->isNumeric() || node->getExtractable() == e) return false;
+  auto* number = static_cast<QorEvalNumExprI*>(node);
+  if (!number->isBound()) return false;
+  value = number->getLB();
+  return true;
+}
+
 template <class E>
 long removeSubstitutedExpr(QorVoraxI* solver, QorLPExtractorManager* manager, QorExprParser* base, const E* e) {
   if (manager->recordExprIndexes) return 1;
@@ -715,6 +729,11 @@ auto selectedBranch(QorVoraxI* solver, const E* e) -> decltype(e->getThen()) {
 
 long QorAdvancedExprParser::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e, void**) {
   QorNumExprI* q = substitutedExpr(solver, e);
+  double v;
+  if (!q && foldedConstant(solver, e, v)) {
+    solver->getCurrentBaseExprParser()->constant += v;
+    return 1;
+  }
   if (!q) return 0;
   base->extract(q);
   return 1;
@@ -722,6 +741,11 @@ long QorAdvancedExprParser::extractIntExprSubMapExpr(const QorIntExprSubMapExprI
 
 long QorAdvancedExprParser::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e, void**) {
   QorNumExprI* q = substitutedExpr(solver, e);
+  double v;
+  if (!q && foldedConstant(solver, e, v)) {
+    solver->getCurrentBaseExprParser()->constant += v;
+    return 1;
+  }
   return q && base->extract(q) ? 1 : 0;
 }
 
@@ -914,12 +938,14 @@ int* QorAdvancedColumnExtractor::extractNumSubMapExpr(const QorNumSubMapExprI* e
 
 int* QorAdvancedColumnExtractor::extractIntExprSubMapExpr(const QorIntExprSubMapExprI* e) {
   QorNumExprI* q = substitutedExpr(solver, e);
-  if (!q) return nullptr;
+  double v;
+  if (!q) return foldedConstant(solver, e, v) ? fixedColumn(v) : nullptr;
   return dynamic_cast<QorNumVarI*>(q) ? makeIndex(q) : columnOfEquality(q);
 }
 int* QorAdvancedColumnExtractor::extractNumExprSubMapExpr(const QorNumExprSubMapExprI* e) {
   QorNumExprI* q = substitutedExpr(solver, e);
-  if (!q) return nullptr;
+  double v;
+  if (!q) return foldedConstant(solver, e, v) ? fixedColumn(v) : nullptr;
   return dynamic_cast<QorNumVarI*>(q) ? makeIndex(q) : columnOfEquality(q);
 }
 
