@@ -51,6 +51,13 @@ void removeSweep(Node* node, QorIntExprI* index, A& array) {
   if (array.getImpl()) array.removeMarked();
 }
 
+// The position checked against the array: reading outside it is refused.
+long checkedPosition(double v, long n) {
+  long p = positionOf(v);
+  if (p < 0 || p >= n) throw QorWrongUsage("Index out of bound for element expression");
+  return p;
+}
+
 }  // namespace
 
 // ---- arrays of expressions ----
@@ -95,7 +102,7 @@ bool QorNumExprArrayElementI::isInteger() const {
 }
 
 double QorNumExprArrayElementI::eval(QorAlgorithm alg) const {
-  return _array.get(positionOf(_index->eval(alg)))->eval(alg);
+  return _array.get(checkedPosition(_index->eval(alg), _array.getSize()))->eval(alg);
 }
 
 QOR_CP_HOOKS_IMPL(QorIntExprArrayElementI)
@@ -132,7 +139,7 @@ void QorIntExprArrayElementI::display(std::ostream& os) const {
 }
 
 double QorIntExprArrayElementI::eval(QorAlgorithm alg) const {
-  return _array.get(positionOf(_index->eval(alg)))->eval(alg);
+  return _array.get(checkedPosition(_index->eval(alg), _array.getSize()))->eval(alg);
 }
 
 // ---- constant arrays ----
@@ -166,7 +173,7 @@ void QorIntArrayElementI::display(std::ostream& os) const {
 }
 
 double QorIntArrayElementI::eval(QorAlgorithm alg) const {
-  return static_cast<double>(_values[positionOf(_index->eval(alg))]);
+  return static_cast<double>(_values[checkedPosition(_index->eval(alg), _values.getSize())]);
 }
 
 QOR_CP_HOOKS_IMPL(QorNumArrayElementI)
@@ -203,7 +210,9 @@ bool QorNumArrayElementI::isInteger() const {
   return true;
 }
 
-double QorNumArrayElementI::eval(QorAlgorithm alg) const { return _values[positionOf(_index->eval(alg))]; }
+double QorNumArrayElementI::eval(QorAlgorithm alg) const {
+  return _values[checkedPosition(_index->eval(alg), _values.getSize())];
+}
 
 // ---- builders ----
 

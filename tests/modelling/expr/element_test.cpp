@@ -49,6 +49,9 @@ TEST_F(Elements, ValuesOfConstantArraysAtTruncatedPositions) {
   for (const Case& c : cases) EXPECT_EQ(at(nums, c.index), c.nums) << c.index;
   EXPECT_EQ(at(ints, 1), -3.0);
   EXPECT_EQ(at(ints, 0), 7.0);
+  // A position outside the array is refused rather than read.
+  for (double outside : {3.0, -1.0, 100.0}) EXPECT_THROW(at(nums, outside), QorWrongUsage) << outside;
+  EXPECT_THROW(at(ints, 2), QorWrongUsage);
 }
 
 TEST_F(Elements, TheNodeOwnsACopyOfTheArray) {
