@@ -1,13 +1,16 @@
 // Extractors of the element expressions (the item of a one-dimensional array
-// chosen by an index expression) and of decision expressions, which stand
-// for their definition's node.
+// chosen by an index expression), of decision expressions, which stand for
+// their definition's node, and of ranges whose bounds are expressions.
 #include <cmath>
 #include <limits>
 
+#include "language/evaluator/constraint_num.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/float_nodes.h"
 #include "language/evaluator/int_nodes.h"
+#include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/expr/dexpr.h"
+#include "modelling/expr/lin_term.h"
 #include "modelling/expr/element.h"
 
 namespace {
@@ -171,9 +174,30 @@ QorEvalExprI* extractNumExprArrayElement(QorAdvModelEvaluatorI* ev, const QorNum
 QorEvalExprI* extractIntDExpr(QorAdvModelEvaluatorI* ev, const QorIntDExprI* o) { return QorEvalChild(ev, o->getExpr()); }
 QorEvalExprI* extractNumDExpr(QorAdvModelEvaluatorI* ev, const QorNumDExprI* o) { return QorEvalChild(ev, o->getExpr()); }
 
+// A sum 0 + e of one part and no term stands for e.
+const QorNumExprI* unwrapped(const QorNumExprI* e) {
+  if (!e || e->getTypeInfo() != QorNumLinTermI::GetTypeInfo()) return e;
+  auto* sum = static_cast<const QorNumLinTermI*>(e);
+  if (sum->getNumConstant() != 0.0 || sum->getFirstTerm()) return e;
+  const QorExprCellI* cell = sum->getFirstExpr();
+  return cell && !cell->_next ? cell->_expr : e;
+}
+
+// lower <= e <= upper: the three nodes, bounds first; nothing is folded.
+QorEvalExprI* extractRangeWithExprBounds(QorAdvModelEvaluatorI* ev, const QorRangeWithExprBoundsI* o) {
+  const QorNumExprI* lowerExpr = unwrapped(o->getLowerExpr());
+  const QorNumExprI* upperExpr = unwrapped(o->getUpperExpr());
+  const QorNumExprI* rangedExpr = unwrapped(o->getBoundedExpr());
+  auto* lower = QorEvalNumChild(ev, lowerExpr);
+  auto* upper = QorEvalNumChild(ev, upperExpr);
+  auto* ranged = QorEvalNumChild(ev, rangedExpr);
+  return QorEvalMake<QorEvalNumRangeWithExprBoundsI>(ev, QorEvalMutable(o), lower, ranged, upper);
+}
+
 }  // namespace
 
 void QorEvalRegisterElementExtractors(QorEvalExtractorTable& t) {
+  QorEvalRegisterExtractor<QorRangeWithExprBoundsI, extractRangeWithExprBounds>(t);
   QorEvalRegisterExtractor<QorIntArrayElementI, extractIntArrayElement>(t);
   QorEvalRegisterExtractor<QorNumArrayElementI, extractNumArrayElement>(t);
   QorEvalRegisterExtractor<QorIntExprArrayElementI, extractIntExprArrayElement>(t);

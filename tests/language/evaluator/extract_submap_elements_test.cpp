@@ -1,6 +1,8 @@
 // Eval nodes of element expressions and of decision expressions.
+#include "language/evaluator/constraint_num.h"
 #include "language/evaluator/float_nodes.h"
 #include "language/evaluator/int_nodes.h"
+#include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/expr/dexpr.h"
 #include "modelling/expr/element.h"
 #include "modelling/expr/operators.h"
@@ -49,6 +51,23 @@ TEST_F(ExtractElements, ADecisionExpressionIsItsDefinitionsNode) {
   auto* d = new (e()) QorNumDExprI(e(), body, "d");
   d->incrExprUsed();
   EXPECT_EQ(node(d), node(body));
+}
+
+TEST_F(ExtractElements, RangesWithExpressionBoundsAreTrueFalseOrOpen) {
+  struct Case {
+    double lo, hi;  // the ranged variable's bounds
+    long min, max;  // the constraint's truth range
+  } cases[] = {{2, 2.5, 1, 1}, {4, 5, 0, 0}, {0, 2, 0, 1}};
+  for (const Case& c : cases) {
+    QorNumVar x(env, c.lo, c.hi, QORFLOAT);
+    auto* r = new (e()) QorRangeWithExprBoundsI(e(), QorNumExpr(env, 1.0).getImpl(), x.getImpl(),
+                                                 QorNumExpr(env, 3.0).getImpl());
+    QorEvalExprI* n = node(r);
+    ASSERT_TRUE(is<QorEvalNumRangeWithExprBoundsI>(n));
+    auto* truth = static_cast<QorEvalIntExprI*>(n);
+    EXPECT_EQ(truth->getMin(), c.min) << c.lo;
+    EXPECT_EQ(truth->getMax(), c.max) << c.lo;
+  }
 }
 
 }  // namespace
