@@ -96,6 +96,9 @@ struct BnbCtx {
   double incZ = COIN_DBL_MAX;
   // cuts handed in by the callbacks, not yet in the LP
   std::vector<CutRow> newGlobal, newLocal;
+  // scratch reused from node to node: rows to drop, a point handed to a callback
+  std::vector<int> dropRows;
+  std::vector<double> scratchX;
   int64_t nodeCount = 0, iterCount = 0, nextSeq = 1;
   std::unique_ptr<Problem> nodeLp;
   BnbNode* nodeLpOf = nullptr;
@@ -189,9 +192,9 @@ int solveNode(BnbCtx& c, BnbNode* n) {
   }
   int extra = s.numberRows() - base;
   if (extra > 0) {
-    std::vector<int> del(extra);
-    for (int k = 0; k < extra; ++k) del[k] = base + k;
-    s.deleteRows(extra, del.data());
+    c.dropRows.resize(extra);
+    for (int k = 0; k < extra; ++k) c.dropRows[k] = base + k;
+    s.deleteRows(extra, c.dropRows.data());
   }
   return st;
 }
@@ -515,7 +518,8 @@ int bnbSolve(Problem* p) {
       }
       if (cbHeur.fn) {
         // the heuristic callback may hand a solution over; it becomes the incumbent only if it holds
-        std::vector<double> hx = c.x;
+        std::vector<double>& hx = c.scratchX;
+        hx.assign(c.x.begin(), c.x.end());
         double hobj = c.obj;
         int check = 0, action = 0;
         int r = reinterpret_cast<vrxheuristiccallbackfn>(cbHeur.fn)(reinterpret_cast<vrxenv*>(e), &c, 121,
@@ -658,7 +662,8 @@ int bnbSolve(Problem* p) {
         }
         int isfeas = 1, action = 0;
         if (cbInc.fn) {
-          std::vector<double> xs = c.x;
+          std::vector<double>& xs = c.scratchX;
+          xs.assign(c.x.begin(), c.x.end());
           c.branching = false;
           int r = reinterpret_cast<vrxincumbentcallbackfn>(cbInc.fn)(reinterpret_cast<vrxenv*>(e), &c, 111,
                                                                      cbInc.handle, c.obj, xs.data(), &isfeas, &action);
@@ -700,9 +705,13 @@ int bnbSolve(Problem* p) {
       c.brType = '0';
       c.brBeg = {0, 1};
       c.brInd = {bestJ, bestJ};
-      c.brLu = upFirst ? std::vector<char>{'L', 'U'} : std::vector<char>{'U', 'L'};
-      c.brBd = upFirst ? std::vector<double>{std::ceil(v), std::floor(v)}
-                       : std::vector<double>{std::floor(v), std::ceil(v)};
+      if (upFirst) {
+        c.brLu = {'L', 'U'};
+        c.brBd = {std::ceil(v), std::floor(v)};
+      } else {
+        c.brLu = {'U', 'L'};
+        c.brBd = {std::floor(v), std::ceil(v)};
+      }
       c.brEst = {c.obj, c.obj};
       node->branchVar = bestJ;
       bool own = true;
