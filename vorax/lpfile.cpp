@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -120,17 +121,52 @@ class Writer {
 // or a given name used twice, takes the generated form of its own index,
 // with a suffix while that is taken too.
 void makeUnique(std::vector<std::string>& names, const std::vector<char>& given, const char* prefix) {
-  std::unordered_set<std::string> taken;
-  std::vector<std::size_t> redo;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (given[i] && !taken.insert(names[i]).second) redo.push_back(i);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (!given[i] && !taken.insert(names[i]).second) redo.push_back(i);
-  for (std::size_t i : redo) {
-    std::string base = prefix + std::to_string(i + 1), name = base;
-    for (int k = 1; !taken.insert(name).second; ++k) name = base + "_" + std::to_string(k);
-    names[i] = name;
+  // Sorted (hash, index) pairs instead of a set of every name: a million names
+  // would otherwise cost a copy of each and a node apiece.
+  const std::size_t n = names.size();
+  std::vector<std::pair<std::size_t, std::uint32_t>> byHash(n);
+  std::hash<std::string_view> hasher;
+  for (std::size_t i = 0; i < n; ++i) byHash[i] = {hasher(names[i]), (std::uint32_t)i};
+  std::sort(byHash.begin(), byHash.end());
+  // Within a run of one hash, each text keeps one holder: its first given
+  // index, else its first generated one; every other index is renamed.
+  auto rank = [&](std::uint32_t i) { return std::pair<int, std::uint32_t>(given[i] ? 0 : 1, i); };
+  std::vector<std::uint32_t> redo;
+  for (std::size_t a = 0; a < n;) {
+    std::size_t b = a + 1;
+    while (b < n && byHash[b].first == byHash[a].first) ++b;
+    if (b - a > 1) {
+      std::vector<std::uint32_t> run;
+      for (std::size_t k = a; k < b; ++k) run.push_back(byHash[k].second);
+      std::sort(run.begin(), run.end(), [&](std::uint32_t x, std::uint32_t y) { return rank(x) < rank(y); });
+      for (std::size_t k = 1; k < run.size(); ++k)
+        for (std::size_t h = 0; h < k; ++h)
+          if (names[run[h]] == names[run[k]]) {
+            redo.push_back(run[k]);
+            break;
+          }
+    }
+    a = b;
   }
+  if (redo.empty()) return;
+  std::sort(redo.begin(), redo.end(), [&](std::uint32_t x, std::uint32_t y) { return rank(x) < rank(y); });
+  std::unordered_set<std::string> fresh;
+  auto taken = [&](const std::string& name) {
+    if (fresh.count(name)) return true;
+    std::size_t h = hasher(name);
+    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::pair<std::size_t, std::uint32_t>(h, 0));
+    for (; it != byHash.end() && it->first == h; ++it)
+      if (names[it->second] == name) return true;
+    return false;
+  };
+  std::vector<std::pair<std::uint32_t, std::string>> renamed;
+  for (std::uint32_t i : redo) {
+    std::string base = prefix + std::to_string(i + 1), name = base;
+    for (int k = 1; taken(name); ++k) name = base + "_" + std::to_string(k);
+    fresh.insert(name);
+    renamed.emplace_back(i, std::move(name));
+  }
+  for (auto& [i, name] : renamed) names[i] = std::move(name);
 }
 
 std::vector<char> givenColNames(const Problem* p) {
