@@ -303,6 +303,8 @@ public:
                          QorDataCollection::SortSense sense) const;
   QorSymbolSetMap symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
   QorConstraintMap constraintMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
+  // Arrays of strings: every item the empty string.
+  QorMapI* symbolMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
   // Arrays of tuples (language/tuples/tuple_map.h) and of tuple sets
   // (language/builder/tuple_set_map.h) over a schema.
   QorTupleMap tupleMap(const char* name, QorDiscreteDataCollectionArray indexSets, QorTupleSchemaI* schema) const;

@@ -155,6 +155,26 @@ QorConstraintMap QorKalKorvelFactory::constraintMap(const char* name, QorDiscret
   return array;
 }
 
+QorMapI* QorKalKorvelFactory::symbolMap(const char* name, QorDiscreteDataCollectionArray indexSets) const {
+  QorMapI* array = QorMap<QorExtractable>::Make(dataEnv, indexSets, QorObjectBase::Symbol);
+  QorSymbolI* empty = dataEnv->makeSymbol("");
+  std::vector<QorMapI*> levels{array};
+  while (!levels.empty()) {
+    QorMapI* level = levels.back();
+    levels.pop_back();
+    for (long i = 0, n = level->getItems()->getSize(); i < n; ++i) {
+      if (level->getNbDim() > 1) {
+        if (QorMapI* sub = level->getSubMap(i)) levels.push_back(sub);
+      } else {
+        level->getItems()->at<QorSymbolI*>(i) = empty;
+      }
+    }
+    if (level->getNbDim() == 1) level->setType(QorObjectBase::Symbol);
+  }
+  nameAndRegister(*settings, array, name, indexSets);
+  return array;
+}
+
 QorTupleMap QorKalKorvelFactory::tupleMap(const char* name, QorDiscreteDataCollectionArray indexSets,
                                           QorTupleSchemaI* schema) const {
   if (!schema) throw QorWrongUsage("ASSERT FAILED: QorTupleMap::getSchema using empty handle");

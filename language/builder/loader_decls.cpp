@@ -310,6 +310,8 @@ void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const
       array = _factory->numMap(name, indexes).getImpl();
     else
       array = _factory->intMap(name, indexes).getImpl();
+  } else if (item.isString()) {
+    array = _factory->symbolMap(name, indexes);
   } else if (item.isConstraint()) {
     array = _factory->constraintMap(name, indexes).getImpl();
   } else if (item.isSet()) {
@@ -330,7 +332,7 @@ void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const
     } else
       throw QorKalInternal("unsupported array", TypeName(type));
   } else {
-    // Strings, scheduling objects and functions have no arrays in this build.
+    // Scheduling objects and functions have no arrays in this build.
     throw QorKalInternal("unsupported array", TypeName(type));
   }
   if (!array) throw QorKalAssertFailed(__FILE__, __LINE__);

@@ -140,3 +140,22 @@ TEST_F(TupleMapsTest, EmptySchemasAreRefused) {
   sets.end();
   f().endAll();
 }
+
+TEST_F(TupleMapsTest, SymbolMapStartsWithEmptyStrings) {
+  QorDiscreteDataCollectionArray sets = indexSets({{1, 2}, {1, 3}});
+  QorMapI* array = f().symbolMap("names", sets);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->getTotalSize(), 6);
+  EXPECT_STREQ(array->getName(), "names");
+  long items = 0;
+  for (long i = 0; i < 2; ++i)
+    for (long j = 0; j < 3; ++j) {
+      QorKalObject item = array->getSubMap(i)->getAtAbsoluteIndex(j);
+      ASSERT_EQ(item.getType(), (uint32_t)QorObjectBase::Symbol);
+      EXPECT_STREQ(static_cast<QorSymbolI*>(item.getPointer())->getName(), "");
+      ++items;
+    }
+  EXPECT_EQ(items, 6);
+  sets.end();
+  f().endAll();
+}
