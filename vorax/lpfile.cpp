@@ -91,16 +91,32 @@ std::string num(double v) {
 class Writer {
  public:
   explicit Writer(FILE* f) : f_(f) {}
+  // One term per nonzero: built in a stack buffer, no string per term.
   void term(double c, const std::string& name) {
-    std::string t = (c < 0 ? " - " : " + ") + num(std::fabs(c)) + " " + name;
-    put(t);
+    char buf[48];
+    char* e = buf;
+    std::memcpy(e, c < 0 ? " - " : " + ", 3);
+    e += 3;
+    double a = std::fabs(c);
+    if (a >= kInf) e = std::copy_n("inf", 3, e);
+    else if (a == 0) *e++ = '0';
+    else e = std::to_chars(e, buf + sizeof buf - 1, a).ptr;
+    *e++ = ' ';
+    std::size_t len = (std::size_t)(e - buf) + name.size();
+    if (width_ + len > 200) {
+      std::fputs("\n   ", f_);
+      width_ = 3;
+    }
+    std::fwrite(buf, 1, (std::size_t)(e - buf), f_);
+    std::fwrite(name.data(), 1, name.size(), f_);
+    width_ += len;
   }
   void put(const std::string& t) {
     if (width_ + t.size() > 200) {
       std::fputs("\n   ", f_);
       width_ = 3;
     }
-    std::fputs(t.c_str(), f_);
+    std::fwrite(t.data(), 1, t.size(), f_);
     width_ += t.size();
   }
   void line(const std::string& t) {
