@@ -3,6 +3,7 @@
 // give in sums.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "language/builder/loader.h"
@@ -141,6 +142,43 @@ TEST(SetDeclarations, InterOverNothingIsReported) {
   }
   EXPECT_EQ(nullptr, t.instance->getLoader()->getElementTable().getValueOrNull("I"));
   EXPECT_NE(std::string::npos, t.handler->all().find("inter of empty aggregates is forbidden")) << t.handler->all();
+}
+
+// Random set expressions over an index: every load ends with values or
+// reported errors, never a crash or a hang.
+std::string randomSet(std::mt19937& rng, int depth, bool aggregates) {
+  // Aggregates are refused by the checker inside qualifiers: only where asked.
+  static const char* plain[] = {"S", "T", "A[i]", "{1, i}", "A[i mod 3 + 1]", "{i * 2}"};
+  static const char* gathered[] = {"{j | j in S: j > i}", "union(k in R) A[k]", "inter(k in R: k >= i) A[k]"};
+  static const char* ops[] = {" union ", " inter ", " diff ", " symdiff "};
+  if (depth <= 0 || rng() % 3 == 0) {
+    if (aggregates && rng() % 3 == 0) return gathered[rng() % 3];
+    return plain[rng() % 6];
+  }
+  return "(" + randomSet(rng, depth - 1, aggregates) + ops[rng() % 4] + randomSet(rng, depth - 1, aggregates) + ")";
+}
+
+TEST(SetDeclarations, RandomSetExpressionsNeverCrash) {
+  std::mt19937 rng(20261217);
+  int loaded = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::string q = randomSet(rng, 3, false);
+    std::string d = randomSet(rng, 3, true);
+    std::string model = "range R = 1..3;\n{int} S = {1, 2, 3, 5};\n{int} T = {2, 4};\n"
+                        "{int} A[R] = [{1, 2}, {2, 3}, {}];\n"
+                        "int v = sum(i in R, j in " + q + ") j;\n"
+                        "{int} W[i in R] = " + d + ";\n"
+                        "int c = sum(i in R) card(" + d + ");\n";
+    Instance t(model);
+    try {
+      t.instance->load(0);
+      for (const char* name : {"v", "W", "c"}) t.instance->getLoader()->getElementTable().getValueOrNull(name);
+      if (t.handler->reports.empty()) ++loaded;
+    } catch (const QorException&) {
+      // reported through the handler
+    }
+  }
+  EXPECT_EQ(40, loaded);
 }
 
 }  // namespace
