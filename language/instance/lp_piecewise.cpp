@@ -60,21 +60,22 @@ int* QorExtractGeneratedPwl(QorExprExtractor* self, const QorNumExprI* term) {
   if (!x) return nullptr;
   auto* fixed = dynamic_cast<const QorExprPiecewiseLinearI*>(term);
   if (!evaluator) return fixed ? QorMakePWLColumn(self, term, x, fixed) : nullptr;
-  if (!fixed) {
-    std::vector<double> points, slopes;
-    double a = 0, fa = 0;
-    QorEvalCollectPwl(evaluator, term, points, slopes, a, fa);
-    QorEnvI* env = self->solver->getEnv();
-    QorNumArray p(QorEnv(env), 0), s(QorEnv(env), 0);
-    for (double v : points) p.add(v);
-    for (double v : slopes) s.add(v);
-    auto* f = new (env) QorExprPiecewiseLinearI(env, const_cast<QorNumExprI*>(x), p, s, a, fa);
-    f->incrExprUsed();
-    p.end();
-    s.end();
-    fixed = f;
-  }
-  return QorMakePWLColumn(self, term, boundedArgument(self, evaluator, x), fixed);
+  if (fixed) return QorMakePWLColumn(self, term, boundedArgument(self, evaluator, x), fixed);
+  // The pieces of this instantiation, made over the bounded argument at once
+  // so that the column maker needs no second copy over it.
+  std::vector<double> points, slopes;
+  double a = 0, fa = 0;
+  QorEvalCollectPwl(evaluator, term, points, slopes, a, fa);
+  const QorNumExprI* arg = boundedArgument(self, evaluator, x);
+  QorEnvI* env = self->solver->getEnv();
+  QorNumArray p(QorEnv(env), 0), s(QorEnv(env), 0);
+  for (double v : points) p.add(v);
+  for (double v : slopes) s.add(v);
+  auto* f = new (env) QorExprPiecewiseLinearI(env, const_cast<QorNumExprI*>(arg), p, s, a, fa);
+  f->incrExprUsed();
+  p.end();
+  s.end();
+  return QorMakePWLColumn(self, term, arg, f);
 }
 
 void QorInstallPiecewiseColumns() { QorSetGeneratedPwlColumn(&QorExtractGeneratedPwl); }

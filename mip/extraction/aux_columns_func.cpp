@@ -184,12 +184,6 @@ void QorFuncTermBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, d
   if (u < ub) ub = u;
 }
 
-namespace {
-void termBounds(QorVoraxI* solver, const QorNumExprI* term, double& lb, double& ub) {
-  QorFuncTermBounds(solver, term, lb, ub);
-}
-}  // namespace
-
 void QorFuncSetRangeReader(QorFuncRangeReader reader) { rangeReader = reader; }
 
 // ---- value columns
@@ -263,7 +257,7 @@ void addKeepers(QorLPExtractorManager* m, QorCarray<QorExtractableI*>& keepers) 
 // y = |operand|, y in [0, the largest magnitude of the operand].
 int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* operand) {
   double lb, ub;
-  termBounds(solver, term, lb, ub);
+  QorFuncTermBounds(solver, term, lb, ub);
   if (lb < 0) lb = 0;
   QorEnvI* e = solver->getEnv();
   QorNumVarI* y = new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), ".abs"));
@@ -280,7 +274,7 @@ int* QorFuncColumnExtractor::absColumn(const QorNumExprI* term, QorNumExprI* ope
 // maximised maximum (a minimised minimum) stays bounded.
 int* QorFuncColumnExtractor::arrayColumn(const QorNumExprI* term, bool isMin, const QorExtractableArray& array) {
   double lb, ub;
-  termBounds(solver, term, lb, ub);
+  QorFuncTermBounds(solver, term, lb, ub);
   QorEnvI* e = solver->getEnv();
   QorNumVarI* y = new (e) QorNumVarI(e, lb, ub, QORFLOAT, manager->makeName(term->getName(), isMin ? ".min" : ".max"));
   int* cell = makeIndex(y);
