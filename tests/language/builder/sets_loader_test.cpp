@@ -3,7 +3,10 @@
 // give in sums.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
 
 #include "language/builder/loader.h"
@@ -11,6 +14,7 @@
 #include "language/instance/instance_fixture.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tupleset.h"
+#include "language/arrays/map.h"
 #include "modelling/collections/collection.h"
 
 using instancetest::Instance;
@@ -179,6 +183,83 @@ TEST(SetDeclarations, RandomSetExpressionsNeverCrash) {
     }
   }
   EXPECT_EQ(40, loaded);
+}
+
+// The same random expressions with their values worked out here: W[i]
+// must hold exactly those items.
+struct RandomSet {
+  std::string text;
+  std::function<std::set<long>(long)> value;
+};
+
+RandomSet randomValued(std::mt19937& rng, int depth) {
+  static const std::vector<std::set<long>> A = {{1, 2}, {2, 3}, {}};
+  if (depth <= 0 || rng() % 3 == 0) {
+    switch (rng() % 8) {
+      case 0: return {"S", [](long) { return std::set<long>{1, 2, 3, 5}; }};
+      case 1: return {"T", [](long) { return std::set<long>{2, 4}; }};
+      case 2: return {"A[i]", [](long i) { return A[i - 1]; }};
+      case 3: return {"{1, i}", [](long i) { return std::set<long>{1, i}; }};
+      case 4: return {"A[i mod 3 + 1]", [](long i) { return A[i % 3]; }};
+      case 5: return {"{j | j in S: j > i}", [](long i) {
+                std::set<long> r;
+                for (long j : {1, 2, 3, 5})
+                  if (j > i) r.insert(j);
+                return r;
+              }};
+      case 6: return {"union(k in R) A[k]", [](long) { return std::set<long>{1, 2, 3}; }};
+      default: return {"inter(k in R: k >= i) A[k]", [](long i) {
+                 std::set<long> r = A[i - 1];
+                 for (long k = i + 1; k <= 3; ++k) {
+                   std::set<long> kept;
+                   for (long v : r)
+                     if (A[k - 1].count(v)) kept.insert(v);
+                   r = kept;
+                 }
+                 return r;
+               }};
+    }
+  }
+  RandomSet a = randomValued(rng, depth - 1), b = randomValued(rng, depth - 1);
+  long op = rng() % 4;
+  static const char* words[] = {" union ", " inter ", " diff ", " symdiff "};
+  auto f = [fa = a.value, fb = b.value, op](long i) {
+    std::set<long> x = fa(i), y = fb(i), r;
+    for (long v : x)
+      if (op == 0 || (op == 1 && y.count(v)) || (op >= 2 && !y.count(v))) r.insert(v);
+    if (op == 0 || op == 3)
+      for (long v : y)
+        if (op == 0 || !x.count(v)) r.insert(v);
+    return r;
+  };
+  return {"(" + a.text + words[op] + b.text + ")", f};
+}
+
+TEST(SetDeclarations, RandomSetExpressionsHaveTheirValues) {
+  std::mt19937 rng(71217);
+  for (int round = 0; round < 25; ++round) {
+    RandomSet e = randomValued(rng, 3);
+    std::string model = "range R = 1..3;\n{int} S = {1, 2, 3, 5};\n{int} T = {2, 4};\n"
+                        "{int} A[R] = [{1, 2}, {2, 3}, {}];\n"
+                        "{int} W[i in R] = " + e.text + ";\n"
+                        "int total = sum(i in R) card(" + e.text + ");\n";
+    Instance t(model);
+    t.instance->load(0);
+    QorKalValue& w = ValueOf(t, "W");
+    ASSERT_EQ(t.handler->reports.size(), 0u) << e.text << "\n" << t.handler->all();
+    auto* array = static_cast<QorMapI*>(static_cast<QorRttiEnvObjectI*>(w.getPointer()));
+    long total = 0;
+    for (long i = 1; i <= 3; ++i) {
+      auto* got = array->getItems()->at<QorDiscreteDataCollectionI*>(i - 1);
+      std::set<long> values;
+      for (long k = 0; got && k < got->getSize(); ++k) values.insert(got->getIntValue(k));
+      std::set<long> expected = e.value(i);
+      EXPECT_EQ(expected, values) << e.text << " at i = " << i;
+      EXPECT_EQ(static_cast<long>(expected.size()), got ? got->getSize() : 0) << e.text << ": items twice";
+      total += static_cast<long>(expected.size());
+    }
+    EXPECT_EQ(total, ValueOf(t, "total").getLong()) << e.text;
+  }
 }
 
 }  // namespace
