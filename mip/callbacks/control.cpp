@@ -63,19 +63,6 @@ void addRows(Rows& r, const QorConstraintI* c, const M* m) {
   if (lb > -kInf) row('G', lb);
 }
 
-// The value of an expression at a vector of column values.
-double evalAt(QorVoraxI* s, const QorNumExprI* e, const double* x, long n) {
-  VrxEvaluatorI* ev = new (s->getEnv()) VrxEvaluatorI(s->getEnv(), s, x, n);
-  double v = 0;
-  try {
-    v = e->eval(QorAlgorithm(ev));
-  } catch (...) {
-    delete ev;
-    throw;
-  }
-  delete ev;
-  return v;
-}
 
 }  // namespace
 
@@ -185,7 +172,7 @@ double QorControlCallbackManager::getNodeValue(const QorNumExprI* e) const {
   QorCarray<double> x;
   x.setMinSize(n);
   if (n > 0) readNode(0, x.data, 0, n - 1);
-  return evalAt(solver, e, x.data, n);
+  return VrxEvaluatorI::Eval(solver, e, x.data, n);
 }
 
 QorVorax::MIPCallbackI::NodeId QorVorax::ControlCallbackI::getNodeId() const {
@@ -344,7 +331,8 @@ double QorVorax::IncumbentCallbackI::getValue(const QorNumVar& v) const {
 double QorVorax::IncumbentCallbackI::getValue(const QorNumExprArg& e) const {
   if (!e.getImpl()) return 0.0;
   auto* m = managerOf<QorCallbackManager>(this);
-  return evalAt(m->solver, e.getImpl(), static_cast<const double*>(m->data[1].ptr), m->solver->getVoraxNcols());
+  return VrxEvaluatorI::Eval(m->solver, e.getImpl(), static_cast<const double*>(m->data[1].ptr),
+                             m->solver->getVoraxNcols());
 }
 
 void QorVorax::IncumbentCallbackI::getValues(QorNumArray& values, const QorNumVarArray& vars) const {

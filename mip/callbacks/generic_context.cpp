@@ -41,16 +41,7 @@ double valueAt(const QorVorax::Callback::Context* c, Getter g, const QorNumExprA
   QorCarray<double> x;
   if (n > 0) x.setMinSize(n);
   raise(c->solver, g(c->context, x.data, 0, n - 1, nullptr));
-  VrxEvaluatorI* ev = new (c->env) VrxEvaluatorI(c->env, c->solver, x.data, n);
-  double v = 0;
-  try {
-    v = e.getImpl()->eval(QorAlgorithm(ev));
-  } catch (...) {
-    delete ev;
-    throw;
-  }
-  delete ev;
-  return v;
+  return VrxEvaluatorI::Eval(c->solver, e.getImpl(), x.data, n);
 }
 
 // The rows of one range, as the library takes them: "E", or "L" then "G" for its finite sides.

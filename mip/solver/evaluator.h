@@ -15,6 +15,8 @@ class VrxEvaluatorI : public QorAlgorithmI {
   double getObjValue() const override;
   double getValue(const QorNumVarI* v) const override;
   double getValue(const QorObjectiveI* o) const override;
+  // The value of e at the column values v[0..n-1] (an evaluator for this one question).
+  static double Eval(const QorVoraxI* solver, const QorNumExprI* e, const double* v, long n);
   // Points the evaluator at another vector of column values.
   void setValues(const double* v, long n) {
     values = v;

@@ -328,19 +328,24 @@ double VrxEvaluatorI::getValue(const QorObjectiveI* o) const {
   return e ? e->eval(QorAlgorithm(const_cast<VrxEvaluatorI*>(this))) : 0.0;
 }
 
-double QorVoraxI::getValue(const QorNumExprI* e, long soln) const {
-  if (!e) return 0.0;
-  validateSolnPoolX(soln);
-  VrxEvaluatorI* evaluator = new (getEnv()) VrxEvaluatorI(getEnv(), this, poolXCache.values.data, poolXCache.values.num);
-  double v = 0.0;
+double VrxEvaluatorI::Eval(const QorVoraxI* solver, const QorNumExprI* e, const double* v, long n) {
+  QorEnvI* env = solver->getEnv();
+  VrxEvaluatorI* evaluator = new (env) VrxEvaluatorI(env, solver, v, n);
+  double value = 0.0;
   try {
-    v = e->eval(QorAlgorithm(evaluator));
+    value = e->eval(QorAlgorithm(evaluator));
   } catch (...) {
     delete evaluator;
     throw;
   }
   delete evaluator;
-  return v;
+  return value;
+}
+
+double QorVoraxI::getValue(const QorNumExprI* e, long soln) const {
+  if (!e) return 0.0;
+  validateSolnPoolX(soln);
+  return VrxEvaluatorI::Eval(this, e, poolXCache.values.data, poolXCache.values.num);
 }
 
 void QorVoraxI::getAX(QorNumArray values, QorExtractableArray ranges) const {
