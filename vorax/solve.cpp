@@ -178,7 +178,7 @@ void rowBounds(const Problem* p, int i, double& lo, double& hi) {
   switch (p->sense[i]) {
     case 'L': lo = -COIN_DBL_MAX; hi = toCoin(r); break;
     case 'G': lo = toCoin(r); hi = COIN_DBL_MAX; break;
-    case 'E': lo = hi = r; break;
+    case 'E': lo = hi = toCoin(r); break;
     default: {
       double g = p->rng[i];
       lo = toCoin(g >= 0 ? r : r + g);
@@ -890,6 +890,19 @@ int mipSolve(Problem* p) {
   return 0;
 }
 
+// A row no activity can meet (>= +inf, <= -inf) or a column left no value:
+// CLP asserts on such bounds, and the answer needs no optimiser.
+bool unmeetable(const Problem* p) {
+  for (int i = 0; i < p->nrows(); ++i) {
+    double lo, hi;
+    rowBounds(p, i, lo, hi);
+    if (lo >= COIN_DBL_MAX || hi <= -COIN_DBL_MAX) return true;
+  }
+  for (int j = 0; j < p->ncols(); ++j)
+    if (p->lb[j] >= kInf || p->ub[j] <= -kInf) return true;
+  return false;
+}
+
 int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
   CHECK_LP();
   Problem* p = P(lp);
@@ -900,6 +913,13 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
                 "available in this version of the library.");
   p->sol = Solution();
   p->pool.clear();
+  if (p->probType != VRXPROB_QCP && p->probType != VRXPROB_MIQCP && unmeetable(p)) {
+    bool mipRun = mip && (p->probType == VRXPROB_MILP || p->probType == VRXPROB_MIQP);
+    p->sol.have = true;
+    p->sol.isMip = mipRun;
+    p->sol.stat = mipRun ? VRXMIP_INFEASIBLE : VRX_STAT_INFEASIBLE;
+    return 0;
+  }
   try {
     switch (p->probType) {
       case VRXPROB_QCP:

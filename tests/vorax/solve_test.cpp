@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         LpCase{"free_column", VRX_MIN, {1}, {-INF}, {INF}, {{1}}, "G", {-7}, {}, 1, -7, {-7}},
         LpCase{"infeasible", VRX_MIN, {1, 1}, {0, 0}, {INF, INF}, {{1, 1}, {1, 1}}, "GL", {5, 3}, {}, 3, 0, {}},
         LpCase{"unbounded", VRX_MAX, {1, 0}, {0, 0}, {INF, INF}, {{1, -1}}, "L", {1}, {}, 2, 0, {}},
+        // a right-hand side no activity can meet is infeasible, never a solver abort
+        LpCase{"rhs_plus_infinity", VRX_MIN, {1}, {0}, {INF}, {{1}}, "G", {INF}, {}, 3, 0, {}},
+        LpCase{"rhs_minus_infinity", VRX_MIN, {1}, {0}, {INF}, {{1}}, "L", {-INF}, {}, 3, 0, {}},
+        LpCase{"equal_infinity", VRX_MIN, {1}, {0}, {INF}, {{1}}, "E", {INF}, {}, 3, 0, {}},
         LpCase{"empty_rows", VRX_MIN, {2, -1}, {1, -3}, {4, 8}, {}, "", {}, {}, 1, -6, {1, 8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         MipCase{"knapsack_binaries", VRX_MAX, {5, 4, 3}, {0, 0, 0}, {1, 1, 1}, "BBB", {{2, 3, 1}}, "L", {5}, {}, 101, 9},
         MipCase{"general_integers", VRX_MAX, {1, 1}, {0, 0}, {10, 10}, "II", {{2, 2}}, "L", {7}, {}, 101, 3},
         MipCase{"mixed", VRX_MIN, {1, 1}, {0, 0}, {10, 10}, "IC", {{3, 1}}, "G", {7.5}, {}, 101, 3},
+        MipCase{"rhs_plus_infinity", VRX_MIN, {1, 1}, {0, 0}, {10, 10}, "IC", {{3, 1}}, "G", {INF}, {}, 103, 0},
         // x in {0} or [2,5]; x + y >= 1 with y <= 0.5 forces x >= 2
         MipCase{"semi_continuous", VRX_MIN, {1, 10}, {2, 0}, {5, 0.5}, "SC", {{1, 1}}, "G", {1}, {}, 101, 2},
         // semi-integer: 0 or an integer in [3,6]
