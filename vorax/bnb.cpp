@@ -1227,7 +1227,6 @@ int genColumns(BnbCtx* c, const double* x, double* out, int begin, int end) {
 template <class T>
 int genInfo(BnbCtx* c, int what, T* data) {
   if (!data) return VRXERR_NULL_POINTER;
-  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - c->started).count();
   switch (what) {
     case VRX_CALLBACKINFO_THREADID: *data = 0; return 0;
     case VRX_CALLBACKINFO_NODECOUNT: *data = (T)c->nodeCount; return 0;
@@ -1241,7 +1240,9 @@ int genInfo(BnbCtx* c, int what, T* data) {
     }
     case VRX_CALLBACKINFO_THREADS: *data = 1; return 0;
     case VRX_CALLBACKINFO_FEASIBLE: *data = c->haveInc ? 1 : 0; return 0;
-    case VRX_CALLBACKINFO_TIME: *data = (T)elapsed; return 0;
+    case VRX_CALLBACKINFO_TIME:
+      *data = (T)std::chrono::duration<double>(std::chrono::steady_clock::now() - c->started).count();
+      return 0;
     case VRX_CALLBACKINFO_DETTIME: *data = (T)(c->env->detTicks + (double)c->iterCount); return 0;
     case VRX_CALLBACKINFO_NODEUID: *data = (T)(c->cur ? c->cur->seq : 0); return 0;
     case VRX_CALLBACKINFO_NODEDEPTH: *data = (T)(c->cur ? c->cur->depth : 0); return 0;
@@ -1264,6 +1265,17 @@ int genRows(BnbCtx* c, int rcnt, vrxlong nz, const double* rhs, const char* sens
     else c->newGlobal.push_back(std::move(row));
   }
   return 0;
+}
+
+// The integer kinds of information: the others are doubles.
+template <class T>
+int genIntInfo(vrxcallbackcontext* context, int what, T* data) {
+  BnbCtx* c = nullptr;
+  if (int s = genOf(context, c)) return s;
+  if (what == VRX_CALLBACKINFO_BEST_SOL || what == VRX_CALLBACKINFO_BEST_BND || what == VRX_CALLBACKINFO_TIME ||
+      what == VRX_CALLBACKINFO_DETTIME)
+    return fail(c->env, VRXERR_BAD_ARGUMENT, "Callback information %d is not an integer.", what);
+  return genInfo(c, what, data);
 }
 
 constexpr vrxlong kNodeContexts = VRX_CALLBACKCONTEXT_CANDIDATE | VRX_CALLBACKCONTEXT_RELAXATION |
@@ -1315,21 +1327,11 @@ int VRXLcallbackprunenode(vrxcallbackcontext* context) {
 }
 
 int VRXLcallbackgetinfoint(vrxcallbackcontext* context, int what, int* data) {
-  BnbCtx* c = nullptr;
-  if (int s = genOf(context, c)) return s;
-  if (what == VRX_CALLBACKINFO_BEST_SOL || what == VRX_CALLBACKINFO_BEST_BND || what == VRX_CALLBACKINFO_TIME ||
-      what == VRX_CALLBACKINFO_DETTIME)
-    return fail(c->env, VRXERR_BAD_ARGUMENT, "Callback information %d is not an integer.", what);
-  return genInfo(c, what, data);
+  return genIntInfo(context, what, data);
 }
 
 int VRXLcallbackgetinfolong(vrxcallbackcontext* context, int what, vrxlong* data) {
-  BnbCtx* c = nullptr;
-  if (int s = genOf(context, c)) return s;
-  if (what == VRX_CALLBACKINFO_BEST_SOL || what == VRX_CALLBACKINFO_BEST_BND || what == VRX_CALLBACKINFO_TIME ||
-      what == VRX_CALLBACKINFO_DETTIME)
-    return fail(c->env, VRXERR_BAD_ARGUMENT, "Callback information %d is not an integer.", what);
-  return genInfo(c, what, data);
+  return genIntInfo(context, what, data);
 }
 
 int VRXLcallbackgetinfodbl(vrxcallbackcontext* context, int what, double* data) {
