@@ -127,6 +127,10 @@ QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiE
     auto* second = new (env) QorSymbolSetOrdI(env, set, static_cast<QorAnyExprI*>(j));
     return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
   }
+  // A set known per instantiation orders its items when it is walked.
+  if (is(collection, QorIntCollectionExprI::GetTypeInfo()) || is(collection, QorNumCollectionExprI::GetTypeInfo()) ||
+      is(collection, QorSymbolCollectionExprI::GetTypeInfo()))
+    return QorMakeSetOrderedFilter(env, collection, i, j);
   if (!is(collection, QorIntCollectionI::GetTypeInfo()) && !is(collection, QorNumCollectionI::GetTypeInfo()))
     return nullptr;
   if (!i || !j || !i->isNumExpr() || !j->isNumExpr()) return nullptr;

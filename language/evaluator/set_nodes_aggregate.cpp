@@ -679,6 +679,12 @@ void QorEvalSetMemberI::accept(QorEvalExprVisitor* visitor) const {
 
 // -1 while the element or the set is not known.
 long QorEvalSetMemberI::truth() {
+  // The answer for position p of the element in the set (-1: not in it).
+  auto found = [this](long p) -> long {
+    if (!position) return p >= 0 ? 1 : 0;
+    if (p < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, 0, 1, 0);
+    return p;
+  };
   QorDiscreteDataCollectionI* c = nullptr;
   try {
     if (kind == 2) {
@@ -687,23 +693,24 @@ long QorEvalSetMemberI::truth() {
       c = set->getSubstitutionAsAnyCollection();
       if (!c) return 0;
       auto* symbol = static_cast<QorSymbolI*>(e->getValue());
-      if (c->getIndex(static_cast<QorAny>(symbol)) >= 0) return 1;
+      long p = c->getIndex(static_cast<QorAny>(symbol));
       // Strings of another environment are other symbols of the same text.
-      for (long k = 0, n = c->getSize(); symbol && k < n; ++k) {
+      for (long k = 0, n = c->getSize(); p < 0 && symbol && k < n; ++k) {
         auto* item = static_cast<QorSymbolI*>(c->getAnyValue(k));
-        if (item && std::strcmp(item->getName(), symbol->getName()) == 0) return 1;
+        if (item && std::strcmp(item->getName(), symbol->getName()) == 0) p = k;
       }
-      return 0;
+      return found(p);
     }
     auto* e = static_cast<QorEvalNumExprI*>(element);
     if (!e->isBound()) return -1;
     double v = e->getLB();
     if (kind == 0) {
       c = set->getSubstitutionAsIntCollection();
-      return c && v == static_cast<double>(static_cast<long>(v)) && c->getIndex(static_cast<QorInt>(v)) >= 0 ? 1 : 0;
+      if (!c || v != static_cast<double>(static_cast<long>(v))) return found(-1);
+      return found(c->getIndex(static_cast<QorInt>(v)));
     }
     c = set->getSubstitutionAsNumCollection();
-    return c && c->getIndex(static_cast<QorNum>(v)) >= 0 ? 1 : 0;
+    return found(c ? c->getIndex(static_cast<QorNum>(v)) : -1);
   } catch (const QorModelEvaluator::Unbound&) {
     return -1;
   } catch (const QorIndex::NotSubstituted&) {
@@ -718,7 +725,7 @@ void QorEvalSetMemberI::computeRange() {
     return;
   }
   min = 0;
-  max = 1;
+  max = position ? QorEvalIntInf : 1;
 }
 
 void QorEvalSetMemberI::setRangeInternal(long lo, long hi) {
@@ -729,7 +736,7 @@ void QorEvalSetMemberI::setRangeInternal(long lo, long hi) {
     return;
   }
   min = lo < 0 ? 0 : lo;
-  max = hi > 1 ? 1 : hi;
+  max = position ? hi : (hi > 1 ? 1 : hi);
 }
 
 // ---- sets by extension ----
@@ -925,6 +932,19 @@ QorEvalExprI* setExtension(QorAdvModelEvaluatorI* ev, const Model* o) {
   return QorEvalMake<Node>(ev, object, part);
 }
 
+QorEvalExprI* setPosition(QorAdvModelEvaluatorI* ev, const QorSetPositionI* o) {
+  QorEvalExprI* element = QorEvalChild(ev, o->getElement());
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  if (!element || !set) throw QorAlgorithm::ExtractFailure(nullptr);
+  QorExtractableI* s = o->getSet();
+  long kind = s->isType(QorIntCollectionExprI::GetTypeInfo()) ? 0 : s->isType(QorNumCollectionExprI::GetTypeInfo()) ? 1 : 2;
+  if ((kind == 2) != element->isAny()) throw QorAlgorithm::ExtractFailure(nullptr);
+  auto* node = QorEvalMake<QorEvalSetMemberI>(ev, QorEvalMutable(o), element, set, kind);
+  node->position = 1;
+  node->max = QorEvalIntInf;
+  return node;
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -1002,6 +1022,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorSymbolSetByExtensionExprI,
                            setExtension<QorEvalSymbolSetExtensionI, QorSymbolSetByExtensionExprI, 2>>(t);
   QorEvalRegisterExtractor<QorSetMembershipIndicatorI, setMember>(t);
+  QorEvalRegisterExtractor<QorSetPositionI, setPosition>(t);
   QorEvalRegisterExtractor<QorIntCollectionCardI, setCard<QorIntCollectionCardI, 0>>(t);
   QorEvalRegisterExtractor<QorNumCollectionCardI, setCard<QorNumCollectionCardI, 1>>(t);
   QorEvalRegisterExtractor<QorSymbolCollectionCardI, setCard<QorSymbolCollectionCardI, 2>>(t);

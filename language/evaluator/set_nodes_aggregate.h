@@ -265,6 +265,8 @@ class QorEvalSetMemberI : public QorEvalIntExprI {
   QorEvalExprI* element;
   QorEvalExprI* set;
   long kind;
+  // Set for the position of the element instead of its membership.
+  long position = 0;
 
  private:
   long truth();

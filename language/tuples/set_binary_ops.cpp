@@ -320,3 +320,50 @@ QOR_SET_EXTENSION_IMPL(QorSymbolSetByExtensionExprI, QorSymbolCollectionExprI)
 #undef QOR_SET_EXTENSION_IMPL
 QOR_SET_BINARY_EVAL(QorIntSetByExtensionExprI)
 QOR_SET_BINARY_EVAL(QorNumSetByExtensionExprI)
+
+// ---- position in a set expression ----
+
+QOR_CP_HOOKS_IMPL(QorSetPositionI)
+
+QorSetPositionI::QorSetPositionI(QorEnvI* env, QorExtractableI* element, QorExtractableI* set)
+    : QorIntExprI(env), _element(element), _set(set) {
+  takeAny(_element);
+  takeAny(_set);
+}
+
+QorSetPositionI::~QorSetPositionI() {
+  if (_env->isEnding()) return;
+  giveAny(_env, _element);
+  giveAny(_env, _set);
+}
+
+QorExtractableI* QorSetPositionI::makeClone(QorEnvI* env) const {
+  return new (env) QorSetPositionI(env, env->getClone(_element), env->getClone(_set));
+}
+
+void QorSetPositionI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  visitor->visitChildren(this, _element);
+  visitor->visitChildren(this, _set);
+  visitor->endVisit(this);
+}
+
+void QorSetPositionI::display(std::ostream& out) const {
+  out << "ord(";
+  _set->display(out);
+  out << ", ";
+  _element->display(out);
+  out << ")";
+}
+
+double QorSetPositionI::eval(QorAlgorithm) const { return cardOf(this); }
+
+QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, QorExtractableI* i, QorExtractableI* j) {
+  QorExtractableI* s = asSetExpr(env, set);
+  if (!s || !i || !j) return nullptr;
+  bool numeric = s->isType(QorIntCollectionExprI::GetTypeInfo()) || s->isType(QorNumCollectionExprI::GetTypeInfo());
+  if (numeric ? !(i->isNumExpr() && j->isNumExpr()) : !(i->isAnyExpr() && j->isAnyExpr())) return nullptr;
+  auto* first = new (env) QorSetPositionI(env, i, s);
+  auto* second = new (env) QorSetPositionI(env, j, s);
+  return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
+}

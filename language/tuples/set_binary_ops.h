@@ -162,3 +162,27 @@ QOR_SET_EXTENSION_DECL(QorIntSetByExtensionExprI, QorIntCollectionExprI,
 QOR_SET_EXTENSION_DECL(QorNumSetByExtensionExprI, QorNumCollectionExprI, double eval(QorAlgorithm alg) const override;)
 QOR_SET_EXTENSION_DECL(QorSymbolSetByExtensionExprI, QorSymbolCollectionExprI, )
 #undef QOR_SET_EXTENSION_DECL
+
+// The position of the element's value in the set expression's value, counted
+// from 0: what orders the pairs of `ordered i, j in S` over a set known per
+// instantiation.
+class QorSetPositionI : public QorIntExprI {
+  QOR_RTTI_DECL(QorSetPositionI, QorIntExprI)
+  QOR_CP_HOOKS_DECL(QorSetPositionI)
+ public:
+  QorSetPositionI(QorEnvI* env, QorExtractableI* element, QorExtractableI* set);
+  ~QorSetPositionI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  void display(std::ostream& out) const override;
+  double eval(QorAlgorithm alg) const override;
+  QorExtractableI* getElement() const { return _element; }
+  QorExtractableI* getSet() const { return _set; }
+
+ private:
+  QorExtractableI* _element;
+  QorExtractableI* _set;
+};
+
+// ord(S, i) < ord(S, j) over a set expression S; null when the kinds do not fit.
+QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, QorExtractableI* i, QorExtractableI* j);

@@ -8,6 +8,8 @@ float pairs = sum(ordered a, b in Weights) (a * 10 + b);
 tuple Leg { string origin; string target; }
 {Leg} Legs = {<a, b> | ordered a, b in Cities};
 int chained = sum(ordered p, q in Legs: p.target == q.origin) 1;
+{int} Groups[1..2] = [{3, 1}, {2, 7, 5}];
+int inner = sum(g in 1..2, ordered a, b in Groups[g]) (a * 10 + b);
 
 dvar float+ gap[Stops][Stops];
 
@@ -20,7 +22,7 @@ subject to {
 
 execute {
   writeln("Sorted ", Sorted, " Names ", Names, " pairs ", pairs);
-  writeln("Legs ", Legs, " chained ", chained);
+  writeln("Legs ", Legs, " chained ", chained, " inner ", inner);
   for (var i in Stops)
     for (var j in Stops)
       if (gap[i][j] > 0) writeln("gap ", i, " ", j, " = ", gap[i][j]);
