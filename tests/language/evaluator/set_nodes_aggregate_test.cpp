@@ -237,4 +237,18 @@ TEST_F(SetAggregateTest, SetsWrittenItemByItemFollowTheIndexes) {
   EXPECT_EQ(3 + 5 + 9, ev->evaluate(total.getImpl()));
 }
 
+TEST_F(SetAggregateTest, OrderedPairsFollowTheOrderOfTheCurrentSet) {
+  // sum(i in I, ordered a, b in A[i]) (10 a + b) with A = [{1, 2}, {2, 3}, {2, 5}, {}].
+  QorIntIndex i(env, "i"), a(env, "a"), b(env, "b");
+  QorIntCollectionExprI* set = access(i);
+  QorConstraintI* before = QorMakeSetOrderedFilter(e(), set, a.getImpl(), b.getImpl());
+  ASSERT_NE(nullptr, before);
+  QorGeneratorI* gens[] = {over(i), a.getImpl()->within(set), b.getImpl()->within(set)->suchThat(before)};
+  QorIntExprArg total = QorAggregatedSum(QorComprehensionI::Make(e(), 3, gens), QorIntExprArg(a) * 10L + QorIntExprArg(b));
+  EXPECT_EQ(12 + 23 + 25, ev->evaluate(total.getImpl()));
+  // Strings do not order integers.
+  auto* name = new (e()) QorSymbolConstI(e(), e()->makeSymbol("a"));
+  EXPECT_EQ(nullptr, QorMakeSetOrderedFilter(e(), set, name, b.getImpl()));
+}
+
 }  // namespace
