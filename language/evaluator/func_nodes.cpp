@@ -71,7 +71,7 @@ void QorEvalFloatLogI::computeRange() {
   if (u < 0)
     propagateIncorrectExpression(QorInvalidLogOfNeg, extractable, QorKalObject(QorExtractable(operand->getExtractable())),
                                  QorKalObject(l));
-  if (u > 0) ub = std::log(u);
+  if (u >= 0) ub = std::log(u);  // -inf at 0
 }
 void QorEvalFloatLogI::setRangeInternal(double lo, double hi) { operand->setRange(std::exp(lo), std::exp(hi)); }
 
@@ -117,8 +117,9 @@ void QorEvalFloatFractI::setRangeInternal(double lo, double hi) {
   checkBound(this, operand, fractOf(operand->getLB()), lo, hi);
 }
 
-// An unbound operand: between the ends' distances when both ends round to the
-// same whole number, else from 0; never above one half.
+// An unbound operand: from 0 when the range holds a whole number, else from the
+// nearer end's distance; up to one half when it holds a half, else to the
+// farther end's distance.
 void QorEvalDistToIntI::computeRange() {
   double l = operand->getLB(), u = operand->getUB();
   if (l == u) {
@@ -127,7 +128,7 @@ void QorEvalDistToIntI::computeRange() {
   }
   double dl = distOf(l), du = distOf(u);
   lb = QorTrunc(l) == QorTrunc(u) && std::floor(l) == std::floor(u) ? (dl < du ? dl : du) : 0.0;
-  ub = std::isfinite(l) && std::isfinite(u) && u - l < 1 ? (dl > du ? dl : du) : 0.5;
+  ub = std::ceil(l - 0.5) + 0.5 <= u ? 0.5 : (dl > du ? dl : du);
   if (lb > ub) lb = 0;
 }
 void QorEvalDistToIntI::setRangeInternal(double lo, double hi) {

@@ -94,6 +94,11 @@ TEST_F(FuncEvalTest, RangesFromTheOperandRange) {
   range(QorFloor(z + 0.5), -5, 3, "floor");
   range(QorFract(z), -kInf, kInf, "fract of an open operand");
   range(QorSin(z), -1, 1, "sin");
+  range(QorDistToInt(z * 0.0625 + 0.5), 0.1875, 0.5, "distToInt with a half inside");
+  range(QorDistToInt(z * 0.0625 + 0.375), 0.0625, 0.5, "distToInt reaching a half");
+  range(QorDistToInt(z * 0.03125 + 0.25), 0.09375, 0.34375, "distToInt between a whole and a half");
+  range(QorDistToInt(z * 0.25), 0, 0.5, "distToInt across whole numbers");
+  range(QorLog(z * 0.125 - 0.375), -kInf, -kInf, "log ending at zero");
   range(QorArcTan(p), std::atan(1.0), std::atan(4.0), "atan");
   range(QorSgn(p), 1, 1, "sgn of a positive range");
   range(QorSgn(z), -1, 1, "sgn across zero");
