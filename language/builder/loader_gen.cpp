@@ -461,7 +461,13 @@ void QorKalLoader::visitSetExtension(const QorKalSetExtensionExpression& e) {
   if (!type->isSet()) throw QorKalAssertFailed(__FILE__, __LINE__);
   // Items known per instantiation only: the set is an expression over them.
   if (open) {
-    if (QorExtractableI* x = QorKalMakeSetByExtension(getFactory(), *type, values)) {
+    const QorKalType* item = type->asCollection() ? type->asCollection()->getItemType() : nullptr;
+    const QorTupleSchemaI* schema = nullptr;
+    if (item && item->isTuple()) {
+      resolve(*item->asTuple());
+      schema = getSchema(*item->asTuple());
+    }
+    if (QorExtractableI* x = QorKalMakeSetByExtension(getFactory(), *type, values, schema)) {
       _currentValue = QorKalValue::Pointer(x);
       _currentValue.setType(type);
       return;

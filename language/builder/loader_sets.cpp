@@ -144,9 +144,21 @@ QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiE
 }
 
 QorExtractableI* QorKalMakeSetByExtension(const QorKalKorvelFactory& factory, const QorKalType& setType,
-                                          const std::vector<QorKalValue>& values) {
+                                          const std::vector<QorKalValue>& values, const QorTupleSchemaI* schema) {
   const QorKalType* item = itemOf(setType);
-  if (!item || !(item->isInt() || item->isFloat() || item->isString())) return nullptr;
+  if (!item) return nullptr;
+  if (item->isTuple()) {
+    if (!schema) return nullptr;
+    std::vector<QorExtractableI*> tuples;
+    for (const QorKalValue& v : values) {
+      QorExtractableI* x = factory.getLiteralTuple(v);
+      if (!x || !x->isAnyExpr()) return nullptr;
+      tuples.push_back(x);
+    }
+    QorEnvI* env = factory.getModelEnv();
+    return new (env) QorTupleSetByExtensionExprI(env, schema, static_cast<long>(tuples.size()), tuples.data());
+  }
+  if (!(item->isInt() || item->isFloat() || item->isString())) return nullptr;
   std::vector<QorExtractableI*> items;
   for (const QorKalValue& v : values) {
     QorExtractableI* x = nullptr;

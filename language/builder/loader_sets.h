@@ -39,4 +39,5 @@ QorConstraintI* QorKalOrderedFilter(const QorKalKorvelFactory& factory, QorRttiE
 // A set written item by item whose items are not all known now, over integers,
 // floats or strings; null for other item types.
 QorExtractableI* QorKalMakeSetByExtension(const QorKalKorvelFactory& factory, const QorKalType& setType,
-                                          const std::vector<QorKalValue>& items);
+                                          const std::vector<QorKalValue>& items,
+                                          const QorTupleSchemaI* schema = nullptr);

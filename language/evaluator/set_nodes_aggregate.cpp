@@ -274,7 +274,7 @@ void keepCommonRows(QorTupleSetI*& result, QorTupleSetI* other, QorEnvI* env) {
 
 void QorEvalTupleAggregateSetI::computeValue() {
   if (part.ground && part.computed && value) return;
-  releaseResources();
+  // The old set goes once the new one is made (see the set by extension).
   QorEnvI* env = evaluator->getEnv();
   QorTupleSetI* set = nullptr;
   try {
@@ -315,12 +315,14 @@ void QorEvalTupleAggregateSetI::computeValue() {
     if (set) QorTupleSet(set).end();
     throw;
   }
+  QorEvalRetireTupleSet(evaluator, retired, static_cast<QorTupleSetI*>(value));
   value = set;
   part.computed = 1;
 }
 
 void QorEvalTupleAggregateSetI::releaseResources() {
   QorEvalExprI::releaseResources();
+  QorEvalEndRetiredTupleSets(evaluator, retired);
   if (value) QorTupleSet(static_cast<QorTupleSetI*>(value)).end();
   value = nullptr;
   part.computed = 0;
@@ -814,6 +816,58 @@ void QorEvalSymbolSetExtensionI::releaseResources() {
   part.computed = 0;
 }
 
+QorEvalTupleSetExtensionI::QorEvalTupleSetExtensionI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                     QorEvalSetExtensionPart p, const QorTupleSchemaI* s)
+    : QorEvalTupleSetExprI(ev, object), part(p), schema(s) {
+  for (long k = 0; k < part.count; ++k) part.items[k]->addObserver(this);
+  ev->keepNode(this);
+}
+
+bool QorEvalTupleSetExtensionI::isCollectionBound() {
+  try {
+    computeUpdateValue();
+  } catch (const QorException&) {
+    return false;
+  }
+  return value != nullptr;
+}
+
+void QorEvalTupleSetExtensionI::computeValue() {
+  if (part.ground && part.computed && value) return;
+  // The new set is made before the old one goes: nodes that keep the last
+  // set they read compare addresses.
+  if (!schema || !part.bound()) {
+    releaseResources();
+    return;
+  }
+  QorEnvI* env = evaluator->getEnv();
+  auto* set = new (env) QorTupleSetI(env, schema);
+  try {
+    for (long k = 0; k < part.count; ++k) {
+      auto* item = static_cast<QorEvalTupleExprI*>(part.items[k]);
+      QorTupleCellArray cells = item->getOrMakeSharedExportedTupleCells();
+      long position = 0;
+      item->exportSubstitutionAsTupleCellArray(position, cells);
+      cells.convertTo(set, static_cast<const QorTupleSchemaI*>(nullptr));
+      if (set->getIndex(cells) < 0) set->commit(cells, 1);
+    }
+  } catch (...) {
+    QorTupleSet(set).end();
+    throw;
+  }
+  QorEvalRetireTupleSet(evaluator, retired, static_cast<QorTupleSetI*>(value));
+  value = set;
+  part.computed = 1;
+}
+
+void QorEvalTupleSetExtensionI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  QorEvalEndRetiredTupleSets(evaluator, retired);
+  if (value) QorTupleSet(static_cast<QorTupleSetI*>(value)).end();
+  value = nullptr;
+  part.computed = 0;
+}
+
 // ---- extractors ----
 
 namespace {
@@ -945,6 +999,18 @@ QorEvalExprI* setPosition(QorAdvModelEvaluatorI* ev, const QorSetPositionI* o) {
   return node;
 }
 
+QorEvalExprI* tupleSetExtension(QorAdvModelEvaluatorI* ev, const QorTupleSetByExtensionExprI* o) {
+  QorExtractableI* object = QorEvalMutable(o);
+  QorEvalSetExtensionPart part{QorEvalNodeArray<QorEvalExprI>(ev, o->getCount()), o->getCount(), 3, 0, 0};
+  for (long k = 0; k < part.count; ++k) {
+    part.items[k] = QorEvalChild(ev, o->getItem(k));
+    if (!part.items[k] || !part.items[k]->isType(QorEvalTupleExprI::GetTypeInfo()))
+      throw QorAlgorithm::ExtractFailure(nullptr);
+  }
+  part.ground = isGroundSet(object) ? 1 : 0;
+  return QorEvalMake<QorEvalTupleSetExtensionI>(ev, object, part, o->getSchema());
+}
+
 template <class Model>
 QorEvalExprI* tupleAggregateSet(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorExtractableI* object = QorEvalMutable(o);
@@ -1019,6 +1085,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
                            setExtension<QorEvalIntSetExtensionI, QorIntSetByExtensionExprI, 0>>(t);
   QorEvalRegisterExtractor<QorNumSetByExtensionExprI,
                            setExtension<QorEvalNumSetExtensionI, QorNumSetByExtensionExprI, 1>>(t);
+  QorEvalRegisterExtractor<QorTupleSetByExtensionExprI, tupleSetExtension>(t);
   QorEvalRegisterExtractor<QorSymbolSetByExtensionExprI,
                            setExtension<QorEvalSymbolSetExtensionI, QorSymbolSetByExtensionExprI, 2>>(t);
   QorEvalRegisterExtractor<QorSetMembershipIndicatorI, setMember>(t);

@@ -75,6 +75,7 @@ class QorEvalTupleAggregateSetI : public QorEvalTupleSetExprI {
   void releaseResources() override;
   QorEvalAggregateSetPart part;
   const QorTupleSchemaI* schema;
+  QorEvalAnyCell* retired = nullptr;
 };
 
 // The index nodes of an access chain, outermost first, over the whole array.
@@ -322,6 +323,21 @@ class QorEvalSymbolSetExtensionI : public QorEvalSymbolCollectionExprI {
   void setValueInternal(void* v) override;
   void releaseResources() override;
   QorEvalSetExtensionPart part;
+};
+
+class QorEvalTupleSetExtensionI : public QorEvalTupleSetExprI {
+  QOR_RTTI_DECL(QorEvalTupleSetExtensionI, QorEvalTupleSetExprI)
+ public:
+  QorEvalTupleSetExtensionI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalSetExtensionPart part,
+                            const QorTupleSchemaI* schema);
+  void normalize(QorEvalNormalizer& normalizer) override { part.normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override { part.accept(this, visitor); }
+  bool isCollectionBound() override;
+  void computeValue() override;
+  void releaseResources() override;
+  QorEvalSetExtensionPart part;
+  const QorTupleSchemaI* schema;
+  QorEvalAnyCell* retired = nullptr;
 };
 
 // Registers the extractors of the aggregate set expressions, of the set

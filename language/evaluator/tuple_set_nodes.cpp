@@ -8,6 +8,21 @@
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
 
+// ---- retired sets ----
+
+void QorEvalRetireTupleSet(QorAdvModelEvaluatorI* evaluator, QorEvalAnyCell*& retired, QorTupleSetI* set) {
+  if (set) retired = evaluator->allocateAnyCell(retired, set);
+}
+
+void QorEvalEndRetiredTupleSets(QorAdvModelEvaluatorI* evaluator, QorEvalAnyCell*& retired) {
+  while (retired) {
+    QorEvalAnyCell* next = retired->next;
+    QorTupleSet(static_cast<QorTupleSetI*>(retired->value)).end();
+    evaluator->freeAnyCell(retired);
+    retired = next;
+  }
+}
+
 // ---- base ----
 
 QorTupleSetI* QorEvalTupleSetExprI::getTupleSet() {
@@ -99,7 +114,7 @@ void QorEvalTupleCollectionBinaryI::computeValue() {
     value = built;
     return;
   }
-  if (built) QorTupleSet(built).end();
+  if (built) QorEvalRetireTupleSet(evaluator, retired, built);
   built = new (evaluator->getEnv()) QorTupleSetI(evaluator->getEnv(), a->getSchema());
   builtFromLeft = a;
   builtFromRight = b;
@@ -124,6 +139,7 @@ void QorEvalTupleCollectionBinaryI::computeValue() {
 
 void QorEvalTupleCollectionBinaryI::releaseResources() {
   QorEvalExprI::releaseResources();
+  QorEvalEndRetiredTupleSets(evaluator, retired);
   if (built) QorTupleSet(built).end();
   built = builtFromLeft = builtFromRight = nullptr;
   value = nullptr;

@@ -5,6 +5,12 @@
 #include "language/evaluator/adv_evaluator.h"
 
 class QorTupleSetI;
+struct QorEvalAnyCell;
+
+// Sets a node has replaced: tuples read from them stay valid until the node
+// lets go of its resources, and a new set never takes the address of an old one.
+void QorEvalRetireTupleSet(QorAdvModelEvaluatorI* evaluator, QorEvalAnyCell*& retired, QorTupleSetI* set);
+void QorEvalEndRetiredTupleSets(QorAdvModelEvaluatorI* evaluator, QorEvalAnyCell*& retired);
 
 class QorEvalTupleSetExprI : public QorEvalAnyExprI {
   QOR_RTTI_DECL(QorEvalTupleSetExprI, QorEvalAnyExprI)
@@ -52,6 +58,7 @@ class QorEvalTupleCollectionBinaryI : public QorEvalTupleSetExprI {
   QorTupleSetI* built = nullptr;
   QorTupleSetI* builtFromLeft = nullptr;
   QorTupleSetI* builtFromRight = nullptr;
+  QorEvalAnyCell* retired = nullptr;
 };
 
 class QorEvalTupleCollectionCardI : public QorEvalIntExprI {

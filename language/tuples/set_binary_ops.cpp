@@ -367,3 +367,44 @@ QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, Qo
   auto* second = new (env) QorSetPositionI(env, j, s);
   return (QorIntExprArg(first) < QorIntExprArg(second)).getImpl();
 }
+
+QOR_CP_HOOKS_IMPL(QorTupleSetByExtensionExprI)
+
+QorTupleSetByExtensionExprI::QorTupleSetByExtensionExprI(QorEnvI* env, const QorTupleSchemaI* schema, long count,
+                                                         QorExtractableI* const* items)
+    : QorTupleSetExprI(env), _count(count), _items(nullptr) {
+  _schema = schema;
+  if (count > 0) _items = static_cast<QorExtractableI**>(env->alloc(count * sizeof(QorExtractableI*)));
+  for (long k = 0; k < count; ++k) {
+    _items[k] = items[k];
+    takeAny(_items[k]);
+  }
+}
+
+QorTupleSetByExtensionExprI::~QorTupleSetByExtensionExprI() {
+  if (!_env->isEnding())
+    for (long k = 0; k < _count; ++k) giveAny(_env, _items[k]);
+  if (_items) _env->free(_items, _count * sizeof(QorExtractableI*));
+  _items = nullptr;
+}
+
+QorExtractableI* QorTupleSetByExtensionExprI::makeClone(QorEnvI* env) const {
+  std::vector<QorExtractableI*> clones;
+  for (long k = 0; k < _count; ++k) clones.push_back(env->getClone(_items[k]));
+  return new (env) QorTupleSetByExtensionExprI(env, _schema, _count, clones.data());
+}
+
+void QorTupleSetByExtensionExprI::visitSubExtractables(QorExtractableVisitor* visitor) {
+  visitor->beginVisit(this);
+  for (long k = 0; k < _count; ++k) visitor->visitChildren(this, _items[k]);
+  visitor->endVisit(this);
+}
+
+void QorTupleSetByExtensionExprI::display(std::ostream& out) const {
+  out << "{";
+  for (long k = 0; k < _count; ++k) {
+    out << (k ? ", " : " ");
+    _items[k]->display(out);
+  }
+  out << " }";
+}

@@ -59,6 +59,7 @@ QOR_SET_BINARY_DECL(QorSymbolCollectionSymExcludeI, QorSymbolCollectionExprI, QO
 QorExtractableI* QorMakeSetBinary(long op, QorExtractableI* first, QorExtractableI* second);
 
 class QorRttiEnvObjectI;
+class QorTupleSchemaI;
 // The same over operand values that are set expressions or stored sets
 // (which become constant set expressions in env, not owned).
 QorExtractableI* QorMakeSetBinaryOfValues(QorEnvI* env, long op, QorRttiEnvObjectI* first, QorRttiEnvObjectI* second);
@@ -186,3 +187,21 @@ class QorSetPositionI : public QorIntExprI {
 
 // ord(S, i) < ord(S, j) over a set expression S; null when the kinds do not fit.
 QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, QorExtractableI* i, QorExtractableI* j);
+
+// The same over tuples of one schema; the schema is QorSchemaExprI's field.
+class QorTupleSetByExtensionExprI : public QorTupleSetExprI {
+  QOR_RTTI_DECL(QorTupleSetByExtensionExprI, QorTupleSetExprI)
+  QOR_CP_HOOKS_DECL(QorTupleSetByExtensionExprI)
+ public:
+  QorTupleSetByExtensionExprI(QorEnvI* env, const QorTupleSchemaI* schema, long count, QorExtractableI* const* items);
+  ~QorTupleSetByExtensionExprI() override;
+  QorExtractableI* makeClone(QorEnvI* env) const override;
+  void visitSubExtractables(QorExtractableVisitor* visitor) override;
+  void display(std::ostream& out) const override;
+  long getCount() const { return _count; }
+  QorExtractableI* getItem(long k) const { return _items[k]; }
+
+ private:
+  long _count;
+  QorExtractableI** _items;
+};

@@ -6,6 +6,10 @@ range Nodes = 1..4;
 {int} Reach[n in Nodes] = {n mod 4 + 1, n};
 {string} Tags = {"a", "b"};
 {string} Tagged[t in Tags] = {t, "all"};
+tuple Arc { int tail; int head; }
+{Arc} Fixed = {<1, 3>};
+{Arc} Out[n in Nodes] = {<n, n mod 4 + 1>};
+int span = sum(n in Nodes, a in Fixed union {<n, n mod 4 + 1>}) (a.head - a.tail);
 
 dvar float+ flow[Nodes][Nodes];
 
@@ -20,6 +24,7 @@ execute {
   writeln("Around ", Around);
   writeln("Reach ", Reach);
   writeln("Tagged ", Tagged);
+  writeln("Out ", Out, " span ", span);
   for (var n in Nodes) writeln("flow ", n, " -> ", n % 4 + 1, " = ", flow[n][n % 4 + 1]);
 }
 
