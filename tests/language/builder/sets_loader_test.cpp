@@ -91,7 +91,12 @@ const char* kDeclarations =
     "int overUnion = sum(r in Routes union Extra) r.cost;\n"
     "int overDiff = sum(i in S diff {1}) i;\n"
     "int overSlots = sum(i in R, j in A[i]) j;\n"
-    "int overAlgebra = sum(i in R, j in A[i] symdiff {5}) j;\n";
+    "int overAlgebra = sum(i in R, j in A[i] symdiff {5}) j;\n"
+    // a tuple set rebuilt for every index, walked while it is rebuilt
+    "tuple Arc { int tail; int head; }\n"
+    "{Arc} Fixed = {<1, 3>};\n"
+    "int span = sum(n in 1..4, a in Fixed union {<n, n mod 4 + 1>}) (a.head - a.tail);\n"
+    "{Arc} Out[n in 1..2] = {<n, n + 1>, <0, n>};\n";
 
 TEST(SetDeclarations, ComprehensionsAlgebraAndAggregates) {
   Instance t(kDeclarations);
@@ -124,7 +129,7 @@ TEST(SetDeclarations, ComprehensionsAlgebraAndAggregates) {
   struct Sum {
     const char* name;
     long value;
-  } sums[] = {{"overUnion", 13}, {"overDiff", 8}, {"overSlots", 15}, {"overAlgebra", 8 + 10 + 2}};
+  } sums[] = {{"overUnion", 13}, {"overDiff", 8}, {"overSlots", 15}, {"overAlgebra", 8 + 10 + 2}, {"span", 4 * 2 + 1 + 1 + 1 - 3}};
   for (const Sum& s : sums) {
     QorKalValue& v = ValueOf(t, s.name);
     ASSERT_EQ(QorKalValue::LONG, v.getTag()) << s.name;
