@@ -46,9 +46,10 @@ struct Pwl {
     double shift = g.fa - at(g.a);
     for (double& x : v) x += shift;
   }
+  // At a jump the value after it.
   double at(double x) const {
     if (bp.empty()) return s[0] * x + line0;
-    if (x <= bp.front()) return v.front() + s.front() * (x - bp.front());
+    if (x < bp.front()) return v.front() + s.front() * (x - bp.front());
     if (x >= bp.back()) return v.back() + s.back() * (x - bp.back());
     std::size_t k = std::upper_bound(bp.begin(), bp.end(), x) - bp.begin();  // bp[k-1] <= x < bp[k]
     return v[k - 1] + s[k] * (x - bp[k - 1]);
@@ -219,6 +220,12 @@ int linearise(Problem* p, Linearised& out) {
         }
       }
       if (u > l) {
+        // a jump at u: the value just left of it ends the last piece
+        std::size_t t0 = std::lower_bound(f.bp.begin(), f.bp.end(), u) - f.bp.begin();
+        if (t0 + 1 < f.bp.size() && f.bp[t0] == u && f.bp[t0 + 1] == u) {
+          px.push_back(u);
+          py.push_back(f.v[t0]);
+        }
         px.push_back(u);
         py.push_back(f.at(u));
       }

@@ -142,7 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                  double bp[2] = {2, 2}, sl[3] = {0, 3, 0};
                  ASSERT_EQ(VRXEaddpwl(f.env, f.lp, 1, 2, bp, 3, sl, 0, 1, 0, nullptr), 0);
                },
-               0.8}),
+               0.8},
+        // the same step anchored at the jump: (2, 4) is the value after it, 1 the value before
+        GcCase{"pwl_anchor_at_jump",
+               [](VrxFixture& f) {
+                 f.cols({-0.1, 1}, {0, -INF}, {4, INF});
+                 double bp[2] = {2, 2}, sl[3] = {0, 3, 0};
+                 ASSERT_EQ(VRXEaddpwl(f.env, f.lp, 1, 2, bp, 3, sl, 2, 4, 0, nullptr), 0);
+               },
+               0.8},
+        // y = x up to a drop of 3 at the upper bound 2: max y - 0.1x is the value just before it
+        GcCase{"pwl_jump_at_upper_bound",
+               [](VrxFixture& f) {
+                 f.cols({-0.1, 1}, {0, -INF}, {2, INF});
+                 double bp[3] = {1, 2, 2}, sl[4] = {1, 1, -3, 1};
+                 ASSERT_EQ(VRXEaddpwl(f.env, f.lp, 1, 3, bp, 4, sl, 0, 0, 0, nullptr), 0);
+                 VRXLchgobjsen(f.env, f.lp, VRX_MAX);
+               },
+               1.8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GConstr, IndicatorsReadBackThroughSizedQueries) {
