@@ -613,6 +613,18 @@ void QorEvalTupleSetOrdI::setRangeInternal(long lo, long hi) {
 
 // ---- cardinality ----
 
+namespace {
+// Whether a set node can give its value now; nodes that cannot tell are asked
+// for the value itself.
+bool setKnown(QorEvalExprI* set) {
+  try {
+    return set->isCollectionBound();
+  } catch (const QorWrongUsage&) {
+    return true;
+  }
+}
+}  // namespace
+
 QorEvalSetCardI::QorEvalSetCardI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* s, long k)
     : QorEvalIntExprI(ev, object, 0, QorEvalIntInf), set(s), kind(k) {
   set->addObserver(this);
@@ -626,6 +638,7 @@ void QorEvalSetCardI::accept(QorEvalExprVisitor* visitor) const {
 // -1 while the set's value is not known.
 long QorEvalSetCardI::count() {
   QorDiscreteDataCollectionI* c = nullptr;
+  if (!setKnown(set)) return -1;
   try {
     if (kind == 0) c = set->getSubstitutionAsIntCollection();
     else if (kind == 1) c = set->getSubstitutionAsNumCollection();
@@ -688,6 +701,7 @@ long QorEvalSetMemberI::truth() {
     return p;
   };
   QorDiscreteDataCollectionI* c = nullptr;
+  if (!setKnown(set)) return -1;
   try {
     if (kind == 2) {
       auto* e = static_cast<QorEvalAnyExprI*>(element);
