@@ -8,6 +8,8 @@
 #include "language/elements/expressions.h"
 #include "language/evaluator/piecewise_print.h"
 #include "language/instance/lp_piecewise.h"
+#include "language/messages/messages.h"
+#include "language/typecheck/type_checker.h"
 #include "modelling/expr/generator.h"
 #include "modelling/expr/num_expr.h"
 
@@ -64,12 +66,26 @@ QorNumExprI* numOf(QorKalLoader& loader, const QorKalNode& node) {
   return e;
 }
 
+// A slope, breakpoint or offset coordinate: a float known before the function
+// is built (the checker types these without checking them), else the type
+// error at the expression.
+QorNumExprI* pieceOf(QorKalLoader& loader, const QorKalNode& node) {
+  auto* en = dynamic_cast<const QorKalExpressionNode*>(&node);
+  const QorKalType* t = en ? en->getExpression()->getTypeOrNull() : nullptr;
+  if (t && (t->isDecisionVariable() || !QorKalType::FLOAT.isAssignableFrom(*t))) {
+    QorKalTypeChecker::TypeError error(QorKalMessages::CHECKER_ASSIGN_TYPE, QorKalType::FLOAT.getId(), t->getId());
+    error.setLocation(&loader.getLocation(node));
+    throw error;
+  }
+  return numOf(loader, node);
+}
+
 // (x0, y0) of the offset, or none for both.
 void offsetOf(QorKalLoader& loader, bool has, const QorKalCompositeNode* offset, QorNumExprI*& x0, QorNumExprI*& y0) {
   x0 = y0 = nullptr;
   if (!has) return;
-  x0 = numOf(loader, *childOf(offset, 0));
-  y0 = numOf(loader, *childOf(offset, 1));
+  x0 = pieceOf(loader, *childOf(offset, 0));
+  y0 = pieceOf(loader, *childOf(offset, 1));
 }
 
 }  // namespace
@@ -86,10 +102,10 @@ void QorKalLoader::visitPiecewise(const QorKalPiecewiseExpression& p) {
   for (long i = 0; i < n; ++i) {
     auto* piece = dynamic_cast<const QorKalCompositeNode*>(childOf(pieces, i));
     if (!piece) throw QorKalAssertFailed(__FILE__, __LINE__);
-    slopes.push_back(numOf(*this, *childOf(piece, 0)));
-    points.push_back(numOf(*this, *childOf(piece, 1)));
+    slopes.push_back(pieceOf(*this, *childOf(piece, 0)));
+    points.push_back(pieceOf(*this, *childOf(piece, 1)));
   }
-  slopes.push_back(numOf(*this, *p.getLastSlope()->getNode()));
+  slopes.push_back(pieceOf(*this, *p.getLastSlope()->getNode()));
   QorNumExprI *x0, *y0;
   offsetOf(*this, p.hasOffset(), p.hasOffset() ? p.getOffset() : nullptr, x0, y0);
   if (!p.hasNodeExpr()) QorKalPiecewiseFunctionNotAvailable("piecewise functions");
@@ -109,11 +125,11 @@ void QorKalLoader::visitPiecewiseAggregate(const QorKalPiecewiseAggregateExpress
     GeneratorSwap swap(*this);
     GeneratorArray& own = swap.visit(p.getQualifiers());
     const QorKalCompositeNode* piece = p.getPiece();
-    slope = numOf(*this, *childOf(piece, 0));
-    breakpoint = numOf(*this, *childOf(piece, 1));
+    slope = pieceOf(*this, *childOf(piece, 0));
+    breakpoint = pieceOf(*this, *childOf(piece, 1));
     generators = own;
   }
-  QorNumExprI* lastSlope = numOf(*this, *p.getLastSlope()->getNode());
+  QorNumExprI* lastSlope = pieceOf(*this, *p.getLastSlope()->getNode());
   QorNumExprI *x0, *y0;
   offsetOf(*this, p.hasOffset(), p.hasOffset() ? p.getOffset() : nullptr, x0, y0);
   if (!p.hasNodeExpr()) QorKalPiecewiseFunctionNotAvailable("piecewise functions");

@@ -155,6 +155,30 @@ TEST(PiecewiseLoader, TheIndexIsNotVisibleAfterThePiece) {
   EXPECT_FALSE(load(m) && m.handler().count("error") == 0) << m.handler().all();
 }
 
+// Pieces and offsets are numbers known before the solve: anything else is the
+// type error (the end-to-end cases show its place), not a failed assertion or a solve-time error.
+TEST(PiecewiseLoader, PiecesThatAreNoFloatsAreTypeErrors) {
+  struct Case {
+    const char* objective;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"piecewise{ \"a\" -> 2; 0 } x", "Cannot use type string for float."},
+      {"piecewise{ 1 -> y + 1; 0 } x", "Cannot use type dexpr float for float."},
+      {"piecewise{ 1 -> 2; 0 }(y, 0) x", "Cannot use type dvar float for float."},
+      {"piecewise{ 1 -> 2; y } x", "Cannot use type dvar float for float."},
+      {"piecewise(i in 1..2){ \"a\" -> i; 0 } x", "Cannot use type string for float."},
+      {"piecewise(i in 1..2){ i -> y; 0 } x", "Decision variable (or expression) \"y\" not allowed."},
+  };
+  for (const Case& c : cases) {
+    LoadedModel m(std::string("dvar float x in 0..5;\ndvar float y in 0..5;\nminimize ") + c.objective +
+                  ";\nsubject to { }\n");
+    load(m);
+    EXPECT_NE(std::string::npos, m.handler().all().find(c.message)) << c.objective << "\n" << m.handler().all();
+    EXPECT_EQ(std::string::npos, m.handler().all().find("ASSERTION")) << c.objective;
+  }
+}
+
 TEST(PiecewiseLoader, FunctionsWithoutArgumentAreNotAvailable) {
   LoadedModel m(
       "pwlFunction f = piecewise{ 1 -> 2; 0 };\n"
