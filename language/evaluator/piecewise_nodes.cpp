@@ -1,5 +1,6 @@
 #include "language/evaluator/piecewise_nodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "language/evaluator/extract_common.h"
@@ -250,9 +251,16 @@ void QorEvalAggregatePwlI::updatePwl() {
     std::vector<double> p, s;
     double a = 0, fa = 0;
     QorEvalCollectPwl(evaluator, static_cast<const QorNumExprI*>(extractable), p, s, a, fa);
-    pwl->setPointsX(copyOf(p, 1));
-    pwl->setSlopes(copyOf(s, 1));
-    pwl->nbSlopes = static_cast<long>(s.size());
+    long n = static_cast<long>(s.size());
+    if (pwl->pointsX && pwl->slopes && pwl->nbSlopes == n) {
+      // as many pieces as the last instantiation: the arrays are reused
+      std::copy(p.begin(), p.end(), pwl->pointsX);
+      std::copy(s.begin(), s.end(), pwl->slopes);
+    } else {
+      pwl->setPointsX(copyOf(p, 1));
+      pwl->setSlopes(copyOf(s, 1));
+    }
+    pwl->nbSlopes = n;
     pwl->a = a;
     pwl->fa = fa;
     pwl->updateMy();
