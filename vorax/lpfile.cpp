@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,9 +42,24 @@ bool isKeyword(const std::string& s) {
   if (s.empty() || s.size() > 15) return false;
   const char c = (char)std::tolower((unsigned char)s[0]);
   if (c == 0 || !std::strchr("ifsbegm", c)) return false;
+  for (char ch : s)
+    if (!std::isalpha((unsigned char)ch) && ch != '.' && ch != '-') return false;
   for (const char* k : kKeywords)
     if (strcasecmp(k, s.c_str()) == 0) return true;
   return false;
+}
+
+bool escapes(const std::string& n, std::size_t k) {
+  unsigned char c = (unsigned char)n[k];
+  if (!nameChar(c)) return true;
+  return k == 0 && (std::isdigit(c) || c == '.' || c == '/' || isKeyword(n) ||
+                    ((c == 'e' || c == 'E') && n.size() > 1 && std::isdigit((unsigned char)n[1])));
+}
+
+bool plainName(const std::string& n) {
+  for (std::size_t k = 0; k < n.size(); ++k)
+    if (escapes(n, k)) return false;
+  return !n.empty();
 }
 
 std::string encodeName(const std::string& n) {
@@ -51,11 +67,7 @@ std::string encodeName(const std::string& n) {
   char buf[4];
   for (std::size_t k = 0; k < n.size(); ++k) {
     unsigned char c = (unsigned char)n[k];
-    bool esc = !nameChar(c);
-    if (k == 0 && (std::isdigit(c) || c == '.' || c == '/' || isKeyword(n) ||
-                   ((c == 'e' || c == 'E') && n.size() > 1 && std::isdigit((unsigned char)n[1]))))
-      esc = true;
-    if (esc) {
+    if (escapes(n, k)) {
       std::snprintf(buf, sizeof buf, "|%02X", c);
       out += buf;
     } else {
@@ -136,7 +148,40 @@ class Writer {
 // A file needs unique names: a generated name that a given name already uses,
 // or a given name used twice, takes the generated form of its own index,
 // with a suffix while that is taken too.
-void makeUnique(std::vector<std::string>& names, const std::vector<char>& given, const char* prefix) {
+// Names of a file: most are the problem's own strings, pointed at; only
+// generated, escaped or renamed ones are stored here.
+class NameRefs {
+ public:
+  explicit NameRefs(std::size_t n) : ref_(n, nullptr) {}
+  const std::string& operator[](std::size_t i) const { return *ref_[i]; }
+  std::size_t size() const { return ref_.size(); }
+  void point(std::size_t i, const std::string* s) { ref_[i] = s; }
+  void set(std::size_t i, std::string s) {
+    own_.push_back(std::move(s));
+    ref_[i] = &own_.back();
+  }
+
+ private:
+  std::vector<const std::string*> ref_;
+  std::deque<std::string> own_;
+};
+
+void setName(NameRefs& names, std::size_t i, std::string s) { names.set(i, std::move(s)); }
+void setName(std::vector<std::string>& names, std::size_t i, std::string s) { names[i] = std::move(s); }
+
+// Column or row names as the file writes them: given names kept when plain.
+NameRefs fileNames(const std::vector<std::string>& given, bool hasGiven, int count,
+                   std::string (Problem::*generated)(int) const, const Problem* p) {
+  NameRefs out((std::size_t)count);
+  for (int k = 0; k < count; ++k) {
+    if (hasGiven && plainName(given[k])) out.point(k, &given[k]);
+    else out.set(k, encodeName((p->*generated)(k)));
+  }
+  return out;
+}
+
+template <class Names>
+void makeUnique(Names& names, const std::vector<char>& given, const char* prefix) {
   // Sorted (hash, index) pairs instead of a set of every name: a million names
   // would otherwise cost a copy of each and a node apiece.
   const std::size_t n = names.size();
@@ -182,7 +227,7 @@ void makeUnique(std::vector<std::string>& names, const std::vector<char>& given,
     fresh.insert(name);
     renamed.emplace_back(i, std::move(name));
   }
-  for (auto& [i, name] : renamed) names[i] = std::move(name);
+  for (auto& [i, name] : renamed) setName(names, i, std::move(name));
 }
 
 std::vector<char> givenColNames(const Problem* p) {
@@ -205,9 +250,8 @@ int writeLp(Problem* p, const char* file) {
   FILE* f = std::fopen(file, "w");
   if (!f) return fail(p->env, VRXERR_FILE_OPEN, "Could not open '%s' for writing.", file);
   int n = p->ncols(), m = p->nrows();
-  std::vector<std::string> cn(n), rn(m);
-  for (int j = 0; j < n; ++j) cn[j] = encodeName(p->colName(j));
-  for (int i = 0; i < m; ++i) rn[i] = encodeName(p->rowName(i));
+  NameRefs cn = fileNames(p->colNames, p->hasColNames, n, &Problem::colName, p);
+  NameRefs rn = fileNames(p->rowNames, p->hasRowNames, m, &Problem::rowName, p);
   makeUnique(cn, givenColNames(p), "x");
   makeUnique(rn, givenRowNames(p), "c");
   bool hasRanges = false;
