@@ -79,43 +79,29 @@ long long QorCallbackUtils::makeBranch(const QorNumVarArray* vars, const QorNumA
     int n = solver->getVoraxNcols();
     QorCarray<int> idx(n > 0 ? n : 0);
     QorCarray<double> coef(n > 0 ? n : 0);
-    // first pass counts the rows and nonzeros, the second fills arrays sized once
-    long rows = 0, nz = 0;
-    for (long pass = 0; pass < 2; ++pass) {
-      if (pass == 1) {
-        if (rows == 0) break;
-        rhs.remax(rows);
-        sense.remax(rows);
-        beg.remax(rows);
-        ind.remax(nz);
-        vals.remax(nz);
-      }
-      for (long r = 0; r < ranges->getSize(); ++r) {
-        idx.num = 0;
-        coef.num = 0;
-        double lb = -kMaxFinite * 2, ub = kMaxFinite * 2;
-        QorOptimizationCallbackManager::getConstraint(ranges->get(r), idx, coef, lb, ub, solver);
-        auto row = [&](char s, double b) {
-          if (pass == 0) {
-            ++rows;
-            nz += idx.num;
-            return;
-          }
-          rhs.add(b);
-          sense.add(s);
-          beg.add(ind.num);
-          for (long k = 0; k < idx.num; ++k) {
-            ind.add(idx[k]);
-            vals.add(coef[k]);
-          }
-        };
-        if (lb == ub) {
-          row('E', lb);
-          continue;
+    // each range is read once; its one or two rows go at the end of the arrays
+    for (long r = 0; r < ranges->getSize(); ++r) {
+      idx.num = 0;
+      coef.num = 0;
+      double lb = -kMaxFinite * 2, ub = kMaxFinite * 2;
+      QorOptimizationCallbackManager::getConstraint(ranges->get(r), idx, coef, lb, ub, solver);
+      auto row = [&](char s, double b) {
+        rhs.add(b);
+        sense.add(s);
+        beg.add(ind.num);
+        ind.reserve(ind.num + idx.num);
+        vals.reserve(vals.num + idx.num);
+        for (long k = 0; k < idx.num; ++k) {
+          ind.data[ind.num++] = idx[k];
+          vals.data[vals.num++] = coef[k];
         }
-        if (ub < 1e20 && ub <= kMaxFinite) row('L', ub);
-        if (lb > -1e20 && lb >= -kMaxFinite) row('G', lb);
+      };
+      if (lb == ub) {
+        row('E', lb);
+        continue;
       }
+      if (ub < 1e20 && ub <= kMaxFinite) row('L', ub);
+      if (lb > -1e20 && lb >= -kMaxFinite) row('G', lb);
     }
   }
   vrxlong seq = -1;
