@@ -108,6 +108,24 @@ void sortAs(QorDiscreteDataCollectionI* set, long sense) {
     set->sort(static_cast<QorDataCollection::SortSense>(sense));
 }
 
+// The three scalar kinds: the new set is filled from the body at each
+// instantiation, or folded from the body's sets, then sorted.
+template <class Set, class Add, class Read>
+void fillScalarAggregate(Set* set, QorEvalAggregateSetPart& part, QorAdvModelEvaluatorI* ev, long sortSense, Add add,
+                         Read read, QorDiscreteDataCollectionI* (*current)(QorEvalExprI*)) {
+  try {
+    if (part.kind == QorAggregateSetForm)
+      forEachInstantiation(ev, part.comprehension, [&] { add(set); });
+    else
+      foldSets(set, part.kind, ev, part.comprehension, read, current, part.body);
+  } catch (...) {
+    delete set;
+    throw;
+  }
+  sortAs(set, sortSense);
+  part.computed = 1;
+}
+
 }  // namespace
 
 // ---- integers ----
@@ -125,20 +143,10 @@ void QorEvalIntAggregateSetI::computeValue() {
   releaseResources();
   QorEnvI* env = evaluator->getEnv();
   auto* set = new (env) QorIntSetI(env, true);
-  try {
-    if (part.kind == QorAggregateSetForm) {
-      forEachInstantiation(evaluator, part.comprehension, [&] { set->add(intBody(part.body)); });
-    } else {
-      foldSets(set, part.kind, evaluator, part.comprehension,
-               [](QorDiscreteDataCollectionI* s, long i) { return (QorInt)s->getIntValue(i); }, &intSetOf, part.body);
-    }
-  } catch (...) {
-    delete set;
-    throw;
-  }
-  sortAs(set, sortSense);
+  fillScalarAggregate(
+      set, part, evaluator, sortSense, [&](QorIntSetI* to) { to->add(intBody(part.body)); },
+      [](QorDiscreteDataCollectionI* s, long i) { return (QorInt)s->getIntValue(i); }, &intSetOf);
   value = set;
-  part.computed = 1;
 }
 
 // ---- floats ----
@@ -156,20 +164,10 @@ void QorEvalNumAggregateSetI::computeValue() {
   releaseResources();
   QorEnvI* env = evaluator->getEnv();
   auto* set = new (env) QorNumSetI(env, true);
-  try {
-    if (part.kind == QorAggregateSetForm) {
-      forEachInstantiation(evaluator, part.comprehension, [&] { set->add(numBody(part.body)); });
-    } else {
-      foldSets(set, part.kind, evaluator, part.comprehension,
-               [](QorDiscreteDataCollectionI* s, long i) { return (QorNum)s->getNumValue(i); }, &numSetOf, part.body);
-    }
-  } catch (...) {
-    delete set;
-    throw;
-  }
-  sortAs(set, sortSense);
+  fillScalarAggregate(
+      set, part, evaluator, sortSense, [&](QorNumSetI* to) { to->add(numBody(part.body)); },
+      [](QorDiscreteDataCollectionI* s, long i) { return (QorNum)s->getNumValue(i); }, &numSetOf);
   value = set;
-  part.computed = 1;
 }
 
 // ---- symbols ----
@@ -188,23 +186,11 @@ void QorEvalSymbolAggregateSetI::computeValue() {
   QorEnvI* env = evaluator->getEnv();
   auto* set = new (env) QorAnySetI(env, true);
   set->setItemKind(QorDataCollection::SymbolSet);
-  try {
-    if (part.kind == QorAggregateSetForm) {
-      forEachInstantiation(evaluator, part.comprehension, [&] {
-        auto* b = static_cast<QorEvalAnyExprI*>(part.body);
-        set->add(static_cast<QorAny>(b->getValue()));
-      });
-    } else {
-      foldSets(set, part.kind, evaluator, part.comprehension,
-               [](QorDiscreteDataCollectionI* s, long i) { return (QorAny)s->getAnyValue(i); }, &anySetOf, part.body);
-    }
-  } catch (...) {
-    delete set;
-    throw;
-  }
-  sortAs(set, sortSense);
+  fillScalarAggregate(
+      set, part, evaluator, sortSense,
+      [&](QorAnySetI* to) { to->add(static_cast<QorAny>(static_cast<QorEvalAnyExprI*>(part.body)->getValue())); },
+      [](QorDiscreteDataCollectionI* s, long i) { return (QorAny)s->getAnyValue(i); }, &anySetOf);
   value = static_cast<QorAnyCollectionI*>(set);
-  part.computed = 1;
 }
 
 void QorEvalSymbolAggregateSetI::setValueInternal(void* v) {
