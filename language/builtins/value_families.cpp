@@ -2,6 +2,7 @@
 // data are computed by the factory's evaluator, the rest become nodes.
 #include "language/builtins/value_families.h"
 #include "language/tuples/set_binary_ops.h"
+#include "language/evaluator/symbol_compare_ops.h"
 
 #include <cerrno>
 #include <cmath>
@@ -335,7 +336,8 @@ QorKalValue AbstractBinarySymbolFunction::invoke(const Factory& f, const QorKalV
     return object(KAL_OPS.literalCt(f, holds(std::strcmp(l.getString(), r.getString())) ? 1 : 0));
   if (isEquality()) return object(KAL_OPS.symbolEq(f, l, r));
   if (isInequality()) return object(KAL_OPS.symbolNe(f, l, r));
-  notYet("ordering of string expressions", __FILE__, __LINE__);
+  return object(KAL_OPS.recordConstraint(f, QorKalSymbolOrdering(KAL_OPS.getModelEnv(f), KAL_OPS.getDataEnv(f), holds(-1),
+                                                                 holds(0), holds(1), l, r)));
 }
 
 // ---- conditionals

@@ -7,6 +7,7 @@
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/func_nodes.h"
 #include "language/evaluator/piecewise_nodes.h"
+#include "language/evaluator/symbol_compare.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
 
@@ -103,6 +104,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterTupleSetExtractors(table);
   QorEvalRegisterPiecewiseExtractors(table);
   QorEvalRegisterFuncExtractors(table);
+  QorEvalRegisterSymbolCompareExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {

@@ -1,0 +1,71 @@
+#include "language/evaluator/symbol_compare_ops.h"
+
+#include "language/tuples/tuple_expr.h"
+#include "language/types/value.h"
+#include "modelling/env/env.h"
+#include "modelling/env/exceptions.h"
+#include "modelling/env/symbol.h"
+#include "modelling/objects/any_expr.h"
+
+namespace {
+
+QorSymbolExprI* operand(const QorSymbolExprArg& x) {
+  if (!x.getImpl()) throw QorWrongUsage("Using empty handle");
+  return x.getImpl();
+}
+
+template <class T>
+QorConstraint make(QorSymbolExprArg a, QorSymbolExprArg b) {
+  QorSymbolExprI* l = operand(a);
+  QorSymbolExprI* r = operand(b);
+  QorEnvI* env = l->getEnv();
+  return QorConstraint(new (env) T(env, l, r));
+}
+
+}  // namespace
+
+QorConstraint operator<(QorSymbolExprArg a, QorSymbolExprArg b) { return make<QorSymbolLTI>(a, b); }
+QorConstraint operator>(QorSymbolExprArg a, QorSymbolExprArg b) { return make<QorSymbolGTI>(a, b); }
+QorConstraint operator<=(QorSymbolExprArg a, QorSymbolExprArg b) { return make<QorSymbolLeI>(a, b); }
+QorConstraint operator>=(QorSymbolExprArg a, QorSymbolExprArg b) { return make<QorSymbolGeI>(a, b); }
+QorConstraint operator==(QorSymbolExprArg a, QorSymbolExprArg b) {
+  QorSymbolExprI* l = operand(a);
+  QorSymbolExprI* r = operand(b);
+  QorEnvI* env = l->getEnv();
+  return QorConstraint(new (env) QorAnyEqI(env, l, r));
+}
+QorConstraint operator!=(QorSymbolExprArg a, QorSymbolExprArg b) {
+  QorSymbolExprI* l = operand(a);
+  QorSymbolExprI* r = operand(b);
+  QorEnvI* env = l->getEnv();
+  return QorConstraint(new (env) QorAnyNeqI(env, l, r));
+}
+
+QorSymbolExprI* QorKalSymbolOperand(QorEnvI* modelEnv, QorEnvI* dataEnv, const QorKalValue& value) {
+  QorSymbolI* s = nullptr;
+  if (value.getTag() == QorKalValue::STRING) {
+    s = dataEnv->makeSymbol(value.getString());
+  } else if (value.getTag() == QorKalValue::POINTER) {
+    auto* object = static_cast<QorRtti*>(value.getPointer());
+    if (!object) return nullptr;
+    if (object->isType(QorSymbolExprI::GetTypeInfo())) return static_cast<QorSymbolExprI*>(object);
+    if (!object->isType(QorSymbolI::GetTypeInfo())) return nullptr;
+    s = static_cast<QorSymbolI*>(object);
+    if (s->getEnv() != dataEnv) s = dataEnv->makeSymbol(s->getName());
+  } else {
+    return nullptr;
+  }
+  return new (modelEnv) QorSymbolConstI(modelEnv, s);
+}
+
+QorConstraintI* QorKalSymbolOrdering(QorEnvI* modelEnv, QorEnvI* dataEnv, bool before, bool same, bool after,
+                                     const QorKalValue& l, const QorKalValue& r) {
+  if (before == after) throw QorWrongUsage("no ordering of strings");
+  QorSymbolExprI* a = QorKalSymbolOperand(modelEnv, dataEnv, l);
+  QorSymbolExprI* b = QorKalSymbolOperand(modelEnv, dataEnv, r);
+  if (!a || !b) throw QorWrongUsage("a string comparison needs two strings");
+  if (before) return same ? static_cast<QorConstraintI*>(new (modelEnv) QorSymbolLeI(modelEnv, a, b))
+                          : new (modelEnv) QorSymbolLTI(modelEnv, a, b);
+  return same ? static_cast<QorConstraintI*>(new (modelEnv) QorSymbolGeI(modelEnv, a, b))
+              : new (modelEnv) QorSymbolGTI(modelEnv, a, b);
+}
