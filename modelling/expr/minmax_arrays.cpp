@@ -4,6 +4,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/objects/env_services.h"
 
 namespace {
@@ -47,6 +48,15 @@ double extreme(const A& a, QorAlgorithm alg, const char* emptyMessage) {
   return best;
 }
 
+// Inside an instantiation the evaluator that walks it already holds the
+// node's value: its elements may be indexes it alone can read.
+bool substituted(const QorNumExprI* self, QorAlgorithm alg, double& value) {
+  auto* ev = dynamic_cast<QorModelEvaluatorI*>(alg.getImpl());
+  if (!ev) return false;
+  value = ev->evaluate(const_cast<QorNumExprI*>(self));
+  return true;
+}
+
 template <class A>
 bool allInteger(const A& a) {
   for (long i = 0, n = a.getSize(); i < n; ++i)
@@ -77,6 +87,8 @@ bool allInteger(const A& a) {
   }                                                                             \
   bool X::isInteger() const { return Integer; }                                \
   double X::eval(QorAlgorithm alg) const {                                      \
+    double value;                                                               \
+    if (substituted(this, alg, value)) return value;                            \
     return extreme<IsMin>(_array, alg,                                          \
                           IsMin ? "Array of size 0 in evaluation of QorMin"     \
                                 : "Array of size 0 in evaluation of QorMax");   \
