@@ -5,6 +5,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/objects/env_services.h"
 
@@ -121,7 +122,12 @@ void QorExprPiecewiseLinearI::display(std::ostream& os) const {
     os << ", " << _first << ", " << _points << ", " << _slopesOrValues << ", " << _last << ")";
 }
 
-double QorExprPiecewiseLinearI::eval(QorAlgorithm alg) const { return getPiecewiseLinearValue(_expr->eval(alg)); }
+double QorExprPiecewiseLinearI::eval(QorAlgorithm alg) const {
+  // The model evaluator walking an instance reads indexes in the argument.
+  if (auto* ev = dynamic_cast<QorModelEvaluatorI*>(alg.getImpl()))
+    return ev->evaluate(const_cast<QorExprPiecewiseLinearI*>(this));
+  return getPiecewiseLinearValue(_expr->eval(alg));
+}
 
 double QorExprPiecewiseLinearI::getPiecewiseLinearValue(double x) const {
   long n = _points.getSize(), m = _slopesOrValues.getSize();

@@ -4,6 +4,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/expr/piecewise.h"
 #include "modelling/objects/env_services.h"
 
@@ -18,6 +19,8 @@ T* cloneIn(QorEnvI* env, T* x) {
 
 // The function's value at x's value under alg, from the pieces the collector fixes.
 double aggregateValue(const QorNumExprI* f, QorNumExprI* x, QorAlgorithm alg, const char* failure) {
+  // The model evaluator walking an instance reads indexes in the pieces and the argument.
+  if (auto* ev = dynamic_cast<QorModelEvaluatorI*>(alg.getImpl())) return ev->evaluate(const_cast<QorNumExprI*>(f));
   try {
     if (!collectorHook) throw QorNotImplemented(failure);
     std::vector<double> points, slopes;
@@ -226,6 +229,8 @@ void QorListSlopesPwlExprI::display(std::ostream& os) const {
 }
 
 double QorListSlopesPwlExprI::eval(QorAlgorithm alg) const {
+  if (auto* ev = dynamic_cast<QorModelEvaluatorI*>(alg.getImpl()))
+    return ev->evaluate(const_cast<QorListSlopesPwlExprI*>(this));
   std::vector<double> p(static_cast<size_t>(_n)), s(static_cast<size_t>(_n + 1));
   for (long i = 0; i < _n; ++i) p[static_cast<size_t>(i)] = _points[i]->eval(alg);
   for (long i = 0; i <= _n; ++i) s[static_cast<size_t>(i)] = _slopes[i]->eval(alg);
