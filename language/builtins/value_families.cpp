@@ -443,6 +443,10 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
   }
   if (items == SYMBOL_ITEMS) {
     const QorKalValue& operand = values.size() > 1 ? values[1] : QorKalValue();
+    if (move == ORD && set->isType(QorAnyCollectionI::GetTypeInfo()))
+      if (QorIntExprI* ord = QorKalSymbolOrd(KAL_OPS.getModelEnv(f), KAL_OPS.getDataEnv(f),
+                                             static_cast<QorAnyCollectionI*>(set), operand))
+        return object(ord);
     if (move != FIRST && move != LAST && move != ITEM && operand.getTag() != QorKalValue::STRING)
       notYet(name, __FILE__, __LINE__);
     if (move == ITEM && operand.getTag() != QorKalValue::LONG && operand.getTag() != QorKalValue::DOUBLE) {

@@ -2,6 +2,8 @@
 
 #include "language/arrays/map.h"
 #include "language/evaluator/extract_common.h"
+#include "language/evaluator/set_nodes_aggregate.h"
+#include "language/evaluator/symbol_compare_ops.h"
 #include "modelling/constraints/symbol_compare.h"
 #include "modelling/env/symbol.h"
 
@@ -49,6 +51,12 @@ QorEvalExprI* extractCompare(QorAdvModelEvaluatorI* ev, const Modelling* o) {
   return QorEvalMake<Node>(ev, QorEvalMutable(o), x, y);
 }
 
+QorEvalExprI* symbolOrd(QorAdvModelEvaluatorI* ev, const QorSymbolOrdExprI* o) {
+  QorEvalAnyExprI* item = anyChild(ev, o->getItem());
+  return QorEvalMake<QorEvalSymbolSetOrdI>(ev, QorEvalMutable(o), item,
+                                           static_cast<QorDiscreteDataCollectionI*>(o->getSet()));
+}
+
 }  // namespace
 
 void QorEvalSymbolLTI::computeRange() { ::decide(this, min, max, [](int c) { return c < 0; }); }
@@ -72,4 +80,5 @@ void QorEvalRegisterSymbolCompareExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorSymbolGTI, extractCompare<QorEvalSymbolGTI, QorSymbolGTI>>(t);
   QorEvalRegisterExtractor<QorSymbolLeI, extractCompare<QorEvalSymbolLeI, QorSymbolLeI>>(t);
   QorEvalRegisterExtractor<QorSymbolGeI, extractCompare<QorEvalSymbolGeI, QorSymbolGeI>>(t);
+  QorEvalRegisterExtractor<QorSymbolOrdExprI, symbolOrd>(t);
 }

@@ -48,5 +48,6 @@ class QorEvalSymbolGeI : public QorEvalAnyBinaryCtI {
   void propagate() override;
 };
 
-// The extractors of QorSymbolLTI, QorSymbolGTI, QorSymbolLeI, QorSymbolGeI.
+// The extractors of QorSymbolLTI, QorSymbolGTI, QorSymbolLeI, QorSymbolGeI
+// and QorSymbolOrdExprI.
 void QorEvalRegisterSymbolCompareExtractors(QorEvalExtractorTable& table);

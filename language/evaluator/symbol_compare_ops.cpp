@@ -1,8 +1,10 @@
 #include "language/evaluator/symbol_compare_ops.h"
 
+#include "language/tuples/set_binary_ops.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/types/value.h"
 #include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 #include "modelling/objects/any_expr.h"
@@ -68,4 +70,22 @@ QorConstraintI* QorKalSymbolOrdering(QorEnvI* modelEnv, QorEnvI* dataEnv, bool b
                           : new (modelEnv) QorSymbolLTI(modelEnv, a, b);
   return same ? static_cast<QorConstraintI*>(new (modelEnv) QorSymbolGeI(modelEnv, a, b))
               : new (modelEnv) QorSymbolGTI(modelEnv, a, b);
+}
+
+QorIntExprI* QorKalSymbolOrd(QorEnvI* modelEnv, QorEnvI* dataEnv, QorAnyCollectionI* set, const QorKalValue& item) {
+  if (!set || item.getTag() != QorKalValue::POINTER) return nullptr;
+  QorSymbolExprI* x = QorKalSymbolOperand(modelEnv, dataEnv, item);
+  if (!x) return nullptr;
+  return new (modelEnv) QorSymbolOrdExprI(modelEnv, set, x);
+}
+
+QorExtractableI* QorSymbolOrdExprI::makeClone(QorEnvI* env) const {
+  return new (env) QorSymbolOrdExprI(env, getSet(), static_cast<QorAnyExprI*>(env->getClone(getItem())));
+}
+
+double QorSymbolOrdExprI::eval(QorAlgorithm) const {
+  QorAlgorithmI* evaluator = getEnv()->getModelEvaluator();
+  if (!evaluator) throw QorWrongUsage("no model evaluator to find the position of a string");
+  auto* ev = static_cast<QorModelEvaluatorI*>(evaluator);
+  return static_cast<double>(ev->evaluate(const_cast<QorSymbolOrdExprI*>(this)));
 }

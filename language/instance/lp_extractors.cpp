@@ -9,6 +9,7 @@
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/eval_iterator.h"
 #include "language/evaluator/func_nodes.h"
+#include "language/evaluator/symbol_compare_ops.h"
 #include "language/evaluator/homomorphism.h"
 #include "language/instance/label_callback.h"
 #include "language/tuples/aggregate.h"
@@ -283,6 +284,10 @@ const std::vector<long>& boundValueTypes() {
                                           QorNumRecDivCstI::GetTypeIndex(),
                                           QorIntCollectionCardI::GetTypeIndex(), QorNumCollectionCardI::GetTypeIndex(),
                                           QorSymbolCollectionCardI::GetTypeIndex(),
+                                          QorSymbolOrdExprI::GetTypeIndex(),
+                                          QorSymbolLTI::GetTypeIndex(), QorSymbolGTI::GetTypeIndex(),
+                                          QorSymbolLeI::GetTypeIndex(), QorSymbolGeI::GetTypeIndex(),
+                                          QorAnyEqI::GetTypeIndex(), QorAnyNeqI::GetTypeIndex(),
                                           QorSetMembershipIndicatorI::GetTypeIndex()};
   return types;
 }

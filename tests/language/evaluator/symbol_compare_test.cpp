@@ -219,4 +219,31 @@ TEST_F(SymbolCompareTest, LanguageValuesBecomeOrderings) {
   data.end();
 }
 
+TEST_F(SymbolCompareTest, OrdGivesThePositionInTheStoredSet) {
+  auto* set = new (e()) QorAnySetI(e());
+  for (const char* t : {"b", "a", "c"}) set->add(env.makeSymbol(t));
+  set->setItemKind(QorDataCollection::SymbolSet);
+  auto* s = new (e()) QorSymbolIndexI(e(), "s");
+  EXPECT_EQ(nullptr, QorKalSymbolOrd(e(), e(), set, QorKalValue::Long(1)));
+  QorIntExprI* ord = QorKalSymbolOrd(e(), e(), set, QorKalValue::Pointer(s));
+  ASSERT_NE(nullptr, ord);
+  ASSERT_TRUE(ord->isType(QorSymbolOrdExprI::GetTypeInfo()));
+  // sum(s in set) ord(set, s) = 0 + 1 + 2
+  QorGeneratorI* g = s->within(static_cast<QorAnyCollectionI*>(set));
+  QorComprehensionI* comp = QorComprehensionI::Make(e(), 1, &g);
+  QorEvalNumExprI* n = num(QorAggregatedSum(comp, QorIntExprArg(ord)));
+  EXPECT_DOUBLE_EQ(3, n->getLB());
+  EXPECT_DOUBLE_EQ(3, n->getUB());
+  // A constant string, read through the environment's evaluator.
+  QorIntExprI* ofC = QorKalSymbolOrd(e(), e(), set, QorKalValue::Pointer(env.makeSymbol("c")));
+  EXPECT_DOUBLE_EQ(2, ofC->eval(QorAlgorithm()));
+  std::ostringstream os;
+  ofC->display(os);
+  EXPECT_EQ("ord(c)", os.str());
+  QorEnv other;
+  auto* copy = static_cast<QorExtractableI*>(other.getImpl()->getClone(ofC));
+  EXPECT_TRUE(copy->isType(QorSymbolOrdExprI::GetTypeInfo()));
+  other.end();
+}
+
 }  // namespace
