@@ -1,5 +1,6 @@
 #include "language/evaluator/symbol_compare_ops.h"
 
+#include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/set_binary_ops.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/types/value.h"
@@ -83,7 +84,13 @@ QorExtractableI* QorSymbolOrdExprI::makeClone(QorEnvI* env) const {
   return new (env) QorSymbolOrdExprI(env, getSet(), static_cast<QorAnyExprI*>(env->getClone(getItem())));
 }
 
-double QorSymbolOrdExprI::eval(QorAlgorithm) const {
+// Inside an instance the evaluator at hand knows the string; a string that
+// is not in the set raises the set's own error.
+double QorSymbolOrdExprI::eval(QorAlgorithm alg) const {
+  if (auto* at = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
+    auto* node = dynamic_cast<QorEvalIntExprI*>(at->extractExpr(this));
+    if (node && node->getMin() == node->getMax()) return static_cast<double>(node->getMin());
+  }
   QorAlgorithmI* evaluator = getEnv()->getModelEvaluator();
   if (!evaluator) throw QorWrongUsage("no model evaluator to find the position of a string");
   auto* ev = static_cast<QorModelEvaluatorI*>(evaluator);
