@@ -45,7 +45,8 @@ QOR_SYMBOL_COMPARE_DECL(QorSymbolGeI)
 int QorSymbolTextCompare(const char* a, const char* b);
 
 // Unnamed comparisons in the environment of a; an empty operand raises
-// QorWrongUsage "Using empty handle" before anything is allocated.
+// QorWrongUsage "Using empty handle" before anything is allocated. Defined
+// with the string handle, in language/evaluator/symbol_compare_ops.cpp.
 QorConstraint operator<(QorSymbolExprArg a, QorSymbolExprArg b);
 QorConstraint operator>(QorSymbolExprArg a, QorSymbolExprArg b);
 QorConstraint operator<=(QorSymbolExprArg a, QorSymbolExprArg b);
