@@ -298,6 +298,21 @@ QorAdvModelEvaluatorI* QorLpEvaluatorOf(const QorVoraxI* solver) {
   return dynamic_cast<QorAdvModelEvaluatorI*>(const_cast<QorVoraxI*>(solver)->getModelEvaluator());
 }
 
+namespace {
+
+// The value of an expression that the current bindings fix, through the
+// solver's evaluator; false when it is not fixed.
+bool boundValue(QorVoraxI* solver, const QorNumExprI* e, double& value) {
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return false;
+  QorNumExprI* x = const_cast<QorNumExprI*>(e);
+  if (!evaluator->isBound(x)) return false;
+  value = evaluator->evaluate(x);
+  return true;
+}
+
+}  // namespace
+
 // ---- Installation ----
 
 namespace {
@@ -628,11 +643,29 @@ QorAdvancedExprParser::QorAdvancedExprParser(QorEnv env, QorExprParser* b) : Qor
   for (long t : boundValueTypes()) reg(t, &extractThunk<&X::extractBoundValue>, &removeNothing);
 }
 
+namespace {
+// A minimum, maximum or product the instance fixes (max(j in 1..i) w[j]) is a
+// number in the row; its range may hang on the forall's indexes.
+template <class Agg>
+long boundAggregate(QorVoraxI* solver, const Agg* e) {
+  if (e->getOperator() == QorAggregateSum) return 0;
+  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
+  if (!evaluator) return 0;
+  evaluator->extractExpr(e);
+  double v;
+  if (!boundValue(solver, e, v)) return 0;
+  solver->getCurrentBaseExprParser()->constant += v;
+  return 1;
+}
+}  // namespace
+
 long QorAdvancedExprParser::extractIntAggregate(const QorIntAggregateExprI* e, void**) {
-  return parseSum(solver, base, e);
+  if (long r = parseSum(solver, base, e)) return r;
+  return boundAggregate(solver, e);
 }
 long QorAdvancedExprParser::extractNumAggregate(const QorNumAggregateExprI* e, void**) {
-  return parseSum(solver, base, e);
+  if (long r = parseSum(solver, base, e)) return r;
+  return boundAggregate(solver, e);
 }
 
 long QorAdvancedExprParser::extractIntIndex(const QorIntIndexI* e, void**) {
@@ -791,7 +824,11 @@ long QorAdvancedExprParser::extractNumPower(const QorNumPowerI* e, void**) {
   }
   if (exponent == 1) return base->scale(e->getLeft(), 1.0) ? 1 : 0;
   if (exponent == 2) return base->square(e->getLeft()) ? 1 : 0;
-  return 0;
+  // another exponent of a base the instance fixes (pow(w[i], i)) is a number
+  double v;
+  if (!boundValue(solver, e, v)) return 0;
+  solver->getCurrentBaseExprParser()->constant += v;
+  return 1;
 }
 long QorAdvancedExprParser::removeNumPower(const QorNumPowerI* e, void*) { return base->remove(e->getLeft()) ? 1 : 0; }
 
@@ -976,7 +1013,8 @@ int* QorAdvancedColumnExtractor::extractNumPower(const QorNumPowerI* e) {
     QorNumExprArg sq = b * b;
     return columnOfEquality(sq.getImpl());
   }
-  return nullptr;
+  double v;
+  return boundValue(solver, e, v) ? fixedColumn(v) : nullptr;
 }
 
 int* QorAdvancedColumnExtractor::extractNumDiv(const QorNumDivI* e) {
@@ -1048,21 +1086,6 @@ long QorAdvancedExprParser::removeIntDExpr(const QorIntDExprI* e, void*) {
 long QorAdvancedExprParser::removeNumDExpr(const QorNumDExprI* e, void*) {
   return !e->getExpr() || base->remove(e->getExpr()) ? 1 : 0;
 }
-
-namespace {
-
-// The value of an expression that the current bindings fix, through the
-// solver's evaluator; false when it is not fixed.
-bool boundValue(QorVoraxI* solver, const QorNumExprI* e, double& value) {
-  QorAdvModelEvaluatorI* evaluator = QorLpEvaluatorOf(solver);
-  if (!evaluator) return false;
-  QorNumExprI* x = const_cast<QorNumExprI*>(e);
-  if (!evaluator->isBound(x)) return false;
-  value = evaluator->evaluate(x);
-  return true;
-}
-
-}  // namespace
 
 long QorAdvancedExprParser::extractBoundValue(const QorNumExprI* e, void**) {
   double v;
