@@ -417,15 +417,18 @@ QorKalValue moveOverTexts(MoveKind move, QorDiscreteDataCollectionI* set, const 
   long position = -1;
   for (long k = 0; k < size && position < 0; ++k)
     if (std::strcmp(symbolText(set, k), operand.getString()) == 0) position = k;
-  bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC;
+  // ord() reports a missing value as the number sets do, under "next()".
+  bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
+              move == AbstractSetMoveFunction::ORD;
   bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
-  long bits = reinterpret_cast<long>(operand.getString());
-  if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits, next, circular);
+  // Errors carry the value as its symbol, the way string items are kept.
+  auto bits = [&] { return reinterpret_cast<long>(set->getEnv()->makeSymbol(operand.getString())); };
+  if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
   if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(position);
   long moved = next ? position + step : position - step;
   if (circular) moved = (size + moved) % size;
   if (moved < 0 || moved >= size)
-    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits, next, circular);
+    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
   return QorKalValue::String(symbolText(set, moved));
 }
 

@@ -13,6 +13,7 @@
 #include "modelling/objects/extractable.h"
 #include "language/util/path.h"
 #include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
 
 QorKalErrorHandlerI::AssertFailFormatter QorKalErrorHandlerI::_assertFailFormatter = nullptr;
 QorKalErrorHandlerI::ExtractablePrinter QorKalErrorHandlerI::_extractablePrinter = nullptr;
@@ -128,8 +129,17 @@ std::string classicElement(const QorOperatorException& e) {
   std::ostringstream out;
   QorKalScopedImbue imbue(out, "C");
   if (e.getValueKind() == QorOperatorException::IntValue) out << e.getIntValue();
-  else out << e.getNumValue();
+  else if (e.getValueKind() == QorOperatorException::NumValue) out << e.getNumValue();
+  else if (auto* s = static_cast<const QorSymbolI*>(e.getAnyValue())) out << (s->getName() ? s->getName() : "");
   return out.str();
+}
+
+// A string item is carried as its symbol; other items (tuples, unknown values)
+// are left to the converters of their printers.
+bool isSymbolElement(const QorOperatorException& e) {
+  if (e.getValueKind() != QorOperatorException::AnyValue) return true;
+  auto* object = static_cast<const QorKalBaseObjectI*>(e.getAnyValue());
+  return object && object->isSymbol();
 }
 
 }  // namespace
@@ -164,12 +174,12 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
   QorKalMessageImpl made(QorKalMessages::MISSING);
   if (auto* e = dynamic_cast<const QorCollectionElementNotFoundException*>(&exception)) {
     // Items other than numbers need the value printer, which registers its own converter.
-    if (e->getValueKind() == QorOperatorException::AnyValue) return false;
+    if (!isSymbolElement(*e)) return false;
     made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_ELEMENT_NOT_FOUND, e->getOperatorName(),
                              classicElement(*e));
     message = &made;
   } else if (auto* e = dynamic_cast<const QorOperatorNextElementNotFoundException*>(&exception)) {
-    if (e->getValueKind() == QorOperatorException::AnyValue) return false;
+    if (!isSymbolElement(*e)) return false;
     made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_NEXT_ELEMENT_NOT_FOUND, classicElement(*e),
                              e->getOperatorName());
     message = &made;

@@ -9,6 +9,7 @@
 #include "language/messages/error_handler.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
 #include "modelling/expr/num_expr.h"
 
 namespace {
@@ -328,4 +329,26 @@ TEST_F(ErrorHandlerTest, PlainExceptionIsReportedOnceThroughNestedActions) {
   EXPECT_EQ(got[0], "*** ERROR[ENGINE_001]: Exception from OSTREL VANTIX Korvel: inner.");
   EXPECT_EQ(h.getErrorCount(), 1);
   EXPECT_EQ(finallies, 1) << "only the enclosing action finishes normally";
+}
+
+// A string item travels as its symbol and prints as its text; an item that is
+// not known (null) keeps the plain report instead of an empty value.
+TEST_F(ErrorHandlerTest, StringItemsOfCollectionExceptionsPrintTheirText) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  long zz = reinterpret_cast<long>(e()->makeSymbol("zz"));
+  long spaced = reinterpret_cast<long>(e()->makeSymbol("New York"));
+  h.error(QorCollectionElementNotFoundException(QorOperatorException::AnyValue, zz, true, false),
+          QorKalLocationI::UNKNOWN, 0);
+  h.error(QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, spaced, true, true),
+          QorKalLocationI::UNKNOWN, 0);
+  h.error(QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, zz, false, false),
+          QorKalLocationI::UNKNOWN, 1);
+  h.error(QorCollectionElementNotFoundException(QorOperatorException::AnyValue, 0, true, false),
+          QorKalLocationI::UNKNOWN, 0);
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], "*** ERROR[GENERATE_121]: next() : Element \"zz\" not found in collection.");
+  EXPECT_EQ(got[1], "*** ERROR[GENERATE_122]: \"New York\" : nextc() element does not exist.");
+  EXPECT_EQ(got[2], "*** WARNING[GENERATE_122]: \"zz\" : prev() element does not exist.");
+  EXPECT_EQ(got[3].rfind("*** ERROR[ENGINE_001]: ", 0), 0u);
 }
