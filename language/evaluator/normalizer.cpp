@@ -259,6 +259,16 @@ bool QorEvalNormalizer::slicingTarget() const {
   return g && g->isTupleGenerator() && !g->isDummy();
 }
 
+namespace {
+// g, unless path reads through a reference column (those rows are another set's): then no slicing.
+QorEvalTupleGeneratorI* keepSliceable(QorEvalNormalizer& n, QorEvalTupleGeneratorI* g, QorEvalPathArray*& path) {
+  if (!QorEvalPathCrossesReference(g->getTupleSet(), path->data, path->size)) return g;
+  n.givePathArray(path);
+  path = nullptr;
+  return nullptr;
+}
+}  // namespace
+
 // The tuple generator whose request can take a condition on e: e is a
 // field of that generator's own tuple index, at the filter level of the
 // whole filter ct. The column path is answered in path (given back by the caller).
@@ -274,7 +284,7 @@ QorEvalTupleGeneratorI* QorEvalNormalizer::slicedGenerator(const QorEvalConstrai
     long p = patternStack.getLevel(reinterpret_cast<long>(e->indexKey));
     if (p < 0 || patternStack.getEntry(p).generator != g) return nullptr;
     path = patternStack.buildPathArray(p);
-    return g;
+    return keepSliceable(*this, g, path);
   }
   if (g->index->isPattern()) return nullptr;
   const QorEvalTupleCellLink* link = nullptr;
@@ -288,7 +298,7 @@ QorEvalTupleGeneratorI* QorEvalNormalizer::slicedGenerator(const QorEvalConstrai
   QorEvalTupleExprI* root = link->tupleExpr->getTupleIndex();
   if (!root || root != g->index) return nullptr;
   path = link->buildPathArray(0);
-  return g;
+  return keepSliceable(*this, g, path);
 }
 
 namespace {

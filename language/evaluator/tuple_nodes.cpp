@@ -14,6 +14,7 @@
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "modelling/env/env.h"
 #include "modelling/env/hash.h"
 #include "modelling/env/symbol.h"
@@ -42,16 +43,39 @@ long totalColumns(const QorTupleSchemaI* schema) {
   return schema->hasNestedTuple() ? schema->getTotalColumnNumber() : schema->getSize();
 }
 
-// The collection of a nested tuple column of the tuple's collection.
-QorTupleCollectionI* nestedCollection(QorTupleI* t, long column) {
+// The collection holding the tuple a nested column names, and that tuple's index in it. A column
+// that references another tuple set names the referenced set's tuple.
+QorTupleCollectionI* nestedTarget(QorTupleI* t, long column, long& index) {
   QorTupleCollectionI* c = t->getCollection();
   if (column < 0) throw QorWrongUsage("can not get negative column of tupleSet");
-  if (!c || column >= c->getColumnNumber() || !c->getColumn(column)->isTupleCollection())
+  if (!c || column >= c->getColumnNumber())
     throw QorWrongUsage("ASSERT FAILED: QorAdvModelEvaluatorI::makeTupleValue: Column is not an imbricated tupleSet");
-  return static_cast<QorTupleCollectionI*>(c->getColumn(column));
+  QorDataCollectionI* col = c->getColumn(column);
+  if (col->isTupleCollection()) {
+    index = t->getIndex();
+    return static_cast<QorTupleCollectionI*>(col);
+  }
+  if (!col->isTupleRefColumn())
+    throw QorWrongUsage("ASSERT FAILED: QorAdvModelEvaluatorI::makeTupleValue: Column is not an imbricated tupleSet");
+  auto* ref = static_cast<QorTupleRefDataColumnI*>(col);
+  const long row = t->getIndex() < 0 ? -1 : c->getAbsoluteIndexFromTupleIndex(t->getIndex());
+  if (row < 0 || row >= ref->getSize()) throw QorWrongUsage("Tuple not found");
+  index = ref->getValue(row);
+  return ref->getReferencedSet();
 }
 
 }  // namespace
+
+bool QorEvalPathCrossesReference(const QorTupleCollectionI* collection, const long* path, long size) {
+  const QorTupleCollectionI* c = collection;
+  for (long i = 0; c && i + 1 < size; ++i) {
+    if (path[i] < 0 || path[i] >= c->getColumnNumber()) return false;
+    QorDataCollectionI* col = c->getColumn(path[i]);
+    if (col->isTupleRefColumn()) return true;
+    c = col->isTupleCollection() ? static_cast<const QorTupleCollectionI*>(col) : nullptr;
+  }
+  return false;
+}
 
 // ---- tuple expression base ----
 
@@ -107,11 +131,10 @@ QorEvalTupleI* QorAdvModelEvaluatorI::makeTuple(QorTupleI** slot, QorTupleCollec
 }
 
 QorEvalTupleI* QorAdvModelEvaluatorI::makeTupleValue(QorTupleI** slot, QorTupleI* tuple, long column) {
-  QorTupleCollectionI* c = tuple->getCollection();
   if (column == -1) throw QorWrongUsage("can not get negative column of tupleSet");
-  if (!c || column < 0 || column >= c->getColumnNumber() || !c->getColumn(column)->isTupleCollection())
-    throw QorWrongUsage("ASSERT FAILED: QorAdvModelEvaluatorI::makeTupleValue: Column is not an imbricated tupleSet");
-  return makeTuple(slot, static_cast<QorTupleCollectionI*>(c->getColumn(column)), tuple->getIndex());
+  long index = -1;
+  QorTupleCollectionI* c = nestedTarget(tuple, column, index);
+  return makeTuple(slot, c, index);
 }
 
 QorTupleSchemaI* QorAdvModelEvaluatorI::buildSchema(const QorTuplePatternI* pattern) const {
@@ -332,8 +355,9 @@ void QorEvalTupleIndexI::substituteTo(void* v) {
 }
 
 void QorEvalTupleIndexI::substituteTo(QorTupleI* t, long column) {
-  QorTupleCollectionI* c = nestedCollection(t, column);
-  bindTuple(aim(&substitutionTuple, c, t->getIndex()));
+  long index = -1;
+  QorTupleCollectionI* c = nestedTarget(t, column, index);
+  bindTuple(aim(&substitutionTuple, c, index));
 }
 
 void QorEvalTupleIndexI::updateStamp(unsigned long s) { stamp = s; }
@@ -747,20 +771,25 @@ void QorEvalTupleTupleCellExprI::computeValue() {
   value = nullptr;
   QorTupleI* t = link.operand();
   if (!t) return;
-  long c = link.resolve();
-  value = aim(&tuple, nestedCollection(t, c), t->getIndex());
+  long index = -1;
+  QorTupleCollectionI* c = nestedTarget(t, link.resolve(), index);
+  value = aim(&tuple, c, index);
 }
 
 void QorEvalTupleTupleCellExprI::setValueInternal(void*) { computeValue(); }
 
 void QorEvalTupleTupleCellExprI::substituteTo(QorTupleI* t, long column) {
-  bindTuple(aim(&columnTuple, nestedCollection(t, column), t->getIndex()));
+  long index = -1;
+  QorTupleCollectionI* c = nestedTarget(t, column, index);
+  bindTuple(aim(&columnTuple, c, index));
 }
 
 QorTupleI* QorEvalTupleTupleCellExprI::getSubstitutionAsTuple() {
   QorTupleI* t = link.operand();
   if (!t) throw QorModelEvaluator::Unbound(extractable);
-  return aim(&tuple, nestedCollection(t, link.resolve()), t->getIndex());
+  long index = -1;
+  QorTupleCollectionI* c = nestedTarget(t, link.resolve(), index);
+  return aim(&tuple, c, index);
 }
 
 // ---- tuple comparisons ----

@@ -17,6 +17,10 @@ class QorTupleCellArray;
 class QorSymbolI;
 class QorMapI;
 
+// True when a column path of collection goes on through a column that references another
+// tuple set: that set's rows are not the collection's, so such a path cannot slice it.
+bool QorEvalPathCrossesReference(const QorTupleCollectionI* collection, const long* path, long size);
+
 class QorEvalTupleExprI : public QorEvalAnyExprI {
   QOR_RTTI_DECL(QorEvalTupleExprI, QorEvalAnyExprI)
  public:
