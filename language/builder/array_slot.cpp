@@ -13,6 +13,7 @@
 #include "language/builder/loader_sets.h"
 #include "language/builder/map_helper.h"
 #include "language/elements/expressions.h"
+#include "language/evaluator/symbol_array.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/messages/location.h"
@@ -113,6 +114,14 @@ QorKalValue SlotValueWithIndex(const QorKalKorvelFactory& factory, const QorKalT
     QorKalValue set;
     if (QorKalSetSlotValue(factory, itemType, a, index, set)) return set;
     UnsupportedTarget(itemType);
+  }
+  if (itemType.isString()) {
+    // Strings of a data array: one level object per applied index.
+    if (Is(a, QorSymbolSubMapExprI::GetTypeInfo()))
+      return QorKalValue::Pointer(static_cast<QorSymbolSubMapExprI*>(a)->makeSubMap(index));
+    if (!w) UnsupportedTarget(itemType);
+    QorEnvI* env = index->getEnv();
+    return QorKalValue::Pointer(new (env) QorSymbolSubMapExprI(env, w, index, nullptr));
   }
   if (itemType.isFloat()) {
     result = Subscript<QorNumSubMapExprI, QorNumMap>(a, w, index, done);

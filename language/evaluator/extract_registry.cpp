@@ -8,6 +8,7 @@
 #include "language/evaluator/func_nodes.h"
 #include "language/evaluator/piecewise_nodes.h"
 #include "language/evaluator/symbol_compare.h"
+#include "language/evaluator/symbol_array.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
 
@@ -105,6 +106,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterPiecewiseExtractors(table);
   QorEvalRegisterFuncExtractors(table);
   QorEvalRegisterSymbolCompareExtractors(table);
+  QorEvalRegisterSymbolArrayExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {
