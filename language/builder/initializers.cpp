@@ -377,6 +377,46 @@ void ExtensionArrayInitializer::doInitialize(QorKalValue& value) {
   }
 }
 
+namespace {
+
+// Binds each name of a tuple pattern to the matching field of tuple: numbers and strings as
+// values, tuple fields as constant tuple expressions; nested patterns take the nested tuple.
+void BindPatternItems(QorEnvI* env, const QorKalKorvelFactory& factory, QorStringHashTable<QorKalValue>& table,
+                      const QorKalTupleExpression* pattern, QorTupleI* tuple, const char* name) {
+  QorKalCompositeNode* items = pattern->getComponents();
+  const long n = items ? items->getSize() : 0;
+  const QorTupleSchemaI* schema = tuple->getSchema();
+  if (!schema || n != schema->getSize()) throw QorKalInternal("dexpr array over a partial tuple pattern", name);
+  for (long c = 0; c < n; ++c) {
+    auto* node = dynamic_cast<const QorKalExpressionNode*>(items->getNodeInternal(c));
+    const QorKalExpression* item = node ? node->getExpression() : nullptr;
+    if (auto* nested = dynamic_cast<const QorKalTupleExpression*>(item)) {
+      QorTupleI* inner = tuple->makeTupleValue(c);
+      BindPatternItems(env, factory, table, nested, inner, name);
+      continue;
+    }
+    auto* location = dynamic_cast<const QorKalLocationExpression*>(item);
+    if (!location) throw QorKalInternal("dexpr array over a tuple pattern with constant items", name);
+    QorKalValue bound;
+    const auto type = schema->getColumn(c)->getType();
+    if (type == QorColInt) {
+      bound = QorKalValue::Long(tuple->getIntValue(c));
+    } else if (type == QorColNum) {
+      bound = QorKalValue::Double(tuple->getNumValue(c));
+    } else if (type == QorColSymbol) {
+      bound = QorKalValue::String(tuple->getStringValue(c));
+    } else if (type == QorColTuple) {
+      bound = QorKalValue::Pointer(factory.tupleExpr(tuple->makeTupleValue(c)));
+      bound.setType(location->getTypeOrNull());
+    } else {
+      throw QorKalInternal("dexpr array index kind", name);
+    }
+    table.addWithoutCheck(QorKalMakeSymbol(env, location->getId()), bound);
+  }
+}
+
+}  // namespace
+
 void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
   // Each item is the item expression built again with the dimensions' index
   // names bound to the item's index values: a decision expression per item.
@@ -386,7 +426,9 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
   if (!target) throw QorKalAssertFailed(__FILE__, __LINE__);
   auto* list = dynamic_cast<const QorKalCompositeNode*>(_dimensions);
   if (!list) throw QorKalAssertFailed(__FILE__, __LINE__);
+  // Per dimension, the index name, or the tuple pattern whose items take the row's fields.
   std::vector<const char*> names;
+  std::vector<const QorKalTupleExpression*> patterns;
   for (long i = 0; i < list->getSize(); ++i) {
     auto* dimension = dynamic_cast<const QorKalDimensionNode*>(list->getNodeInternal(i));
     if (!dimension) continue;
@@ -394,9 +436,10 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
     auto* pattern = qualifier ? dynamic_cast<const QorKalCompositeNode*>(qualifier->getNode(0)) : nullptr;
     auto* indexNode = pattern ? dynamic_cast<const QorKalExpressionNode*>(pattern->getNode(0)) : nullptr;
     auto* location = indexNode ? dynamic_cast<const QorKalLocationExpression*>(indexNode->getExpression()) : nullptr;
-    // Tuple patterns over tuple sets need the tuple layer.
-    if (!location) throw QorKalInternal("dexpr array over unnamed or tuple dimensions", _name ? _name : "");
-    names.push_back(location->getId());
+    auto* tuple = indexNode ? dynamic_cast<const QorKalTupleExpression*>(indexNode->getExpression()) : nullptr;
+    if (!location && !tuple) throw QorKalInternal("dexpr array over unnamed dimensions", _name ? _name : "");
+    names.push_back(location ? location->getId() : nullptr);
+    patterns.push_back(tuple);
   }
   ZeroArrayInitializer::doInitialize(value);
   auto* map = dynamic_cast<QorMapI*>(ObjectOf(value));
@@ -417,6 +460,8 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
         QorKalObject index = map->getIndexer(d) ? QorKalObject(map->getIndexer(d)->getMapItem(it.getPosition(d)))
                                                 : QorKalObject(it.getPosition(d));
         QorKalValue bound;
+        if (patterns[d] && index.getType() != QorObjectBase::Tuple)
+          throw QorKalInternal("dexpr array index kind", _name ? _name : "");
         switch (index.getType()) {
           case QorObjectBase::Int:
             bound = QorKalValue::Long(index.getInt());
@@ -428,6 +473,11 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
             bound = QorKalValue::String(static_cast<QorSymbolI*>(index.getPointer())->getName());
             break;
           case QorObjectBase::Tuple: {  // a row of the tuple set, typed by the dimension's index set
+            if (patterns[d]) {
+              BindPatternItems(getEnv(), factory, table, patterns[d], static_cast<QorTupleI*>(index.getPointer()),
+                               _name ? _name : "");
+              continue;
+            }
             const QorKalArrayType* level = array;
             for (long k = 0; k < d && level; ++k)
               level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
