@@ -20,6 +20,7 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
+#include "language/tuples/tupleset_refcolumn.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/expr/generator.h"
@@ -379,6 +380,17 @@ void ExtensionArrayInitializer::doInitialize(QorKalValue& value) {
 
 namespace {
 
+// The tuple a tuple field of tuple holds; a field that references another set names that set's row.
+QorTupleI* FieldTuple(QorEnvI* env, QorTupleI* tuple, long c) {
+  QorTupleCollectionI* owner = tuple->getCollection();
+  QorDataCollectionI* column = owner ? owner->getColumn(c) : nullptr;
+  if (!column || !column->isTupleRefColumn()) return tuple->makeTupleValue(c);
+  auto* ref = static_cast<QorTupleRefDataColumnI*>(column);
+  const long row = owner->getAbsoluteIndexFromTupleIndex(tuple->getIndex());
+  if (row < 0 || row >= ref->getSize()) throw QorWrongUsage("Tuple not found");
+  return new (env) QorTupleI(env, ref->getReferencedSet(), ref->getValue(row));
+}
+
 // Binds each name of a tuple pattern to the matching field of tuple: numbers and strings as
 // values, tuple fields as constant tuple expressions; nested patterns take the nested tuple.
 void BindPatternItems(QorEnvI* env, const QorKalKorvelFactory& factory, QorStringHashTable<QorKalValue>& table,
@@ -391,7 +403,7 @@ void BindPatternItems(QorEnvI* env, const QorKalKorvelFactory& factory, QorStrin
     auto* node = dynamic_cast<const QorKalExpressionNode*>(items->getNodeInternal(c));
     const QorKalExpression* item = node ? node->getExpression() : nullptr;
     if (auto* nested = dynamic_cast<const QorKalTupleExpression*>(item)) {
-      QorTupleI* inner = tuple->makeTupleValue(c);
+      QorTupleI* inner = FieldTuple(env, tuple, c);
       BindPatternItems(env, factory, table, nested, inner, name);
       continue;
     }
@@ -406,7 +418,7 @@ void BindPatternItems(QorEnvI* env, const QorKalKorvelFactory& factory, QorStrin
     } else if (type == QorColSymbol) {
       bound = QorKalValue::String(tuple->getStringValue(c));
     } else if (type == QorColTuple) {
-      bound = QorKalValue::Pointer(factory.tupleExpr(tuple->makeTupleValue(c)));
+      bound = QorKalValue::Pointer(factory.tupleExpr(FieldTuple(env, tuple, c)));
       bound.setType(location->getTypeOrNull());
     } else {
       throw QorKalInternal("dexpr array index kind", name);
