@@ -2,6 +2,7 @@
 // object, a constraint, or a modelling-layer element expression standing for
 // the item of the array at that index.
 #include <sstream>
+#include <vector>
 
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
@@ -22,6 +23,7 @@
 #include "language/types/refcount.h"
 #include "language/types/type.h"
 #include "modelling/env/env.h"
+#include "modelling/env/symbol.h"
 #include "modelling/expr/num_expr.h"
 
 namespace {
@@ -154,6 +156,34 @@ long PositionIn(const QorDiscreteDataCollectionI* set, const QorKalObject& value
   return 0;  // tuple sets and other kinds are checked by the evaluator
 }
 
+// The string of a data array at constant indexes: those of the levels
+// already applied, then position p of the last one.
+bool FoldedString(QorRttiEnvObjectI* array, long p, QorKalValue& out) {
+  if (p < 0) return false;
+  std::vector<long> positions{p};
+  QorMapI* map = nullptr;
+  if (Is(array, QorMapI::GetTypeInfo())) {
+    map = static_cast<QorMapI*>(array);
+  } else if (Is(array, QorSymbolSubMapExprI::GetTypeInfo())) {
+    for (auto* level = static_cast<QorSymbolSubMapExprI*>(array); level; level = level->getParent()) {
+      if (level->getConstantPosition() < 0) return false;
+      positions.insert(positions.begin(), level->getConstantPosition());
+      map = level->getMap();
+    }
+  }
+  if (!map || static_cast<long>(positions.size()) != map->getNbDim()) return false;
+  for (size_t k = 0; k + 1 < positions.size(); ++k) {
+    if (positions[k] >= map->getItems()->getSize()) return false;
+    map = map->getSubMap(positions[k]);
+    if (!map) return false;
+  }
+  if (positions.back() >= map->getItems()->getSize()) return false;
+  auto* symbol = static_cast<QorSymbolI*>(map->getAtAbsoluteIndex(positions.back()).getPointer());
+  if (!symbol) return false;
+  out = QorKalValue::String(symbol->getName());
+  return true;
+}
+
 void PrintIndexValue(std::ostream& out, const QorKalObject& index) {
   try {
     QorKalMapHelper::PrintIndex(out, index, 0);
@@ -190,6 +220,7 @@ QorDiscreteDataCollectionI* NextIndexer(const SubMap* sub) {
 QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalType& itemType,
                                QorRttiEnvObjectI* array, const QorKalValue& index, QorKalErrorHandlerI& handler,
                                const QorKalLocationI& location) {
+  long constantPosition = -1;
   try {
     // A constant index must be in the index set of the level it selects.
     QorKalValue constantIndex = index;
@@ -215,6 +246,8 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
         set = NextIndexer(static_cast<QorIntExprSubMapExprI*>(array));
       } else if (Is(array, QorNumExprSubMapExprI::GetTypeInfo())) {
         set = NextIndexer(static_cast<QorNumExprSubMapExprI*>(array));
+      } else if (Is(array, QorSymbolSubMapExprI::GetTypeInfo())) {
+        set = NextIndexer(static_cast<QorSymbolSubMapExprI*>(array));
       }
       if (set) {
         QorKalObject constant = constantIndex.getTag() == QorKalValue::STRING
@@ -231,9 +264,16 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
               root = static_cast<QorIntExprSubMapExprI*>(array)->getMap();
             if (Is(array, QorNumExprSubMapExprI::GetTypeInfo()))
               root = static_cast<QorNumExprSubMapExprI*>(array)->getMap();
+            if (Is(array, QorSymbolSubMapExprI::GetTypeInfo())) root = static_cast<QorSymbolSubMapExprI*>(array)->getMap();
             named = root;
           }
           throw QorMapOutOfBoundException(named, constant);
+        }
+        // A string item at constant indexes is the string itself.
+        if (itemType.isString()) {
+          constantPosition = PositionIn(set, constant);
+          QorKalValue folded;
+          if (FoldedString(array, constantPosition, folded)) return folded;
         }
         // A set item at a constant index is the set itself.
         if (itemType.isSet() && level && level->getNbDim() == 1) {
@@ -243,7 +283,10 @@ QorKalValue QorKalGetSlotValue(const QorKalKorvelFactory& factory, const QorKalT
       }
     }
     QorMapExtractIndexI* node = MakeIndex(factory, index);
-    return SlotValueWithIndex(factory, itemType, array, node);
+    QorKalValue value = SlotValueWithIndex(factory, itemType, array, node);
+    if (constantPosition >= 0 && Is(ObjectOfValue(value), QorSymbolSubMapExprI::GetTypeInfo()))
+      static_cast<QorSymbolSubMapExprI*>(ObjectOfValue(value))->setConstantPosition(constantPosition);
+    return value;
   } catch (const QorMapOutOfBoundException& e) {
     const QorAbstractMapI* map = e.getMap();
     const char* name = map && map->getName() ? map->getName() : "Unnamed";

@@ -29,7 +29,9 @@ QorSymbolSubMapExprI::~QorSymbolSubMapExprI() {
 QorExtractableI* QorSymbolSubMapExprI::makeClone(QorEnvI* env) const {
   auto* index = static_cast<QorMapExtractIndexI*>(env->getClone(_index));
   auto* parent = _parent ? static_cast<QorSymbolSubMapExprI*>(env->getClone(_parent)) : nullptr;
-  return new (env) QorSymbolSubMapExprI(env, _map, index, parent);
+  auto* clone = new (env) QorSymbolSubMapExprI(env, _map, index, parent);
+  clone->_position = _position;
+  return clone;
 }
 
 void QorSymbolSubMapExprI::display(std::ostream& os) const {

@@ -31,12 +31,16 @@ class QorSymbolSubMapExprI : public QorSymbolExprI {
   QorSymbolSubMapExprI* getParent() const { return _parent; }
   long getLevel() const { return _level; }
   QorMapI* getMap() const { return _map; }
+  // Position of a constant index in this level's index set; -1 otherwise.
+  long getConstantPosition() const { return _position; }
+  void setConstantPosition(long p) { _position = p; }
 
  private:
   QorMapI* _map;
   QorMapExtractIndexI* _index;
   QorSymbolSubMapExprI* _parent;
   long _level;
+  long _position = -1;
 };
 
 // The symbol at the bound indexes; unbound while an index is.
