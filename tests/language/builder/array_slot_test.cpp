@@ -174,3 +174,52 @@ TEST(ArraySlots, SetItemAtAConstantIndexIsTheSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Items of string arrays: a constant index gives the string itself (so data
+// and comprehensions over it are known at once); a loop index builds the
+// string sub-map that constraints and filters read per instance.
+TEST(ArraySlots, StringItemsAtConstantAndLoopIndexes) {
+  struct Case {
+    const char* declarations;
+    const char* element;
+    const char* expected;  // the string, or the error text when `error`
+    bool error;
+  } cases[] = {
+      {"", "first", "bob", false},
+      {"", "corner", "cid", false},
+      {"", "count", "1", false},
+      {"", "chosen", "2", false},
+      {"string bad = nm[4];\n", "bad", "Index out of bound for array \"nm\": 4.", true},
+      {"string bad = grid[1][3];\n", "bad", "Index out of bound for array \"grid\": 3.", true},
+  };
+  for (const Case& c : cases) {
+    LoadedModel m(std::string("{string} P = {\"ann\", \"bob\", \"cid\"};\n"
+                              "string nm[1..3] = [\"bob\", \"ann\", \"cid\"];\n"
+                              "string grid[1..2][1..2] = [[\"ann\", \"bob\"], [\"cid\", \"ann\"]];\n"
+                              "string first = nm[1];\n"
+                              "string corner = grid[2][1];\n"
+                              "int count = card({nm[i] | i in 1..3: nm[i] < \"bob\"});\n"
+                              "int chosen = sum(i in 1..3: nm[i] == \"ann\") i;\n"
+                              "dvar float+ x[P];\n") +
+                  c.declarations +
+                  "subject to {\n"
+                  "  forall(i, j in 1..3: nm[i] < nm[j]) x[nm[i]] <= x[nm[j]];\n"
+                  "  forall(i in 1..2) x[grid[i][2]] >= i;\n"
+                  "}\n");
+    ASSERT_TRUE(m.load()) << c.element << "\n" << m.handler().all();
+    if (c.error) {
+      EXPECT_NE(m.errorOf(c.element), "") << c.element;
+      EXPECT_TRUE(m.handler().has(c.expected)) << c.element << "\n" << m.handler().all();
+      continue;
+    }
+    std::string got = std::string(c.element) == "count" || std::string(c.element) == "chosen"
+                          ? std::to_string(m.asLong(c.element))
+                          : m.asString(c.element);
+    EXPECT_EQ(got, c.expected) << c.element << "\n" << m.handler().all();
+    EXPECT_EQ(m.handler().count("error"), 0) << c.element << "\n" << m.handler().all();
+  }
+}
+
+}  // namespace
