@@ -271,6 +271,15 @@ void SimpleInitializer::doInitialize(QorKalValue& value) {
   finish(value);
 }
 
+namespace {
+// The tuple a concrete tuple value holds: a tuple, or a constant tuple expression (first(), item()...).
+QorTupleI* TupleOf(QorRttiEnvObjectI* object) {
+  if (auto* tuple = dynamic_cast<QorTupleI*>(object)) return tuple;
+  if (auto* constant = dynamic_cast<QorTupleConstI*>(object)) return constant->getTuple();
+  return nullptr;
+}
+}  // namespace
+
 // A tuple element lives as one row of the hidden set of its type.
 void TupleInitializer::doInitialize(QorKalValue& value) {
   const QorKalTupleType* tuple = getType()->asTuple();
@@ -282,7 +291,7 @@ void TupleInitializer::doInitialize(QorKalValue& value) {
   if (auto* pattern = dynamic_cast<QorTuplePatternI*>(object)) {
     if (!pattern->isPatternConst()) throw QorKalInternal("tuple of expressions", tuple->getName() ? tuple->getName() : "");
     row = hidden->commit(hidden->getOrMakeSharedTupleCells(pattern));
-  } else if (auto* source = dynamic_cast<QorTupleI*>(object)) {
+  } else if (auto* source = TupleOf(object)) {
     QorTupleCellArray cells(source->makeTupleCells());
     try {
       row = hidden->commit(cells);

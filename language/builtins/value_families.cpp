@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,11 @@
 #include "modelling/env/exceptions.h"
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_expr_ops.h"
+#include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_object.h"
+#include "language/tuples/tuple_cells.h"
+#include "language/tuples/tupleset.h"
+#include "language/tuples/schema.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -432,11 +438,107 @@ QorKalValue moveOverTexts(MoveKind move, QorDiscreteDataCollectionI* set, const 
   return QorKalValue::String(symbolText(set, moved));
 }
 
+// The tuple set a tuple-set value stands for now, or null.
+QorTupleSetI* constantTupleSet(const QorKalValue& v) {
+  QorRttiEnvObjectI* o = collectionOf(v);
+  if (o->isType(QorTupleSetI::GetTypeInfo())) return static_cast<QorTupleSetI*>(o);
+  if (o->isType(QorTupleSetConstI::GetTypeInfo())) return static_cast<QorTupleSetConstI*>(o)->getTupleSet();
+  return nullptr;
+}
+
+// Position of tuple in set, or -1: its own row when it comes from the set, else the row with equal cells.
+long tuplePosition(QorTupleSetI* set, const QorTupleI* tuple) {
+  if (!tuple || tuple->getIndex() < 0) return -1;
+  if (tuple->getCollection() == set) return set->getAbsoluteIndexFromTupleIndex(tuple->getIndex());
+  QorTupleCollectionI* other = tuple->getCollection();
+  if (!other) return -1;
+  QorTupleCellArray cells(other->makeTupleCells(other->getAbsoluteIndexFromTupleIndex(tuple->getIndex())));
+  long found = -1;
+  for (long k = 0, n = set->getSize(); k < n && found < 0; ++k) {
+    QorTupleCellArray row(set->makeTupleCells(k));
+    if (row.getSize() == cells.getSize() && row == cells) found = k;
+    row.end();
+  }
+  cells.end();
+  return found;
+}
+
+// A tuple as written in data: <1 "a" 2.5>, nested tuples inside their own brackets.
+std::string tupleText(const QorTupleI* tuple) {
+  std::string text = "<";
+  const QorTupleSchemaI* schema = tuple->getSchema();
+  for (long c = 0, n = schema ? schema->getSize() : 0; c < n; ++c) {
+    if (c) text += " ";
+    const auto type = schema->getColumn(c)->getType();
+    if (type == QorColInt) {
+      text += std::to_string(tuple->getIntValue(c));
+    } else if (type == QorColNum) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%g", tuple->getNumValue(c));
+      text += buffer;
+    } else if (type == QorColSymbol) {
+      const char* s = tuple->getStringValue(c);
+      text += std::string("\"") + (s ? s : "") + "\"";
+    } else if (type == QorColTuple && tuple->getCollection()->getColumn(c)->isTupleCollection()) {
+      text += tupleText(tuple->makeTupleValue(c));
+    } else {
+      text += "...";
+    }
+  }
+  return text + ">";
+}
+
+// Moves over a tuple set known now, by position; the value is a constant tuple of the set.
+QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, const QorKalValueList& values,
+                           long step, const char* name) {
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  const long size = set->getSize();
+  auto tupleAt = [&](long position) {
+    auto* tuple = new (env) QorTupleI(env, set, set->getTupleIndexFromAbsoluteIndex(position));
+    return QorKalValue::Pointer(new (env) QorTupleConstI(env, tuple));
+  };
+  if (move == AbstractSetMoveFunction::FIRST || move == AbstractSetMoveFunction::LAST) {
+    if (size == 0) throw QorFirstLastElementNotFoundException(move == AbstractSetMoveFunction::FIRST);
+    return tupleAt(move == AbstractSetMoveFunction::FIRST ? 0 : size - 1);
+  }
+  const QorKalValue& operand = arg(values, 1);
+  if (move == AbstractSetMoveFunction::ITEM) {
+    double position = 0;
+    if (operand.getTag() == QorKalValue::LONG) position = (double)operand.getLong();
+    else if (operand.getTag() == QorKalValue::DOUBLE) position = operand.getDouble();
+    else if (!knownNumber(f, toNum(f, operand), position)) notYet(name, __FILE__, __LINE__);
+    const long at = (long)position;
+    if (at < 0 || at >= size) throw QorIndexOutOfBoundsException(set, at);
+    return tupleAt(at);
+  }
+  // A tuple known now; one known per instantiation is not moved yet.
+  QorRttiEnvObjectI* object = operand.getTag() == QorKalValue::POINTER ? collectionOf(operand) : nullptr;
+  QorTupleI* tuple = nullptr;
+  if (object && object->isType(QorTupleConstI::GetTypeInfo())) tuple = static_cast<QorTupleConstI*>(object)->getTuple();
+  else if (object && object->isType(QorTupleI::GetTypeInfo())) tuple = static_cast<QorTupleI*>(object);
+  if (!tuple) notYet(name, __FILE__, __LINE__);
+  const long position = tuplePosition(set, tuple);
+  bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
+              move == AbstractSetMoveFunction::ORD;
+  bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
+  // Errors carry the tuple as the symbol of its text, the way string items are kept.
+  auto bits = [&] { return reinterpret_cast<long>(env->makeSymbol(tupleText(tuple).c_str())); };
+  if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
+  if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(position);
+  long moved = next ? position + step : position - step;
+  if (circular) moved = ((moved % size) + size) % size;
+  if (moved < 0 || moved >= size)
+    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
+  return tupleAt(moved);
+}
+
 }  // namespace
 
 QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
-  QorDiscreteDataCollectionI* set = constantSet(f, arg(values, 0), items);
   const char* name = getClassName() ? getClassName() : getName();
+  QorTupleSetI* tuples = items == TUPLE_ITEMS ? constantTupleSet(arg(values, 0)) : nullptr;
+  if (items == TUPLE_ITEMS && !tuples) notYet(name, __FILE__, __LINE__);
+  QorDiscreteDataCollectionI* set = tuples ? tuples : constantSet(f, arg(values, 0), items);
   if (!set) notYet(name, __FILE__, __LINE__);
   long step = 1;
   if (values.size() > 2 && move != ITEM && move != ORD) {
@@ -444,6 +546,7 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
     if (!knownNumber(f, toNum(f, values[2]), s)) notYet(name, __FILE__, __LINE__);
     step = (long)s;
   }
+  if (tuples) return moveOverTuples(f, move, tuples, values, step, name);
   if (items == SYMBOL_ITEMS) {
     const QorKalValue& operand = values.size() > 1 ? values[1] : QorKalValue();
     if (move == ORD && set->isType(QorAnyCollectionI::GetTypeInfo()))
@@ -685,6 +788,7 @@ QorKalBuiltinFunction* makeSetMove(const QorKalFunctionId& id, const QorKalType&
   if (endsWith("Int")) items = F::INT_ITEMS;
   else if (endsWith("Num")) items = F::NUM_ITEMS;
   else if (endsWith("Symbol") || endsWith("String")) items = F::SYMBOL_ITEMS;
+  else if (endsWith("Tuple")) items = F::TUPLE_ITEMS;
   else return nullptr;
   static const std::pair<std::string_view, F::MoveKind> moves[] = {
       {"First", F::FIRST}, {"Last", F::LAST},   {"Next", F::NEXT},   {"Prev", F::PREV},  {"NextC", F::NEXTC},

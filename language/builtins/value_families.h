@@ -214,11 +214,11 @@ QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const 
                                               bool arithmetic, const QorKalType* dexprType, long ruleArg);
 
 // first, last, next, prev, nextc, prevc (with or without a step), ord and
-// item over a set known now, of integers, floats or strings. A value or
+// item over a set known now, of integers, floats, strings or tuples. A value or
 // position known per instantiation becomes a node over the set.
 class AbstractSetMoveFunction : public QorKalBuiltinFunction {
 public:
-  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS };
+  enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS, TUPLE_ITEMS };
   enum MoveKind { FIRST, LAST, NEXT, PREV, NEXTC, PREVC, ORD, ITEM };
   AbstractSetMoveFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className,
                           Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg, ItemKind items,
