@@ -281,6 +281,11 @@ class QorMapsDimensionException : public QorException {
   ~QorMapsDimensionException() override;
   const char* getMessage() const override;
   void print(std::ostream& os) const override;
+  // The two arrays' sizes and names (null when none), for the messages.
+  long getSize1() const { return _size1; }
+  long getSize2() const { return _size2; }
+  const char* getName1() const { return _name1; }
+  const char* getName2() const { return _name2; }
 
  private:
   long _size1;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "language/arrays/map.h"
 #include "language/util/mutexes.h"
 #include "language/util/scoped_imbue.h"
 #include "language/util/utils_mt.h"
@@ -182,6 +183,12 @@ bool QorKalErrorHandlerI::convert(const QorException& exception, const QorKalLoc
     if (!isSymbolElement(*e)) return false;
     made = QorKalMessageImpl(QorKalMessages::LOADER_COLLECTION_NEXT_ELEMENT_NOT_FOUND, classicElement(*e),
                              e->getOperatorName());
+    message = &made;
+  } else if (auto* e = dynamic_cast<const QorMapsDimensionException*>(&exception)) {
+    made = QorKalMessageImpl(QorKalMessages::LOADER_MAPS_SIZES_MISMATCH, e->getName1() ? e->getName1() : "");
+    made.addParameter(e->getSize1());
+    made.addParameter(e->getName2() ? e->getName2() : "");
+    made.addParameter(e->getSize2());
     message = &made;
   } else if (auto* e = dynamic_cast<const QorIndexOutOfBoundsException*>(&exception)) {
     made = QorKalMessageImpl(QorKalMessages::LOADER_INDEX_OUT_OF_BOUNDS, e->getName() ? e->getName() : "?");

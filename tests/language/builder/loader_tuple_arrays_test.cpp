@@ -99,7 +99,9 @@ TEST(TupleArrays, ItemsThatDoNotFitAreReported) {
     tooMany.instance->getLoader()->getElementTable().getValueOrNull("a");
   } catch (...) {
   }
-  EXPECT_NE(tooMany.handler->all().find("bad map sizes 2 3"), std::string::npos) << tooMany.handler->all();
+  EXPECT_NE(tooMany.handler->all().find("Size mismatch between maps: \"a\" with size 2 and \"\" with size 3."),
+            std::string::npos)
+      << tooMany.handler->all();
 
   Instance badData(std::string(kItems) + "P d[R] = ...;\n");
   badData.addData("d = [<\"a\", 1, 1>, <\"b\", 2.5>];\n");

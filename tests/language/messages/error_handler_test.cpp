@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/arrays/map.h"
 #include "language/messages/error_handler.h"
 #include "modelling/collections/collection.h"
 #include "modelling/env/env.h"
@@ -351,4 +352,15 @@ TEST_F(ErrorHandlerTest, StringItemsOfCollectionExceptionsPrintTheirText) {
   EXPECT_EQ(got[1], "*** ERROR[GENERATE_122]: \"New York\" : nextc() element does not exist.");
   EXPECT_EQ(got[2], "*** WARNING[GENERATE_122]: \"zz\" : prev() element does not exist.");
   EXPECT_EQ(got[3].rfind("*** ERROR[ENGINE_001]: ", 0), 0u);
+}
+
+// Too many items for an array: both names (empty when missing) and sizes.
+TEST_F(ErrorHandlerTest, ArraySizesMismatchNamesBothArrays) {
+  QorKalDefaultErrorHandlerI h(e(), out);
+  h.error(QorMapsDimensionException(2, 3, "v", nullptr), QorKalLocationI::UNKNOWN, 0);
+  h.error(QorMapsDimensionException(4, 1, "a", "b"), QorKalLocationI::UNKNOWN, 1);
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], "*** ERROR[GENERATE_136]: Size mismatch between maps: \"v\" with size 2 and \"\" with size 3.");
+  EXPECT_EQ(got[1], "*** WARNING[GENERATE_136]: Size mismatch between maps: \"a\" with size 4 and \"b\" with size 1.");
 }
