@@ -7,6 +7,7 @@
 #include "language/builder/loader_expr_support.h"
 #include "language/builtins/function.h"
 #include "language/messages/message.h"
+#include "language/tuples/tuple_expr.h"
 #include "language/types/type.h"
 #include "language/types/value.h"
 #include "modelling/expr/num_expr.h"
@@ -110,6 +111,11 @@ QijStatus QorKalScriptHKalFunctionTableFunc::funcall(const QijHValuePtr&, int ar
     if (type->isFloat() && object->isType(QorNumExprI::GetTypeInfo())) {
       _vm->getNumber(korvel->evaluate(static_cast<QorNumExprI*>(object)), result);
       return QIJ_STAT_OK;
+    }
+    // A constant tuple reaches the script as its tuple.
+    if (type->isTuple() && object->isType(QorTupleConstI::GetTypeInfo())) {
+      value = QorKalValue::Pointer(static_cast<QorTupleConstI*>(object)->getTuple());
+      value.setType(type);
     }
   }
   return (QijStatus)makeLanguageValue(*factory, value, result, nullptr, factory->getKalModel());

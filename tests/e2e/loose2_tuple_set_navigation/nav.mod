@@ -22,4 +22,6 @@ main {
   writeln("objective ", vorax.getObjValue());
   writeln(thisKalModel.r0, " ", thisKalModel.rl, " ", thisKalModel.r2, " ", thisKalModel.rn, " ", thisKalModel.rp, " ", thisKalModel.rc, " ", thisKalModel.o1);
   for (var r in thisKalModel.Routes) writeln(r.o, "-", r.d, ": ", thisKalModel.x[r].solutionValue);
+  var f = Kal.first(thisKalModel.Routes);
+  writeln(f, " ", Kal.next(thisKalModel.Routes, f), " ", Kal.last(thisKalModel.Routes).len, " ", Kal.item(thisKalModel.Routes, 2).o, " ", Kal.ord(thisKalModel.Routes, Kal.last(thisKalModel.Routes)));
 }
