@@ -50,7 +50,10 @@ TEST(TupleSetNavigation, MovesOutsideTheSetAreErrors) {
   for (const auto& c : cases) {
     LoadedModel m(std::string(kRoutes) + "Route r = " + c.expression + ";\n");
     m.load();
-    EXPECT_TRUE(m.handler().has(c.text) || m.errorOf("r").find(c.text) != std::string::npos)
-        << c.expression << " | " << m.errorOf("r") << " | " << m.handler().all();
+    // Reading the element reports why it failed.
+    const std::string error = m.errorOf("r");
+    EXPECT_FALSE(error.empty()) << c.expression;
+    EXPECT_TRUE(m.handler().has(c.text) || error.find(c.text) != std::string::npos)
+        << c.expression << " | " << error << " | " << m.handler().all();
   }
 }
