@@ -88,10 +88,28 @@ void absBounds(double l, double u, double& lb, double& ub) {
   }
 }
 
+// Type indexes are handed out on first use: number the classes compared below
+// before reading an object's index, or an unnumbered class reads as 0.
+void numberBoundClasses() {
+  static const bool numbered = [] {
+    for (long i : {QorNumLinTermI::GetTypeIndex(), QorIntLinTermI::GetTypeIndex(), QorNumTimesCstI::GetTypeIndex(),
+                   QorIntTimesCstI::GetTypeIndex(), QorNumDivCstI::GetTypeIndex(), QorNumAbsI::GetTypeIndex(),
+                   QorIntAbsI::GetTypeIndex(), QorNumMinI::GetTypeIndex(), QorIntMinI::GetTypeIndex(),
+                   QorNumMaxI::GetTypeIndex(), QorIntMaxI::GetTypeIndex(), QorNumMinCstI::GetTypeIndex(),
+                   QorNumMaxCstI::GetTypeIndex(), QorIntMinCstI::GetTypeIndex(), QorIntMaxCstI::GetTypeIndex(),
+                   QorNumMinArrayI::GetTypeIndex(), QorIntMinArrayI::GetTypeIndex(), QorNumMaxArrayI::GetTypeIndex(),
+                   QorIntMaxArrayI::GetTypeIndex()})
+      (void)i;
+    return true;
+  }();
+  (void)numbered;
+}
+
 void bounds(const QorNumExprI* e, double& lb, double& ub, int depth) {
   lb = -HUGE_VAL;
   ub = HUGE_VAL;
   if (!e || depth > kDepth) return;
+  numberBoundClasses();
   long t = e->getTypeIndex();
   double l, u;
   if (e->isType(QorNumVarI::GetTypeInfo())) {
