@@ -3,6 +3,7 @@
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
+#include "language/builder/loader_scope.h"
 #include "language/elements/element_table.h"
 #include "language/messages/error_handler.h"
 #include "modelling/constraints/constraint.h"
@@ -28,12 +29,7 @@ class MyConstraintAction : public QorKalErrorHandlerI::TryCatchAction {
   const QorKalConstraintNode& _node;
 };
 
-// Pops the scope pushed for a constraint or the objective on every path.
-struct ScopeGuard {
-  QorKalLoader& loader;
-  ScopeGuard(QorKalLoader& l, int phase) : loader(l) { loader.pushScope(phase); }
-  ~ScopeGuard() { loader.popScope(); }
-};
+using ScopeGuard = QorKalScopeGuard;
 
 }  // namespace
 

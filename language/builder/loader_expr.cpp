@@ -5,6 +5,7 @@
 
 #include "language/builder/factory.h"
 #include "language/builder/loader.h"
+#include "language/builder/loader_scope.h"
 #include "language/builder/loader_expr_support.h"
 #include "language/builtins/function.h"
 #include "language/messages/location.h"
@@ -24,12 +25,7 @@ namespace {
 // The most negative integer of the modelling layer: upper bound of an open range.
 constexpr long OPEN_RANGE_UPPER = -9007199254740991L;
 
-// Pops the scope pushed by a visit on every path.
-struct ScopeGuard {
-  QorKalLoader& loader;
-  explicit ScopeGuard(QorKalLoader& l) : loader(l) { loader.pushScope(QorKalLoader::INHERIT); }
-  ~ScopeGuard() { loader.popScope(); }
-};
+using ScopeGuard = QorKalScopeGuard;
 
 bool isNumericType(const QorKalExpression* e) {
   const QorKalType* t = e ? e->getTypeOrNull() : nullptr;

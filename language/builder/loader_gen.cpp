@@ -7,6 +7,7 @@
 #include "language/builder/factory.h"
 #include "language/builder/initializers.h"
 #include "language/builder/loader.h"
+#include "language/builder/loader_scope.h"
 #include "language/builder/loader_expr_support.h"
 #include "language/builder/loader_labels.h"
 #include "language/builder/loader_sets.h"
@@ -30,48 +31,11 @@ using GeneratorArray = QorKalLoader::GeneratorArray;
 
 namespace {
 
-struct ScopeGuard {
-  QorKalLoader& loader;
-  explicit ScopeGuard(QorKalLoader& l) : loader(l) { loader.pushScope(QorKalLoader::INHERIT); }
-  ~ScopeGuard() { loader.popScope(); }
-};
+using ScopeGuard = QorKalScopeGuard;
 
 [[noreturn]] void notYet(const char* what) { throw QorKalInternal("NOT YET", what, __FILE__, __LINE__); }
 
-// The generator swap that brackets the qualifiers of every iterating visit:
-// the qualifiers fill a new array, then a locked copy of the enclosing list is
-// current while the body is visited. The enclosing list is put back at the end.
-class GeneratorSwap {
- public:
-  explicit GeneratorSwap(QorKalLoader& loader) : _loader(loader), _outer(loader.getCurrentGenerators()) {
-    if (_outer) {
-      _copy = new GeneratorArray(*_outer);
-      for (QorGeneratorI* g : *_copy) g->incrExprUsed();
-    }
-  }
-  ~GeneratorSwap() {
-    _loader.setCurrentGenerators(_outer);
-    delete _copy;
-    delete _own;
-  }
-  // Visits the qualifiers into a new array; the copy becomes current.
-  GeneratorArray& visit(const QorKalCompositeNode* qualifiers) {
-    _own = new GeneratorArray;
-    _loader.setCurrentGenerators(_own);
-    if (qualifiers) qualifiers->acceptVisitor(static_cast<QorKalAstVisitor&>(_loader));
-    _loader.setCurrentGenerators(_copy);
-    return *_own;
-  }
-  GeneratorArray* own() const { return _own; }
-  // Leaves no current generators instead of putting the enclosing list back.
-  void clearOnExit() { _outer = nullptr; }
-
- private:
-  QorKalLoader& _loader;
-  GeneratorArray* _outer;
-  GeneratorArray* _copy = nullptr;
-  GeneratorArray* _own = nullptr;
-};
+using GeneratorSwap = QorKalGeneratorSwap;
 
 QorKalValue generatorsValue(GeneratorArray& generators) { return QorKalValue::Pointer(&generators); }
 

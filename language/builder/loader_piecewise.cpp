@@ -5,6 +5,7 @@
 #include "language/builder/factory.h"
 #include "language/builder/factory_piecewise.h"
 #include "language/builder/loader.h"
+#include "language/builder/loader_scope.h"
 #include "language/elements/expressions.h"
 #include "language/evaluator/piecewise_print.h"
 #include "language/instance/lp_piecewise.h"
@@ -17,41 +18,9 @@ using GeneratorArray = QorKalLoader::GeneratorArray;
 
 namespace {
 
-struct ScopeGuard {
-  QorKalLoader& loader;
-  explicit ScopeGuard(QorKalLoader& l) : loader(l) { loader.pushScope(QorKalLoader::INHERIT); }
-  ~ScopeGuard() { loader.popScope(); }
-};
+using ScopeGuard = QorKalScopeGuard;
 
-// The qualifiers fill a new generator array; a locked copy of the enclosing
-// list is current while the piece is visited; the enclosing list comes back.
-class GeneratorSwap {
- public:
-  explicit GeneratorSwap(QorKalLoader& loader) : _loader(loader), _outer(loader.getCurrentGenerators()) {
-    if (_outer) {
-      _copy = new GeneratorArray(*_outer);
-      for (QorGeneratorI* g : *_copy) g->incrExprUsed();
-    }
-  }
-  ~GeneratorSwap() {
-    _loader.setCurrentGenerators(_outer);
-    delete _copy;
-    delete _own;
-  }
-  GeneratorArray& visit(const QorKalCompositeNode* qualifiers) {
-    _own = new GeneratorArray;
-    _loader.setCurrentGenerators(_own);
-    if (qualifiers) qualifiers->acceptVisitor(static_cast<QorKalAstVisitor&>(_loader));
-    _loader.setCurrentGenerators(_copy);
-    return *_own;
-  }
-
- private:
-  QorKalLoader& _loader;
-  GeneratorArray* _outer;
-  GeneratorArray* _copy = nullptr;
-  GeneratorArray* _own = nullptr;
-};
+using GeneratorSwap = QorKalGeneratorSwap;
 
 QorKalNode* childOf(const QorKalCompositeNode* node, long i) {
   if (!node || i >= node->getSize()) throw QorKalAssertFailed(__FILE__, __LINE__);
