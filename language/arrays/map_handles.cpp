@@ -190,12 +190,9 @@ void endOwnedSet(void* old) {
 // Applies f to every slot of the last levels, in index order.
 template <class F>
 void forEachLastSlot(QorMapI* level, F f) {
-  if (level->getNbDim() > 1) {
-    for (long i = 0; i < level->getItems()->getSize(); ++i)
-      if (QorMapI* sub = level->getSubMap(i)) forEachLastSlot(sub, f);
-    return;
-  }
-  for (long i = 0; i < level->getItems()->getSize(); ++i) f(level, i);
+  QorForEachLastLevel(level, [&](QorMapI* last) {
+    for (long i = 0; i < last->getItems()->getSize(); ++i) f(last, i);
+  });
 }
 
 template <class Make>

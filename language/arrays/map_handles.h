@@ -8,6 +8,17 @@
 #include "modelling/env/env.h"
 #include "modelling/objects/extractable.h"
 
+// Applies f to every last level of a multi-dimensional array, in index order.
+template <class F>
+void QorForEachLastLevel(QorMapI* level, F f) {
+  if (level->getNbDim() > 1) {
+    for (long i = 0; i < level->getItems()->getSize(); ++i)
+      if (QorMapI* sub = level->getSubMap(i)) QorForEachLastLevel(sub, f);
+    return;
+  }
+  f(level);
+}
+
 class QorExtractableArray;
 class QorIntVarArray;
 class QorNumVarArray;

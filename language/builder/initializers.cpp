@@ -137,20 +137,25 @@ void ZeroSetInitializer::doInitialize(QorKalValue& value) {
   finish(value);
 }
 
-// A tuple of zero fields, as a row of the hidden set of its type.
-void ZeroTupleInitializer::doInitialize(QorKalValue& value) {
-  const QorKalTupleType* tuple = getType()->asTuple();
-  if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
-  QorTupleCollectionI* hidden = _loader->getDummyTupleSet(*tuple);
-  QorTupleCellArray cells(hidden->makeDefaultValue());
+// Commits the cells into the set and ends them, also when the commit throws.
+static long commitCells(QorTupleCollectionI* set, QorTupleCellArray cells) {
   long row = -1;
   try {
-    row = hidden->commit(cells);
+    row = set->commit(cells);
   } catch (...) {
     cells.end();
     throw;
   }
   cells.end();
+  return row;
+}
+
+// A tuple of zero fields, as a row of the hidden set of its type.
+void ZeroTupleInitializer::doInitialize(QorKalValue& value) {
+  const QorKalTupleType* tuple = getType()->asTuple();
+  if (!tuple) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorTupleCollectionI* hidden = _loader->getDummyTupleSet(*tuple);
+  long row = commitCells(hidden, hidden->makeDefaultValue());
   QorEnvI* env = hidden->getEnv();
   value = QorKalValue::Pointer(new (env) QorTupleI(env, hidden, row));
   value.setType(getType());
@@ -292,14 +297,7 @@ void TupleInitializer::doInitialize(QorKalValue& value) {
     if (!pattern->isPatternConst()) throw QorKalInternal("tuple of expressions", tuple->getName() ? tuple->getName() : "");
     row = hidden->commit(hidden->getOrMakeSharedTupleCells(pattern));
   } else if (auto* source = TupleOf(object)) {
-    QorTupleCellArray cells(source->makeTupleCells());
-    try {
-      row = hidden->commit(cells);
-    } catch (...) {
-      cells.end();
-      throw;
-    }
-    cells.end();
+    row = commitCells(hidden, source->makeTupleCells());
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }

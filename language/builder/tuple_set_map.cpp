@@ -1,6 +1,7 @@
 #include "language/builder/tuple_set_map.h"
 
 #include "language/arrays/end_collection.h"
+#include "language/arrays/map_handles.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
@@ -17,28 +18,20 @@ const QorTupleSchemaI* QorTupleSetMap::getSchema() const {
   return _impl->getSchema();
 }
 
-namespace {
-template <class F>
-void forEachLastSlot(QorMapI* level, F f) {
-  if (level->getNbDim() > 1) {
-    for (long i = 0; i < level->getItems()->getSize(); ++i)
-      if (QorMapI* sub = level->getSubMap(i)) forEachLastSlot(sub, f);
-    return;
-  }
-  level->setType(QorObjectBase::TupleSet);
-  for (long i = 0; i < level->getItems()->getSize(); ++i) f(level, i);
-}
-}  // namespace
 
 void QorTupleSetMap::initCollections(QorDataCollection::SortSense sense) const {
   const QorTupleSchemaI* schema = getSchema();
   if (!schema) throw QorWrongUsage("ASSERT FAILED: QorTupleSetMap::getSchema using empty handle");
   QorEnvI* env = _impl->getEnv();
-  forEachLastSlot(_impl, [&](QorMapI* level, long i) {
-    auto* set = new (env) QorTupleSetI(env, schema);
-    if (sense != QorDataCollection::Unsorted) set->sort(sense);
-    level->getItems()->at<QorDiscreteDataCollectionI*>(i) = set;
-    if (QorEndCollectionCallbackI* cb = QorEndCollectionCallbackI::GetInstance(env)) cb->shareCollection(set);
+  QorEndCollectionCallbackI* cb = QorEndCollectionCallbackI::GetInstance(env);
+  QorForEachLastLevel(_impl, [&](QorMapI* level) {
+    level->setType(QorObjectBase::TupleSet);
+    for (long i = 0; i < level->getItems()->getSize(); ++i) {
+      auto* set = new (env) QorTupleSetI(env, schema);
+      if (sense != QorDataCollection::Unsorted) set->sort(sense);
+      level->getItems()->at<QorDiscreteDataCollectionI*>(i) = set;
+      if (cb) cb->shareCollection(set);
+    }
   });
 }
 
