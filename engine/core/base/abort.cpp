@@ -101,7 +101,7 @@ void QacAbortManager::remove(Chain* node) {
 }
 
 extern "C" {
-void qacztr_fail_stop_here(QacZTRManagerI*, void*) {}
+void qacztr_fail_stop_here(QacZTRManagerI*, const void*) {}
 void qacztr_error_stop_here(QacZTRErrorReporter*) {}
 void qacztr_solve_stop_here() {}
 void qacztr_bigalloc_stop_here() {}

@@ -63,7 +63,7 @@ class QacAbortManager : public QacAbortable {
 
 extern "C" {
 // At every counted failure of a manager.
-void qacztr_fail_stop_here(QacZTRManagerI* manager, void* label);
+void qacztr_fail_stop_here(QacZTRManagerI* manager, const void* label);
 // When the error reporter reports an error or a warning.
 void qacztr_error_stop_here(QacZTRErrorReporter* reporter);
 // When a search loop starts looking for a solution.
