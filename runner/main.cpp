@@ -1,10 +1,9 @@
 // Process entry of kalrun.
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
-#if defined(__linux__)
-#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 #include "modelling/env/exceptions.h"
@@ -13,34 +12,23 @@
 
 namespace {
 
-// Large models touch hundreds of megabytes of small objects; backing the heap
-// with transparent huge pages saves most of the page faults and TLB misses.
-// The C library reads that choice only at start-up, so the process starts
-// itself again once with it, unless the user already tuned the allocator or
-// the program runs under a tool that must keep hold of it.
-void restartWithHugePages(char** argv) {
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-  if (std::getenv("GLIBC_TUNABLES") || std::getenv("KALRUN_PLAIN_HEAP")) return;
-  if (const char* preload = std::getenv("LD_PRELOAD"))
-    if (std::strstr(preload, "vgpreload") || std::strstr(preload, "asan") || std::strstr(preload, "tsan")) return;
-  // Memory freed on the way is kept for the next objects rather than handed
-  // back and faulted in again; growing tables up to a few megabytes come from
-  // that heap too instead of fresh mappings that are cleared on every move.
-  if (setenv("GLIBC_TUNABLES",
-             "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=4294967296:glibc.malloc.mmap_threshold=4194304",
-             1) != 0)
-    return;
-  execv("/proc/self/exe", argv);
-  unsetenv("GLIBC_TUNABLES");  // no restart: carry on with the plain heap
-#else
-  (void)argv;
+// Memory freed while a model is generated is kept for the next objects rather
+// than handed back and faulted in again, and growing tables up to a few
+// megabytes come from the heap instead of fresh mappings that are cleared on
+// every move. Set in-process: the environment variable of the C library would
+// need a second start of the program and would leak into every child process.
+void tuneHeap() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  if (std::getenv("GLIBC_TUNABLES")) return;  // the user tuned the allocator
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
 #endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  restartWithHugePages(argv);
+  tuneHeap();
   int status = 0;
   bool ran = false;
   try {
