@@ -14,6 +14,20 @@ std::string classicInt(int value) {
   return os.str();
 }
 
+// Internal errors name the check's file relative to the source tree: the
+// build's own folder means nothing to a user and differs between machines.
+std::string sourceRelative(const std::string& file) {
+  static const std::string root = [] {
+    const std::string self = __FILE__;
+    const std::string tail = "language/messages/exceptions.cpp";
+    return self.size() >= tail.size() && self.compare(self.size() - tail.size(), tail.size(), tail) == 0
+               ? self.substr(0, self.size() - tail.size())
+               : std::string();
+  }();
+  if (!root.empty() && file.compare(0, root.size(), root) == 0) return file.substr(root.size());
+  return file;
+}
+
 }  // namespace
 
 const char* QorKalException::getMessage() const { return getKalMessage().getLocalized(); }
@@ -47,11 +61,11 @@ QorKalInternal::QorKalInternal(const std::string& text, const std::string& detai
     : QorKalExceptionImpl(QorKalMessages::INTERNAL_ERROR1, text, detail) {}
 
 QorKalInternal::QorKalInternal(const std::string& text, const std::string& file, int line)
-    : QorKalExceptionImpl(QorKalMessages::INTERNAL_ERROR_LOC, text, file, classicInt(line)) {}
+    : QorKalExceptionImpl(QorKalMessages::INTERNAL_ERROR_LOC, text, sourceRelative(file), classicInt(line)) {}
 
 QorKalInternal::QorKalInternal(const std::string& text, const std::string& detail,
                                const std::string& file, int line)
-    : QorKalExceptionImpl(QorKalMessages::INTERNAL_ERROR1_LOC, text, detail, file) {
+    : QorKalExceptionImpl(QorKalMessages::INTERNAL_ERROR1_LOC, text, detail, sourceRelative(file)) {
   _message.addParameter(classicInt(line));
 }
 
@@ -62,7 +76,7 @@ QorKalImplMissing::QorKalImplMissing(const char* file, int line) : _message(null
   QorKalMessageImpl* message = new (std::nothrow) QorKalMessageImpl(QorKalMessages::IMPL_MISSING);
   if (!message) throw QorMemoryException();
   try {
-    message->addParameter(file ? file : "");
+    message->addParameter(file ? sourceRelative(file) : std::string());
     message->addParameter(line);
   } catch (...) {
     delete message;

@@ -66,3 +66,16 @@ TEST(KalExceptions, EmptyLocationHandleRaisesImplMissing) {
     EXPECT_STREQ(e.getMessage(), "Using empty handle at qorkalerrorhandler:41.");
   }
 }
+
+TEST(KalExceptions, ChecksNameTheirFileRelativeToTheSourceTree) {
+  // The message must not carry the build machine's folders, however the sources were named to the compiler.
+  const std::string self = __FILE__;
+  const std::string root = self.substr(0, self.size() - std::string("tests/language/messages/exceptions_test.cpp").size());
+  EXPECT_STREQ(QorKalAssertFailed(root + "language/tuples/query.cpp", 12).getMessage(),
+               "Internal error: ASSERTION FAILED at language/tuples/query.cpp:12.");
+  EXPECT_STREQ(QorKalInternal("t", "d", root + "mip/solver/solver.cpp", 3).getMessage(),
+               "Internal error: t d at mip/solver/solver.cpp:3.");
+  EXPECT_STREQ(QorKalImplMissing((root + "a/b.h").c_str(), 4).getMessage(), "Using empty handle at a/b.h:4.");
+  EXPECT_STREQ(QorKalAssertFailed("/elsewhere/x.cpp", 1).getMessage(),
+               "Internal error: ASSERTION FAILED at /elsewhere/x.cpp:1.");
+}
