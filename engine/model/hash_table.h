@@ -1,0 +1,127 @@
+// Chained hash tables of the engine model: constants by value, shared nodes,
+// node to integer. Entries and buckets come from the table's allocator.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+struct QacZTRNoValue {};
+
+// A: pointer to an allocator with allocBlock(size) and freeBlock(ptr, size).
+// H: hash policy with static hash(key), equal(a, b) and bucket(hash, count).
+template <class A, class K, class H, class V>
+class QacZTRHashBase {
+ public:
+  using Value = std::conditional_t<std::is_void_v<V>, QacZTRNoValue, V>;
+  struct Entry {
+    K key;
+    [[no_unique_address]] Value value;
+    Entry* next;
+  };
+
+  QacZTRHashBase(A allocator, long buckets = 64, double loadFactor = 1.0)
+      : _allocator(allocator), _nbBuckets(buckets), _buckets(nullptr), _count(0), _loadFactor(loadFactor) {}
+  ~QacZTRHashBase() { destroy(); }
+  QacZTRHashBase(const QacZTRHashBase&) = delete;
+  QacZTRHashBase& operator=(const QacZTRHashBase&) = delete;
+
+  void init() {
+    _buckets = static_cast<Entry**>(_allocator->allocBlock(sizeof(Entry*) * _nbBuckets));
+    std::memset(_buckets, 0, sizeof(Entry*) * _nbBuckets);
+    _count = 0;
+  }
+  bool isInitialized() const { return _buckets != nullptr; }
+  // Frees every entry and the bucket array; the bucket count is kept.
+  void destroy() {
+    if (!_buckets) return;
+    freeEntries();
+    _allocator->freeBlock(_buckets, sizeof(Entry*) * _nbBuckets);
+    _buckets = nullptr;
+    _count = 0;
+  }
+  // Frees every entry, keeping the bucket array.
+  void clear() {
+    if (!_buckets) return;
+    freeEntries();
+    std::memset(_buckets, 0, sizeof(Entry*) * _nbBuckets);
+    _count = 0;
+  }
+  long getNbBuckets() const { return _nbBuckets; }
+  long getCount() const { return _count; }
+  double getLoadFactor() const { return _loadFactor; }
+  // Sets the bucket count of a table without buckets.
+  void setNbBuckets(long n) { _nbBuckets = n; }
+
+  long bucketOf(const K& key) const { return H::bucket(H::hash(key), _nbBuckets); }
+  Entry* head(long bucket) const { return _buckets[bucket]; }
+  Entry* find(const K& key) const {
+    for (Entry* e = _buckets[bucketOf(key)]; e; e = e->next)
+      if (H::equal(e->key, key)) return e;
+    return nullptr;
+  }
+  void unsafeAdd(const K& key, const Value& value = Value()) { finishAdd(key, value, bucketOf(key)); }
+  void finishAdd(const K& key, const Value& value, long bucket) {
+    Entry* e = static_cast<Entry*>(_allocator->allocBlock(sizeof(Entry)));
+    e->key = key;
+    e->value = value;
+    e->next = _buckets[bucket];
+    _buckets[bucket] = e;
+    ++_count;
+    if (double(_count) > double(_nbBuckets) * _loadFactor) doubleSize();
+  }
+  // Removes the first entry whose key equals `key`.
+  bool remove(const K& key) {
+    Entry** link = &_buckets[bucketOf(key)];
+    for (Entry* e = *link; e; link = &e->next, e = e->next) {
+      if (H::equal(e->key, key)) {
+        *link = e->next;
+        _allocator->freeBlock(e, sizeof(Entry));
+        --_count;
+        return true;
+      }
+    }
+    return false;
+  }
+  void doubleSize() {
+    long n = _nbBuckets * 2;
+    Entry** fresh = static_cast<Entry**>(_allocator->allocBlock(sizeof(Entry*) * n));
+    std::memset(fresh, 0, sizeof(Entry*) * n);
+    for (long b = 0; b < _nbBuckets; ++b) {
+      Entry* e = _buckets[b];
+      while (e) {
+        Entry* next = e->next;
+        long nb = H::bucket(H::hash(e->key), n);
+        e->next = fresh[nb];
+        fresh[nb] = e;
+        e = next;
+      }
+    }
+    _allocator->freeBlock(_buckets, sizeof(Entry*) * _nbBuckets);
+    _buckets = fresh;
+    _nbBuckets = n;
+  }
+  template <class F>
+  void forEach(F f) const {
+    for (long b = 0; b < _nbBuckets; ++b)
+      for (Entry* e = _buckets[b]; e; e = e->next) f(*e);
+  }
+
+ private:
+  void freeEntries() {
+    for (long b = 0; b < _nbBuckets; ++b) {
+      Entry* e = _buckets[b];
+      while (e) {
+        Entry* next = e->next;
+        _allocator->freeBlock(e, sizeof(Entry));
+        e = next;
+      }
+      _buckets[b] = nullptr;
+    }
+  }
+  A _allocator;
+  long _nbBuckets;
+  Entry** _buckets;
+  long _count;
+  double _loadFactor;
+};
