@@ -9,11 +9,10 @@ long QacRtti::_counter = 0;
 
 long QacRtti::AssignTypeIndex(long* slot) {
   QacParallel::Lock();
-  std::atomic_ref<long> index(*slot);
-  long value = index.load(std::memory_order_relaxed);
+  long value = __atomic_load_n(slot, __ATOMIC_RELAXED);
   if (value == 0) {
     value = ++_counter;
-    index.store(value, std::memory_order_release);
+    __atomic_store_n(slot, value, __ATOMIC_RELEASE);
   }
   QacParallel::Unlock();
   return value;

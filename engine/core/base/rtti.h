@@ -7,7 +7,6 @@
 // leave WriteRttiTypeName to the class (templates write their arguments).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -30,11 +29,11 @@ class QacRtti {
 
   // Ensures *slot holds its class's index; the first test takes no lock.
   static void InitTypeIndex(long* slot) {
-    if (std::atomic_ref<long>(*slot).load(std::memory_order_acquire) == 0) AssignTypeIndex(slot);
+    if (__atomic_load_n(slot, __ATOMIC_ACQUIRE) == 0) AssignTypeIndex(slot);
   }
   // The index in *slot, assigned first when needed.
   static long TypeIndexOf(long* slot) {
-    long index = std::atomic_ref<long>(*slot).load(std::memory_order_acquire);
+    long index = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
     return index ? index : AssignTypeIndex(slot);
   }
   static QacTypeInfo GetTypeInfo() { return nullptr; }
