@@ -1,0 +1,44 @@
+#include "engine/core/util/hash_table.h"
+
+#include <cctype>
+
+uint64_t QacWangHash64(uint64_t k) {
+  k = ~k + (k << 21);
+  k = k ^ (k >> 24);
+  k = k * 265;
+  k = k ^ (k >> 14);
+  k = k * 21;
+  k = k ^ (k >> 28);
+  k = k + (k << 31);
+  return k;
+}
+
+uint64_t QacCaseIndependentStringHashTraits::hash(const char* key) {
+  uint64_t w[3] = {0, 0, 0};
+  const size_t n = std::strlen(key);
+  for (size_t j = 0; j < 3; ++j) {
+    for (size_t k = 0; k < 8 && 8 * j + k < n; ++k) {
+      const uint64_t c = static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(key[8 * j + k])));
+      w[j] = w[j] * 2 + c;
+    }
+  }
+  uint64_t a = w[0], b = w[1], c = w[2];
+  a = (a - b - c) ^ (c >> 13);
+  b = (b - c - a) ^ (a << 8);
+  c = (c - a - b) ^ (b >> 13);
+  a = (a - b - c) ^ (c >> 12);
+  b = (b - c - a) ^ (a << 16);
+  c = (c - a - b) ^ (b >> 5);
+  a = (a - b - c) ^ (c >> 3);
+  return a;
+}
+
+uint64_t QacDefaultHashTraits<int64_t>::hash(int64_t key) { return QacWangHash64(static_cast<uint64_t>(key >> 3)); }
+
+uint64_t QacDefaultHashTraits<double>::hash(double key) {
+  uint64_t bits;
+  std::memcpy(&bits, &key, sizeof bits);
+  uint64_t h = bits & 0xFF;
+  for (int i = 1; i < 8; ++i) h = ((h << 3) | (h >> 61)) ^ ((bits >> (8 * i)) & 0xFF);
+  return h;
+}
