@@ -1,0 +1,116 @@
+#include "engine/core/util/usage_error.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/base/exception.h"
+
+__attribute__((weak)) std::ostream& QacDisplay(std::ostream& stream, const QacZTRExprI* expression) {
+  return stream << "QacZTRExprI(" << static_cast<const void*>(expression) << ")";
+}
+
+namespace {
+
+// A null text stops the assembly: the stream fails and writes nothing more.
+std::ostream& put(std::ostream& os, const char* text) {
+  if (!text) os.setstate(std::ios_base::badbit);
+  else os << text;
+  return os;
+}
+
+std::ostream& head(std::ostream& os, const char* message, const char* detail) {
+  put(os, message) << " : ";
+  return put(os, detail);
+}
+
+}  // namespace
+
+void QacZTRPrintMessage(const std::ostringstream& buffer) {
+  // One write so that lines of several workers do not interleave.
+  std::string line = "Zentra Error : " + buffer.str() + "\n";
+  std::cerr.write(line.data(), std::streamsize(line.size()));
+  std::cerr.flush();
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail,
+                                const QacZTRExprI* expression) {
+  std::ostringstream os;
+  head(os, message, detail);
+  if (expression) QacDisplay(os << " : ", expression);
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail,
+                                const QacZTRExprI* expression, const QacZTRExprI* secondExpression) {
+  std::ostringstream os;
+  head(os, message, detail);
+  if (expression) QacDisplay(os << " : ", expression);
+  if (secondExpression) QacDisplay(os << ", ", secondExpression);
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, int64_t value) {
+  std::ostringstream os;
+  head(os, message, detail) << " : " << static_cast<long long>(value);
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, double value) {
+  std::ostringstream os;
+  head(os, message, detail) << " : " << value;
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, int64_t low,
+                                int64_t high) {
+  std::ostringstream os;
+  head(os, message, detail) << " : " << static_cast<long long>(low) << ".." << static_cast<long long>(high);
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, const void* pointer) {
+  std::ostringstream os;
+  head(os, message, detail) << " : " << pointer;
+  QacZTRPrintMessage(os);
+  exitSolver(code);
+}
+
+void QacZTRErrorReporter::warn(int64_t code, const char* message, const char* detail,
+                               const QacZTRExprI* expression) {
+  std::ostringstream os;
+  head(os, message, detail);
+  if (expression) QacDisplay(os << " : ", expression);
+  QacZTRPrintMessage(os);
+  qacztr_error_stop_here(this);
+}
+
+void QacZTRErrorReporter::assertionFailed(const char* expression, const char* file, int32_t line) {
+  std::ostringstream os;
+  put(os, "Assertion failed: ");
+  put(os, expression) << ", file ";
+  put(os, file) << ", line " << line << "\n";
+  QacZTRPrintMessage(os);
+  exitSolver(60);
+}
+
+void QacZTRErrorReporter::exitSolver(int64_t code) {
+  qacztr_error_stop_here(this);
+  throw QacException(static_cast<int32_t>(code), "internal error", 0);
+}
+
+void QacZTRReportError(int64_t, const char* message, const char* detail) {
+  std::ostringstream os;
+  head(os, message, detail);
+  QacZTRPrintMessage(os);
+  qacztr_error_stop_here(nullptr);
+  std::abort();
+}
+
+extern "C" void* qacztr_error_stop_here(void* pointer) { return pointer; }
