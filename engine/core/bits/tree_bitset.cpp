@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "engine/core/base/exception.h"
-#include "engine/core/memory/allocators.h"
 #include "engine/core/util/hash_table.h"
 
 namespace QacBits {
@@ -103,7 +102,7 @@ void NodeI::display(std::ostream& stream, unsigned level) const {
 // ---------------------------------------------------------------- store
 
 StoreI::StoreI(QacAllocator* allocator, QacZTRManagerI* manager, double maxLoadFactor)
-    : _allocator(allocator), _manager(manager), _zeroLeaf(nullptr), _oneLeaf(nullptr), _buckets(nullptr),
+    : QacAllocatedObject(allocator), _manager(manager), _zeroLeaf(nullptr), _oneLeaf(nullptr), _buckets(nullptr),
       _bucketCount(128), _pairCount(0), _maxLoadFactor(maxLoadFactor), _freePairs(nullptr) {
   try {
     _zeroLeaf = new (_allocator->allocBlock(sizeof(ZeroLeafI))) ZeroLeafI(this);

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <iosfwd>
 
-class QacAllocator;
+#include "engine/core/memory/allocators.h"
+
 class QacZTRManagerI;
 
 namespace QacRefCount {
@@ -153,7 +154,8 @@ class PairI : public NodeI {
   uint64_t _status;
 };
 
-class StoreI {
+// Lives in, and takes every node and bucket array from, its allocator.
+class StoreI : public QacAllocatedObject {
  public:
   struct Statistics {
     uint64_t pairCreations = 0;
@@ -173,7 +175,7 @@ class StoreI {
   // `manager` supplies the stamp, the bit-set trail and the error reporter of
   // reversible sets; a store without one serves only non-reversible sets.
   StoreI(QacAllocator* allocator, QacZTRManagerI* manager, double maxLoadFactor);
-  virtual ~StoreI();
+  ~StoreI() override;
   StoreI(const StoreI&) = delete;
   StoreI& operator=(const StoreI&) = delete;
 
@@ -194,19 +196,18 @@ class StoreI {
   NodeI* zero() const { return _zeroLeaf; }
   NodeI* one() const { return _oneLeaf; }
   uint64_t statusOf(const NodeI* n) const { return n == _zeroLeaf ? Empty : (n == _oneLeaf ? Full : Mixed); }
-  QacAllocator* getAllocator() const { return _allocator; }
   QacZTRManagerI* getManager() const { return _manager; }
   uint64_t getBucketCount() const { return _bucketCount; }
   uint64_t getPairCount() const { return _pairCount; }
   Statistics& getStatistics() { return _statistics; }
   const Statistics& getStatistics() const { return _statistics; }
+  QAC_RTTI_DECL(StoreI, QacAllocatedObject)
 
  private:
   friend class NodeI;
   friend class PairI;
   uint64_t bucketOf(const NodeI* high, const NodeI* low) const;
 
-  QacAllocator* _allocator;
   QacZTRManagerI* _manager;
   ZeroLeafI* _zeroLeaf;
   OneLeafI* _oneLeaf;
