@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/base/abort.h"
 #include "engine/core/base/exception.h"
 
 __attribute__((weak)) std::ostream& QacDisplay(std::ostream& stream, const QacZTRExprI* expression) {
@@ -112,5 +113,3 @@ void QacZTRReportError(int64_t, const char* message, const char* detail) {
   qacztr_error_stop_here(nullptr);
   std::abort();
 }
-
-extern "C" void* qacztr_error_stop_here(void* pointer) { return pointer; }

@@ -55,5 +55,3 @@ class QacZTRErrorReporter : public QacRtti {
 void QacZTRPrintMessage(const std::ostringstream& buffer);
 // Prints "message : detail" and ends the process with abort(); the code is not used.
 [[noreturn]] void QacZTRReportError(int64_t code, const char* message, const char* detail);
-// Empty place for a debugger to stop on every reported engine error.
-extern "C" void* qacztr_error_stop_here(void* pointer);
