@@ -85,6 +85,15 @@ void report(const char* what, double engine, double heap, uint64_t a, uint64_t b
               engine / heap, a == b ? "" : "  CHECKSUMS DIFFER");
 }
 
+void compareChurn(const char* what, QacAllocator& allocator) {
+  uint64_t sumEngine = 0, sumHeap = 0;
+  double engine = churn([&](unsigned long n) { return allocator.allocBlock(n); },
+                        [&](void* p, unsigned long n) { allocator.freeBlock(p, n); }, sumEngine);
+  double heap = churn([](unsigned long n) { return static_cast<void*>(new char[n]); },
+                      [](void* p, unsigned long) { delete[] static_cast<char*>(p); }, sumHeap);
+  report(what, engine, heap, sumEngine, sumHeap);
+}
+
 }  // namespace
 
 int main() {
@@ -120,23 +129,9 @@ int main() {
         sumHeap);
     report("allocation stack, backtracking:", onStack, onHeap, sumStack, sumHeap);
   }
-  {
-    QacFastAllocator fast(nullptr, "bench");
-    uint64_t sumFast = 0, sumHeap = 0;
-    double engine = churn([&](unsigned long n) { return fast.allocBlock(n); },
-                          [&](void* p, unsigned long n) { fast.freeBlock(p, n); }, sumFast);
-    double heap = churn([](unsigned long n) { return static_cast<void*>(new char[n]); },
-                        [](void* p, unsigned long) { delete[] static_cast<char*>(p); }, sumHeap);
-    report("fast allocator, churn:", engine, heap, sumFast, sumHeap);
-  }
-  {
-    QacStaticAllocator sized("bench");
-    uint64_t sumSized = 0, sumHeap = 0;
-    double engine = churn([&](unsigned long n) { return sized.allocBlock(n); },
-                          [&](void* p, unsigned long n) { sized.freeBlock(p, n); }, sumSized);
-    double heap = churn([](unsigned long n) { return static_cast<void*>(new char[n]); },
-                        [](void* p, unsigned long) { delete[] static_cast<char*>(p); }, sumHeap);
-    report("size classes (static), churn:", engine, heap, sumSized, sumHeap);
-  }
+  QacFastAllocator fast(nullptr, "bench");
+  compareChurn("fast allocator, churn:", fast);
+  QacStaticAllocator sized("bench");
+  compareChurn("size classes (static), churn:", sized);
   return 0;
 }

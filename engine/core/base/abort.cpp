@@ -1,6 +1,7 @@
 #include "engine/core/base/abort.h"
 
 #include "engine/core/memory/allocators.h"
+#include "engine/core/memory/linked_list.h"
 
 QacAbortManager::QacAbortManager(QacAllocator* allocator)
     : _allocator(allocator), _first(nullptr), _last(nullptr), _count(0), _freeNodes(nullptr), _aborted(0) {
@@ -63,13 +64,7 @@ QacAbortManager::Chain* QacAbortManager::addUnsafe(QacAbortable* abortable) {
   else
     node = static_cast<Chain*>(_allocator->allocBlock(sizeof(Chain)));
   node->value = abortable;
-  node->previous = _last;
-  node->next = nullptr;
-  if (_last)
-    _last->next = node;
-  else
-    _first = node;
-  _last = node;
+  QacListAppend(node, _first, _last);
   ++_count;
   if (_aborted)
     abortable->abortSearch();
@@ -79,14 +74,7 @@ QacAbortManager::Chain* QacAbortManager::addUnsafe(QacAbortable* abortable) {
 }
 
 void QacAbortManager::removeUnsafe(Chain* node) {
-  if (node->previous)
-    node->previous->next = node->next;
-  else
-    _first = node->next;
-  if (node->next)
-    node->next->previous = node->previous;
-  else
-    _last = node->previous;
+  QacListUnlink(node, _first, _last);
   --_count;
   node->value = nullptr;
   node->previous = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/memory/linked_list.h"
 #include "engine/core/memory/memory_meter.h"
 #include "engine/core/memory/size_allocator.h"
 #include "engine/core/memory/stacks.h"
@@ -129,27 +130,14 @@ QacFastAllocator::Chunk* QacFastAllocator::newChunk() {
   chunk->owner = this;
   chunk->uncarved = ChunkBytes;
   chunk->recycled = 0;
-  chunk->next = nullptr;
-  chunk->previous = _lastChunk;
-  if (_lastChunk)
-    _lastChunk->next = chunk;
-  else
-    _firstChunk = chunk;
-  _lastChunk = chunk;
+  QacListAppend(chunk, _firstChunk, _lastChunk);
   ++_chunkCount;
   raisePeak();
   return chunk;
 }
 
 void QacFastAllocator::releaseChunk(Chunk* chunk) {
-  if (chunk->previous)
-    chunk->previous->next = chunk->next;
-  else
-    _firstChunk = chunk->next;
-  if (chunk->next)
-    chunk->next->previous = chunk->previous;
-  else
-    _lastChunk = chunk->previous;
+  QacListUnlink(chunk, _firstChunk, _lastChunk);
   char* end = reinterpret_cast<char*>(chunk) + (ChunkSize - chunk->uncarved);
   for (char* p = reinterpret_cast<char*>(chunk + 1); p < end;) {
     uintptr_t* block = reinterpret_cast<uintptr_t*>(p);

@@ -7,28 +7,23 @@
 
 namespace {
 
+bool anotherThreadCanLock() {
+  bool locked = false;
+  std::thread([&] {
+    locked = pthread_mutex_trylock(QacParallel::GetOrCreateGlobalMutex()) == 0;
+    if (locked) pthread_mutex_unlock(QacParallel::GetOrCreateGlobalMutex());
+  }).join();
+  return locked;
+}
+
 TEST(QacParallelLockTest, RecursiveForItsOwnerExclusiveForOthers) {
   EXPECT_EQ(QacParallel::Lock(), 0);
   EXPECT_EQ(QacParallel::Lock(), 0);
-  bool otherGotIt = true;
-  std::thread([&] {
-    otherGotIt = pthread_mutex_trylock(QacParallel::GetOrCreateGlobalMutex()) == 0;
-    if (otherGotIt) pthread_mutex_unlock(QacParallel::GetOrCreateGlobalMutex());
-  }).join();
-  EXPECT_FALSE(otherGotIt);
+  EXPECT_FALSE(anotherThreadCanLock());
   EXPECT_EQ(QacParallel::Unlock(), 0);
-  // Still held once.
-  std::thread([&] {
-    otherGotIt = pthread_mutex_trylock(QacParallel::GetOrCreateGlobalMutex()) == 0;
-    if (otherGotIt) pthread_mutex_unlock(QacParallel::GetOrCreateGlobalMutex());
-  }).join();
-  EXPECT_FALSE(otherGotIt);
+  EXPECT_FALSE(anotherThreadCanLock());  // still held once
   EXPECT_EQ(QacParallel::Unlock(), 0);
-  std::thread([&] {
-    otherGotIt = pthread_mutex_trylock(QacParallel::GetOrCreateGlobalMutex()) == 0;
-    if (otherGotIt) pthread_mutex_unlock(QacParallel::GetOrCreateGlobalMutex());
-  }).join();
-  EXPECT_TRUE(otherGotIt);
+  EXPECT_TRUE(anotherThreadCanLock());
   EXPECT_EQ(QacThreadGetOrCreateGlobalMutex(), QacParallel::GetOrCreateGlobalMutex());
 }
 
