@@ -86,21 +86,48 @@ TEST(QacZTRStackTest, EmptyFirstPartTooSmallIsReplaced) {
   EXPECT_EQ(stack.getPeak(), 64 + 6000 * 8 + 40);
 }
 
+// A stack whose first part stands for indexes from base up, as a trail
+// frozen below base has.
+class FrozenStack : public QacZTRStack {
+ public:
+  FrozenStack(unsigned long base, unsigned long index) {
+    _first->_base = base;
+    _index = index;
+    _top = _first->_data + (index - base);
+  }
+};
+
 TEST(QacZTRStackTest, MovingOutsideThePartsIsAnInternalError) {
   struct Case {
+    unsigned long base, index;
+    bool check;  // check(5000) instead of setIndex(target)
     unsigned long target;
     const char* what;
-  } cases[] = {{4000 * 3, "stacking a full stack"}};
+  } cases[] = {
+      {0, 0, false, 4000 * 3, "stacking a full stack"},
+      {50, 100, false, 40, "unstacking an empty stack"},
+      {50, 100, false, 50, "unstacking an empty stack"},
+      {100, 100, true, 0, "non null index for empty stack"},
+  };
   for (const Case& c : cases) {
-    QacZTRStack stack;
+    FrozenStack stack(c.base, c.index);
+    testing::internal::CaptureStderr();
     try {
-      stack.setIndex(c.target);
+      if (c.check)
+        stack.check(5000);
+      else
+        stack.setIndex(c.target);
       FAIL() << c.what;
     } catch (const QacException& e) {
       EXPECT_EQ(e.getCode(), 25);
       EXPECT_STREQ(e.getMessage(), "internal error");
     }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.what), std::string::npos) << c.what;
   }
+  // Above the base, going down is fine.
+  FrozenStack stack(50, 100);
+  stack.setIndex(51);
+  EXPECT_EQ(stack.getTop(), stack.getFirstPart()->_data + 1);
 }
 
 TEST(QacZTRStackTest, ResetKeepsThePartsAndDeallocateFreesTheRest) {
