@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/util/usage_error.h"
 
 // The stack object itself is accounted beside its parts.
 static const long StackOverhead = 64;
@@ -123,8 +124,11 @@ void QacZTRStack::setIndex(unsigned long i) {
 QacZTRErrorReporter* QacZTRStack::getErrorReporter() const { return nullptr; }
 
 void QacZTRStack::internalError(const char* message) const {
-  std::cerr << "internal error : " << message << " : " << static_cast<const void*>(this) << std::endl;
-  throw QacException(25, "internal error", 0);
+  if (QacZTRErrorReporter* reporter = getErrorReporter())
+    reporter->error(25, "internal error", message, static_cast<const void*>(this));
+  // A stack without a manager reports the same way.
+  QacZTRErrorReporter standalone;
+  standalone.error(25, "internal error", message, static_cast<const void*>(this));
 }
 
 QacZTRAllocationStack::~QacZTRAllocationStack() {
