@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
-#include "engine/model/errors/location.h"
+#include "engine/model/location.h"
+
+// Writes the location in front of a message: "file:line:column: ",
+// "source:line: ", "source:line(file:line:column): ", or nothing.
+void QacLaWriteLocationPart(std::ostream& out, const QacLaLocation& location);
 
 struct QacLaMessage {
   uint64_t code = uint64_t(-1);

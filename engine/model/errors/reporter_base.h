@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/base/exception.h"
-#include "engine/model/errors/location.h"
+#include "engine/model/location.h"
 #include "engine/model/errors/message_format.h"
 #include "engine/model/errors/message_store.h"
 
