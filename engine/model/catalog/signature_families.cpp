@@ -1,0 +1,43 @@
+// The families of signature classes. A new family adds its registration here.
+#include "engine/model/catalog/signature_table.h"
+
+#include <cstring>
+
+#include "engine/model/errors/reporter.h"
+
+void QacLaRegisterDataSignatures(QacLaSignatureFamilies& families);
+
+void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
+  QacLaRegisterDataSignatures(families);
+}
+
+void QacLaSignatureFamilies::set(const char* className, Maker maker) {
+  for (int i = 0; i < QacLaNbBuiltinSignatures; ++i) {
+    if (std::strcmp(QacLaSignatureRows[i].className, className) == 0) {
+      _makers[i] = maker;
+      return;
+    }
+  }
+  throw QacLaErrorReporter::exceptionShouldNotBeReached(className);
+}
+
+void QacLaPendingSignature::stop() const { throw QacLaErrorReporter::exceptionNotImplemented(prototype); }
+
+bool QacLaPendingSignature::doCheckObject(const QacLaObject*) const { stop(); }
+
+QacLaObject* QacLaPendingSignature::constructObject(const QacLaLocation&, QacLaModelReaderBase*,
+                                                    QacLaParamList*) const {
+  stop();
+}
+
+QacLaParamList* QacLaPendingSignature::getParameters(QacAllocator*, const QacLaObject*) const { stop(); }
+
+void QacLaPendingSignature::convert(QacLaCPConverter*, const QacLaObject*) const { stop(); }
+
+void QacLaPendingSignature::linConvert(QacsLinearizerI*, QacLaCPConverter*, const QacLaObject*) const { stop(); }
+
+void QacLaPendingSignature::evaluate(const QacLaObject*, QacLaModelEvaluator*) const { stop(); }
+
+void QacLaPendingSignature::kestrixConvert(QacLaKxConverter*, const QacLaObject*) const { stop(); }
+
+void QacLaPendingSignature::lsConvert(QacLaLSConverter*, const QacLaObject*) const { stop(); }
