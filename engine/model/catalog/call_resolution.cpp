@@ -24,18 +24,6 @@ bool fitsParameter(const QacLaParameter& p, QacLaFlavor wanted) {
   }
 }
 
-// An operand or element that stops resolution: missing or unknown (reported
-// where it failed), or a constraint (error 112).
-bool usableOperand(QacLaErrorReporter* reporter, const QacLaParameter& p) {
-  const QacLaObject* n = p.getNode();
-  if (!n || n->getFlavor() == QacLaFlavor::Unknown) return false;
-  if (n->getFlavor() == QacLaFlavor::Constraint) {
-    QacLaErrorConstraintInExpression(reporter, n);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int64_t QacLaParamList::tryMatch(const QacLaSignature* s) const {
@@ -151,7 +139,7 @@ QacLaObject* QacLaCatalog::parseOperator(const QacLaLocation& location, QacLaMod
   QacLaErrorReporter* reporter = reader->getErrorReporter();
   for (const QacLaParameter& p : *list) {
     if (p.kind == QacLaParameter::Number) continue;
-    if (p.kind != QacLaParameter::Node || !usableOperand(reporter, p)) return nullptr;
+    if (p.kind != QacLaParameter::Node || !QacLaUsableNode(reporter, p.getNode())) return nullptr;
   }
   int64_t firstUnfit;
   if (const QacLaSignature* s = chooseOverload(operation, *list, version, firstUnfit)) {
@@ -202,7 +190,7 @@ QacLaObject* QacLaCatalog::doParseArray(const QacLaLocation& location, QacLaMode
   if (!list->verifyNotPairsOrTriplets(reporter)) return nullptr;
   for (const QacLaParameter& p : *list) {
     if (p.kind == QacLaParameter::Number || p.kind == QacLaParameter::Range) continue;
-    if (p.kind != QacLaParameter::Node || !usableOperand(reporter, p)) return nullptr;
+    if (p.kind != QacLaParameter::Node || !QacLaUsableNode(reporter, p.getNode())) return nullptr;
   }
   return signature->constructObject(location, reader, list);
 }

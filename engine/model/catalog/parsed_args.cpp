@@ -63,6 +63,15 @@ void QacLaErrorConstraintInExpression(QacLaErrorReporter* reporter, const QacLaO
   reporter->errorNotInMetaconstraint(constraint, name ? name : QacLaGetTypeName(constraint->getType()));
 }
 
+bool QacLaUsableNode(QacLaErrorReporter* reporter, const QacLaObject* n) {
+  if (!n || n->getFlavor() == QacLaFlavor::Unknown) return false;
+  if (n->getFlavor() == QacLaFlavor::Constraint) {
+    QacLaErrorConstraintInExpression(reporter, n);
+    return false;
+  }
+  return true;
+}
+
 bool QacLaConstantValue(const QacLaObject* node, double& value) {
   if (!node || !node->isType(QacLaType::Constant)) return false;
   value = static_cast<const QacLaConstant*>(node)->getValue();
@@ -245,15 +254,8 @@ bool usableValue(QacLaErrorReporter* reporter, const QacLaParameter& p, bool ran
       return true;
     case QacLaParameter::Range:
       return rangeToo;
-    case QacLaParameter::Node: {
-      const QacLaObject* n = p.getNode();
-      if (!n || n->getFlavor() == QacLaFlavor::Unknown) return false;
-      if (n->getFlavor() == QacLaFlavor::Constraint) {
-        QacLaErrorConstraintInExpression(reporter, n);
-        return false;
-      }
-      return true;
-    }
+    case QacLaParameter::Node:
+      return QacLaUsableNode(reporter, p.getNode());
     default:
       return false;
   }

@@ -69,6 +69,10 @@ struct QacLaParameter {
 // (its type when it has none).
 void QacLaErrorConstraintInExpression(QacLaErrorReporter* reporter, const QacLaObject* constraint);
 
+// A present node of a usable flavor: not unknown (reported where it
+// failed) and not a constraint (error 112).
+bool QacLaUsableNode(QacLaErrorReporter* reporter, const QacLaObject* node);
+
 // The constant value of a node, when it is a constant node.
 bool QacLaConstantValue(const QacLaObject* node, double& value);
 

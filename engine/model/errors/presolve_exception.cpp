@@ -31,8 +31,7 @@ const char* QorCPPresolveException::getMessage() const {
   return _rendered;
 }
 
+QacLaWarningIterator::QacLaWarningIterator(QacLaErrorReporterBase& reporter)
+    : QacLaMessageCursor(const_cast<const QacLaMessageStore* const*>(&reporter._warnings)), _reporter(reporter) {}
+
 QacLaWarningIterator::~QacLaWarningIterator() { _reporter._warnings->reset(); }
-
-bool QacLaWarningIterator::ok() const { return _position < _reporter._warnings->getNbMessages(); }
-
-const QacLaMessage& QacLaWarningIterator::current() const { return _reporter._warnings->getMessage(_position); }

@@ -9,6 +9,26 @@
 
 class QacLaErrorReporterBase;
 
+// Walks the messages of a store, reading the store afresh at each step.
+class QacLaMessageCursor {
+ public:
+  explicit QacLaMessageCursor(const QacLaMessageStore* const* store) : _store(store) {}
+  bool ok() const { return _position < (*_store)->getNbMessages(); }
+  QacLaMessageCursor& operator++() {
+    ++_position;
+    return *this;
+  }
+  uint64_t _getMsgCode() const { return current().code; }
+  const void* _getExtractable() const { return current().object; }
+  const char* _getMessage() const { return current().text; }
+  const char* _getZTRModelPart() const { return current().modelPart; }
+
+ private:
+  const QacLaMessage& current() const { return (*_store)->getMessage(_position); }
+  const QacLaMessageStore* const* _store;
+  int64_t _position = 0;
+};
+
 class QorCPPresolveException : public QorException {
  public:
   // Takes over store (reference count 1).
@@ -22,23 +42,10 @@ class QorCPPresolveException : public QorException {
   int getStatus() const { return _status; }
   const QacLaMessageStore* getMessages() const { return _messages; }
 
-  class Iterator {
+  class Iterator : public QacLaMessageCursor {
    public:
-    explicit Iterator(const QorCPPresolveException& e) : _messages(e._messages) {}
-    bool ok() const { return _position < _messages->getNbMessages(); }
-    Iterator& operator++() {
-      ++_position;
-      return *this;
-    }
-    uint64_t _getMsgCode() const { return current().code; }
-    const void* _getExtractable() const { return current().object; }
-    const char* _getMessage() const { return current().text; }
-    const char* _getZTRModelPart() const { return current().modelPart; }
-
-   private:
-    const QacLaMessage& current() const { return _messages->getMessage(_position); }
-    const QacLaMessageStore* _messages;
-    int64_t _position = 0;
+    explicit Iterator(const QorCPPresolveException& e)
+        : QacLaMessageCursor(const_cast<const QacLaMessageStore* const*>(&e._messages)) {}
   };
 
  private:
@@ -52,24 +59,13 @@ class QorCPPresolveException : public QorException {
 
 // Walks the warnings a reporter has stored; destroying it empties the store,
 // so the per-code warning limits start again.
-class QacLaWarningIterator {
+class QacLaWarningIterator : public QacLaMessageCursor {
  public:
-  explicit QacLaWarningIterator(QacLaErrorReporterBase& reporter) : _reporter(reporter) {}
+  explicit QacLaWarningIterator(QacLaErrorReporterBase& reporter);
   ~QacLaWarningIterator();
   QacLaWarningIterator(const QacLaWarningIterator&) = delete;
   QacLaWarningIterator& operator=(const QacLaWarningIterator&) = delete;
-  bool ok() const;
-  QacLaWarningIterator& operator++() {
-    ++_position;
-    return *this;
-  }
-  uint64_t _getMsgCode() const { return current().code; }
-  const void* _getExtractable() const { return current().object; }
-  const char* _getMessage() const { return current().text; }
-  const char* _getZTRModelPart() const { return current().modelPart; }
 
  private:
-  const QacLaMessage& current() const;
   QacLaErrorReporterBase& _reporter;
-  int64_t _position = 0;
 };
