@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <atomic>
 #include <string_view>
 
+#include "engine/core/base/parallel_lock.h"
 #include "engine/model/catalog/signature_table.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -109,10 +110,20 @@ struct QacLaBuiltinCatalog {
 };
 
 const QacLaBuiltinCatalog& QacLaBuiltinCatalog::get() {
-  static std::once_flag once;
-  static const QacLaBuiltinCatalog* table = nullptr;
-  std::call_once(once, [] { table = new QacLaBuiltinCatalog; });
-  return *table;
+  static std::atomic<const QacLaBuiltinCatalog*> table{nullptr};
+  const QacLaBuiltinCatalog* t = table.load(std::memory_order_acquire);
+  if (t) return *t;
+  // Built once per process, under the engine lock; never freed.
+  struct Locked {
+    Locked() { QacParallel::Lock(); }
+    ~Locked() { QacParallel::Unlock(); }
+  } locked;
+  t = table.load(std::memory_order_relaxed);
+  if (!t) {
+    t = new QacLaBuiltinCatalog;
+    table.store(t, std::memory_order_release);
+  }
+  return *t;
 }
 
 QacLaBuiltinCatalog::QacLaBuiltinCatalog() {

@@ -16,14 +16,7 @@ int64_t pow2AtLeast(int64_t n) {
 
 }  // namespace
 
-char* QacLaMessageStore::copyText(const char* text) {
-  if (!text) return nullptr;
-  size_t n = std::strlen(text) + 1;
-  char* copy = new (std::nothrow) char[n];
-  if (!copy) QacThrowExceptionNoMoreMemory();
-  std::memcpy(copy, text, n);
-  return copy;
-}
+char* QacLaMessageStore::copyText(const char* text) { return QacCopyString(text); }
 
 void QacLaMessageStore::freeText(char* text) { delete[] text; }
 

@@ -13,19 +13,9 @@ const char* const kTooManyWarnings =
     "   Too many warnings of this type. Suppressing further warnings of this type.";
 const char* const kTooManyErrors = "   Too many errors of this type. Suppressing further errors of this type.";
 
-const QacException _QacNoMoreMemoryException(1046, "No more memory.", 0);
-
 }  // namespace
 
-char* QacGetString(std::ostringstream& text) {
-  std::string s = text.str();
-  char* copy = new (std::nothrow) char[s.size() + 1];
-  if (!copy) QacThrowExceptionNoMoreMemory();
-  std::memcpy(copy, s.c_str(), s.size() + 1);
-  return copy;
-}
-
-void QacThrowExceptionNoMoreMemory() { throw QacException(_QacNoMoreMemoryException); }
+char* QacGetString(std::ostringstream& text) { return QacCopyString(text.str().c_str()); }
 
 QacLaErrorReporterBase::QacLaErrorReporterBase(QacCPI* cpi)
     : _cpi(cpi), _errors(new QacLaMessageStore), _warnings(new QacLaMessageStore) {}

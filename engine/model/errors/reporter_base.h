@@ -102,5 +102,3 @@ class QacLaErrorReporterBase {
 
 // New[] copy of the stream's text; the caller owns it.
 char* QacGetString(std::ostringstream& text);
-// Throws a copy of the engine's out-of-memory exception (1046 "No more memory.").
-[[noreturn]] void QacThrowExceptionNoMoreMemory();
