@@ -7,6 +7,7 @@
 
 #include "engine/core/base/parallel_lock.h"
 #include "engine/model/catalog/signature_table.h"
+#include "engine/model/catalog/user_part.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 
@@ -241,30 +242,52 @@ QacLaCatalog::QacLaCatalog(QacMemoryMeter*)
       intArraySignature(_builtin.intArray),
       floatArraySignature(_builtin.floatArray),
       intervalVarArraySignature(_builtin.intervalVarArray),
-      tupleSetSignature(_builtin.tupleSet) {}
+      tupleSetSignature(_builtin.tupleSet) {
+  _user = new UserPart;
+}
 
-QacLaCatalog::~QacLaCatalog() = default;
+QacLaCatalog::~QacLaCatalog() { delete _user; }
 
-int64_t QacLaCatalog::getNbSignatures() const { return int64_t(_builtin.sorted.size()); }
+// User signatures are all of the last type, UserObject, so they follow the
+// built-in ones in the sorted order.
+int64_t QacLaCatalog::getNbSignatures() const {
+  return int64_t(_builtin.sorted.size() + _user->signatures.size());
+}
 
-const QacLaSignature* QacLaCatalog::getSignature(int64_t position) const { return _builtin.sorted[position]; }
+const QacLaSignature* QacLaCatalog::getSignature(int64_t position) const {
+  int64_t builtin = int64_t(_builtin.sorted.size());
+  return position < builtin ? _builtin.sorted[position] : _user->signatures[position - builtin];
+}
 
 const QacLaSignature* QacLaCatalog::getSignatureByIndex(int64_t index) const {
   return index >= 1 && index <= int64_t(_builtin.byIndex.size()) ? _builtin.byIndex[index - 1] : nullptr;
 }
 
 const QacLaSignature* const* QacLaCatalog::getSignaturesOfType(QacLaType type, int64_t& count) const {
+  if (type == QacLaType::UserObject) {
+    count = int64_t(_user->signatures.size());
+    return _user->signatures.data();
+  }
   int t = int(type);
   count = _builtin.byType[t + 1] - _builtin.byType[t];
   return _builtin.sorted.data() + _builtin.byType[t];
 }
 
-int64_t QacLaCatalog::getNbOperations() const { return int64_t(_builtin.operations.size()); }
+int64_t QacLaCatalog::getNbOperations() const {
+  return int64_t(_builtin.operations.size() + _user->operations.size());
+}
 
-const QacLaOperation& QacLaCatalog::getOperation(int64_t i) const { return _builtin.operations[i]; }
+const QacLaOperation& QacLaCatalog::getOperation(int64_t i) const {
+  int64_t builtin = int64_t(_builtin.operations.size());
+  return i < builtin ? _builtin.operations[i] : _user->operations[i - builtin];
+}
 
 const QacLaOperation* QacLaCatalog::findOperation(const char* name) const {
-  return _builtin.operationIndex.find(name);
+  if (const QacLaOperation* op = _builtin.operationIndex.find(name)) return op;
+  for (const QacLaOperation& op : _user->operations) {
+    if (std::strcmp(op.getName(), name) == 0) return &op;
+  }
+  return nullptr;
 }
 
 const QacLaSignature* QacLaCatalog::findTypedArray(const char* name) const {

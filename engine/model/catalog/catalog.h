@@ -11,6 +11,7 @@
 
 class QacLaIntVar;
 class QacLaModel;
+class QacLaUserSignature;
 class QacLaModelReaderBase;
 class QacMemoryMeter;
 struct QacLaBuiltinCatalog;
@@ -24,6 +25,8 @@ struct QacLaOperation {
 
 class QacLaCatalog {
   const QacLaBuiltinCatalog& _builtin;  // first: the members below refer to it
+  struct UserPart;
+  UserPart* _user;
 
  public:
   // The built-in signatures are made once per process (on first use) and
@@ -74,6 +77,21 @@ class QacLaCatalog {
   const QacLaSignature* floatArraySignature;
   const QacLaSignature* intervalVarArraySignature;
   const QacLaSignature* tupleSetSignature;
+
+  // User functions: a name callable in model text read afterwards, whose
+  // nodes (type UserObject) evaluate and convert through the callbacks.
+  // Refused with exceptions 1200 (name taken), 1201 (result flavor) and 1202
+  // (argument flavor), leaving the catalog unchanged.
+  using EvaluateCallback = void (*)(QacLaModelEvaluator* evaluator, const QacLaObject* node,
+                                    const QacLaUserSignature* signature);
+  using ConvertCallback = void (*)(QacLaCPConverter* converter, const QacLaObject* node,
+                                   const QacLaUserSignature* signature);
+  using KestrixConvertCallback = void (*)(QacLaKxConverter* converter, const QacLaObject* node,
+                                          const QacLaUserSignature* signature);
+  void registerUserFunction(QacLaFlavor result, const char* name, int64_t nbArgs, const QacLaFlavor* argFlavors,
+                            void* userData, EvaluateCallback evaluate, ConvertCallback convert,
+                            KestrixConvertCallback kestrixConvert);
+  const QacLaUserSignature* getUserFunction(const char* name) const;
 
   // Whether a value of flavor `given` is accepted where `wanted` is required
   // by a parameter of an ordinary signature.
