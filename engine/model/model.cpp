@@ -17,7 +17,8 @@ uint64_t QacHashLaObject::hash(const QacLaObject* node) {
 }
 
 QacLaModel::QacLaModel(QacLaCatalog* catalog, QacLaErrorReporter* reporter, const char* name)
-    : _name(nullptr),
+    : _name(name ? name : "QacLaModel"),
+      _allocator(nullptr, _name.c_str()),
       _fastReplaceThreshold(9007199254740991L),
       _out(&std::cout),
       _reporter(reporter),
@@ -25,7 +26,6 @@ QacLaModel::QacLaModel(QacLaCatalog* catalog, QacLaErrorReporter* reporter, cons
       _constants(this, 64, 1.0),
       _sharingTable(this, 64, 1.0) {
   for (long& c : _countByType) c = 0;
-  _name = copyText(name ? name : "QacLaModel");
   _constants.init();
   _sharingTable.init();
   initialize();
@@ -35,12 +35,13 @@ QacLaModel::~QacLaModel() {
   freeTables();
   _constants.destroy();
   _sharingTable.destroy();
-  freeText(_name);
 }
 
-void* QacLaModel::allocBlock(std::size_t size) { return ::operator new(size == 0 ? 1 : size); }
+void* QacLaModel::allocBlock(std::size_t size) { return size == 0 ? nullptr : _allocator.allocBlock(size); }
 
-void QacLaModel::freeBlock(void* block, std::size_t) { ::operator delete(block); }
+void QacLaModel::freeBlock(void* block, std::size_t size) {
+  if (block) _allocator.freeBlock(block, size);
+}
 
 char* QacLaModel::copyText(const char* text) {
   std::size_t n = std::strlen(text) + 1;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/memory/allocators.h"
 #include "engine/model/hash_table.h"
 #include "engine/model/location.h"
 #include "engine/model/node.h"
@@ -73,7 +74,8 @@ class QacLaModel {
 
   QacLaCatalog* getCatalog() const { return _catalog; }
   QacLaErrorReporter* getErrorReporter() const { return _reporter; }
-  const char* getName() const { return _name; }
+  const char* getName() const { return _name.c_str(); }
+  QacFastAllocator* getAllocator() { return &_allocator; }
   std::ostream& out() const { return *_out; }
   void setOut(std::ostream& out) { _out = &out; }
 
@@ -404,7 +406,8 @@ class QacLaModel {
   void unlinkNewNode(QacLaObject* node);
   void replaceInParent(QacLaObject* parent, QacLaObject* old, QacLaObject* by);
 
-  char* _name;
+  std::string _name;
+  QacFastAllocator _allocator;
   long _nextId = 0;
   std::vector<QacLaObject*> _nodes;
   std::vector<char*> _names;

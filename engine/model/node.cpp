@@ -307,13 +307,16 @@ QacLaFlavor QacLaObject::recalcFlavor() const {
   using F = QacLaFlavor;
   F flavor = getFlavor();
   if (flavor == F::FloatExprArray || flavor == F::IntExprArray) {
-    bool hasInt = false;
+    // The same rule as the array builders: an element that is neither Boolean
+    // nor integer keeps an int-expression array and widens a float one.
+    bool allBool = true, allInt = true;
     for (long i = 0; i < _nbChildren; ++i) {
       F f = _children[i]->getFlavor();
-      if (flavor == F::FloatExprArray && (f == F::Float || f == F::FloatExpr)) return F::FloatExprArray;
-      if (f == F::Int || f == F::IntExpr) hasInt = true;
+      allBool = allBool && f == F::BoolExpr;
+      allInt = allInt && QacLaIsIntegerLike(f);
     }
-    return hasInt ? F::IntExprArray : F::BoolExprArray;
+    if (allBool) return F::BoolExprArray;
+    return flavor == F::IntExprArray || allInt ? F::IntExprArray : F::FloatExprArray;
   }
   return QacLaSignatureFlavor(this);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "engine/core/base/exception.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -31,11 +32,11 @@ void QacLaReportNotInMetaconstraint(QacLaModel* model, QacLaObject* child) {
 QacLaFlavor QacLaSignatureFlavor(const QacLaObject* node) { return QacLaBuilderFlavor(node); }
 
 void QacLaThrowDuplicateName(QacLaModel*, const char* name) {
-  throw QacLaModelError(1102, format1("Duplicate model object name %s.", name));
+  throw QacException(1102, QacCopyString(format1("Duplicate model object name %s.", name).c_str()), 1);
 }
 
 void QacLaThrowNoSuchKPI(QacLaModel*, const char* name) {
-  throw QacLaModelError(1139, format1("KPI '%s' does not exist.", name));
+  throw QacException(1139, QacCopyString(format1("KPI '%s' does not exist.", name).c_str()), 1);
 }
 
 void QacLaReportCycle(QacLaModel* model, QacLaObject* node, bool mutableOnCycle) {
@@ -56,7 +57,7 @@ void QacLaReportCycle(QacLaModel* model, QacLaObject* node, bool mutableOnCycle)
                       QacLaGetTypeName(node->getType()))});
 }
 
-void QacLaThrowPresolveException(QacLaModel*) { throw QacLaModelError(-1, ""); }
+void QacLaThrowPresolveException(QacLaModel*) { throw QacException(-1, nullptr); }
 
 void QacLaObject::write(std::ostream& out) const {
   if (const char* name = _model->getName(this))
@@ -68,4 +69,12 @@ void QacLaObject::write(std::ostream& out) const {
 QacLaFlavor QacLaWantedChildFlavor(const QacLaObject* node, long index) {
   if (index >= node->getNbChildren() || !node->getChild(index)) return QacLaFlavor::Unknown;
   return node->getChild(index)->getFlavor();
+}
+
+void QacLaReportInvalidObjective(QacLaModel* model, bool multi) {
+  model->setPendingLocation(QacLaLocation());
+  if (multi)
+    model->getMessages().push_back({249, "Multi objective must have at least 2 criteria."});
+  else
+    model->getMessages().push_back({260, "Simple objective must have exactly 1 criterion."});
 }

@@ -1,7 +1,6 @@
 // Where the model meets the catalog and the error reporter.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/model/node.h"
@@ -15,15 +14,7 @@ QacLaFlavor QacLaSignatureFlavor(const QacLaObject* node);
 // The flavor the builders give a node of this kind over its present children.
 QacLaFlavor QacLaBuilderFlavor(const QacLaObject* node);
 
-// Errors of the model's interface, raised as engine exceptions.
-class QacLaModelError : public std::runtime_error {
- public:
-  QacLaModelError(long code, const std::string& text) : std::runtime_error(text), _code(code) {}
-  long getCode() const { return _code; }
-
- private:
-  long _code;
-};
+// Errors of the model's interface are raised as engine exceptions (QacException).
 [[noreturn]] void QacLaThrowDuplicateName(QacLaModel* model, const char* name);
 [[noreturn]] void QacLaThrowNoSuchKPI(QacLaModel* model, const char* name);
 // Errors 333/334 (a node using itself) or, with `mutableOnCycle`, 335/336.
@@ -33,3 +24,6 @@ void QacLaReportCycle(QacLaModel* model, QacLaObject* node, bool mutableOnCycle)
 // The flavor that slot `index` of `node` is declared with (its signature's
 // parameter; the flavor of the present child while no catalog is attached).
 QacLaFlavor QacLaWantedChildFlavor(const QacLaObject* node, long index);
+// Errors 260 (a simple objective needs one criterion) and 249 (a multi
+// objective at least two), at the location pending for the next node.
+void QacLaReportInvalidObjective(QacLaModel* model, bool multi);

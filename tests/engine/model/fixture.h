@@ -5,6 +5,8 @@
 
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
+#include "engine/core/base/exception.h"
+#include "engine/model/objective.h"
 #include "engine/model/var_nodes.h"
 
 class LaModelTest : public ::testing::Test {

@@ -123,7 +123,11 @@ TEST_F(LaModelTest, RecalcFlavorOfExpressionArrays) {
   QacLaObject* items2[] = {model.createTrue(), model.createConstant(2.5)};
   EXPECT_EQ(model.createFlavoredObjectArray(2, items2, QacLaFlavor::FloatExprArray)->recalcFlavor(),
             QacLaFlavor::FloatExprArray);
+  // a float element never makes a Boolean array
   EXPECT_EQ(model.createFlavoredObjectArray(2, items2, QacLaFlavor::IntExprArray)->recalcFlavor(),
+            QacLaFlavor::IntExprArray);
+  QacLaObject* bools[] = {model.createTrue(), model.createFalse()};
+  EXPECT_EQ(model.createFlavoredObjectArray(2, bools, QacLaFlavor::IntExprArray)->recalcFlavor(),
             QacLaFlavor::BoolExprArray);
 }
 
