@@ -343,56 +343,97 @@ inline const PairI* checkedPair(const NodeI* node) {
 }
 }  // namespace
 
+// One walk down the path of `from`, remembering the deepest subtree beyond it
+// that holds something; when the path ends in a clear block, the answer is
+// the nearest position of that subtree.
 bool GetNodeMin(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
   const StoreI* s = node->getStore();
+  const NodeI* zero = s->zero();
+  const NodeI* one = s->one();
+  const NodeI* beyond = nullptr;
+  unsigned beyondDepth = 0;
+  uint64_t beyondFrom = 0;
   for (;;) {
-    if (node == s->zero()) return false;
-    if (node == s->one()) {
+    if (node == one) {
       out = from;
       return true;
     }
-    const PairI* p = checkedPair(node);
-    --depth;
-    const uint64_t bit = uint64_t(1) << depth;
-    if (!(from & bit)) {
-      switch (p->lowStatus()) {
-        case Full: out = from; return true;
-        case Mixed:
-          if (GetNodeMin(from, p->_low, depth, out)) return true;
-          break;
-        case Empty: break;
-        default: RaiseInvalidNodeStatus();
-      }
-      from = (from | bit) & ~(bit - 1);
-    }
-    node = p->_high;
-  }
-}
-
-bool GetNodeMax(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
-  const StoreI* s = node->getStore();
-  for (;;) {
-    if (node == s->zero()) return false;
-    if (node == s->one()) {
-      out = from;
-      return true;
-    }
+    if (node == zero) break;
     const PairI* p = checkedPair(node);
     --depth;
     const uint64_t bit = uint64_t(1) << depth;
     if (from & bit) {
-      switch (p->highStatus()) {
-        case Full: out = from; return true;
-        case Mixed:
-          if (GetNodeMax(from, p->_high, depth, out)) return true;
-          break;
-        case Empty: break;
-        default: RaiseInvalidNodeStatus();
+      node = p->_high;
+    } else {
+      if (p->_high != zero) {
+        beyond = p->_high;
+        beyondDepth = depth;
+        beyondFrom = (from | bit) & ~(bit - 1);
       }
-      from = (from & ~bit) | (bit - 1);
+      node = p->_low;
     }
-    node = p->_low;
   }
+  if (!beyond) return false;
+  node = beyond;
+  depth = beyondDepth;
+  from = beyondFrom;
+  while (node != one) {
+    const PairI* p = checkedPair(node);
+    --depth;
+    if (p->_low != zero) {
+      node = p->_low;
+    } else {
+      from |= uint64_t(1) << depth;
+      node = p->_high;
+    }
+  }
+  out = from;
+  return true;
+}
+
+bool GetNodeMax(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
+  const StoreI* s = node->getStore();
+  const NodeI* zero = s->zero();
+  const NodeI* one = s->one();
+  const NodeI* beyond = nullptr;
+  unsigned beyondDepth = 0;
+  uint64_t beyondFrom = 0;
+  for (;;) {
+    if (node == one) {
+      out = from;
+      return true;
+    }
+    if (node == zero) break;
+    const PairI* p = checkedPair(node);
+    --depth;
+    const uint64_t bit = uint64_t(1) << depth;
+    if (!(from & bit)) {
+      node = p->_low;
+    } else {
+      if (p->_low != zero) {
+        beyond = p->_low;
+        beyondDepth = depth;
+        beyondFrom = (from & ~bit) | (bit - 1);
+      }
+      node = p->_high;
+    }
+  }
+  if (!beyond) return false;
+  node = beyond;
+  depth = beyondDepth;
+  from = beyondFrom;
+  while (node != one) {
+    const PairI* p = checkedPair(node);
+    --depth;
+    if (p->_high != zero) {
+      node = p->_high;
+    } else {
+      from &= ~(uint64_t(1) << depth);
+      node = p->_low;
+    }
+  }
+  out = from;
+  return true;
 }
 
 uint64_t GetNodeCount(const NodeI* node, uint64_t status, uint64_t lo, uint64_t hi, unsigned depth) {

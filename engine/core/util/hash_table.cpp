@@ -2,17 +2,6 @@
 
 #include <cctype>
 
-uint64_t QacWangHash64(uint64_t k) {
-  k = ~k + (k << 21);
-  k = k ^ (k >> 24);
-  k = k * 265;
-  k = k ^ (k >> 14);
-  k = k * 21;
-  k = k ^ (k >> 28);
-  k = k + (k << 31);
-  return k;
-}
-
 uint64_t QacCaseIndependentStringHashTraits::hash(const char* key) {
   uint64_t w[3] = {0, 0, 0};
   const size_t n = std::strlen(key);

@@ -37,7 +37,17 @@ template <> struct QacDefaultHashTraits<double> {
   static bool equal(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 };
 
-uint64_t QacWangHash64(uint64_t key);
+// Thomas Wang's 64-bit integer mix.
+inline uint64_t QacWangHash64(uint64_t k) {
+  k = ~k + (k << 21);
+  k = k ^ (k >> 24);
+  k = k * 265;
+  k = k ^ (k >> 14);
+  k = k * 21;
+  k = k ^ (k >> 28);
+  k = k + (k << 31);
+  return k;
+}
 
 template <class K, class V, class HashTraits, class Alloc, class AllocTraits = QacAllocatorAllocatorTraits,
           class RevTraits = QacIrreversibleTraits<Alloc>>
