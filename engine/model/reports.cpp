@@ -1,12 +1,15 @@
-// Where the model meets the catalog and the error reporter. Until the
-// catalog and the reporter are attached to a model, flavors follow the
-// builders' rules and messages are kept in the model.
+// Where the model meets the catalog and the error reporter. A model built
+// without them (tests, scratch models) keeps its messages itself and gives
+// nodes the flavors that the builders give.
 #include "engine/model/reports.h"
 
 #include <cstdio>
 #include <ostream>
 
 #include "engine/core/base/exception.h"
+#include "engine/model/catalog/catalog.h"
+#include "engine/model/catalog/signature.h"
+#include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -18,29 +21,75 @@ std::string format1(const char* pattern, const char* arg) {
 }
 }  // namespace
 
-const QacLaSignature* QacLaObject::getSignature() const { return nullptr; }
+const QacLaSignature* QacLaObject::getSignature() const {
+  QacLaCatalog* catalog = _model->getCatalog();
+  return catalog ? catalog->getSignatureFor(this, 0) : nullptr;
+}
 
-const char* QacLaObject::getFunctionName() const { return nullptr; }
+const char* QacLaObject::getFunctionName() const {
+  const QacLaSignature* s = getSignature();
+  return s ? s->getName() : nullptr;
+}
 
 void QacLaReportNotInMetaconstraint(QacLaModel* model, QacLaObject* child) {
-  const char* name = child->getFunctionName();
-  if (!name) name = QacLaGetTypeName(child->getType());
+  QacLaCatalog* catalog = model->getCatalog();
+  const QacLaSignature* s = catalog ? catalog->getSignatureFor(child, 1) : nullptr;
+  const char* name = s ? s->getName() : QacLaGetTypeName(child->getType());
+  if (QacLaErrorReporter* reporter = model->getErrorReporter()) {
+    reporter->errorNotInMetaconstraint(child, name);
+    return;
+  }
   model->getMessages().push_back(
       {112, format1("Constraint '%s' is a top level constraint, it cannot be used in an expression.", name)});
 }
 
-QacLaFlavor QacLaSignatureFlavor(const QacLaObject* node) { return QacLaBuilderFlavor(node); }
+QacLaFlavor QacLaSignatureFlavor(const QacLaObject* node) {
+  QacLaCatalog* catalog = node->getModel()->getCatalog();
+  if (!catalog) return QacLaBuilderFlavor(node);
+  const QacLaSignature* s = catalog->getSignatureFor(node, 1);
+  return s ? s->getResultFlavor() : QacLaFlavor::Unknown;
+}
+
+QacLaFlavor QacLaWantedChildFlavor(const QacLaObject* node, long index) {
+  QacLaCatalog* catalog = node->getModel()->getCatalog();
+  if (!catalog) {
+    if (index >= node->getNbChildren() || !node->getChild(index)) return QacLaFlavor::Unknown;
+    return node->getChild(index)->getFlavor();
+  }
+  const QacLaSignature* s = catalog->getSignatureFor(node, 0);
+  if (!s) return QacLaFlavor::Unknown;
+  if (s->getElementFlavor() != QacLaFlavor::Unknown) return s->getElementFlavor();
+  if (!s->paramSpecs) return QacLaFlavor::Unknown;
+  long seen = 0;
+  for (int64_t i = 0; i < s->maxParams && i < 256; ++i) {
+    if (!s->isChildParam(i)) continue;
+    if (seen++ == index) return s->getParamFlavor(i);
+  }
+  return QacLaFlavor::Unknown;
+}
 
 void QacLaThrowDuplicateName(QacLaModel*, const char* name) {
-  throw QacException(1102, QacCopyString(format1("Duplicate model object name %s.", name).c_str()), 1);
+  throw QacLaErrorReporter::exceptionDuplicateModelObjectName(name);
 }
 
-void QacLaThrowNoSuchKPI(QacLaModel*, const char* name) {
-  throw QacException(1139, QacCopyString(format1("KPI '%s' does not exist.", name).c_str()), 1);
-}
+void QacLaThrowNoSuchKPI(QacLaModel*, const char* name) { throw QacLaErrorReporter::exceptionNoSuchKPI(name); }
 
 void QacLaReportCycle(QacLaModel* model, QacLaObject* node, bool mutableOnCycle) {
   const char* name = model->getName(node);
+  QacLaLocation location = model->getLocation(node->getId());
+  if (QacLaErrorReporter* reporter = model->getErrorReporter()) {
+    if (mutableOnCycle) {
+      if (name)
+        reporter->errorCycleWithMutable(location, name);
+      else
+        reporter->errorCycleWithUnnamedMutable(location);
+    } else if (name) {
+      reporter->errorCycleExpression(location, name);
+    } else {
+      reporter->errorCycleUnnamedExpression(location, QacLaGetTypeName(node->getType()));
+    }
+    return;
+  }
   if (mutableOnCycle) {
     if (name)
       model->getMessages().push_back({335, format1("   .. The cycle contains mutable expression '%s'.", name)});
@@ -57,24 +106,30 @@ void QacLaReportCycle(QacLaModel* model, QacLaObject* node, bool mutableOnCycle)
                       QacLaGetTypeName(node->getType()))});
 }
 
-void QacLaThrowPresolveException(QacLaModel*) { throw QacException(-1, nullptr); }
+void QacLaThrowPresolveException(QacLaModel* model) {
+  if (QacLaErrorReporter* reporter = model->getErrorReporter()) reporter->throwErrors();
+  throw QacException(-1, nullptr);
+}
+
+void QacLaReportInvalidObjective(QacLaModel* model, bool multi) {
+  QacLaLocation location = model->getPendingLocation();
+  model->setPendingLocation(QacLaLocation());
+  if (QacLaErrorReporter* reporter = model->getErrorReporter()) {
+    if (multi)
+      reporter->errorInvalidMultiObjective(location);
+    else
+      reporter->errorInvalidSimpleObjective(location);
+    return;
+  }
+  if (multi)
+    model->getMessages().push_back({249, "Multi objective must have at least 2 criteria."});
+  else
+    model->getMessages().push_back({260, "Simple objective must have exactly 1 criterion."});
+}
 
 void QacLaObject::write(std::ostream& out) const {
   if (const char* name = _model->getName(this))
     out << name;
   else
     out << QacLaGetTypeName(getType()) << "_" << _id;
-}
-
-QacLaFlavor QacLaWantedChildFlavor(const QacLaObject* node, long index) {
-  if (index >= node->getNbChildren() || !node->getChild(index)) return QacLaFlavor::Unknown;
-  return node->getChild(index)->getFlavor();
-}
-
-void QacLaReportInvalidObjective(QacLaModel* model, bool multi) {
-  model->setPendingLocation(QacLaLocation());
-  if (multi)
-    model->getMessages().push_back({249, "Multi objective must have at least 2 criteria."});
-  else
-    model->getMessages().push_back({260, "Simple objective must have exactly 1 criterion."});
 }
