@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/model/errors/presolve_exception.h"
+#include "engine/model/model.h"
+#include "engine/model/var_nodes.h"
 
 namespace {
 
@@ -297,6 +300,47 @@ TEST(EngineReporter, FormatDirectives) {
   std::ostringstream os;
   QacLaPrintf(os, nullptr, {});
   EXPECT_EQ(os.str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineReporterObjects, ObjectMessagesCarryLocationAndModelPart) {
+  QacLaErrorReporter reporter;
+  std::ostringstream err, warn;
+  reporter._errorStream = &err;
+  reporter._warningStream = &warn;
+  reporter._printErrors = 1;
+  reporter._warningLevel = 2;
+  QacLaModel model(nullptr, &reporter, "m");
+  model.setPendingLocation(QacLaLocation("o.ztr", 8, 3));
+  QacLaObject* x = model.createPersistentIntVar(0, 5, 0, nullptr);
+  model.setName(x, "x");
+  QacLaObject* y = model.createPersistentIntVar(0, 5, 0, nullptr);  // no location
+  int data = 0;
+  reporter._modelDataHook = [](void* context, const QacLaObject*) -> const void* { return context; };
+  reporter._modelDataContext = &data;
+
+  reporter.errorCantConvertChild(x, 2, "f", "intExpr", "intervalVar");
+  EXPECT_EQ(err.str(),
+            "o.ztr:8:3: Error: Cannot convert parameter 2 of function f from intExpr to intervalVar.\n" +
+                std::string(std::strlen("o.ztr:8:3: Error: ") + 2, ' ') + "x\n");
+  const QacLaMessage& m = reporter._errors->getMessage(0);
+  EXPECT_EQ(m.code, 122u);
+  EXPECT_EQ(m.object, &data);
+  EXPECT_STREQ(m.modelPart, "x");
+  EXPECT_EQ(m.location.line, 8);
+
+  reporter._printModelDetails = 0;
+  err.str("");
+  reporter.errorInvalidExistingArray(y);
+  EXPECT_EQ(err.str(), "Error: Invalid combination on types inside the array.\n");
+  EXPECT_EQ(reporter._errors->getMessage(1).modelPart, nullptr);
+  // The warning level leaves object errors alone.
+  reporter._warningLevel = 0;
+  reporter.errorInvalidExistingArray(y);
+  EXPECT_EQ(reporter._errors->getCount(51), 2);
 }
 
 }  // namespace
