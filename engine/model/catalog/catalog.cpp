@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <atomic>
-#include <string_view>
 
 #include "engine/core/base/parallel_lock.h"
 #include "engine/model/catalog/signature_table.h"
@@ -17,35 +16,37 @@ constexpr int kNbOperators = 17;
 const char* const kOperatorSymbols[kNbOperators] = {">", "==", "+",  "*", "&&", "<=", "!=", ">=", "!",
                                                     "/", "=>", "<", "||", "%", "-",  "^",  "div"};
 
-uint64_t hashName(std::string_view name) {
+uint64_t hashName(const char* name) {
   uint64_t h = 0xcbf29ce484222325ULL;
-  for (unsigned char c : name) {
-    h ^= c;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+    h ^= *p;
     h *= 0x100000001b3ULL;
   }
   return h;
 }
 
-// Open addressing over names, built once; lookups allocate nothing.
+// Open addressing over names, built once; lookups allocate nothing and
+// compare texts only when the full hashes agree.
 template <class T>
 class NameIndex {
  public:
   void build(const std::vector<std::pair<const char*, T>>& entries) {
     size_t n = 16;
-    while (n < 2 * entries.size()) n <<= 1;
-    _slots.assign(n, Slot{nullptr, T()});
+    while (n < 4 * entries.size()) n <<= 1;
+    _slots.assign(n, Slot{nullptr, 0, T()});
     for (const auto& e : entries) {
-      size_t i = hashName(e.first) & (n - 1);
+      uint64_t h = hashName(e.first);
+      size_t i = h & (n - 1);
       while (_slots[i].name) i = (i + 1) & (n - 1);
-      _slots[i] = Slot{e.first, e.second};
+      _slots[i] = Slot{e.first, h, e.second};
     }
   }
   T find(const char* name) const {
     if (!name || _slots.empty()) return T();
-    std::string_view key(name);
+    uint64_t h = hashName(name);
     size_t mask = _slots.size() - 1;
-    for (size_t i = hashName(key) & mask; _slots[i].name; i = (i + 1) & mask) {
-      if (key == _slots[i].name) return _slots[i].value;
+    for (size_t i = h & mask; _slots[i].name; i = (i + 1) & mask) {
+      if (_slots[i].hash == h && std::strcmp(name, _slots[i].name) == 0) return _slots[i].value;
     }
     return T();
   }
@@ -53,6 +54,7 @@ class NameIndex {
  private:
   struct Slot {
     const char* name;
+    uint64_t hash;
     T value;
   };
   std::vector<Slot> _slots;
