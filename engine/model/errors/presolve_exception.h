@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/model/errors/message_store.h"
+#include "engine/model/messages.h"
 #include "modelling/env/exceptions.h"
 
 class QacLaErrorReporterBase;
@@ -18,13 +18,13 @@ class QacLaMessageCursor {
     ++_position;
     return *this;
   }
-  uint64_t _getMsgCode() const { return current().code; }
+  unsigned long _getMsgCode() const { return current().code; }
   const void* _getExtractable() const { return current().object; }
   const char* _getMessage() const { return current().text; }
   const char* _getZTRModelPart() const { return current().modelPart; }
 
  private:
-  const QacLaMessage& current() const { return (*_store)->getMessage(_position); }
+  const QacLaMessageStore::Message& current() const { return (*_store)->getMessage(_position); }
   const QacLaMessageStore* const* _store;
   int64_t _position = 0;
 };
@@ -49,8 +49,8 @@ class QorCPPresolveException : public QorException {
   };
 
  private:
-  void initCounter() { ++_messages->_refCount; }
-  void incrCounter() { ++_messages->_refCount; }
+  void initCounter() { _messages->addReference(); }
+  void incrCounter() { _messages->addReference(); }
 
   int _status = -1;
   QacLaMessageStore* _messages;
