@@ -343,99 +343,6 @@ inline const PairI* checkedPair(const NodeI* node) {
 }
 }  // namespace
 
-// One walk down the path of `from`, remembering the deepest subtree beyond it
-// that holds something; when the path ends in a clear block, the answer is
-// the nearest position of that subtree.
-bool GetNodeMin(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
-  const StoreI* s = node->getStore();
-  const NodeI* zero = s->zero();
-  const NodeI* one = s->one();
-  const NodeI* beyond = nullptr;
-  unsigned beyondDepth = 0;
-  uint64_t beyondFrom = 0;
-  for (;;) {
-    if (node == one) {
-      out = from;
-      return true;
-    }
-    if (node == zero) break;
-    const PairI* p = checkedPair(node);
-    --depth;
-    const uint64_t bit = uint64_t(1) << depth;
-    if (from & bit) {
-      node = p->_high;
-    } else {
-      if (p->_high != zero) {
-        beyond = p->_high;
-        beyondDepth = depth;
-        beyondFrom = (from | bit) & ~(bit - 1);
-      }
-      node = p->_low;
-    }
-  }
-  if (!beyond) return false;
-  node = beyond;
-  depth = beyondDepth;
-  from = beyondFrom;
-  while (node != one) {
-    const PairI* p = checkedPair(node);
-    --depth;
-    if (p->_low != zero) {
-      node = p->_low;
-    } else {
-      from |= uint64_t(1) << depth;
-      node = p->_high;
-    }
-  }
-  out = from;
-  return true;
-}
-
-bool GetNodeMax(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
-  const StoreI* s = node->getStore();
-  const NodeI* zero = s->zero();
-  const NodeI* one = s->one();
-  const NodeI* beyond = nullptr;
-  unsigned beyondDepth = 0;
-  uint64_t beyondFrom = 0;
-  for (;;) {
-    if (node == one) {
-      out = from;
-      return true;
-    }
-    if (node == zero) break;
-    const PairI* p = checkedPair(node);
-    --depth;
-    const uint64_t bit = uint64_t(1) << depth;
-    if (!(from & bit)) {
-      node = p->_low;
-    } else {
-      if (p->_low != zero) {
-        beyond = p->_low;
-        beyondDepth = depth;
-        beyondFrom = (from & ~bit) | (bit - 1);
-      }
-      node = p->_high;
-    }
-  }
-  if (!beyond) return false;
-  node = beyond;
-  depth = beyondDepth;
-  from = beyondFrom;
-  while (node != one) {
-    const PairI* p = checkedPair(node);
-    --depth;
-    if (p->_high != zero) {
-      node = p->_high;
-    } else {
-      from &= ~(uint64_t(1) << depth);
-      node = p->_low;
-    }
-  }
-  out = from;
-  return true;
-}
-
 uint64_t GetNodeCount(const NodeI* node, uint64_t status, uint64_t lo, uint64_t hi, unsigned depth) {
   switch (status) {
     case Empty: return 0;
@@ -452,20 +359,93 @@ uint64_t GetNodeCount(const NodeI* node, uint64_t status, uint64_t lo, uint64_t 
          GetNodeCount(p->_low, p->lowStatus(), lo, h - 1, depth - 1);
 }
 
-bool GetNthNodeMin(uint64_t from, uint64_t& remaining, const NodeI* node, unsigned depth, uint64_t& out) {
+namespace {
+
+// Searches toward higher positions (Up) or lower ones, as mirror images: the
+// child "ahead" lies in the search direction, the one "behind" against it.
+template <bool Up> struct Direction {
+  static const NodeI* ahead(const PairI* p) { return Up ? p->_high : p->_low; }
+  static const NodeI* behind(const PairI* p) { return Up ? p->_low : p->_high; }
+  // Whether `from` lies in the half ahead at this level.
+  static bool inAhead(uint64_t from, uint64_t bit) { return Up ? (from & bit) != 0 : (from & bit) == 0; }
+  // The nearest position of the half ahead.
+  static uint64_t enterAhead(uint64_t from, uint64_t bit) {
+    return Up ? (from | bit) & ~(bit - 1) : (from & ~bit) | (bit - 1);
+  }
+  // Position within the block, counted in the search direction.
+  static uint64_t offset(uint64_t from, unsigned depth) {
+    return Up ? from & LastPosition(depth) : LastPosition(depth) - (from & LastPosition(depth));
+  }
+  static uint64_t step(uint64_t from, uint64_t n) { return Up ? from + n : from - n; }
+};
+
+// One walk down the path of `from`, remembering the deepest subtree ahead of
+// it that holds something; when the path ends in a clear block, the answer is
+// the nearest position of that subtree.
+template <bool Up> bool nearest(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
+  using D = Direction<Up>;
+  const StoreI* s = node->getStore();
+  const NodeI* zero = s->zero();
+  const NodeI* one = s->one();
+  const NodeI* ahead = nullptr;
+  unsigned aheadDepth = 0;
+  uint64_t aheadFrom = 0;
+  for (;;) {
+    if (node == one) {
+      out = from;
+      return true;
+    }
+    if (node == zero) break;
+    const PairI* p = checkedPair(node);
+    --depth;
+    const uint64_t bit = uint64_t(1) << depth;
+    if (D::inAhead(from, bit)) {
+      node = D::ahead(p);
+    } else {
+      if (D::ahead(p) != zero) {
+        ahead = D::ahead(p);
+        aheadDepth = depth;
+        aheadFrom = D::enterAhead(from, bit);
+      }
+      node = D::behind(p);
+    }
+  }
+  if (!ahead) return false;
+  node = ahead;
+  depth = aheadDepth;
+  from = aheadFrom;
+  while (node != one) {
+    const PairI* p = checkedPair(node);
+    --depth;
+    if (D::behind(p) != zero) {
+      node = D::behind(p);
+    } else {
+      from = D::enterAhead(from, uint64_t(1) << depth);
+      node = D::ahead(p);
+    }
+  }
+  out = from;
+  return true;
+}
+
+template <bool Up>
+bool nth(uint64_t from, uint64_t& remaining, const NodeI* node, unsigned depth, uint64_t& out) {
+  using D = Direction<Up>;
   const StoreI* s = node->getStore();
   for (;;) {
     if (node == s->zero()) return false;
-    const uint64_t last = from | LastPosition(depth);
+    const uint64_t offset = D::offset(from, depth);
     if (node == s->one()) {
-      if (remaining > last - from) {
-        remaining -= last - from + 1;
+      // Positions from `from` to the end of the block, in the search direction.
+      const uint64_t left = LastPosition(depth) - offset;
+      if (remaining > left) {
+        remaining -= left + 1;
         return false;
       }
-      out = from + remaining;
+      out = D::step(from, remaining);
       return true;
     }
-    if ((from & LastPosition(depth)) == 0) {
+    if (offset == 0) {
       const uint64_t count = wholeCount(s, checkedPair(node), depth);
       if (count < remaining) {
         remaining -= count;
@@ -475,45 +455,29 @@ bool GetNthNodeMin(uint64_t from, uint64_t& remaining, const NodeI* node, unsign
     const PairI* p = checkedPair(node);
     --depth;
     const uint64_t bit = uint64_t(1) << depth;
-    if (!(from & bit)) {
-      if (p->lowStatus() == Invalid) RaiseInvalidNodeStatus();
-      if (p->lowStatus() != Empty && GetNthNodeMin(from, remaining, p->_low, depth, out)) return true;
-      from = (from | bit) & ~(bit - 1);
+    if (!D::inAhead(from, bit)) {
+      const uint64_t status = Up ? p->lowStatus() : p->highStatus();
+      if (status == Invalid) RaiseInvalidNodeStatus();
+      if (status != Empty && nth<Up>(from, remaining, D::behind(p), depth, out)) return true;
+      from = D::enterAhead(from, bit);
     }
-    node = p->_high;
+    node = D::ahead(p);
   }
 }
 
+}  // namespace
+
+bool GetNodeMin(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
+  return nearest<true>(from, node, depth, out);
+}
+bool GetNodeMax(uint64_t from, const NodeI* node, unsigned depth, uint64_t& out) {
+  return nearest<false>(from, node, depth, out);
+}
+bool GetNthNodeMin(uint64_t from, uint64_t& remaining, const NodeI* node, unsigned depth, uint64_t& out) {
+  return nth<true>(from, remaining, node, depth, out);
+}
 bool GetNthNodeMax(uint64_t from, uint64_t& remaining, const NodeI* node, unsigned depth, uint64_t& out) {
-  const StoreI* s = node->getStore();
-  for (;;) {
-    if (node == s->zero()) return false;
-    const uint64_t offset = from & LastPosition(depth);
-    if (node == s->one()) {
-      if (remaining > offset) {
-        remaining -= offset + 1;
-        return false;
-      }
-      out = from - remaining;
-      return true;
-    }
-    if (offset == LastPosition(depth)) {
-      const uint64_t count = wholeCount(s, checkedPair(node), depth);
-      if (count < remaining) {
-        remaining -= count;
-        return false;
-      }
-    }
-    const PairI* p = checkedPair(node);
-    --depth;
-    const uint64_t bit = uint64_t(1) << depth;
-    if (from & bit) {
-      if (p->highStatus() == Invalid) RaiseInvalidNodeStatus();
-      if (p->highStatus() != Empty && GetNthNodeMax(from, remaining, p->_high, depth, out)) return true;
-      from = (from & ~bit) | (bit - 1);
-    }
-    node = p->_low;
-  }
+  return nth<false>(from, remaining, node, depth, out);
 }
 
 }  // namespace QacBits

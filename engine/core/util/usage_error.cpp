@@ -35,60 +35,60 @@ void QacZTRPrintMessage(const std::ostringstream& buffer) {
   std::cerr.flush();
 }
 
-void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail,
-                                const QacZTRExprI* expression) {
+namespace {
+// "message : detail", then what `tail` writes, printed as one line.
+template <class Tail> void printLine(const char* message, const char* detail, Tail tail) {
   std::ostringstream os;
   head(os, message, detail);
-  if (expression) QacDisplay(os << " : ", expression);
+  tail(os);
   QacZTRPrintMessage(os);
+}
+void expressionTail(std::ostream& os, const char* separator, const QacZTRExprI* expression) {
+  if (expression) QacDisplay(os << separator, expression);
+}
+}  // namespace
+
+void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail,
+                                const QacZTRExprI* expression) {
+  printLine(message, detail, [&](std::ostream& os) { expressionTail(os, " : ", expression); });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail,
                                 const QacZTRExprI* expression, const QacZTRExprI* secondExpression) {
-  std::ostringstream os;
-  head(os, message, detail);
-  if (expression) QacDisplay(os << " : ", expression);
-  if (secondExpression) QacDisplay(os << ", ", secondExpression);
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) {
+    expressionTail(os, " : ", expression);
+    expressionTail(os, ", ", secondExpression);
+  });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, int64_t value) {
-  std::ostringstream os;
-  head(os, message, detail) << " : " << static_cast<long long>(value);
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) { os << " : " << static_cast<long long>(value); });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, double value) {
-  std::ostringstream os;
-  head(os, message, detail) << " : " << value;
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) { os << " : " << value; });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, int64_t low,
                                 int64_t high) {
-  std::ostringstream os;
-  head(os, message, detail) << " : " << static_cast<long long>(low) << ".." << static_cast<long long>(high);
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) {
+    os << " : " << static_cast<long long>(low) << ".." << static_cast<long long>(high);
+  });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::error(int64_t code, const char* message, const char* detail, const void* pointer) {
-  std::ostringstream os;
-  head(os, message, detail) << " : " << pointer;
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) { os << " : " << pointer; });
   exitSolver(code);
 }
 
 void QacZTRErrorReporter::warn(int64_t code, const char* message, const char* detail,
                                const QacZTRExprI* expression) {
-  std::ostringstream os;
-  head(os, message, detail);
-  if (expression) QacDisplay(os << " : ", expression);
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [&](std::ostream& os) { expressionTail(os, " : ", expression); });
   qacztr_error_stop_here(this);
 }
 
@@ -107,9 +107,7 @@ void QacZTRErrorReporter::exitSolver(int64_t code) {
 }
 
 void QacZTRReportError(int64_t, const char* message, const char* detail) {
-  std::ostringstream os;
-  head(os, message, detail);
-  QacZTRPrintMessage(os);
+  printLine(message, detail, [](std::ostream&) {});
   qacztr_error_stop_here(nullptr);
   std::abort();
 }
