@@ -14,20 +14,20 @@ QorCPPresolveException::QorCPPresolveException(const QorCPPresolveException& oth
 }
 
 QorCPPresolveException::~QorCPPresolveException() {
-  if (_messages->removeReference() == 0) delete _messages;
-  delete[] _rendered;
+  if (--_messages->_refCount == 0) delete _messages;
+  QacLaMessageStore::freeText(_rendered);
 }
 
 const char* QorCPPresolveException::getMessage() const {
   if (_rendered) return _rendered;
   std::ostringstream os;
   for (int64_t i = 0; i < _messages->getNbMessages(); ++i) {
-    const QacLaMessageStore::Message& m = _messages->getMessage(i);
+    const QacLaMessage& m = _messages->getMessage(i);
     if (i) os << '\n';
     QacLaWriteLocationPart(os, m.location);
     if (m.text) os << m.text;
   }
-  _rendered = QacCopyString(os.str().c_str());
+  _rendered = QacLaMessageStore::copyText(os.str().c_str());
   return _rendered;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/model/messages.h"
+#include "engine/model/errors/message_store.h"
 #include "modelling/env/exceptions.h"
 
 class QacLaErrorReporterBase;
@@ -18,13 +18,13 @@ class QacLaMessageCursor {
     ++_position;
     return *this;
   }
-  unsigned long _getMsgCode() const { return current().code; }
+  uint64_t _getMsgCode() const { return current().code; }
   const void* _getExtractable() const { return current().object; }
   const char* _getMessage() const { return current().text; }
   const char* _getZTRModelPart() const { return current().modelPart; }
 
  private:
-  const QacLaMessageStore::Message& current() const { return (*_store)->getMessage(_position); }
+  const QacLaMessage& current() const { return (*_store)->getMessage(_position); }
   const QacLaMessageStore* const* _store;
   int64_t _position = 0;
 };
@@ -49,8 +49,8 @@ class QorCPPresolveException : public QorException {
   };
 
  private:
-  void initCounter() { _messages->addReference(); }
-  void incrCounter() { _messages->addReference(); }
+  void initCounter() { ++_messages->_refCount; }
+  void incrCounter() { ++_messages->_refCount; }
 
   int _status = -1;
   QacLaMessageStore* _messages;

@@ -17,20 +17,8 @@ const char* const kTooManyErrors = "   Too many errors of this type. Suppressing
 
 char* QacGetString(std::ostringstream& text) { return QacCopyString(text.str().c_str()); }
 
-QacLaErrorReporterBase::QacLaErrorReporterBase(QacCPI* cpi, QacAllocator* allocator)
-    : _cpi(cpi), _allocator(allocator), _errors(newStore()), _warnings(newStore()) {}
-
-QacLaMessageStore* QacLaErrorReporterBase::newStore() const { return new QacLaMessageStore(_allocator); }
-
-void QacLaWriteLocationPart(std::ostream& out, const QacLaLocation& l) {
-  if (l.sourceFile) {
-    out << l.sourceFile << ':' << l.sourceLine;
-    if (l.file) out << '(' << l.file << ':' << l.line << ':' << l.column << ')';
-    out << ": ";
-  } else if (l.file) {
-    out << l.file << ':' << l.line << ':' << l.column << ": ";
-  }
-}
+QacLaErrorReporterBase::QacLaErrorReporterBase(QacCPI* cpi)
+    : _cpi(cpi), _errors(new QacLaMessageStore), _warnings(new QacLaMessageStore) {}
 
 QacLaErrorReporterBase::~QacLaErrorReporterBase() {
   delete _errors;
@@ -51,8 +39,7 @@ void QacLaErrorReporterBase::report(bool isError, QacLaLocation location, const 
   }
   char* modelPart = getModelPart(object);
   std::string s = text.str();
-  (isError ? _errors : _warnings)
-      ->addMessage(code, &location, modelPart, const_cast<void*>(extractable), s.c_str());
+  (isError ? _errors : _warnings)->addMessage(uint64_t(code), &location, modelPart, extractable, s.c_str());
 }
 
 void QacLaErrorReporterBase::warning(QacLaLocation location, const QacLaObject* object, const void* extractable,
@@ -78,15 +65,15 @@ QacException QacLaErrorReporterBase::exception(long code, std::ostringstream& te
 }
 
 void QacLaErrorReporterBase::checkTooManyWarnings(unsigned long code) {
-  if (_warnings->getCountOf(code) != _sameMessageLimit) return;
+  if (_warnings->getCount(code) != _sameMessageLimit) return;
   if (_printWarnings) warningStream() << kTooManyWarnings << std::endl;
   _warnings->addMessage(code, nullptr, nullptr, nullptr, kTooManyWarnings);
 }
 
 void QacLaErrorReporterBase::checkTooManyErrors(long code) {
-  if (_errors->getCountOf(code) != _sameMessageLimit) return;
+  if (_errors->getCount(uint64_t(code)) != _sameMessageLimit) return;
   if (_printErrors) errorStream() << kTooManyErrors << std::endl;
-  _errors->addMessage(code, nullptr, nullptr, nullptr, kTooManyErrors);
+  _errors->addMessage(uint64_t(code), nullptr, nullptr, nullptr, kTooManyErrors);
 }
 
 void QacLaErrorReporterBase::printMessage(std::ostream& out, const char* kind, QacLaLocation location,
@@ -147,7 +134,7 @@ QacException QacLaErrorReporterBase::buildException(long code, const char* text,
 
 QacLaErrorReporterBase::MessageGroup::MessageGroup(QacLaErrorReporterBase& reporter, long headingCode)
     : _reporter(reporter), _headingCode(headingCode), _savedLimit(reporter._sameMessageLimit) {
-  reporter._sameMessageLimit = reporter._errors->getCountOf(headingCode) > _savedLimit
+  reporter._sameMessageLimit = reporter._errors->getCount(uint64_t(headingCode)) > _savedLimit
                                    ? 0
                                    : std::numeric_limits<long>::max();
 }
@@ -159,7 +146,7 @@ QacLaErrorReporterBase::MessageGroup::~MessageGroup() {
 
 void QacLaErrorReporterBase::throwErrors() {
   QacLaMessageStore* taken = _errors;
-  _errors = newStore();
+  _errors = new QacLaMessageStore;
   throw QorCPPresolveException(taken);
 }
 

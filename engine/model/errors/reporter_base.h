@@ -10,27 +10,19 @@
 #include "engine/core/base/exception.h"
 #include "engine/model/location.h"
 #include "engine/model/errors/message_format.h"
-#include "engine/model/messages.h"
-
-class QacAllocator;
-
-// Writes the location in front of a message: "file:line:column: ",
-// "source:line: ", "source:line(file:line:column): ", or nothing.
-void QacLaWriteLocationPart(std::ostream& out, const QacLaLocation& location);
+#include "engine/model/errors/message_store.h"
 
 class QacCPI;
 class QacLaObject;
 
 class QacLaErrorReporterBase {
  public:
-  // Texts, model parts and stores come from allocator (the heap when null).
-  explicit QacLaErrorReporterBase(QacCPI* cpi = nullptr, QacAllocator* allocator = nullptr);
+  explicit QacLaErrorReporterBase(QacCPI* cpi = nullptr);
   ~QacLaErrorReporterBase();
   QacLaErrorReporterBase(const QacLaErrorReporterBase&) = delete;
   QacLaErrorReporterBase& operator=(const QacLaErrorReporterBase&) = delete;
 
   QacCPI* _cpi;
-  QacAllocator* _allocator;
   long _warningLevel = 0;
   long _printErrors = 0;
   long _printWarnings = 1;
@@ -96,11 +88,11 @@ class QacLaErrorReporterBase {
   static QacException buildException(long code, const char* text, QacLaFormatArgs args);
 
  private:
-  bool errorPasses(long code) const { return _errors->getCountOf(code) <= _sameMessageLimit; }
+  bool errorPasses(long code) const { return _errors->getCount(uint64_t(code)) <= _sameMessageLimit; }
   bool warningPasses(unsigned long level, long code) const {
-    return static_cast<unsigned long>(_warningLevel) >= level && _warnings->getCountOf(code) <= _sameMessageLimit;
+    return static_cast<unsigned long>(_warningLevel) >= level &&
+           _warnings->getCount(uint64_t(code)) <= _sameMessageLimit;
   }
-  QacLaMessageStore* newStore() const;
   QacLaLocation locationOf(const QacLaObject* object) const;
   static void writeObject(std::ostream& out, const QacLaObject* object);
   const void* extractableOf(const QacLaObject* object) const;

@@ -1,11 +1,6 @@
 // What the reporter learns of an engine model object: its location, the
 // user-level object behind it and its text.
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
-#include <string>
-
-#include "engine/core/memory/allocators.h"
 
 #include "engine/model/errors/reporter_base.h"
 #include "engine/model/model.h"
@@ -25,11 +20,5 @@ char* QacLaErrorReporterBase::getModelPart(const QacLaObject* object) {
   if (!object || !_printModelDetails) return nullptr;
   std::ostringstream os;
   writeObject(os, object);
-  // In the stores' memory: the store that receives the message frees it.
-  std::string text = os.str();
-  size_t n = text.size() + 1;
-  char* part = static_cast<char*>(_allocator ? _allocator->allocBlock(n) : std::malloc(n));
-  if (!part) QacThrowExceptionNoMoreMemory();
-  std::memcpy(part, text.c_str(), n);
-  return part;
+  return QacLaMessageStore::copyText(os.str().c_str());
 }

@@ -45,7 +45,7 @@ class CatalogFixture : public ::testing::Test {
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
     for (int64_t i = 0; i < reporter._errors->getNbMessages(); ++i) {
-      const QacLaMessageStore::Message& m = reporter._errors->getMessage(i);
+      const QacLaMessage& m = reporter._errors->getMessage(i);
       out.push_back(std::to_string(m.code) + " " + m.text);
     }
     return out;

@@ -64,7 +64,7 @@ TEST(EngineReporter, LocationErrorsCarryTheirCodeAndText) {
     QacLaErrorReporter r;
     c.call(r);
     ASSERT_EQ(r._errors->getNbMessages(), 1) << c.text;
-    const QacLaMessageStore::Message& m = r._errors->getMessage(0);
+    const QacLaMessage& m = r._errors->getMessage(0);
     EXPECT_EQ(m.code, c.code);
     EXPECT_STREQ(m.text, c.text);
     EXPECT_STREQ(m.location.file, "m.ztr");
@@ -135,7 +135,7 @@ TEST(EngineReporter, PerCodeLimitAddsOneNoticeThenDrops) {
             "   Too many errors of this type. Suppressing further errors of this type.\n"
             "m.ztr:3:7: Error: Unterminated comment.\n"
             "   Too many errors of this type. Suppressing further errors of this type.\n");
-  EXPECT_EQ(c.reporter._errors->getCountOf(7), 2);
+  EXPECT_EQ(c.reporter._errors->getCount(7), 2);
   EXPECT_FALSE(c.reporter._errors->getMessage(1).location.isValued());
 }
 
@@ -144,7 +144,7 @@ TEST(EngineReporter, DefaultLimitKeepsTwentyAndTheNoticeEvenWhenSilent) {
   c.reporter._warningLevel = 2;
   c.reporter._printWarnings = 0;
   for (int i = 0; i < 25; ++i) c.reporter.warnMoreArchBits(kAt);
-  EXPECT_EQ(c.reporter._warnings->getCountOf(241), 21);
+  EXPECT_EQ(c.reporter._warnings->getCount(241), 21);
   EXPECT_STREQ(c.reporter._warnings->getMessage(20).text,
                "   Too many warnings of this type. Suppressing further warnings of this type.");
   EXPECT_EQ(c.warn.str(), "");
@@ -163,8 +163,8 @@ TEST(EngineReporter, GroupsAppearWholeOrNotAtAll) {
   }
   EXPECT_EQ(r._sameMessageLimit, 2);
   // Two whole groups (2 headings, 6 candidates) and one notice for code 38.
-  EXPECT_EQ(r._errors->getCountOf(38), 3);
-  EXPECT_EQ(r._errors->getCountOf(41), 6);
+  EXPECT_EQ(r._errors->getCount(38), 3);
+  EXPECT_EQ(r._errors->getCount(41), 6);
   EXPECT_EQ(r._errors->getNbMessages(), 9);
   EXPECT_EQ(r._errors->getMessage(8).code, 38u);
   EXPECT_STREQ(r._errors->getMessage(8).text,
@@ -189,9 +189,9 @@ TEST(EngineReporter, StoredErrorsLeaveTogether) {
                  "Unterminated comment.\n"
                  "   Too many errors of this type. Suppressing further errors of this type.");
     EXPECT_EQ(e.getMessage(), text);  // built once
-    std::vector<unsigned long> codes;
+    std::vector<uint64_t> codes;
     for (QorCPPresolveException::Iterator it(e); it.ok(); ++it) codes.push_back(it._getMsgCode());
-    EXPECT_EQ(codes, (std::vector<unsigned long>{7, 7, 1, 1}));
+    EXPECT_EQ(codes, (std::vector<uint64_t>{7, 7, 1, 1}));
     {
       QorCPPresolveException copy(e);
       EXPECT_STREQ(copy.getMessage(), text);
@@ -201,7 +201,7 @@ TEST(EngineReporter, StoredErrorsLeaveTogether) {
   // The reporter starts again with an empty store and fresh limits.
   EXPECT_EQ(r._errors->getNbMessages(), 0);
   r.errorNotFunction(kAt, "h");
-  EXPECT_EQ(r._errors->getCountOf(7), 2);
+  EXPECT_EQ(r._errors->getCount(7), 2);
 }
 
 TEST(EngineReporter, SilentWarningsAreConsumedByTheIterator) {
@@ -326,7 +326,7 @@ TEST(EngineReporterObjects, ObjectMessagesCarryLocationAndModelPart) {
   EXPECT_EQ(err.str(),
             "o.ztr:8:3: Error: Cannot convert parameter 2 of function f from intExpr to intervalVar.\n" +
                 std::string(std::strlen("o.ztr:8:3: Error: ") + 2, ' ') + "x\n");
-  const QacLaMessageStore::Message& m = reporter._errors->getMessage(0);
+  const QacLaMessage& m = reporter._errors->getMessage(0);
   EXPECT_EQ(m.code, 122u);
   EXPECT_EQ(m.object, &data);
   EXPECT_STREQ(m.modelPart, "x");
@@ -340,7 +340,7 @@ TEST(EngineReporterObjects, ObjectMessagesCarryLocationAndModelPart) {
   // The warning level leaves object errors alone.
   reporter._warningLevel = 0;
   reporter.errorInvalidExistingArray(y);
-  EXPECT_EQ(reporter._errors->getCountOf(51), 2);
+  EXPECT_EQ(reporter._errors->getCount(51), 2);
 }
 
 }  // namespace
