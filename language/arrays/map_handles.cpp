@@ -5,6 +5,7 @@
 
 #include "language/arrays/end_collection.h"
 #include "modelling/collections/set.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/objects/extractable_array.h"
 
@@ -245,18 +246,14 @@ template class QorCollectionMap<QorAnyCollection>;
 void QorIntSetMap::initCollections(QorDataCollection::SortSense sense) const {
   getEnv();
   fillWithSets(_impl, [sense](QorEnvI* env) {
-    auto* set = new (env) QorIntSetI(env);
-    if (sense != QorDataCollection::Unsorted) set->sort(sense);
-    return set;
+    return QorAdvCollectionHelper::newIntSet(env, sense);
   });
 }
 
 void QorNumSetMap::initCollections(QorDataCollection::SortSense sense) const {
   getEnv();
   fillWithSets(_impl, [sense](QorEnvI* env) {
-    auto* set = new (env) QorNumSetI(env);
-    if (sense != QorDataCollection::Unsorted) set->sort(sense);
-    return set;
+    return QorAdvCollectionHelper::newNumSet(env, sense);
   });
 }
 

@@ -13,10 +13,12 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/set_expr_args.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tuple_map.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/symbol.h"
@@ -48,47 +50,56 @@ void registerArray(QorMapI* array, const std::vector<QorDiscreteDataCollection>&
   QorKalRefCountManager::NewObject(*array, QorKalRefCountManager::Indexes(indexes.data(), indexes.size()));
 }
 
-// Items of a collection as a new set of the same kind in a sort sense.
-template <class Set, class Value>
-Set* sortedCopy(QorEnvI* env, std::vector<Value>& items, QorDataCollection::SortSense sense) {
-  if (sense == QorDataCollection::Ascending) std::stable_sort(items.begin(), items.end());
-  if (sense == QorDataCollection::Descending)
-    std::stable_sort(items.begin(), items.end(), [](const Value& a, const Value& b) { return b < a; });
-  Set* set = new (env) Set(env);
-  for (const Value& v : items) set->add(v);
-  return set;
-}
-
+// Items of a collection as a new set of the same kind in a sort sense; a
+// sorted sense gives a set of the sorted class, sorted once at the end.
 QorDiscreteDataCollectionI* newSet(QorEnvI* env, QorDiscreteDataCollectionI* source,
                                    QorDataCollection::SortSense sense) {
   const long n = source->getSize();
   QorDiscreteDataCollectionI* result = nullptr;
   if (source->isIntCollection()) {
-    std::vector<QorInt> items;
-    for (long i = 0; i < n; ++i) items.push_back(source->getIntValue(i));
-    result = sortedCopy<QorIntSetI>(env, items, sense);
+    QorIntSetI* set = QorAdvCollectionHelper::newIntSet(env, sense);
+    set->processBeforeFill();
+    for (long i = 0; i < n; ++i) set->add(source->getIntValue(i));
+    result = set;
   } else if (source->isNumCollection()) {
-    std::vector<QorNum> items;
-    for (long i = 0; i < n; ++i) items.push_back(source->getNumValue(i));
-    result = sortedCopy<QorNumSetI>(env, items, sense);
+    QorNumSetI* set = QorAdvCollectionHelper::newNumSet(env, sense);
+    set->processBeforeFill();
+    for (long i = 0; i < n; ++i) set->add(source->getNumValue(i));
+    result = set;
   } else if (QorAnySetI* any = objectAs<QorAnySetI>(source)) {
-    std::vector<QorAny> items;
-    for (long i = 0; i < n; ++i) items.push_back(source->getAnyValue(i));
-    if (any->isSymbolSet() && sense != QorDataCollection::Unsorted) {
-      const bool up = sense == QorDataCollection::Ascending;
-      std::stable_sort(items.begin(), items.end(), [up](QorAny a, QorAny b) {
-        const int c = std::strcmp(static_cast<QorSymbolI*>(a)->getName(), static_cast<QorSymbolI*>(b)->getName());
-        return up ? c < 0 : c > 0;
-      });
-    }
-    auto* set = new (env) QorAnySetI(env);
-    for (QorAny v : items) set->add(v);
+    QorAnySetI* set = any->isSymbolSet() ? QorAdvCollectionHelper::newSymbolSet(env, sense)
+                                         : new (env) QorAnySetI(env);
+    set->processBeforeFill();
+    for (long i = 0; i < n; ++i) set->add(source->getAnyValue(i));
     set->setItemKind(any->getItemKind());
     result = set;
+  } else if (QorTupleSetI* tuples = objectAs<QorTupleSetI>(source);
+             tuples && sense != QorDataCollection::Unsorted && !tuples->hasReference() &&
+             tuples->getSchema()->getCollectionColumnIndexes().getSize() == 0 &&
+             (sense == QorDataCollection::Ascending ? !tuples->isSortedAsc() : !tuples->isSortedDesc())) {
+    QorTupleSetI* set = QorNewTupleSet(env, tuples->getSchema(), sense);
+    set->processBeforeFill();
+    try {
+      for (long t = 0; t < n; ++t) {
+        QorTupleCellArray cells(tuples->makeTupleCells(tuples->getAbsoluteIndexFromTupleIndex(t)));
+        try {
+          set->commitWithoutSort(cells, 0);
+        } catch (...) {
+          cells.end();
+          throw;
+        }
+        cells.end();
+      }
+    } catch (...) {
+      QorTupleSet(set).end();
+      throw;
+    }
+    result = set;
   } else {
-    // Tuple sets keep their own order.
+    // Tuple sets already in the sense, or with set-valued fields, keep their order.
     return static_cast<QorDiscreteDataCollectionI*>(source->copy());
   }
+  result->processAfterFill(false);
   if (const char* name = source->getName()) result->setName(name);
   return result;
 }

@@ -14,10 +14,12 @@
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_map.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/refcount.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/generator.h"
 #include "modelling/expr/num_expr.h"
@@ -345,24 +347,21 @@ void QorKalLoader::newSet(const QorKalSetType& type, const char* name, QorKalVal
   if (!item) throw QorKalAssertFailed(__FILE__, __LINE__);
   QorEnvI* env = _factory->getDataEnv();
   QorDiscreteDataCollectionI* set = nullptr;
+  const auto sense = (QorDataCollection::SortSense)toSortSense(type.getModifier());
   if (item->isInt()) {
-    set = new (env) QorIntSetI(env);
+    set = QorAdvCollectionHelper::newIntSet(env, sense);
   } else if (item->isFloat()) {
-    set = new (env) QorNumSetI(env);
+    set = QorAdvCollectionHelper::newNumSet(env, sense);
   } else if (item->isString()) {
-    auto* symbols = new (env) QorAnySetI(env);
-    symbols->setItemKind(QorDataCollection::SymbolSet);
-    set = symbols;
+    set = QorAdvCollectionHelper::newSymbolSet(env, sense);
   } else if (item->isTuple()) {
     const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
     QorTupleSchemaI* schema = getSchema(*item->asTuple());
     if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
-    set = new (env) QorTupleSetI(env, schema);
+    set = QorNewTupleSet(env, schema, sense);
   } else {
     throw QorKalAssertFailed(__FILE__, __LINE__);
   }
-  long sense = toSortSense(type.getModifier());
-  if (sense != QorDataCollection::Unsorted) set->sort((QorDataCollection::SortSense)sense);
   if (name) set->setName(name);
   QorKalRefCountManager::NewObject(*set);
   value = QorKalValue::Pointer(set);
@@ -401,18 +400,18 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
   };
   QorDiscreteDataCollectionI* set = nullptr;
   long n = items.getSize();
+  const auto sense = (QorDataCollection::SortSense)toSortSense(type.getModifier());
   try {
   if (item->isInt()) {
-    auto* ints = new (env) QorIntSetI(env);
+    auto* ints = QorAdvCollectionHelper::newIntSet(env, sense);
     set = ints;
     for (long i = 0; i < n; ++i) ints->add(intOf(items[i]));
   } else if (item->isFloat()) {
-    auto* nums = new (env) QorNumSetI(env);
+    auto* nums = QorAdvCollectionHelper::newNumSet(env, sense);
     set = nums;
     for (long i = 0; i < n; ++i) nums->add(numOf(items[i]));
   } else if (item->isString()) {
-    auto* symbols = new (env) QorAnySetI(env);
-    symbols->setItemKind(QorDataCollection::SymbolSet);
+    auto* symbols = QorAdvCollectionHelper::newSymbolSet(env, sense);
     set = symbols;
     for (long i = 0; i < n; ++i) {
       QorKalObject x = items[i];
@@ -433,8 +432,10 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
     const_cast<QorKalLoader*>(this)->resolve(*item->asTuple());
     QorTupleSchemaI* schema = getSchema(*item->asTuple());
     if (!schema) throw QorKalAssertFailed(__FILE__, __LINE__);
-    auto* tuples = new (env) QorTupleSetI(env, schema);
+    auto* tuples = QorNewTupleSet(env, schema, sense);
     set = tuples;
+    // Sorted once, after the last item.
+    tuples->processBeforeFill();
     for (long i = 0; i < n; ++i) {
       QorKalObject x = items[i];
       auto* object = static_cast<QorRttiEnvObjectI*>(x.getPointer());
@@ -468,8 +469,7 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
     delete set;  // not counted yet
     throw;
   }
-  long sense = toSortSense(type.getModifier());
-  if (sense != QorDataCollection::Unsorted) set->sort((QorDataCollection::SortSense)sense);
+  set->processAfterFill(false);
   QorKalRefCountManager::NewObject(*set);
   value = QorKalValue::Pointer(set);
   value.setType(&type);

@@ -3,6 +3,7 @@
 #include "language/arrays/end_collection.h"
 #include "language/arrays/map_handles.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
@@ -27,8 +28,7 @@ void QorTupleSetMap::initCollections(QorDataCollection::SortSense sense) const {
   QorForEachLastLevel(_impl, [&](QorMapI* level) {
     level->setType(QorObjectBase::TupleSet);
     for (long i = 0; i < level->getItems()->getSize(); ++i) {
-      auto* set = new (env) QorTupleSetI(env, schema);
-      if (sense != QorDataCollection::Unsorted) set->sort(sense);
+      QorTupleSetI* set = QorNewTupleSet(env, schema, sense);
       level->getItems()->at<QorDiscreteDataCollectionI*>(i) = set;
       if (cb) cb->shareCollection(set);
     }

@@ -446,16 +446,17 @@ QorTupleSetI* constantTupleSet(const QorKalValue& v) {
   return nullptr;
 }
 
-// Position of tuple in set, or -1: its own row when it comes from the set, else the row with equal cells.
+// Position of tuple in the set's order, or -1: its own position when it comes from the set, else the
+// position of the row with equal cells.
 long tuplePosition(QorTupleSetI* set, const QorTupleI* tuple) {
   if (!tuple || tuple->getIndex() < 0) return -1;
-  if (tuple->getCollection() == set) return set->getAbsoluteIndexFromTupleIndex(tuple->getIndex());
+  if (tuple->getCollection() == set) return tuple->getIndex();
   QorTupleCollectionI* other = tuple->getCollection();
   if (!other) return -1;
   QorTupleCellArray cells(other->makeTupleCells(other->getAbsoluteIndexFromTupleIndex(tuple->getIndex())));
   long found = -1;
   for (long k = 0, n = set->getSize(); k < n && found < 0; ++k) {
-    QorTupleCellArray row(set->makeTupleCells(k));
+    QorTupleCellArray row(set->makeTupleCells(set->getAbsoluteIndexFromTupleIndex(k)));
     if (row.getSize() == cells.getSize() && row == cells) found = k;
     row.end();
   }
@@ -494,7 +495,7 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   QorEnvI* env = KAL_OPS.getModelEnv(f);
   const long size = set->getSize();
   auto tupleAt = [&](long position) {
-    auto* tuple = new (env) QorTupleI(env, set, set->getTupleIndexFromAbsoluteIndex(position));
+    auto* tuple = new (env) QorTupleI(env, set, position);
     return QorKalValue::Pointer(new (env) QorTupleConstI(env, tuple));
   };
   if (move == AbstractSetMoveFunction::FIRST || move == AbstractSetMoveFunction::LAST) {

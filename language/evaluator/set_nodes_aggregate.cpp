@@ -12,6 +12,7 @@
 #include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/aggregate_set_exprs.h"
 #include "language/tuples/set_binary_ops.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tuple_expr_pos.h"
@@ -19,6 +20,7 @@
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/set.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
 
@@ -103,9 +105,16 @@ QorDiscreteDataCollectionI* intSetOf(QorEvalExprI* body) { return body->getSubst
 QorDiscreteDataCollectionI* numSetOf(QorEvalExprI* body) { return body->getSubstitutionAsNumCollection(); }
 QorDiscreteDataCollectionI* anySetOf(QorEvalExprI* body) { return body->getSubstitutionAsAnyCollection(); }
 
+QorDataCollection::SortSense senseOf(long sense) {
+  return sense == QorDataCollection::Ascending || sense == QorDataCollection::Descending
+             ? static_cast<QorDataCollection::SortSense>(sense)
+             : QorDataCollection::Unsorted;
+}
+
+// Sets of a sorted class keep their order as they grow; this only settles
+// the order of sets filled in one piece.
 void sortAs(QorDiscreteDataCollectionI* set, long sense) {
-  if (sense == QorDataCollection::Ascending || sense == QorDataCollection::Descending)
-    set->sort(static_cast<QorDataCollection::SortSense>(sense));
+  if (senseOf(sense) != QorDataCollection::Unsorted) set->sort(1);
 }
 
 // The three scalar kinds: the new set is filled from the body at each
@@ -142,7 +151,7 @@ void QorEvalIntAggregateSetI::computeValue() {
   if (part.ground && part.computed && value) return;
   releaseResources();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorIntSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newIntSet(env, senseOf(sortSense));
   fillScalarAggregate(
       set, part, evaluator, sortSense, [&](QorIntSetI* to) { to->add(intBody(part.body)); },
       [](QorDiscreteDataCollectionI* s, long i) { return (QorInt)s->getIntValue(i); }, &intSetOf);
@@ -163,7 +172,7 @@ void QorEvalNumAggregateSetI::computeValue() {
   if (part.ground && part.computed && value) return;
   releaseResources();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorNumSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newNumSet(env, senseOf(sortSense));
   fillScalarAggregate(
       set, part, evaluator, sortSense, [&](QorNumSetI* to) { to->add(numBody(part.body)); },
       [](QorDiscreteDataCollectionI* s, long i) { return (QorNum)s->getNumValue(i); }, &numSetOf);
@@ -184,8 +193,7 @@ void QorEvalSymbolAggregateSetI::computeValue() {
   if (part.ground && part.computed && value) return;
   releaseResources();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorAnySetI(env, true);
-  set->setItemKind(QorDataCollection::SymbolSet);
+  auto* set = QorAdvCollectionHelper::newSymbolSet(env, senseOf(sortSense));
   fillScalarAggregate(
       set, part, evaluator, sortSense,
       [&](QorAnySetI* to) { to->add(static_cast<QorAny>(static_cast<QorEvalAnyExprI*>(part.body)->getValue())); },
@@ -269,7 +277,7 @@ void QorEvalTupleAggregateSetI::computeValue() {
       const QorTupleSchemaI* s = schema;
       if (!s) b->findSchema(s);
       if (!s) throw QorModelEvaluator::Unbound(b->extractable);
-      set = new (env) QorTupleSetI(env, s);
+      set = QorNewTupleSet(env, s, senseOf(QorEvalSortSenseOf(extractable)));
       forEachInstantiation(evaluator, part.comprehension, [&] {
         QorTupleCellArray cells = b->getOrMakeSharedExportedTupleCells();
         long position = 0;
@@ -283,7 +291,7 @@ void QorEvalTupleAggregateSetI::computeValue() {
       forEachInstantiation(evaluator, part.comprehension, [&] {
         QorTupleSetI* s = b->getTupleSet();
         if (!s) throw QorModelEvaluator::Unbound(b->extractable);
-        if (!set) set = new (env) QorTupleSetI(env, s->getSchema());
+        if (!set) set = QorNewTupleSet(env, s->getSchema(), senseOf(QorEvalSortSenseOf(extractable)));
         if (part.kind == QorAggregateUnionForm || first)
           addAllRows(set, s);
         else
@@ -294,7 +302,7 @@ void QorEvalTupleAggregateSetI::computeValue() {
         if (part.kind == QorAggregateInterForm) emptyInter();
         const QorTupleSchemaI* s = schema;
         if (!s) throw QorModelEvaluator::Unbound(extractable);
-        set = new (env) QorTupleSetI(env, s);
+        set = QorNewTupleSet(env, s, senseOf(QorEvalSortSenseOf(extractable)));
       }
     }
   } catch (...) {
@@ -457,7 +465,7 @@ void QorEvalIntCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsIntCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsIntCollection();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorIntSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newIntSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorInt)s->getIntValue(k); });
   sortAs(set, sortSense);
   value = set;
@@ -470,7 +478,7 @@ void QorEvalNumCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsNumCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsNumCollection();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorNumSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newNumSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorNum)s->getNumValue(k); });
   sortAs(set, sortSense);
   value = set;
@@ -483,8 +491,7 @@ void QorEvalSymbolCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsAnyCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsAnyCollection();
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorAnySetI(env, true);
-  set->setItemKind(QorDataCollection::SymbolSet);
+  auto* set = QorAdvCollectionHelper::newSymbolSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
   sortAs(set, sortSense);
   value = static_cast<QorAnyCollectionI*>(set);
@@ -773,7 +780,7 @@ void QorEvalIntSetExtensionI::computeValue() {
   releaseResources();
   if (!part.bound()) return;
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorIntSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newIntSet(env, senseOf(sortSense));
   for (long k = 0; k < part.count; ++k) set->add(intBody(part.items[k]));
   sortAs(set, sortSense);
   value = set;
@@ -785,7 +792,7 @@ void QorEvalNumSetExtensionI::computeValue() {
   releaseResources();
   if (!part.bound()) return;
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorNumSetI(env, true);
+  auto* set = QorAdvCollectionHelper::newNumSet(env, senseOf(sortSense));
   for (long k = 0; k < part.count; ++k) set->add(numBody(part.items[k]));
   sortAs(set, sortSense);
   value = set;
@@ -797,8 +804,7 @@ void QorEvalSymbolSetExtensionI::computeValue() {
   releaseResources();
   if (!part.bound()) return;
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorAnySetI(env, true);
-  set->setItemKind(QorDataCollection::SymbolSet);
+  auto* set = QorAdvCollectionHelper::newSymbolSet(env, senseOf(sortSense));
   for (long k = 0; k < part.count; ++k) set->add(static_cast<QorAny>(static_cast<QorEvalAnyExprI*>(part.items[k])->getValue()));
   sortAs(set, sortSense);
   value = static_cast<QorAnyCollectionI*>(set);
@@ -841,7 +847,7 @@ void QorEvalTupleSetExtensionI::computeValue() {
     return;
   }
   QorEnvI* env = evaluator->getEnv();
-  auto* set = new (env) QorTupleSetI(env, schema);
+  QorTupleSetI* set = QorNewTupleSet(env, schema, senseOf(QorEvalSortSenseOf(extractable)));
   try {
     for (long k = 0; k < part.count; ++k) {
       auto* item = static_cast<QorEvalTupleExprI*>(part.items[k]);

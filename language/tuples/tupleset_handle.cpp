@@ -1,6 +1,7 @@
 #include "language/tuples/tupleset_handle.h"
 
 #include "language/tuples/schema.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tuple_object.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
@@ -17,10 +18,7 @@ QorTupleSetI* QorTupleSetHandleOps::checkSet(QorTupleSet s) {
 
 QorTupleSet QorTupleSetHandleOps::make(const QorEnv& env, const QorTupleSchema& schema,
                                       QorDataCollection::SortSense sense) {
-  // TEMPORARY: the sorted tuple sets are not built yet.
-  if (sense != QorDataCollection::Unsorted) throw QorWrongUsage("QorTupleSet: sorted tuple sets are not supported yet");
-  QorEnvI* e = env.getImpl();
-  return QorTupleSet(new (e) QorTupleSetI(e, schema.getImpl()));
+  return QorTupleSet(QorNewTupleSet(env.getImpl(), schema.getImpl(), sense));
 }
 
 bool QorTupleSetHandleOps::isIn(QorTupleSet s, QorTupleBuffer b) {

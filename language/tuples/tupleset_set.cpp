@@ -603,7 +603,7 @@ QorTupleI* QorTupleSetI::find(QorTuplePathBuffer buffer) {
   if (hasReference()) throw QorWrongUsage("QorTupleSetI::find with reference is not implemented");
   long r = getIndex(getOrMakeSharedTupleCells(buffer));
   if (r < 0) return nullptr;
-  return new (_env) QorTupleI(_env, this, r);
+  return new (_env) QorTupleI(_env, this, getTupleIndexFromAbsoluteIndex(r));
 }
 
 QorTupleI* QorTupleSetI::find(QorTupleBuffer buffer) { return find(QorTuplePathBuffer(buffer.getLocalBuffer())); }

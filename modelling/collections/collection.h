@@ -177,7 +177,9 @@ public:
   virtual bool supportDuplicates() const { return true; }
   virtual bool isSortedAsc() const { return false; }
   virtual bool isSortedDesc() const { return false; }
-  virtual void sort(QorDataCollection::SortSense sense) {}
+  // Sorted sets put their items back in order; the index is rebuilt when
+  // the flag is not 0.
+  virtual void sort(long rebuildIndexes) {}
 
   // Lookups of other representations go through these; avoids overload
   // ambiguity with literal arguments.

@@ -83,8 +83,9 @@ TEST_F(TupleSetHandleTest, ForwardsToTheSet) {
   for (; it->ok; it->next()) seen.push_back((**it).getIntValue(1L));
   EXPECT_EQ(seen, (std::vector<long>{0, 10, 20}));
   delete it;
-  EXPECT_EQ(thrownText([&] { QorTupleSetHandleOps::make(env, QorTupleSchema(schema), QorDataCollection::Ascending); }),
-            "QorTupleSet: sorted tuple sets are not supported yet");
+  QorTupleSet sorted = QorTupleSetHandleOps::make(env, QorTupleSchema(schema), QorDataCollection::Ascending);
+  EXPECT_TRUE(sorted.getImpl()->isSortedAsc());
+  delete sorted.getImpl();
 }
 
 }  // namespace
