@@ -214,6 +214,7 @@ void Problem::deleteCols(const std::vector<int>& map) {
   changed();
   startCstat.clear();
   startRstat.clear();
+  startX.clear();
   syncCache();
 }
 

@@ -8,6 +8,7 @@
 #include <CbcHeuristicFPump.hpp>
 #include <CbcHeuristicLocal.hpp>
 #include <CbcHeuristicRINS.hpp>
+#include <CbcCutGenerator.hpp>
 #include <CbcModel.hpp>
 #include <CbcTree.hpp>
 #include <CbcSOS.hpp>
@@ -378,6 +379,52 @@ int logLevel(Env* e, bool mip = false) {
   return mip ? (e->intParam(2012) >= 3 ? 1 : 0) : (e->intParam(1019) >= 2 ? 1 : 0);
 }
 
+// A start given as column values, usable for the problem as it is now.
+bool hasValuesStart(const Problem* p) {
+  return (int)p->startX.size() == p->ncols() && p->ncols() > 0 && p->env->intParam(VRXPARAM_AdvInd) &&
+         (p->startCstat.empty() || (int)p->startCstat.size() != p->ncols());
+}
+
+// Crosses from the given column values to a starting basis. A point at a
+// vertex (as many columns and rows strictly inside their bounds as there are
+// rows) gives its basis at once; any other point starts with the columns
+// inside their bounds superbasic, and the primal values pass moves from there.
+// Answers whether the values pass is needed.
+bool startFromValues(Problem* p, ClpSimplex& s) {
+  const int n = p->ncols(), m = s.numberRows();
+  const double* lo = s.columnLower();
+  const double* up = s.columnUpper();
+  const double* rlo = s.rowLower();
+  const double* rup = s.rowUpper();
+  const double tol = std::max(1e-9, s.primalTolerance());
+  double* x = s.primalColumnSolution();
+  for (int j = 0; j < n; ++j) x[j] = std::min(std::max(p->startX[j], lo[j]), up[j]);
+  std::vector<double> ax(m, 0.0);
+  const CoinPackedMatrix* a = s.matrix();
+  const CoinBigIndex* start = a->getVectorStarts();
+  const int* len = a->getVectorLengths();
+  const int* row = a->getIndices();
+  const double* val = a->getElements();
+  for (int j = 0; j < n; ++j)
+    for (CoinBigIndex k = start[j]; k < start[j] + len[j]; ++k) ax[row[k]] += val[k] * x[j];
+  auto inside = [tol](double v, double l, double u) { return v > l + tol && v < u - tol; };
+  int basic = 0;
+  for (int j = 0; j < n; ++j) basic += inside(x[j], lo[j], up[j]);
+  for (int i = 0; i < m; ++i) basic += inside(ax[i], rlo[i], rup[i]);
+  const bool vertex = basic == m;
+  for (int j = 0; j < n; ++j) {
+    if (inside(x[j], lo[j], up[j])) s.setColumnStatus(j, vertex ? ClpSimplex::basic : ClpSimplex::superBasic);
+    else if (x[j] >= up[j] - tol && up[j] < 1e30) s.setColumnStatus(j, ClpSimplex::atUpperBound);
+    else s.setColumnStatus(j, ClpSimplex::atLowerBound);
+  }
+  for (int i = 0; i < m; ++i) {
+    if (!vertex || inside(ax[i], rlo[i], rup[i])) s.setRowStatus(i, ClpSimplex::basic);
+    else if (ax[i] >= rup[i] - tol && rup[i] < 1e30) s.setRowStatus(i, ClpSimplex::atUpperBound);
+    else s.setRowStatus(i, ClpSimplex::atLowerBound);
+  }
+  return !vertex;
+}
+
 // Loads the problem into a fresh simplex object set up with our limits.
 void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool fixInts, bool quad) {
   Env* e = p->env;
@@ -402,6 +449,8 @@ void setupClp(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop, bool 
       (int)p->startRstat.size() == p->nrows() && e->intParam(VRXPARAM_AdvInd)) {
     for (int j = 0; j < p->ncols(); ++j) s.setColumnStatus(j, unmapBasis(p->startCstat[j]));
     for (int i = 0; i < p->nrows(); ++i) s.setRowStatus(i, unmapBasis(p->startRstat[i]));
+  } else if (hasValuesStart(p)) {
+    p->valuesPass = startFromValues(p, s);
   }
 }
 
@@ -436,7 +485,7 @@ bool nudgeNonOptimalColumns(ClpSimplex& s) {
 }
 
 // Runs the chosen simplex flavour; returns the raw CLP status.
-int runClp(ClpSimplex& s, int method, bool quad) {
+int runClp(ClpSimplex& s, int method, bool quad, bool valuesStart) {
   if (quad) {
     // The primal can stop at a bound where the quadratic part of the gradient
     // vanishes although the reduced cost says to move (x = 0 for
@@ -448,6 +497,10 @@ int runClp(ClpSimplex& s, int method, bool quad) {
       if (round == 5) return 4;
       s.primal(1);
     }
+    return s.status();
+  }
+  if (valuesStart) {
+    s.primal(1);
     return s.status();
   }
   switch (method) {
@@ -510,8 +563,12 @@ int lpSolve(Problem* p, int method) {
   ClpStop stop(e->terminate, &lpctx);
   ClpSimplex s;
   setupClp(p, s, h, stop, fixInts, quad);
-  int raw = runClp(s, method, quad);
+  const bool valuesStart = !quad && hasValuesStart(p) && p->valuesPass;
+  int raw = runClp(s, method, quad, valuesStart);
+  p->startX.clear();  // used once; the basis it led to is kept
   sol.itcnt = s.numberIterations();
+  if (method == VRX_ALG_SIFTING) sol.siftitcnt = sol.itcnt;
+  if (method == VRX_ALG_BARRIER) sol.baritcnt = sol.itcnt;
   int n = p->ncols(), m = p->nrows();
   bool keep = false;
   switch (raw) {
@@ -868,6 +925,20 @@ int mipSolve(Problem* p) {
   sol.bestBound = std::isfinite(bound) && std::fabs(bound) < 1e50 ? bound + p->objOffset
                   : (p->objSense == VRX_MAX ? kInf : -kInf);
   if (have && (sol.stat == VRXMIP_OPTIMAL)) sol.bestBound = sol.obj;
+  // Cuts the generators added, by family.
+  sol.cuts.assign(22, 0);
+  for (int g = 0; g < model.numberCutGenerators(); ++g) {
+    const CbcCutGenerator* gen = model.cutGenerator(g);
+    const char* name = gen->cutGeneratorName();
+    int type = -1;
+    if (!std::strcmp(name, "Knapsack")) type = VRX_CUT_COVER;
+    else if (!std::strcmp(name, "FlowCover")) type = VRX_CUT_FLOWCOVER;
+    else if (!std::strcmp(name, "Clique")) type = VRX_CUT_CLIQUE;
+    else if (!std::strcmp(name, "Gomory")) type = VRX_CUT_FRAC;
+    else if (!std::strcmp(name, "MixedIntegerRounding2")) type = VRX_CUT_MIR;
+    else if (!std::strcmp(name, "Probing")) type = VRX_CUT_IMPLBD;
+    if (type >= 0) sol.cuts[type] += gen->numberCutsInTotal();
+  }
   p->sol = sol;
   p->pool.clear();
   if (have) {
@@ -885,6 +956,9 @@ int mipSolve(Problem* p) {
       for (const PoolSolution& q : p->pool) dup = dup || q.x == ps.x;
       if (!dup) p->pool.push_back(std::move(ps));
     }
+    // Solutions the search found that its store of saved solutions let go.
+    p->sol.poolReplaced =
+        std::max<int64_t>(0, (int64_t)model.getSolutionCount() - (int64_t)model.numberSavedSolutions());
   }
   if (ctx.cbStatus) return fail(e, ctx.cbStatus, "A callback failed; the optimisation stopped.");
   return 0;
@@ -1334,7 +1408,7 @@ static int poolIndex(vrxenv* env, vrxlp* lp, int soln) {
 }
 
 int VRXLgetsolnpoolnumsolns(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->pool.size() : 0; }
-int VRXLgetsolnpoolnumreplaced(vrxenv* env, vrxlp* lp) { return 0; }
+int VRXLgetsolnpoolnumreplaced(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->sol.poolReplaced : 0; }
 
 int VRXLgetsolnpoolmeanobjval(vrxenv* env, vrxlp* lp, double* value) {
   if (!env || E(env)->head.magic != VRX_ENV_MAGIC) return VRXERR_NO_ENVIRONMENT;
@@ -1518,19 +1592,31 @@ VRX_COUNTER(VRXLgetmipitcnt, mipitcnt)
 VRX_COUNTER(VRXLgetnodecnt, nodecnt)
 VRX_COUNTER(VRXLgetnodeleftcnt, nodeleft)
 VRX_COUNTER(VRXLgetnodeint, nodeint)
-vrxlong VRXLgetsiftitcnt(vrxenv*, vrxlp*) { return 0; }
-vrxlong VRXLgetsiftphase1cnt(vrxenv*, vrxlp*) { return 0; }
-vrxlong VRXLgetcrossdexchcnt(vrxenv*, vrxlp*) { return 0; }
-vrxlong VRXLgetcrossdpushcnt(vrxenv*, vrxlp*) { return 0; }
-vrxlong VRXLgetcrosspexchcnt(vrxenv*, vrxlp*) { return 0; }
-vrxlong VRXLgetcrossppushcnt(vrxenv*, vrxlp*) { return 0; }
+VRX_COUNTER(VRXLgetsiftitcnt, siftitcnt)
+
+// CLP does not tell the phases of sifting nor the steps of the crossover
+// after a barrier run apart: after such a run these answer -1 (not counted);
+// after any other run none took place and they answer 0.
+namespace {
+vrxlong uncounted(vrxlp* lp, int method) {
+  return lp && P(lp)->sol.have && P(lp)->sol.method == method && !P(lp)->sol.isMip ? -1 : 0;
+}
+}  // namespace
+vrxlong VRXLgetsiftphase1cnt(vrxenv*, vrxlp* lp) { return uncounted(lp, VRX_ALG_SIFTING); }
+vrxlong VRXLgetcrossdexchcnt(vrxenv*, vrxlp* lp) { return uncounted(lp, VRX_ALG_BARRIER); }
+vrxlong VRXLgetcrossdpushcnt(vrxenv*, vrxlp* lp) { return uncounted(lp, VRX_ALG_BARRIER); }
+vrxlong VRXLgetcrosspexchcnt(vrxenv*, vrxlp* lp) { return uncounted(lp, VRX_ALG_BARRIER); }
+vrxlong VRXLgetcrossppushcnt(vrxenv*, vrxlp* lp) { return uncounted(lp, VRX_ALG_BARRIER); }
 vrxlong VRXLgetdsbcnt(vrxenv*, vrxlp*) { return 0; }
 vrxlong VRXLgetpsbcnt(vrxenv*, vrxlp*) { return 0; }
 
 int VRXLgetnumcuts(vrxenv* env, vrxlp* lp, int cuttype, int* num) {
   CHECK_LP();
   if (!num) return VRXERR_NULL_POINTER;
-  *num = 0;  // cut counts by type are not reported by the branch-and-cut engine
+  const bool known = (cuttype >= 0 && cuttype <= 10) || (cuttype >= 14 && cuttype <= 17) || cuttype == 21;
+  if (!known) return fail(P(lp)->env, VRXERR_BAD_ARGUMENT, "Unknown cut type %d.", cuttype);
+  const std::vector<int>& cuts = P(lp)->sol.cuts;
+  *num = cuttype < (int)cuts.size() ? cuts[cuttype] : 0;
   return 0;
 }
 
@@ -1720,8 +1806,24 @@ int VRXEcangetbase(vrxenv* env, vrxlp* lp) { return lp && !P(lp)->sol.cstat.empt
 int VRXLcopystart(vrxenv* env, vrxlp* lp, const int* cstat, const int* rstat, const double* cprim,
                   const double* rprim, const double* cdual, const double* rdual) {
   CHECK_LP();
+  Problem* p = P(lp);
   if (cstat && rstat) return VRXLcopybase(env, lp, cstat, rstat);
-  return 0;  // primal/dual values alone give the simplex nothing to start from; accepted
+  if (cstat || rstat) return VRXERR_NULL_POINTER;
+  if (cprim) {
+    if (p->isMipType())
+      return fail(p->env, VRXERR_NOT_SUPPORTED, "A start from column values applies to continuous problems; a MIP takes a MIP start.");
+    // The values seed the next LP optimisation; they replace any basis held.
+    for (int j = 0; j < p->ncols(); ++j)
+      if (std::isnan(cprim[j])) return fail(p->env, VRXERR_NAN, "Start value of column %d is not a number.", j);
+    p->startX.assign(cprim, cprim + p->ncols());
+    p->startCstat.clear();
+    p->startRstat.clear();
+    p->sol = Solution();
+    return 0;
+  }
+  if (cdual || rdual || rprim)
+    return fail(p->env, VRXERR_NOT_AVAILABLE, "A start needs column values or a basis; dual values or slacks alone are not used.");
+  return VRXERR_NULL_POINTER;
 }
 
 int VRXLgetpnorms(vrxenv* env, vrxlp* lp, double* cnorm, double* rnorm, int* len) {

@@ -180,6 +180,9 @@ struct Solution {
   std::vector<double> x, ax, pi, dj;
   std::vector<int> cstat, rstat;  // basis, when basic
   int64_t itcnt = 0, phase1 = 0, baritcnt = 0, nodecnt = 0, nodeleft = 0, mipitcnt = 0, nodeint = 0;
+  int64_t siftitcnt = 0;
+  int64_t poolReplaced = 0;  // solutions found by the MIP search that the pool did not keep
+  std::vector<int> cuts;     // cuts added, by cut type (VRX_CUT_...)
   bool isMip = false;
 };
 
@@ -224,6 +227,8 @@ struct Problem {
   vrxcache cache{};
   Solution sol;
   std::vector<int> startCstat, startRstat;  // basis to start from
+  std::vector<double> startX;  // column values to start from
+  bool valuesPass = false;     // the start is not a vertex: a primal values pass crosses to a basis
   std::unordered_map<std::string, int> colIndex, rowIndex;
   bool colIndexOk = false, rowIndexOk = false;
 

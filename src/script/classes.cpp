@@ -277,8 +277,13 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
                                                 nullptr, nullptr, result);
     case 6:
       return (QijStatus)factory->makeMainValue(*model, result);
-    case 2:
-      return number(_vm, 0, result);
+    case 2: {
+      // Memory in use by the model's environment, and by the algorithms' own one.
+      QorEnvI* env = model->getEnv();
+      long used = env->getMemoryUsage();
+      if (QorEnvI* algo = model->getAlgoEnv(); algo && algo != env) used += algo->getMemoryUsage();
+      return number(_vm, (double)used, result);
+    }
     case 3:
       return (QijStatus)factory->makeClassValue(CLASS_QorKalSettings, model->getSettings(), nullptr, nullptr, result);
     default:

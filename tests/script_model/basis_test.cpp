@@ -90,3 +90,30 @@ TEST(ScriptBases, AttachRefusesWhatIsNotAnArray) {
     }
   }
 }
+
+// Of the optimal vertices of x1 + x2 <= 4, the solve ends at the one the start gives.
+TEST(ScriptBases, StartValuesSteerTheSolve) {
+  struct Case {
+    const char* start;
+    const char* expected;
+  } cases[] = {
+      {"[0, 4]", "true 0\n4 0 4\n"},
+      {"[4, 0]", "true 0\n4 4 0\n"},
+  };
+  for (const Case& c : cases) {
+    Instance m(std::string("float v[1..2] = ") + c.start +
+               ";\n"
+               "dvar float+ x[1..2];\n"
+               "maximize x[1] + x[2];\n"
+               "subject to { c1: x[1] + x[2] <= 4; }\n"
+               "main {\n"
+               "  thisKalModel.generate();\n"
+               "  var s = new QorKalVoraxVectors();\n"
+               "  s.attach(thisKalModel.x, thisKalModel.v);\n"
+               "  writeln(s.setStart(vorax), \" \", s.status);\n"
+               "  vorax.solve();\n"
+               "  writeln(vorax.getObjValue(), \" \", thisKalModel.x[1], \" \", thisKalModel.x[2]);\n"
+               "}\n");
+    EXPECT_EQ(c.expected, runMain(m)) << c.start << "\n" << m.handler->all();
+  }
+}

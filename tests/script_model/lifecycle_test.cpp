@@ -124,3 +124,20 @@ TEST(ScriptLifecycle, RunConfigurationsMakeTheirModelAndSolver) {
       << m.handler->all();
   EXPECT_TRUE(m.handler->ok()) << m.handler->all();
 }
+
+// The model's memory meter: a positive count that grows once a large model is generated.
+TEST(ScriptLifecycle, MemoryUsageMeasuresTheModelsEnvironment) {
+  Instance m(
+      "range R = 1..3000;\n"
+      "dvar float+ x[R];\n"
+      "minimize sum(i in R) i * x[i];\n"
+      "subject to { forall(i in R) x[i] >= 1; }\n"
+      "main {\n"
+      "  var before = thisKalModel._memoryUsage;\n"
+      "  thisKalModel.generate();\n"
+      "  var after = thisKalModel._memoryUsage;\n"
+      "  writeln(before > 0, \" \", after > before + 100000);\n"
+      "}\n");
+  m.instance->main();
+  EXPECT_EQ("true true\n", m.out.str()) << m.handler->all();
+}

@@ -765,3 +765,80 @@ TEST_F(Solve, StrongBranchingGivesBothBranchObjectives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A knapsack with fractional weights: its relaxation invites cover and Gomory cuts.
+void knapsacks(VrxFixture& f) {
+  const int n = 24;
+  std::vector<double> obj, lb(n, 0), ub(n, 1);
+  for (int j = 0; j < n; ++j) obj.push_back(10 + (j * 7) % 13);
+  f.cols(obj, lb, ub, std::string(n, 'B'));
+  for (int i = 0; i < 3; ++i) {
+    std::vector<double> a;
+    for (int j = 0; j < n; ++j) a.push_back(5 + (j * (3 + i) + 2 * i) % 11);
+    f.row(a, 'L', 47 + 5 * i);
+  }
+  ASSERT_EQ(VRXLchgobjsen(f.env, f.lp, VRX_MAX), 0);
+}
+
+}  // namespace
+
+TEST_F(Solve, CutCountsComeFromTheLastMipRun) {
+  knapsacks(*this);
+  int before = -1;
+  ASSERT_EQ(VRXLgetnumcuts(env, lp, VRX_CUT_COVER, &before), 0);
+  EXPECT_EQ(before, 0);  // no run yet
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  int total = 0;
+  for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 21}) {
+    int count = -1;
+    ASSERT_EQ(VRXLgetnumcuts(env, lp, type, &count), 0) << type;
+    EXPECT_GE(count, 0) << type;
+    total += count;
+  }
+  EXPECT_GT(total, 0);
+  int ignored = 0;
+  for (int type : {-1, 11, 13, 18, 20, 22}) EXPECT_EQ(VRXLgetnumcuts(env, lp, type, &ignored), VRXERR_BAD_ARGUMENT) << type;
+  EXPECT_EQ(VRXLgetnumcuts(env, lp, 0, nullptr), VRXERR_NULL_POINTER);
+}
+
+TEST_F(Solve, AlgorithmCountersFollowTheMethodThatRan) {
+  struct Case {
+    int method;
+    bool sifting, barrier;
+  } cases[] = {{VRX_ALG_SIFTING, true, false}, {VRX_ALG_BARRIER, false, true}, {VRX_ALG_DUAL, false, false}};
+  for (const Case& c : cases) {
+    vrxlp* p = VRXLcreateprob(env, nullptr, "counters");
+    double obj[3] = {-1, -2, -3}, ub[3] = {4, 4, 4};
+    ASSERT_EQ(VRXLnewcols(env, p, 3, obj, nullptr, ub, nullptr, nullptr), 0);
+    double rhs = 6;
+    char s = 'L';
+    vrxlong beg = 0;
+    int ind[3] = {0, 1, 2};
+    double val[3] = {1, 1, 1};
+    ASSERT_EQ(VRXLaddrows(env, p, 0, 1, 3, &rhs, &s, &beg, ind, val, nullptr, nullptr), 0);
+    ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_LPMethod, c.method), 0);
+    ASSERT_EQ(VRXLlpopt(env, p), 0);
+    const vrxlong it = VRXLgetitcnt(env, p);
+    ASSERT_GT(it, 0) << c.method;
+    EXPECT_EQ(VRXLgetsiftitcnt(env, p), c.sifting ? it : 0) << c.method;
+    EXPECT_EQ(VRXLgetsiftphase1cnt(env, p), c.sifting ? -1 : 0) << c.method;
+    EXPECT_EQ(VRXLgetbaritcnt(env, p), c.barrier ? it : 0) << c.method;
+    for (vrxlong cross : {VRXLgetcrossdexchcnt(env, p), VRXLgetcrossdpushcnt(env, p), VRXLgetcrosspexchcnt(env, p),
+                          VRXLgetcrossppushcnt(env, p)})
+      EXPECT_EQ(cross, c.barrier ? -1 : 0) << c.method;
+    VRXLfreeprob(env, &p);
+  }
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_LPMethod, VRX_ALG_AUTOMATIC), 0);
+}
+
+TEST_F(Solve, PoolReplacedCountsTheSolutionsNotKept) {
+  marketSplit(*this, 2, 12);
+  EXPECT_EQ(VRXLgetsolnpoolnumreplaced(env, lp), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  const int kept = VRXLgetsolnpoolnumsolns(env, lp);
+  const int replaced = VRXLgetsolnpoolnumreplaced(env, lp);
+  EXPECT_GE(replaced, 0);
+  EXPECT_LE(kept, 21);
+}

@@ -607,6 +607,14 @@ vrxlong VRXLgetmipitcnt(vrxenv* env, vrxlp* lp);
 vrxlong VRXLgetnodecnt(vrxenv* env, vrxlp* lp);
 vrxlong VRXLgetnodeleftcnt(vrxenv* env, vrxlp* lp);
 vrxlong VRXLgetnodeint(vrxenv* env, vrxlp* lp);
+/* Cut families of VRXLgetnumcuts (cuts the last MIP run added); the codes
+ * 0-10, 14-17 and 21 are accepted, families without a generator here count 0. */
+#define VRX_CUT_COVER 0
+#define VRX_CUT_FLOWCOVER 2
+#define VRX_CUT_CLIQUE 3
+#define VRX_CUT_FRAC 4
+#define VRX_CUT_MIR 5
+#define VRX_CUT_IMPLBD 8
 int VRXLgetnumcuts(vrxenv* env, vrxlp* lp, int cuttype, int* num);
 int VRXLgetrowinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end);
 int VRXLgetcolinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end);
