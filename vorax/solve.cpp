@@ -1823,7 +1823,7 @@ int VRXLcopystart(vrxenv* env, vrxlp* lp, const int* cstat, const int* rstat, co
   }
   if (cdual || rdual || rprim)
     return fail(p->env, VRXERR_NOT_AVAILABLE, "A start needs column values or a basis; dual values or slacks alone are not used.");
-  return VRXERR_NULL_POINTER;
+  return 0;  // nothing given: the start stays as it is
 }
 
 int VRXLgetpnorms(vrxenv* env, vrxlp* lp, double* cnorm, double* rnorm, int* len) {

@@ -145,7 +145,7 @@ TEST_F(Basis, StartsTheLibraryCannotUseAreRefused) {
   } cases[] = {
       {"duals only", VRXERR_NOT_AVAILABLE, VRXLcopystart(env, lp, nullptr, nullptr, nullptr, nullptr, dj, pi)},
       {"slacks only", VRXERR_NOT_AVAILABLE, VRXLcopystart(env, lp, nullptr, nullptr, nullptr, slack, nullptr, nullptr)},
-      {"nothing", VRXERR_NULL_POINTER, VRXLcopystart(env, lp, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)},
+      {"nothing: the start stays", 0, VRXLcopystart(env, lp, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr)},
       {"half a basis", VRXERR_NULL_POINTER, VRXLcopystart(env, lp, nullptr, rstat, nullptr, nullptr, nullptr, nullptr)},
       {"not a number", VRXERR_NAN, VRXLcopystart(env, lp, nullptr, nullptr, bad, nullptr, nullptr, nullptr)},
   };
