@@ -14,28 +14,11 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/propagation.h"
 #include "engine/core/manager/search.h"
+#include "manager_test_support.h"
 
 namespace {
 
-// A goal running a test function.
-class FnGoal : public QacZTRGoalI {
-public:
-  FnGoal(QacZTRManagerI* m, std::function<QacZTRGoalI*()> fn) : QacZTRGoalI(m), _fn(std::move(fn)) {}
-  QacZTRGoalI* execute() override { return _fn(); }
-
-private:
-  std::function<QacZTRGoalI*()> _fn;
-};
-
-// Goals are never destroyed by the manager: the test keeps them.
-std::vector<std::unique_ptr<FnGoal>>& goalPool() {
-  static std::vector<std::unique_ptr<FnGoal>> pool;
-  return pool;
-}
-QacZTRGoalI* goal(QacZTRManagerI* m, std::function<QacZTRGoalI*()> fn) {
-  goalPool().push_back(std::make_unique<FnGoal>(m, std::move(fn)));
-  return goalPool().back().get();
-}
+using kal_test::goal;
 
 uint64_t mix(uint64_t x) {
   x ^= x >> 33;
