@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/manager/bits_trail_link.h"
-#include "engine/core/util/usage_error.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/base/abort.h"
 #include "engine/core/manager/manager.h"
@@ -342,7 +341,7 @@ void QacZTRManagerI::pushState(const void* label) {
 void QacZTRManagerI::popState() {
   if (--_stateDepth < 0) {
     _stateDepth = 0;
-    getErrorReporter()->incorrectSearchUse("Too much pop State");
+    incorrectSearchUse("Too much pop State");
   }
   const void* label;
   while (QacZTRGoalI* goal = _orStack->popGoal(label)) {

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "engine/core/manager/demon_pusher.h"
-#include "engine/core/util/usage_error.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/propagation.h"
 
@@ -136,7 +135,7 @@ void QacZTRManagerI::initPendingConstraints() {
 }
 
 void QacZTRManagerI::add(QacZTRConstraintI* constraint, QorExtractableI*) {
-  if (!constraint) getErrorReporter()->error(39, "empty handle", "add QacConstraint");
+  if (!constraint) reportError(39, "empty handle", "add QacConstraint");
   if (constraint->hasBeenAdded()) return;
   constraint->setHasBeenAdded();
   if (_editMode) {

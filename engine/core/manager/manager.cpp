@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/propagation.h"
 #include "engine/core/manager/search.h"
+#include "engine/core/manager/utilities.h"
 #include "engine/core/memory/allocators.h"
 
 namespace {
@@ -35,7 +37,8 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
     : _master(master), _ownerMaster(master), _standalone(standalone),
       _tempArrayAllocator(nullptr, "QacManagerI::_tempArrayAllocator"),
       _fastAllocator(master ? master->getMemoryMeter() : nullptr, "QacManagerI::_fastAllocator"),
-      _callbackAllocator(master ? master->getMemoryMeter() : nullptr, "QacManagerI::_callbackAllocator") {
+      _callbackAllocator(master ? master->getMemoryMeter() : nullptr, "QacManagerI::_callbackAllocator"),
+      _callbackProcessor(this), _callbackTrail(this) {
   _tempArrayAllocator.init();
   _fastAllocator.init();
   _callbackAllocator.init();
@@ -52,6 +55,9 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
   _andStack = new QacZTRAndStack(this);
   _orStack = new QacZTROrStack(this);
   _searchHeap = new QacZTRAllocationStack(this, heapMode);
+  _globalArray = static_cast<long*>(std::malloc(_globalArraySize * sizeof(long)));
+  if (!_globalArray) QacThrowExceptionNoMoreMemory();
+  initTmpArrays();
   initPendingConstraints();
   buildPerHeapObjects();
   _demonPusher = new QacDemonPusher(this);
@@ -60,9 +66,11 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
 void QacZTRManagerI::buildPerHeapObjects() {
   _failGoal = new (this) QacGoalFailAuxI(this, nullptr);
   _deltaMemory = allocate(1024);
+  _intArrays = new (this) QacZTRIntArraySet(this);
 }
 
 QacZTRManagerI::~QacZTRManagerI() {
+  _callbackProcessor.release();
   delete _demonPusher;
   // End the searches still open, from the innermost out.
   while (_solveDepth > 0) {
@@ -79,6 +87,9 @@ QacZTRManagerI::~QacZTRManagerI() {
   delete _andStack;
   delete _orStack;
   delete _searchHeap;
+  std::free(_globalArray);
+  freeTmpArrays();
+  _callbackTrail.release();
 }
 
 void QacZTRManagerI::reset() {
@@ -114,6 +125,8 @@ void QacZTRManagerI::reset() {
   _label = nullptr;
   _globalLimit = nullptr;
   _arrayLocked.setValue(this, 0);
+  for (long* block = _tmpArrays; block; block = reinterpret_cast<long*>(block[1]))
+    reinterpret_cast<QacZTRRevBool*>(block[0])->setValue(this, 0);
   _postFreezable = 1;
   setEditMode();
   initPendingConstraints();
@@ -126,6 +139,10 @@ void QacZTRManagerI::reset() {
 void QacZTRManagerI::reinitSupportHeap() { _supportHeap->reset(); }
 
 void QacZTRManagerI::resetCallbacks() {
+  // Every array of the processor and of the callback trail lives in the
+  // callback allocator, which is emptied.
+  _callbackProcessor.release();
+  _callbackTrail.release();
   _callbackAllocator.deallocAll();
   _callbackAllocator.init();
 }
@@ -145,6 +162,12 @@ std::ostream& QacZTRManagerI::getStream() const {
 QacZTRErrorReporter* QacZTRManagerI::getErrorReporter() const {
   return _master ? _master->getErrorReporter() : _errorReporter;
 }
+
+void QacZTRManagerI::reportError(long code, const char* text, const char* detail) const {
+  getErrorReporter()->error(code, text, detail);
+}
+
+void QacZTRManagerI::incorrectSearchUse(const char* text) const { getErrorReporter()->incorrectSearchUse(text); }
 
 QacZTRDefaultFilterLevelI* QacZTRManagerI::getDefaultFilterLevel() const {
   return _master ? _master->getDefaultFilterLevel() : nullptr;

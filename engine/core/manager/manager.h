@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/core/manager/callback_lists.h"
 #include "engine/core/manager/choice_points.h"
 #include "engine/core/manager/engine_handle.h"
 #include "engine/core/memory/allocators.h"
@@ -31,6 +32,7 @@ class QacZTRDefaultFilterLevelI;
 class QacObjective;
 class QacObjectiveValue;
 class QorExtractableI;
+class QacZTRIntArraySet;
 namespace QacBits {
 class TrailI;
 }
@@ -122,6 +124,9 @@ public:
   std::ostream& getStream() const;
   void setOut(std::ostream* stream) { _out = stream; }
   QacZTRErrorReporter* getErrorReporter() const;
+  // Report through getErrorReporter(); control never comes back.
+  [[noreturn]] void reportError(long code, const char* text, const char* detail) const;
+  [[noreturn]] void incorrectSearchUse(const char* text) const;
   QacZTRDefaultFilterLevelI* getDefaultFilterLevel() const;
   double getTimeInCP() const;
   double getBestBound() const;
@@ -235,6 +240,19 @@ public:
   bool isInEditMode() const { return _editMode != 0; }
   QacZTRQueue* getQueue() const { return _queue; }
 
+  // --- utilities (utilities.cpp) ---
+  // A scratch array of at least `length` words, free again on backtracking.
+  void* getAnyTmpArray(long length);
+  void returnAnyTmpArray(void* array);
+  // The global array, grown to `count` words and locked until unlocked or
+  // backtracked over.
+  void* lockAnyArray(long count);
+  void unlockArray();
+  bool isArrayLocked() const { return _arrayLocked.getValue() != 0; }
+  // The interned copy of `length` values; null for none.
+  const long* expand(long length, const long* values);
+  const long* expandAux(long* array);
+
   // --- allocation ---
   QacZTRAllocationStack* getHeap() const { return _heap; }
   QacZTRAllocationStack* getGlobalHeap() const { return _globalHeap; }
@@ -329,13 +347,21 @@ public:
   // Collectors of the deferred-posting groups: post-cast variables, links,
   // greater-or-equal and less-or-equal constants, ranges.
   QacZTRConstraintI* _deferredCollectors[5] = {};
+  long _globalArraySize = 1000;
+  long* _globalArray = nullptr;
+  long* _tmpArrays = nullptr;
+  QacZTRIntArraySet* _intArrays = nullptr;
   QacTempArrayAllocator _tempArrayAllocator;
   QacFastAllocator _fastAllocator;
   QacFastAllocator _callbackAllocator;
+  QacCallbackProcessor _callbackProcessor;
+  QacCallbackTrail _callbackTrail;
 
 private:
   void setStopped(int32_t status) { _failStatus = status; _stopped = 1; }
   void buildPerHeapObjects();
+  void initTmpArrays();
+  void freeTmpArrays();
   void initPendingConstraints();
   void pushBranchRun(int64_t direction);
 };

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/core/manager/bits_trail_link.h"
-#include "engine/core/util/usage_error.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/base/abort.h"
 #include "engine/core/manager/limits.h"
@@ -54,7 +53,7 @@ QacZTRSearchI* QacZTRManagerI::createTopLevelSearch() {
 
 QacZTRSearchI* QacZTRManagerI::startSearch(QacZTRGoalI* goal) {
   if (_solveDepth != _nextDepth)
-    getErrorReporter()->incorrectSearchUse("Wrong nesting of startSearch and next methods");
+    incorrectSearchUse("Wrong nesting of startSearch and next methods");
   QacZTRSearchI* previous = _solveDepth ? _currentSearch : nullptr;
   QacZTRSearchI* search;
   if (!_solveDepth) {
@@ -89,9 +88,9 @@ QacZTRSearchI* QacZTRManagerI::startSearch(QacZTRGoalI* goal) {
 bool QacZTRSearchI::next() {
   QacZTRManagerI* m = _manager;
   if (m->_solveDepth - m->_nextDepth != 1)
-    m->getErrorReporter()->incorrectSearchUse("The next method is called from too deep");
+    m->incorrectSearchUse("The next method is called from too deep");
   m->_label = nullptr;
-  if (_state == Idle) m->getErrorReporter()->incorrectSearchUse("The next method is not allowed at this time");
+  if (_state == Idle) m->incorrectSearchUse("The next method is not allowed at this time");
   if (_state == Exhausted) return false;
   if (_state == Started) {
     if (m->_solveDepth == 1) {
@@ -148,7 +147,7 @@ bool QacZTRManagerI::doFindOneSolution() {
       const void* label;
       while (QacZTRGoalI* goal = _orStack->popGoal(label)) {
         if (label == QacZTRRestoreLabel()) runRestoreAction(goal);
-        else getErrorReporter()->error(25, "internal error", "Should find a sentinel in failure");
+        else reportError(25, "internal error", "Should find a sentinel in failure");
       }
       notifyBacktrackOneLevel();
       if (QacSearchMonitorWrapper* monitors = search->_monitors) monitors->whenAfterFailWrapper();
@@ -210,9 +209,9 @@ bool QacZTRManagerI::doFindOneSolution() {
 void QacZTRSearchI::endSearch() {
   QacZTRManagerI* m = _manager;
   if (m->_solveDepth - m->_nextDepth != 1)
-    m->getErrorReporter()->incorrectSearchUse("You cannot end a search here");
+    m->incorrectSearchUse("You cannot end a search here");
   if (_monitors) _monitors->whenEndSearchWrapper();
-  if (_state == Idle) m->getErrorReporter()->incorrectSearchUse("Ending a search is not allowed here");
+  if (_state == Idle) m->incorrectSearchUse("Ending a search is not allowed here");
   if (_state == OnSolution) m->_orStack->goToLastSolve();
   QacZTRSearchEndHookI* hook = _endHook;
   _state = Idle;
@@ -242,8 +241,8 @@ void QacZTRSearchI::endSearch() {
 void QacZTRSearchI::restart() {
   QacZTRManagerI* m = _manager;
   if (m->_solveDepth - m->_nextDepth != 1)
-    m->getErrorReporter()->incorrectSearchUse("The restart method is called from too deep");
-  if (_state == Idle) m->getErrorReporter()->incorrectSearchUse("The restart method is not allowed at this time");
+    m->incorrectSearchUse("The restart method is called from too deep");
+  if (_state == Idle) m->incorrectSearchUse("The restart method is not allowed at this time");
   if (_state == OnSolution) {
     const void* label;
     while (QacZTRGoalI* goal = m->_orStack->popGoal(label)) {
@@ -279,12 +278,12 @@ bool QacZTRManagerI::nextSolution() {
 }
 
 void QacZTRManagerI::add(QacZTRGoalI* goal) {
-  if (!goal) getErrorReporter()->error(39, "empty handle", "add QacGoal");
+  if (!goal) reportError(39, "empty handle", "add QacGoal");
   _goals = new (this) GoalCell{goal, _goals};
 }
 
 void QacZTRManagerI::addLast(QacZTRGoalI* goal) {
-  if (!goal) getErrorReporter()->error(39, "empty handle", "addLast QacGoal");
+  if (!goal) reportError(39, "empty handle", "addLast QacGoal");
   GoalCell* cell = new (this) GoalCell{goal, nullptr};
   GoalCell** at = &_goals;
   while (*at) at = &(*at)->_next;
