@@ -14,9 +14,12 @@ template <class A, class K, class H, class V>
 class QacZTRHashBase {
  public:
   using Value = std::conditional_t<std::is_void_v<V>, QacZTRNoValue, V>;
+  // The key's hash is kept with it: lookups compare it before the key, and
+  // doubling never recomputes it.
   struct Entry {
     K key;
     [[no_unique_address]] Value value;
+    uint64_t hash;
     Entry* next;
   };
 
@@ -54,17 +57,24 @@ class QacZTRHashBase {
   void setNbBuckets(long n) { _nbBuckets = n; }
 
   long bucketOf(const K& key) const { return H::bucket(H::hash(key), _nbBuckets); }
+  long bucketOfHash(uint64_t hash) const { return H::bucket(hash, _nbBuckets); }
   Entry* head(long bucket) const { return _buckets[bucket]; }
   Entry* find(const K& key) const {
-    for (Entry* e = _buckets[bucketOf(key)]; e; e = e->next)
-      if (H::equal(e->key, key)) return e;
+    uint64_t h = H::hash(key);
+    for (Entry* e = _buckets[H::bucket(h, _nbBuckets)]; e; e = e->next)
+      if (e->hash == h && H::equal(e->key, key)) return e;
     return nullptr;
   }
-  void unsafeAdd(const K& key, const Value& value = Value()) { finishAdd(key, value, bucketOf(key)); }
-  void finishAdd(const K& key, const Value& value, long bucket) {
+  void unsafeAdd(const K& key, const Value& value = Value()) {
+    uint64_t h = H::hash(key);
+    finishAdd(key, value, H::bucket(h, _nbBuckets), h);
+  }
+  void finishAdd(const K& key, const Value& value, long bucket) { finishAdd(key, value, bucket, H::hash(key)); }
+  void finishAdd(const K& key, const Value& value, long bucket, uint64_t hash) {
     Entry* e = static_cast<Entry*>(_allocator->allocBlock(sizeof(Entry)));
     e->key = key;
     e->value = value;
+    e->hash = hash;
     e->next = _buckets[bucket];
     _buckets[bucket] = e;
     ++_count;
@@ -91,7 +101,7 @@ class QacZTRHashBase {
       Entry* e = _buckets[b];
       while (e) {
         Entry* next = e->next;
-        long nb = H::bucket(H::hash(e->key), n);
+        long nb = H::bucket(e->hash, n);
         e->next = fresh[nb];
         fresh[nb] = e;
         e = next;

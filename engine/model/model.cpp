@@ -436,17 +436,19 @@ QacLaObject* QacLaModel::deduplicate(QacLaObject* node) {
     default: break;
   }
   if (node->getFlavor() == QacLaFlavor::Unknown) return node;
-  long bucket = _sharingTable.bucketOf(node);
+  uint64_t hash = QacHashLaObject::hash(node);
+  long bucket = _sharingTable.bucketOfHash(hash);
   for (auto* e = _sharingTable.head(bucket); e; e = e->next) {
     QacLaObject* m = e->key;
     if (m == node) return node;
+    if (e->hash != hash) continue;
     if (m->getType() == node->getType() && m->getSubtype() == node->getSubtype() &&
         m->getNbChildren() == node->getNbChildren() && node->hasIdenticalArgs(m)) {
       discardNewNode(node);
       return m;
     }
   }
-  _sharingTable.finishAdd(node, QacZTRNoValue(), bucket);
+  _sharingTable.finishAdd(node, QacZTRNoValue(), bucket, hash);
   return node;
 }
 

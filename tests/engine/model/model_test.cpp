@@ -235,7 +235,7 @@ TEST_F(LaModelTest, GetOrCreateConstantKeepsNegativeZero) {
   EXPECT_TRUE(std::signbit(c->getValue()));
   EXPECT_EQ(c->getFlavor(), QacLaFlavor::Int);
   QacLaConstant* again;
-  model.getOrCreateConstant(0.0, again, created);
+  model.getOrCreateConstant(-0.0, again, created);
   EXPECT_EQ(created, 0);
   EXPECT_EQ(again, c);
 }
