@@ -113,15 +113,15 @@ QacLaModel* QacLaModel::cloneAddedConstraints(long count, const long* ids) const
   return copy;
 }
 
-void QacLaModel::remapIds(const std::vector<long>& map) {
+void QacLaModel::remapIds(const QacZTRExtArray<long>& map) {
   long b = 0;
-  for (long v : map) b = std::max(b, v);
+  for (long j = 0; j < map.getSize(); ++j) b = std::max(b, map[j]);
   std::vector<QacLaObject*> nodes(std::size_t(b + 1), nullptr);
   std::vector<char*> names(std::size_t(b + 1), nullptr);
   std::vector<QacLaLocation> locations(std::size_t(b + 1));
   std::vector<long> releaseIndex;
   if (!_releaseIndex.empty()) releaseIndex.assign(std::size_t(b + 1), -1);
-  for (long j = 0; j < long(map.size()); ++j) {
+  for (long j = 0; j < map.getSize(); ++j) {
     long o = map[j];
     if (o < 0 || j >= long(_nodes.size()) || !_nodes[j]) continue;
     QacLaObject* n = _nodes[j];
@@ -150,7 +150,7 @@ void QacLaModel::remapIds(const std::vector<long>& map) {
   _nextId = b + 1;
 }
 
-void QacLaModel::sortIds(std::vector<long>& map) {
+void QacLaModel::sortIds(QacZTRExtArray<long>& map) {
   struct Record {
     long key, id;
   };
@@ -160,7 +160,9 @@ void QacLaModel::sortIds(std::vector<long>& map) {
   std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     return a.key != b.key ? a.key < b.key : a.id < b.id;
   });
-  map.assign(_nodes.size(), -1);
+  map.reset();
+  if (!_nodes.empty()) map.reallocToSize(QacLaPow2AtLeast(long(_nodes.size())));
+  for (std::size_t i = 0; i < _nodes.size(); ++i) map.add(-1);
   for (long p = 0; p < long(records.size()); ++p) map[records[p].id] = p;
   remapIds(map);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/memory/allocators.h"
+#include "engine/core/memory/ext_array.h"
 #include "engine/model/hash_table.h"
 #include "engine/model/location.h"
 #include "engine/model/node.h"
@@ -192,16 +193,16 @@ class QacLaModel {
   void cloneSubtree(const QacLaObject* node, QacLaModel* target);
   QacLaModel* clone(const char* name) const;
   QacLaModel* cloneAddedConstraints(long count, const long* ids) const;
-  void remapIds(const std::vector<long>& map);
-  void sortIds(std::vector<long>& map);
+  void remapIds(const QacZTRExtArray<long>& map);
+  void sortIds(QacZTRExtArray<long>& map);
 
   // Replacement and flavor propagation.
   void replaceEverywhere(QacLaObject* old, QacLaObject* by);
   bool replaceSomewhere(QacLaObject* old, QacLaObject* by, QacLaObject* except);
   void replaceHere(QacLaObject* parent, QacLaObject* old, QacLaObject* by);
   void replaceChild(QacLaObject* parent, QacLaObject* old, QacLaObject* by);
-  void replaceChildrenUsingMap(QacLaObject* node, std::vector<QacLaObject*>* map);
-  void finishReplaceByMap(const std::vector<QacLaObject*>* map);
+  void replaceChildrenUsingMap(QacLaObject* node, QacZTRExtArray<QacLaObject*>* map);
+  void finishReplaceByMap(const QacZTRExtArray<QacLaObject*>* map);
   void initializeFastChildReplace();
   void setFastReplaceThreshold(long n) { _fastReplaceThreshold = n; }
   long getFastReplaceThreshold() const { return _fastReplaceThreshold; }
@@ -214,7 +215,7 @@ class QacLaModel {
   void recomputeFlavor(QacLaObject* node);
   bool isUsedInExpression(QacLaObject* target, QacLaObject* root);
   bool isThereEqualConstraint(QacLaObject* expr, double value) const;
-  void removeDuplicatesFrom(std::vector<QacLaObject*>& array);
+  void removeDuplicatesFrom(QacZTRExtArray<QacLaObject*>& array);
 
   // Traversal.
   void testAcyclicity(std::ostream& out);

@@ -5,8 +5,8 @@
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 
-void QacLaObjectSet::add(const std::vector<QacLaObject*>* nodes) {
-  for (QacLaObject* n : *nodes) add(n);
+void QacLaObjectSet::add(const QacZTRExtArray<QacLaObject*>* nodes) {
+  for (long i = 0; i < nodes->getSize(); ++i) add((*nodes)[i]);
 }
 void QacLaObjectSet::addElements(const QacLaObjectArray* array) {
   for (long i = 0; i < array->getNbChildren(); ++i) add(array->getChild(i));
@@ -18,8 +18,8 @@ void QacLaObjectSet::add(const QacLaObjectSet* other) {
 void QacLaObjectSet::add(const QacLaObjectSetAndArray* other) {
   for (QacLaObject* n : const_cast<QacLaObjectSetAndArray*>(other)->members()) add(n);
 }
-void QacLaObjectSet::remove(const std::vector<QacLaObject*>* nodes) {
-  for (QacLaObject* n : *nodes) remove(n);
+void QacLaObjectSet::remove(const QacZTRExtArray<QacLaObject*>* nodes) {
+  for (long i = 0; i < nodes->getSize(); ++i) remove((*nodes)[i]);
 }
 void QacLaObjectSet::remove(const QacLaObjectSet* other) {
   for (QacLaObject* n : other->_members)

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "engine/core/memory/ext_array.h"
 #include "engine/model/node.h"
 
 class QacLaObjectArray;
@@ -31,11 +32,11 @@ class QacLaObjectSet {
     long id = node->getId();
     return id < long(_members.size()) && _members[id] != nullptr;
   }
-  void add(const std::vector<QacLaObject*>* nodes);
+  void add(const QacZTRExtArray<QacLaObject*>* nodes);
   void addElements(const QacLaObjectArray* array);
   void add(const QacLaObjectSet* other);
   void add(const QacLaObjectSetAndArray* other);
-  void remove(const std::vector<QacLaObject*>* nodes);
+  void remove(const QacZTRExtArray<QacLaObject*>* nodes);
   void remove(const QacLaObjectSet* other);
   void remove(const QacLaObjectSetAndArray* other);
   bool isIn(const QacLaObjectSetAndArray* other) const;

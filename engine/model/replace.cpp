@@ -198,11 +198,11 @@ void QacLaModel::replaceHere(QacLaObject* parent, QacLaObject* old, QacLaObject*
   recomputeFlavor(parent);
 }
 
-void QacLaModel::replaceChildrenUsingMap(QacLaObject* node, std::vector<QacLaObject*>* map) {
+void QacLaModel::replaceChildrenUsingMap(QacLaObject* node, QacZTRExtArray<QacLaObject*>* map) {
   bool touched = false;
   for (long i = 0; i < node->_nbChildren; ++i) {
     QacLaObject* c = node->_children[i];
-    if (c->_id >= long(map->size()) || !(*map)[c->_id]) continue;
+    if (c->_id >= map->getSize() || !(*map)[c->_id]) continue;
     QacLaObject* r = (*map)[c->_id];
     touched = true;
     if (r != c) {
@@ -215,12 +215,12 @@ void QacLaModel::replaceChildrenUsingMap(QacLaObject* node, std::vector<QacLaObj
   QacLaFlavor f = node->recalcFlavor();
   if (f != old) {
     node->setFlavor(f);
-    if (node->_id < long(map->size())) (*map)[node->_id] = node;
+    if (node->_id < map->getSize()) (*map)[node->_id] = node;
   }
 }
 
-void QacLaModel::finishReplaceByMap(const std::vector<QacLaObject*>* map) {
-  for (long i = 0; i < long(map->size()); ++i) {
+void QacLaModel::finishReplaceByMap(const QacZTRExtArray<QacLaObject*>* map) {
+  for (long i = 0; i < map->getSize(); ++i) {
     QacLaObject* r = (*map)[i];
     if (!r || r->_id == i) continue;
     QacLaObject* o = _nodes[i];
@@ -269,18 +269,19 @@ bool QacLaModel::isThereEqualConstraint(QacLaObject* expr, double value) const {
   return false;
 }
 
-void QacLaModel::removeDuplicatesFrom(std::vector<QacLaObject*>& array) {
-  std::size_t i = 0;
-  while (i < array.size()) {
+void QacLaModel::removeDuplicatesFrom(QacZTRExtArray<QacLaObject*>& array) {
+  long n = array.getSize();
+  long i = 0;
+  while (i < n) {
     if (array[i]->hasFlag(QacLaObject::Marked)) {
-      array[i] = array.back();
-      array.pop_back();
+      array[i] = array[--n];
       continue;
     }
     array[i]->setFlag(QacLaObject::Marked);
     ++i;
   }
-  for (QacLaObject* n : array) n->clearFlag(QacLaObject::Marked);
+  array.reallocToSize(n);
+  for (long k = 0; k < n; ++k) array[k]->clearFlag(QacLaObject::Marked);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,8 +376,9 @@ void QacLaFastChildReplace::print(std::ostream& out, QacLaObject* parent) const 
 }
 
 void QacLaMassReplacer::process() {
-  std::vector<QacLaObject*>& map = *_map;
-  for (QacLaObject*& r : map) {
+  QacZTRExtArray<QacLaObject*>& map = *_map;
+  for (long k = 0; k < map.getSize(); ++k) {
+    QacLaObject*& r = map[k];
     if (!r) continue;
     while (entry(r->getId()) && entry(r->getId()) != r) {
       QacLaObject* next = entry(r->getId());
@@ -406,7 +408,6 @@ void QacLaMassReplacer::process() {
       }
     if (!changed) continue;
     const char* name = _model->getName(a);
-    std::string copy = name ? name : "";
     QacLaObject* fresh = a->getFlavor() == QacLaFlavor::IntExprArray
                              ? _model->createIntExprArray(long(elements.size()), elements.data(), nullptr)
                              : _model->createFloatExprArray(long(elements.size()), elements.data(), nullptr);
@@ -414,7 +415,7 @@ void QacLaMassReplacer::process() {
     _model->replaceEverywhere(a, fresh);
   }
   _model->collect();
-  for (long i = 0; i < long(map.size()); ++i) {
+  for (long i = 0; i < map.getSize(); ++i) {
     QacLaObject* r = map[i];
     if (!r) continue;
     r->clearFlag(QacLaObject::KeptByPresolve);

@@ -34,11 +34,11 @@ class QacLaFastChildReplace {
 // Replaces nodes model-wide through a map indexed by node id.
 class QacLaMassReplacer {
  public:
-  QacLaMassReplacer(QacLaModel* model, std::vector<QacLaObject*>* map) : _model(model), _map(map) {}
+  QacLaMassReplacer(QacLaModel* model, QacZTRExtArray<QacLaObject*>* map) : _model(model), _map(map) {}
   void process();
 
  private:
-  QacLaObject* entry(long id) const { return id < long(_map->size()) ? (*_map)[id] : nullptr; }
+  QacLaObject* entry(long id) const { return id < _map->getSize() ? (*_map)[id] : nullptr; }
   QacLaModel* _model;
-  std::vector<QacLaObject*>* _map;
+  QacZTRExtArray<QacLaObject*>* _map;
 };

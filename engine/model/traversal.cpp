@@ -15,11 +15,11 @@ QacLaModel::AddedObjectIterator::AddedObjectIterator(const QacLaModel* model, Qa
     if (n && n->isAdded() && (type == QacLaType::None || n->getType() == type)) _snapshot.push_back(n);
 }
 
-void QacLaDownPostfixIterator::init(const QacLaModel* model, const std::vector<long>& excluded) {
+void QacLaDownPostfixIterator::init(const QacLaModel* model, const QacZTRExtArray<long>& excluded) {
   std::size_t size = std::size_t(model->getNextId());
   std::vector<bool> done(size, false), expanded(size, false);
-  for (long id : excluded)
-    if (id >= 0 && id < long(size)) done[id] = true;
+  for (long i = 0; i < excluded.getSize(); ++i)
+    if (excluded[i] >= 0 && excluded[i] < long(size)) done[excluded[i]] = true;
   std::vector<QacLaObject*> stack;
   for (QacLaObject* root : model->getNodeTable()) {
     if (!root || done[root->getId()]) continue;

@@ -46,8 +46,8 @@ class QacLaModel::AddedObjectIterator : public QacLaObjectIterator {
 class QacLaDownPostfixIterator : public QacLaObjectIterator {
  public:
   QacLaDownPostfixIterator() = default;
-  explicit QacLaDownPostfixIterator(const QacLaModel* model) { init(model, {}); }
-  void init(const QacLaModel* model, const std::vector<long>& excluded);
+  explicit QacLaDownPostfixIterator(const QacLaModel* model) { init(model, QacZTRExtArray<long>()); }
+  void init(const QacLaModel* model, const QacZTRExtArray<long>& excluded);
 };
 
 // Stack-based walk over a DAG; `markSets` sets of ids.

@@ -96,7 +96,7 @@ TEST_F(LaModelTest, SortIdsPutsPersistentNodesFirstByType) {
   QacLaIntVar* a = intVar(0, 9);
   QacLaObject* sum = model.createPlus(a, b);
   model.add(sum);
-  std::vector<long> map;
+  QacZTRExtArray<long> map;
   model.sortIds(map);
   // IntVar (72) before Objective (104), then the others in their old order
   EXPECT_EQ(b->getId(), 0);
@@ -104,7 +104,7 @@ TEST_F(LaModelTest, SortIdsPutsPersistentNodesFirstByType) {
   EXPECT_EQ(objective->getId(), 2);
   EXPECT_EQ(e->getId(), 3);
   EXPECT_EQ(sum->getId(), 4);
-  EXPECT_EQ(map, (std::vector<long>{3, 0, 2, 1, 4}));
+  EXPECT_EQ(toVector(map), (std::vector<long>{3, 0, 2, 1, 4}));
   for (long id = 0; id < 5; ++id) EXPECT_EQ(model.getObject(id)->getId(), id);
   EXPECT_EQ(model.getNextId(), 5);
 }
@@ -115,7 +115,8 @@ TEST_F(LaModelTest, RemapIdsMovesNamesAndLocations) {
   model.add(n);
   model.setLocation(5, QacLaLocation(model.copyFileName("f.ztr"), 9, 2));
   model.collect();
-  std::vector<long> map(6, -1);
+  QacZTRExtArray<long> map;
+  fillArray(map, 6, -1L);
   map[5] = 0;
   model.remapIds(map);
   EXPECT_EQ(model.getNodeTableSize(), 1);

@@ -163,7 +163,8 @@ TEST_F(LaModelTest, MassReplacerFollowsChainsAndRebuildsArrays) {
   model.add(sum);
   QacLaObject* useB = model.createAbs(b);
   model.add(useB);
-  std::vector<QacLaObject*> map(std::size_t(model.getNextId()), nullptr);
+  QacZTRExtArray<QacLaObject*> map;
+  fillArray(map, model.getNextId(), (QacLaObject*)nullptr);
   map[a->getId()] = b;
   map[b->getId()] = c;
   b->setFlag(QacLaObject::KeptByPresolve);
@@ -185,7 +186,8 @@ TEST_F(LaModelTest, ReplaceChildrenUsingMapThenFinish) {
   QacLaObject* top = model.createUnaryMinus(old);
   model.add(top);
   QacLaObject* by = model.createFloatVar(0, 1);
-  std::vector<QacLaObject*> map(std::size_t(model.getNextId()), nullptr);
+  QacZTRExtArray<QacLaObject*> map;
+  fillArray(map, model.getNextId(), (QacLaObject*)nullptr);
   map[old->getId()] = by;
   model.replaceChildrenUsingMap(top, &map);
   EXPECT_EQ(top->getChild(0), by);
@@ -218,8 +220,10 @@ TEST_F(LaModelTest, MutableExprSetAndHelpers) {
   EXPECT_TRUE(model.isThereEqualConstraint(x, 4));
   EXPECT_FALSE(model.isThereEqualConstraint(x, 5));
   QacLaObject* z = intVar(0, 5);
-  std::vector<QacLaObject*> list{x, y, x, z, y};
-  model.removeDuplicatesFrom(list);
+  QacZTRExtArray<QacLaObject*> array;
+  for (QacLaObject* n : {(QacLaObject*)x, (QacLaObject*)y, (QacLaObject*)x, z, (QacLaObject*)y}) array.add(n);
+  model.removeDuplicatesFrom(array);
+  std::vector<QacLaObject*> list = toVector(array);
   std::sort(list.begin(), list.end());
   std::vector<QacLaObject*> expected{x, y, z};
   std::sort(expected.begin(), expected.end());

@@ -53,7 +53,9 @@ TEST_F(LaModelTest, PostfixIteratorListsChildrenFirst) {
   EXPECT_LT(position(list, a), position(list, ba));
   EXPECT_LT(position(list, ba), position(list, sum));
   QacLaDownPostfixIterator some;
-  some.init(&model, {a->getId()});
+  QacZTRExtArray<long> excluded;
+  excluded.add(a->getId());
+  some.init(&model, excluded);
   const auto& without = some.getSnapshot();
   EXPECT_EQ(position(without, a), -1);
   EXPECT_LT(position(without, ba), position(without, sum));
