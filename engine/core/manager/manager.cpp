@@ -18,6 +18,7 @@
 #include "engine/core/manager/search.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/memory/allocators.h"
+#include "engine/core/util/random.h"
 
 namespace {
 constexpr long EngineIntMax = (long{1} << 53) - 1;
@@ -58,6 +59,7 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
   _globalArray = static_cast<long*>(std::malloc(_globalArraySize * sizeof(long)));
   if (!_globalArray) QacThrowExceptionNoMoreMemory();
   initTmpArrays();
+  _random = new QacZTRRandomI(nullptr, 0);
   initPendingConstraints();
   buildPerHeapObjects();
   _demonPusher = new QacDemonPusher(this);
@@ -89,6 +91,7 @@ QacZTRManagerI::~QacZTRManagerI() {
   delete _searchHeap;
   std::free(_globalArray);
   freeTmpArrays();
+  delete _random;
   _callbackTrail.release();
 }
 

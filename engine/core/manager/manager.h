@@ -33,6 +33,7 @@ class QacObjective;
 class QacObjectiveValue;
 class QorExtractableI;
 class QacZTRIntArraySet;
+class QacZTRRandomI;
 namespace QacBits {
 class TrailI;
 }
@@ -262,6 +263,7 @@ public:
   uint64_t getStamp() const { return _stamp; }
   uint64_t getFailStamp() const { return _failStamp; }
   QacGoalFailAuxI* getFailGoal() const { return _failGoal; }
+  QacZTRRandomI* getRandom() const { return _random; }
   void* allocate(size_t size);
   const char* copyString(const char* text);
 
@@ -351,6 +353,7 @@ public:
   long* _globalArray = nullptr;
   long* _tmpArrays = nullptr;
   QacZTRIntArraySet* _intArrays = nullptr;
+  QacZTRRandomI* _random = nullptr;
   QacTempArrayAllocator _tempArrayAllocator;
   QacFastAllocator _fastAllocator;
   QacFastAllocator _callbackAllocator;

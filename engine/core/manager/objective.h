@@ -1,0 +1,53 @@
+// Least form of the engine objective as searches use it: its worst value,
+// its current value, dominance between values and the cuts that bound it.
+// The objectives of the engine derive from it.
+#pragma once
+
+#include <vector>
+
+class QacAllocator;
+class QacZTRConstraintI;
+class QacZTRManagerI;
+class QacObjective;
+
+// One value per criterion of an objective.
+class QacObjectiveValue {
+public:
+  QacObjectiveValue() = default;
+  QacObjectiveValue(const QacObjective* objective, std::vector<double> values)
+      : _objective(objective), _values(std::move(values)) {}
+  const QacObjective* getObjective() const { return _objective; }
+  bool isEmpty() const { return _objective == nullptr; }
+  long getCount() const { return static_cast<long>(_values.size()); }
+  double operator[](long i) const { return _values[i]; }
+
+private:
+  const QacObjective* _objective = nullptr;
+  std::vector<double> _values;
+};
+
+class QacObjective {
+public:
+  virtual ~QacObjective() = default;
+  // The manager of the engine the objective belongs to.
+  virtual QacZTRManagerI* getManager() const = 0;
+  // The worst possible value.
+  virtual QacObjectiveValue getTop() const = 0;
+  // The current value.
+  virtual QacObjectiveValue getMax(QacAllocator* allocator) const = 0;
+  // Whether a is at least as good as b.
+  virtual bool weaklyDominates(const QacObjectiveValue& a, const QacObjectiveValue& b) const = 0;
+  // The constraint that the objective be at least as good as the value.
+  virtual QacZTRConstraintI* getUBCut(const QacObjectiveValue& value) const = 0;
+  // The constraint that it be strictly better, by its step and tolerance.
+  virtual QacZTRConstraintI* getImprovingCut(const QacObjectiveValue& value) const = 0;
+
+  void setTolerance(double tolerance) { _tolerance = tolerance; }
+  void setStep(double step) { _step = step; }
+  double getTolerance() const { return _tolerance; }
+  double getStep() const { return _step; }
+
+private:
+  double _tolerance = 0;
+  double _step = 0;
+};
