@@ -149,11 +149,25 @@ TEST(CommandLine, GarbledArgumentsNeverCrash) {
   std::srand(11);
   const char* tokens[] = {"-e", "-d", "-o", "-D", "-Dx", "-Dx=1", "=", "", "-", "-h", "-version",
                           "m.mod", "x=y", "-XdumpConsistent", "--", "-v"};
+  int accepted = 0, refused = 0;
   for (int round = 0; round < 300; ++round) {
     std::vector<const char*> args;
+    std::string label;
     int n = std::rand() % 7;
-    for (int i = 0; i < n; ++i) args.push_back(tokens[std::rand() % (sizeof tokens / sizeof *tokens)]);
+    for (int i = 0; i < n; ++i) {
+      args.push_back(tokens[std::rand() % (sizeof tokens / sizeof *tokens)]);
+      label += std::string("'") + args.back() + "' ";
+    }
     Parsed p = parse(args);
-    (void)p;
+    // A refusal shows the usage; the only text on standard error names an unknown option.
+    if (p.ok) {
+      ++accepted;
+    } else {
+      ++refused;
+      EXPECT_NE(p.out.find(usageText), std::string::npos) << label;
+    }
+    if (!p.err.empty()) EXPECT_EQ(p.err.rfind("Unknown option: ", 0), 0u) << label << p.err;
   }
+  EXPECT_GT(accepted, 30);
+  EXPECT_GT(refused, 30);
 }

@@ -155,15 +155,25 @@ TEST(ScriptLibrary, CheckThunkSurvivesGarbledText) {
   Machine m;
   const char* fragments[] = {"(", "{", "var", "\"", "/*", "1e", "+", "x.", "[", ")", "}", ";", "\n", "for", "if"};
   unsigned seed = 7;
+  int refused = 0;
   for (int round = 0; round < 200; ++round) {
     std::string text;
     for (int k = 0; k < 12; ++k) {
       seed = seed * 1103515245u + 12345u;
       text += fragments[(seed >> 16) % (sizeof fragments / sizeof *fragments)];
     }
-    QorKalScripting::CheckThunk(*m.settings, text.c_str(), QorKalLocationI::UNKNOWN);
+    const size_t before = m.handler->reports.size();
+    const bool ok = QorKalScripting::CheckThunk(*m.settings, text.c_str(), QorKalLocationI::UNKNOWN);
+    if (ok) {
+      EXPECT_EQ(before, m.handler->reports.size()) << text;
+      continue;
+    }
+    // A refused text is told as a parse error of the script.
+    ++refused;
+    ASSERT_GT(m.handler->reports.size(), before) << text;
+    EXPECT_EQ("-SCRIPTING_PARSE_ERROR", m.handler->reports[before].key) << text;
   }
-  SUCCEED();
+  EXPECT_GT(refused, 100);
 }
 
 namespace {

@@ -284,6 +284,7 @@ TEST(DataParser, FuzzedTextNeverCrashes) {
   char const* pieces[] = {"x", "=", "[", "]", "#[", "]#", "<", ">", "#<", ">#", "{", "}", ";", ":", "1",
                           "2.5", "\"s\"", "from", "to", "SheetRead", "(", ")", "invoke", "prepare {",
                           "}", "/*", "*/", "\n", " ", "a.b", ",", "\\", "\"", "-", "\x01", "\xc3"};
+  int accepted = 0, refused = 0;
   for (int round = 0; round < 300; ++round) {
     std::string text;
     int n = rng() % 30;
@@ -292,9 +293,20 @@ TEST(DataParser, FuzzedTextNeverCrashes) {
       text += " ";
     }
     ParseResult r = parseText(text);
-    (void)r;
+    if (r.messages.empty()) {
+      ++accepted;
+      continue;
+    }
+    // Anything refused is an error message at its place in the file.
+    ++refused;
+    const bool fatal = r.messages.find("*** FATAL[") != std::string::npos;
+    EXPECT_TRUE(fatal || r.messages.find("*** ERROR[") != std::string::npos) << text << "\n" << r.messages;
+    EXPECT_NE(r.messages.find(" t.dat: "), std::string::npos) << text << "\n" << r.messages;
+    // Only a fatal error stops the parse.
+    EXPECT_EQ(r.messages.find("<stopped>") != std::string::npos, fatal) << text << "\n" << r.messages;
   }
-  SUCCEED();
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 150);
 }
 
 }  // namespace

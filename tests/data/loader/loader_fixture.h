@@ -2,6 +2,8 @@
 // through the data parser and the element loader; messages go to a string.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -91,5 +93,15 @@ public:
   QorKalDataElementLoader* loader = nullptr;
   std::vector<std::unique_ptr<QorKalType>> types;
 };
+
+// Messages of a data text that was refused: each an error or a fatal error,
+// placed in its file. Answers whether the text was refused.
+inline bool refusedWithPlacedMessages(const std::string& messages, const std::string& text) {
+  if (messages.empty()) return false;
+  const bool told = messages.find("*** ERROR[") != std::string::npos || messages.find("*** FATAL[") != std::string::npos;
+  EXPECT_TRUE(told) << text << "\n" << messages;
+  EXPECT_NE(messages.find(" t.dat: "), std::string::npos) << text << "\n" << messages;
+  return true;
+}
 
 }  // namespace loadertest

@@ -255,6 +255,7 @@ TEST(DataElementLoader, GarbledDataNeverCrashes) {
   const char* pieces[] = {"n", "=", "1", ";", "[", "]", "{", "}", "#[", "]#", "<", ">", ",", ":", "\"s\"",
                           "2.5", "a", "I", "x", "#<", ">#", "(", ")"};
   unsigned seed = 12345;
+  int refused = 0;
   for (int round = 0; round < 200; ++round) {
     LoaderFixture f;
     QorIntRange r(f.e(), 1, 3);
@@ -270,11 +271,12 @@ TEST(DataElementLoader, GarbledDataNeverCrashes) {
       text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
       text += " ";
     }
-    f.read(text);
+    refused += loadertest::refusedWithPlacedMessages(f.read(text), text);
     f.table->endElements();
     delete a.getImpl();
     delete ints;
   }
+  EXPECT_GT(refused, 100);
 }
 
 TEST(DataElementLoader, ArrayOfSetsGetsOneSetPerPosition) {

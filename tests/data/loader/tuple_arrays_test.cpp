@@ -175,6 +175,7 @@ TEST(TupleArrayData, GarbledTupleArrayDataOnlyGivesMessages) {
   const char* pieces[] = {"x", "=", "[", "]", "<", ">", "#<", ">#", "#[", "]#", ",", ":", "1",
                           "2.5", "\"s\"", "a:", "b:", "c:", "{", "}", ";", "2:"};
   unsigned seed = 4321;
+  int refused = 0;
   for (int round = 0; round < 150; ++round) {
     TupleArrays t(2);
     t.declare("x");
@@ -184,6 +185,7 @@ TEST(TupleArrayData, GarbledTupleArrayDataOnlyGivesMessages) {
       text += pieces[(seed >> 16) % (sizeof pieces / sizeof *pieces)];
       text += " ";
     }
-    t.f.read(text);
+    refused += loadertest::refusedWithPlacedMessages(t.f.read(text), text);
   }
+  EXPECT_GT(refused, 100);
 }

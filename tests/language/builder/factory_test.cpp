@@ -528,10 +528,12 @@ TEST_F(FactoryTest, ChainedComparisons) {
 
   // Mixed chains: the two comparisons and the conjunction, recorded again.
   const long before = f().getConstraintCount();
+  const long usedBefore = x->getExprUsed();
   QorConstraintI* mixed = f().rangeLTLE(c(0), x, c(4));
   EXPECT_TRUE(is<QorAndI>(mixed));
   EXPECT_EQ(f().getConstraintCount(), before + 4);
-  EXPECT_EQ(x->getExprUsed(), x->getExprUsed());
+  // The comparisons hold x through terms of their own: its use count stays.
+  EXPECT_EQ(x->getExprUsed(), usedBefore);
 
   QorNumExprI* lo = f().getLiteralNum(QorKalValue::Double(0.5));
   QorNumExprI* hi = f().getLiteralNum(QorKalValue::Double(2.5));

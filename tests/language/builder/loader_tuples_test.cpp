@@ -155,6 +155,7 @@ TEST(TupleLoading, GarbledTupleDataOnlyGivesMessages) {
                            " w = #[ <\"N\", \"A\">: 1 ]#;";
   const std::string pieces = "<>#[]{}:,;\"12 .x";
   std::mt19937 random(7);
+  int refused = 0;
   for (int round = 0; round < 60; ++round) {
     std::string text = base;
     for (int k = 0; k < 3; ++k) {
@@ -167,12 +168,21 @@ TEST(TupleLoading, GarbledTupleDataOnlyGivesMessages) {
     }
     Instance t(std::string(kRoutes) + "int w[Routes] = ...;\n");
     t.addData(text);
+    bool loaded = false;
     try {
       t.instance->load(0);
-    } catch (...) {
+      loaded = true;
+    } catch (const QorException&) {
+      // the system's own failure; anything else escapes and fails the test
     }
+    if (loaded) continue;
+    // A refused text is told to the user, with the place of the fault.
+    ++refused;
+    ASSERT_FALSE(t.handler->reports.empty()) << text;
+    EXPECT_NE(t.handler->all().find("error"), std::string::npos) << text << "\n" << t.handler->all();
   }
-  SUCCEED();
+  // Three random edits break most texts: a loader that took them all would be blind.
+  EXPECT_GT(refused, 30);
 }
 
 TEST(TupleLoading, ReferencesToOtherTupleSetsAreWrittenByKey) {

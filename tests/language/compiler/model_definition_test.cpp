@@ -76,7 +76,9 @@ TEST(ModelDefinition, FailedParseThenEveryReadRaises) {
   QorKalModelDefinitionI def(source, handler);
   EXPECT_FALSE(def.read());
   EXPECT_EQ(handler.reports.size(), 1u);
-  EXPECT_TRUE(def.getAst()->hasMain() == false || true);  // the partial tree answers
+  // The partial tree still answers: parsing stopped at the faulty line, before the main block.
+  ASSERT_NE(def.getAst(), nullptr);
+  EXPECT_FALSE(def.getAst()->hasMain());
   EXPECT_THROW(def.read(), QorKalModelDefinitionI::CannotParse);
   EXPECT_THROW(def.getAlgorithmType(), QorKalModelDefinitionI::CannotParse);
 }

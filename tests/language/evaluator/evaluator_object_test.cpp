@@ -56,7 +56,11 @@ class EvaluatorObject : public ::testing::Test {
 TEST_F(EvaluatorObject, StartsWithStampOneAndSharedTruthNodes) {
   EXPECT_EQ(1u, ev->currentStamp);
   EXPECT_EQ(1u, ev->instantiationCounter);
-  EXPECT_EQ(ev->getTrue(), ev->getTrue());
+  // One shared node each: asked again, the same node.
+  auto* truth = ev->getTrue();
+  ASSERT_NE(truth, nullptr);
+  EXPECT_EQ(ev->getTrue(), truth);
+  EXPECT_NE(static_cast<const void*>(truth), static_cast<const void*>(ev->getFalse()));
   EXPECT_EQ(1, ev->getTrue()->getMin());
   EXPECT_EQ(0, ev->getFalse()->getMax());
   EXPECT_NE(nullptr, ev->getNormalizer());

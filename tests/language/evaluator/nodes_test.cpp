@@ -231,7 +231,11 @@ TEST_F(EvalTest, ConstraintTruthAndOpposite) {
   ASSERT_TRUE(ev->propagateBounds(le, 0, 0));
   EXPECT_EQ(log, (std::vector<std::string>{"le!"}));
   EXPECT_EQ(x->min, 1);
-  EXPECT_EQ(le->getOpposite(), le->getOpposite());
+  // The opposite is made once and kept.
+  auto* opposite = le->getOpposite();
+  ASSERT_NE(opposite, nullptr);
+  EXPECT_NE(static_cast<const void*>(opposite), static_cast<const void*>(le));
+  EXPECT_EQ(le->getOpposite(), opposite);
   // Forcing it true propagates it.
   log.clear();
   auto* le2 = make<TestIntLe>(x, y, "le2", &log);

@@ -38,7 +38,9 @@ TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
   EXPECT_EQ(clone->getSchema(), schema);
 
   EXPECT_GT(QorTupleConstI::GetTypeIndex(), 0);
-  EXPECT_EQ(QorTupleConstI::GetTypeIndex(), QorTupleConstI::GetTypeIndex());
+  // The object carries its class's own index, not its base's.
+  EXPECT_EQ(k->getTypeIndex(), QorTupleConstI::GetTypeIndex());
+  EXPECT_NE(QorTupleConstI::GetTypeIndex(), QorTupleExprI::GetTypeIndex());
   EXPECT_TRUE(k->isType(QorTupleExprI::GetTypeInfo()));
   EXPECT_TRUE(k->isType(QorSchemaExprI::GetTypeInfo()));
   EXPECT_FALSE(k->isTupleIndex());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <memory>
 #include <random>
 
 #include "check_helpers.h"
@@ -36,7 +36,7 @@ TEST(TypeCheckerFuzz, ScrambledModelsNeverEscape) {
       {"card", "itoa", "endOf", "pulse", "noOverlap", "abs", "first", "ord"},
   };
   std::mt19937 random(12345);
-  int checked = 0;
+  int checked = 0, refused = 0;
   for (const std::string& seed : seeds) {
     // Split the text into words and the characters between them.
     std::vector<std::string> words;
@@ -75,22 +75,41 @@ TEST(TypeCheckerFuzz, ScrambledModelsNeverEscape) {
       std::string text;
       for (const std::string& w : scrambled) text += w;
       if (getenv("KAL_FUZZ_TRACE")) fprintf(stderr, "=====\n%s", text.c_str());
-      EXPECT_NO_THROW({ kalcheck::Checked c(text); }) << text;
+      std::unique_ptr<kalcheck::Checked> c;
+      EXPECT_NO_THROW(c = std::make_unique<kalcheck::Checked>(text)) << text;
       ++checked;
+      if (!c || c->handler.getErrorCount() == 0) continue;
+      // Every refusal is an error message that names the file and a line.
+      ++refused;
+      const std::string all = c->messages();
+      EXPECT_NE(all.find("*** ERROR["), std::string::npos) << text << all;
+      EXPECT_NE(all.find(" tiny.mod: "), std::string::npos) << text << all;
     }
   }
   EXPECT_EQ(checked, 360);
+  // Most scrambles break the typing; a checker that accepted them all would be blind.
+  EXPECT_GT(refused, checked / 4);
 }
 
 }  // namespace
 
 namespace {
-TEST(TypeCheckerFuzz, FileFromEnvironment) {
-  const char* path = getenv("KAL_CHECK_FILE");
-  if (!path) return;
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  kalcheck::Checked c(text);
-  fprintf(stderr, "%s", c.messages().c_str());
+
+// Badly typed models: each answer is the message of its fault, at its place.
+TEST(TypeCheckerFuzz, BadlyTypedModelsGetTheirMessage) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"int x = \"a\";\n", "at 1:1-13 tiny.mod: Cannot use type string for int."},
+      {"float y = 2;\nint z = y + \"b\";\n", "at 2:9-16 tiny.mod: Operator not available for float + string."},
+      {"dvar int x;\nsubject to { x <= q; }\n", "at 2:14-20 tiny.mod: Name \"q\" does not exist."},
+  };
+  for (const Case& c : cases) {
+    kalcheck::Checked checked(c.text);
+    EXPECT_EQ(checked.handler.getErrorCount(), 1) << c.text << checked.messages();
+    EXPECT_NE(checked.messages().find(c.message), std::string::npos) << c.text << checked.messages();
+  }
 }
+
 }  // namespace

@@ -47,12 +47,25 @@ TEST(SystemUtils, CommandLineSplitting) {
 TEST(SystemUtils, CommandLineSplittingNeverOverrunsOnGarbage) {
   std::srand(7);
   const char alphabet[] = " \t\"'ab\\";
+  int plain = 0;
   for (int round = 0; round < 500; ++round) {
     std::string text;
     int n = std::rand() % 40;
     for (int i = 0; i < n; ++i) text += alphabet[std::rand() % (sizeof alphabet - 1)];
-    split(text.c_str());
+    const std::vector<std::string> words = split(text.c_str());
+    // The words never hold more than the text gave.
+    size_t total = 0;
+    for (const std::string& w : words) total += w.size();
+    EXPECT_LE(total, text.size()) << text;
+    if (text.find_first_of("\"'") != std::string::npos) continue;
+    // Without quotes, words are what the blanks separate.
+    ++plain;
+    std::istringstream in(text);
+    std::vector<std::string> expected;
+    for (std::string w; in >> w;) expected.push_back(w);
+    EXPECT_EQ(words, expected) << '"' << text << '"';
   }
+  EXPECT_GT(plain, 20);
 }
 
 TEST(SystemUtils, DirnameAndFiles) {

@@ -432,16 +432,28 @@ TEST_F(EnvAlgorithms, SolutionManager) {
   ASSERT_NE(sm, nullptr);
   Item* x = new (e()) Item(e());
   EXPECT_EQ(a->getSolutionOperations(x), sm->getDefaultOperations());
-  EXPECT_TRUE(sm->getDefaultOperations()->isFeasible(a, nullptr) || true);
+  // Without saved solution elements every element counts as feasible.
+  EXPECT_TRUE(sm->getDefaultOperations()->isFeasible(a, nullptr));
   a->destroySolutionManager("solutions");
   EXPECT_EQ(a->getSolutionManager(), nullptr);
 }
 
+// Counts its own destruction.
+class Counted : public Recorder {
+ public:
+  Counted(QorEnvI* env, int* gone) : Recorder(env), gone(gone) {}
+  ~Counted() override { ++*gone; }
+  int* gone;
+};
+
 TEST_F(EnvAlgorithms, EnvironmentDeletesRemainingAlgorithms) {
+  int gone = 0;
   QorEnv other;
-  new (other.getImpl()) Recorder(other.getImpl());
-  new (other.getImpl()) Recorder(other.getImpl());
+  new (other.getImpl()) Counted(other.getImpl(), &gone);
+  new (other.getImpl()) Counted(other.getImpl(), &gone);
+  EXPECT_EQ(gone, 0);
   other.end();
+  EXPECT_EQ(gone, 2);
 }
 
 }  // namespace

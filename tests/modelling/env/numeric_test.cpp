@@ -109,6 +109,7 @@ TEST(EnvNumeric, Strtod) {
 TEST(EnvNumeric, ParseGarbage) {
   const char alphabet[] = "0123456789+-.eEinfxymaNt ";
   unsigned seed = 12345;
+  int accepted = 0, refused = 0;
   for (int i = 0; i < 3000; ++i) {
     std::string s;
     int len = seed % 12;
@@ -117,15 +118,47 @@ TEST(EnvNumeric, ParseGarbage) {
       s += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
     }
     seed = seed * 1103515245 + 12345;
+    // The plain C readers tell what a whole number is.
+    char* end = nullptr;
+    errno = 0;
+    const long wantInt = std::strtol(s.c_str(), &end, 10);
+    const bool isInt = *end == 0 && errno != ERANGE;
+    const bool word = s.rfind("maxint", 0) == 0 || s.rfind("-maxint", 0) == 0 || s.rfind("true", 0) == 0 ||
+                      s.rfind("false", 0) == 0 || s.rfind("infinity", 0) == 0 || s.rfind("-infinity", 0) == 0;
     try {
-      QorParseNum(s.c_str());
-    } catch (const QorParsingNumberMismatch&) {
+      const long got = QorParseInt(s.c_str());
+      ++accepted;
+      if (!word) {
+        EXPECT_TRUE(isInt) << '"' << s << '"';
+        EXPECT_EQ(got, wantInt) << '"' << s << '"';
+      }
+    } catch (const QorParsingNumberMismatch& x) {
+      ++refused;
+      EXPECT_FALSE(isInt) << '"' << s << '"';
+      EXPECT_STREQ(x.getText(), s.c_str());
+      EXPECT_TRUE(x.getType() == QorParsingNumberMismatch::NotAnInteger ||
+                  x.getType() == QorParsingNumberMismatch::OutOfRange);
     }
+    errno = 0;
+    const double wantNum = QorStrtod(s.c_str(), &end);
+    const bool isNum = *end == 0 && errno != ERANGE;
     try {
-      QorParseInt(s.c_str());
-    } catch (const QorParsingNumberMismatch&) {
+      const double got = QorParseNum(s.c_str());
+      ++accepted;
+      if (!word) {
+        EXPECT_TRUE(isNum) << '"' << s << '"';
+        EXPECT_TRUE(got == wantNum || (std::isnan(got) && std::isnan(wantNum))) << '"' << s << '"';
+      }
+    } catch (const QorParsingNumberMismatch& x) {
+      ++refused;
+      EXPECT_FALSE(isNum) << '"' << s << '"';
+      EXPECT_TRUE(x.getType() == QorParsingNumberMismatch::NotANumber ||
+                  x.getType() == QorParsingNumberMismatch::OutOfRange);
     }
   }
+  // Both outcomes are reached.
+  EXPECT_GT(accepted, 100);
+  EXPECT_GT(refused, 100);
 }
 
 TEST(EnvExceptions, MessagesAndCopies) {

@@ -170,20 +170,47 @@ TEST_F(ParserTest, FuzzGarbledText) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pick(0, (int)(sizeof(pieces) / sizeof(pieces[0])) - 1);
     std::uniform_int_distribution<int> len(1, 60);
+    int statements = 0, errors = 0;
+    // Every piece of output is a statement or an error placed inside the text,
+    // and the parse reaches the end of the text.
+    auto check = [&](const std::string& text) {
+        const std::vector<std::string> out = parseAll(vm, text.c_str());
+        EXPECT_LT(out.size(), 10000u) << text;
+        for (const std::string& piece : out) {
+            if (piece.empty() || piece[0] != '!') {
+                ++statements;
+                continue;
+            }
+            ++errors;
+            const size_t at = piece.find('@');
+            ASSERT_NE(at, std::string::npos) << piece;
+            EXPECT_GT(at, 1u) << piece;  // a named error
+            const long position = std::stol(piece.substr(at + 1));
+            // A stray 'in' is the one error told without a position.
+            if (piece.rfind("!PARSE_IN_WITHOUT_FOR@", 0) == 0) {
+                EXPECT_EQ(position, -1) << piece;
+                continue;
+            }
+            EXPECT_GE(position, 0) << piece << " in " << text;
+            EXPECT_LE(position, (long)text.size()) << piece << " in " << text;
+        }
+    };
     for (int round = 0; round < 400; ++round) {
         std::string text;
         int n = len(rng);
         for (int i = 0; i < n; ++i) text += pieces[pick(rng)];
-        parseAll(vm, text.c_str());
+        check(text);
     }
     std::uniform_int_distribution<int> byte(1, 255);
     for (int round = 0; round < 200; ++round) {
         std::string text;
         int n = len(rng) * 4;
         for (int i = 0; i < n; ++i) text += (char)byte(rng);
-        parseAll(vm, text.c_str());
+        check(text);
     }
-    SUCCEED();
+    // Both outcomes are reached.
+    EXPECT_GT(statements, 20);
+    EXPECT_GT(errors, 300);
 }
 
 }  // namespace

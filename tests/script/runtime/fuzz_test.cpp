@@ -2,6 +2,7 @@
 // texts, number texts and test statements fail cleanly, never crash.
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "script/runtime/config.h"
 #include "script/runtime/tester.h"
@@ -34,14 +35,36 @@ TEST(Fuzz, ConfigurationTexts) {
   QijConfig::SetErrorStream(&sink);
   const std::string seeds[] = {"StackDepth=10,GCFrequency=50", "AssertionIsFatal=false",
                                "InitScriptFile='x y' CheckLeaks", "TraceFile="};
+  int changed = 0, told = 0;
   for (int i = 0; i < 400; i++) {
     std::string t = garble(rng, seeds[i % 4]);
     // Keep away from keys that would change the process.
     if (t.find("AssertionIsFatal") != std::string::npos || t.find("TraceFile") != std::string::npos ||
         t.find("InitScriptFile") != std::string::npos)
       continue;
+    const int sentinel = 777;
+    QijConfig::SetStackDepth(sentinel);
+    QijConfig::SetGCFrequency(sentinel);
+    sink.str("");
     QijConfig::SetConfigurationParameters(t.c_str());
+    // A value changes only where the text sets it; a bad value is told and leaves it.
+    for (auto [name, value] : {std::pair<const char*, int>{"StackDepth", QijConfig::GetStackDepth()},
+                               std::pair<const char*, int>{"GCFrequency", QijConfig::GetGCFrequency()}}) {
+      const bool complained = sink.str().find(std::string("config parameter ") + name) != std::string::npos;
+      if (value != sentinel) {
+        ++changed;
+        EXPECT_NE(t.find(std::string(name) + "="), std::string::npos) << t;
+        EXPECT_FALSE(complained) << t << "\n" << sink.str();
+      }
+      if (complained) {
+        ++told;
+        EXPECT_EQ(value, sentinel) << t;
+        EXPECT_NE(t.find(name), std::string::npos) << t;
+      }
+    }
   }
+  EXPECT_GT(changed, 20);
+  EXPECT_GT(told, 5);
   QijConfig::SetErrorStream(nullptr);
   QijConfig::SetStackDepth(stack);
   QijConfig::SetGCFrequency(freq);

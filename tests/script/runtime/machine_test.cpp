@@ -238,8 +238,19 @@ TEST(CtrlC, APressBecomesAStopAtTheNextStatement) {
 TEST_F(Machine, AnErrorMayOutliveItsMachine) {
   ErrorCapture cap;
   QijRuntimeError* e = new QijRuntimeError(vm.get(), RT_OTHER, "late", vm->makeNumber(1000));
+  QijRuntimeError* other = new QijRuntimeError(vm.get(), RT_OTHER, "later");
+  const std::string text = e->getText();
+  EXPECT_NE(text.find("late"), std::string::npos) << text;
+  // Two live errors are linked to each other through the machine.
+  EXPECT_TRUE(e->_prevError == other || e->_nextError == other);
   vm->setIde(nullptr);
   vm.reset();
+  // The machine let go of both: no links are left.
+  for (QijRuntimeError* r : {e, other}) {
+    EXPECT_EQ(r->_prevError, nullptr);
+    EXPECT_EQ(r->_nextError, nullptr);
+  }
   e->cleanUp();  // no machine to touch any more
+  other->cleanUp();
   vm = std::make_unique<QijVirtualMachine>();
 }
