@@ -116,3 +116,25 @@ void QacZTRConstraintI::push() {
   _flags |= Queued;
   _manager->_queue->_pushed.append(this);
 }
+
+void QacZTRDemonIList::addConstraint(QacZTRManagerI* manager, QacIDemonI* demon) {
+  if (_count + 1 >= _capacity) {
+    const long capacity = _capacity ? 2 * _capacity : 4;
+    auto** demons = static_cast<QacIDemonI**>(manager->allocate(capacity * sizeof(QacIDemonI*)));
+    for (long i = 0; i < _count; ++i) demons[i] = _demons[i];
+    _demons = demons;
+    _capacity = capacity;
+  }
+  _demons[_count++] = demon;
+  _demons[_count] = nullptr;
+}
+
+void QacZTRDemonIList::propagate(QacZTRManagerI* manager) const {
+  if (!_demons) return;
+  for (QacIDemonI* const* d = _demons; *d; ++d) {
+    QacIDemonI* demon = *d;
+    if (demon->isInhibited()) continue;
+    demon->_stamp = manager->_queue->_treatmentStamp;
+    demon->propagate();
+  }
+}

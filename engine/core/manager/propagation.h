@@ -88,6 +88,22 @@ private:
   QacZTRManagerI* _manager;
 };
 
+// A null-terminated array of demons on the manager's reversible heap.
+class QacZTRDemonIList {
+public:
+  void addConstraint(QacZTRManagerI* manager, QacIDemonI* demon);
+  QacIDemonI* const* getDemons() const { return _demons; }
+  long getCount() const { return _count; }
+  // Calls every demon that is not inhibited, stamped with the queue's
+  // treatment stamp.
+  void propagate(QacZTRManagerI* manager) const;
+
+private:
+  QacIDemonI** _demons = nullptr;
+  long _count = 0;
+  long _capacity = 0;
+};
+
 class QacZTRConstraintI : public QacZTRDemonI {
 public:
   enum Flag : int64_t { Added = 1, Queued = 8, Silent = 16 };
