@@ -5,7 +5,6 @@
 
 class QacZTRManagerI;
 
-#if __has_include("engine/core/bits/bits_trail.h")
 #include "engine/core/bits/bits_trail.h"
 
 inline QacBits::TrailI* QacZTRNewBitsTrail(QacZTRManagerI* m) { return new QacBits::TrailI(m); }
@@ -15,16 +14,3 @@ inline void QacZTRRestoreBitsTrail(QacBits::TrailI* t, unsigned long level) { t-
 inline void QacZTRRecordBitsTrail(QacBits::TrailI* t) { t->setTrailing(true); }
 inline void QacZTRClearBitsTrail(QacBits::TrailI* t) { t->clear(); }
 inline long QacZTRBitsTrailMemory(const QacBits::TrailI* t) { return t->getMemory(); }
-#else
-// Until the tree bit sets provide their trail, no set records anything.
-namespace QacBits {
-class TrailI;
-}
-inline QacBits::TrailI* QacZTRNewBitsTrail(QacZTRManagerI*) { return nullptr; }
-inline void QacZTRDeleteBitsTrail(QacBits::TrailI*) {}
-inline unsigned long QacZTRBitsTrailIndex(const QacBits::TrailI*) { return 0; }
-inline void QacZTRRestoreBitsTrail(QacBits::TrailI*, unsigned long) {}
-inline void QacZTRRecordBitsTrail(QacBits::TrailI*) {}
-inline void QacZTRClearBitsTrail(QacBits::TrailI*) {}
-inline long QacZTRBitsTrailMemory(const QacBits::TrailI*) { return 0; }
-#endif
