@@ -420,7 +420,9 @@ void QorKalDataElementLoader::ArrayValueLoader::resolveTupleIndex() {
   }
   long position = -1;
   try {
-    position = set->getIndex(probe);
+    // The array's position of a tuple is its place in the set's order, not its row.
+    const long row = set->getIndex(probe);
+    position = row < 0 ? -1 : set->getTupleIndexFromAbsoluteIndex(row);
   } catch (...) {
     probe.end();
     throw;

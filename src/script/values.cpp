@@ -142,17 +142,18 @@ public:
     // Tuples of the collection made here go with their script values.
     if (_collection->isTupleCollection()) {
       auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(_collection));
-      long row = set->getTupleIndexFromAbsoluteIndex(position);
+      // A tuple's index is its position in the set's order.
+      const long index = position;
       auto* previous = dynamic_cast<QorKalScriptHTuple*>(name.get());
       if (previous && _current && previous->getPointer() && previous->getTuple() == _current) {
         if (previous->isMutable()) {
-          _current->setIndex(row);
+          _current->setIndex(index);
           previous->clearPropertyCache();
           return QIJ_STAT_OK;
         }
         previous->copyTupleOnReference();
       }
-      _current = new (set->getEnv()) QorTupleI(set->getEnv(), set, row);
+      _current = new (set->getEnv()) QorTupleI(set->getEnv(), set, index);
       return (QijStatus)QorKalScriptMakeTupleValue(*_factory, _current, _tupleType, name, nullptr, true);
     }
     QorKalObject item(_collection->getMapItem(position));
