@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/bits/tree_domain.h"
+#include "engine/core/manager/manager.h"
 
 namespace {
 
@@ -118,8 +119,55 @@ void compare(int64_t Width) {
   std::printf("live pairs %llu\n\n", (unsigned long long)store.getPairCount());
 }
 
+// A search's pattern: a choice point, a few removals, backtracking. The set
+// keeps an undo log of what it erased, as a trail would.
+void searchPattern(int64_t Width) {
+  const long Nodes = 400000;
+  const int PerNode = 6;
+  HeapAllocator allocator;
+  QacZTRManagerI manager(1, nullptr);
+  QacBits::StoreI store(&allocator, &manager, 1.0);
+  manager.pushState();
+  QacTreeDomainI domain(&store, 0, Width - 1);
+  state = 88172645463325252ULL;
+  uint64_t checksum = 0;
+  auto t = std::chrono::steady_clock::now();
+  for (long n = 0; n < Nodes; ++n) {
+    manager.pushState();
+    for (int k = 0; k < PerNode; ++k) checksum += domain.remove(int64_t(next() % Width));
+    checksum += uint64_t(domain.getSize());
+    manager.popState();
+  }
+  const double tree = seconds(t);
+
+  std::set<long> values;
+  for (int64_t v = 0; v < Width; ++v) values.insert(values.end(), v);
+  std::vector<long> undo;
+  state = 88172645463325252ULL;
+  uint64_t check2 = 0;
+  t = std::chrono::steady_clock::now();
+  for (long n = 0; n < Nodes; ++n) {
+    for (int k = 0; k < PerNode; ++k) {
+      long v = long(next() % Width);
+      if (values.erase(v)) {
+        undo.push_back(v);
+        ++check2;
+      }
+    }
+    check2 += values.size();
+    for (long v : undo) values.insert(v);
+    undo.clear();
+  }
+  const double ref = seconds(t);
+  std::printf("choice point, %d removals, backtrack over %lld values: tree %.3f s, set %.3f s, set/tree %.2f%s\n",
+              PerNode, (long long)Width, tree, ref, ref / tree, checksum == check2 ? "" : " (checksums differ)");
+  manager.popState();
+}
+
 int main() {
   compare(1000);
   compare(1 << 20);
+  searchPattern(1000);
+  searchPattern(1 << 20);
   return 0;
 }

@@ -80,7 +80,6 @@ class SetI {
   void setRange(int64_t minPossible, uint64_t width);
   void initFromArray(const int64_t* values, int64_t count, bool full);
   QacZTRManagerI* manager() const { return _store->getManager(); }
-  bool records() const;
 
   StoreI* _store;
   int64_t _initiallyFull;

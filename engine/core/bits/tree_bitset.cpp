@@ -22,11 +22,13 @@ void PairI::init(NodeI* high, NodeI* low, PairI** bucket) {
   if (oldHigh) oldHigh->unref();
   if (oldLow) oldLow->unref();
   StoreI* s = _store;
-  _status = (s->statusOf(high) << 2) | s->statusOf(low);
-  const uint64_t dh = high == s->_zeroLeaf || high == s->_oneLeaf ? 0 : static_cast<PairI*>(high)->_maxDepth;
-  const uint64_t dl = low == s->_zeroLeaf || low == s->_oneLeaf ? 0 : static_cast<PairI*>(low)->_maxDepth;
-  const uint64_t sh = high == s->_oneLeaf ? 1 : (high == s->_zeroLeaf ? 0 : static_cast<PairI*>(high)->_size);
-  const uint64_t sl = low == s->_oneLeaf ? 1 : (low == s->_zeroLeaf ? 0 : static_cast<PairI*>(low)->_size);
+  const uint64_t hs = s->statusOf(high);
+  const uint64_t ls = s->statusOf(low);
+  _status = (hs << 2) | ls;
+  const uint64_t dh = hs == Mixed ? static_cast<PairI*>(high)->_maxDepth : 0;
+  const uint64_t dl = ls == Mixed ? static_cast<PairI*>(low)->_maxDepth : 0;
+  const uint64_t sh = hs == Mixed ? static_cast<PairI*>(high)->_size : uint64_t(hs == Full);
+  const uint64_t sl = ls == Mixed ? static_cast<PairI*>(low)->_size : uint64_t(ls == Full);
   _maxDepth = 1 + (dh > dl ? dh : dl);
   _size = dl < dh ? sh + (sl << (dh - dl)) : sl + (sh << (dl - dh));
   _chainLink = bucket;
@@ -103,7 +105,8 @@ void NodeI::display(std::ostream& stream, unsigned level) const {
 
 StoreI::StoreI(QacAllocator* allocator, QacZTRManagerI* manager, double maxLoadFactor)
     : QacAllocatedObject(allocator), _manager(manager), _zeroLeaf(nullptr), _oneLeaf(nullptr), _buckets(nullptr),
-      _bucketCount(128), _pairCount(0), _maxLoadFactor(maxLoadFactor), _freePairs(nullptr) {
+      _bucketCount(128), _pairCount(0), _maxLoadFactor(maxLoadFactor), _growAbove(0), _freePairs(nullptr) {
+  setGrowthThreshold();
   try {
     _zeroLeaf = new (_allocator->allocBlock(sizeof(ZeroLeafI))) ZeroLeafI(this);
     _zeroLeaf->ref();
@@ -122,6 +125,13 @@ StoreI::~StoreI() {
   freeHashTable(_buckets, _bucketCount);
   _oneLeaf->unref();
   _zeroLeaf->unref();
+}
+
+// pairCount > bucketCount x maxLoadFactor, for an integer count, is a
+// comparison with the product's integer part.
+void StoreI::setGrowthThreshold() {
+  const double limit = double(_bucketCount) * _maxLoadFactor;
+  _growAbove = limit >= 18446744073709551615.0 ? ~uint64_t(0) : (limit <= 0 ? 0 : uint64_t(limit));
 }
 
 PairI** StoreI::allocateHashTable(uint64_t n) {
@@ -155,7 +165,7 @@ PairI* StoreI::newPair(NodeI* high, NodeI* low) {
     found->init(high, low, &_buckets[b]);
     ++_statistics.pairCreations;
   }
-  if (double(_pairCount) > double(_bucketCount) * _maxLoadFactor) growHashTable();
+  if (_pairCount > _growAbove) growHashTable();
   return found;
 }
 
@@ -164,6 +174,7 @@ void StoreI::growHashTable() {
   PairI** old = _buckets;
   _buckets = allocateHashTable(oldCount * 2);
   _bucketCount = oldCount * 2;
+  setGrowthThreshold();
   for (uint64_t i = 0; i < oldCount; ++i) {
     PairI* p = old[i];
     while (p) {

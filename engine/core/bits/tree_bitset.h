@@ -207,6 +207,7 @@ class StoreI : public QacAllocatedObject {
   friend class NodeI;
   friend class PairI;
   uint64_t bucketOf(const NodeI* high, const NodeI* low) const;
+  void setGrowthThreshold();
 
   QacZTRManagerI* _manager;
   ZeroLeafI* _zeroLeaf;
@@ -215,6 +216,7 @@ class StoreI : public QacAllocatedObject {
   uint64_t _bucketCount;
   uint64_t _pairCount;
   double _maxLoadFactor;
+  uint64_t _growAbove;  // bucketCount x maxLoadFactor, as the integer pair counts compare with
   PairI* _freePairs;
   Statistics _statistics;
 };

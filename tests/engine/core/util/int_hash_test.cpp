@@ -5,10 +5,31 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/manager/manager.h"
+
 namespace {
 
 // Without a manager the tables take their memory from the heap.
 QacZTRManagerI* const noManager = nullptr;
+
+// A table built after a choice point lives on the manager's reversible heap
+// and is given back by backtracking past that point.
+TEST(QacZTRNewHashTable, LivesOnTheReversibleHeap) {
+  QacZTRManagerI manager{1, nullptr};
+  const unsigned long before = manager._heap->getIndex();
+  manager.pushState();
+  auto* t = new (&manager) QacZTRNewHashTable(&manager);
+  for (int64_t k = 0; k < 40; ++k) EXPECT_TRUE(t->add(k * 7, k));
+  t->close(1);  // 4 x 40 < 274 keys wide
+  EXPECT_FALSE(t->isDirect());
+  t->close(2);
+  EXPECT_TRUE(t->isDirect());
+  EXPECT_EQ(5, t->getValue(35));
+  EXPECT_EQ(QacZTRHashEmpty, t->getValue(36));
+  EXPECT_GT(manager._heap->getIndex(), before);
+  manager.popState();
+  EXPECT_EQ(before, manager._heap->getIndex());
+}
 
 TEST(QacZTRBucketHashTable, BucketCounts) {
   struct Case {
