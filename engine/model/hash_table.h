@@ -93,6 +93,22 @@ class QacZTRHashBase {
     }
     return false;
   }
+  // Removes every entry for which `drop(entry)` holds.
+  template <class P>
+  void removeIf(P drop) {
+    for (long b = 0; b < _nbBuckets; ++b) {
+      Entry** link = &_buckets[b];
+      while (Entry* e = *link) {
+        if (drop(*e)) {
+          *link = e->next;
+          _allocator->freeBlock(e, sizeof(Entry));
+          --_count;
+        } else {
+          link = &e->next;
+        }
+      }
+    }
+  }
   void doubleSize() {
     long n = _nbBuckets * 2;
     Entry** fresh = static_cast<Entry**>(_allocator->allocBlock(sizeof(Entry*) * n));

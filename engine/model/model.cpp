@@ -247,6 +247,17 @@ void QacLaModel::collect() {
       if (survives(n->_parents[i])) n->_parents[k++] = n->_parents[i];
     n->_nbParents = k;
   }
+  if (_sharingTable.getCount() > 0) {
+    // Nodes freed while sharing is on leave the sharing table first, so that
+    // no later build compares against a freed node.
+    bool any = false;
+    for (ReleaseEntry& e : _releaseList)
+      if (e.remaining == 0 && !e.node->isKept()) {
+        e.node->setFlag(QacLaObject::Marked);
+        any = true;
+      }
+    if (any) _sharingTable.removeIf([](const auto& entry) { return entry.key->hasFlag(QacLaObject::Marked); });
+  }
   for (ReleaseEntry& e : _releaseList) {
     _releaseIndex[e.node->_id] = -1;
     if (e.remaining == 0 && !e.node->isKept()) {

@@ -302,3 +302,22 @@ TEST_F(LaModelTest, PendingLocationGoesToTheNextNodeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaModelTest, CollectingWhileSharingLeavesNoFreedNodeInTheTable) {
+  QacLaIntVar* x = intVar(0, 9);
+  model.setSharing(true);
+  QacLaObject* kept = model.createAbs(x);
+  model.add(kept);
+  model.createUnaryMinus(x);
+  EXPECT_EQ(model.getSharingTableCount(), 2);
+  model.collect();
+  EXPECT_EQ(model.getSharingTableCount(), 1);
+  QacLaObject* again = model.createUnaryMinus(x);  // built anew, compared only with live nodes
+  EXPECT_EQ(again->getType(), QacLaType::UnaryMinus);
+  EXPECT_EQ(model.createAbs(x), kept);
+  EXPECT_FALSE(kept->hasFlag(QacLaObject::Marked));
+}
+
+}  // namespace
