@@ -92,34 +92,37 @@ QacLaObjectArray* QacLaModel::createIntValueSelectorArray(long n, QacLaObject* c
   return createFlavoredObjectArray(n, nodes, QacLaFlavor::IntValueSelectorArray, name);
 }
 
-QacLaObjectArray* QacLaModel::getAsIntExprArray(const QacLaIntArray* array) {
+namespace {
+// An expression array of the shared constants of a value array's values,
+// named as the value array; the model's node scratch list holds them meanwhile.
+template <class A, class Build>
+QacLaObjectArray* constantsOf(QacLaModel* m, const A* array, Build build) {
+  std::vector<QacLaObject*>& scratch = m->getNodeScratch();
   long n = array->getSize();
-  _nodeScratch.reserve(std::size_t(QacLaPow2AtLeast(n)));
-  for (long i = 0; i < n; ++i) _nodeScratch.push_back(createConstant(double(array->getValue(i))));
+  scratch.reserve(std::size_t(QacLaPow2AtLeast(n)));
+  for (long i = 0; i < n; ++i) scratch.push_back(m->createConstant(double(array->getValue(i))));
   QacLaObjectArray* result;
   try {
-    result = createIntExprArray(n, _nodeScratch.data(), getName(array));
+    result = build(n, scratch.data(), m->getName(array));
   } catch (...) {
-    _nodeScratch.clear();
+    scratch.clear();
     throw;
   }
-  _nodeScratch.clear();
+  scratch.clear();
   return result;
+}
+}  // namespace
+
+QacLaObjectArray* QacLaModel::getAsIntExprArray(const QacLaIntArray* array) {
+  return constantsOf(this, array, [this](long n, QacLaObject** nodes, const char* name) {
+    return createIntExprArray(n, nodes, name);
+  });
 }
 
 QacLaObjectArray* QacLaModel::getAsFloatExprArray(const QacLaFloatArray* array) {
-  long n = array->getSize();
-  _nodeScratch.reserve(std::size_t(QacLaPow2AtLeast(n)));
-  for (long i = 0; i < n; ++i) _nodeScratch.push_back(createConstant(array->getValue(i)));
-  QacLaObjectArray* result;
-  try {
-    result = createFloatExprArray(n, _nodeScratch.data(), getName(array));
-  } catch (...) {
-    _nodeScratch.clear();
-    throw;
-  }
-  _nodeScratch.clear();
-  return result;
+  return constantsOf(this, array, [this](long n, QacLaObject** nodes, const char* name) {
+    return createFloatExprArray(n, nodes, name);
+  });
 }
 
 QacLaObject* QacLaModel::createTupleSet(long n, QacLaObject* const* arrays, const char* name) {

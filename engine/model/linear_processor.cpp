@@ -71,6 +71,16 @@ long QacLaLinearExprProcessor::parse(long n, QacLaObject** exprs) {
   return doParse(0x7fffffffffffffffL);
 }
 
+// Adds v to the constant, or keeps it as a constant term when the sum would
+// leave the exact range.
+void QacLaLinearExprProcessor::foldConstant(double v) {
+  double s = _constant + v;
+  if (representable(s))
+    _constant = s;
+  else
+    _terms.push_back({1.0, _model->createConstant(v)});
+}
+
 void QacLaLinearExprProcessor::clearIndex() {
   for (const Term& t : _terms)
     if (t.expr->getId() < long(_termIndex.size())) _termIndex[t.expr->getId()] = -1;
@@ -201,23 +211,14 @@ long QacLaLinearExprProcessor::doParse(long maxTerms) {
           atomic = true;
           break;
         }
-        double s = _constant + p;
-        if (representable(s))
-          _constant = s;
-        else
-          _terms.push_back({1.0, _model->createConstant(p)});
+        foldConstant(p);
         ++folded;
         break;
       }
-      case QacLaType::True: {
-        double s = _constant + c;
-        if (representable(s))
-          _constant = s;
-        else
-          _terms.push_back({1.0, _model->createConstant(c)});
+      case QacLaType::True:
+        foldConstant(c);
         ++folded;
         break;
-      }
       case QacLaType::False: ++folded; break;
       default: atomic = true; break;
     }

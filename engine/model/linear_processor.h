@@ -43,6 +43,7 @@ class QacLaLinearExprProcessor {
   bool representable(double v) const;
   void addAtomic(double c, QacLaObject* n, bool& overflow, long maxTerms);
   void clearIndex();
+  void foldConstant(double v);
 
   QacLaModel* _model = nullptr;
   QacLaFlavor _flavor = QacLaFlavor::IntExpr;
