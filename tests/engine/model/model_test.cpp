@@ -55,9 +55,10 @@ TEST_F(LaModelTest, ReleasingXPlusXDropsBothParentEntries) {
   QacLaObject* keep = model.createUnaryMinus(x);
   model.add(keep);
   QacLaObject* xx = model.createPlus(x, x);
+  long xxId = xx->getId();
   ASSERT_EQ(x->getNbParents(), 3);
   model.collect();
-  EXPECT_FALSE(model.isRegistered(xx) && model.getObject(xx->getId()) == xx);
+  EXPECT_EQ(model.getObject(xxId), nullptr);
   ASSERT_EQ(x->getNbParents(), 1);
   EXPECT_EQ(x->getParent(0), keep);
 }
@@ -278,8 +279,9 @@ TEST_F(LaModelTest, SharedHitUndoesTheNewNodeCompletely) {
   QacLaObject* fresh = model.createTrue();
   EXPECT_EQ(fresh->getId(), next);
   EXPECT_EQ(model.getName(fresh), nullptr);
+  long aId = a->getId();
   model.collect();
-  EXPECT_EQ(model.getObject(a->getId()), nullptr);
+  EXPECT_EQ(model.getObject(aId), nullptr);
 }
 
 TEST_F(LaModelTest, UnknownNodesAreNeverShared) {
@@ -318,6 +320,26 @@ TEST_F(LaModelTest, CollectingWhileSharingLeavesNoFreedNodeInTheTable) {
   EXPECT_EQ(again->getType(), QacLaType::UnaryMinus);
   EXPECT_EQ(model.createAbs(x), kept);
   EXPECT_FALSE(kept->hasFlag(QacLaObject::Marked));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaModelTest, InitializeGivesEveryLargeBlockBack) {
+  long tables = model.getAllocator()->getLargeBlockBytes();  // the two hash tables' buckets
+  std::vector<QacLaObject*> xs;
+  for (int i = 0; i < 300; ++i) xs.push_back(intVar(0, 9));
+  QacLaObject* arr = model.createIntExprArray(300, xs.data());  // a large child block
+  for (int i = 0; i < 100; ++i) model.createAbs(xs[0]);         // a large parent array
+  long holes[] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35, 37, 39,
+                  41, 43, 45, 47, 49, 51, 53, 55, 57, 59, 61, 63, 65, 67, 69, 71};
+  model.createIntVar(1, 71, 36, holes)->remove(5);
+  model.add(model.createSum(arr));
+  EXPECT_GT(model.getAllocator()->getLargeBlockBytes(), tables);
+  model.collect();
+  model.initialize();
+  EXPECT_EQ(model.getAllocator()->getLargeBlockBytes(), tables);
 }
 
 }  // namespace

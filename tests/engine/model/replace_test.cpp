@@ -52,9 +52,10 @@ TEST_F(LaModelTest, ReplaceEverywhereRewritesEverySlot) {
   EXPECT_EQ(y->getParent(0), xx);
   EXPECT_EQ(y->getParent(1), xx);
   EXPECT_TRUE(x->isPersistent());
+  long xId = x->getId();
   model.release(x);
   model.collect();
-  EXPECT_FALSE(model.isRegistered(x) && model.getObject(x->getId()) == x);
+  EXPECT_EQ(model.getObject(xId), nullptr);
 }
 
 TEST_F(LaModelTest, ReplaceEverywhereMovesTopLevelStatus) {
@@ -196,8 +197,9 @@ TEST_F(LaModelTest, ReplaceChildrenUsingMapThenFinish) {
   model.finishReplaceByMap(&map);
   EXPECT_FALSE(old->isAdded());
   EXPECT_TRUE(by->isAdded());
+  long oldId = old->getId();
   model.collect();
-  EXPECT_EQ(model.getObject(old->getId()), nullptr);
+  EXPECT_EQ(model.getObject(oldId), nullptr);
 }
 
 TEST_F(LaModelTest, MutableExprSetAndHelpers) {
@@ -229,6 +231,57 @@ TEST_F(LaModelTest, MutableExprSetAndHelpers) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(list, expected);
   for (QacLaObject* n : expected) EXPECT_FALSE(n->hasFlag(QacLaObject::Marked));
+}
+
+}  // namespace
+
+namespace {
+
+// Replacing the leaf x of an expression re-derives the flavors above it.
+TEST_F(LaModelTest, FlavorPropagationOverATableOfExpressions) {
+  enum Leaf { IntLeaf, FloatLeaf, BoolLeaf, IntConstant };
+  struct Case {
+    const char* what;
+    QacLaObject* (*build)(QacLaModel&, QacLaObject* x, QacLaObject* y);
+    Leaf by;
+    F root;
+  } cases[] = {
+      {"x + y, x float", [](QacLaModel& m, QacLaObject* x, QacLaObject* y) { return m.createPlus(x, y); }, FloatLeaf,
+       F::FloatExpr},
+      {"x + y, x const", [](QacLaModel& m, QacLaObject* x, QacLaObject* y) { return m.createPlus(x, y); }, IntConstant,
+       F::IntExpr},
+      {"-(x * y), x float",
+       [](QacLaModel& m, QacLaObject* x, QacLaObject* y) { return m.createUnaryMinus(m.createTimes(x, y)); },
+       FloatLeaf, F::FloatExpr},
+      {"abs(abs(x)), x bool",
+       [](QacLaModel& m, QacLaObject* x, QacLaObject*) { return m.createAbs(m.createAbs(x)); }, BoolLeaf, F::IntExpr},
+      {"x < y, x float", [](QacLaModel& m, QacLaObject* x, QacLaObject* y) { return m.createLess(x, y); }, FloatLeaf,
+       F::BoolExpr},
+      {"sum[x,y], x bool",
+       [](QacLaModel& m, QacLaObject* x, QacLaObject* y) {
+         QacLaObject* xs[] = {x, y};
+         return m.createSum(m.createFloatExprArray(2, xs));
+       },
+       BoolLeaf, F::IntExpr},
+      {"max(x, y) * 2, x float",
+       [](QacLaModel& m, QacLaObject* x, QacLaObject* y) {
+         return m.createTimes(m.createMax(x, y), m.createConstant(2));
+       },
+       FloatLeaf, F::FloatExpr},
+  };
+  for (const Case& c : cases) {
+    QacLaModel m(nullptr, nullptr, "flavors");
+    QacLaObject* x = m.createIntVar(0, 5, 0, nullptr);
+    QacLaObject* y = m.createIntVar(0, 5, 0, nullptr);
+    QacLaObject* root = c.build(m, x, y);
+    m.add(root);
+    QacLaObject* by = c.by == FloatLeaf ? static_cast<QacLaObject*>(m.createFloatVar(0, 1))
+                      : c.by == BoolLeaf ? static_cast<QacLaObject*>(m.createIntVar(0, 1, 0, nullptr))
+                                         : m.createConstant(3);
+    m.replaceEverywhere(x, by);
+    EXPECT_EQ(root->getFlavor(), c.root) << c.what;
+    EXPECT_TRUE(m.getFlavorCheckStack().empty()) << c.what;
+  }
 }
 
 }  // namespace
