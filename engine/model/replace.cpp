@@ -1,13 +1,18 @@
 // Child replacement and flavor propagation.
 #include "engine/model/replace.h"
 
+#include <new>
 #include <ostream>
 
 #include "engine/model/nodes.h"
 #include "engine/model/reports.h"
 
 void QacLaModel::initializeFastChildReplace() {
-  for (QacLaFastChildReplace* r : _fastReplacers) delete r;
+  for (QacLaFastChildReplace* r : _fastReplacers)
+    if (r) {
+      r->~QacLaFastChildReplace();
+      freeBlock(r, sizeof(QacLaFastChildReplace));
+    }
   _fastReplacers = {};
 }
 
@@ -103,7 +108,15 @@ void QacLaModel::replaceInParent(QacLaObject* parent, QacLaObject* old, QacLaObj
   if (parent->_nbChildren > _fastReplaceThreshold) {
     long id = parent->_id;
     QacLaUseIndex(_fastReplacers, id, static_cast<QacLaFastChildReplace*>(nullptr));
-    if (!_fastReplacers[id]) _fastReplacers[id] = new QacLaFastChildReplace(parent);
+    if (!_fastReplacers[id]) {
+      void* block = allocBlock(sizeof(QacLaFastChildReplace));
+      try {
+        _fastReplacers[id] = new (block) QacLaFastChildReplace(parent);
+      } catch (...) {
+        freeBlock(block, sizeof(QacLaFastChildReplace));
+        throw;
+      }
+    }
     _fastReplacers[id]->replaceChild(parent, old, by);
     return;
   }
