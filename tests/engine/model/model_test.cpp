@@ -343,3 +343,37 @@ TEST_F(LaModelTest, InitializeGivesEveryLargeBlockBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaModelTest, QueueParentsForFlavorCheck) {
+  QacLaIntVar* x = intVar(0, 9);
+  QacLaObject* k = model.createConstant(2);
+  QacLaObject* a = model.createAbs(x);
+  QacLaObject* items[] = {k, x};
+  QacLaObject* arr = model.createIntExprArray(2, items);
+  QacLaObject* p = model.createPlus(k, x);
+  model.queueParentsForFlavorCheck(x);
+  EXPECT_EQ(model.getFlavorCheckStack().size(), 3u);
+  model.queueParentsForFlavorCheck(x);  // already queued: nothing more
+  EXPECT_EQ(model.getFlavorCheckStack().size(), 3u);
+  EXPECT_TRUE(a->hasFlag(QacLaObject::FlavorQueued));
+  model.propagateFlavorChanges();
+  EXPECT_TRUE(model.getFlavorCheckStack().empty());
+  EXPECT_FALSE(arr->hasFlag(QacLaObject::FlavorQueued));
+  // an int node does not queue the int-expression arrays that hold it
+  model.queueParentsForFlavorCheck(k);
+  ASSERT_EQ(model.getFlavorCheckStack().size(), 1u);
+  EXPECT_EQ(model.getFlavorCheckStack()[0], p);
+  model.propagateFlavorChanges();
+}
+
+TEST_F(LaModelTest, TraceLinesNameThePresolveContext) {
+  testing::internal::CaptureStdout();
+  model.tracePropagationInternal("first");
+  model.setPresolveContextName("Pass");
+  model.tracePropagationInternal("second\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[no context] | firstPass | second\n");
+}
+
+}  // namespace
