@@ -18,6 +18,7 @@
 #include "engine/core/manager/search.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/memory/allocators.h"
+#include "engine/core/memory/size_allocator.h"
 #include "engine/core/util/random.h"
 
 namespace {
@@ -56,6 +57,8 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
   _andStack = new QacZTRAndStack(this);
   _orStack = new QacZTROrStack(this);
   _searchHeap = new QacZTRAllocationStack(this, heapMode);
+  _supportAllocator = newSizeAllocator(nullptr, _supportHeap);
+  _supportAllocator2 = newSizeAllocator(nullptr, _globalHeap);
   _globalArray = static_cast<long*>(std::malloc(_globalArraySize * sizeof(long)));
   if (!_globalArray) QacThrowExceptionNoMoreMemory();
   initTmpArrays();
@@ -84,6 +87,10 @@ QacZTRManagerI::~QacZTRManagerI() {
   QacZTRDeleteBitsTrail(_bitsTrail);
   delete _globalTrail;
   delete _heap;
+  for (QacZTRSizeAllocatorI* allocator : {_supportAllocator, _supportAllocator2}) {
+    allocator->endAllocationList();
+    delete allocator;
+  }
   delete _globalHeap;
   delete _supportHeap;
   delete _andStack;
@@ -105,8 +112,8 @@ void QacZTRManagerI::reset() {
   _trail->reset();
   QacZTRClearBitsTrail(_bitsTrail);
   _globalTrail->reset();
-  _globalHeap->reset();
-  _supportHeap->reset();
+  _supportAllocator = newSizeAllocator(_supportAllocator, _supportHeap);
+  _supportAllocator2 = newSizeAllocator(_supportAllocator2, _globalHeap);
   _andStack->reset();
   _orStack->reset();
   _searchHeap->reset();
@@ -139,7 +146,20 @@ void QacZTRManagerI::reset() {
   buildPerHeapObjects();
 }
 
-void QacZTRManagerI::reinitSupportHeap() { _supportHeap->reset(); }
+QacZTRSizeAllocatorI* QacZTRManagerI::newSizeAllocator(QacZTRSizeAllocatorI* old, QacZTRAllocationStack* heap) {
+  // The classes live on the heap itself; in system-heap mode their blocks
+  // are in allocation lists, which go back to the system first.
+  if (old) {
+    old->endAllocationList();
+    delete old;
+  }
+  heap->reset();
+  auto* allocator = new QacZTRSizeAllocatorI(this, heap);
+  if (QacNoMemoryManager()) allocator->setUseIt(0);
+  return allocator;
+}
+
+void QacZTRManagerI::reinitSupportHeap() { _supportAllocator = newSizeAllocator(_supportAllocator, _supportHeap); }
 
 void QacZTRManagerI::resetCallbacks() {
   // Every array of the processor and of the callback trail lives in the

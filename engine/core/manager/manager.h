@@ -34,6 +34,7 @@ class QacObjectiveValue;
 class QorExtractableI;
 class QacZTRIntArraySet;
 class QacZTRRandomI;
+class QacZTRSizeAllocatorI;
 namespace QacBits {
 class TrailI;
 }
@@ -354,6 +355,9 @@ public:
   long* _tmpArrays = nullptr;
   QacZTRIntArraySet* _intArrays = nullptr;
   QacZTRRandomI* _random = nullptr;
+  // Size-class allocators over the support heap and the global heap.
+  QacZTRSizeAllocatorI* _supportAllocator = nullptr;
+  QacZTRSizeAllocatorI* _supportAllocator2 = nullptr;
   QacTempArrayAllocator _tempArrayAllocator;
   QacFastAllocator _fastAllocator;
   QacFastAllocator _callbackAllocator;
@@ -364,6 +368,9 @@ private:
   void setStopped(int32_t status) { _failStatus = status; _stopped = 1; }
   void buildPerHeapObjects();
   void initTmpArrays();
+  // A size allocator on `heap`, not pooling in system-heap mode; the old one
+  // given back first.
+  QacZTRSizeAllocatorI* newSizeAllocator(QacZTRSizeAllocatorI* old, QacZTRAllocationStack* heap);
   void freeTmpArrays();
   void initPendingConstraints();
   void pushBranchRun(int64_t direction);
