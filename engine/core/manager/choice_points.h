@@ -8,11 +8,38 @@
 class QacZTRGoalI;
 class QacZTRManagerI;
 
+// Index moves of the manager's stacks, fast while they stay in the current
+// part. An index equal to a part's base is held at the end of the part
+// before it.
+template <class Stack>
+class QacZTRMovingStack : public Stack {
+public:
+  using Stack::Stack;
+  inline void moveDownTo(unsigned long i) {
+    if (i > this->_current->_base || (i == this->_current->_base && this->_current->_base == 0)) {
+      this->_top -= this->_index - i;
+      this->_index = i;
+    } else {
+      this->setIndex(i);
+    }
+  }
+  inline void moveTo(unsigned long i) {
+    if (i <= this->_index) {
+      moveDownTo(i);
+    } else if (i < this->_current->_base + static_cast<unsigned long>(this->_current->_capacity)) {
+      this->_top += i - this->_index;
+      this->_index = i;
+    } else {
+      this->setIndex(i);
+    }
+  }
+};
+
 // Entries are pairs {saved index, goal}. A push writes at _maxIndex, not at
 // the index, so entries that a choice point still refers to survive.
-class QacZTRAndStack : public QacZTRAllocationStack {
+class QacZTRAndStack : public QacZTRMovingStack<QacZTRAllocationStack> {
 public:
-  explicit QacZTRAndStack(QacZTRManagerI* manager) : QacZTRAllocationStack(manager, 0) {}
+  explicit QacZTRAndStack(QacZTRManagerI* manager) : QacZTRMovingStack(manager, 0) {}
 
   inline void pushGoal(QacZTRGoalI* goal) {
     const unsigned long saved = _index;
@@ -44,32 +71,13 @@ public:
   }
   unsigned long getMaxIndex() const { return _maxIndex; }
   void setMaxIndex(unsigned long i) { _maxIndex = i; }
-  // Moves the index anywhere, fast inside the current part.
-  inline void moveTo(unsigned long i) {
-    if (i <= _index) moveDownTo(i);
-    else if (i < _current->_base + static_cast<unsigned long>(_current->_capacity)) {
-      _top += i - _index;
-      _index = i;
-    } else {
-      setIndex(i);
-    }
-  }
-  // Moves the index down, fast inside the current part.
-  inline void moveDownTo(unsigned long i) {
-    if (i > _current->_base || (i == _current->_base && _current->_base == 0)) {
-      _top -= _index - i;
-      _index = i;
-    } else {
-      setIndex(i);
-    }
-  }
 
 private:
   unsigned long _maxIndex = 0;
 };
 
 // Ten-word choice-point records (word 1 at the bottom).
-class QacZTROrStack : public QacZTRStack {
+class QacZTROrStack : public QacZTRMovingStack<QacZTRStack> {
 public:
   enum Word : int {
     Label = 0,
@@ -85,7 +93,7 @@ public:
     RecordWords = 10
   };
 
-  explicit QacZTROrStack(QacZTRManagerI* manager) : QacZTRStack(manager) {}
+  explicit QacZTROrStack(QacZTRManagerI* manager) : QacZTRMovingStack(manager) {}
 
   // A plain record: reversible actions, state marks and sentinels.
   void pushGoal(QacZTRGoalI* goal, const void* label, long fast);
@@ -110,15 +118,6 @@ public:
     QacZTRStackPart* p = _current;
     while (p->_base > i) p = p->_previous;
     return p->_data + (i - p->_base);
-  }
-  // Moves the index down to the start of a record.
-  inline void moveDownTo(unsigned long i) {
-    if (i > _current->_base || (i == _current->_base && _current->_base == 0)) {
-      _top -= _index - i;
-      _index = i;
-    } else {
-      setIndex(i);
-    }
   }
 
   int64_t _depth = 0;
