@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/core/manager/bits_trail_link.h"
+#include "engine/core/bits/bits_trail.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/base/abort.h"
 #include "engine/core/manager/manager.h"
@@ -26,7 +26,7 @@ void QacZTROrStack::pushRecord(QacZTRGoalI* goal, unsigned long second, const vo
   r[HeapIndex] = m->_heap->getIndex();
   r[AndIndex] = m->_andStack->getIndex();
   r[AndMaxIndex] = m->_andStack->getMaxIndex();
-  r[BitsTrailIndex] = QacZTRBitsTrailIndex(m->_bitsTrail);
+  r[BitsTrailIndex] = m->_bitsTrail->getIndex();
   r[TrailIndex] = m->_trail->getIndex();
   r[Link] = 0;
   r[Second] = second;
@@ -69,7 +69,7 @@ QacZTRGoalI* QacZTROrStack::popRecord(QacZTRGoalI*& second, const void*& label) 
     andStack->moveTo(r[AndIndex]);
     if (!Extended) m->_queue->restore();
     m->_trail->restore(r[TrailIndex]);
-    QacZTRRestoreBitsTrail(m->_bitsTrail, r[BitsTrailIndex]);
+    m->_bitsTrail->restore(r[BitsTrailIndex]);
     if (Extended) m->_queue->restore();
     m->_heap->setIndex(r[HeapIndex]);
   }
@@ -334,7 +334,7 @@ void QacZTRManagerI::exitSearch() {
 void QacZTRManagerI::pushState(const void* label) {
   ++_stateDepth;
   _trail->setTrailing(true);
-  QacZTRRecordBitsTrail(_bitsTrail);
+  _bitsTrail->setTrailing(true);
   _orStack->pushGoal(nullptr, label, 0);
 }
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/core/base/parallel_lock.h"
-#include "engine/core/manager/bits_trail_link.h"
+#include "engine/core/bits/bits_trail.h"
 #include "engine/core/manager/demon_pusher.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/manager/goals.h"
@@ -50,7 +50,7 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
   _errorReporter = new (this) QacZTRErrorReporter();
   _queue = new QacZTRQueue(this);
   _trail = new QacZTRTrailStack(this);
-  _bitsTrail = QacZTRNewBitsTrail(this);
+  _bitsTrail = new QacBits::TrailI(this);
   _globalTrail = new QacZTRGlobalTrailStack(this);
   _globalHeap = new QacZTRAllocationStack(this, heapMode);
   _supportHeap = new QacZTRAllocationStack(this, heapMode);
@@ -84,7 +84,7 @@ QacZTRManagerI::~QacZTRManagerI() {
   }
   delete _queue;
   delete _trail;
-  QacZTRDeleteBitsTrail(_bitsTrail);
+  delete _bitsTrail;
   delete _globalTrail;
   delete _heap;
   for (QacZTRSizeAllocatorI* allocator : {_supportAllocator, _supportAllocator2}) {
@@ -110,7 +110,7 @@ void QacZTRManagerI::reset() {
   _numberOfVariables = QacZTRRevInt(this, 0);
   _numberOfConstraints = QacZTRRevInt(this, 0);
   _trail->reset();
-  QacZTRClearBitsTrail(_bitsTrail);
+  _bitsTrail->reset();
   _globalTrail->reset();
   _supportAllocator = newSizeAllocator(_supportAllocator, _supportHeap);
   _supportAllocator2 = newSizeAllocator(_supportAllocator2, _globalHeap);
@@ -272,7 +272,7 @@ void QacZTRManagerI::clearStatistics() {
 
 long QacZTRManagerI::getMemoryUsage() const {
   return _trail->getMemory() + _heap->getMemory() + _supportHeap->getMemory() + _globalHeap->getMemory() +
-         _andStack->getMemory() + _orStack->getMemory() + QacZTRBitsTrailMemory(_bitsTrail) + _searchHeap->getMemory() +
+         _andStack->getMemory() + _orStack->getMemory() + _bitsTrail->getMemory() + _searchHeap->getMemory() +
          _queue->getMemoryUsage();
 }
 
@@ -290,7 +290,7 @@ void QacZTRManagerI::printInformation(std::ostream& out) const {
   out << "Global heap (bytes)           : " << _supportHeap->getMemory() + _globalHeap->getMemory() << std::endl;
   out << "And stack (bytes)             : " << _andStack->getMemory() << std::endl;
   out << "Or stack (bytes)              : " << _orStack->getMemory() << std::endl;
-  out << "Bitset Stack (bytes)          : " << QacZTRBitsTrailMemory(_bitsTrail) << std::endl;
+  out << "Bitset Stack (bytes)          : " << _bitsTrail->getMemory() << std::endl;
   out << "Search Stack (bytes)          : " << _searchHeap->getMemory() << std::endl;
   out << "Constraint queue (bytes)      : " << _queue->getMemoryUsage() << std::endl;
   out << "Total memory used (bytes)     : " << getMemoryUsage() << std::endl;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/manager/bits_trail_link.h"
+#include "engine/core/bits/bits_trail.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/base/abort.h"
 #include "engine/core/manager/limits.h"
@@ -79,7 +79,7 @@ QacZTRSearchI* QacZTRManagerI::startSearch(QacZTRGoalI* goal) {
   search->_rootGoal = goal;
   search->_savedRecording = _trail->isTrailing();
   _trail->setTrailing(true);
-  QacZTRRecordBitsTrail(_bitsTrail);
+  _bitsTrail->setTrailing(true);
   search->_state = QacZTRSearchI::Started;
   search->_limitsStatus = previous ? previous->_limitsStatus : 1;
   return search;
@@ -229,7 +229,7 @@ void QacZTRSearchI::endSearch() {
     m->setEditMode();
     if (!m->_stateDepth) {
       m->_trail->clear();
-      QacZTRClearBitsTrail(m->_bitsTrail);
+      m->_bitsTrail->clear();
     }
     if (m->_master) m->_master->afterSearchCallback();
   } else if (!_savedRecording) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/bits/bits_test_support.h"
+#include "engine/core/bits/rev_tree_bitset.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/propagation.h"
@@ -402,6 +404,27 @@ TEST_F(ManagerSearchTest, GoalBuildersFollowTheNullRules) {
   std::ostringstream named;
   QacAnd(g, QacGoalFailAux(&m))->display(named);
   EXPECT_EQ(named.str(), "(mine && QacGoalFailAux) ");
+}
+
+TEST_F(ManagerSearchTest, ChoicePointsBringReversibleBitSetsBack) {
+  TestBlockAllocator allocator;
+  QacBits::StoreI store(&allocator, &m, 1.0);
+  m.pushState();
+  QacBits::SetI set(&store, 0, 63, true, true);
+  std::vector<int64_t> sizesSeen;
+  auto removeAll = [&](int64_t from, int64_t step) {
+    return goal(&m, [&, from, step]() -> QacZTRGoalI* {
+      sizesSeen.push_back(set.getSize());
+      for (int64_t v = from; v < 64; v += step) set.remove(v);
+      m.fail();
+    });
+  };
+  EXPECT_FALSE(m.solve(QacOr(removeAll(0, 2), QacOr(removeAll(1, 3), removeAll(5, 1))), 0));
+  // Every branch started from the full set, and the search left it full.
+  EXPECT_EQ(sizesSeen, (std::vector<int64_t>{64, 64, 64}));
+  EXPECT_EQ(set.getSize(), 64);
+  for (int64_t v = 0; v < 64; ++v) ASSERT_TRUE(set.isIn(v)) << v;
+  m.popState();
 }
 
 TEST_F(ManagerSearchTest, FailingInitialPropagationLeavesNoRecord) {
