@@ -30,7 +30,12 @@ void PairI::init(NodeI* high, NodeI* low, PairI** bucket) {
   const uint64_t sh = hs == Mixed ? static_cast<PairI*>(high)->_size : uint64_t(hs == Full);
   const uint64_t sl = ls == Mixed ? static_cast<PairI*>(low)->_size : uint64_t(ls == Full);
   _maxDepth = 1 + (dh > dl ? dh : dl);
-  _size = dl < dh ? sh + (sl << (dh - dl)) : sl + (sh << (dl - dh));
+  // Sets never build trees deeper than 64 levels; a deeper one saturates.
+  const uint64_t shift = dl < dh ? dh - dl : dl - dh;
+  const uint64_t far = dl < dh ? sl : sh;
+  const uint64_t near = dl < dh ? sh : sl;
+  const uint64_t scaled = far == 0 ? 0 : (shift >= 64 || far > (~uint64_t(0) >> shift) ? ~uint64_t(0) : far << shift);
+  _size = scaled > ~uint64_t(0) - near ? ~uint64_t(0) : scaled + near;
   _chainLink = bucket;
   _chainNext = *bucket;
   if (_chainNext) _chainNext->_chainLink = &_chainNext;
