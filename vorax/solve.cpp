@@ -761,7 +761,7 @@ int mipSolve(Problem* p) {
   clique.setRowCliqueReport(false);
   CglMixedIntegerRounding2 mir;
   CglFlowCover flow;
-  model.addCutGenerator(&probing, -1, "Probing");
+  if (e->intParam(VRXPARAM_MIP_Strategy_Probe)) model.addCutGenerator(&probing, -1, "Probing");
   model.addCutGenerator(&gomory, -1, "Gomory");
   model.addCutGenerator(&knapsack, -1, "Knapsack");
   model.addCutGenerator(&clique, -1, "Clique");

@@ -109,18 +109,28 @@ TEST_F(Solve, AmbiguousOutcomeIsReportedWhenNotResolved) {
   EXPECT_EQ(VRXLgetstat(env, lp), VRX_STAT_INForUNBD);
 }
 
+namespace {
+
+// min -x1 - 2x2 - 3x3 over x <= 4 and x1 + x2 + x3 <= 6: optimum -16.
+vrxlp* smallLp(vrxenv* env, const char* name) {
+  vrxlp* p = VRXLcreateprob(env, nullptr, name);
+  double obj[3] = {-1, -2, -3}, ub[3] = {4, 4, 4};
+  EXPECT_EQ(VRXLnewcols(env, p, 3, obj, nullptr, ub, nullptr, nullptr), 0);
+  double rhs = 6;
+  char s = 'L';
+  vrxlong beg = 0;
+  int ind[3] = {0, 1, 2};
+  double val[3] = {1, 1, 1};
+  EXPECT_EQ(VRXLaddrows(env, p, 0, 1, 3, &rhs, &s, &beg, ind, val, nullptr, nullptr), 0);
+  return p;
+}
+
+}  // namespace
+
 TEST_F(Solve, EveryAlgorithmGivesTheSameOptimum) {
   for (int alg : {VRX_ALG_AUTOMATIC, VRX_ALG_PRIMAL, VRX_ALG_DUAL, VRX_ALG_NET, VRX_ALG_BARRIER, VRX_ALG_SIFTING,
                   VRX_ALG_CONCURRENT}) {
-    vrxlp* p = VRXLcreateprob(env, nullptr, "alg");
-    double obj[3] = {-1, -2, -3}, ub[3] = {4, 4, 4};
-    ASSERT_EQ(VRXLnewcols(env, p, 3, obj, nullptr, ub, nullptr, nullptr), 0);
-    double rhs = 6;
-    char s = 'L';
-    vrxlong beg = 0;
-    int ind[3] = {0, 1, 2};
-    double val[3] = {1, 1, 1};
-    ASSERT_EQ(VRXLaddrows(env, p, 0, 1, 3, &rhs, &s, &beg, ind, val, nullptr, nullptr), 0);
+    vrxlp* p = smallLp(env, "alg");
     ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_LPMethod, alg), 0);
     ASSERT_EQ(VRXLlpopt(env, p), 0);
     EXPECT_EQ(VRXLgetstat(env, p), VRX_STAT_OPTIMAL) << alg;
@@ -809,15 +819,7 @@ TEST_F(Solve, AlgorithmCountersFollowTheMethodThatRan) {
     bool sifting, barrier;
   } cases[] = {{VRX_ALG_SIFTING, true, false}, {VRX_ALG_BARRIER, false, true}, {VRX_ALG_DUAL, false, false}};
   for (const Case& c : cases) {
-    vrxlp* p = VRXLcreateprob(env, nullptr, "counters");
-    double obj[3] = {-1, -2, -3}, ub[3] = {4, 4, 4};
-    ASSERT_EQ(VRXLnewcols(env, p, 3, obj, nullptr, ub, nullptr, nullptr), 0);
-    double rhs = 6;
-    char s = 'L';
-    vrxlong beg = 0;
-    int ind[3] = {0, 1, 2};
-    double val[3] = {1, 1, 1};
-    ASSERT_EQ(VRXLaddrows(env, p, 0, 1, 3, &rhs, &s, &beg, ind, val, nullptr, nullptr), 0);
+    vrxlp* p = smallLp(env, "counters");
     ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_LPMethod, c.method), 0);
     ASSERT_EQ(VRXLlpopt(env, p), 0);
     const vrxlong it = VRXLgetitcnt(env, p);
@@ -841,4 +843,58 @@ TEST_F(Solve, PoolReplacedCountsTheSolutionsNotKept) {
   const int replaced = VRXLgetsolnpoolnumreplaced(env, lp);
   EXPECT_GE(replaced, 0);
   EXPECT_LE(kept, 21);
+}
+
+namespace {
+
+// Facilities with capacities: a facility's capacity row bounds what each
+// customer takes from it, an implication probing finds.
+void facilities(VrxFixture& f) {
+  const int m = 6, n = 10;  // facilities, customers
+  std::vector<double> obj, lb, ub;
+  std::string types;
+  for (int j = 0; j < m; ++j) {
+    obj.push_back(40 + 7 * j);
+    lb.push_back(0);
+    ub.push_back(1);
+    types += 'B';
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) {
+      obj.push_back(1 + (3 * i + 5 * j) % 11);
+      lb.push_back(0);
+      ub.push_back(1);
+      types += 'C';
+    }
+  f.cols(obj, lb, ub, types);
+  auto x = [&](int i, int j) { return m + i * m + j; };
+  for (int i = 0; i < n; ++i) {
+    std::vector<double> a(m + n * m, 0);
+    for (int j = 0; j < m; ++j) a[x(i, j)] = 1;
+    f.row(a, 'E', 1);
+  }
+  for (int j = 0; j < m; ++j) {
+    std::vector<double> a(m + n * m, 0);
+    for (int i = 0; i < n; ++i) a[x(i, j)] = 2 + i % 3;
+    a[j] = -12;
+    f.row(a, 'L', 0);
+  }
+}
+
+}  // namespace
+
+TEST_F(Solve, ProbingCanBeTurnedOff) {
+  facilities(*this);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  const double best = objval();
+  int probed = -1;
+  ASSERT_EQ(VRXLgetnumcuts(env, lp, VRX_CUT_IMPLBD, &probed), 0);
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_MIP_Strategy_Probe, 0), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  int unprobed = -1;
+  ASSERT_EQ(VRXLgetnumcuts(env, lp, VRX_CUT_IMPLBD, &unprobed), 0);
+  ASSERT_EQ(VRXLsetintparam(env, VRXPARAM_MIP_Strategy_Probe, 1), 0);
+  EXPECT_NEAR(objval(), best, 1e-6);
+  EXPECT_GT(probed, 0);
+  EXPECT_EQ(unprobed, 0);
 }

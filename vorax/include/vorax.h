@@ -107,6 +107,7 @@ typedef struct vrxnet vrxnet;
 #define VRXPARAM_TimeLimit 1039
 #define VRXPARAM_DataCheck 1056
 #define VRXPARAM_MIP_Strategy_Search 1057
+#define VRXPARAM_MIP_Strategy_Probe 2063
 #define VRXPARAM_LPMethod 1062
 #define VRXPARAM_QPMethod 1063
 #define VRXPARAM_ResolveAmbiguous 1065
