@@ -145,6 +145,25 @@ TEST_F(RevBits, RandomChangesRestoreExactlyOnBacktrack) {
   EXPECT_EQ(0, bitsTrail().getHeldReferences());
 }
 
+TEST_F(RevBits, NothingIsPushedWhileTheBitSetTrailDoesNotRecord) {
+  // Outside any search the manager's bit-set trail is off.
+  ASSERT_FALSE(bitsTrail().isTrailing());
+  SetI s(&store, 0, 9, true, true);
+  s.remove(2);
+  s.add(2);
+  s.remove(7);
+  EXPECT_EQ(0u, bitsTrail().getIndex());
+  EXPECT_EQ(9, s.getSize());
+  EXPECT_EQ(QacBits::NothingPushed, s.getLastCode());
+  // The first change once it records saves the root of that moment.
+  manager.pushState();
+  s.remove(8);
+  manager.popState();
+  EXPECT_TRUE(s.isIn(8));
+  EXPECT_FALSE(s.isIn(7));
+  EXPECT_EQ(9, s.getSize());
+}
+
 TEST_F(RevBits, NonReversibleSetsPushNothing) {
   manager.pushState();
   SetI s(&store, 0, 9, true, false);
