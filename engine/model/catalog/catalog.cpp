@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/core/base/parallel_lock.h"
+#include "engine/core/util/msort.h"
 #include "engine/model/catalog/signature_table.h"
 #include "engine/model/catalog/user_part.h"
 #include "engine/model/errors/reporter.h"
@@ -161,8 +162,10 @@ QacLaBuiltinCatalog::QacLaBuiltinCatalog() {
   }
 
   sorted.assign(byIndex.begin(), byIndex.end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const QacLaSignature* a, const QacLaSignature* b) {
-    return QacLaCmpSignatures(a, b) < 0;
+  static_assert(sizeof(const QacLaSignature*) == sizeof(uint64_t), "one word per signature pointer");
+  QacMsortWords(sorted.data(), sorted.size(), 1, [](const void* a, const void* b) {
+    return QacLaCmpSignatures(*static_cast<const QacLaSignature* const*>(a),
+                              *static_cast<const QacLaSignature* const*>(b));
   });
   int64_t cursor = 0;
   for (int t = 0; t < QacLaNbTypes; ++t) {
