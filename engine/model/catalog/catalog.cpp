@@ -153,6 +153,7 @@ QacLaBuiltinCatalog::QacLaBuiltinCatalog() {
     d.maxParams = int64_t(p.specs.size());
     d.paramSpecs = p.specs.empty() ? nullptr : p.specs.data();
     d.defaults = p.defaults.empty() ? nullptr : p.defaults.data();
+    d.rangeRules = p.rangeRules.empty() ? nullptr : p.rangeRules.data();
     d.elementFlavor = uint32_t(p.elementFlavor);
     d.priority = r.priority;
     d.minVersion = r.minVersion;

@@ -9,6 +9,13 @@ namespace {
 
 // Flavor of a parameter or result word; "uint", "sint" and "bit" are ints
 // whose range the signature checks itself.
+uint8_t ruleOf(const std::string& word) {
+  if (word == "sint") return QacLaSignature::SignedTime;
+  if (word == "uint") return QacLaSignature::NonNegative;
+  if (word == "bit") return QacLaSignature::Bit;
+  return QacLaSignature::NoRule;
+}
+
 bool flavorOf(const std::string& word, QacLaFlavor& flavor) {
   if (word == "uint" || word == "sint" || word == "bit") {
     flavor = QacLaFlavor::Int;
@@ -63,6 +70,7 @@ bool addParam(QacLaPrototype& out, const std::string& text, bool& optionalSeen) 
   QacLaFlavor f;
   if (!flavorOf(word, f)) return false;
   out.specs.push_back(specOf(f));
+  out.rangeRules.push_back(ruleOf(word));
   if (optional) {
     double d;
     if (!defaultOf(value, d)) return false;
@@ -79,6 +87,14 @@ bool addParam(QacLaPrototype& out, const std::string& text, bool& optionalSeen) 
 
 bool QacLaParsePrototype(const char* prototype, QacLaPrototype& out) {
   out = QacLaPrototype();
+  struct DropEmptyRules {
+    QacLaPrototype& p;
+    ~DropEmptyRules() {
+      bool any = false;
+      for (uint8_t r : p.rangeRules) any = any || r != QacLaSignature::NoRule;
+      if (!any) p.rangeRules.clear();
+    }
+  } dropEmptyRules{out};
   std::string t = prototype;
   size_t sp = t.find(' ');
   if (sp == std::string::npos || !flavorOf(t.substr(0, sp), out.resultFlavor)) return false;

@@ -1,5 +1,10 @@
 #include "engine/model/catalog/signature.h"
 
+#include <cmath>
+
+#include "engine/model/catalog/number_writer.h"
+#include "engine/model/catalog/parsed_args.h"
+#include "engine/model/catalog/reader_base.h"
 #include "engine/model/errors/reporter.h"
 
 void (*QacLaDefaultEvaluation)(const QacLaObject* node, QacLaModelEvaluator* evaluator) = nullptr;
@@ -22,6 +27,7 @@ QacLaSignature::QacLaSignature(const QacLaSignatureData& d)
                      d.flags & ~uint16_t(SetTimesMark | TrailingCommaAllowed), d.variant, d.minParams, d.maxParams,
                      (d.flags & SetTimesMark) ? 1 : 0, (d.flags & TrailingCommaAllowed) ? 1 : 0) {
   if (d.maxParams > 0) setParams(d.paramSpecs, d.defaults);
+  rangeRules = d.rangeRules;
   elementFlavor = d.elementFlavor;
   priority = d.priority;
   minVersion = d.minVersion;
@@ -77,4 +83,48 @@ int QacLaCmpSignatures(const QacLaSignature* a, const QacLaSignature* b) {
   if (a->objectType != b->objectType) return a->objectType < b->objectType ? -1 : 1;
   if (a->index != b->index) return a->index < b->index ? -1 : 1;
   return 0;
+}
+
+bool QacLaSignature::checkNumberRanges(QacLaModelReaderBase* reader, const QacLaParamList* args) const {
+  if (!rangeRules) return true;
+  for (int64_t i = 0; i < maxParams && i < args->getCount(); ++i) {
+    int64_t lo, hi;
+    switch (rangeRules[i]) {
+      case SignedTime:
+        lo = QorIntervalMin;
+        hi = QorIntervalMax;
+        break;
+      case NonNegative:
+        lo = 0;
+        hi = QacIntMax;
+        break;
+      case Bit:
+        lo = 0;
+        hi = 1;
+        break;
+      default:
+        continue;
+    }
+    const QacLaParameter& p = (*args)[i];
+    double v = p.kind == QacLaParameter::Number ? p.getNumber() : 0;
+    if (!(v >= double(lo) && v <= double(hi)) || (rangeRules[i] == Bit && v != 0 && v != 1)) {
+      reader->getErrorReporter()->errorIntParamOutOfRange(p.location, long(i + 1), name, lo, hi);
+      return false;
+    }
+  }
+  return true;
+}
+
+QacLaObject* QacLaSignature::nodeArg(QacLaModelReaderBase* reader, const QacLaParamList* args, int64_t i) {
+  return reader->getAsObject((*args)[i]);
+}
+
+long QacLaSignature::intArg(const QacLaParamList* args, int64_t i) {
+  const QacLaParameter& p = (*args)[i];
+  return p.kind == QacLaParameter::Number ? long(std::trunc(p.getNumber())) : 0;
+}
+
+double QacLaSignature::floatArg(const QacLaParamList* args, int64_t i) {
+  const QacLaParameter& p = (*args)[i];
+  return p.kind == QacLaParameter::Number ? p.getNumber() : 0;
 }

@@ -44,6 +44,7 @@ struct QacLaSignatureData {
   int64_t maxParams;
   const uint8_t* paramSpecs;  // null without parameters
   const double* defaults;     // null without optional parameters
+  const uint8_t* rangeRules;  // null when no number parameter has a range rule
   uint32_t elementFlavor;     // non-zero for the bracket forms
   int8_t priority;
   int32_t minVersion;
@@ -68,6 +69,9 @@ class QacLaSignature {
     NotLinearized = 0x200,
   };
   static constexpr int64_t AnyNumberOfChildren = 9007199254740991LL;
+
+  // What a number parameter written "sint", "uint" or "bit" must hold.
+  enum RangeRule : uint8_t { NoRule = 0, SignedTime = 1, NonNegative = 2, Bit = 3 };
 
   QacLaSignature(const char* name, const char* prototype, uint16_t index, QacLaFlavor resultFlavor,
                  QacLaType objectType, int64_t baseFlags, uint8_t variant, int64_t minParams, int64_t maxParams,
@@ -109,6 +113,16 @@ class QacLaSignature {
   bool isFunction() const { return priority < 0; }
   // The child position of parameter i, or -1 for a number parameter.
   int64_t childPosition(int64_t i) const;
+  // The range rules of the number arguments of a completed list, in order;
+  // the first violation is error 16 at that argument and answers false.
+  bool checkNumberRanges(QacLaModelReaderBase* reader, const QacLaParamList* args) const;
+  // Arguments of a completed list as constructObject reads them: a node (the
+  // shared constant for a number, null for anything else), a number
+  // truncated toward zero, a number as it is.
+  static QacLaObject* nodeArg(QacLaModelReaderBase* reader, const QacLaParamList* args, int64_t i);
+  static long intArg(const QacLaParamList* args, int64_t i);
+  static double floatArg(const QacLaParamList* args, int64_t i);
+
   // Default of optional parameter i (i >= minParams), 0 without defaults.
   double getDefault(int64_t i) const { return defaults ? defaults[i - minParams] : 0.0; }
 
@@ -119,6 +133,7 @@ class QacLaSignature {
   int64_t maxParams;
   const ParamSpec* paramSpecs = nullptr;
   const double* defaults = nullptr;
+  const uint8_t* rangeRules = nullptr;
   int64_t minChildren = 0;
   int64_t maxChildren = 0;
   int32_t minVersion = 0;

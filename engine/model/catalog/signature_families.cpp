@@ -1,4 +1,9 @@
-// The families of signature classes. A new family adds its registration here.
+// The families of signature classes. A family derives its classes from
+// QacLaSignature (`using QacLaSignature::QacLaSignature;`, one class or one
+// template instance per overload), overrides the slots it gives, reads its
+// completed arguments with nodeArg/intArg/floatArg after checkNumberRanges,
+// and registers each class under its row's class name in a function listed
+// here. Rows no family registers stop with "Not implemented" when used.
 #include "engine/model/catalog/signature_table.h"
 
 #include <cstring>

@@ -17,6 +17,7 @@ struct QacLaPrototype {
   QacLaFlavor resultFlavor = QacLaFlavor::Unknown;
   std::vector<uint8_t> specs;
   std::vector<double> defaults;  // one per optional parameter
+  std::vector<uint8_t> rangeRules;  // per parameter: QacLaSignature::RangeRule, empty when all are None
   int64_t minParams = 0;
   bool freeArguments = false;
   QacLaFlavor elementFlavor = QacLaFlavor::Unknown;

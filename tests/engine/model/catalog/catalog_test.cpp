@@ -585,3 +585,36 @@ TEST(CatalogFlavors, ConversionRelation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogFixture, NumberArgumentsKeepTheirRangeRules) {
+  const QacLaSignature* s = catalog.getSignatureByIndex(250);  // alwaysEqual with sint, uint and bit numbers
+  ASSERT_STREQ(s->name, "alwaysEqual");
+  const struct {
+    double start, end, min, aligned;
+    const char* error;
+    int64_t column;
+  } cases[] = {
+      {0, 10, 2, 1, nullptr, 0},
+      {-4503599627370495.0, 10, 2, 0,
+       "16 Parameter 2 of function alwaysEqual is out of required range [-4503599627370494, 4503599627370494].", 2},
+      {0, 10, -1, 0, "16 Parameter 4 of function alwaysEqual is out of required range [0, 9007199254740991].", 4},
+      {0, 10, 2, 2, "16 Parameter 5 of function alwaysEqual is out of required range [0, 1].", 5},
+      {0, 10, 2, 0.5, "16 Parameter 5 of function alwaysEqual is out of required range [0, 1].", 5},
+  };
+  for (const auto& c : cases) {
+    reporter._errors->reset();
+    QacLaParamList l;
+    l.append(QacLaParameter::node(node(QacLaFlavor::StateFunction), QacLaLocation("r.ztr", 1, 1)));
+    const double numbers[] = {c.start, c.end, c.min, c.aligned};
+    for (int k = 0; k < 4; ++k) l.append(QacLaParameter::number(numbers[k], QacLaLocation("r.ztr", 1, k + 2)));
+    l.prepareForCall(s);
+    EXPECT_EQ(s->checkNumberRanges(&reader, &l), c.error == nullptr);
+    EXPECT_EQ(errors(), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+    if (c.error) { EXPECT_EQ(reporter._errors->getMessage(0).location.column, c.column); }
+  }
+  EXPECT_EQ(catalog.getSignatureByIndex(19)->rangeRules, nullptr);
+}
+
+}  // namespace
