@@ -19,6 +19,14 @@ QacZTRErrorReporter& defaultReporter() {
 
 // ---------------------------------------------------------------- construction
 
+// A range of all 2^64 values does not fit a width: it loses its smallest
+// value, as the widest set of the array form does.
+void SetI::setValueRange(int64_t lo, int64_t hi) {
+  if (hi < lo) setRange(lo, 0);
+  else if (lo == INT64_MIN && hi == INT64_MAX) setRange(-INT64_MAX, ~uint64_t(0));
+  else setRange(lo, uint64_t(hi) - uint64_t(lo) + 1);
+}
+
 void SetI::setRange(int64_t minPossible, uint64_t width) {
   _minPossible = minPossible;
   _width = width;
@@ -37,7 +45,7 @@ void SetI::start(bool full, bool reversible) {
 }
 
 SetI::SetI(StoreI* store, int64_t min, int64_t max, bool full, bool reversible) : _store(store) {
-  setRange(min, max < min ? 0 : uint64_t(max) - uint64_t(min) + 1);
+  setValueRange(min, max);
   start(full, reversible);
   if (_width > 0 && full) {
     uint64_t added = 0;
@@ -86,11 +94,13 @@ void SetI::initFromArray(const int64_t* values, int64_t count, bool full) {
     if (values[i] < lo) lo = values[i];
     if (values[i] > hi) hi = values[i];
   }
-  setRange(lo, uint64_t(hi) - uint64_t(lo) + 1);
+  setValueRange(lo, hi);
   QacRefCount::Ref<NodeI> root(_store->zero());
   int64_t size = 0;
   for (int64_t i = 0; i < count; ++i) {
-    NodeI* next = Add(root.get(), uint64_t(values[i]) - uint64_t(lo), _depth);
+    const uint64_t index = uint64_t(values[i]) - uint64_t(_minPossible);
+    if (index >= _width) continue;
+    NodeI* next = Add(root.get(), index, _depth);
     if (next != root.get()) {
       root = next;
       ++size;

@@ -78,6 +78,7 @@ class SetI {
   friend class TrailI;
   void start(bool full, bool reversible);
   void setRange(int64_t minPossible, uint64_t width);
+  void setValueRange(int64_t lo, int64_t hi);
   void initFromArray(const int64_t* values, int64_t count, bool full);
   QacZTRManagerI* manager() const { return _store->getManager(); }
 

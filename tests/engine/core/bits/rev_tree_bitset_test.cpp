@@ -202,6 +202,17 @@ TEST_F(RevBits, ArraysCopiesAndRanges) {
   EXPECT_EQ(~uint64_t(0) - 1, b.getMaxIndex());
   EXPECT_EQ(0u, b.getMinIndex());
 
+  // Every 64-bit value: the smallest one does not fit the width.
+  SetI all(&store, INT64_MIN, INT64_MAX, false, false);
+  EXPECT_EQ(~uint64_t(0), all.getWidth());
+  EXPECT_FALSE(all.add(INT64_MIN));
+  EXPECT_TRUE(all.add(INT64_MAX));
+  const int64_t extremes[] = {INT64_MAX, INT64_MIN, 0};
+  SetI wide(&store, 3, extremes, true, false);
+  EXPECT_EQ(2, wide.getSize());
+  EXPECT_TRUE(wide.isIn(0));
+  EXPECT_FALSE(wide.isIn(INT64_MIN));
+
   SetI empty(&store, 5, 4, true, false);
   EXPECT_EQ(0u, empty.getWidth());
   EXPECT_FALSE(empty.isIn(4));
