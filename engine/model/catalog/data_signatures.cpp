@@ -166,6 +166,9 @@ QacLaObject* buildFloatExprs(QacLaModel* m, long n, QacLaObject* const* a) { ret
 QacLaObject* buildVarSelectors(QacLaModel* m, long n, QacLaObject* const* a) {
   return m->createIntVarSelectorArray(n, a);
 }
+QacLaObject* buildCumulExprs(QacLaModel* m, long n, QacLaObject* const* a) {
+  return m->createFlavoredObjectArray(n, a, QacLaFlavor::CumulExprArray);
+}
 QacLaObject* buildValueSelectors(QacLaModel* m, long n, QacLaObject* const* a) {
   return m->createIntValueSelectorArray(n, a);
 }
@@ -255,6 +258,9 @@ void QacLaRegisterDataSignatures(QacLaSignatureFamilies& f) {
   f.add<NodeArraySignature<buildFloatExprs>>("QacLaFloatExprArraySignature");
   f.add<NodeArraySignature<buildVarSelectors>>("QacLaIntVarSelectorArraySignature");
   f.add<NodeArraySignature<buildValueSelectors>>("QacLaIntValueSelectorArraySignature");
+  // Both cumul forms build the same node; the lower index writes it.
+  f.add<NodeArraySignature<buildCumulExprs>>("QacLaCumulExprArraySignature");
+  f.add<NodeArraySignature<buildCumulExprs>>("QacLaInternalCumulAtomArraySignature");
   f.add<RefusedInFileSignature>("QacLaBlackboxSignature");
   f.add<RefusedInFileSignature>("QacLaCustomConstraintSignature");
   f.add<BlackboxExprSignature>("QacLaEvalSignature");

@@ -618,3 +618,23 @@ TEST_F(CatalogFixture, NumberArgumentsKeepTheirRangeRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogFixture, BothCumulArrayFormsBuildTheNodeWrittenByTheFirst) {
+  for (const char* form : {"cumulExprArray", "_cumulAtomArray"}) {
+    QacLaParamList* list = new QacLaParamList;
+    list->append(QacLaParameter::node(node(QacLaFlavor::CumulAtom)));
+    list->append(QacLaParameter::node(node(QacLaFlavor::CumulExpr)));
+    const QacLaSignature* s = catalog.getSignatureByIndex(std::strcmp(form, "cumulExprArray") == 0 ? 147 : 310);
+    ASSERT_STREQ(s->name, form);
+    QacLaObject* a = catalog.parseArray(QacLaLocation(), &reader, s, list);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isType(QacLaType::ObjectArray));
+    EXPECT_EQ(a->getSubtype(), 28u);
+    EXPECT_EQ(a->getFlavor(), QacLaFlavor::CumulExprArray);
+    EXPECT_EQ(catalog.getSignatureFor(a, 0)->index, 147);
+  }
+}
+
+}  // namespace
