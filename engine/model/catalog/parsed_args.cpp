@@ -154,9 +154,11 @@ void QacLaParamList::readArray(const int64_t* values, int64_t n) {
   int64_t i = 0;
   while (i < n) {
     int64_t v = values[i];
-    if (i + 2 < n && values[i + 1] == v + 1 && values[i + 2] == v + 2) {
+    // Compared without overflow: a value may be the largest integer.
+    auto next = [](int64_t a, int64_t b) { return a < INT64_MAX && b == a + 1; };
+    if (i + 2 < n && next(v, values[i + 1]) && next(values[i + 1], values[i + 2])) {
       int64_t j = i + 2;
-      while (j + 1 < n && values[j + 1] == values[j] + 1) ++j;
+      while (j + 1 < n && next(values[j], values[j + 1])) ++j;
       append(QacLaParameter::range(v, values[j]));
       i = j + 1;
     } else {

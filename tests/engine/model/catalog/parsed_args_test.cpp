@@ -12,7 +12,9 @@ std::vector<std::string> kinds(const QacLaParamList& l) {
     if (p.kind == P::Range) {
       out.push_back(std::to_string(p.getMin()) + ".." + std::to_string(p.getMax()));
     } else {
-      out.push_back(std::to_string(int64_t(p.getNumber())));
+      double v = p.getNumber();
+      out.push_back(v <= -9.2233720368547758e18 ? std::string("-9223372036854775808")
+                                                : std::to_string(int64_t(v)));
     }
   }
   return out;
@@ -29,6 +31,8 @@ TEST(ParsedArgs, IntegerArraysWriteRunsAsRanges) {
       {{1, 2, 3, 5, 6, 7}, {"1..3", "5..7"}},
       {{1, 2, 3, 4, 7, 8, 10}, {"1..4", "7", "8", "10"}},
       {{}, {}},
+      {{INT64_MAX - 2, INT64_MAX - 1, INT64_MAX, INT64_MIN}, {"9223372036854775805..9223372036854775807",
+                                                            "-9223372036854775808"}},
   };
   for (const auto& c : cases) {
     QacLaParamList l;
