@@ -82,9 +82,15 @@ class QacZTRHashBase {
   }
   // Removes the first entry whose key equals `key`.
   bool remove(const K& key) {
-    Entry** link = &_buckets[bucketOf(key)];
+    return removeFirst(key, [](const Entry&) { return true; });
+  }
+  // Removes the first entry whose key equals `key` and for which `also` holds.
+  template <class P>
+  bool removeFirst(const K& key, P also) {
+    uint64_t h = H::hash(key);
+    Entry** link = &_buckets[H::bucket(h, _nbBuckets)];
     for (Entry* e = *link; e; link = &e->next, e = e->next) {
-      if (H::equal(e->key, key)) {
+      if (e->hash == h && H::equal(e->key, key) && also(*e)) {
         *link = e->next;
         _allocator->freeBlock(e, sizeof(Entry));
         --_count;

@@ -162,8 +162,11 @@ void QacLaModel::unregisterObject(QacLaObject* node) {
   }
   node->clearFlag(QacLaObject::Added);
   if (id < long(_locations.size())) _locations[id] = QacLaLocation();
-  if (node->getType() == QacLaType::Constant && _constants.isInitialized())
-    _constants.remove(static_cast<QacLaConstant*>(node)->getValue());
+  if (node->getType() == QacLaType::Constant && _constants.isInitialized()) {
+    // The node's own entry: -0 and +0 are equal values under two keys.
+    auto* c = static_cast<QacLaConstant*>(node);
+    _constants.removeFirst(c->getValue(), [c](const auto& e) { return e.value == c; });
+  }
 }
 
 void QacLaModel::addInternal(QacLaObject* node) {

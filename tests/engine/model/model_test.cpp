@@ -377,3 +377,22 @@ TEST_F(LaModelTest, TraceLinesNameThePresolveContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaModelTest, FreeingNegativeZeroKeepsPositiveZero) {
+  QacLaConstant* zero = model.createConstant(0.0);
+  model.add(zero);
+  QacLaConstant* negative;
+  long created;
+  model.getOrCreateConstant(-0.0, negative, created);
+  ASSERT_EQ(created, 1);
+  model.collect();  // frees the -0 constant only
+  EXPECT_EQ(model.createConstant(0.0), zero);
+  QacLaConstant* again;
+  model.getOrCreateConstant(-0.0, again, created);
+  EXPECT_EQ(created, 1);
+  EXPECT_NE(again, zero);
+}
+
+}  // namespace
