@@ -257,11 +257,10 @@ void QorNumSetMap::initCollections(QorDataCollection::SortSense sense) const {
   });
 }
 
-void QorSymbolSetMap::initCollections() const {
+void QorSymbolSetMap::initCollections(QorDataCollection::SortSense sense) const {
   getEnv();
   QorEnvI* env = _impl->getEnv();
-  auto* first = new (env) QorAnySetI(env);
-  first->setItemKind(QorDataCollection::SymbolSet);
+  auto* first = QorAdvCollectionHelper::newSymbolSet(env, sense);
   fillWithSets(_impl, [first](QorEnvI*) { return static_cast<QorDiscreteDataCollectionI*>(first->copy()); });
   delete first;
 }

@@ -308,7 +308,7 @@ class QorNumSetMap : public QorNumCollectionMap {
 class QorSymbolSetMap : public QorAnyCollectionMap {
  public:
   using QorAnyCollectionMap::QorAnyCollectionMap;
-  void initCollections() const;
+  void initCollections(QorDataCollection::SortSense sense = QorDataCollection::Unsorted) const;
 };
 
 std::ostream& operator<<(std::ostream& os, const QorMap<QorExtractable>& map);

@@ -301,7 +301,8 @@ public:
                          QorDataCollection::SortSense sense) const;
   QorNumSetMap numSetMap(const char* name, QorDiscreteDataCollectionArray indexSets,
                          QorDataCollection::SortSense sense) const;
-  QorSymbolSetMap symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
+  QorSymbolSetMap symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets,
+                               QorDataCollection::SortSense sense = QorDataCollection::Unsorted) const;
   QorConstraintMap constraintMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;
   // Arrays of strings: every item the empty string.
   QorMapI* symbolMap(const char* name, QorDiscreteDataCollectionArray indexSets) const;

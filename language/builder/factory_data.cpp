@@ -153,9 +153,10 @@ QorNumSetMap QorKalKorvelFactory::numSetMap(const char* name, QorDiscreteDataCol
   return array;
 }
 
-QorSymbolSetMap QorKalKorvelFactory::symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets) const {
+QorSymbolSetMap QorKalKorvelFactory::symbolSetMap(const char* name, QorDiscreteDataCollectionArray indexSets,
+                                                  QorDataCollection::SortSense sense) const {
   QorSymbolSetMap array(QorEnv(dataEnv), indexSets);
-  array.initCollections();
+  array.initCollections(sense);
   nameAndRegister(*settings, array.getImpl(), name, indexSets);
   return array;
 }

@@ -325,7 +325,7 @@ void QorKalLoader::newArray(const QorKalArrayType& type, const char* name, const
     else if (setItem && setItem->isInt())
       array = _factory->intSetMap(name, indexes, sense).getImpl();
     else if (setItem && setItem->isString())
-      array = _factory->symbolSetMap(name, indexes).getImpl();
+      array = _factory->symbolSetMap(name, indexes, sense).getImpl();
     else if (setItem && setItem->isTuple()) {
       const_cast<QorKalLoader*>(this)->resolve(*setItem->asTuple());
       QorTupleSchemaI* schema = getSchema(*setItem->asTuple());
