@@ -148,6 +148,28 @@ class QacLaCatalog {
   static QacLaObject* createTransitionMatrix(QacLaModel* model, const char* functionName,
                                              const QacLaLocation& location, const QacLaParamList* args);
   static QacLaParamList* getTransitionMatrixParameters(QacAllocator* allocator, const QacLaObject* matrix);
+  // The argument reading of the declarations whose nodes are built over
+  // these values; each reports its first fault and answers false.
+  struct IntervalVarArgs {
+    int64_t startMin = 0, startMax = 4503599627370494LL;
+    int64_t endMin = 0, endMax = 4503599627370494LL;
+    int64_t lengthMin = 0, lengthMax = 4503599627370494LL;
+    int64_t sizeMin = 0, sizeMax = 4503599627370494LL;
+    int status = 0;  // 0 present, 1 optional, 2 absent
+    QacLaObject* intensity = nullptr;
+    int64_t granularity = 100;
+  };
+  static bool readIntervalVarArgs(QacLaModel* model, const char* functionName, const QacLaParamList* args,
+                                  IntervalVarArgs& out);
+  struct SegmentedFunctionArgs {
+    double firstSlope = 0, firstValue = 0;
+    std::vector<double> x, values, slopes;  // one per segment after the first
+  };
+  static bool readSegmentedFunctionArgs(QacLaModel* model, const char* functionName, const QacLaLocation& location,
+                                        const QacLaParamList* args, SegmentedFunctionArgs& out);
+  // (start, end) windows, in order.
+  static bool readIntervalArrayArgs(QacLaModel* model, const QacLaParamList* args, std::vector<int64_t>& windows);
+
   // One node argument per child.
   static QacLaParamList* getObjectParameters(QacAllocator* allocator, const QacLaObject* node);
 };
