@@ -244,19 +244,32 @@ NodeI* singleOver(StoreI* s, NodeI* fill, NodeI* bit, uint64_t p, unsigned depth
   return ((p >> (depth - 1)) & 1) ? s->newMergedPair(child, fill) : s->newMergedPair(fill, child);
 }
 
-// Sets (value one) or clears (value zero) position p under a node.
+// Sets (value one) or clears (value zero) position p under a node: one walk
+// down the path of p, then the changed path is rebuilt bottom-up.
 NodeI* setPosition(NodeI* node, uint64_t p, unsigned depth, bool value) {
   StoreI* s = node->getStore();
-  NodeI* target = value ? s->one() : s->zero();
-  if (node == target) return node;
-  if (node == s->zero() || node == s->one()) return singleOver(s, node, target, p, depth);
-  PairI* pair = static_cast<PairI*>(node);
-  const bool upper = (p >> (depth - 1)) & 1;
-  NodeI* child = upper ? pair->_high : pair->_low;
-  if (child == target) return node;
-  NodeI* changed = setPosition(child, p, depth - 1, value);
-  if (changed == child) return node;
-  return upper ? s->newMergedPair(changed, pair->_low) : s->newMergedPair(pair->_high, changed);
+  NodeI* zero = s->zero();
+  NodeI* one = s->one();
+  NodeI* target = value ? one : zero;
+  NodeI* const start = node;
+  PairI* path[64];
+  unsigned levels = 0;
+  for (;;) {
+    if (node == target) return start;       // already so: unchanged
+    if (node == zero || node == one) break;  // the other leaf splits below
+    PairI* pair = static_cast<PairI*>(node);
+    --depth;
+    path[levels++] = pair;
+    node = (p >> depth) & 1 ? pair->_high : pair->_low;
+  }
+  NodeI* changed = singleOver(s, node, target, p, depth);
+  while (levels > 0) {
+    PairI* pair = path[--levels];
+    const bool upper = (p >> depth) & 1;
+    ++depth;
+    changed = upper ? s->newMergedPair(changed, pair->_low) : s->newMergedPair(pair->_high, changed);
+  }
+  return changed;
 }
 
 }  // namespace
