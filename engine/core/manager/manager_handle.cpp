@@ -77,7 +77,7 @@ void QacZTRManager::setName(const char* name) { checked("setName")->_name = name
 const char* QacZTRManager::getName() const { return checked("getName")->_name; }
 void QacZTRManager::setObject(void* object) { checked("setObject")->_object = object; }
 void* QacZTRManager::getObject() const { return checked("getObject")->_object; }
-void QacZTRManager::setFloatDisplay(long mode) { checked("setFloatDisplay")->_floatDisplay = mode < 5 ? mode : 1; }
+void QacZTRManager::setFloatDisplay(long mode) { checked("setFloatDisplay")->setFloatDisplay(mode); }
 void QacZTRManager::setDefaultPrecision(double p) { checked("setDefaultPrecision")->setDefaultPrecision(p); }
 void QacZTRManager::setPackApproximationSize(long n) {
   checked("setPackApproximationSize")->setPackApproximationSize(n);
@@ -85,6 +85,15 @@ void QacZTRManager::setPackApproximationSize(long n) {
 long QacZTRManager::getPackApproximationSize() const {
   return checked("getPackApproximationSize")->_packApproximationSize;
 }
+
+void* QacZTRManager::lockAnyArray(long n) { return checked("lockAnyArray")->lockAnyArray(n); }
+void* QacZTRManager::getAnyTmpArray(long n) { return checked("getAnyTmpArray")->getAnyTmpArray(n); }
+void QacZTRManager::returnTmpArray(void** array) { checked("returnTmpArray")->returnAnyTmpArray(array); }
+void QacZTRManager::unlockArray() { checked("unlockArray")->unlockArray(); }
+bool QacZTRManager::isArrayLocked() const { return checked("isArrayLocked")->isArrayLocked(); }
+void QacZTRManager::setPropagationLimit(long limit) { checked("setPropagationLimit")->_queue->setLimit(limit, 0); }
+QacZTRAllocationStack* QacZTRManager::getHeap() const { return checked("getHeap")->getHeap(); }
+QacZTRAllocationStack* QacZTRManager::getGlobalHeap() const { return checked("getGlobalHeap")->getGlobalHeap(); }
 
 void QacZTRManager::startNewSearch(QacZTRGoalI* goal) { _impl->startSearch(goal); }
 bool QacZTRManager::searchNext() { return _impl->searchNext(); }

@@ -10,6 +10,7 @@ class QacZTRGoalI;
 class QacZTRConstraintI;
 class QacZTRSearchMonitorI;
 class QacAllocator;
+class QacZTRAllocationStack;
 
 class QacZTRManager {
 public:
@@ -67,6 +68,18 @@ public:
   void setDefaultPrecision(double p);
   void setPackApproximationSize(long n);
   long getPackApproximationSize() const;
+
+  void* lockAnyArray(long n);
+  void* lockIntArray(long n) { return lockAnyArray(n); }
+  void* lockFloatArray(long n) { return lockAnyArray(n); }
+  void* getAnyTmpArray(long n);
+  void* getIntTmpArray(long n) { return getAnyTmpArray(n); }
+  void returnTmpArray(void** array);
+  void unlockArray();
+  bool isArrayLocked() const;
+  void setPropagationLimit(long limit);
+  QacZTRAllocationStack* getHeap() const;
+  QacZTRAllocationStack* getGlobalHeap() const;
 
   // Searches: no check of the handle.
   void startNewSearch(QacZTRGoalI* goal);
