@@ -3,27 +3,36 @@
 // The objectives of the engine derive from it.
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 
 class QacAllocator;
 class QacZTRConstraintI;
 class QacZTRManagerI;
 class QacObjective;
 
-// One value per criterion of an objective.
+// One value per criterion of an objective. The values are held inline: a
+// value needs no memory of its own, so a failure that jumps past one loses
+// nothing.
 class QacObjectiveValue {
 public:
+  static constexpr long MaxCriteria = 16;
+
   QacObjectiveValue() = default;
-  QacObjectiveValue(const QacObjective* objective, std::vector<double> values)
-      : _objective(objective), _values(std::move(values)) {}
+  QacObjectiveValue(const QacObjective* objective, std::initializer_list<double> values) : _objective(objective) {
+    if (values.size() > static_cast<size_t>(MaxCriteria)) throw std::length_error("too many objective criteria");
+    for (double v : values) _values[_count++] = v;
+  }
   const QacObjective* getObjective() const { return _objective; }
   bool isEmpty() const { return _objective == nullptr; }
-  long getCount() const { return static_cast<long>(_values.size()); }
+  long getCount() const { return _count; }
   double operator[](long i) const { return _values[i]; }
 
 private:
   const QacObjective* _objective = nullptr;
-  std::vector<double> _values;
+  long _count = 0;
+  double _values[MaxCriteria] = {};
 };
 
 class QacObjective {

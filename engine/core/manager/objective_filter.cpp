@@ -24,7 +24,7 @@ void QacZTRGeneralOptFilterI::whenSuccess() {
     if (external && !_objective->weaklyDominates(value, QacObjectiveValue(*external))) m->fail();
   }
   _state = Solved;
-  _bound = std::move(value);
+  _bound = value;
 }
 
 void QacZTRGeneralOptFilterI::whenRestartSearch() {
