@@ -405,14 +405,17 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
   if (item->isInt()) {
     auto* ints = QorAdvCollectionHelper::newIntSet(env, sense);
     set = ints;
+    ints->processBeforeFill();  // sorted once, after the last item
     for (long i = 0; i < n; ++i) ints->add(intOf(items[i]));
   } else if (item->isFloat()) {
     auto* nums = QorAdvCollectionHelper::newNumSet(env, sense);
     set = nums;
+    nums->processBeforeFill();
     for (long i = 0; i < n; ++i) nums->add(numOf(items[i]));
   } else if (item->isString()) {
     auto* symbols = QorAdvCollectionHelper::newSymbolSet(env, sense);
     set = symbols;
+    symbols->processBeforeFill();
     for (long i = 0; i < n; ++i) {
       QorKalObject x = items[i];
       const char* text = nullptr;

@@ -118,10 +118,11 @@ void sortAs(QorDiscreteDataCollectionI* set, long sense) {
 }
 
 // The three scalar kinds: the new set is filled from the body at each
-// instantiation, or folded from the body's sets, then sorted.
+// instantiation, or folded from the body's sets, then sorted once.
 template <class Set, class Add, class Read>
-void fillScalarAggregate(Set* set, QorEvalAggregateSetPart& part, QorAdvModelEvaluatorI* ev, long sortSense, Add add,
+void fillScalarAggregate(Set* set, QorEvalAggregateSetPart& part, QorAdvModelEvaluatorI* ev, Add add,
                          Read read, QorDiscreteDataCollectionI* (*current)(QorEvalExprI*)) {
+  set->processBeforeFill();
   try {
     if (part.kind == QorAggregateSetForm)
       forEachInstantiation(ev, part.comprehension, [&] { add(set); });
@@ -131,7 +132,7 @@ void fillScalarAggregate(Set* set, QorEvalAggregateSetPart& part, QorAdvModelEva
     delete set;
     throw;
   }
-  sortAs(set, sortSense);
+  set->processAfterFill(false);
   part.computed = 1;
 }
 
@@ -153,7 +154,7 @@ void QorEvalIntAggregateSetI::computeValue() {
   QorEnvI* env = evaluator->getEnv();
   auto* set = QorAdvCollectionHelper::newIntSet(env, senseOf(sortSense));
   fillScalarAggregate(
-      set, part, evaluator, sortSense, [&](QorIntSetI* to) { to->add(intBody(part.body)); },
+      set, part, evaluator, [&](QorIntSetI* to) { to->add(intBody(part.body)); },
       [](QorDiscreteDataCollectionI* s, long i) { return (QorInt)s->getIntValue(i); }, &intSetOf);
   value = set;
 }
@@ -174,7 +175,7 @@ void QorEvalNumAggregateSetI::computeValue() {
   QorEnvI* env = evaluator->getEnv();
   auto* set = QorAdvCollectionHelper::newNumSet(env, senseOf(sortSense));
   fillScalarAggregate(
-      set, part, evaluator, sortSense, [&](QorNumSetI* to) { to->add(numBody(part.body)); },
+      set, part, evaluator, [&](QorNumSetI* to) { to->add(numBody(part.body)); },
       [](QorDiscreteDataCollectionI* s, long i) { return (QorNum)s->getNumValue(i); }, &numSetOf);
   value = set;
 }
@@ -195,7 +196,7 @@ void QorEvalSymbolAggregateSetI::computeValue() {
   QorEnvI* env = evaluator->getEnv();
   auto* set = QorAdvCollectionHelper::newSymbolSet(env, senseOf(sortSense));
   fillScalarAggregate(
-      set, part, evaluator, sortSense,
+      set, part, evaluator,
       [&](QorAnySetI* to) { to->add(static_cast<QorAny>(static_cast<QorEvalAnyExprI*>(part.body)->getValue())); },
       [](QorDiscreteDataCollectionI* s, long i) { return (QorAny)s->getAnyValue(i); }, &anySetOf);
   value = static_cast<QorAnyCollectionI*>(set);
@@ -278,6 +279,7 @@ void QorEvalTupleAggregateSetI::computeValue() {
       if (!s) b->findSchema(s);
       if (!s) throw QorModelEvaluator::Unbound(b->extractable);
       set = QorNewTupleSet(env, s, senseOf(QorEvalSortSenseOf(extractable)));
+      set->processBeforeFill();  // sorted once, after the last row
       forEachInstantiation(evaluator, part.comprehension, [&] {
         QorTupleCellArray cells = b->getOrMakeSharedExportedTupleCells();
         long position = 0;
@@ -285,6 +287,7 @@ void QorEvalTupleAggregateSetI::computeValue() {
         cells.convertTo(set, static_cast<const QorTupleSchemaI*>(nullptr));
         if (set->getIndex(cells) < 0) set->commit(cells, 1);
       });
+      set->processAfterFill(false);
     } else {
       auto* b = static_cast<QorEvalTupleSetExprI*>(part.body);
       bool first = true;
@@ -848,6 +851,7 @@ void QorEvalTupleSetExtensionI::computeValue() {
   }
   QorEnvI* env = evaluator->getEnv();
   QorTupleSetI* set = QorNewTupleSet(env, schema, senseOf(QorEvalSortSenseOf(extractable)));
+  set->processBeforeFill();  // sorted once, after the last item
   try {
     for (long k = 0; k < part.count; ++k) {
       auto* item = static_cast<QorEvalTupleExprI*>(part.items[k]);
@@ -857,6 +861,7 @@ void QorEvalTupleSetExtensionI::computeValue() {
       cells.convertTo(set, static_cast<const QorTupleSchemaI*>(nullptr));
       if (set->getIndex(cells) < 0) set->commit(cells, 1);
     }
+    set->processAfterFill(false);
   } catch (...) {
     QorTupleSet(set).end();
     throw;
