@@ -63,6 +63,7 @@ QacZTRManagerI::QacZTRManagerI(long standalone, Master* master)
   if (!_globalArray) QacThrowExceptionNoMoreMemory();
   initTmpArrays();
   _random = new QacZTRRandomI(nullptr, 0);
+  if (!standalone && master) _reversibleAllocator = master->createReversibleAllocator(this);
   initPendingConstraints();
   buildPerHeapObjects();
   _demonPusher = new QacDemonPusher(this);
@@ -82,6 +83,7 @@ QacZTRManagerI::~QacZTRManagerI() {
     _nextDepth = _solveDepth - 1;
     _currentSearch->endSearch();
   }
+  if (!_standalone && _master && _reversibleAllocator) _master->destroyReversibleAllocator(_reversibleAllocator);
   delete _queue;
   delete _trail;
   delete _bitsTrail;

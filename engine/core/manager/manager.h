@@ -265,6 +265,7 @@ public:
   uint64_t getFailStamp() const { return _failStamp; }
   QacGoalFailAuxI* getFailGoal() const { return _failGoal; }
   QacZTRRandomI* getRandom() const { return _random; }
+  QacAllocator* getReversibleAllocator() const { return _reversibleAllocator; }
   void* allocate(size_t size);
   const char* copyString(const char* text);
 
@@ -355,6 +356,8 @@ public:
   long* _tmpArrays = nullptr;
   QacZTRIntArraySet* _intArrays = nullptr;
   QacZTRRandomI* _random = nullptr;
+  // From the owner; a manager without owner has none yet.
+  QacAllocator* _reversibleAllocator = nullptr;
   // Size-class allocators over the support heap and the global heap.
   QacZTRSizeAllocatorI* _supportAllocator = nullptr;
   QacZTRSizeAllocatorI* _supportAllocator2 = nullptr;

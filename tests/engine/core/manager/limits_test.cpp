@@ -249,6 +249,17 @@ TEST(ManagerCallbacksTest, OwnerHearsTheSearchFromStartToProof) {
   EXPECT_EQ(m.getFailStatus(), QacCommon::SearchHasFailedNormally);
 }
 
+TEST(ManagerCallbacksTest, TheOwnerMakesAndTakesBackTheReversibleAllocator) {
+  kal_test::CountingMaster master;
+  {
+    QacZTRManagerI m(0, &master);
+    EXPECT_EQ(master["createReversibleAllocator"], 1);
+    EXPECT_EQ(m.getReversibleAllocator(), reinterpret_cast<QacAllocator*>(&master.reversibleToken));
+    EXPECT_EQ(m.getErrorReporter(), &master.reporter);
+  }
+  EXPECT_EQ(master["destroyReversibleAllocator"], 1);
+}
+
 TEST(ManagerCallbacksTest, AnAbortRequestedBeforeTheStartSurvivesIt) {
   QacZTRManagerI m(1, nullptr);
   m.setStoppedByAbort();

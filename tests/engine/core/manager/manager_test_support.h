@@ -48,8 +48,13 @@ public:
   QacObjective* createObjective(QacZTRManagerI*, long, long, long, QacZTRIntExpI**, QacZTRFloatExpI**) override {
     return nullptr;
   }
-  QacAllocator* createReversibleAllocator(QacZTRManagerI*) override { return nullptr; }
-  void destroyReversibleAllocator(QacAllocator*) override {}
+  QacAllocator* createReversibleAllocator(QacZTRManagerI*) override {
+    ++calls["createReversibleAllocator"];
+    return reinterpret_cast<QacAllocator*>(&reversibleToken);
+  }
+  void destroyReversibleAllocator(QacAllocator* a) override {
+    if (a == reinterpret_cast<QacAllocator*>(&reversibleToken)) ++calls["destroyReversibleAllocator"];
+  }
   QacZTRDefaultFilterLevelI* getDefaultFilterLevel() override { return nullptr; }
   QacZTRErrorReporter* getErrorReporter() override { return &reporter; }
   void periodicCallback() override { ++calls["periodic"]; }
@@ -81,6 +86,7 @@ public:
   QacCPI* getQacCPI() override { return nullptr; }
 
   QacZTRErrorReporter reporter;
+  long reversibleToken = 0;
 };
 
 }  // namespace kal_test
