@@ -3,7 +3,8 @@
 // backtrack every 100 writes, through the core manager's state marks (a
 // choice-point record, the stamp rule, the trail and its restore), next to a
 // plain std::vector undo log that records every write. Prints ns per write
-// and the ratio engine / vector.
+// and the ratio engine / vector; then the cost of a failure in a search
+// (jump to the search loop and backtrack) next to a bare C++ throw.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/manager/goals.h"
 #include "engine/core/manager/manager.h"
+#include "engine/core/manager/search.h"
 
 namespace {
 
@@ -95,6 +98,50 @@ void compare(const char* title, long cellCount) {
   std::printf("  ratio engine/vector: %.2f\n", engineNs / vectorNs);
 }
 
+// A binary tree of choice points whose leaves all fail.
+class FailTree : public QacZTRGoalI {
+public:
+  FailTree(QacZTRManagerI* m, int depth) : QacZTRGoalI(m), _depth(depth) {}
+  QacZTRGoalI* execute() override {
+    if (_depth == 0) _manager->fail();
+    return QacOr(new (_manager) FailTree(_manager, _depth - 1), new (_manager) FailTree(_manager, _depth - 1));
+  }
+
+private:
+  int _depth;
+};
+
+[[gnu::noinline]] void throwFail(volatile int* sink) {
+  ++*sink;
+  throw QacZTRFailException();
+}
+
+// The search loop returns from a failure by a jump to its recovery point;
+// a C++ exception caught one frame up is shown for comparison.
+void failures() {
+  double jump = 1e9, exception = 1e9;
+  long fails = 0;
+  for (int run = 0; run < 5; ++run) {
+    QacZTRManagerI m(1, nullptr);
+    const auto start = Clock::now();
+    m.solve(new (&m) FailTree(&m, 18), 0);
+    jump = std::min(jump, std::chrono::duration<double>(Clock::now() - start).count());
+    fails = m.getNumberOfFails();
+    volatile int sink = 0;
+    const auto start2 = Clock::now();
+    for (long i = 0; i < fails; ++i) {
+      try {
+        throwFail(&sink);
+      } catch (const QacZTRFailException&) {
+      }
+    }
+    exception = std::min(exception, std::chrono::duration<double>(Clock::now() - start2).count());
+  }
+  std::printf("failures: %ld fails of a search tree\n", fails);
+  std::printf("  fail, jump and backtrack:   %.1f ns/fail\n", jump * 1e9 / fails);
+  std::printf("  C++ throw and catch alone:  %.1f ns/throw\n", exception * 1e9 / fails);
+}
+
 }  // namespace
 
 int main() {
@@ -104,5 +151,6 @@ int main() {
   // Propagation tightens the same few values again and again between two
   // choice points: the engine records each once.
   compare("repeated writes", 16);
+  failures();
   return 0;
 }
