@@ -1,29 +1,12 @@
 #include "engine/model/catalog/number_writer.h"
 
-#include <cfenv>
-#include <cfloat>
+#include "engine/core/util/printf.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
 namespace {
-
-// Round-to-nearest for the duration of one write; the caller's mode comes
-// back on every path, exceptions included.
-class NearestRounding {
- public:
-  NearestRounding() : _saved(std::fegetround()) {
-    if (_saved != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  }
-  ~NearestRounding() {
-    if (_saved != FE_TONEAREST) std::fesetround(_saved);
-  }
-  NearestRounding(const NearestRounding&) = delete;
-  NearestRounding& operator=(const NearestRounding&) = delete;
-
- private:
-  int _saved;
-};
 
 // One of the four names of the limits, or null.
 const char* limitName(int64_t n) {
@@ -61,22 +44,5 @@ void QacLaWriteInteger(std::ostream& stream, int64_t value) {
   }
 }
 
-void QacLaWriteFloat(std::ostream& stream, double value) {
-  if (QacIsExactInteger(value)) {
-    QacLaWriteInteger(stream, static_cast<int64_t>(value));
-    return;
-  }
-  if (value > DBL_MAX) {
-    stream << "inf";
-    return;
-  }
-  if (value < -DBL_MAX) {
-    stream << "-inf";
-    return;
-  }
-  NearestRounding guard;
-  if (QacWriteFloatIfExact(stream, value, 15)) return;
-  char buf[64];
-  int len = formatG(buf, sizeof buf, value, 17);
-  if (len > 0 && len < static_cast<int>(sizeof buf)) stream.write(buf, len);
-}
+// One writer for every float of the engine: the one %f of QacPrintf uses.
+void QacLaWriteFloat(std::ostream& stream, double value) { QacWriteEngineFloat(stream, value); }

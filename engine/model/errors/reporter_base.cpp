@@ -90,46 +90,24 @@ void QacLaErrorReporterBase::printMessage(std::ostream& out, const char* kind, Q
   }
 }
 
-void QacLaErrorReporterBase::locationError(QacLaLocation location, long code, const char* text,
-                                           QacLaFormatArgs args) {
-  if (!errorPasses(code)) return;
-  std::ostringstream os;
-  QacLaPrintf(os, text, args);
-  error(location, nullptr, nullptr, code, os);
+void QacLaErrorReporterBase::reportError(QacLaLocation location, long code, std::ostringstream& text) {
+  error(location, nullptr, nullptr, code, text);
   checkTooManyErrors(code);
 }
 
-void QacLaErrorReporterBase::locationWarning(unsigned long level, QacLaLocation location, long code,
-                                             const char* text, QacLaFormatArgs args) {
-  if (!warningPasses(level, code)) return;
-  std::ostringstream os;
-  QacLaPrintf(os, text, args);
-  warning(location, nullptr, nullptr, code, os);
-  checkTooManyWarnings(code);
-}
-
-void QacLaErrorReporterBase::objectError(const QacLaObject* object, long code, const char* text,
-                                         QacLaFormatArgs args) {
-  if (!errorPasses(code)) return;
-  std::ostringstream os;
-  QacLaPrintf(os, text, args);
-  error(object, code, os);
+void QacLaErrorReporterBase::reportError(const QacLaObject* object, long code, std::ostringstream& text) {
+  error(object, code, text);
   checkTooManyErrors(code);
 }
 
-void QacLaErrorReporterBase::objectWarning(unsigned long level, const QacLaObject* object, long code,
-                                           const char* text, QacLaFormatArgs args) {
-  if (!warningPasses(level, code)) return;
-  std::ostringstream os;
-  QacLaPrintf(os, text, args);
-  warning(object, code, os);
+void QacLaErrorReporterBase::reportWarning(QacLaLocation location, long code, std::ostringstream& text) {
+  warning(location, nullptr, nullptr, code, text);
   checkTooManyWarnings(code);
 }
 
-QacException QacLaErrorReporterBase::buildException(long code, const char* text, QacLaFormatArgs args) {
-  std::ostringstream os;
-  QacLaPrintf(os, text, args);
-  return exception(code, os);
+void QacLaErrorReporterBase::reportWarning(const QacLaObject* object, long code, std::ostringstream& text) {
+  warning(object, code, text);
+  checkTooManyWarnings(code);
 }
 
 QacLaErrorReporterBase::MessageGroup::MessageGroup(QacLaErrorReporterBase& reporter, long headingCode)

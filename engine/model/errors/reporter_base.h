@@ -9,7 +9,7 @@
 
 #include "engine/core/base/exception.h"
 #include "engine/model/location.h"
-#include "engine/model/errors/message_format.h"
+#include "engine/core/util/printf.h"
 #include "engine/model/errors/message_store.h"
 
 class QacCPI;
@@ -79,20 +79,19 @@ class QacLaErrorReporterBase {
   std::ostream& warningStream() const;
 
  protected:
-  void locationError(QacLaLocation location, long code, const char* text, QacLaFormatArgs args);
-  void locationWarning(unsigned long level, QacLaLocation location, long code, const char* text,
-                       QacLaFormatArgs args);
-  void objectError(const QacLaObject* object, long code, const char* text, QacLaFormatArgs args);
-  void objectWarning(unsigned long level, const QacLaObject* object, long code, const char* text,
-                     QacLaFormatArgs args);
-  static QacException buildException(long code, const char* text, QacLaFormatArgs args);
-
- private:
+  // The shape of every message function: the level and limit tests first,
+  // then the text, then the report and the limit notice.
   bool errorPasses(long code) const { return _errors->getCount(uint64_t(code)) <= _sameMessageLimit; }
   bool warningPasses(unsigned long level, long code) const {
     return static_cast<unsigned long>(_warningLevel) >= level &&
            _warnings->getCount(uint64_t(code)) <= _sameMessageLimit;
   }
+  void reportError(QacLaLocation location, long code, std::ostringstream& text);
+  void reportError(const QacLaObject* object, long code, std::ostringstream& text);
+  void reportWarning(QacLaLocation location, long code, std::ostringstream& text);
+  void reportWarning(const QacLaObject* object, long code, std::ostringstream& text);
+
+ private:
   QacLaLocation locationOf(const QacLaObject* object) const;
   static void writeObject(std::ostream& out, const QacLaObject* object);
   const void* extractableOf(const QacLaObject* object) const;

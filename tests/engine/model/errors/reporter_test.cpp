@@ -275,31 +275,28 @@ TEST(EngineReporter, ContainerThrowersAndOutOfMemory) {
   }
 }
 
+// Messages are formatted with the engine's directives: %f writes numbers as
+// the model text format does.
 TEST(EngineReporter, FormatDirectives) {
   NameFormatter w("obj");
+  std::ostringstream os;
+  QacPrintf(os, "%d|%f|%s|%w", int64_t(-4), 9007199254740991.0, "s", static_cast<const QacFormatter*>(&w));
+  EXPECT_EQ(os.str(), "-4|intmax|s|obj");
   const struct {
     const char* format;
-    std::vector<QacLaFormatArg> args;
     const char* out;
-  } cases[] = {
-      {"%d|%f|%s|%w", {QacLaFormatArg(-4L), QacLaFormatArg(9007199254740991.0), QacLaFormatArg("s"), QacLaFormatArg(w)},
-       "-4|intmax|s|obj"},
-      {"100%% sure", {}, "100% sure"},
-      {"%x and %", {}, "%x and %"},
-      {"%f", {QacLaFormatArg(0.1)}, "0.1"},
-  };
-  for (const auto& c : cases) {
-    std::ostringstream os;
-    switch (c.args.size()) {
-      case 0: QacLaPrintf(os, c.format, {}); break;
-      case 1: QacLaPrintf(os, c.format, {c.args[0]}); break;
-      default: QacLaPrintf(os, c.format, {c.args[0], c.args[1], c.args[2], c.args[3]}); break;
-    }
-    EXPECT_EQ(os.str(), c.out);
+  } plain[] = {{"100%% sure", "100% sure"}, {"%x and %", "%x and %"}};
+  for (const auto& c : plain) {
+    std::ostringstream o;
+    QacPrintf(o, c.format);
+    EXPECT_EQ(o.str(), c.out);
   }
-  std::ostringstream os;
-  QacLaPrintf(os, nullptr, {});
-  EXPECT_EQ(os.str(), "");
+  std::ostringstream f;
+  QacPrintf(f, "%f", 0.1);
+  EXPECT_EQ(f.str(), "0.1");
+  std::ostringstream n;
+  QacPrintf(n, nullptr);
+  EXPECT_EQ(n.str(), "");
 }
 
 }  // namespace
