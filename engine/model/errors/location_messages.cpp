@@ -2,1007 +2,575 @@
 #include "engine/model/errors/reporter.h"
 
 #include <cstdint>
-#include <sstream>
-
-#include "engine/core/util/printf.h"
 
 void QacLaErrorReporter::errorCommentEOF(QacLaLocation location) {
-  if (!errorPasses(1)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unterminated comment.");
-  reportError(location, 1, os);
+  locationError(location, 1, "Unterminated comment.");
 }
 
 void QacLaErrorReporter::errorFromFlex(QacLaLocation location, const char* a1) {
-  if (!errorPasses(2)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unrecognized character '%s'.", a1);
-  reportError(location, 2, os);
+  locationError(location, 2, "Unrecognized character '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorUnterminatedString(QacLaLocation location) {
-  if (!errorPasses(3)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unterminated string.");
-  reportError(location, 3, os);
+  locationError(location, 3, "Unterminated string.");
 }
 
 void QacLaErrorReporter::errorFromBison(QacLaLocation location, const char* a1) {
-  if (!errorPasses(4)) return;
-  std::ostringstream os;
-  QacPrintf(os, "%s.", a1);
-  reportError(location, 4, os);
+  locationError(location, 4, "%s.", a1);
 }
 
 void QacLaErrorReporter::errorUnknownAttribute(QacLaLocation location, const char* a1) {
-  if (!errorPasses(5)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid parameter '%s'.", a1);
-  reportError(location, 5, os);
+  locationError(location, 5, "Invalid parameter '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorNotUnique(QacLaLocation location, const char* a1) {
-  if (!errorPasses(6)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Name '%s' is already used.", a1);
-  reportError(location, 6, os);
+  locationError(location, 6, "Name '%s' is already used.", a1);
 }
 
 void QacLaErrorReporter::errorNotFunction(QacLaLocation location, const char* a1) {
-  if (!errorPasses(7)) return;
-  std::ostringstream os;
-  QacPrintf(os, "'%s' is not a function.", a1);
-  reportError(location, 7, os);
+  locationError(location, 7, "'%s' is not a function.", a1);
 }
 
 void QacLaErrorReporter::errorNotArray(QacLaLocation location, const char* a1) {
-  if (!errorPasses(8)) return;
-  std::ostringstream os;
-  QacPrintf(os, "'%s' is not an array type.", a1);
-  reportError(location, 8, os);
+  locationError(location, 8, "'%s' is not an array type.", a1);
 }
 
 void QacLaErrorReporter::errorUnknownIdentifier(QacLaLocation location, const char* a1) {
-  if (!errorPasses(9)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Identifier '%s' was not defined.", a1);
-  reportError(location, 9, os);
+  locationError(location, 9, "Identifier '%s' was not defined.", a1);
 }
 
 void QacLaErrorReporter::errorRangeNotInt(QacLaLocation location) {
-  if (!errorPasses(10)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Operator '..' requires two integer constants.");
-  reportError(location, 10, os);
+  locationError(location, 10, "Operator '..' requires two integer constants.");
 }
 
 void QacLaErrorReporter::errorCantOpen(QacLaLocation location, const char* a1) {
-  if (!errorPasses(11)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Can't open file '%s'.", a1);
-  reportError(location, 11, os);
+  locationError(location, 11, "Can't open file '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorWrongNbParams(QacLaLocation location, const char* a1, long a2) {
-  if (!errorPasses(12)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s requires %d parameter(s).", a1, int64_t(a2));
-  reportError(location, 12, os);
+  locationError(location, 12, "Function %s requires %d parameter(s).", a1, int64_t(a2));
 }
 
 void QacLaErrorReporter::errorWrongNbParams2(QacLaLocation location, const char* a1, long a2, long a3) {
-  if (!errorPasses(13)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s requires %d-%d parameters.", a1, int64_t(a2), int64_t(a3));
-  reportError(location, 13, os);
+  locationError(location, 13, "Function %s requires %d-%d parameters.", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorTooFewParams(QacLaLocation location, const char* a1, long a2) {
-  if (!errorPasses(14)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s requires at least %d parameter(s).", a1, int64_t(a2));
-  reportError(location, 14, os);
+  locationError(location, 14, "Function %s requires at least %d parameter(s).", a1, int64_t(a2));
 }
 
 void QacLaErrorReporter::errorAttributeNotInteger(QacLaLocation location, const char* a1) {
-  if (!errorPasses(15)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expecting integer value for parameter %s.", a1);
-  reportError(location, 15, os);
+  locationError(location, 15, "Expecting integer value for parameter %s.", a1);
 }
 
 void QacLaErrorReporter::errorIntParamOutOfRange(QacLaLocation location, long a1, const char* a2, long a3, long a4) {
-  if (!errorPasses(16)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %d of function %s is out of required range [%d, %d].", int64_t(a1), a2, int64_t(a3), int64_t(a4));
-  reportError(location, 16, os);
+  locationError(location, 16, "Parameter %d of function %s is out of required range [%d, %d].", int64_t(a1), a2, int64_t(a3), int64_t(a4));
 }
 
 void QacLaErrorReporter::errorIntValueOutOfRange(QacLaLocation location, long a1, long a2, long a3) {
-  if (!errorPasses(17)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Value %d is out of range [%d, %d].", int64_t(a1), int64_t(a2), int64_t(a3));
-  reportError(location, 17, os);
+  locationError(location, 17, "Value %d is out of range [%d, %d].", int64_t(a1), int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorUnexpectedToken(QacLaLocation location, const char* a1) {
-  if (!errorPasses(18)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Syntax error. Unexpected '%s'.", a1);
-  reportError(location, 18, os);
+  locationError(location, 18, "Syntax error. Unexpected '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorAttributeOutOfRange(QacLaLocation location, const char* a1, long a2, long a3) {
-  if (!errorPasses(19)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Value of parameter %s is out of required range [%d, %d].", a1, int64_t(a2), int64_t(a3));
-  reportError(location, 19, os);
+  locationError(location, 19, "Value of parameter %s is out of required range [%d, %d].", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorAttributeNotSegFunc(QacLaLocation location, const char* a1) {
-  if (!errorPasses(20)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %s must be a segmented function.", a1);
-  reportError(location, 20, os);
+  locationError(location, 20, "Parameter %s must be a segmented function.", a1);
 }
 
 void QacLaErrorReporter::errorRangeDisallowed(QacLaLocation location) {
-  if (!errorPasses(21)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Range syntax 'a..b' is not allowed here.");
-  reportError(location, 21, os);
+  locationError(location, 21, "Range syntax 'a..b' is not allowed here.");
 }
 
 void QacLaErrorReporter::errorIntParamsExpected(QacLaLocation location, const char* a1) {
-  if (!errorPasses(23)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Only integer values are allowed in %s.", a1);
-  reportError(location, 23, os);
+  locationError(location, 23, "Only integer values are allowed in %s.", a1);
 }
 
 void QacLaErrorReporter::errorArrayFloatExpected(QacLaLocation location) {
-  if (!errorPasses(25)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Values of floatArray must be only floating point constants.");
-  reportError(location, 25, os);
+  locationError(location, 25, "Values of floatArray must be only floating point constants.");
 }
 
 void QacLaErrorReporter::errorNotAttribute(QacLaLocation location) {
-  if (!errorPasses(26)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Named parameters are not supported here.");
-  reportError(location, 26, os);
+  locationError(location, 26, "Named parameters are not supported here.");
 }
 
 void QacLaErrorReporter::errorAttributeInArray(QacLaLocation location) {
-  if (!errorPasses(27)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Array values cannot be named.");
-  reportError(location, 27, os);
+  locationError(location, 27, "Array values cannot be named.");
 }
 
 void QacLaErrorReporter::errorNeedAttributes(QacLaLocation location) {
-  if (!errorPasses(28)) return;
-  std::ostringstream os;
-  QacPrintf(os, "All parameters must be named.");
-  reportError(location, 28, os);
+  locationError(location, 28, "All parameters must be named.");
 }
 
 void QacLaErrorReporter::errorAttributeTwice(QacLaLocation location, const char* a1) {
-  if (!errorPasses(29)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %s appears more than once.", a1);
-  reportError(location, 29, os);
+  locationError(location, 29, "Parameter %s appears more than once.", a1);
 }
 
 void QacLaErrorReporter::errorExecStatusTwice(QacLaLocation location) {
-  if (!errorPasses(30)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Only one of the following parameters can be used: present, absent, optional.");
-  reportError(location, 30, os);
+  locationError(location, 30, "Only one of the following parameters can be used: present, absent, optional.");
 }
 
 void QacLaErrorReporter::errorAttributeNotNull(QacLaLocation location, const char* a1) {
-  if (!errorPasses(31)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Named parameter %s cannot have a value.", a1);
-  reportError(location, 31, os);
+  locationError(location, 31, "Named parameter %s cannot have a value.", a1);
 }
 
 void QacLaErrorReporter::errorUnsupportedAttribute(QacLaLocation location, const char* a1, const char* a2) {
-  if (!errorPasses(32)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s does not support parameter %s.", a1, a2);
-  reportError(location, 32, os);
+  locationError(location, 32, "Function %s does not support parameter %s.", a1, a2);
 }
 
 void QacLaErrorReporter::errorAttributeNotIntRange(QacLaLocation location, const char* a1) {
-  if (!errorPasses(33)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Named parameter %s requires integer range value.", a1);
-  reportError(location, 33, os);
+  locationError(location, 33, "Named parameter %s requires integer range value.", a1);
 }
 
 void QacLaErrorReporter::errorCantConvertParam(QacLaLocation location, long a1, const char* a2, const char* a3, const char* a4) {
-  if (!errorPasses(36)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cannot convert parameter %d of function %s from %s to %s.", int64_t(a1), a2, a3, a4);
-  reportError(location, 36, os);
+  locationError(location, 36, "Cannot convert parameter %d of function %s from %s to %s.", int64_t(a1), a2, a3, a4);
 }
 
 void QacLaErrorReporter::errorCantConvertElement(QacLaLocation location, long a1, const char* a2, const char* a3, const char* a4) {
-  if (!errorPasses(37)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cannot convert element %d of array %s from %s to %s.", int64_t(a1), a2, a3, a4);
-  reportError(location, 37, os);
+  locationError(location, 37, "Cannot convert element %d of array %s from %s to %s.", int64_t(a1), a2, a3, a4);
 }
 
 void QacLaErrorReporter::errorOverloadedFunction(QacLaLocation location, const char* a1, const char* a2) {
-  if (!errorPasses(38)) return;
-  std::ostringstream os;
-  QacPrintf(os, "No matching function to call '%s(%s)'. Candidates are:", a1, a2);
-  reportError(location, 38, os);
+  locationError(location, 38, "No matching function to call '%s(%s)'. Candidates are:", a1, a2);
 }
 
 void QacLaErrorReporter::errorOverloadedOperator(QacLaLocation location, const char* a1) {
-  if (!errorPasses(40)) return;
-  std::ostringstream os;
-  QacPrintf(os, "No matching operator for '%s'. Candidates are:", a1);
-  reportError(location, 40, os);
+  locationError(location, 40, "No matching operator for '%s'. Candidates are:", a1);
 }
 
 void QacLaErrorReporter::errorOverloadedCandidate(QacLaLocation location, const char* a1) {
-  if (!errorPasses(41)) return;
-  std::ostringstream os;
-  QacPrintf(os, "   %s", a1);
-  reportError(location, 41, os);
+  locationError(location, 41, "   %s", a1);
 }
 
 void QacLaErrorReporter::errorParserOutOfMemory(QacLaLocation location, const char* a1) {
-  if (!errorPasses(42)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Not enough memory to read the file '%s'.", a1);
-  reportError(location, 42, os);
+  locationError(location, 42, "Not enough memory to read the file '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorUnknown(QacLaLocation location) {
-  if (!errorPasses(43)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unrecognized error has occurred.");
-  reportError(location, 43, os);
+  locationError(location, 43, "Unrecognized error has occurred.");
 }
 
 void QacLaErrorReporter::errorFromSystem(QacLaLocation location, const char* a1) {
-  if (!errorPasses(44)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Error from the system: %s.", a1);
-  reportError(location, 44, os);
+  locationError(location, 44, "Error from the system: %s.", a1);
 }
 
 void QacLaErrorReporter::errorAllParamsMustBePairs(QacLaLocation location) {
-  if (!errorPasses(45)) return;
-  std::ostringstream os;
-  QacPrintf(os, "All parameters must be pairs such as (1, 5).");
-  reportError(location, 45, os);
+  locationError(location, 45, "All parameters must be pairs such as (1, 5).");
 }
 
 void QacLaErrorReporter::errorIntegerExpected(QacLaLocation location) {
-  if (!errorPasses(46)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expected integer value.");
-  reportError(location, 46, os);
+  locationError(location, 46, "Expected integer value.");
 }
 
 void QacLaErrorReporter::errorIntXValuesNotSorted(QacLaLocation location, const char* a1, long a2, long a3) {
-  if (!errorPasses(47)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Values on x-axis are not sorted (consecutive values %d and %d).", a1, int64_t(a2), int64_t(a3));
-  reportError(location, 47, os);
+  locationError(location, 47, "Function %s: Values on x-axis are not sorted (consecutive values %d and %d).", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorFloatXValuesNotSorted(QacLaLocation location, const char* a1, double a2, double a3) {
-  if (!errorPasses(48)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Values on x-axis are not sorted (consecutive values %f and %f).", a1, a2, a3);
-  reportError(location, 48, os);
+  locationError(location, 48, "Function %s: Values on x-axis are not sorted (consecutive values %f and %f).", a1, a2, a3);
 }
 
 void QacLaErrorReporter::errorPairParamRequired(QacLaLocation location, long a1, const char* a2) {
-  if (!errorPasses(49)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %d of function %s must be a pair such as (1, 5).", int64_t(a1), a2);
-  reportError(location, 49, os);
+  locationError(location, 49, "Parameter %d of function %s must be a pair such as (1, 5).", int64_t(a1), a2);
 }
 
 void QacLaErrorReporter::errorTripletParamRequired(QacLaLocation location) {
-  if (!errorPasses(50)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expected triplet of numbers such as (1, 5, 7).");
-  reportError(location, 50, os);
+  locationError(location, 50, "Expected triplet of numbers such as (1, 5, 7).");
 }
 
 void QacLaErrorReporter::errorInvalidFunctionParams(QacLaLocation location, const char* a1) {
-  if (!errorPasses(52)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid parameters for function %s. Candidates are:", a1);
-  reportError(location, 52, os);
+  locationError(location, 52, "Invalid parameters for function %s. Candidates are:", a1);
 }
 
 void QacLaErrorReporter::errorInvalidOperatorParams(QacLaLocation location, const char* a1) {
-  if (!errorPasses(53)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid arguments for operator %s. Candidates are:", a1);
-  reportError(location, 53, os);
+  locationError(location, 53, "Invalid arguments for operator %s. Candidates are:", a1);
 }
 
 void QacLaErrorReporter::errorNYI(QacLaLocation location, const char* a1) {
-  if (!errorPasses(61)) return;
-  std::ostringstream os;
-  QacPrintf(os, "%s is not implemented.", a1);
-  reportError(location, 61, os);
+  locationError(location, 61, "%s is not implemented.", a1);
 }
 
 void QacLaErrorReporter::errorInvalidArray(QacLaLocation location) {
-  if (!errorPasses(124)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid combination on types inside the array.");
-  reportError(location, 124, os);
+  locationError(location, 124, "Invalid combination on types inside the array.");
 }
 
 void QacLaErrorReporter::errorIntervalArrayNotSorted(QacLaLocation location, long a1, long a2) {
-  if (!errorPasses(126)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval array is not sorted (consecutive values %d and %d).", int64_t(a1), int64_t(a2));
-  reportError(location, 126, os);
+  locationError(location, 126, "Interval array is not sorted (consecutive values %d and %d).", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::errorEmptyIntervalInIntervalArray(QacLaLocation location, long a1, long a2) {
-  if (!errorPasses(127)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval (%d, %d) is empty.", int64_t(a1), int64_t(a2));
-  reportError(location, 127, os);
+  locationError(location, 127, "Interval (%d, %d) is empty.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::errorOtherAttributeFirst(QacLaLocation location, const char* a1, const char* a2) {
-  if (!errorPasses(129)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %s must be specified before parameter %s.", a1, a2);
-  reportError(location, 129, os);
+  locationError(location, 129, "Parameter %s must be specified before parameter %s.", a1, a2);
 }
 
 void QacLaErrorReporter::errorMatrixWrongNumberOfValues(QacLaLocation location, long a1, long a2) {
-  if (!errorPasses(130)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Wrong number of values in the matrix. Expected %d, found %d.", int64_t(a1), int64_t(a2));
-  reportError(location, 130, os);
+  locationError(location, 130, "Wrong number of values in the matrix. Expected %d, found %d.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::errorMatrixValuesNotSpecified(QacLaLocation location) {
-  if (!errorPasses(131)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Matrix values were not specified.");
-  reportError(location, 131, os);
+  locationError(location, 131, "Matrix values were not specified.");
 }
 
 void QacLaErrorReporter::errorMatrixTypeAlreadyExists(QacLaLocation location, long a1) {
-  if (!errorPasses(132)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Type %d was already specified in the mapping.", int64_t(a1));
-  reportError(location, 132, os);
+  locationError(location, 132, "Type %d was already specified in the mapping.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorMatrixTooManyValues(QacLaLocation location, long a1) {
-  if (!errorPasses(133)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Too many values in the matrix. Expected only %d values.", int64_t(a1));
-  reportError(location, 133, os);
+  locationError(location, 133, "Too many values in the matrix. Expected only %d values.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorMissingAttribute(QacLaLocation location, const char* a1) {
-  if (!errorPasses(134)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %s was not specified.", a1);
-  reportError(location, 134, os);
+  locationError(location, 134, "Parameter %s was not specified.", a1);
 }
 
 void QacLaErrorReporter::errorCustomConstraintInFile(QacLaLocation location) {
-  if (!errorPasses(135)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Custom constraint cannot be read from a file.");
-  reportError(location, 135, os);
+  locationError(location, 135, "Custom constraint cannot be read from a file.");
 }
 
 void QacLaErrorReporter::errorInvalidValueForZTRParameter(QacLaLocation location, const char* a1) {
-  if (!errorPasses(136)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid value for parameters %s.", a1);
-  reportError(location, 136, os);
+  locationError(location, 136, "Invalid value for parameters %s.", a1);
 }
 
 void QacLaErrorReporter::errorUnknownZTRParameter(QacLaLocation location, const char* a1) {
-  if (!errorPasses(137)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Zentra parameter '%s' does not exist.", a1);
-  reportError(location, 137, os);
+  locationError(location, 137, "Zentra parameter '%s' does not exist.", a1);
 }
 
 void QacLaErrorReporter::errorUnknownZTRParameterValue(QacLaLocation location, const char* a1) {
-  if (!errorPasses(138)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unknown value '%s'.", a1);
-  reportError(location, 138, os);
+  locationError(location, 138, "Unknown value '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorKeywordNotImplemented(QacLaLocation location, const char* a1) {
-  if (!errorPasses(139)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Keyword %s is not implemented.", a1);
-  reportError(location, 139, os);
+  locationError(location, 139, "Keyword %s is not implemented.", a1);
 }
 
 void QacLaErrorReporter::errorSearchSectionAlreadySet(QacLaLocation location, const QacFormatter& a1) {
-  if (!errorPasses(142)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Search section was already specified at %w.", &a1);
-  reportError(location, 142, os);
+  locationError(location, 142, "Search section was already specified at %w.", &a1);
 }
 
 void QacLaErrorReporter::errorStartingPointAlreadySet(QacLaLocation location, const QacFormatter& a1) {
-  if (!errorPasses(143)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point was already specified at %w.", &a1);
-  reportError(location, 143, os);
+  locationError(location, 143, "Starting point was already specified at %w.", &a1);
 }
 
 void QacLaErrorReporter::errorUntypedEmptyArray(QacLaLocation location) {
-  if (!errorPasses(144)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Empty array must specify array type before '[]'.");
-  reportError(location, 144, os);
+  locationError(location, 144, "Empty array must specify array type before '[]'.");
 }
 
 void QacLaErrorReporter::errorObjectIDsTooLate(QacLaLocation location) {
-  if (!errorPasses(145)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Object IDs must be specified at the beginning of the file.");
-  reportError(location, 145, os);
+  locationError(location, 145, "Object IDs must be specified at the beginning of the file.");
 }
 
 void QacLaErrorReporter::errorDuplicateObjectID(QacLaLocation location, long a1) {
-  if (!errorPasses(146)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Object ID %d is used more than once.", int64_t(a1));
-  reportError(location, 146, os);
+  locationError(location, 146, "Object ID %d is used more than once.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorCustomVarEvaluatorInFile(QacLaLocation location) {
-  if (!errorPasses(205)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Custom variable evaluator cannot be read from a file.");
-  reportError(location, 205, os);
+  locationError(location, 205, "Custom variable evaluator cannot be read from a file.");
 }
 
 void QacLaErrorReporter::errorCustomValueEvaluatorInFile(QacLaLocation location) {
-  if (!errorPasses(206)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Custom value evaluator cannot be read from a file.");
-  reportError(location, 206, os);
+  locationError(location, 206, "Custom value evaluator cannot be read from a file.");
 }
 
 void QacLaErrorReporter::errorCustomVarChooserInFile(QacLaLocation location) {
-  if (!errorPasses(207)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Custom variable chooser cannot be read from a file.");
-  reportError(location, 207, os);
+  locationError(location, 207, "Custom variable chooser cannot be read from a file.");
 }
 
 void QacLaErrorReporter::errorCustomValueChooserInFile(QacLaLocation location) {
-  if (!errorPasses(208)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Custom value chooser cannot be read from a file.");
-  reportError(location, 208, os);
+  locationError(location, 208, "Custom value chooser cannot be read from a file.");
 }
 
 void QacLaErrorReporter::errorPhaseOutsideSection(QacLaLocation location) {
-  if (!errorPasses(235)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Search phases can be specified only in search section.");
-  reportError(location, 235, os);
+  locationError(location, 235, "Search phases can be specified only in search section.");
 }
 
 void QacLaErrorReporter::errorNotPhaseInSearchSection(QacLaLocation location) {
-  if (!errorPasses(236)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Only search phases can be specified in search section.");
-  reportError(location, 236, os);
+  locationError(location, 236, "Only search phases can be specified in search section.");
 }
 
 void QacLaErrorReporter::errorFileNameNotZTR(QacLaLocation location, const char* a1) {
-  if (!errorPasses(237)) return;
-  std::ostringstream os;
-  QacPrintf(os, "File name '%s' doesn't have .ztr extension.", a1);
-  reportError(location, 237, os);
+  locationError(location, 237, "File name '%s' doesn't have .ztr extension.", a1);
 }
 
 void QacLaErrorReporter::errorReadingFile(QacLaLocation location, const char* a1) {
-  if (!errorPasses(238)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Error while reading '%s'.", a1);
-  reportError(location, 238, os);
+  locationError(location, 238, "Error while reading '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorInvalidNumberOfBits(QacLaLocation location, long a1) {
-  if (!errorPasses(239)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Number of bits must be 32 or 64, value %d is invalid.", int64_t(a1));
-  reportError(location, 239, os);
+  locationError(location, 239, "Number of bits must be 32 or 64, value %d is invalid.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorInvalidMultiObjective(QacLaLocation location) {
-  if (!errorPasses(249)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Multi objective must have at least 2 criteria.");
-  reportError(location, 249, os);
+  locationError(location, 249, "Multi objective must have at least 2 criteria.");
 }
 
 void QacLaErrorReporter::errorNoSuchSection(QacLaLocation location, const char* a1) {
-  if (!errorPasses(250)) return;
-  std::ostringstream os;
-  QacPrintf(os, "'%s' is not a valid section name.", a1);
-  reportError(location, 250, os);
+  locationError(location, 250, "'%s' is not a valid section name.", a1);
 }
 
 void QacLaErrorReporter::errorCannotAdd(QacLaLocation location, const char* a1) {
-  if (!errorPasses(251)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Top level expression has type %s. The only allowed types at the top level are constraint, boolExpr and objective.", a1);
-  reportError(location, 251, os);
+  locationError(location, 251, "Top level expression has type %s. The only allowed types at the top level are constraint, boolExpr and objective.", a1);
 }
 
 void QacLaErrorReporter::errorWrongIncludeDirective(QacLaLocation location) {
-  if (!errorPasses(252)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Wrongly formatted #include directive.");
-  reportError(location, 252, os);
+  locationError(location, 252, "Wrongly formatted #include directive.");
 }
 
 void QacLaErrorReporter::errorWrongLineDirective(QacLaLocation location) {
-  if (!errorPasses(253)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Wrongly formatted #line directive.");
-  reportError(location, 253, os);
+  locationError(location, 253, "Wrongly formatted #line directive.");
 }
 
 void QacLaErrorReporter::errorUnrecognizedDirective(QacLaLocation location) {
-  if (!errorPasses(254)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unrecognized directive.");
-  reportError(location, 254, os);
+  locationError(location, 254, "Unrecognized directive.");
 }
 
 void QacLaErrorReporter::errorLineDirectiveWithoutFile(QacLaLocation location) {
-  if (!errorPasses(255)) return;
-  std::ostringstream os;
-  QacPrintf(os, "First #line directive must specify a file name.");
-  reportError(location, 255, os);
+  locationError(location, 255, "First #line directive must specify a file name.");
 }
 
 void QacLaErrorReporter::errorTrailingCommaNotAllowed(QacLaLocation location) {
-  if (!errorPasses(256)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Trailing comma is not allowed here.");
-  reportError(location, 256, os);
+  locationError(location, 256, "Trailing comma is not allowed here.");
 }
 
 void QacLaErrorReporter::errorSlopeMustBeZero(QacLaLocation location) {
-  if (!errorPasses(257)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Slope must be zero (segmented function with only one segment).");
-  reportError(location, 257, os);
+  locationError(location, 257, "Slope must be zero (segmented function with only one segment).");
 }
 
 void QacLaErrorReporter::errorMatrixNotSquare(QacLaLocation location, long a1) {
-  if (!errorPasses(258)) return;
-  std::ostringstream os;
-  QacPrintf(os, "The matrix is not square, found %d values.", int64_t(a1));
-  reportError(location, 258, os);
+  locationError(location, 258, "The matrix is not square, found %d values.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorInvalidSimpleObjective(QacLaLocation location) {
-  if (!errorPasses(260)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Simple objective must have exactly 1 criterion.");
-  reportError(location, 260, os);
+  locationError(location, 260, "Simple objective must have exactly 1 criterion.");
 }
 
 void QacLaErrorReporter::errorConstantRequired(QacLaLocation location) {
-  if (!errorPasses(262)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constant value is required.");
-  reportError(location, 262, os);
+  locationError(location, 262, "Constant value is required.");
 }
 
 void QacLaErrorReporter::errorInvalidExpression(QacLaLocation location) {
-  if (!errorPasses(263)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid expression.");
-  reportError(location, 263, os);
+  locationError(location, 263, "Invalid expression.");
 }
 
 void QacLaErrorReporter::errorTextAfterDirective(QacLaLocation location) {
-  if (!errorPasses(264)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Text after a directive.");
-  reportError(location, 264, os);
+  locationError(location, 264, "Text after a directive.");
 }
 
 void QacLaErrorReporter::errorMustBeInSearchSection(QacLaLocation location) {
-  if (!errorPasses(265)) return;
-  std::ostringstream os;
-  QacPrintf(os, "This expression can be used only in section search.");
-  reportError(location, 265, os);
+  locationError(location, 265, "This expression can be used only in section search.");
 }
 
 void QacLaErrorReporter::errorParamCannotBeNegative(QacLaLocation location, long a1, const char* a2) {
-  if (!errorPasses(266)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %d of function %s cannot be negative.", int64_t(a1), a2);
-  reportError(location, 266, os);
+  locationError(location, 266, "Parameter %d of function %s cannot be negative.", int64_t(a1), a2);
 }
 
 void QacLaErrorReporter::errorParamMustBeOneOrMore(QacLaLocation location, long a1, const char* a2) {
-  if (!errorPasses(267)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %d of function %s cannot be lower than 1.", int64_t(a1), a2);
-  reportError(location, 267, os);
+  locationError(location, 267, "Parameter %d of function %s cannot be lower than 1.", int64_t(a1), a2);
 }
 
 void QacLaErrorReporter::errorIncludeForbidden(QacLaLocation location) {
-  if (!errorPasses(269)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Current configuration of Zentra forbids include directive.");
-  reportError(location, 269, os);
+  locationError(location, 269, "Current configuration of Zentra forbids include directive.");
 }
 
 void QacLaErrorReporter::errorCantChangeParam(QacLaLocation location, const char* a1) {
-  if (!errorPasses(270)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Value of parameter %s cannot be changed.", a1);
-  reportError(location, 270, os);
+  locationError(location, 270, "Value of parameter %s cannot be changed.", a1);
 }
 
 void QacLaErrorReporter::errorFlavorNotSupportedInSolution(QacLaLocation location, const char* a1) {
-  if (!errorPasses(271)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Setting starting point value for type %s is not supported.", a1);
-  reportError(location, 271, os);
+  locationError(location, 271, "Setting starting point value for type %s is not supported.", a1);
 }
 
 void QacLaErrorReporter::errorExpecting(QacLaLocation location, const char* a1) {
-  if (!errorPasses(272)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expecting '%s'.", a1);
-  reportError(location, 272, os);
+  locationError(location, 272, "Expecting '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorSearchSectionValueAlreadySet(QacLaLocation location, const char* a1, const QacFormatter& a2) {
-  if (!errorPasses(274)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point value for '%s' was already set at %w.", a1, &a2);
-  reportError(location, 274, os);
+  locationError(location, 274, "Starting point value for '%s' was already set at %w.", a1, &a2);
 }
 
 void QacLaErrorReporter::errorInvalidIntervalVarValue(QacLaLocation location, const char* a1) {
-  if (!errorPasses(275)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid starting point value for interval variable '%s'.", a1);
-  reportError(location, 275, os);
+  locationError(location, 275, "Invalid starting point value for interval variable '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorIntervalVarExpected(QacLaLocation location) {
-  if (!errorPasses(276)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expecting interval variable.");
-  reportError(location, 276, os);
+  locationError(location, 276, "Expecting interval variable.");
 }
 
 void QacLaErrorReporter::errorIntervalVarNotInSequence(QacLaLocation location, const char* a1, const char* a2) {
-  if (!errorPasses(277)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid starting point value: interval variable '%s' is not in sequence variable '%s'.", a1, a2);
-  reportError(location, 277, os);
+  locationError(location, 277, "Invalid starting point value: interval variable '%s' is not in sequence variable '%s'.", a1, a2);
 }
 
 void QacLaErrorReporter::errorDuplicateIntervalOnSequence(QacLaLocation location, const char* a1, const char* a2) {
-  if (!errorPasses(278)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid starting point value: interval variable '%s' appears more than once in sequence variable '%s'.", a1, a2);
-  reportError(location, 278, os);
+  locationError(location, 278, "Invalid starting point value: interval variable '%s' appears more than once in sequence variable '%s'.", a1, a2);
 }
 
 void QacLaErrorReporter::errorWrongSolutionSyntaxForFlavor(QacLaLocation location, const char* a1) {
-  if (!errorPasses(279)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Wrong solution syntax for %s.", a1);
-  reportError(location, 279, os);
+  locationError(location, 279, "Wrong solution syntax for %s.", a1);
 }
 
 void QacLaErrorReporter::errorExpressionSectionEOF(QacLaLocation location) {
-  if (!errorPasses(300)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unterminated expression section.");
-  reportError(location, 300, os);
+  locationError(location, 300, "Unterminated expression section.");
 }
 
 void QacLaErrorReporter::errorOnlyExpressionSectionAllowed(QacLaLocation location, const char* a1) {
-  if (!errorPasses(301)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid subsection in startingPoint: '%s'.", a1);
-  reportError(location, 301, os);
+  locationError(location, 301, "Invalid subsection in startingPoint: '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorZTRParamNeedsInteger(QacLaLocation location, const char* a1) {
-  if (!errorPasses(309)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %s takes only integer values.", a1);
-  reportError(location, 309, os);
+  locationError(location, 309, "Parameter %s takes only integer values.", a1);
 }
 
 void QacLaErrorReporter::errorObjectIDsTwice(QacLaLocation location) {
-  if (!errorPasses(311)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Internal IDs are specified twice.");
-  reportError(location, 311, os);
+  locationError(location, 311, "Internal IDs are specified twice.");
 }
 
 void QacLaErrorReporter::errorIdsDontMatch(QacLaLocation location) {
-  if (!errorPasses(312)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Internal IDs don't match. The file was probably modified.");
-  reportError(location, 312, os);
+  locationError(location, 312, "Internal IDs don't match. The file was probably modified.");
 }
 
 void QacLaErrorReporter::errorInvalidVersionNumber(QacLaLocation location, double a1) {
-  if (!errorPasses(330)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid version number %f.", a1);
-  reportError(location, 330, os);
+  locationError(location, 330, "Invalid version number %f.", a1);
 }
 
 void QacLaErrorReporter::errorInvalidBoolVarDomain(QacLaLocation location) {
-  if (!errorPasses(331)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid domain of a boolVar.");
-  reportError(location, 331, os);
+  locationError(location, 331, "Invalid domain of a boolVar.");
 }
 
 void QacLaErrorReporter::errorCycleExpression(QacLaLocation location, const char* a1) {
-  if (!errorPasses(333)) return;
-  std::ostringstream os;
-  QacPrintf(os, "There is cycle in the model: expression '%s' is using itself as a subexpression.", a1);
-  reportError(location, 333, os);
+  locationError(location, 333, "There is cycle in the model: expression '%s' is using itself as a subexpression.", a1);
 }
 
 void QacLaErrorReporter::errorCycleUnnamedExpression(QacLaLocation location, const char* a1) {
-  if (!errorPasses(334)) return;
-  std::ostringstream os;
-  QacPrintf(os, "There is cycle in the model: unnamed expression of type %s is using itself as a subexpression.", a1);
-  reportError(location, 334, os);
+  locationError(location, 334, "There is cycle in the model: unnamed expression of type %s is using itself as a subexpression.", a1);
 }
 
 void QacLaErrorReporter::errorCycleWithMutable(QacLaLocation location, const char* a1) {
-  if (!errorPasses(335)) return;
-  std::ostringstream os;
-  QacPrintf(os, "   .. The cycle contains mutable expression '%s'.", a1);
-  reportError(location, 335, os);
+  locationError(location, 335, "   .. The cycle contains mutable expression '%s'.", a1);
 }
 
 void QacLaErrorReporter::errorCycleWithUnnamedMutable(QacLaLocation location) {
-  if (!errorPasses(336)) return;
-  std::ostringstream os;
-  QacPrintf(os, "   .. The cycle contains unnamed mutable expression.");
-  reportError(location, 336, os);
+  locationError(location, 336, "   .. The cycle contains unnamed mutable expression.");
 }
 
 void QacLaErrorReporter::errorFloatExpected(QacLaLocation location) {
-  if (!errorPasses(337)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expected numeric value.");
-  reportError(location, 337, os);
+  locationError(location, 337, "Expected numeric value.");
 }
 
 void QacLaErrorReporter::errorInvalidConstraintType(QacLaLocation location, long a1) {
-  if (!errorPasses(343)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid constraint type %d.", int64_t(a1));
-  reportError(location, 343, os);
+  locationError(location, 343, "Invalid constraint type %d.", int64_t(a1));
 }
 
 void QacLaErrorReporter::warnLessArchBits(QacLaLocation location) {
-  if (!warningPasses(1, 240)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Reading 64-bit file into 32-bit environment will result in inconsistent interpretation of large constants, intMax, intervalMax etc.");
-  reportWarning(location, 240, os);
+  locationWarning(1, location, 240, "Reading 64-bit file into 32-bit environment will result in inconsistent interpretation of large constants, intMax, intervalMax etc.");
 }
 
 void QacLaErrorReporter::warnMoreArchBits(QacLaLocation location) {
-  if (!warningPasses(1, 241)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Reading 32-bit file into 64-bit environment will result in different interpretation of intMax, intervalMax etc.");
-  reportWarning(location, 241, os);
+  locationWarning(1, location, 241, "Reading 32-bit file into 64-bit environment will result in different interpretation of intMax, intervalMax etc.");
 }
 
 void QacLaErrorReporter::warnReadingFromFutureVersion(QacLaLocation location, long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8) {
-  if (!warningPasses(1, 242)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Reading file created by Zentra version %d.%d.%d.%d into Zentra version %d.%d.%d.%d can result in undefined behavior.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4), int64_t(a5), int64_t(a6), int64_t(a7), int64_t(a8));
-  reportWarning(location, 242, os);
+  locationWarning(1, location, 242, "Reading file created by Zentra version %d.%d.%d.%d into Zentra version %d.%d.%d.%d can result in undefined behavior.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4), int64_t(a5), int64_t(a6), int64_t(a7), int64_t(a8));
 }
 
 void QacLaErrorReporter::warnReadingFromOldVersion(QacLaLocation location, long a1, long a2, long a3, long a4, long a5, long a6, long a7, long a8) {
-  if (!warningPasses(3, 243)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Reading file created by Zentra version %d.%d.%d.%d into Zentra version %d.%d.%d.%d.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4), int64_t(a5), int64_t(a6), int64_t(a7), int64_t(a8));
-  reportWarning(location, 243, os);
+  locationWarning(3, location, 243, "Reading file created by Zentra version %d.%d.%d.%d into Zentra version %d.%d.%d.%d.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4), int64_t(a5), int64_t(a6), int64_t(a7), int64_t(a8));
 }
 
 void QacLaErrorReporter::warnIdsDontMatch(QacLaLocation location) {
-  if (!warningPasses(1, 268)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Internal IDs don't match. The file was probably modified.");
-  reportWarning(location, 268, os);
+  locationWarning(1, location, 268, "Internal IDs don't match. The file was probably modified.");
 }
 
 void QacLaErrorReporter::warnTurningBackwardCompatibility(QacLaLocation location, long a1, long a2, long a3, long a4) {
-  if (!warningPasses(3, 273)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Making reader backward compatible with version %d.%d.%d.%d.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4));
-  reportWarning(location, 273, os);
+  locationWarning(3, location, 273, "Making reader backward compatible with version %d.%d.%d.%d.", int64_t(a1), int64_t(a2), int64_t(a3), int64_t(a4));
 }
 
 void QacLaErrorReporter::warnSPIntVarValueOutside(QacLaLocation location, long a1, const QacFormatter& a2) {
-  if (!warningPasses(2, 281)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point value %d is not in the domain of integer variable '%w'.", int64_t(a1), &a2);
-  reportWarning(location, 281, os);
+  locationWarning(2, location, 281, "Starting point value %d is not in the domain of integer variable '%w'.", int64_t(a1), &a2);
 }
 
 void QacLaErrorReporter::warnSPIntVarRangeOutside(QacLaLocation location, long a1, long a2, const QacFormatter& a3) {
-  if (!warningPasses(2, 282)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %d..%d is not in the domain of integer variable '%w'.", int64_t(a1), int64_t(a2), &a3);
-  reportWarning(location, 282, os);
+  locationWarning(2, location, 282, "Starting point range %d..%d is not in the domain of integer variable '%w'.", int64_t(a1), int64_t(a2), &a3);
 }
 
 void QacLaErrorReporter::warnSPIntVarRangePartlyOutside(QacLaLocation location, long a1, long a2, const QacFormatter& a3) {
-  if (!warningPasses(3, 283)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %d..%d is partly outside of the domain of integer variable '%w'.", int64_t(a1), int64_t(a2), &a3);
-  reportWarning(location, 283, os);
+  locationWarning(3, location, 283, "Starting point range %d..%d is partly outside of the domain of integer variable '%w'.", int64_t(a1), int64_t(a2), &a3);
 }
 
 void QacLaErrorReporter::warnSPEmptyRange(QacLaLocation location, long a1, long a2, const QacFormatter& a3) {
-  if (!warningPasses(1, 284)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %d..%d for variable '%w' is empty.", int64_t(a1), int64_t(a2), &a3);
-  reportWarning(location, 284, os);
+  locationWarning(1, location, 284, "Starting point range %d..%d for variable '%w' is empty.", int64_t(a1), int64_t(a2), &a3);
 }
 
 void QacLaErrorReporter::warnSPIntervalWrongStatus(QacLaLocation location, const QacFormatter& a1, const char* a2, const char* a3) {
-  if (!warningPasses(1, 285)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' is %s but starting point specifies it as %s.", &a1, a2, a3);
-  reportWarning(location, 285, os);
+  locationWarning(1, location, 285, "Interval variable '%w' is %s but starting point specifies it as %s.", &a1, a2, a3);
 }
 
 void QacLaErrorReporter::warnSPAbsentIntervalValues(QacLaLocation location, const QacFormatter& a1) {
-  if (!warningPasses(1, 286)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point specifies attributes of absent interval variable '%w'.", &a1);
-  reportWarning(location, 286, os);
+  locationWarning(1, location, 286, "Starting point specifies attributes of absent interval variable '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnSPIntervalEmptyRange(QacLaLocation location, const char* a1, long a2, long a3, const QacFormatter& a4) {
-  if (!warningPasses(1, 287)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point specifies empty %s range %d..%d for interval variable '%w'.", a1, int64_t(a2), int64_t(a3), &a4);
-  reportWarning(location, 287, os);
+  locationWarning(1, location, 287, "Starting point specifies empty %s range %d..%d for interval variable '%w'.", a1, int64_t(a2), int64_t(a3), &a4);
 }
 
 void QacLaErrorReporter::warnSPIntervalInconsistent(QacLaLocation location, const QacFormatter& a1) {
-  if (!warningPasses(1, 288)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point for interval variable '%w' is inconsistent with its initial domain.", &a1);
-  reportWarning(location, 288, os);
+  locationWarning(1, location, 288, "Starting point for interval variable '%w' is inconsistent with its initial domain.", &a1);
 }
 
 void QacLaErrorReporter::warnSPSequenceWithAbsent(QacLaLocation location, const QacFormatter& a1, const QacFormatter& a2) {
-  if (!warningPasses(1, 289)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point for sequence variable '%w' includes absent interval variable '%w'.", &a1, &a2);
-  reportWarning(location, 289, os);
+  locationWarning(1, location, 289, "Starting point for sequence variable '%w' includes absent interval variable '%w'.", &a1, &a2);
 }
 
 void QacLaErrorReporter::warnSPSequenceWithAbsentInSP(QacLaLocation location, const QacFormatter& a1, const QacFormatter& a2) {
-  if (!warningPasses(1, 290)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point for sequence variable '%w' includes interval variable '%w', but it is specified as absent in the starting point.", &a1, &a2);
-  reportWarning(location, 290, os);
+  locationWarning(1, location, 290, "Starting point for sequence variable '%w' includes interval variable '%w', but it is specified as absent in the starting point.", &a1, &a2);
 }
 
 void QacLaErrorReporter::warnSPSequenceNotOrdered(QacLaLocation location, const QacFormatter& a1, const QacFormatter& a2, const QacFormatter& a3) {
-  if (!warningPasses(1, 291)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable '%w' in starting point is not chronologically ordered (intervals '%w' and '%w').", &a1, &a2, &a3);
-  reportWarning(location, 291, os);
+  locationWarning(1, location, 291, "Sequence variable '%w' in starting point is not chronologically ordered (intervals '%w' and '%w').", &a1, &a2, &a3);
 }
 
 void QacLaErrorReporter::warnSPVarAtomOnAbsent(QacLaLocation location, const char* a1, const QacFormatter& a2, const QacFormatter& a3) {
-  if (!warningPasses(1, 292)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point specifies non-zero %s '%w' over absent interval variable '%w'.", a1, &a2, &a3);
-  reportWarning(location, 292, os);
+  locationWarning(1, location, 292, "Starting point specifies non-zero %s '%w' over absent interval variable '%w'.", a1, &a2, &a3);
 }
 
 void QacLaErrorReporter::warnSPVarAtomOnSPAbsent(QacLaLocation location, const char* a1, const QacFormatter& a2, const QacFormatter& a3) {
-  if (!warningPasses(1, 293)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point specifies non-zero %s '%w' over interval variable '%w', but it is set to absent in the starting point.", a1, &a2, &a3);
-  reportWarning(location, 293, os);
+  locationWarning(1, location, 293, "Starting point specifies non-zero %s '%w' over interval variable '%w', but it is set to absent in the starting point.", a1, &a2, &a3);
 }
 
 void QacLaErrorReporter::warnSPVarAtomEmptyRange(QacLaLocation location, long a1, long a2, const char* a3, const QacFormatter& a4, const QacFormatter& a5) {
-  if (!warningPasses(2, 294)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Empty starting point range %d..%d for %s '%w' over interval variable '%w'.", int64_t(a1), int64_t(a2), a3, &a4, &a5);
-  reportWarning(location, 294, os);
+  locationWarning(2, location, 294, "Empty starting point range %d..%d for %s '%w' over interval variable '%w'.", int64_t(a1), int64_t(a2), a3, &a4, &a5);
 }
 
 void QacLaErrorReporter::warnSPVarAtomValueOutside(QacLaLocation location, long a1, const char* a2, const QacFormatter& a3, const QacFormatter& a4) {
-  if (!warningPasses(2, 295)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point value %d for %s '%w' is outside the initial domain (interval variable '%w').", int64_t(a1), a2, &a3, &a4);
-  reportWarning(location, 295, os);
+  locationWarning(2, location, 295, "Starting point value %d for %s '%w' is outside the initial domain (interval variable '%w').", int64_t(a1), a2, &a3, &a4);
 }
 
 void QacLaErrorReporter::warnSPVarAtomRangeOutside(QacLaLocation location, long a1, long a2, const char* a3, const QacFormatter& a4, const QacFormatter& a5) {
-  if (!warningPasses(2, 296)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %d..%d for %s '%w' is outside the initial domain (interval variable '%w').", int64_t(a1), int64_t(a2), a3, &a4, &a5);
-  reportWarning(location, 296, os);
+  locationWarning(2, location, 296, "Starting point range %d..%d for %s '%w' is outside the initial domain (interval variable '%w').", int64_t(a1), int64_t(a2), a3, &a4, &a5);
 }
 
 void QacLaErrorReporter::warnSPEmptyFloatRange(QacLaLocation location, double a1, double a2, const QacFormatter& a3) {
-  if (!warningPasses(1, 338)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %f..%f for variable '%w' is empty.", a1, a2, &a3);
-  reportWarning(location, 338, os);
+  locationWarning(1, location, 338, "Starting point range %f..%f for variable '%w' is empty.", a1, a2, &a3);
 }
 
 void QacLaErrorReporter::warnSPFloatVarValueOutside(QacLaLocation location, double a1, const QacFormatter& a2) {
-  if (!warningPasses(2, 339)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point value %f is not in the domain of variable '%w'.", a1, &a2);
-  reportWarning(location, 339, os);
+  locationWarning(2, location, 339, "Starting point value %f is not in the domain of variable '%w'.", a1, &a2);
 }
 
 void QacLaErrorReporter::warnSPFloatVarRangeOutside(QacLaLocation location, double a1, double a2, const QacFormatter& a3) {
-  if (!warningPasses(2, 340)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %f..%f is not in the domain of variable '%w'.", a1, a2, &a3);
-  reportWarning(location, 340, os);
+  locationWarning(2, location, 340, "Starting point range %f..%f is not in the domain of variable '%w'.", a1, a2, &a3);
 }
 
 void QacLaErrorReporter::warnSPFloatVarRangePartlyOutside(QacLaLocation location, double a1, double a2, const QacFormatter& a3) {
-  if (!warningPasses(3, 341)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Starting point range %f..%f is partly outside of the domain of variable '%w'.", a1, a2, &a3);
-  reportWarning(location, 341, os);
+  locationWarning(3, location, 341, "Starting point range %f..%f is partly outside of the domain of variable '%w'.", a1, a2, &a3);
 }
 
 void QacLaErrorReporter::warnPrecisionLossWhenParameterCoercedTo(QacLaLocation location, const char* a1, const char* a2, const char* a3, const char* a4) {
-  if (!warningPasses(10, 400)) return;
-  std::ostringstream os;
-  QacPrintf(os, "parameter %s: precision loss when %s (%s) is coerced to %s", a1, a2, a3, a4);
-  reportWarning(location, 400, os);
+  locationWarning(10, location, 400, "parameter %s: precision loss when %s (%s) is coerced to %s", a1, a2, a3, a4);
 }

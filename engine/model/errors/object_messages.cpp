@@ -2,832 +2,475 @@
 #include "engine/model/errors/reporter.h"
 
 #include <cstdint>
-#include <sstream>
-
-#include "engine/core/util/printf.h"
 
 void QacLaErrorReporter::warnAbsentInterval(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 56)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' is declared absent.", &a1);
-  reportWarning(object, 56, os);
+  objectWarning(3, object, 56, "Interval variable '%w' is declared absent.", &a1);
 }
 
 void QacLaErrorReporter::warnNullLengthInterval(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 58)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' is declared with zero length.", &a1);
-  reportWarning(object, 58, os);
+  objectWarning(10, object, 58, "Interval variable '%w' is declared with zero length.", &a1);
 }
 
 void QacLaErrorReporter::warnIntervalVarNullIntensity(const QacLaObject* object) {
-  if (!warningPasses(1, 59)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Intensity function is zero everywhere.");
-  reportWarning(object, 59, os);
+  objectWarning(1, object, 59, "Intensity function is zero everywhere.");
 }
 
 void QacLaErrorReporter::warnIntervalVarGIntensity(const QacLaObject* object) {
-  if (!warningPasses(3, 60)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Intensity function is equal to granularity everywhere.");
-  reportWarning(object, 60, os);
+  objectWarning(3, object, 60, "Intensity function is equal to granularity everywhere.");
 }
 
 void QacLaErrorReporter::warnAbsentInExpr(const QacLaObject* object, const QacFormatter& a1, const char* a2) {
-  if (!warningPasses(10, 65)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' used in expression %s is declared absent.", &a1, a2);
-  reportWarning(object, 65, os);
+  objectWarning(10, object, 65, "Interval variable '%w' used in expression %s is declared absent.", &a1, a2);
 }
 
 void QacLaErrorReporter::warnNullLengthMeansTrue(const QacLaObject* object, const char* a1, const QacFormatter& a2) {
-  if (!warningPasses(2, 66)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': interval variable '%w' has zero length therefore the constraint is always true.", a1, &a2);
-  reportWarning(object, 66, os);
+  objectWarning(2, object, 66, "Constraint '%s': interval variable '%w' has zero length therefore the constraint is always true.", a1, &a2);
 }
 
 void QacLaErrorReporter::warnPresenceConstraintTrue(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(2, 67)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Boolean expression 'presenceOf' is always true because interval variable '%w' is declared present.", &a1);
-  reportWarning(object, 67, os);
+  objectWarning(2, object, 67, "Boolean expression 'presenceOf' is always true because interval variable '%w' is declared present.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeIsomorphism2(const QacLaObject* object) {
-  if (!warningPasses(1, 68)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': second set of interval variables is empty.");
-  reportWarning(object, 68, os);
+  objectWarning(1, object, 68, "Constraint 'isomorphism': second set of interval variables is empty.");
 }
 
 void QacLaErrorReporter::warnSize1Isomorphism1(const QacLaObject* object) {
-  if (!warningPasses(3, 69)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': first set of interval variables contains only one interval.");
-  reportWarning(object, 69, os);
+  objectWarning(3, object, 69, "Constraint 'isomorphism': first set of interval variables contains only one interval.");
 }
 
 void QacLaErrorReporter::warnSize1Isomorphism2(const QacLaObject* object) {
-  if (!warningPasses(3, 70)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': second set of interval variables contains only one interval.");
-  reportWarning(object, 70, os);
+  objectWarning(3, object, 70, "Constraint 'isomorphism': second set of interval variables contains only one interval.");
 }
 
 void QacLaErrorReporter::warnSequenceSingleNonAbsent(const QacLaObject* object, const QacFormatter& a1, const QacFormatter& a2) {
-  if (!warningPasses(10, 71)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable '%w': all but one of the interval variables is declared absent: '%w'.", &a1, &a2);
-  reportWarning(object, 71, os);
+  objectWarning(10, object, 71, "Sequence variable '%w': all but one of the interval variables is declared absent: '%w'.", &a1, &a2);
 }
 
 void QacLaErrorReporter::warnAlternativeMasterInArray(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 72)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': interval variable '%w' is the master but also one of the alternatives. ", &a1);
-  reportWarning(object, 72, os);
+  objectWarning(1, object, 72, "Constraint 'alternative': interval variable '%w' is the master but also one of the alternatives. ", &a1);
 }
 
 void QacLaErrorReporter::warnNullLengthConstCondition(const QacLaObject* object, const char* a1, long a2, long a3) {
-  if (!warningPasses(2, 73)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': specified interval [%d..%d] has zero length, the constraint is always true.", a1, int64_t(a2), int64_t(a3));
-  reportWarning(object, 73, os);
+  objectWarning(2, object, 73, "Constraint '%s': specified interval [%d..%d] has zero length, the constraint is always true.", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::warnNullHeightCumulAtom(const QacLaObject* object, const char* a1) {
-  if (!warningPasses(2, 74)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cumulative expression '%s': height is zero, expression is zero everywhere.", a1);
-  reportWarning(object, 74, os);
+  objectWarning(2, object, 74, "Cumulative expression '%s': height is zero, expression is zero everywhere.", a1);
 }
 
 void QacLaErrorReporter::warnPresentSpanned(const QacLaObject* object, const QacFormatter& a1, const QacFormatter& a2) {
-  if (!warningPasses(1, 80)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': master interval variable '%w' is optional but spanned interval '%w' is present.", &a1, &a2);
-  reportWarning(object, 80, os);
+  objectWarning(1, object, 80, "Constraint 'span': master interval variable '%w' is optional but spanned interval '%w' is present.", &a1, &a2);
 }
 
 void QacLaErrorReporter::warnBinarySameIntervals(const QacLaObject* object, const char* a1, const QacFormatter& a2) {
-  if (!warningPasses(1, 81)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': interval variable '%w' is used more than once.", a1, &a2);
-  reportWarning(object, 81, os);
+  objectWarning(1, object, 81, "Constraint '%s': interval variable '%w' is used more than once.", a1, &a2);
 }
 
 void QacLaErrorReporter::warnIsomorphismInconsistent(const QacLaObject* object) {
-  if (!warningPasses(1, 82)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism' is false because of inconsistent number of present/absent intervals in the two sets.");
-  reportWarning(object, 82, os);
+  objectWarning(1, object, 82, "Constraint 'isomorphism' is false because of inconsistent number of present/absent intervals in the two sets.");
 }
 
 void QacLaErrorReporter::warnModelInconsistent(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 85)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Model found inconsistent while processing '%w'.", &a1);
-  reportWarning(object, 85, os);
+  objectWarning(10, object, 85, "Model found inconsistent while processing '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnAbsentInConstraint(const QacLaObject* object, const QacFormatter& a1, const char* a2) {
-  if (!warningPasses(10, 87)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' used in constraint %s is declared absent.", &a1, a2);
-  reportWarning(object, 87, os);
+  objectWarning(10, object, 87, "Interval variable '%w' used in constraint %s is declared absent.", &a1, a2);
 }
 
 void QacLaErrorReporter::warnAbsentMeansTrue(const QacLaObject* object, const QacFormatter& a1, const char* a2) {
-  if (!warningPasses(10, 88)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' used in constraint %s is declared absent. Therefore the constraint is always true.", &a1, a2);
-  reportWarning(object, 88, os);
+  objectWarning(10, object, 88, "Interval variable '%w' used in constraint %s is declared absent. Therefore the constraint is always true.", &a1, a2);
 }
 
 void QacLaErrorReporter::warnNullLengthPulse(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(2, 89)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' used in pulse has zero length, the pulse is zero everywhere.", &a1);
-  reportWarning(object, 89, os);
+  objectWarning(2, object, 89, "Interval variable '%w' used in pulse has zero length, the pulse is zero everywhere.", &a1);
 }
 
 void QacLaErrorReporter::warnNullLengthInExpr(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(2, 90)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' used in expression 'overlapLength' has zero length.", &a1);
-  reportWarning(object, 90, os);
+  objectWarning(2, object, 90, "Interval variable '%w' used in expression 'overlapLength' has zero length.", &a1);
 }
 
 void QacLaErrorReporter::warnPresenceConstraintFalse(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 91)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Boolean expression 'presenceOf' is always false because interval variable '%w' is declared absent.", &a1);
-  reportWarning(object, 91, os);
+  objectWarning(10, object, 91, "Boolean expression 'presenceOf' is always false because interval variable '%w' is declared absent.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeAlternative(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 92)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': array of alternatives is empty. Interval variable '%w' will be set to absent.", &a1);
-  reportWarning(object, 92, os);
+  objectWarning(1, object, 92, "Constraint 'alternative': array of alternatives is empty. Interval variable '%w' will be set to absent.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeSpan(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 93)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': array of spanned interval variables is empty. Interval variable '%w' will be set to absent.", &a1);
-  reportWarning(object, 93, os);
+  objectWarning(1, object, 93, "Constraint 'span': array of spanned interval variables is empty. Interval variable '%w' will be set to absent.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeSequence(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 94)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable '%w' is defined over empty set of interval variables.", &a1);
-  reportWarning(object, 94, os);
+  objectWarning(3, object, 94, "Sequence variable '%w' is defined over empty set of interval variables.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeSynchronize(const QacLaObject* object) {
-  if (!warningPasses(1, 95)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'synchronize': empty set of synchronized interval variables.");
-  reportWarning(object, 95, os);
+  objectWarning(1, object, 95, "Constraint 'synchronize': empty set of synchronized interval variables.");
 }
 
 void QacLaErrorReporter::warnSize1Alternative(const QacLaObject* object) {
-  if (!warningPasses(3, 96)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': there is only one alternative interval variable.");
-  reportWarning(object, 96, os);
+  objectWarning(3, object, 96, "Constraint 'alternative': there is only one alternative interval variable.");
 }
 
 void QacLaErrorReporter::warnSize1Span(const QacLaObject* object) {
-  if (!warningPasses(3, 97)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': there is only one spanned interval variable.");
-  reportWarning(object, 97, os);
+  objectWarning(3, object, 97, "Constraint 'span': there is only one spanned interval variable.");
 }
 
 void QacLaErrorReporter::warnSize1Sequence(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 98)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable '%w' is defined over only one interval variable.", &a1);
-  reportWarning(object, 98, os);
+  objectWarning(3, object, 98, "Sequence variable '%w' is defined over only one interval variable.", &a1);
 }
 
 void QacLaErrorReporter::warnAlternativeAllAbsent(const QacLaObject* object) {
-  if (!warningPasses(10, 99)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': all alternative interval variables are declared absent.");
-  reportWarning(object, 99, os);
+  objectWarning(10, object, 99, "Constraint 'alternative': all alternative interval variables are declared absent.");
 }
 
 void QacLaErrorReporter::warnSpanAllAbsent(const QacLaObject* object) {
-  if (!warningPasses(10, 100)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': all spanned interval variables are declared absent.");
-  reportWarning(object, 100, os);
+  objectWarning(10, object, 100, "Constraint 'span': all spanned interval variables are declared absent.");
 }
 
 void QacLaErrorReporter::warnSequenceAllAbsent(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 101)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable '%w' is defined over only absent interval variables.", &a1);
-  reportWarning(object, 101, os);
+  objectWarning(10, object, 101, "Sequence variable '%w' is defined over only absent interval variables.", &a1);
 }
 
 void QacLaErrorReporter::warnIsomorphismAllAbsent1(const QacLaObject* object) {
-  if (!warningPasses(10, 102)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': all intervals variables in the first set are absent.");
-  reportWarning(object, 102, os);
+  objectWarning(10, object, 102, "Constraint 'isomorphism': all intervals variables in the first set are absent.");
 }
 
 void QacLaErrorReporter::warnIsomorphismAllAbsent2(const QacLaObject* object) {
-  if (!warningPasses(10, 103)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': all intervals variables in the second set are absent.");
-  reportWarning(object, 103, os);
+  objectWarning(10, object, 103, "Constraint 'isomorphism': all intervals variables in the second set are absent.");
 }
 
 void QacLaErrorReporter::warnAlternativeSingleNonAbsent(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 104)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': all but one of the alternative interval variables is declared absent: '%w'.", &a1);
-  reportWarning(object, 104, os);
+  objectWarning(10, object, 104, "Constraint 'alternative': all but one of the alternative interval variables is declared absent: '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnSpanSingleNonAbsent(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 105)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': all but one of the spanned interval variables is declared absent: '%w'.", &a1);
-  reportWarning(object, 105, os);
+  objectWarning(10, object, 105, "Constraint 'span': all but one of the spanned interval variables is declared absent: '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnIsomorphismSingleNonAbsent1(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 106)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': all but one of the intervals in the first set is declared absent: '%w'.", &a1);
-  reportWarning(object, 106, os);
+  objectWarning(10, object, 106, "Constraint 'isomorphism': all but one of the intervals in the first set is declared absent: '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnIsomorphismSingleNonAbsent2(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(10, 107)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': all but one of the intervals in the second set is declared absent: '%w'.", &a1);
-  reportWarning(object, 107, os);
+  objectWarning(10, object, 107, "Constraint 'isomorphism': all but one of the intervals in the second set is declared absent: '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnSpanMasterInArray(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 108)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': interval variable '%w' is the master but also one of the spanned intervals.", &a1);
-  reportWarning(object, 108, os);
+  objectWarning(1, object, 108, "Constraint 'span': interval variable '%w' is the master but also one of the spanned intervals.", &a1);
 }
 
 void QacLaErrorReporter::warnSynchronizeMasterInArray(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 109)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'synchronize': interval variable '%w' is the master but also one of the synchronized intervals.", &a1);
-  reportWarning(object, 109, os);
+  objectWarning(1, object, 109, "Constraint 'synchronize': interval variable '%w' is the master but also one of the synchronized intervals.", &a1);
 }
 
 void QacLaErrorReporter::warnNullSizeIsomorphism1(const QacLaObject* object) {
-  if (!warningPasses(1, 110)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'isomorphism': first set of interval variables is empty.");
-  reportWarning(object, 110, os);
+  objectWarning(1, object, 110, "Constraint 'isomorphism': first set of interval variables is empty.");
 }
 
 void QacLaErrorReporter::warnSynchronizeAllAbsent(const QacLaObject* object) {
-  if (!warningPasses(10, 111)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'synchronize': all synchronized interval variables are declared absent.");
-  reportWarning(object, 111, os);
+  objectWarning(10, object, 111, "Constraint 'synchronize': all synchronized interval variables are declared absent.");
 }
 
 void QacLaErrorReporter::warnBadIntegerRangeWithInterval(const QacLaObject* object, const char* a1, long a2, long a3, const QacFormatter& a4) {
-  if (!warningPasses(1, 128)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': empty range [%d..%d]. Interval variable '%w' will be set to absent.", a1, int64_t(a2), int64_t(a3), &a4);
-  reportWarning(object, 128, os);
+  objectWarning(1, object, 128, "Constraint '%s': empty range [%d..%d]. Interval variable '%w' will be set to absent.", a1, int64_t(a2), int64_t(a3), &a4);
 }
 
 void QacLaErrorReporter::warnNullLengthConstPulse(const QacLaObject* object, long a1, long a2) {
-  if (!warningPasses(2, 154)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expression 'pulse': specified interval [%d..%d] has zero length, the pulse is zero everywhere.", int64_t(a1), int64_t(a2));
-  reportWarning(object, 154, os);
+  objectWarning(2, object, 154, "Expression 'pulse': specified interval [%d..%d] has zero length, the pulse is zero everywhere.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::warnNullLengthConstOverlapLength(const QacLaObject* object, long a1, long a2) {
-  if (!warningPasses(2, 155)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Expression 'overlapLength': specified interval [%d..%d] has zero length.", int64_t(a1), int64_t(a2));
-  reportWarning(object, 155, os);
+  objectWarning(2, object, 155, "Expression 'overlapLength': specified interval [%d..%d] has zero length.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::warnNoOverlapTriangleInequality(const QacLaObject* object, long a1, long a2, long a3) {
-  if (!warningPasses(3, 156)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Transition matrix for constraint 'noOverlap' does not satisfy the triangle inequality (path %d->%d->%d).", int64_t(a1), int64_t(a2), int64_t(a3));
-  reportWarning(object, 156, os);
+  objectWarning(3, object, 156, "Transition matrix for constraint 'noOverlap' does not satisfy the triangle inequality (path %d->%d->%d).", int64_t(a1), int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::warnBadIntegerRangeWithoutInterval(const QacLaObject* object, const char* a1, long a2, long a3) {
-  if (!warningPasses(1, 157)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': the constraint is false because the range [%d..%d] is empty.", a1, int64_t(a2), int64_t(a3));
-  reportWarning(object, 157, os);
+  objectWarning(1, object, 157, "Constraint '%s': the constraint is false because the range [%d..%d] is empty.", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::warnAlwaysInEmptyRangeMeansNoState(const QacLaObject* object, long a1, long a2) {
-  if (!warningPasses(1, 158)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alwaysIn': empty range [%d..%d]. The effect is the same as alwaysNoState.", int64_t(a1), int64_t(a2));
-  reportWarning(object, 158, os);
+  objectWarning(1, object, 158, "Constraint 'alwaysIn': empty range [%d..%d]. The effect is the same as alwaysNoState.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::warnUnusedIntVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 244)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unused integer variable '%w'.", &a1);
-  reportWarning(object, 244, os);
+  objectWarning(1, object, 244, "Unused integer variable '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnIntVarUsedOnlyOnce(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 245)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Integer variable '%w' is used only once.", &a1);
-  reportWarning(object, 245, os);
+  objectWarning(3, object, 245, "Integer variable '%w' is used only once.", &a1);
 }
 
 void QacLaErrorReporter::warnUnusedIntervalVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 246)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unused interval variable '%w'.", &a1);
-  reportWarning(object, 246, os);
+  objectWarning(1, object, 246, "Unused interval variable '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnIntervalVarUsedOnlyOnce(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 247)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' is used only once.", &a1);
-  reportWarning(object, 247, os);
+  objectWarning(3, object, 247, "Interval variable '%w' is used only once.", &a1);
 }
 
 void QacLaErrorReporter::warnUnusedSequenceVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 248)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unused sequence variable '%w'.", &a1);
-  reportWarning(object, 248, os);
+  objectWarning(1, object, 248, "Unused sequence variable '%w'.", &a1);
 }
 
 void QacLaErrorReporter::warnEmptyDomainIntVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 297)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Integer variable '%w' has empty domain.", &a1);
-  reportWarning(object, 297, os);
+  objectWarning(1, object, 297, "Integer variable '%w' has empty domain.", &a1);
 }
 
 void QacLaErrorReporter::warnIntervalInconsistent(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 298)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' has empty domain.", &a1);
-  reportWarning(object, 298, os);
+  objectWarning(1, object, 298, "Interval variable '%w' has empty domain.", &a1);
 }
 
 void QacLaErrorReporter::warnIntervalEmptyRange(const QacLaObject* object, const QacFormatter& a1, const char* a2, long a3, long a4) {
-  if (!warningPasses(1, 299)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w' has empty %s range %d..%d.", &a1, a2, int64_t(a3), int64_t(a4));
-  reportWarning(object, 299, os);
+  objectWarning(1, object, 299, "Interval variable '%w' has empty %s range %d..%d.", &a1, a2, int64_t(a3), int64_t(a4));
 }
 
 void QacLaErrorReporter::warnConstraintAlwaysTrue(const QacLaObject* object) {
-  if (!warningPasses(3, 302)) return;
-  std::ostringstream os;
-  QacPrintf(os, "The constraint is always true, it will be removed.");
-  reportWarning(object, 302, os);
+  objectWarning(3, object, 302, "The constraint is always true, it will be removed.");
 }
 
 void QacLaErrorReporter::warnConstraintAlwaysFalse(const QacLaObject* object) {
-  if (!warningPasses(1, 303)) return;
-  std::ostringstream os;
-  QacPrintf(os, "The constraint is always false, the model is infeasible.");
-  reportWarning(object, 303, os);
+  objectWarning(1, object, 303, "The constraint is always false, the model is infeasible.");
 }
 
 void QacLaErrorReporter::warnUnnecessaryIntVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 304)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unnecessary integer variable '%w' is used only once.", &a1);
-  reportWarning(object, 304, os);
+  objectWarning(3, object, 304, "Unnecessary integer variable '%w' is used only once.", &a1);
 }
 
 void QacLaErrorReporter::warnUnnecessaryIntervalVar(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(3, 305)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Unnecessary interval variable '%w' is used only once.", &a1);
-  reportWarning(object, 305, os);
+  objectWarning(3, object, 305, "Unnecessary interval variable '%w' is used only once.", &a1);
 }
 
 void QacLaErrorReporter::warnDivisionByZero(const QacLaObject* object) {
-  if (!warningPasses(1, 306)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Division by zero.");
-  reportWarning(object, 306, os);
+  objectWarning(1, object, 306, "Division by zero.");
 }
 
 void QacLaErrorReporter::warnNegativeArgumentNotAllowed(const QacLaObject* object, const char* a1) {
-  if (!warningPasses(1, 307)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function '%s' does not support negative argument.", a1);
-  reportWarning(object, 307, os);
+  objectWarning(1, object, 307, "Function '%s' does not support negative argument.", a1);
 }
 
 void QacLaErrorReporter::warnParamOutOfRange(const QacLaObject* object, const char* a1) {
-  if (!warningPasses(1, 308)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter of function '%s' is out of range.", a1);
-  reportWarning(object, 308, os);
+  objectWarning(1, object, 308, "Parameter of function '%s' is out of range.", a1);
 }
 
 void QacLaErrorReporter::warnSequenceWithoutNoOverlap(const QacLaObject* object) {
-  if (!warningPasses(1, 310)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Sequence variable without noOverlap constraint.");
-  reportWarning(object, 310, os);
+  objectWarning(1, object, 310, "Sequence variable without noOverlap constraint.");
 }
 
 void QacLaErrorReporter::warnInvalidArithmeticOperation(const QacLaObject* object) {
-  if (!warningPasses(1, 313)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid arithmetic operation.");
-  reportWarning(object, 313, os);
+  objectWarning(1, object, 313, "Invalid arithmetic operation.");
 }
 
 void QacLaErrorReporter::warnMetaFloatComparison(const QacLaObject* object) {
-  if (!warningPasses(2, 315)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Comparison of floating point expressions may result in true or false for very small changes in expression values.");
-  reportWarning(object, 315, os);
+  objectWarning(2, object, 315, "Comparison of floating point expressions may result in true or false for very small changes in expression values.");
 }
 
 void QacLaErrorReporter::warnSuccessorIndependentTransTime(const QacLaObject* object) {
-  if (!warningPasses(2, 318)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Transition time depends only on predecessor. Consider extending tasks by transition time instead.");
-  reportWarning(object, 318, os);
+  objectWarning(2, object, 318, "Transition time depends only on predecessor. Consider extending tasks by transition time instead.");
 }
 
 void QacLaErrorReporter::warnPredecessorIndependentTransTime(const QacLaObject* object) {
-  if (!warningPasses(2, 319)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Transition time depends only on successor. Consider extending tasks by transition time instead.");
-  reportWarning(object, 319, os);
+  objectWarning(2, object, 319, "Transition time depends only on successor. Consider extending tasks by transition time instead.");
 }
 
 void QacLaErrorReporter::warnDuplicateName(const QacLaObject* object, const char* a1) {
-  if (!warningPasses(3, 320)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Name '%s' is used more than once.", a1);
-  reportWarning(object, 320, os);
+  objectWarning(3, object, 320, "Name '%s' is used more than once.", a1);
 }
 
 void QacLaErrorReporter::warnZeroTransitionMatrix(const QacLaObject* object) {
-  if (!warningPasses(3, 342)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Transition matrix contains only zeros.");
-  reportWarning(object, 342, os);
+  objectWarning(3, object, 342, "Transition matrix contains only zeros.");
 }
 
 void QacLaErrorReporter::warnDuplicateIntervalInAlternative(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 350)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'alternative': interval variable '%w' appears more than once in alternative members. ", &a1);
-  reportWarning(object, 350, os);
+  objectWarning(1, object, 350, "Constraint 'alternative': interval variable '%w' appears more than once in alternative members. ", &a1);
 }
 
 void QacLaErrorReporter::warnDuplicateIntervalInSpan(const QacLaObject* object, const QacFormatter& a1) {
-  if (!warningPasses(1, 351)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint 'span': interval variable '%w' appears more than once in span members. ", &a1);
-  reportWarning(object, 351, os);
+  objectWarning(1, object, 351, "Constraint 'span': interval variable '%w' appears more than once in span members. ", &a1);
 }
 
 void QacLaErrorReporter::errorInvalidExistingArray(const QacLaObject* object) {
-  if (!errorPasses(51)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid combination on types inside the array.");
-  reportError(object, 51, os);
+  objectError(object, 51, "Invalid combination on types inside the array.");
 }
 
 void QacLaErrorReporter::errorIntervalVarNegGranularity(const QacLaObject* object, long a1) {
-  if (!errorPasses(54)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Granularity of intensity function must be positive. Supplied value %d is invalid.", int64_t(a1));
-  reportError(object, 54, os);
+  objectError(object, 54, "Granularity of intensity function must be positive. Supplied value %d is invalid.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorIntervalVarIntensityTooBig(const QacLaObject* object, long a1, long a2) {
-  if (!errorPasses(55)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Intensity function value %d exceeds granularity %d.", int64_t(a1), int64_t(a2));
-  reportError(object, 55, os);
+  objectError(object, 55, "Intensity function value %d exceeds granularity %d.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::errorInvalidRangeInFunction(const QacLaObject* object, const char* a1, long a2, long a3) {
-  if (!errorPasses(63)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid range in function %s: [%d, %d].", a1, int64_t(a2), int64_t(a3));
-  reportError(object, 63, os);
+  objectError(object, 63, "Invalid range in function %s: [%d, %d].", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorValueOutOfRange(const QacLaObject* object, const char* a1, long a2, const char* a3, long a4, long a5) {
-  if (!errorPasses(64)) return;
-  std::ostringstream os;
-  QacPrintf(os, "In %s, value %d of parameter %s is outside allowed interval [%d, %d].", a1, int64_t(a2), a3, int64_t(a4), int64_t(a5));
-  reportError(object, 64, os);
+  objectError(object, 64, "In %s, value %d of parameter %s is outside allowed interval [%d, %d].", a1, int64_t(a2), a3, int64_t(a4), int64_t(a5));
 }
 
 void QacLaErrorReporter::errorSequenceVarNonPosType(const QacLaObject* object, const QacFormatter& a1, long a2, long a3) {
-  if (!errorPasses(75)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval sequence variable '%w': strictly negative type %d at position %d.", &a1, int64_t(a2), int64_t(a3));
-  reportError(object, 75, os);
+  objectError(object, 75, "Interval sequence variable '%w': strictly negative type %d at position %d.", &a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorSequenceTwiceSame(const QacLaObject* object, const QacFormatter& a1, const QacFormatter& a2) {
-  if (!errorPasses(76)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval sequence variable '%w': interval variable '%w' appears more than once in the sequence.", &a1, &a2);
-  reportError(object, 76, os);
+  objectError(object, 76, "Interval sequence variable '%w': interval variable '%w' appears more than once in the sequence.", &a1, &a2);
 }
 
 void QacLaErrorReporter::errorNotInIntervalSequence(const QacLaObject* object, const char* a1, const QacFormatter& a2, const QacFormatter& a3) {
-  if (!errorPasses(78)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s': interval variable '%w' is not in sequence variable '%w'.", a1, &a2, &a3);
-  reportError(object, 78, os);
+  objectError(object, 78, "Constraint '%s': interval variable '%w' is not in sequence variable '%w'.", a1, &a2, &a3);
 }
 
 void QacLaErrorReporter::errorInvalidIntensity(const QacLaObject* object) {
-  if (!errorPasses(86)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Invalid intensity function: integral exceeds integer range.");
-  reportError(object, 86, os);
+  objectError(object, 86, "Invalid intensity function: integral exceeds integer range.");
 }
 
 void QacLaErrorReporter::errorNotInMetaconstraint(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(112)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Constraint '%s' is a top level constraint, it cannot be used in an expression.", a1);
-  reportError(object, 112, os);
+  objectError(object, 112, "Constraint '%s' is a top level constraint, it cannot be used in an expression.", a1);
 }
 
 void QacLaErrorReporter::errorIsntIntExpr(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(113)) return;
-  std::ostringstream os;
-  QacPrintf(os, "'%s' cannot be used as an integer expression.", a1);
-  reportError(object, 113, os);
+  objectError(object, 113, "'%s' cannot be used as an integer expression.", a1);
 }
 
 void QacLaErrorReporter::errorIsntFloatExpr(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(114)) return;
-  std::ostringstream os;
-  QacPrintf(os, "'%s' cannot be used as a numeric expression.", a1);
-  reportError(object, 114, os);
+  objectError(object, 114, "'%s' cannot be used as a numeric expression.", a1);
 }
 
 void QacLaErrorReporter::errorStateTriangleInequality(const QacLaObject* object, long a1, long a2, long a3) {
-  if (!errorPasses(115)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Transition matrix for state function does not satisfy the triangle inequality (path %d->%d->%d).", int64_t(a1), int64_t(a2), int64_t(a3));
-  reportError(object, 115, os);
+  objectError(object, 115, "Transition matrix for state function does not satisfy the triangle inequality (path %d->%d->%d).", int64_t(a1), int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorInvalidStepFunctionXValue(const QacLaObject* object) {
-  if (!errorPasses(116)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Every segment of step function must start and end at integer x-value.");
-  reportError(object, 116, os);
+  objectError(object, 116, "Every segment of step function must start and end at integer x-value.");
 }
 
 void QacLaErrorReporter::errorInvalidStepFunctionYValue(const QacLaObject* object) {
-  if (!errorPasses(117)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Every segment of step function must have non-negative integer y-value.");
-  reportError(object, 117, os);
+  objectError(object, 117, "Every segment of step function must have non-negative integer y-value.");
 }
 
 void QacLaErrorReporter::errorInvalidStepFunctionSlope(const QacLaObject* object) {
-  if (!errorPasses(118)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Every segment of step function must have constant value.");
-  reportError(object, 118, os);
+  objectError(object, 118, "Every segment of step function must have constant value.");
 }
 
 void QacLaErrorReporter::errorObjectIntParamOutOfRange(const QacLaObject* object, long a1, const char* a2, long a3, long a4) {
-  if (!errorPasses(119)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameter %d of function %s is out of required range [%d, %d].", int64_t(a1), a2, int64_t(a3), int64_t(a4));
-  reportError(object, 119, os);
+  objectError(object, 119, "Parameter %d of function %s is out of required range [%d, %d].", int64_t(a1), a2, int64_t(a3), int64_t(a4));
 }
 
 void QacLaErrorReporter::errorCantConvertChild(const QacLaObject* object, long a1, const char* a2, const char* a3, const char* a4) {
-  if (!errorPasses(122)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cannot convert parameter %d of function %s from %s to %s.", int64_t(a1), a2, a3, a4);
-  reportError(object, 122, os);
+  objectError(object, 122, "Cannot convert parameter %d of function %s from %s to %s.", int64_t(a1), a2, a3, a4);
 }
 
 void QacLaErrorReporter::errorCantConvertArrayChild(const QacLaObject* object, long a1, const char* a2, const char* a3, const char* a4) {
-  if (!errorPasses(123)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cannot convert element %d of array %s from %s to %s.", int64_t(a1), a2, a3, a4);
-  reportError(object, 123, os);
+  objectError(object, 123, "Cannot convert element %d of array %s from %s to %s.", int64_t(a1), a2, a3, a4);
 }
 
 void QacLaErrorReporter::errorIntervalVarOutOfBounds(const QacLaObject* object, const QacFormatter& a1, const char* a2, long a3, long a4, long a5) {
-  if (!errorPasses(125)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Interval variable '%w': %s = %d is outside of allowed range %d..%d.", &a1, a2, int64_t(a3), int64_t(a4), int64_t(a5));
-  reportError(object, 125, os);
+  objectError(object, 125, "Interval variable '%w': %s = %d is outside of allowed range %d..%d.", &a1, a2, int64_t(a3), int64_t(a4), int64_t(a5));
 }
 
 void QacLaErrorReporter::errorEmptyArrayInExpression(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(147)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Empty array is not allowed.", a1);
-  reportError(object, 147, os);
+  objectError(object, 147, "Function %s: Empty array is not allowed.", a1);
 }
 
 void QacLaErrorReporter::errorDifferentSequenceSize(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(150)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Sequence variables must have the same size.", a1);
-  reportError(object, 150, os);
+  objectError(object, 150, "Function %s: Sequence variables must have the same size.", a1);
 }
 
 void QacLaErrorReporter::errorDifferentIntervals(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(151)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: The array must contain the same interval variables as the sequence variable.", a1);
-  reportError(object, 151, os);
+  objectError(object, 151, "Function %s: The array must contain the same interval variables as the sequence variable.", a1);
 }
 
 void QacLaErrorReporter::errorNotIncludedIntervals(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(152)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: There are interval variables that are not included in the sequence variable.", a1);
-  reportError(object, 152, os);
+  objectError(object, 152, "Function %s: There are interval variables that are not included in the sequence variable.", a1);
 }
 
 void QacLaErrorReporter::errorDuplicatedIntervals(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(153)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: There are duplicate interval variables.", a1);
-  reportError(object, 153, os);
+  objectError(object, 153, "Function %s: There are duplicate interval variables.", a1);
 }
 
 void QacLaErrorReporter::errorSearchPhaseExpected(const QacLaObject* object) {
-  if (!errorPasses(200)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Search phase expected.");
-  reportError(object, 200, os);
+  objectError(object, 200, "Search phase expected.");
 }
 
 void QacLaErrorReporter::errorIntVarArrayExpected(const QacLaObject* object) {
-  if (!errorPasses(201)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Array of integer variables is expected.");
-  reportError(object, 201, os);
+  objectError(object, 201, "Array of integer variables is expected.");
 }
 
 void QacLaErrorReporter::errorSelectorExpected(const QacLaObject* object) {
-  if (!errorPasses(202)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Selector such as selectSmallest or selectLargest expected.");
-  reportError(object, 202, os);
+  objectError(object, 202, "Selector such as selectSmallest or selectLargest expected.");
 }
 
 void QacLaErrorReporter::errorVarEvaluatorExpected(const QacLaObject* object) {
-  if (!errorPasses(203)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Variable evaluator expected.");
-  reportError(object, 203, os);
+  objectError(object, 203, "Variable evaluator expected.");
 }
 
 void QacLaErrorReporter::errorValueEvaluatorExpected(const QacLaObject* object) {
-  if (!errorPasses(204)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Value evaluator expected.");
-  reportError(object, 204, os);
+  objectError(object, 204, "Value evaluator expected.");
 }
 
 void QacLaErrorReporter::errorExplicitVarEvalWrongArraySize(const QacLaObject* object) {
-  if (!errorPasses(209)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Explicit var evaluator : array sizes do not match between evaluator array and variable array.");
-  reportError(object, 209, os);
+  objectError(object, 209, "Explicit var evaluator : array sizes do not match between evaluator array and variable array.");
 }
 
 void QacLaErrorReporter::errorArgArraysSizeDiffers(const QacLaObject* object, const char* a1, long a2, long a3) {
-  if (!errorPasses(226)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Sizes of arrays do not match (sizes are %d and %d).", a1, int64_t(a2), int64_t(a3));
-  reportError(object, 226, os);
+  objectError(object, 226, "Function %s: Sizes of arrays do not match (sizes are %d and %d).", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorInvalidSameCumulAtom(const QacLaObject* object) {
-  if (!errorPasses(259)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function sameCumulAtom accepts only variable cumul atoms on the same interval variable.");
-  reportError(object, 259, os);
+  objectError(object, 259, "Function sameCumulAtom accepts only variable cumul atoms on the same interval variable.");
 }
 
 void QacLaErrorReporter::errorTupleSetArity(const QacLaObject* object, long a1, long a2, long a3) {
-  if (!errorPasses(261)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Tuple 1 in tupleSet has arity %d, tuple %d has arity %d.", int64_t(a1), int64_t(a2), int64_t(a3));
-  reportError(object, 261, os);
+  objectError(object, 261, "Tuple 1 in tupleSet has arity %d, tuple %d has arity %d.", int64_t(a1), int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorMissingTypeInMatrix(const QacLaObject* object, long a1) {
-  if (!errorPasses(314)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Matrix doesn't specify transition distance for type %d.", int64_t(a1));
-  reportError(object, 314, os);
+  objectError(object, 314, "Matrix doesn't specify transition distance for type %d.", int64_t(a1));
 }
 
 void QacLaErrorReporter::errorInvalidCumulFunction(const QacLaObject* object) {
-  if (!errorPasses(316)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Parameters of cumulative functions must be arrays of cumul atoms, not cumul exprs.");
-  reportError(object, 316, os);
+  objectError(object, 316, "Parameters of cumulative functions must be arrays of cumul atoms, not cumul exprs.");
 }
 
 void QacLaErrorReporter::errorInvalidCumulIntComparison(const QacLaObject* object, long a1, long a2) {
-  if (!errorPasses(317)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Cumul function can be compared only with integers in range %d..%d.", int64_t(a1), int64_t(a2));
-  reportError(object, 317, os);
+  objectError(object, 317, "Cumul function can be compared only with integers in range %d..%d.", int64_t(a1), int64_t(a2));
 }
 
 void QacLaErrorReporter::errorXPointSpecifiedMoreThanTwice(const QacLaObject* object, const char* a1, double a2) {
-  if (!errorPasses(321)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Value %f on x axis is specified more than twice.", a1, a2);
-  reportError(object, 321, os);
+  objectError(object, 321, "Function %s: Value %f on x axis is specified more than twice.", a1, a2);
 }
 
 void QacLaErrorReporter::errorInfinityNotAllowedInFunction(const QacLaObject* object, const char* a1) {
-  if (!errorPasses(322)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s does not accept +/- infinity as an argument.", a1);
-  reportError(object, 322, os);
+  objectError(object, 322, "Function %s does not accept +/- infinity as an argument.", a1);
 }
 
 void QacLaErrorReporter::errorWrongLengthsInSlopePWL(const QacLaObject* object) {
-  if (!errorPasses(323)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function slopePiecewiseLinear: Number of slopes must be exactly number of breakpoints plus one.");
-  reportError(object, 323, os);
+  objectError(object, 323, "Function slopePiecewiseLinear: Number of slopes must be exactly number of breakpoints plus one.");
 }
 
 void QacLaErrorReporter::errorObjectFloatXValuesNotSorted(const QacLaObject* object, const char* a1, double a2, double a3) {
-  if (!errorPasses(325)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: Values on x-axis are not sorted (consecutive values %f and %f).", a1, a2, a3);
-  reportError(object, 325, os);
+  objectError(object, 325, "Function %s: Values on x-axis are not sorted (consecutive values %f and %f).", a1, a2, a3);
 }
 
 void QacLaErrorReporter::errorTableConstraintArity(const QacLaObject* object, const char* a1, long a2, long a3) {
-  if (!errorPasses(326)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: arity of tuple set (%d) does not match number of expressions (%d).", a1, int64_t(a2), int64_t(a3));
-  reportError(object, 326, os);
+  objectError(object, 326, "Function %s: arity of tuple set (%d) does not match number of expressions (%d).", a1, int64_t(a2), int64_t(a3));
 }
 
 void QacLaErrorReporter::errorNegativeSizeInPack(const QacLaObject* object, const char* a1, long a2) {
-  if (!errorPasses(327)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Function %s: negative size of an object is not allowed (found object size %d).", a1, int64_t(a2));
-  reportError(object, 327, os);
+  objectError(object, 327, "Function %s: negative size of an object is not allowed (found object size %d).", a1, int64_t(a2));
 }
 
 void QacLaErrorReporter::errorNonNumericKPI(const QacLaObject* object) {
-  if (!errorPasses(328)) return;
-  std::ostringstream os;
-  QacPrintf(os, "KPI is not numeric.");
-  reportError(object, 328, os);
+  objectError(object, 328, "KPI is not numeric.");
 }
 
 void QacLaErrorReporter::errorConstraintKPI(const QacLaObject* object) {
-  if (!errorPasses(329)) return;
-  std::ostringstream os;
-  QacPrintf(os, "Top-level constraint cannot be used as a KPI.");
-  reportError(object, 329, os);
+  objectError(object, 329, "Top-level constraint cannot be used as a KPI.");
 }

@@ -91,6 +91,41 @@ class QacLaErrorReporterBase {
   void reportWarning(QacLaLocation location, long code, std::ostringstream& text);
   void reportWarning(const QacLaObject* object, long code, std::ostringstream& text);
 
+  template <class... A>
+  void locationError(QacLaLocation location, long code, const char* text, A... args) {
+    if (!errorPasses(code)) return;
+    std::ostringstream os;
+    QacPrintf(os, text, args...);
+    reportError(location, code, os);
+  }
+  template <class... A>
+  void objectError(const QacLaObject* object, long code, const char* text, A... args) {
+    if (!errorPasses(code)) return;
+    std::ostringstream os;
+    QacPrintf(os, text, args...);
+    reportError(object, code, os);
+  }
+  template <class... A>
+  void locationWarning(unsigned long level, QacLaLocation location, long code, const char* text, A... args) {
+    if (!warningPasses(level, code)) return;
+    std::ostringstream os;
+    QacPrintf(os, text, args...);
+    reportWarning(location, code, os);
+  }
+  template <class... A>
+  void objectWarning(unsigned long level, const QacLaObject* object, long code, const char* text, A... args) {
+    if (!warningPasses(level, code)) return;
+    std::ostringstream os;
+    QacPrintf(os, text, args...);
+    reportWarning(object, code, os);
+  }
+  template <class... A>
+  static QacException buildException(long code, const char* text, A... args) {
+    std::ostringstream os;
+    QacPrintf(os, text, args...);
+    return exception(code, os);
+  }
+
  private:
   QacLaLocation locationOf(const QacLaObject* object) const;
   static void writeObject(std::ostream& out, const QacLaObject* object);
