@@ -292,6 +292,34 @@ QorKalValue AbstractMemberSymbolFunction::invoke(const Factory& f, const QorKalV
                        negated);
 }
 
+namespace {
+// A tuple value as a tuple expression: a data tuple becomes a constant.
+QorTupleExprI* tupleExprOf(const Factory& f, const QorKalValue& v) {
+  QorRttiEnvObjectI* o = collectionOf(v);
+  if (o->isType(QorTupleExprI::GetTypeInfo())) return static_cast<QorTupleExprI*>(o);
+  if (!o->isType(QorTupleI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  return new (env) QorTupleConstI(env, static_cast<QorTupleI*>(o));
+}
+}  // namespace
+
+QorKalValue AbstractMemberTupleFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorTupleExprI* tuple = tupleExprOf(f, arg(values, 0));
+  QorExtractableI* set = KAL_OPS.getLiteralTupleSet(f, arg(values, 1));
+  if (!set || !set->isType(QorTupleSetExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (!tuple->getSchema()) tuple->setSchema(static_cast<QorTupleSetExprI*>(set)->getSchema());
+  QorConstraintI* c = QorMakeSetMembership(KAL_OPS.getModelEnv(f), tuple, set, isNegated());
+  if (!c) throw QorKalAssertFailed(__FILE__, __LINE__);
+  return object(KAL_OPS.recordConstraint(f, c));
+}
+
+QorKalValue AbstractBinaryTupleFunction::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorTupleExprArg a(tupleExprOf(f, arg(values, 0)));
+  QorTupleExprArg b(tupleExprOf(f, arg(values, 1)));
+  QorConstraint c = isNegated() ? a != b : a == b;
+  return object(KAL_OPS.recordConstraint(f, c.getImpl()));
+}
+
 // ---- cardinality and asSet
 
 QorKalValue Card::invoke(const Factory& f, const QorKalValueList& values) const {
@@ -763,6 +791,8 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"InInt", make<InInt>},       {"InRangeInt", make<InRangeInt>}, {"NotInInt", make<NotInInt>},
       {"NotInRangeInt", make<NotInRangeInt>}, {"InNum", make<InNum>}, {"NotInNum", make<NotInNum>},
       {"InSymbol", make<InSymbol>}, {"NotInSymbol", make<NotInSymbol>},
+      {"InTuple", make<InTuple>},   {"NotInTuple", make<NotInTuple>},
+      {"EqTuple", make<EqTuple>},   {"NeTuple", make<NeTuple>},
       {"Card", make<Card>},         {"CardRange", make<CardRange>}, {"CardTuple", make<CardTuple>},
       {"AsSet", make<AsSet>},       {"KeySet", make<KeySet>},
       {"EqSymbol", make<EqSymbol>}, {"NeSymbol", make<NeSymbol>},   {"LtSymbol", make<LtSymbol>},

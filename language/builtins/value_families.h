@@ -130,6 +130,41 @@ public:
   bool isNegated() const override { return true; }
 };
 
+// t in S, t not in S over tuples, and t == u, t != u: decided per
+// instantiation by the evaluator.
+class AbstractMemberTupleFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual bool isNegated() const = 0;
+};
+class InTuple final : public AbstractMemberTupleFunction {
+public:
+  using AbstractMemberTupleFunction::AbstractMemberTupleFunction;
+  bool isNegated() const override { return false; }
+};
+class NotInTuple final : public AbstractMemberTupleFunction {
+public:
+  using AbstractMemberTupleFunction::AbstractMemberTupleFunction;
+  bool isNegated() const override { return true; }
+};
+class AbstractBinaryTupleFunction : public AbstractBinaryFunction {
+public:
+  using AbstractBinaryFunction::AbstractBinaryFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+  virtual bool isNegated() const = 0;
+};
+class EqTuple final : public AbstractBinaryTupleFunction {
+public:
+  using AbstractBinaryTupleFunction::AbstractBinaryTupleFunction;
+  bool isNegated() const override { return false; }
+};
+class NeTuple final : public AbstractBinaryTupleFunction {
+public:
+  using AbstractBinaryTupleFunction::AbstractBinaryTupleFunction;
+  bool isNegated() const override { return true; }
+};
+
 // card of an integer range, of a tuple set, of any other set; asSet of a range.
 class Card final : public AbstractUnaryFunction {
 public:

@@ -10,6 +10,7 @@
 #include "language/evaluator/homomorphism.h"
 #include "language/evaluator/normalizer.h"
 #include "language/evaluator/tuple_nodes.h"
+#include "language/evaluator/tuple_set_nodes.h"
 #include "language/tuples/aggregate_set_exprs.h"
 #include "language/tuples/set_binary_ops.h"
 #include "language/tuples/sorted_tupleset.h"
@@ -699,6 +700,15 @@ long QorEvalSetMemberI::truth() {
   QorDiscreteDataCollectionI* c = nullptr;
   if (!setKnown(set)) return -1;
   try {
+    if (kind == 3) {
+      // Tuples: the row of equal cells, whatever set the tuple comes from.
+      auto* e = static_cast<QorEvalTupleExprI*>(element);
+      if (!e->isBound()) return -1;
+      QorTupleSetI* s = static_cast<QorEvalTupleSetExprI*>(set)->getTupleSet();
+      QorTupleI* value = e->getTupleValue();
+      if (!s || !value) return -1;
+      return found(s->getIndex(value));
+    }
     if (kind == 2) {
       auto* e = static_cast<QorEvalAnyExprI*>(element);
       if (!e->isBound()) return -1;
@@ -980,6 +990,10 @@ QorEvalExprI* setMember(QorAdvModelEvaluatorI* ev, const QorSetMembershipIndicat
   QorEvalExprI* set = QorEvalChild(ev, o->getSet());
   if (!element || !set) throw QorAlgorithm::ExtractFailure(nullptr);
   QorExtractableI* s = o->getSet();
+  if (set->isType(QorEvalTupleSetExprI::GetTypeInfo())) {
+    if (!element->isType(QorEvalTupleExprI::GetTypeInfo())) throw QorAlgorithm::ExtractFailure(nullptr);
+    return QorEvalMake<QorEvalSetMemberI>(ev, QorEvalMutable(o), element, set, 3);
+  }
   long kind = s->isType(QorIntCollectionExprI::GetTypeInfo()) ? 0 : s->isType(QorNumCollectionExprI::GetTypeInfo()) ? 1 : 2;
   if ((kind == 2) != element->isAny()) throw QorAlgorithm::ExtractFailure(nullptr);
   return QorEvalMake<QorEvalSetMemberI>(ev, QorEvalMutable(o), element, set, kind);

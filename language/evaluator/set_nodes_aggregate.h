@@ -253,7 +253,8 @@ class QorEvalSetCardI : public QorEvalIntExprI {
 };
 
 // 1 when the element node's value is in the set node's value, else 0 (kind 0
-// integer set, 1 float set, 2 string set); [0, 1] while either is not known.
+// integer set, 1 float set, 2 string set, 3 tuple set); [0, 1] while either is
+// not known.
 class QorEvalSetMemberI : public QorEvalIntExprI {
   QOR_RTTI_DECL(QorEvalSetMemberI, QorEvalIntExprI)
  public:

@@ -5,6 +5,7 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_expr.h"
 #include "modelling/collections/collection.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/env/algorithm.h"
@@ -270,6 +271,11 @@ void QorSetMembershipIndicatorI::display(std::ostream& out) const {
 double QorSetMembershipIndicatorI::eval(QorAlgorithm) const { return cardOf(this); }
 
 QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated) {
+  if (set && set->isType(QorTupleSetExprI::GetTypeInfo())) {
+    if (!element || !element->isType(QorTupleExprI::GetTypeInfo())) return nullptr;
+    auto* indicator = new (env) QorSetMembershipIndicatorI(env, element, static_cast<QorTupleSetExprI*>(set));
+    return (QorIntExprArg(indicator) == (negated ? 0L : 1L)).getImpl();
+  }
   QorExtractableI* s = asSetExpr(env, set);
   if (!element || !s) return nullptr;
   bool numeric = s->isType(QorIntCollectionExprI::GetTypeInfo()) || s->isType(QorNumCollectionExprI::GetTypeInfo());
