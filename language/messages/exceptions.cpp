@@ -25,7 +25,10 @@ std::string sourceRelative(const std::string& file) {
                : std::string();
   }();
   if (!root.empty() && file.compare(0, root.size(), root) == 0) return file.substr(root.size());
-  return file;
+  // Sources named relative to the build folder.
+  std::size_t start = 0;
+  while (file.compare(start, 3, "../") == 0) start += 3;
+  return file.substr(start);
 }
 
 }  // namespace
