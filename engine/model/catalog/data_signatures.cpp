@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/model/catalog/catalog.h"
+#include "engine/model/catalog/eval_float.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/reader_base.h"
 #include "engine/model/catalog/signature_table.h"
@@ -52,6 +53,9 @@ class ConstantSignature final : public DataSignature {
     list->append(QacLaParameter::number(v));
     return list;
   }
+  void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override {
+    QacLaEvalConstant(node, evaluator);
+  }
 };
 
 template <bool Value>
@@ -94,6 +98,9 @@ class FloatVarSignature final : public DataSignature {
       list->append(QacLaParameter::number(var->getUB()));
     }
     return list;
+  }
+  void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override {
+    QacLaEvalFloatVar(node, evaluator);
   }
 };
 

@@ -11,9 +11,11 @@
 #include "engine/model/errors/reporter.h"
 
 void QacLaRegisterDataSignatures(QacLaSignatureFamilies& families);
+void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& families);
 
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterDataSignatures(families);
+  QacLaRegisterFloatEvaluations(families);
 }
 
 void QacLaSignatureFamilies::set(const char* className, Maker maker) {

@@ -46,7 +46,7 @@ class QacLaSignatureFamilies {
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families);
 
 // The stand-in for a signature whose family is not built.
-class QacLaPendingSignature final : public QacLaSignature {
+class QacLaPendingSignature : public QacLaSignature {
  public:
   using QacLaSignature::QacLaSignature;
   bool doCheckObject(const QacLaObject* node) const override;
@@ -59,6 +59,6 @@ class QacLaPendingSignature final : public QacLaSignature {
   void kestrixConvert(QacLaKxConverter* converter, const QacLaObject* node) const override;
   void lsConvert(QacLaLSConverter* converter, const QacLaObject* node) const override;
 
- private:
+ protected:
   [[noreturn]] void stop() const;
 };

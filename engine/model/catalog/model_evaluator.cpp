@@ -1,0 +1,236 @@
+#include "engine/model/catalog/model_evaluator.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/model/catalog/number_writer.h"
+#include "engine/model/catalog/signature.h"
+#include "engine/model/model.h"
+
+namespace {
+
+bool carriesValue(QacLaFlavor f) {
+  switch (f) {
+    case QacLaFlavor::Int:
+    case QacLaFlavor::Float:
+    case QacLaFlavor::IntExpr:
+    case QacLaFlavor::BoolExpr:
+    case QacLaFlavor::FloatExpr:
+    case QacLaFlavor::Constraint:
+    case QacLaFlavor::IntervalVar:
+    case QacLaFlavor::SequenceVar:
+    case QacLaFlavor::Blackbox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Children that pass without a value: arrays and functions.
+bool needsNoValue(QacLaFlavor f) {
+  switch (f) {
+    case QacLaFlavor::IntExprArray:
+    case QacLaFlavor::FloatExprArray:
+    case QacLaFlavor::BoolExprArray:
+    case QacLaFlavor::IntervalVarArray:
+    case QacLaFlavor::SequenceVarArray:
+    case QacLaFlavor::SegmentedFunction:
+    case QacLaFlavor::StepFunction:
+    case QacLaFlavor::TransitionMatrix:
+    case QacLaFlavor::IntArray:
+    case QacLaFlavor::FloatArray:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double intBoundToFloat(int64_t v) {
+  if (v <= QacIntMin) return -INFINITY;
+  if (v >= QacIntMax) return INFINITY;
+  return double(v);
+}
+
+}  // namespace
+
+QacLaModelEvaluator::QacLaModelEvaluator(QacMemoryMeter* meter) : QacMassAllocator(meter, "QacLaModelEvaluator") {}
+
+void QacLaModelEvaluator::grow(long n) {
+  if (long(_values.size()) >= n) return;
+  long cap = n <= 8 ? 8 : 16;
+  while (cap < n) cap <<= 1;
+  _values.resize(cap, nullptr);
+  _kinds.resize(cap, NoValue);
+  _fixed.resize((cap + 63) / 64, 0);
+}
+
+void QacLaModelEvaluator::prepare(const QacLaModel* model, const QacLaModelEvaluatorTarget* target) {
+  _model = model;
+  _target = target;
+  resize();
+}
+
+void QacLaModelEvaluator::resize() {
+  if (_model) grow(_model->getNextId() + 1);
+}
+
+template <class Walk>
+void QacLaModelEvaluator::postfix(const QacLaObject* root, Walk walk) {
+  // An explicit stack: deep models do not exhaust the thread's stack.
+  _stack.clear();
+  _stack.emplace_back(root, 0);
+  while (!_stack.empty()) {
+    auto& [node, next] = _stack.back();
+    if (next < node->getNbChildren()) {
+      const QacLaObject* child = node->getChild(next++);
+      if (child && walk(child)) _stack.emplace_back(child, 0);
+      continue;
+    }
+    const QacLaObject* done = node;
+    _stack.pop_back();
+    visit(done);
+  }
+}
+
+void QacLaModelEvaluator::evaluate(const QacLaModel* model, const QacLaModelEvaluatorTarget* target) {
+  prepare(model, target);
+  std::vector<bool> walked(_values.size(), false);
+  auto walk = [&](const QacLaObject* n) {
+    long id = n->getId();
+    if (walked[id]) return false;
+    walked[id] = true;
+    return true;
+  };
+  for (long id = 0; id < model->getNodeTableSize(); ++id) {
+    const QacLaObject* n = model->getObject(id);
+    if (n && walk(n)) postfix(n, walk);
+  }
+}
+
+void QacLaModelEvaluator::evaluate(const QacLaObject* node) {
+  auto walk = [&](const QacLaObject* n) {
+    long id = n->getId();
+    return id >= long(_values.size()) || _values[id] == nullptr;
+  };
+  if (walk(node)) postfix(node, walk);
+}
+
+void QacLaModelEvaluator::visit(const QacLaObject* node) {
+  if (!carriesValue(node->getFlavor())) return;
+  for (long i = 0; i < node->getNbChildren(); ++i) {
+    const QacLaObject* child = node->getChild(i);
+    if (!child || hasValue(child) || needsNoValue(child->getFlavor())) continue;
+    if (QacLaIsCumulLike(child->getFlavor())) {
+      evaluateOne(child);
+      if (hasValue(child)) continue;
+    }
+    setDefaultEval(node);
+    return;
+  }
+  evaluateOne(node);
+}
+
+void QacLaModelEvaluator::evaluateOne(const QacLaObject* node) {
+  const QacLaSignature* signature = node->getSignature();
+  if (!signature) {
+    setError(node, NoSignature);
+    return;
+  }
+  try {
+    signature->evaluate(node, this);
+  } catch (ErrorCode code) {
+    setError(node, code);
+  }
+}
+
+void QacLaModelEvaluator::store(const QacLaObject* node, int32_t kind, const void* value, unsigned long size,
+                                bool fixed) {
+  void* block = allocBlock(size);
+  std::memcpy(block, value, size);
+  long id = node->getId();
+  _values[id] = block;
+  _kinds[id] = kind;
+  setFixed(id, fixed);
+}
+
+void QacLaModelEvaluator::setDefaultEval(const QacLaObject* node) {
+  setFixed(node->getId(), false);
+  switch (node->getFlavor()) {
+    case QacLaFlavor::IntExpr:
+      setIntEval(node, {QacIntMin, QacIntMax});
+      break;
+    case QacLaFlavor::BoolExpr:
+    case QacLaFlavor::Constraint:
+      setTruthEval(node, 2);
+      break;
+    case QacLaFlavor::FloatExpr: {
+      QacFloatRange r{-INFINITY, INFINITY};
+      store(node, FloatRangeKind, &r, sizeof r, false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QacLaModelEvaluator::setError(const QacLaObject* node, ErrorCode code) {
+  _errors.push_back({node, code});
+  setDefaultEval(node);
+}
+
+void QacLaModelEvaluator::setEval(const QacLaObject* node, QacFloatRange range) {
+  if (range.max < range.min) {
+    setError(node, EmptyDomain);
+    return;
+  }
+  store(node, FloatRangeKind, &range, sizeof range, range.min == range.max);
+}
+
+void QacLaModelEvaluator::setIntEval(const QacLaObject* node, QacIntRange range) {
+  store(node, IntRangeKind, &range, sizeof range, range.min == range.max);
+}
+
+void QacLaModelEvaluator::setTruthEval(const QacLaObject* node, int32_t truth) {
+  store(node, TruthKind, &truth, sizeof truth, truth == 0 || truth == 1);
+}
+
+QacFloatRange QacLaModelEvaluator::getFloatRange(const QacLaObject* node) const {
+  long id = node->getId();
+  const void* v = _values[id];
+  if (v) {
+    switch (_kinds[id]) {
+      case FloatRangeKind:
+        return *static_cast<const QacFloatRange*>(v);
+      case IntRangeKind: {
+        const QacIntRange* r = static_cast<const QacIntRange*>(v);
+        return {intBoundToFloat(r->min), intBoundToFloat(r->max)};
+      }
+      case TruthKind: {
+        int32_t t = *static_cast<const int32_t*>(v);
+        return {t == 1 ? 1.0 : 0.0, t != 0 ? 1.0 : 0.0};
+      }
+      default:
+        break;
+    }
+  }
+  return {-INFINITY, INFINITY};
+}
+
+QacIntRange QacLaModelEvaluator::getIntRange(const QacLaObject* node) const {
+  long id = node->getId();
+  const void* v = _values[id];
+  if (v) {
+    if (_kinds[id] == IntRangeKind) return *static_cast<const QacIntRange*>(v);
+    if (_kinds[id] == TruthKind) {
+      int32_t t = *static_cast<const int32_t*>(v);
+      return {t == 1 ? 1 : 0, t != 0 ? 1 : 0};
+    }
+  }
+  return {QacIntMin, QacIntMax};
+}
+
+int32_t QacLaModelEvaluator::getTruth(const QacLaObject* node) const {
+  long id = node->getId();
+  if (_values[id] && _kinds[id] == TruthKind) return *static_cast<const int32_t*>(_values[id]);
+  return 2;
+}
