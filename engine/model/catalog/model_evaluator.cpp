@@ -9,41 +9,22 @@
 
 namespace {
 
-bool carriesValue(QacLaFlavor f) {
-  switch (f) {
-    case QacLaFlavor::Int:
-    case QacLaFlavor::Float:
-    case QacLaFlavor::IntExpr:
-    case QacLaFlavor::BoolExpr:
-    case QacLaFlavor::FloatExpr:
-    case QacLaFlavor::Constraint:
-    case QacLaFlavor::IntervalVar:
-    case QacLaFlavor::SequenceVar:
-    case QacLaFlavor::Blackbox:
-      return true;
-    default:
-      return false;
-  }
+constexpr uint64_t flavorBit(QacLaFlavor f) { return uint64_t(1) << unsigned(f); }
+template <class... F>
+constexpr uint64_t flavorSet(F... f) {
+  return (flavorBit(f) | ...);
 }
+bool inSet(uint64_t set, QacLaFlavor f) { return (set >> unsigned(f)) & 1u; }
 
+// Flavors whose nodes get a value.
+constexpr uint64_t kValued =
+    flavorSet(QacLaFlavor::Int, QacLaFlavor::Float, QacLaFlavor::IntExpr, QacLaFlavor::BoolExpr, QacLaFlavor::FloatExpr,
+              QacLaFlavor::Constraint, QacLaFlavor::IntervalVar, QacLaFlavor::SequenceVar, QacLaFlavor::Blackbox);
 // Children that pass without a value: arrays and functions.
-bool needsNoValue(QacLaFlavor f) {
-  switch (f) {
-    case QacLaFlavor::IntExprArray:
-    case QacLaFlavor::FloatExprArray:
-    case QacLaFlavor::BoolExprArray:
-    case QacLaFlavor::IntervalVarArray:
-    case QacLaFlavor::SequenceVarArray:
-    case QacLaFlavor::SegmentedFunction:
-    case QacLaFlavor::StepFunction:
-    case QacLaFlavor::TransitionMatrix:
-    case QacLaFlavor::IntArray:
-    case QacLaFlavor::FloatArray:
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr uint64_t kNeedNoValue = flavorSet(
+    QacLaFlavor::IntExprArray, QacLaFlavor::FloatExprArray, QacLaFlavor::BoolExprArray, QacLaFlavor::IntervalVarArray,
+    QacLaFlavor::SequenceVarArray, QacLaFlavor::SegmentedFunction, QacLaFlavor::StepFunction,
+    QacLaFlavor::TransitionMatrix, QacLaFlavor::IntArray, QacLaFlavor::FloatArray);
 
 double intBoundToFloat(int64_t v) {
   if (v <= QacIntMin) return -INFINITY;
@@ -116,10 +97,10 @@ void QacLaModelEvaluator::evaluate(const QacLaObject* node) {
 }
 
 void QacLaModelEvaluator::visit(const QacLaObject* node) {
-  if (!carriesValue(node->getFlavor())) return;
+  if (!inSet(kValued, node->getFlavor())) return;
   for (long i = 0; i < node->getNbChildren(); ++i) {
     const QacLaObject* child = node->getChild(i);
-    if (!child || hasValue(child) || needsNoValue(child->getFlavor())) continue;
+    if (!child || hasValue(child) || inSet(kNeedNoValue, child->getFlavor())) continue;
     if (QacLaIsCumulLike(child->getFlavor())) {
       evaluateOne(child);
       if (hasValue(child)) continue;
