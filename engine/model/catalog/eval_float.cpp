@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/base/platform.h"
+#include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/float_interval.h"
 #include "engine/model/catalog/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
@@ -324,6 +325,16 @@ void fract(const QacLaObject* node, Ev* ev) {
   ev->setEval(node, clampInto(difference(a, range(r)), 0, 1));
 }
 
+// The old names build nodes only: their nodes evaluate through the new names.
+void undeterminedInt(const QacLaObject* node, Ev* ev) { ev->setIntEval(node, {QacIntMin, QacIntMax}); }
+void undeterminedFloat(const QacLaObject* node, Ev* ev) { ev->setEval(node, {-INFINITY, INFINITY}); }
+
+using M = QacLaModel;
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*), QacLaArithEval E>
+using Unary = QacLaArithSignature<QacLaBuildUnary<B>, E>;
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), QacLaArithEval E>
+using Binary = QacLaArithSignature<QacLaBuildBinary<B>, E>;
+
 }  // namespace
 
 void QacLaEvalConstant(const QacLaObject* node, QacLaModelEvaluator* ev) {
@@ -367,25 +378,35 @@ void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& f) {
   f.add<EvalSignature<compare<Cmp::Gt>>>("QacLaGreater2Signature");
   f.add<EvalSignature<rangeTest<QacLaRange, QacLaType::Range, false>>>("QacLaRangeSignature");
   f.add<EvalSignature<rangeTest<QacLaNotRange, QacLaType::NotRange, true>>>("QacLaInternalNotRangeSignature");
-  f.add<EvalSignature<toInteger<ToInt::FloatToInt>>>("QacLaInternalFloatToIntSignature");
-  f.add<EvalSignature<toInteger<ToInt::Ceil>>>("QacLaInternalCeilSignature");
-  f.add<EvalSignature<toInteger<ToInt::Floor>>>("QacLaInternalFloorSignature");
-  f.add<EvalSignature<toInteger<ToInt::Round>>>("QacLaInternalRoundSignature");
-  f.add<EvalSignature<toInteger<ToInt::Trunc>>>("QacLaInternalTruncSignature");
-  f.add<EvalSignature<toInteger<ToInt::Sgn>>>("QacLaInternalSgnSignature");
+  f.add<Unary<&M::createFloatToInt, toInteger<ToInt::FloatToInt>>>("QacLaInternalFloatToIntSignature");
+  f.add<Unary<&M::createCeil, toInteger<ToInt::Ceil>>>("QacLaInternalCeilSignature");
+  f.add<Unary<&M::createFloor, toInteger<ToInt::Floor>>>("QacLaInternalFloorSignature");
+  f.add<Unary<&M::createRound, toInteger<ToInt::Round>>>("QacLaInternalRoundSignature");
+  f.add<Unary<&M::createTrunc, toInteger<ToInt::Trunc>>>("QacLaInternalTruncSignature");
+  f.add<Unary<&M::createSgn, toInteger<ToInt::Sgn>>>("QacLaInternalSgnSignature");
+  f.add<Unary<&M::createDistToInt, distToInt>>("QacLaInternalDistToIntSignature");
+  f.add<Unary<&M::createFract, fract>>("QacLaInternalFractSignature");
+  f.add<Unary<&M::createFloatToInt, undeterminedInt>>("QacLaFloatToIntSignature");
+  f.add<Unary<&M::createCeil, undeterminedInt>>("QacLaCeilSignature");
+  f.add<Unary<&M::createFloor, undeterminedInt>>("QacLaFloorSignature");
+  f.add<Unary<&M::createRound, undeterminedInt>>("QacLaRoundSignature");
+  f.add<Unary<&M::createTrunc, undeterminedInt>>("QacLaTruncSignature");
+  f.add<Unary<&M::createSgn, undeterminedInt>>("QacLaSgnSignature");
+  f.add<Unary<&M::createDistToInt, undeterminedFloat>>("QacLaDistToIntSignature");
+  f.add<Unary<&M::createFract, undeterminedFloat>>("QacLaFractSignature");
+  f.add<QacLaArithSignature<QacLaBuildConditional, undeterminedInt>>("QacLaConditional1Signature");
+  f.add<QacLaArithSignature<QacLaBuildConditional, undeterminedFloat>>("QacLaConditional2Signature");
   f.add<EvalSignature<copy>>("QacLaMutableFloatExpr2Signature");
-  f.add<EvalSignature<plus>>("QacLaPlus2Signature");
-  f.add<EvalSignature<minus>>("QacLaMinus3Signature");
-  f.add<EvalSignature<unaryMinus>>("QacLaUnaryMinus4Signature");
-  f.add<EvalSignature<times>>("QacLaTimes2Signature");
-  f.add<EvalSignature<divide>>("QacLaFloatDivSignature");
-  f.add<EvalSignature<abs>>("QacLaAbs2Signature");
-  f.add<EvalSignature<min>>("QacLaMin3Signature");
-  f.add<EvalSignature<max>>("QacLaMax3Signature");
-  f.add<EvalSignature<square>>("QacLaSquare2Signature");
-  f.add<EvalSignature<exponent>>("QacLaExponentSignature");
-  f.add<EvalSignature<log>>("QacLaLogSignature");
-  f.add<EvalSignature<power>>("QacLaPowerSignature");
-  f.add<EvalSignature<distToInt>>("QacLaInternalDistToIntSignature");
-  f.add<EvalSignature<fract>>("QacLaInternalFractSignature");
+  f.add<Binary<&M::createVerbatimPlus, plus>>("QacLaPlus2Signature");
+  f.add<Binary<&M::createMinus, minus>>("QacLaMinus3Signature");
+  f.add<Unary<&M::createUnaryMinus, unaryMinus>>("QacLaUnaryMinus4Signature");
+  f.add<Binary<&M::createVerbatimTimes, times>>("QacLaTimes2Signature");
+  f.add<Binary<&M::createFloatDiv, divide>>("QacLaFloatDivSignature");
+  f.add<Unary<&M::createAbs, abs>>("QacLaAbs2Signature");
+  f.add<Binary<&M::createVerbatimMin, min>>("QacLaMin3Signature");
+  f.add<Binary<&M::createVerbatimMax, max>>("QacLaMax3Signature");
+  f.add<Unary<&M::createSquare, square>>("QacLaSquare2Signature");
+  f.add<Unary<&M::createExponent, exponent>>("QacLaExponentSignature");
+  f.add<Unary<&M::createLog, log>>("QacLaLogSignature");
+  f.add<Binary<&M::createPower, power>>("QacLaPowerSignature");
 }

@@ -1,0 +1,44 @@
+// The shape shared by the arithmetic overloads: operands become children
+// through a model builder, children are checked against the prototype's
+// flavors, and the value on a solution comes from an evaluation rule.
+#pragma once
+
+#include "engine/model/catalog/parsed_args.h"
+#include "engine/model/catalog/reader_base.h"
+#include "engine/model/catalog/signature_table.h"
+#include "engine/model/model.h"
+
+// Children matched in order against the prototype's node parameters; the
+// first misfit is reported (error 122) and answers false.
+class QacLaChildCheckedSignature : public QacLaPendingSignature {
+ public:
+  using QacLaPendingSignature::QacLaPendingSignature;
+  bool doCheckObject(const QacLaObject* node) const override;
+};
+
+using QacLaArithBuild = QacLaObject* (*)(QacLaModelReaderBase* reader, QacLaParamList* args);
+using QacLaArithEval = void (*)(const QacLaObject* node, QacLaModelEvaluator* evaluator);
+
+template <QacLaArithBuild Build, QacLaArithEval Eval>
+class QacLaArithSignature final : public QacLaChildCheckedSignature {
+ public:
+  using QacLaChildCheckedSignature::QacLaChildCheckedSignature;
+  QacLaObject* constructObject(const QacLaLocation&, QacLaModelReaderBase* reader,
+                               QacLaParamList* args) const override {
+    return Build(reader, args);
+  }
+  void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override { Eval(node, evaluator); }
+};
+
+// Builders over the model's: operands in prototype order, no name.
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*)>
+QacLaObject* QacLaBuildUnary(QacLaModelReaderBase* reader, QacLaParamList* args) {
+  return (reader->getModel()->*B)(QacLaSignature::nodeArg(reader, args, 0), nullptr);
+}
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*)>
+QacLaObject* QacLaBuildBinary(QacLaModelReaderBase* reader, QacLaParamList* args) {
+  return (reader->getModel()->*B)(QacLaSignature::nodeArg(reader, args, 0), QacLaSignature::nodeArg(reader, args, 1),
+                                  nullptr);
+}
+QacLaObject* QacLaBuildConditional(QacLaModelReaderBase* reader, QacLaParamList* args);
+QacLaObject* QacLaBuildAffine(QacLaModelReaderBase* reader, QacLaParamList* args);
