@@ -65,6 +65,9 @@ class TruthSignature final : public NoArgumentSignature {
   QacLaObject* constructObject(const QacLaLocation&, QacLaModelReaderBase* reader, QacLaParamList*) const override {
     return Value ? reader->getModel()->createTrue() : reader->getModel()->createFalse();
   }
+  void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override {
+    QacLaEvalTruth(node, evaluator, Value);
+  }
 };
 
 template <QacLaCatalog::IntVarKind Kind>

@@ -356,6 +356,8 @@ void QacLaEvalConstant(const QacLaObject* node, QacLaModelEvaluator* ev) {
     ev->setEval(node, point(v));
 }
 
+void QacLaEvalTruth(const QacLaObject* node, QacLaModelEvaluator* ev, bool value) { ev->setTruthEval(node, value ? 1 : 0); }
+
 void QacLaEvalFloatVar(const QacLaObject* node, QacLaModelEvaluator* ev) {
   if (!node->isType(QacLaType::FloatVar)) {
     ev->setDefaultEval(node);

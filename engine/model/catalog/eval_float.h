@@ -9,6 +9,7 @@ class QacLaSignatureFamilies;
 // The data objects' evaluations, called from their signatures.
 void QacLaEvalConstant(const QacLaObject* node, QacLaModelEvaluator* evaluator);
 void QacLaEvalFloatVar(const QacLaObject* node, QacLaModelEvaluator* evaluator);
+void QacLaEvalTruth(const QacLaObject* node, QacLaModelEvaluator* evaluator, bool value);
 
 // The classes whose only built slot is evaluate.
 void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& families);

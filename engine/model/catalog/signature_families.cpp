@@ -12,10 +12,12 @@
 
 void QacLaRegisterDataSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& families);
+void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& families);
 
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterDataSignatures(families);
   QacLaRegisterFloatEvaluations(families);
+  QacLaRegisterIntEvaluations(families);
 }
 
 void QacLaSignatureFamilies::set(const char* className, Maker maker) {

@@ -397,16 +397,16 @@ TEST_F(CatalogFixture, UnbuiltFamiliesStopNamingTheFunction) {
   QacLaParamList* list = new QacLaParamList;
   list->append(QacLaParameter::node(ie));
   try {
-    catalog.parseFunction(QacLaLocation(), &reader, *catalog.findOperation("abs"), list, kCurrent);
-    FAIL() << "abs has no construction yet";
+    catalog.parseFunction(QacLaLocation(), &reader, *catalog.findOperation("mutableIntExpr"), list, kCurrent);
+    FAIL() << "mutableIntExpr has no construction yet";
   } catch (const QacException& e) {
     EXPECT_EQ(e.getCode(), 1000);
-    EXPECT_STREQ(e.getMessage(), "Not implemented: 'intExpr abs(intExpr x)'.");
+    EXPECT_STREQ(e.getMessage(), "Not implemented: 'intExpr mutableIntExpr(intExpr expr)'.");
   }
-  const QacLaSignature* abs = firstNamed(catalog, "abs");
-  EXPECT_THROW(abs->doCheckObject(ie), QacException);
-  EXPECT_THROW(abs->evaluate(ie, nullptr), QacException);
-  EXPECT_THROW(abs->convert(nullptr, ie), QacException);
+  const QacLaSignature* pending = firstNamed(catalog, "mutableIntExpr");
+  EXPECT_THROW(pending->doCheckObject(ie), QacException);
+  EXPECT_THROW(pending->evaluate(ie, nullptr), QacException);
+  EXPECT_THROW(pending->convert(nullptr, ie), QacException);
 }
 
 TEST_F(CatalogFixture, DataObjectsAreBuiltFromCalls) {
