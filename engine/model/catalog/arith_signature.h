@@ -40,5 +40,10 @@ QacLaObject* QacLaBuildBinary(QacLaModelReaderBase* reader, QacLaParamList* args
   return (reader->getModel()->*B)(QacLaSignature::nodeArg(reader, args, 0), QacLaSignature::nodeArg(reader, args, 1),
                                   nullptr);
 }
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*), QacLaArithEval E>
+using QacLaUnarySignature = QacLaArithSignature<QacLaBuildUnary<B>, E>;
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), QacLaArithEval E>
+using QacLaBinarySignature = QacLaArithSignature<QacLaBuildBinary<B>, E>;
+
 QacLaObject* QacLaBuildConditional(QacLaModelReaderBase* reader, QacLaParamList* args);
 QacLaObject* QacLaBuildAffine(QacLaModelReaderBase* reader, QacLaParamList* args);

@@ -330,10 +330,6 @@ void undeterminedInt(const QacLaObject* node, Ev* ev) { ev->setIntEval(node, {Qa
 void undeterminedFloat(const QacLaObject* node, Ev* ev) { ev->setEval(node, {-INFINITY, INFINITY}); }
 
 using M = QacLaModel;
-template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*), QacLaArithEval E>
-using Unary = QacLaArithSignature<QacLaBuildUnary<B>, E>;
-template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), QacLaArithEval E>
-using Binary = QacLaArithSignature<QacLaBuildBinary<B>, E>;
 
 }  // namespace
 
@@ -380,35 +376,35 @@ void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& f) {
   f.add<EvalSignature<compare<Cmp::Gt>>>("QacLaGreater2Signature");
   f.add<EvalSignature<rangeTest<QacLaRange, QacLaType::Range, false>>>("QacLaRangeSignature");
   f.add<EvalSignature<rangeTest<QacLaNotRange, QacLaType::NotRange, true>>>("QacLaInternalNotRangeSignature");
-  f.add<Unary<&M::createFloatToInt, toInteger<ToInt::FloatToInt>>>("QacLaInternalFloatToIntSignature");
-  f.add<Unary<&M::createCeil, toInteger<ToInt::Ceil>>>("QacLaInternalCeilSignature");
-  f.add<Unary<&M::createFloor, toInteger<ToInt::Floor>>>("QacLaInternalFloorSignature");
-  f.add<Unary<&M::createRound, toInteger<ToInt::Round>>>("QacLaInternalRoundSignature");
-  f.add<Unary<&M::createTrunc, toInteger<ToInt::Trunc>>>("QacLaInternalTruncSignature");
-  f.add<Unary<&M::createSgn, toInteger<ToInt::Sgn>>>("QacLaInternalSgnSignature");
-  f.add<Unary<&M::createDistToInt, distToInt>>("QacLaInternalDistToIntSignature");
-  f.add<Unary<&M::createFract, fract>>("QacLaInternalFractSignature");
-  f.add<Unary<&M::createFloatToInt, undeterminedInt>>("QacLaFloatToIntSignature");
-  f.add<Unary<&M::createCeil, undeterminedInt>>("QacLaCeilSignature");
-  f.add<Unary<&M::createFloor, undeterminedInt>>("QacLaFloorSignature");
-  f.add<Unary<&M::createRound, undeterminedInt>>("QacLaRoundSignature");
-  f.add<Unary<&M::createTrunc, undeterminedInt>>("QacLaTruncSignature");
-  f.add<Unary<&M::createSgn, undeterminedInt>>("QacLaSgnSignature");
-  f.add<Unary<&M::createDistToInt, undeterminedFloat>>("QacLaDistToIntSignature");
-  f.add<Unary<&M::createFract, undeterminedFloat>>("QacLaFractSignature");
+  f.add<QacLaUnarySignature<&M::createFloatToInt, toInteger<ToInt::FloatToInt>>>("QacLaInternalFloatToIntSignature");
+  f.add<QacLaUnarySignature<&M::createCeil, toInteger<ToInt::Ceil>>>("QacLaInternalCeilSignature");
+  f.add<QacLaUnarySignature<&M::createFloor, toInteger<ToInt::Floor>>>("QacLaInternalFloorSignature");
+  f.add<QacLaUnarySignature<&M::createRound, toInteger<ToInt::Round>>>("QacLaInternalRoundSignature");
+  f.add<QacLaUnarySignature<&M::createTrunc, toInteger<ToInt::Trunc>>>("QacLaInternalTruncSignature");
+  f.add<QacLaUnarySignature<&M::createSgn, toInteger<ToInt::Sgn>>>("QacLaInternalSgnSignature");
+  f.add<QacLaUnarySignature<&M::createDistToInt, distToInt>>("QacLaInternalDistToIntSignature");
+  f.add<QacLaUnarySignature<&M::createFract, fract>>("QacLaInternalFractSignature");
+  f.add<QacLaUnarySignature<&M::createFloatToInt, undeterminedInt>>("QacLaFloatToIntSignature");
+  f.add<QacLaUnarySignature<&M::createCeil, undeterminedInt>>("QacLaCeilSignature");
+  f.add<QacLaUnarySignature<&M::createFloor, undeterminedInt>>("QacLaFloorSignature");
+  f.add<QacLaUnarySignature<&M::createRound, undeterminedInt>>("QacLaRoundSignature");
+  f.add<QacLaUnarySignature<&M::createTrunc, undeterminedInt>>("QacLaTruncSignature");
+  f.add<QacLaUnarySignature<&M::createSgn, undeterminedInt>>("QacLaSgnSignature");
+  f.add<QacLaUnarySignature<&M::createDistToInt, undeterminedFloat>>("QacLaDistToIntSignature");
+  f.add<QacLaUnarySignature<&M::createFract, undeterminedFloat>>("QacLaFractSignature");
   f.add<QacLaArithSignature<QacLaBuildConditional, undeterminedInt>>("QacLaConditional1Signature");
   f.add<QacLaArithSignature<QacLaBuildConditional, undeterminedFloat>>("QacLaConditional2Signature");
   f.add<EvalSignature<copy>>("QacLaMutableFloatExpr2Signature");
-  f.add<Binary<&M::createVerbatimPlus, plus>>("QacLaPlus2Signature");
-  f.add<Binary<&M::createMinus, minus>>("QacLaMinus3Signature");
-  f.add<Unary<&M::createUnaryMinus, unaryMinus>>("QacLaUnaryMinus4Signature");
-  f.add<Binary<&M::createVerbatimTimes, times>>("QacLaTimes2Signature");
-  f.add<Binary<&M::createFloatDiv, divide>>("QacLaFloatDivSignature");
-  f.add<Unary<&M::createAbs, abs>>("QacLaAbs2Signature");
-  f.add<Binary<&M::createVerbatimMin, min>>("QacLaMin3Signature");
-  f.add<Binary<&M::createVerbatimMax, max>>("QacLaMax3Signature");
-  f.add<Unary<&M::createSquare, square>>("QacLaSquare2Signature");
-  f.add<Unary<&M::createExponent, exponent>>("QacLaExponentSignature");
-  f.add<Unary<&M::createLog, log>>("QacLaLogSignature");
-  f.add<Binary<&M::createPower, power>>("QacLaPowerSignature");
+  f.add<QacLaBinarySignature<&M::createVerbatimPlus, plus>>("QacLaPlus2Signature");
+  f.add<QacLaBinarySignature<&M::createMinus, minus>>("QacLaMinus3Signature");
+  f.add<QacLaUnarySignature<&M::createUnaryMinus, unaryMinus>>("QacLaUnaryMinus4Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimTimes, times>>("QacLaTimes2Signature");
+  f.add<QacLaBinarySignature<&M::createFloatDiv, divide>>("QacLaFloatDivSignature");
+  f.add<QacLaUnarySignature<&M::createAbs, abs>>("QacLaAbs2Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimMin, min>>("QacLaMin3Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimMax, max>>("QacLaMax3Signature");
+  f.add<QacLaUnarySignature<&M::createSquare, square>>("QacLaSquare2Signature");
+  f.add<QacLaUnarySignature<&M::createExponent, exponent>>("QacLaExponentSignature");
+  f.add<QacLaUnarySignature<&M::createLog, log>>("QacLaLogSignature");
+  f.add<QacLaBinarySignature<&M::createPower, power>>("QacLaPowerSignature");
 }

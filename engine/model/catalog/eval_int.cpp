@@ -211,27 +211,23 @@ void floatConditional(const QacLaObject* node, Ev* ev) {
 }
 
 using M = QacLaModel;
-template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*), QacLaArithEval E>
-using Unary = QacLaArithSignature<QacLaBuildUnary<B>, E>;
-template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), QacLaArithEval E>
-using Binary = QacLaArithSignature<QacLaBuildBinary<B>, E>;
 
 }  // namespace
 
 void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& f) {
-  f.add<Binary<&M::createVerbatimPlus, plus>>("QacLaPlus1Signature");
-  f.add<Binary<&M::createMinus, minus>>("QacLaMinus1Signature");
-  f.add<Unary<&M::createUnaryMinus, unaryMinus>>("QacLaUnaryMinus2Signature");
-  f.add<Binary<&M::createVerbatimTimes, times>>("QacLaTimes1Signature");
-  f.add<Binary<&M::createIntDiv, intDiv>>("QacLaIntDivSignature");
-  f.add<Binary<&M::createMod, mod>>("QacLaModSignature");
-  f.add<Unary<&M::createAbs, abs>>("QacLaAbs1Signature");
-  f.add<Unary<&M::createSquare, square>>("QacLaSquare1Signature");
-  f.add<Binary<&M::createVerbatimMin, min>>("QacLaMin1Signature");
-  f.add<Binary<&M::createVerbatimMax, max>>("QacLaMax1Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimPlus, plus>>("QacLaPlus1Signature");
+  f.add<QacLaBinarySignature<&M::createMinus, minus>>("QacLaMinus1Signature");
+  f.add<QacLaUnarySignature<&M::createUnaryMinus, unaryMinus>>("QacLaUnaryMinus2Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimTimes, times>>("QacLaTimes1Signature");
+  f.add<QacLaBinarySignature<&M::createIntDiv, intDiv>>("QacLaIntDivSignature");
+  f.add<QacLaBinarySignature<&M::createMod, mod>>("QacLaModSignature");
+  f.add<QacLaUnarySignature<&M::createAbs, abs>>("QacLaAbs1Signature");
+  f.add<QacLaUnarySignature<&M::createSquare, square>>("QacLaSquare1Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimMin, min>>("QacLaMin1Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimMax, max>>("QacLaMax1Signature");
   f.add<QacLaArithSignature<QacLaBuildAffine, affine>>("QacLaInternalAffineSignature");
-  f.add<Binary<&M::createDistance, distance>>("QacLaInternalDistanceSignature");
-  f.add<Binary<&M::createAsymDistance, undetermined>>("QacLaInternalAsymDistanceSignature");
+  f.add<QacLaBinarySignature<&M::createDistance, distance>>("QacLaInternalDistanceSignature");
+  f.add<QacLaBinarySignature<&M::createAsymDistance, undetermined>>("QacLaInternalAsymDistanceSignature");
   f.add<QacLaArithSignature<QacLaBuildConditional, conditional>>("QacLaInternalConditional1Signature");
   f.add<QacLaArithSignature<QacLaBuildConditional, floatConditional>>("QacLaInternalConditional2Signature");
 }
