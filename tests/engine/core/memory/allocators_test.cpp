@@ -259,6 +259,18 @@ TEST(QacMeteredAllocatorTest, RegistersWithItsMeterForItsLifetime) {
     }
     EXPECT_EQ(meter.getFirstAllocator(), &a);
     EXPECT_EQ(a.getMeterLink(), nullptr);
+    QacSimpleAllocator c(&meter, "c");
+    {
+      QacSimpleAllocator middle(&meter, "middle");
+      QacSimpleAllocator last(&meter, "last");
+      EXPECT_EQ(meter.getFirstAllocator(), &last);
+      meter.unregisterAllocator(&middle);
+      EXPECT_EQ(last.getMeterLink(), &c);
+      EXPECT_EQ(middle.getMeterLink(), nullptr);
+      meter.registerAllocator(&middle);  // its destructor unregisters it again
+    }
+    EXPECT_EQ(meter.getFirstAllocator(), &c);
+    EXPECT_EQ(c.getMeterLink(), &a);
   }
   EXPECT_EQ(meter.getFirstAllocator(), nullptr);
 }
