@@ -351,6 +351,13 @@ long QacStaticAllocator::getPeakMemoryUsage() const {
   return _sizeAllocator->getClass(0)->isPooling() ? _stack->getMemory() : _sizeAllocator->getPeakBytes();
 }
 
+// --- reversible allocator ---
+
+// The manager's placement on its reversible heap.
+void* operator new(size_t size, QacZTRManagerI* manager);
+
+void* QacReversibleAllocator::allocBlock(unsigned long n) { return operator new(n, _manager); }
+
 // --- allocation-stack allocator ---
 
 void* QacAllocationStackAllocator::allocBlock(unsigned long n) { return _stack->allocate(n); }

@@ -12,6 +12,7 @@
 
 class QacMemoryMeter;
 class QacZTRAllocationStack;
+class QacZTRManagerI;
 class QacZTRSizeAllocatorI;
 
 // Whether QAC_NO_MEMORY_MANAGER is set; read at every call.
@@ -312,6 +313,21 @@ class QacStaticAllocator : public QacMeteredAllocator {
 
   QacZTRAllocationStack* _stack;
   QacZTRSizeAllocatorI* _sizeAllocator;
+};
+
+// Blocks on a manager's reversible heap, reclaimed when its search backtracks
+// below them; from the system heap without a manager.
+class QacReversibleAllocator : public QacAllocator {
+ public:
+  explicit QacReversibleAllocator(QacZTRManagerI* manager) : _manager(manager) {}
+  void* allocBlock(unsigned long n) override;
+  void freeBlock(void*, unsigned long) override {}
+  const char* getAllocatorName() const override { return "QacReversibleAllocator"; }
+  QacZTRManagerI* getManager() const { return _manager; }
+  QAC_RTTI_DECL(QacReversibleAllocator, QacAllocator)
+
+ private:
+  QacZTRManagerI* _manager;
 };
 
 // Blocks on an allocation stack, reclaimed when its index is set back.

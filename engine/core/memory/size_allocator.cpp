@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/core/manager/manager.h"
 #include "engine/core/memory/stacks.h"
 #include "modelling/env/memory.h"
 
@@ -31,6 +32,9 @@ void QacZTRFixedSizeAllocatorI::endAllocationList() {
   delete _list;
   _list = nullptr;
 }
+
+QacZTRSizeAllocatorI::QacZTRSizeAllocatorI(QacZTRManagerI* manager)
+    : QacZTRSizeAllocatorI(manager, manager->getGlobalHeap()) {}
 
 QacZTRSizeAllocatorI::QacZTRSizeAllocatorI(QacZTRManagerI* manager, QacZTRAllocationStack* stack)
     : _manager(manager), _current(0), _peak(0) {

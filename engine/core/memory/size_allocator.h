@@ -21,10 +21,7 @@ class QacZTRFixedSizeAllocatorI {
   void* allocate() {
     if (!_pooling) return allocateFromList();
     void* block = _free;
-    if (!block) {
-      block = allocateBlock();
-      if (_size > ChunkBytes) return block;
-    }
+    if (!block) block = allocateBlock();
     _free = *static_cast<void**>(block);
     return block;
   }

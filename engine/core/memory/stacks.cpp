@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/manager/manager.h"
 #include "engine/core/util/usage_error.h"
 
 // The stack object itself is accounted beside its parts.
@@ -121,7 +122,9 @@ void QacZTRStack::setIndex(unsigned long i) {
   _top = part->_data + (i - part->_base);
 }
 
-QacZTRErrorReporter* QacZTRStack::getErrorReporter() const { return nullptr; }
+QacZTRErrorReporter* QacZTRStack::getErrorReporter() const {
+  return _manager ? _manager->getErrorReporter() : nullptr;
+}
 
 void QacZTRStack::internalError(const char* message) const {
   if (QacZTRErrorReporter* reporter = getErrorReporter())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/manager/manager.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/core/memory/memory_meter.h"
 #include "engine/core/memory/size_allocator.h"
@@ -287,6 +288,35 @@ TEST(QacAllocatorRttiTest, TreeOfAllocatorTypes) {
   EXPECT_EQ(fast.getBaseTypeInfo(), QacMeteredAllocator::GetTypeInfo());
   EXPECT_STREQ(onStack.getAllocatorName(), "QacAllocationStackAllocator");
   EXPECT_EQ(onStack.allocBlock(24), stack.getFirstPart()->_data);
+}
+
+TEST(QacReversibleAllocatorTest, PlacesOnTheManagersHeapUntilBacktracking) {
+  NoMemoryManager pooled(nullptr);
+  QacZTRManagerI manager(0, nullptr);
+  QacReversibleAllocator a(&manager);
+  QacZTRAllocationStack* heap = manager.getHeap();
+  unsigned long mark = heap->getIndex();
+  long* top = heap->getTop();
+  EXPECT_EQ(a.allocBlock(40), top);
+  EXPECT_EQ(heap->getIndex(), mark + 6);
+  a.freeBlock(top, 40);
+  EXPECT_EQ(heap->getIndex(), mark + 6);
+  heap->setIndex(mark);
+  EXPECT_EQ(a.allocBlock(8), top);
+  EXPECT_STREQ(a.getAllocatorName(), "QacReversibleAllocator");
+  QacReversibleAllocator detached(nullptr);
+  char* block = static_cast<char*>(detached.allocBlock(16));
+  block[15] = 1;
+  delete[] block;
+}
+
+TEST(QacReversibleAllocatorTest, ManagedStackReportsThroughTheManager) {
+  QacZTRManagerI manager(0, nullptr);
+  QacZTRAllocationStack* heap = manager.getHeap();
+  EXPECT_EQ(heap->getErrorReporter(), manager.getErrorReporter());
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(heap->setIndex(1ul << 40), QacException);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("stacking a full stack"), std::string::npos);
 }
 
 class Node : public QacNamedAllocatedObject {
