@@ -13,6 +13,9 @@
 
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+// Grown stacks come from the driver, which frees them when a parse is abandoned.
+#define YYMALLOC(size) parser.stacks().alloc(size)
+#define YYFREE(block) parser.stacks().free(block)
 
 // The trace goes to standard output.
 static int kalTracePrintf(FILE*, const char* format, ...) {

@@ -150,10 +150,17 @@ void QorKalScanner::actionLoc(QorKalYYLTYPE* location, int line, int length) {
 size_t QorKalScanner::readInput(char* buffer, size_t max) {
   if (!_source) return 0;
   std::istream* in = _source->getStream();
-  if (!in || !in->good()) return 0;
-  in->read(buffer, std::streamsize(max));
-  std::streamsize n = in->gcount();
-  return n > 0 ? size_t(n) : 0;
+  if (!in) return 0;
+  // Pieces of at most 8192 bytes, until the room is full or the stream ends.
+  size_t total = 0;
+  while (total < max && in->good()) {
+    size_t want = max - total < 8192 ? max - total : 8192;
+    in->read(buffer + total, std::streamsize(want));
+    std::streamsize n = in->gcount();
+    if (n <= 0) break;
+    total += size_t(n);
+  }
+  return total;
 }
 
 bool QorKalScanner::pushInclude(QorKalInputSourceI* source) {

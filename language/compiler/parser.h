@@ -9,6 +9,7 @@
 #include "language/messages/exceptions.h"
 #include "language/messages/location.h"
 #include "language/messages/message.h"
+#include "language/compiler/parser_stacks.h"
 
 class QorEnvI;
 class QorKalAstBuilder;
@@ -30,6 +31,9 @@ union QorKalYYSTYPE {
   QorKalNode* node;
   int modifier;
 };
+// Both are plain data, so the generated parser may move its stacks when they grow.
+#define QORKAL_YYLTYPE_IS_TRIVIAL 1
+#define QORKAL_YYSTYPE_IS_TRIVIAL 1
 
 // Raised inside the scanner; reported once as fatal by QorKalScanner::lex.
 class QorKalScannerError : public QorKalExceptionImpl {
@@ -131,9 +135,11 @@ class QorKalParser {
   const QorKalSrcLoc* nodeLoc(const QorKalYYLTYPE& location) const;
   int lex(QorKalYYSTYPE* value, QorKalYYLTYPE* location) { return _scanner->lex(value, location); }
   void pushInclude(const QorKalIncludeNode& include);
+  QorKalParserStacks& stacks() { return _stacks; }
 
  private:
   QorEnvI* _env;
+  QorKalParserStacks _stacks;
   QorKalScanner* _scanner;
   QorKalAstBuilder& _builder;
   QorKalModelDefinitionI* _definition;

@@ -72,7 +72,8 @@ double QorParseNum(const char* text) {
   char* end = nullptr;
   double v = QorStrtod(text, &end);
   if (end && *end) throw QorParsingNumberMismatch(text, 1);
-  if (errno == ERANGE) throw QorParsingNumberMismatch(text, 2);
+  // Infinity is only ever written as such; 1e400 overflows like 1e600.
+  if (errno == ERANGE || std::isinf(v)) throw QorParsingNumberMismatch(text, 2);
   return v;
 }
 

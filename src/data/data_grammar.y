@@ -24,6 +24,9 @@ static int kaldata_lex(KALDATA_STYPE* value, KALDATA_LTYPE* loc, QorKalDataParse
 /* Every action runs through the parser, which records the location of a
    failing handler call before letting the exception go. */
 #define ACT(call) parser->guarded([&]() { call; })
+// Grown stacks come from the driver, which frees them when a parse is abandoned.
+#define YYMALLOC(size) parser->stacks().alloc(size)
+#define YYFREE(block) parser->stacks().free(block)
 }
 
 %union {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "language/compiler/parser_stacks.h"
 #include "modelling/env/rtti.h"
 #include "src/data/data_location.h"
 #include "src/data/data_handler.h"
@@ -43,6 +44,7 @@ public:
   QorKalDataHandlerI& handler() const { return _dataHandler; }
   QorKalDataConnectionHandlerI& connectionHandler();
   QorKalDataScanner& scanner() const { return *_scanner; }
+  QorKalParserStacks& stacks() { return _stacks; }
   void saveLoc();
   void publishingLocation();
 
@@ -67,6 +69,7 @@ public:
 
 private:
   QorKalErrorHandlerI& _errorHandler;
+  QorKalParserStacks _stacks;
   QorKalDataScanner* _scanner;
   QorKalDataHandlerI& _dataHandler;
   QorKalDataConnectionHandlerI* _connectionHandler;

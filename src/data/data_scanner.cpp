@@ -58,12 +58,17 @@ void QorKalDataScanner::actionLoc(QorKalDataLocRecord* loc, int line, int length
 }
 
 int QorKalDataScanner::readInput(char* buffer, int max) {
-  if (!_stream || !_stream->good()) return 0;
-  int want = max < 8192 ? max : 8192;
-  _stream->read(buffer, want);
-  std::streamsize got = _stream->gcount();
-  if (_stream->bad()) return 0;
-  return static_cast<int>(got);
+  // Pieces of at most 8192 bytes, until the room is full or the stream ends.
+  int total = 0;
+  while (_stream && total < max && _stream->good()) {
+    int want = max - total < 8192 ? max - total : 8192;
+    _stream->read(buffer + total, want);
+    std::streamsize got = _stream->gcount();
+    if (_stream->bad()) return total;
+    if (got <= 0) break;
+    total += static_cast<int>(got);
+  }
+  return total;
 }
 
 void QorKalDataScanner::newBuffer(QorKalDataLocRecord* loc) {
@@ -141,12 +146,13 @@ double QorKalDataScanner::toFloat(char const* text) {
   errno = 0;
   double value = QorStrtod(text, &end);
   bool rangeError = errno == ERANGE;
-  if (rangeError) {
-    if (value == 0.0) {
-      _parser.error("float underflow", nullptr);
-    } else if (value > 1.7976931348623157e308 || value < -1.7976931348623157e308) {
-      _parser.error("float overflow", nullptr);
-    }
+  // A literal beyond the largest double overflows even when the converter
+  // sets no range error (1e400): it never silently reads as infinity.
+  bool beyond = value > 1.7976931348623157e308 || value < -1.7976931348623157e308;
+  if (beyond) {
+    _parser.error("float overflow", nullptr);
+  } else if (rangeError) {
+    if (value == 0.0) _parser.error("float underflow", nullptr);
   } else if (end == nullptr || *end != '\0') {
     _parser.error("float conversion", nullptr);
   }

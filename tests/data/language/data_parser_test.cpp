@@ -9,6 +9,8 @@
 
 #include "language/messages/error_handler.h"
 #include "language/messages/location.h"
+#include "fuzz_seeds.h"
+#include "language/messages/exceptions.h"
 #include "modelling/env/env.h"
 #include "src/data/data_handler.h"
 #include "src/data/data_parser.h"
@@ -251,6 +253,12 @@ TEST(DataParser, NumberConversionErrorsGoOn) {
   EXPECT_NE(std::string::npos, r.messages.find("Data parsing error: integer overflow."));
   EXPECT_NE(std::string::npos, r.messages.find("Data parsing error: float overflow."));
   EXPECT_NE(std::string::npos, r.messages.find("Data parsing error: float underflow."));
+  // Beyond the largest double without passing the converter's exponent limit.
+  for (char const* text : {"w = 1e400;", "w = -1e400;", "w = 2e308;"}) {
+    ParseResult one = parseText(text);
+    EXPECT_NE(std::string::npos, one.messages.find("Data parsing error: float overflow.")) << text;
+  }
+  EXPECT_EQ("", parseText("w = 1e308;").messages);
 }
 
 TEST(DataParser, KeywordTable) {
@@ -307,6 +315,46 @@ TEST(DataParser, FuzzedTextNeverCrashes) {
   }
   EXPECT_GT(accepted, 0);
   EXPECT_GT(refused, 150);
+}
+
+// A handler that gives up deep inside nested arrays, as a loader does on an
+// array it does not expect.
+class GivingUpHandler : public RecordingHandler {
+public:
+  using RecordingHandler::RecordingHandler;
+  void startArray() override {
+    if (++arrays == 2000) throw QorKalExceptionImpl(QorKalMessages::PARSER_ERROR, "given up");
+  }
+  int arrays = 0;
+};
+
+TEST(DataParser, DeepNestingGrowsTheStackAndAnAbandonedParseLeavesItToTheParser) {
+  // Thousands of levels parse through; past the stack's limit, "memory exhausted".
+  std::string deep = "a = " + std::string(3000, '[') + "1" + std::string(3000, ']') + ";";
+  EXPECT_EQ("", parseText(deep).messages);
+  std::string deeper = "a = " + std::string(12000, '[') + "1" + std::string(12000, ']') + ";";
+  EXPECT_NE(std::string::npos, parseText(deeper).messages.find("Data parsing error: memory exhausted."));
+
+  QorEnv env;
+  {
+    std::ostringstream out;
+    QorKalDefaultErrorHandlerI errors(env.getImpl(), out);
+    GivingUpHandler handler(env.getImpl());
+    QorKalDataParser parser(errors, handler);
+    std::istringstream in(deep);
+    EXPECT_ANY_THROW(parser.parse(in, "t.dat"));
+    EXPECT_NE(std::string::npos, out.str().find("given up"));
+    // The grown stack is still the parser's, which frees it when it goes.
+    EXPECT_GT(parser.stacks().liveBlocks(), 0u);
+  }
+  env.end();
+}
+
+// The fuzzer's seed corpus (the tests' and examples' data files) through the entry point.
+TEST(DataParserFuzz, SeedCorpus) {
+  std::vector<std::string> files = kalfuzz::SeedFiles({"tests", "examples"}, {".dat"});
+  ASSERT_GT(files.size(), 20u);
+  for (std::string const& file : files) EXPECT_EQ(kalfuzz::Replay(kalfuzz::ReadFile(file)), 0) << file;
 }
 
 }  // namespace

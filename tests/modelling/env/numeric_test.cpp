@@ -71,7 +71,7 @@ TEST(EnvNumeric, ParseNum) {
   struct Bad {
     const char* text;
     long type;
-  } bad[] = {{"1e600", 2}, {"abc", 1}, {"1.5x", 1}};
+  } bad[] = {{"1e600", 2}, {"1e400", 2}, {"-1e400", 2}, {"abc", 1}, {"1.5x", 1}};
   for (const Bad& b : bad) {
     try {
       QorParseNum(b.text);
