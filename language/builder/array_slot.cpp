@@ -305,7 +305,7 @@ void QorKalLoader::visitArraySlot(const QorKalArraySlotExpression& slot) {
   arrayExpr->acceptVisitor(static_cast<QorKalExpressionVisitor&>(*this));
   QorKalValue arrayValue = _currentValue;
   const QorKalType* arrayType = arrayExpr->getType();
-  if (!arrayType || !arrayType->asArray()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  if (!arrayType || !arrayType->isArray()) throw QorKalAssertFailed(__FILE__, __LINE__);
   const QorKalType* itemType = arrayType->asArray()->getTargetItemType();
   if (!itemType) throw QorKalAssertFailed(__FILE__, __LINE__);
   indexExpr->acceptVisitor(static_cast<QorKalExpressionVisitor&>(*this));

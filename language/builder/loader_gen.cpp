@@ -375,7 +375,7 @@ void QorKalLoader::visitSetComprehension(const QorKalSetComprehensionExpression&
 // The body as an expression of the set type's items, then the aggregate.
 QorExtractableI* QorKalLoader::setAggregate(const QorKalType* type, int kind, const GeneratorArray& generators,
                                             const QorKalValue& body) {
-  if (!type || !type->asCollection() || generators.empty()) return nullptr;
+  if (!type || !type->isCollection() || generators.empty()) return nullptr;
   const QorKalType* item = type->asCollection()->getItemType();
   if (!item) return nullptr;
   const QorKalKorvelFactory& factory = getFactory();

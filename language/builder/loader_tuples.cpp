@@ -490,7 +490,7 @@ bool QorKalLoader::computeSetComprehension(const QorKalSetComprehensionExpressio
     }
     if (!set) return false;
     const QorKalType* setType = collection.hasType() ? collection.getType() : nullptr;
-    const QorKalType* itemType = setType && setType->asCollection() ? setType->asCollection()->getItemType() : nullptr;
+    const QorKalType* itemType = setType && setType->isCollection() ? setType->asCollection()->getItemType() : nullptr;
     const char* name = QorKalMakeSymbol(env, BoundName(q.getNode(0)));
     QorStringHashTable<QorKalValue>& table = _scope->getTable();
     if (!table.contains(name)) table.addWithoutCheck(name, QorKalValue());

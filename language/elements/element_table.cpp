@@ -539,7 +539,7 @@ void QorKalElementTable::endValue(const char* name, const QorKalValue& value) {
         item->isString() || item->isConstraint() || item->isTuple())
       return;
     if (item->isSet()) {
-      const QorKalType* setItem = item->asCollection() ? item->asCollection()->getItemType() : nullptr;
+      const QorKalType* setItem = item->isCollection() ? item->asCollection()->getItemType() : nullptr;
       if (setItem && (setItem->isFloat() || setItem->isInt() || setItem->isTuple() || setItem->isString())) return;
       throw QorKalInternal("element unsupported for ending", TypeNameOf(value), __FILE__, __LINE__);
     }

@@ -31,8 +31,7 @@ int SetItemKind(const QorKalType* item, int intKind, int numKind, int stringKind
 }
 
 const QorKalType* ItemOf(const QorKalType& type) {
-  if (const QorKalCollectionType* c = type.asCollection()) return c->getItemType();
-  return nullptr;
+  return type.isCollection() ? type.asCollection()->getItemType() : nullptr;
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ int QorKalElementTable::GetElementType(const QorKalType& type) {
     return Kind::Unknown;
   }
   if (type.isRange()) {
-    const QorKalType* item = type.asRange() ? type.asRange()->getItemType() : nullptr;
+    const QorKalType* item = type.asRange()->getItemType();
     if (item && item->isInt()) return Kind::IntRange;
     if (item && item->isFloat()) return Kind::NumRange;
     return Kind::Unknown;

@@ -68,7 +68,7 @@ QorKalObject QorKalMapHelper::ToMapIndex(const QorKalValue& value, QorEnvI* env)
     if (type->isString()) return Tagged(QorObjectBase::Symbol | QorObjectBase::Object, object);
     if (type->isTuple()) return Tagged(QorObjectBase::Tuple | QorObjectBase::Object, object);
     if (type->isSet()) {
-      const QorKalType* item = type->asCollection() ? type->asCollection()->getItemType() : nullptr;
+      const QorKalType* item = type->isCollection() ? type->asCollection()->getItemType() : nullptr;
       if (item && item->isTuple()) return Tagged(QorObjectBase::TupleSet | QorObjectBase::Object, object);
       if (item && item->isInt()) return Tagged(129, object);
       if (item && item->isFloat()) return Tagged(257, object);

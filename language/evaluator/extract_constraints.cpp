@@ -75,8 +75,9 @@ QorEvalExprI* extractComparison(QorAdvModelEvaluatorI* ev, const QorBinaryNumCon
   if (op == Le && cr) return QorEvalExtractRange(ev, o, -inf, R->getLB(), leftExpr);
   if (op == Ge && cr) return QorEvalExtractRange(ev, o, R->getLB(), inf, leftExpr);
   bool ints = L->isInteger() && R->isInteger();
-  auto* li = static_cast<QorEvalIntExprI*>(L);
-  auto* ri = static_cast<QorEvalIntExprI*>(R);
+  // Integer nodes only once both sides answer isInteger.
+  QorEvalIntExprI* li = ints ? static_cast<QorEvalIntExprI*>(L) : nullptr;
+  QorEvalIntExprI* ri = ints ? static_cast<QorEvalIntExprI*>(R) : nullptr;
   switch (op) {
     case Eq:
       if (ints) {

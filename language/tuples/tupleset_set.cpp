@@ -1,5 +1,6 @@
 // The tuple set: key hash, commits with duplicate checks, lookup, removal
 // with dense rows, copies and single-constraint selects.
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -17,7 +18,10 @@ namespace {
 inline long cellCount(const QorTupleCellArrayI* c) { return c->getSize(); }
 inline const QorTupleCell* cellsOf(const QorTupleCellArrayI* c) { return c->getCells(); }
 
-inline long mixInt(long h, long v) { return h * 31 + QorHashMix(v); }
+// Wraps around in unsigned arithmetic: a long key overflows on purpose.
+inline long mixInt(long h, long v) {
+  return static_cast<long>(static_cast<uint64_t>(h) * 31u + static_cast<uint64_t>(QorHashMix(v)));
+}
 
 inline long numBits(const QorTupleCell& c) {
   double d = QorTuplePath::NumOf(c);

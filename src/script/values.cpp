@@ -128,8 +128,8 @@ public:
   CollectionPropIterator(QijVirtualMachine* vm, QorKalScriptFactory* factory, QorDiscreteDataCollectionI* c,
                          const QorKalType* type)
       : QijHPropIterator(vm), _factory(factory), _collection(c) {
-    if (type && type->asCollection() && type->asCollection()->getItemType())
-      _tupleType = type->asCollection()->getItemType()->asTuple();
+    const QorKalType* item = type && type->isCollection() ? type->asCollection()->getItemType() : nullptr;
+    if (item && item->isTuple()) _tupleType = item->asTuple();
   }
   const char* getClassName() const override { return "QorKalScriptHCollectionPropIterator"; }
   QijStatus getNextProperty(QijHValuePtr& name) override {
@@ -827,7 +827,7 @@ QorDiscreteDataCollectionI* QorKalScriptHCollection::getCollection() const {
 QijStatus QorKalScriptHCollection::getPropIterator(QijHPropIteratorPtr& result) {
   // A float range has no items to walk.
   bool floatRange = getPointer() && getCollection()->isNumRange();
-  if (!floatRange && getPointer() && _setType && _setType->asRange() && _setType->asRange()->getItemType())
+  if (!floatRange && getPointer() && _setType && _setType->isRange() && _setType->asRange()->getItemType())
     floatRange = _setType->asRange()->getItemType()->isFloat();
   if (floatRange)
     return (QijStatus)returnError(QijHSymbolPtr(), QorKalMessages::SCRIPTING_CANNOT_ITERATE_FLOAT_RANGE, nullptr, 0,
