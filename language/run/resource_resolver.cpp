@@ -25,6 +25,11 @@ bool isDirectory(const char* path) {
   return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isPresent(const char* path) {
+  struct stat st;
+  return path && ::stat(path, &st) == 0;
+}
+
 struct UtilsDeleter {
   void operator()(QorKalUtilsMT* utils) const { delete utils; }
 };
@@ -82,7 +87,9 @@ std::istream* QorKalResourceResolverBaseI::doResolveStream(const char* base, con
   int line = -1;
   if (_settings && _settings->getVirtualMachine() && QorKalSettingsI::_scriptServices.currentLine)
     line = QorKalSettingsI::_scriptServices.currentLine(_settings->getVirtualMachine());
-  QorKalExceptionImpl failure(QorKalMessages::SOURCE_NOFILE, path ? path : "");
+  // Something there that cannot be read (a directory, no permission) is not "not found".
+  QorKalExceptionImpl failure(isPresent(path) ? QorKalMessages::SCRIPTING_STREAM_READ_ERROR : QorKalMessages::SOURCE_NOFILE,
+                              path ? path : "");
   failure.setLocation(QorKalLocationI::GetLocation(_env, line, 1, 1, 1, name));
   throw failure;
 }

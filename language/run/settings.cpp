@@ -41,7 +41,9 @@ void QorKalSettingsI::init() {
 
 QorKalSettingsI::~QorKalSettingsI() {
   if (_vm && _scriptServices.collect) _scriptServices.collect(_env, _vm);
-  if (_ide && _scriptServices.deleteIde && !_env->isEnding()) _scriptServices.deleteIde(_env, _ide);
+  // While the environment ends, a machine of someone else's may be gone
+  // already; the settings' own machine is still there until below.
+  if (_ide && _scriptServices.deleteIde && (!_env->isEnding() || _ownedVm)) _scriptServices.deleteIde(_env, _ide);
   _ide = nullptr;
   delete _defaultController;
   _defaultController = nullptr;

@@ -74,7 +74,11 @@ void QorTupleDefinitionI::display(std::ostream& os) const {
 
 // ---------------------------------------------------------------- schema
 
-QorTupleSchemaI::QorTupleSchemaI(QorEnvI* env, const char* name) : QorRttiEnvObjectI(env) {
+QorTupleSchemaI::QorTupleSchemaI(QorEnvI* env, const char* name)
+    : QorRttiEnvObjectI(env),
+      _columns(QorEnvStlAllocator<QorColumnDefinitionI*>(env)),
+      _totalColumns(QorEnvStlAllocator<QorColumnDefinitionI*>(env)),
+      _sharedPaths(QorEnvStlAllocator<QorIntArray>(env)) {
   _emptyAnswer = newIntArray();
   if (name) setName(name);
 }
@@ -274,7 +278,7 @@ QorArrayI* QorTupleSchemaI::getData(const QorIntArray& path) const { return getM
 
 bool QorTupleSchemaI::isNamed() const {
   if (getSize() == 0) return false;
-  const std::vector<QorColumnDefinitionI*>& leaves = getTotalColumnDefinitions();
+  const QorColumnList& leaves = getTotalColumnDefinitions();
   if (leaves.empty()) return false;
   const char* n = leaves[0]->getNameText();
   return n && *n;
@@ -301,7 +305,7 @@ void QorTupleSchemaI::makeTotalColumnDefinitionArray() const {
   _totalColumns.clear();
   for (QorColumnDefinitionI* c : _columns) {
     if (c->isTuple()) {
-      const std::vector<QorColumnDefinitionI*>& inner =
+      const QorColumnList& inner =
           static_cast<QorTupleDefinitionI*>(c)->getSchema()->getTotalColumnDefinitions();
       _totalColumns.insert(_totalColumns.end(), inner.begin(), inner.end());
     } else {
@@ -311,7 +315,7 @@ void QorTupleSchemaI::makeTotalColumnDefinitionArray() const {
   _hasTotalColumns = true;
 }
 
-const std::vector<QorColumnDefinitionI*>& QorTupleSchemaI::getTotalColumnDefinitions() const {
+const QorColumnList& QorTupleSchemaI::getTotalColumnDefinitions() const {
   if (!_nestedTuple) return _columns;
   if (!_hasTotalColumns) makeTotalColumnDefinitionArray();
   return _totalColumns;
@@ -453,7 +457,7 @@ QorTupleSchemaI* QorTupleSchemaI::getOrMakeSharedKeySchema() const {
 
 void QorTupleSchemaI::buildSharedColsAbsIdx(int which) const {
   if (_typePositions[which].getImpl()) return;
-  const std::vector<QorColumnDefinitionI*>& leaves = getTotalColumnDefinitions();
+  const QorColumnList& leaves = getTotalColumnDefinitions();
   QorIntArray positions;
   for (size_t p = 0; p < leaves.size(); ++p) {
     if (leaves[p]->getType() != kTypeOf[which]) continue;
@@ -478,7 +482,7 @@ void QorTupleSchemaI::buildSharedColsAbsIdx(int which) const {
 
 void QorTupleSchemaI::makeCollectionColumnIndexes() const {
   if (_collectionColumns.getImpl()) return;
-  const std::vector<QorColumnDefinitionI*>& leaves = getTotalColumnDefinitions();
+  const QorColumnList& leaves = getTotalColumnDefinitions();
   for (size_t p = 0; p < leaves.size(); ++p) {
     int t = leaves[p]->getType();
     if (t < QorColIntCollection || t > QorColAnyCollection) continue;

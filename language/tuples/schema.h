@@ -9,6 +9,7 @@
 #include "modelling/collections/collection.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
+#include "modelling/env/env_allocator.h"
 #include "modelling/env/hash.h"
 #include "modelling/env/rtti.h"
 #include "modelling/env/symbol.h"
@@ -75,6 +76,8 @@ class QorTupleDefinitionI : public QorColumnDefinitionI {
   QorTupleSchemaI* _schema;
 };
 
+using QorColumnList = QorEnvVector<QorColumnDefinitionI*>;
+
 class QorTupleSchemaI : public QorRttiEnvObjectI {
   QOR_RTTI_DECL(QorTupleSchemaI, QorRttiEnvObjectI)
  public:
@@ -133,7 +136,7 @@ class QorTupleSchemaI : public QorRttiEnvObjectI {
   // --- flattened layout ---
   long getTotalColumnNumber() const;
   void makeTotalColumnDefinitionArray() const;
-  const std::vector<QorColumnDefinitionI*>& getTotalColumnDefinitions() const;
+  const QorColumnList& getTotalColumnDefinitions() const;
   QorIntArray makePathFromAbsolutePosition(long p) const;
   void makeSharedPaths() const;
   bool hasSharedPaths() const { return _hasSharedPaths; }
@@ -187,10 +190,11 @@ class QorTupleSchemaI : public QorRttiEnvObjectI {
   mutable QorIntArray _keyIndexes;
   long _nestedTuple = 0;
   QorSymbolI* _name = nullptr;
-  std::vector<QorColumnDefinitionI*> _columns;
-  mutable std::vector<QorColumnDefinitionI*> _totalColumns;
+  // From the environment, like the schema: nothing outlives it when it ends.
+  QorColumnList _columns;
+  mutable QorColumnList _totalColumns;
   mutable bool _hasTotalColumns = false;
-  mutable std::vector<QorIntArray> _sharedPaths;
+  mutable QorEnvVector<QorIntArray> _sharedPaths;
   mutable bool _hasSharedPaths = false;
   mutable QorIntArray _topLevelPositions;
   mutable QorIntArray _typePositions[3];

@@ -7,6 +7,36 @@
 #include "modelling/env/env.h"
 #include "modelling/env/numeric.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// The most memory the process can ever get: the machine's memory, or less
+// when the address space is limited.
+unsigned long memoryCeiling() {
+  static const unsigned long ceiling = [] {
+    long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    unsigned long bytes = pages > 0 && pageSize > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(pageSize)
+                                                    : ~0UL;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes)
+      bytes = limit.rlim_cur;
+    return bytes;
+  }();
+  return ceiling;
+}
+
+// An array that could never fit fails at once, before its blocks are filled
+// one after the other until the machine runs out.
+void checkFits(long n, long elementSize) {
+  if (n > 0 && elementSize > 0 &&
+      static_cast<unsigned long>(n) > memoryCeiling() / static_cast<unsigned long>(elementSize))
+    throw QorMemoryException();
+}
+
+}  // namespace
+
 // --- QorArrayI ---
 
 QorArrayI::QorArrayI(QorGenAlloc* alloc, long n, long elementSize)
@@ -50,6 +80,7 @@ void QorArrayI::setShiftMod() {
 }
 
 void QorArrayI::allocData(long n) {
+  checkFits(n, _elementSize);
   long b = _mask + 1;
   _table = static_cast<void**>(_alloc->alloc(static_cast<size_t>(b) * sizeof(void*)));
   for (long i = 0; i < b; ++i) _table[i] = nullptr;
@@ -81,6 +112,7 @@ void QorArrayI::grow(long n) {
     for (long j = last; j >= 0 && !_table[j]; --j) _table[j] = allocBlock(b);
     return;
   }
+  checkFits(m, _elementSize);
   long oldB = _mask + 1;
   void** oldTable = _table;
   long shift = _shift;

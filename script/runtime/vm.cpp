@@ -343,8 +343,9 @@ void QijVirtualMachine::cleanUpProxyDescs() {
   for (int i = 0; i < _proxyDescs.getCount(); i++) ((QijCppProxyDesc*)_proxyDescs[i])->cleanUp();
 }
 
-// The host owns its descriptors; the machine only forgets them.
+// The machine owns the descriptors registered with it, in registration order.
 void QijVirtualMachine::deleteProxyDescs() {
+  for (int i = 0; i < _proxyDescs.getCount(); i++) delete (QijCppProxyDesc*)_proxyDescs[i];
   while (_proxyDescs.getCount() > 0) _proxyDescs.remove(_proxyDescs.getCount() - 1);
 }
 

@@ -28,7 +28,7 @@ TupleCellArrayFiller::TupleCellArrayFiller(QorKalScriptFactory& factory, QorTupl
     : _factory(&factory), _env(set->getEnv()), _set(set), _arguments(arguments), _argumentCount(count) {
   const QorTupleSchemaI* schema = set->getSchema();
   if (schema->hasNestedTuple()) {
-    const std::vector<QorColumnDefinitionI*>& total = schema->getTotalColumnDefinitions();
+    const QorColumnList& total = schema->getTotalColumnDefinitions();
     _columns.assign(total.begin(), total.end());
   } else {
     for (long i = 0; i < schema->getSize(); ++i) _columns.push_back(schema->getColumn(i));

@@ -98,7 +98,7 @@ class LpElements : public ::testing::Test {
     return a;
   }
 
-  QorEnv env{new QorEnvI()};
+  QorEnv env;
   QorVorax vorax{static_cast<QorVoraxI*>(nullptr)};
   QorVoraxI* solver = nullptr;
   QorAdvModelEvaluatorI* ev = nullptr;

@@ -35,6 +35,19 @@ TEST_F(EnvArrays, ConstructionSizes) {
   }
 }
 
+// An array that no machine could hold fails at once with the memory
+// exception instead of filling blocks until the machine runs out; so does a
+// later growth to such a size. The array that failed to grow keeps its items.
+TEST_F(EnvArrays, BeyondAnyMachineFailsAtOnce) {
+  EXPECT_THROW(QorArrayI(env.getImpl(), 1L << 50, 8), QorMemoryException);
+  EXPECT_THROW(QorArrayI(env.getImpl(), 1L << 62, 1), QorMemoryException);
+  QorArrayI a(env.getImpl(), 3, 8);
+  a.at<long>(2) = 5;
+  EXPECT_THROW(a.setSize(1L << 50), QorMemoryException);
+  EXPECT_EQ(a.getSize(), 3);
+  EXPECT_EQ(a.at<long>(2), 5);
+}
+
 TEST_F(EnvArrays, AppendSequenceQuadruplesCapacity) {
   QorArrayI a(env.getImpl(), 0, 8);
   std::vector<long> caps;

@@ -130,9 +130,10 @@ class Bridge : public ScriptTest {
     shapeClass.fromCppObject(s, cls, v);
     vm->getGlobalObject()->putNamedProperty(vm->makeSymbol(name), v);
   }
-  ShapeClass shapeClass;
-  SquareClass squareClass{&shapeClass};
-  TwiceFunction twice;
+  // The machine deletes the descriptors registered with it when it goes.
+  ShapeClass& shapeClass = *new ShapeClass;
+  SquareClass& squareClass = *new SquareClass(&shapeClass);
+  TwiceFunction& twice = *new TwiceFunction;
   QijHValuePtr global;
   // Declared before the machine goes, so host objects never outlive it.
   Square sq;
