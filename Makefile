@@ -1,10 +1,16 @@
 # Two commands do everything on a fresh Debian machine (as root):
 #   make demo   installs what is missing, builds, runs kalrun on a bundled example
 #   make test   the same set-up, then every test
+#   make sanitize  every test again in a build with ASan, UBSan and leak
+#                  detection (build-asan; scripts/sanitize-tests)
+#   make fuzz      each parser's libFuzzer program for FUZZ_RUNS executions
+#                  (clang, build-fuzz; scripts/fuzz)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test clean
+FUZZ_RUNS ?= 1000000
+
+.PHONY: all deps configure build demo test sanitize fuzz clean
 
 all: build
 
@@ -22,6 +28,12 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+sanitize: deps
+	JOBS=$(JOBS) scripts/sanitize-tests
+
+fuzz: deps
+	JOBS=$(JOBS) scripts/fuzz $(FUZZ_RUNS)
 
 clean:
 	rm -rf $(BUILD)

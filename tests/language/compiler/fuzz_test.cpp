@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <random>
 
+#include "fuzz_seeds.h"
 #include "parse_helpers.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -64,6 +64,9 @@ TEST(ModelParserFuzz, RandomBytesAndDeepNesting) {
   // nesting past the parser's stack limit reports "memory exhausted"
   kaltest::Parse deep("int x = " + std::string(20000, '(') + "1;");
   EXPECT_NE(deep.handler.all().find("memory exhausted"), std::string::npos);
+  // below it the stack grows: thousands of parentheses are fine
+  kaltest::Parse nested("int x = " + std::string(4000, '(') + "1" + std::string(4000, ')') + ";");
+  EXPECT_EQ(nested.handler.all(), "");
   // a long operator chain is built and destroyed without deep recursion
   std::string chain = "int y = 1";
   for (int i = 0; i < 50000; ++i) chain += " + 1";
@@ -103,5 +106,14 @@ TEST(ModelParserFuzz, FuzzerEntryPoint) {
     if (round % 7 == 0) input = std::string("\x13YK", 3) + input;
     EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
   }
+}
+}  // namespace
+
+namespace {
+// The fuzzer's seed corpus (the tests' and examples' models) through the entry point.
+TEST(ModelParserFuzz, SeedCorpus) {
+  std::vector<std::string> files = kalfuzz::SeedFiles({"tests/language/corpus", "tests/e2e", "examples"}, {".mod"});
+  ASSERT_GT(files.size(), 50u);
+  for (const std::string& file : files) EXPECT_EQ(kalfuzz::Replay(kalfuzz::ReadFile(file)), 0) << file;
 }
 }  // namespace
