@@ -20,6 +20,7 @@
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_expr_ops.h"
 #include "language/tuples/tuple_expr.h"
+#include "language/tuples/tuple_expr_pos.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tupleset.h"
@@ -545,11 +546,19 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   QorTupleI* tuple = nullptr;
   if (object && object->isType(QorTupleConstI::GetTypeInfo())) tuple = static_cast<QorTupleConstI*>(object)->getTuple();
   else if (object && object->isType(QorTupleI::GetTypeInfo())) tuple = static_cast<QorTupleI*>(object);
-  if (!tuple) notYet(name, __FILE__, __LINE__);
-  const long position = tuplePosition(set, tuple);
   bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
               move == AbstractSetMoveFunction::ORD;
   bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
+  if (!tuple && move != AbstractSetMoveFunction::ORD && object && object->isType(QorTupleExprI::GetTypeInfo())) {
+    // A tuple known per instantiation: the evaluator moves it.
+    QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
+    if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    QorIntExprI* offset = step == 1 ? nullptr : toInt(f, QorKalValue::Long(step));
+    return QorKalValue::Pointer(new (env) QorTupleSetExprOperatorI(
+        env, static_cast<QorTupleSetExprI*>(rows), static_cast<QorTupleExprI*>(object), offset, next, circular));
+  }
+  if (!tuple) notYet(name, __FILE__, __LINE__);
+  const long position = tuplePosition(set, tuple);
   // Errors carry the tuple as the symbol of its text, the way string items are kept.
   auto bits = [&] { return reinterpret_cast<long>(env->makeSymbol(tupleText(tuple).c_str())); };
   if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);

@@ -1,6 +1,7 @@
 #include "language/evaluator/set_nodes_aggregate.h"
 
 #include <cstring>
+#include <sstream>
 #include <unordered_set>
 #include <vector>
 
@@ -608,6 +609,62 @@ void QorEvalTupleSetOrdI::setRangeInternal(long lo, long hi) {
   max = hi;
 }
 
+// ---- next and previous of a tuple in a tuple set ----
+
+QorEvalTupleSetMoveI::QorEvalTupleSetMoveI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalTupleExprI* t,
+                                           QorEvalTupleSetExprI* s, QorEvalExprI* n, bool forward, bool around)
+    : QorEvalTupleExprI(ev, object), operand(t), set(s), step(n), next(forward), circular(around) {
+  operand->addObserver(this);
+  set->addObserver(this);
+  if (step) step->addObserver(this);
+}
+
+void QorEvalTupleSetMoveI::normalize(QorEvalNormalizer& normalizer) {
+  operand->normalize(normalizer);
+  set->normalize(normalizer);
+  if (step) step->normalize(normalizer);
+}
+
+void QorEvalTupleSetMoveI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, operand);
+  visitor->visitChildren(this, set);
+  if (step) visitor->visitChildren(this, step);
+}
+
+void QorEvalTupleSetMoveI::findSchema(const QorTupleSchemaI*& s) const {
+  if (QorTupleSetI* rows = set->getTupleSet()) s = rows->getSchema();
+  else QorEvalTupleExprI::findSchema(s);
+}
+
+void QorEvalTupleSetMoveI::computeValue() {
+  value = nullptr;
+  QorTupleSetI* s = set->getTupleSet();
+  QorTupleI* t = s ? operand->getTupleValue() : nullptr;
+  if (!t) return;
+  long places = 1;
+  if (step) {
+    auto* n = static_cast<QorEvalNumExprI*>(step);
+    if (!n->isBound()) return;
+    places = static_cast<long>(n->getLB());
+  }
+  // Errors show the tuple as the symbol of its text, the way string items are kept.
+  auto bits = [&] {
+    std::ostringstream text;
+    t->display(text);
+    return reinterpret_cast<long>(evaluator->getEnv()->makeSymbol(text.str().c_str()));
+  };
+  const long p = s->getIndex(t);
+  if (p < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
+  const long size = s->getSize();
+  long moved = next ? p + places : p - places;
+  if (circular) moved = ((moved % size) + size) % size;
+  if (moved < 0 || moved >= size)
+    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
+  indexer = s;
+  value = aim(&tuple, s, moved);
+}
+
 // ---- cardinality ----
 
 namespace {
@@ -978,6 +1035,18 @@ QorEvalExprI* tupleSetOrd(QorAdvModelEvaluatorI* ev, const QorTupleSetOrdI* o) {
   return QorEvalMake<QorEvalTupleSetOrdI>(ev, QorEvalMutable(o), tuple, static_cast<QorEvalTupleSetExprI*>(set));
 }
 
+QorEvalExprI* tupleSetMove(QorAdvModelEvaluatorI* ev, const QorTupleSetExprOperatorI* o) {
+  QorEvalExprI* tuple = QorEvalChild(ev, o->getTuple());
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  QorEvalExprI* step = o->getOffset() ? QorEvalChild(ev, o->getOffset()) : nullptr;
+  if (!tuple || !tuple->isType(QorEvalTupleExprI::GetTypeInfo()) || !set ||
+      !set->isType(QorEvalTupleSetExprI::GetTypeInfo()) || (o->getOffset() && (!step || step->isAny())))
+    throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalTupleSetMoveI>(ev, QorEvalMutable(o), static_cast<QorEvalTupleExprI*>(tuple),
+                                           static_cast<QorEvalTupleSetExprI*>(set), step, o->isNext() != 0,
+                                           o->isCircular() != 0);
+}
+
 template <class Model, long Kind>
 QorEvalExprI* setCard(QorAdvModelEvaluatorI* ev, const Model* o) {
   QorEvalExprI* set = QorEvalChild(ev, o->getSet());
@@ -1119,6 +1188,7 @@ void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterExtractor<QorNumCollectionCardI, setCard<QorNumCollectionCardI, 1>>(t);
   QorEvalRegisterExtractor<QorSymbolCollectionCardI, setCard<QorSymbolCollectionCardI, 2>>(t);
   QorEvalRegisterExtractor<QorTupleSetOrdI, tupleSetOrd>(t);
+  QorEvalRegisterExtractor<QorTupleSetExprOperatorI, tupleSetMove>(t);
 #define QOR_REGISTER_SET_BINARY(Node, X) QorEvalRegisterExtractor<X, setBinary<Node, X>>(t);
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionUnionI)
   QOR_REGISTER_SET_BINARY(QorEvalIntCollectionBinaryI, QorIntCollectionInterI)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "language/evaluator/set_nodes.h"
+#include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_set_nodes.h"
 
 class QorEvalComprehensionNodeI;
@@ -233,6 +234,25 @@ class QorEvalTupleSetOrdI : public QorEvalIntExprI {
 
  private:
   long position();
+};
+
+// next, prev, nextc and prevc of a tuple in a tuple set: the row `step`
+// places after (or before) the tuple's row, a row of the set.
+class QorEvalTupleSetMoveI : public QorEvalTupleExprI {
+  QOR_RTTI_DECL(QorEvalTupleSetMoveI, QorEvalTupleExprI)
+ public:
+  QorEvalTupleSetMoveI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalTupleExprI* tuple,
+                       QorEvalTupleSetExprI* set, QorEvalExprI* step, bool next, bool circular);
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeValue() override;
+  void setValueInternal(void*) override { computeValue(); }
+  void findSchema(const QorTupleSchemaI*& schema) const override;
+  QorEvalTupleExprI* operand;
+  QorEvalTupleSetExprI* set;
+  QorEvalExprI* step;  // null: one place
+  bool next;
+  bool circular;
 };
 
 // The number of items of a set node's value (kind 0 integers, 1 floats,
