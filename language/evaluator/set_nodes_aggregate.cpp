@@ -637,6 +637,15 @@ void QorEvalTupleSetMoveI::findSchema(const QorTupleSchemaI*& s) const {
   else QorEvalTupleExprI::findSchema(s);
 }
 
+// A binding made before the operand is known is kept (the row cannot be
+// moved back to the operand); once the operand is known it must agree.
+void QorEvalTupleSetMoveI::setValueInternal(void*) {
+  auto* bound = static_cast<QorTupleI*>(value);
+  computeValue();
+  if (!value) value = bound;
+  else if (bound && !SameTuple(static_cast<QorTupleI*>(value), bound)) fail();
+}
+
 void QorEvalTupleSetMoveI::computeValue() {
   value = nullptr;
   QorTupleSetI* s = set->getTupleSet();

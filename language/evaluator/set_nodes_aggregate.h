@@ -246,7 +246,7 @@ class QorEvalTupleSetMoveI : public QorEvalTupleExprI {
   void normalize(QorEvalNormalizer& normalizer) override;
   void accept(QorEvalExprVisitor* visitor) const override;
   void computeValue() override;
-  void setValueInternal(void*) override { computeValue(); }
+  void setValueInternal(void*) override;
   void findSchema(const QorTupleSchemaI*& schema) const override;
   QorEvalTupleExprI* operand;
   QorEvalTupleSetExprI* set;

@@ -7,6 +7,7 @@ subject to {
   forall(r in Routes : r != last(Routes)) y[r] + 1 <= y[next(Routes, r)];
   forall(r in Routes, q in Routes : r == q && r.dest == "a") y[q] <= 4;
   forall(r in Routes : r == first(Routes)) y[prevc(Routes, r)] + y[r] <= 4.5;
+  forall(r in Routes : prevc(Routes, r) == <"d", "a">) y[r] <= 0.25;
 }
 main {
   thisKalModel.generate();
