@@ -62,7 +62,6 @@ void QorKalTypeChecker::visitTuple(const QorKalTupleExpression& e) {
   for (long i = 0; i < n; ++i) {
     const QorKalType* expected = tuple->getComponentType(i);
     scope->patternType = expected;
-    scope->patternIsTuple = expected->isTuple();
     const QorKalNode& node = *components->getNode(i);
     const QorKalType* found = typeOfNode(node);
     QorKalTypeRules::check(*expected, *found, node);
