@@ -1,0 +1,24 @@
+/* Blending with fixed charges. */
+param NbIngredients;
+param NbProducts;
+param NbQualities := 3;
+set Ingredients := 1..NbIngredients;
+set Products := 1..NbProducts;
+set Qualities := 1..NbQualities;
+param quality{i in Ingredients, k in Qualities} := (i * 3 + k * 5 + i * k) mod 10;
+param cost{i in Ingredients} := 10 + ((i * 13) mod 17);
+param setup{i in Ingredients, p in Products} := 50 + ((i * 11 + p * 7) mod 60);
+param demand{p in Products} := 20 + ((p * 19) mod 31);
+param low{p in Products, k in Qualities} := 3 + ((p + k) mod 2);
+param supply{i in Ingredients} := 40 + ((i * 23) mod 50);
+var mix{Ingredients, Products} >= 0;
+var use{Ingredients, Products} binary;
+minimize obj: sum{i in Ingredients, p in Products} (cost[i] * mix[i, p] + setup[i, p] * use[i, p]);
+s.t. meet{p in Products}: sum{i in Ingredients} mix[i, p] = demand[p];
+s.t. atLeast{p in Products, k in Qualities}: sum{i in Ingredients} quality[i, k] * mix[i, p] >= low[p, k] * demand[p];
+s.t. atMost{p in Products, k in Qualities}: sum{i in Ingredients} quality[i, k] * mix[i, p] <= (low[p, k] + 2) * demand[p];
+s.t. stock{i in Ingredients}: sum{p in Products} mix[i, p] <= supply[i];
+s.t. charge{i in Ingredients, p in Products}: mix[i, p] <= demand[p] * use[i, p];
+solve;
+printf "optimum %.10g\n", obj;
+end;
