@@ -13,6 +13,7 @@
 #include <CbcTree.hpp>
 #include <CbcSOS.hpp>
 #include <CglClique.hpp>
+#include <CglPreProcess.hpp>
 #include <CglFlowCover.hpp>
 #include <CglGomory.hpp>
 #include <CglKnapsackCover.hpp>
@@ -665,7 +666,43 @@ int quadAsMip(Problem* p) {
   return 0;
 }
 
-int mipSolve(Problem* p) {
+// Presolving rewrites the columns: only a run that needs none of them by their
+// original number (callbacks, sets, semi-continuous columns, starts, priorities)
+// may take it.
+bool presolvable(const Problem* p, int ntot) {
+  if (ntot != p->ncols() || !p->sos.empty() || !p->mipStarts.empty() || !p->priority.empty()) return false;
+  for (int k = 0; k < CB_COUNT; ++k)
+    if (k != CB_PROF && p->env->callbacks[k].fn) return false;
+  for (char t : p->ctype)
+    if (t == 'S' || t == 'N') return false;
+  return true;
+}
+
+// A point meets the bounds, the integrality and the rows of the problem.
+bool meets(const Problem* p, const std::vector<double>& x) {
+  const double tol = 1e-6;
+  for (int j = 0; j < p->ncols(); ++j) {
+    double v = x[j];
+    if (v < p->lb[j] - tol * (1 + std::fabs(p->lb[j])) || v > p->ub[j] + tol * (1 + std::fabs(p->ub[j]))) return false;
+    char t = p->ctype[j];
+    if ((t == 'I' || t == 'B') && std::fabs(v - std::round(v)) > 1e-5) return false;
+  }
+  std::vector<double> ax;
+  activities(p, x.data(), ax);
+  for (int i = 0; i < p->nrows(); ++i) {
+    double lo, hi;
+    rowBounds(p, i, lo, hi);
+    double slack = tol * (1 + std::fabs(ax[i]));
+    if (ax[i] < lo - slack || ax[i] > hi + slack) return false;
+  }
+  return true;
+}
+
+int mipSolve(Problem* p, bool presolve);
+
+int mipSolve(Problem* p) { return mipSolve(p, true); }
+
+int mipSolve(Problem* p, bool presolve) {
   Env* e = p->env;
   if (p->hasQuad() && !hasDiscretePart(p)) return quadAsMip(p);
   if (p->hasQuad())
@@ -725,7 +762,15 @@ int mipSolve(Problem* p) {
   ClpStop clpStop(e->terminate);
   osi.getModelPtr()->passInEventHandler(&clpStop);
 
-  CbcModel model(osi);
+  // Presolve with CBC's integer preprocessing; its answer is carried back to
+  // the original columns. An infeasible verdict is left to the plain search.
+  CglPreProcess pre;
+  OsiSolverInterface* reduced = nullptr;
+  if (presolve && presolvable(p, ntot) && !terminated(e)) {
+    pre.passInMessageHandler(&h);
+    reduced = pre.preProcess(osi, false, 5);
+  }
+  CbcModel model(reduced ? *reduced : osi);
   model.passInMessageHandler(&h);
   model.setLogLevel(logLevel(e, true));
   CbcCtx ctx;
@@ -761,12 +806,15 @@ int mipSolve(Problem* p) {
   clique.setRowCliqueReport(false);
   CglMixedIntegerRounding2 mir;
   CglFlowCover flow;
+  // Cuts pay at the root; in the tree only probing is left to decide for itself
+  // (measured on job shops, assignment, sets and blends: the nodes go faster).
+  const int rootOnly = -99;
   if (e->intParam(VRXPARAM_MIP_Strategy_Probe)) model.addCutGenerator(&probing, -1, "Probing");
-  model.addCutGenerator(&gomory, -1, "Gomory");
-  model.addCutGenerator(&knapsack, -1, "Knapsack");
-  model.addCutGenerator(&clique, -1, "Clique");
-  model.addCutGenerator(&mir, -1, "MixedIntegerRounding2");
-  model.addCutGenerator(&flow, -1, "FlowCover");
+  model.addCutGenerator(&gomory, rootOnly, "Gomory");
+  model.addCutGenerator(&knapsack, rootOnly, "Knapsack");
+  model.addCutGenerator(&clique, rootOnly, "Clique");
+  model.addCutGenerator(&mir, rootOnly, "MixedIntegerRounding2");
+  model.addCutGenerator(&flow, rootOnly, "FlowCover");
   CbcRounding rounding(model);
   model.addHeuristic(&rounding);
   CbcHeuristicFPump pump(model);
@@ -878,6 +926,27 @@ int mipSolve(Problem* p) {
   profile(e, 1);
 
   const double* best = model.bestSolution();
+  std::vector<double> orig;  // the best point in the original columns
+  double shift = 0;           // original objective less the reduced one
+  std::vector<int> kept;      // original number of each reduced column
+  if (reduced && best) {
+    const int* oc = pre.originalColumns();
+    kept.assign(oc, oc + model.solver()->getNumCols());
+    model.solver()->setColSolution(best);
+    pre.postProcess(*model.solver(), 0);
+    orig.assign(osi.getColSolution(), osi.getColSolution() + n);
+    for (int j = 0; j < n; ++j) {
+      char t = p->ctype[j];
+      if (t == 'I' || t == 'B') orig[j] = std::round(orig[j]);
+    }
+    if (!meets(p, orig)) {
+      // the point did not survive the way back: search the original columns
+      p->sol = Solution();
+      return mipSolve(p, false);
+    }
+    best = orig.data();
+    shift = objOf(p, best) - p->objOffset - model.getObjValue();
+  }
   bool have = best != nullptr;
   int st = model.status(), sec = model.secondaryStatus();
   sol.nodecnt = model.getNodeCount();
@@ -922,7 +991,7 @@ int mipSolve(Problem* p) {
     sol.solnType = VRX_PRIMAL_SOLN;
     sol.nodeint = 1;
   }
-  sol.bestBound = std::isfinite(bound) && std::fabs(bound) < 1e50 ? bound + p->objOffset
+  sol.bestBound = std::isfinite(bound) && std::fabs(bound) < 1e50 ? bound + p->objOffset + shift
                   : (p->objSense == VRX_MAX ? kInf : -kInf);
   if (have && (sol.stat == VRXMIP_OPTIMAL)) sol.bestBound = sol.obj;
   // Cuts the generators added, by family.
@@ -946,11 +1015,17 @@ int mipSolve(Problem* p) {
     for (int k = 0; k < model.numberSavedSolutions(); ++k) {
       const double* xs = model.savedSolution(k);
       if (!xs) continue;
-      PoolSolution ps{std::vector<double>(xs, xs + n), 0};
+      PoolSolution ps{reduced ? sol.x : std::vector<double>(xs, xs + n), 0};
+      if (reduced) {
+        // kept columns take the saved values, the others the best point's
+        for (std::size_t c = 0; c < kept.size(); ++c)
+          if (kept[c] >= 0 && kept[c] < n) ps.x[kept[c]] = xs[c];
+      }
       for (int j = 0; j < n; ++j) {
         char t = p->ctype[j];
         if (t == 'I' || t == 'B' || t == 'N') ps.x[j] = std::round(ps.x[j]);
       }
+      if (reduced && !meets(p, ps.x)) continue;
       ps.obj = objOf(p, ps.x.data());
       bool dup = false;
       for (const PoolSolution& q : p->pool) dup = dup || q.x == ps.x;
