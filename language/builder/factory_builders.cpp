@@ -15,6 +15,7 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/generator.h"
 #include "modelling/expr/lin_term.h"
@@ -197,6 +198,12 @@ static QorConstraintI* mixedChain(const QorKalKorvelFactory& f, QorNumExprI* lo,
   return f.recordConstraint(both);
 }
 
+// lo <= e <= hi with bounds read for each instance when the range is extracted.
+static QorConstraintI* exprBoundsRange(const QorKalKorvelFactory& f, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) {
+  QorEnvI* env = f.getModelEnv();
+  return f.recordConstraint(new (env) QorRangeWithExprBoundsI(env, lo, e, hi));
+}
+
 // lo <= e <= hi: a plain range over constant bounds.
 static QorConstraintI* rangeWithBounds(const QorKalKorvelFactory& f, QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi,
                                        bool integer) {
@@ -210,9 +217,7 @@ static QorConstraintI* rangeWithBounds(const QorKalKorvelFactory& f, QorNumExprI
     QorEnvI* env = f.getModelEnv();
     return f.recordConstraint(new (env) QorRangeI(env, l, e, h));
   }
-  // TEMPORARY: ranges with expression bounds are not built yet by the
-  // modelling layer; the two comparisons hold the same meaning.
-  return mixedChain(f, lo, e, hi, LE, LE, integer);
+  return exprBoundsRange(f, lo, e, hi);
 }
 
 QorConstraintI* QorKalKorvelFactory::rangeLELE(QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi) const {
@@ -228,7 +233,7 @@ QorConstraintI* QorKalKorvelFactory::rangeLTLT(QorIntExprI* lo, QorIntExprI* e, 
   return mixedChain(*this, lo, e, hi, LT, LT, true);
 }
 QorConstraintI* QorKalKorvelFactory::rangeGEGE(QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi) const {
-  return rangeWithBounds(*this, hi, e, lo, true);
+  return exprBoundsRange(*this, hi, e, lo);
 }
 QorConstraintI* QorKalKorvelFactory::rangeGEGT(QorIntExprI* lo, QorIntExprI* e, QorIntExprI* hi) const {
   return mixedChain(*this, lo, e, hi, GE, GT, true);
@@ -253,7 +258,7 @@ QorConstraintI* QorKalKorvelFactory::rangeLTLT(QorNumExprI* lo, QorNumExprI* e, 
   return mixedChain(*this, lo, e, hi, LT, LT, false);
 }
 QorConstraintI* QorKalKorvelFactory::rangeGEGE(QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) const {
-  return rangeWithBounds(*this, hi, e, lo, false);
+  return exprBoundsRange(*this, hi, e, lo);
 }
 QorConstraintI* QorKalKorvelFactory::rangeGEGT(QorNumExprI* lo, QorNumExprI* e, QorNumExprI* hi) const {
   return mixedChain(*this, lo, e, hi, GE, GT, false);

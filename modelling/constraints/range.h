@@ -35,6 +35,16 @@ class QorRangeI : public QorConstraintI {
   void setCoef(QorNumVarArray vars, QorNumArray coefs);
   void normalize() { _expr->normalize(); }
 
+ protected:
+  // Bounds computed for the instance being extracted: no notice, since no
+  // algorithm that holds the range must change.
+  void setBoundsNoNotif(double lb, double ub) {
+    _lb = lb;
+    _ub = ub;
+  }
+
+ public:
+
   class LinearIterator {
    public:
     explicit LinearIterator(const QorNumLinTermI* sum);

@@ -59,6 +59,6 @@ bool QorRangeWithExprBoundsI::updateBounds(QorModelEvaluatorI* evaluator) {
   if (!evaluator->isBound(_upperExpr)) return false;
   double lb = evaluator->evaluate(_lowerExpr);
   double ub = evaluator->evaluate(_upperExpr);
-  setBounds(lb, ub);
+  setBoundsNoNotif(lb, ub);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/expr/generator.h"
@@ -516,15 +517,19 @@ TEST_F(FactoryTest, ChainedComparisons) {
   EXPECT_EQ(static_cast<QorRangeI*>(plain)->getUB(), 5);
   EXPECT_EQ(f().getConstraintCount(), 1);
 
-  // Bounds swapped for the >= >= form.
-  QorConstraintI* swapped = f().rangeGEGE(c(5), x, c(2));
-  ASSERT_TRUE(is<QorRangeI>(swapped));
-  EXPECT_EQ(static_cast<QorRangeI*>(swapped)->getLB(), 2);
-  EXPECT_EQ(static_cast<QorRangeI*>(swapped)->getUB(), 5);
+  // The >= >= form always keeps its bounds as expressions, swapped.
+  QorIntExprI* two = c(2);
+  QorConstraintI* swapped = f().rangeGEGE(c(5), x, two);
+  ASSERT_TRUE(is<QorRangeWithExprBoundsI>(swapped));
+  EXPECT_EQ(static_cast<QorRangeWithExprBoundsI*>(swapped)->getLowerExpr(), two);
+  EXPECT_EQ(static_cast<QorRangeWithExprBoundsI*>(swapped)->getBoundedExpr(), x);
 
-  // A variable bound: both comparisons, conjoined.
+  // A bound that is not a constant: one range whose bounds are expressions.
+  const long beforeVar = f().getConstraintCount();
   QorConstraintI* withVar = f().rangeLELE(a, x, c(5));
-  EXPECT_TRUE(is<QorAndI>(withVar));
+  ASSERT_TRUE(is<QorRangeWithExprBoundsI>(withVar));
+  EXPECT_EQ(static_cast<QorRangeWithExprBoundsI*>(withVar)->getLowerExpr(), a);
+  EXPECT_EQ(f().getConstraintCount(), beforeVar + 1);
 
   // Mixed chains: the two comparisons and the conjunction, recorded again.
   const long before = f().getConstraintCount();
