@@ -228,6 +228,7 @@ class QorMapException : public QorException {
   void print(std::ostream& os) const override;
   const QorAbstractMapI* getMap() const { return _map; }
   const QorExtractableI* getContext() const { return _context; }
+  void setContext(const QorExtractableI* context) { _context = context; }
 
  protected:
   void printContext(std::ostream& os) const;

@@ -458,10 +458,14 @@ bool ConvertOutOfBound(QorKalErrorHandlerI& handler, const QorException& excepti
     index << "?";
   }
   QorKalMessageImpl message(QorKalMessages::LOADER_MAP_OUT_OF_BOUND, name, index.str());
+  // Met while generating, the index has no place of its own: the statement's.
+  const QorKalLocationI& where = location.isUnknown() && QorKalKorvelFactory::HasLocation(e->getContext())
+                                     ? QorKalKorvelFactory::GetLocation(e->getContext())
+                                     : location;
   if (asWarning) {
-    handler.warning(message, location);
+    handler.warning(message, where);
   } else {
-    handler.error(message, location);
+    handler.error(message, where);
   }
   return true;
 }
@@ -470,6 +474,8 @@ bool ConvertOutOfBound(QorKalErrorHandlerI& handler, const QorException& excepti
 
 void QorKalInstallArrayServices() {
   QorKalErrorHandlerI::RegisterConverter(&ConvertOutOfBound);
+  QorKalRegisterInvalidExpressionConverter();
+  QorKalErrorHandlerI::_extractableLocator = &QorKalKorvelFactory::GetLocation;
   QorKalElementI::SetDefaultPrinter(&PrintThroughSerializer);
   QorKalArrayInitializerMakers::Generate = &MakeGenerate;
   QorKalArrayInitializerMakers::DecisionVariables = &MakeDecisionVariables;

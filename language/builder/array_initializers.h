@@ -140,3 +140,5 @@ class FunctionArrayInitializer : public QorKalArrayItemInitializer {
 // Installs the makers above into the loader and the solution services into
 // the element table; done once when the builder is linked in.
 void QorKalInstallArrayServices();
+// Reports invalid expressions (division by zero, ...) with their own messages.
+void QorKalRegisterInvalidExpressionConverter();

@@ -67,7 +67,9 @@ QorConstraintI* QorKalLoader::internalVisitConstraint(const QorKalConstraintNode
       auto* object = static_cast<QorRttiEnvObjectI*>(_currentValue.getPointer());
       constraint = dynamic_cast<QorConstraintI*>(object);
       if (!constraint) throw QorKalInternal("constraint expected", object->getRttiTypeName());
-      if (_withLocations && !QorKalKorvelFactory::HasLocation(constraint))
+      // A statement keeps its location even without the setting: errors met
+      // while it is generated (inside a forall above all) are reported there.
+      if (!QorKalKorvelFactory::HasLocation(constraint))
         QorKalKorvelFactory::addLocation(constraint, getLocation(node));
     }
   } else {

@@ -140,6 +140,13 @@ void QorKalLoader::visitBinary(const QorKalBinaryExpression& e) {
     ValueList arguments{lock ? lockedLeft : left, lock ? lockedRight : right};
     QorKalValue result = kalexpr::Invoke(*op->getFunction(), factory, arguments);
     if (lock) MarkLeftMidRight(factory, result, lockedLeft, QorKalValue(), lockedRight);
+    // A quotient or remainder keeps its place even without the setting: a zero
+    // divisor known only when the model is generated is reported there.
+    const QorKalOperator* kind = op->getOperator();
+    if (!_withLocations && (kind == &QorKalOperator::DIV || kind == &QorKalOperator::MOD ||
+                            kind == &QorKalOperator::DIVINT || kind == &QorKalOperator::MOD2))
+      if (QorExtractableI* x = ExtractableOf(result))
+        if (!QorKalKorvelFactory::HasLocation(x)) QorKalKorvelFactory::addLocation(x, getLocation(*op->getNode()));
     settle(*this, result, *op->getNode());
     stack.push_back(_currentValue);
   }

@@ -524,6 +524,9 @@ bool QorAdvModelEvaluatorI::isBound(const QorExtractableI* object) const {
       self->normalizeEvaluated(object);
       QorEvalExprI* node = fetchExpr(object);
       return static_cast<QorEvalIndexExprI*>(node)->isBound();
+    } catch (const QorInvalidExpression&) {
+      // A division by zero and the like is an error of the model, not a value yet unknown.
+      throw;
     } catch (const QorException&) {
       return false;
     }
@@ -534,6 +537,8 @@ bool QorAdvModelEvaluatorI::isBound(const QorExtractableI* object) const {
   if (!node) return false;
   try {
     return static_cast<QorEvalIndexExprI*>(node)->isBound();
+  } catch (const QorInvalidExpression&) {
+    throw;
   } catch (const QorException&) {
     return false;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/builder/conditional.h"
+#include "language/builder/factory.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/eval_expr.h"
 #include "language/evaluator/eval_iterator.h"
@@ -14,6 +15,7 @@
 #include "language/instance/label_callback.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
+#include "language/arrays/map.h"
 #include "language/arrays/sub_map.h"
 #include "mip/extraction/aux_columns_func.h"
 #include "mip/extraction/aux_objects.h"
@@ -544,7 +546,16 @@ long QorAdvancedDefaultLPExtractor::extractForAll(const QorForAllI* forall, void
   {
     NoCaching scope(manager);
     QorVoraxExtractForallOp op(solver, forall, labelCallbackOf(solver));
-    result = h->execute(&op, 0, 0);
+    // An error of one instance names the forall when it has no located object of its own.
+    try {
+      result = h->execute(&op, 0, 0);
+    } catch (QorMapException& e) {
+      if (!QorKalKorvelFactory::HasLocation(e.getContext())) e.setContext(forall);
+      throw;
+    } catch (QorInvalidExpression& e) {
+      if (!QorKalKorvelFactory::HasLocation(e.extractable)) e.extractable = const_cast<QorForAllI*>(forall);
+      throw;
+    }
     if (result && op.ranges.getSize() > 0) manager->add(op.ranges);
   }
   if (!result) return 0;
