@@ -659,6 +659,9 @@ void QorKalTypeChecker::visitAssert(const QorKalAssertNode& n) {
   inAssert = false;
   if (outlineListener && !assertNotified) outlineListener->notifyAssert(nullptr, n.getLoc());
   const QorKalExpressionNode* e = expressionNodeOrNull(n.getNode(0));
-  const QorKalType* t = e && e->getExpression()->getTypeOrNull() ? e->getExpression()->getTypeOrNull() : currentType;
+  const QorKalExpression* asserted = e ? e->getExpression() : nullptr;
+  // A label names the assertion; what is asserted is the labelled expression.
+  while (asserted && asserted->hasLabel()) asserted = static_cast<const QorKalLabeledExpression*>(asserted)->getExpression();
+  const QorKalType* t = asserted && asserted->getTypeOrNull() ? asserted->getTypeOrNull() : currentType;
   QorKalTypeRules::check(T::BOOLEAN, *t, n);
 }

@@ -447,7 +447,14 @@ void QorKalTypeChecker::visitBinary(const QorKalBinaryExpression& e) {
   while (walker.next()) {
     if (!walker.isOperator()) {
       const QorKalExpression* operand = walker.getExpression();
-      operand->acceptVisitor(*this);
+      // The operands are walked here, not through their nodes: an error in one
+      // takes the operand's own location.
+      try {
+        operand->acceptVisitor(*this);
+      } catch (TypeError& error) {
+        if (!error.getLoc() && operand->getNodeOrNull()) error.setLoc(operand->getNodeOrNull()->getLoc());
+        throw;
+      }
       if (!operand->getTypeOrNull() && currentType) recordType(*operand, currentType);
       stack.push_back(currentType);
       continue;

@@ -33,7 +33,7 @@ TEST(TypeChecker, FaultyModels) {
   const Case cases[] = {
       {"int a = 1;\nint b = w;\n", "*** ERROR[GENERATE_006] at 2:9-10 tiny.mod: Name \"w\" does not exist.\n"},
       {"int a = 1;\nint a = 2;\n", "*** ERROR[GENERATE_005] at 2:1-11 tiny.mod: Name \"a\" already defined.\n"},
-      {"int x = x + 1;\n", "*** ERROR[GENERATE_035] at 1:9-14 tiny.mod: Circular dependency declaring \"x\".\n"},
+      {"int x = x + 1;\n", "*** ERROR[GENERATE_035] at 1:9-10 tiny.mod: Circular dependency declaring \"x\".\n"},
       {"boolean b = true;\n",
        "*** ERROR[GENERATE_032] at 1:1-18 tiny.mod: Can use the type boolean only for decision variables.\n"},
       {"dvar string s;\n",
@@ -88,7 +88,7 @@ TEST(TypeChecker, FaultyModels) {
        "statement and constraint definitions. If there are no constraints for an objective definition, use an "
        "empty one like \"subject to { }\" instead.\n"},
       {"{int} S = {1};\nint c = sum(i in S : sum(j in S) j > 0) i;\n",
-       "*** ERROR[GENERATE_033] at 2:22-39 tiny.mod: Aggregate SUM is currently not supported for filter "
+       "*** ERROR[GENERATE_033] at 2:22-35 tiny.mod: Aggregate SUM is currently not supported for filter "
        "expressions.\n"},
       {"{int} S = {1};\nint c = sum(i in {j | j in S}) i;\n",
        "*** ERROR[GENERATE_034] at 2:18-30 tiny.mod: Aggregate set is currently not supported for qualifier "
@@ -117,7 +117,7 @@ TEST(TypeChecker, FaultyModels) {
        "*** ERROR[GENERATE_022] at 2:14-21 tiny.mod: Function operatorMOD(dvar int,int) not available in context "
        "VORAX.\n"},
       {"int a[1..3] = [1, 2, 3];\ndvar int k in 1..3;\nsubject to { a[k] == 2; }\n",
-       "*** ERROR at 3:14-23 tiny.mod: Indexing array \"a\" with type dvar int not supported by this algorithm.\n"},
+       "*** ERROR at 3:14-18 tiny.mod: Indexing array \"a\" with type dvar int not supported by this algorithm.\n"},
       {"dvar int x[1..3];\nsubject to { allDifferent(x); }\n",
        "*** ERROR[GENERATE_022] at 2:14-29 tiny.mod: Function allDifferent(dvar int[range]) not available in "
        "context VORAX.\n"},
