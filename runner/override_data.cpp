@@ -17,16 +17,20 @@ OverrideDataSource::OverrideDataSource(QorEnvI* env, QorKalModelDefinitionI& def
                                        const std::vector<std::string>& definitions)
     : QorKalDataSourceI(env), definition(definition), definitions(definitions) {}
 
-void OverrideDataSource::read() const {
-  QorKalDataHandlerI& handler = getDataHandler();
+void OverrideDataSource::read() const { deliver(&getDataHandler()); }
+
+void OverrideDataSource::check() const { deliver(nullptr); }
+
+void OverrideDataSource::deliver(QorKalDataHandlerI* handler) const {
   for (const std::string& d : definitions) {
     const std::string::size_type eq = d.find('=');
     const std::string name = d.substr(0, eq);
     const std::string text = eq == std::string::npos ? std::string() : d.substr(eq + 1);
-    handler.startElement(name.c_str(), 0);
-    const QorKalElementDefinitionI* element = definition.getElementDefinition(name.c_str());
+    if (handler) handler->startElement(name.c_str(), 0);
     // An unknown name is the user's mistake, not a missing object: say so.
-    if (!element) throw QorKalExceptionImpl(QorKalMessages::ELEMENT_UNDEFINED, name);
+    if (!definition.hasElementDefinition(name.c_str()))
+      throw QorKalExceptionImpl(QorKalMessages::ELEMENT_UNDEFINED, name);
+    const QorKalElementDefinitionI* element = definition.getElementDefinition(name.c_str());
     const int kind = element->getKind();
     QorKalValue value;
     // A value of the wrong kind is refused like a wrong data item.
@@ -44,29 +48,27 @@ void OverrideDataSource::read() const {
       case QorKalElementDefinitionType::INT:
         parse(&QorKalValue::ParseInt);
         if (value.getTag() != QorKalValue::LONG) refuse();
-        handler.addIntItem(value.getLong());
+        if (handler) handler->addIntItem(value.getLong());
         break;
       case QorKalElementDefinitionType::FLOAT:
         parse(&QorKalValue::ParseNum);
-        if (value.getTag() == QorKalValue::LONG)
-          handler.addNumItem(static_cast<double>(value.getLong()));
-        else if (value.getTag() == QorKalValue::DOUBLE)
-          handler.addNumItem(value.getDouble());
-        else
-          refuse();
+        if (value.getTag() != QorKalValue::LONG && value.getTag() != QorKalValue::DOUBLE) refuse();
+        if (handler)
+          handler->addNumItem(value.getTag() == QorKalValue::LONG ? static_cast<double>(value.getLong())
+                                                                  : value.getDouble());
         break;
       case QorKalElementDefinitionType::STRING:
-        handler.addStringItem(text.c_str());
+        if (handler) handler->addStringItem(text.c_str());
         break;
       case QorKalElementDefinitionType::BOOLEAN:
         value.ParseBool(text.c_str());
         if (value.getTag() != QorKalValue::LONG) refuse();
-        handler.addIntItem(value.getLong());
+        if (handler) handler->addIntItem(value.getLong());
         break;
       default:
         throw QorKalExceptionImpl(QorKalMessages::KALRUN_OVERRIDE_NOT_PRIMITIVE, name,
                                   QorKalElementDefinitionType::ToString(kind));
     }
-    handler.endElement();
+    if (handler) handler->endElement();
   }
 }

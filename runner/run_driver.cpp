@@ -187,6 +187,9 @@ int QorKalRunZtrLp::doRun() {
   if (!commandLine.definitions.empty()) {
     overrides = new (env.getImpl())
         OverrideDataSource(env.getImpl(), *model.impl()->getModelDefinition(), commandLine.definitions);
+    // A definition that cannot be taken stops the run: its exception reaches
+    // the program's entry instead of being reported as a data error.
+    overrides->check();
     model.impl()->addDataSource(overrides);
   }
 
