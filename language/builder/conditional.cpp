@@ -7,6 +7,7 @@ QOR_CP_HOOKS_IMPL(QorConditionalIntExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalNumExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalIntSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalNumSetExprI)
+QOR_CP_HOOKS_IMPL(QorConditionalSymbolExprI)
 
 double QorConditionalIntExprI::eval(QorAlgorithm alg) const { return selected(alg)->eval(alg); }
 
@@ -33,7 +34,7 @@ QorExtractorRegistration previousRegistration = nullptr;
 void registerConditionals(QorModelEvaluatorI* evaluator) {
   if (previousRegistration) previousRegistration(evaluator);
   if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
-    QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI>(
+    QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI, QorConditionalSymbolExprI>(
         advanced->getExtractorTable());
 }
 
@@ -48,7 +49,7 @@ void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evalu
     if (current) previousRegistration = current;
     env->setExtractors(&registerConditionals);
     if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
-      QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI>(
+      QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI, QorConditionalSymbolExprI>(
           advanced->getExtractorTable());
   }
 }

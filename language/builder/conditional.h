@@ -9,6 +9,14 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/objects/symbol_expr.h"
+
+// Gives up the use a conditional holds on one of its branches.
+template <class E>
+void QorConditionalRelease(QorEnvI* env, E* e) {
+  env->release(e);
+}
+inline void QorConditionalRelease(QorEnvI* env, QorSymbolExprI* e) { QorReleaseAnyExpr(env, e); }
 
 template <class Base, class Derived>
 class QorConditionalExprI : public Base {
@@ -25,8 +33,8 @@ class QorConditionalExprI : public Base {
     QorEnvI* env = this->getEnv();
     if (env->isEnding()) return;
     // The condition's use is kept: constraints are ended with the model.
-    env->release(_then);
-    env->release(_else);
+    QorConditionalRelease(env, _then);
+    QorConditionalRelease(env, _else);
   }
 
   // A condition that clones to a constant picks its branch instead.
@@ -102,9 +110,15 @@ class QorConditionalNumSetExprI : public QorConditionalExprI<QorNumCollectionExp
   double eval(QorAlgorithm alg) const override;
 };
 
-// The string, tuple and set-of-string/tuple kinds come with their value
-// classes (string and tuple expressions), which the modelling layer does not
-// have yet.
+class QorConditionalSymbolExprI : public QorConditionalExprI<QorSymbolExprI, QorConditionalSymbolExprI> {
+  QOR_RTTI_DECL(QorConditionalSymbolExprI, QorSymbolExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalSymbolExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+};
+
+// The tuple and set-of-string/tuple kinds come with their value classes,
+// which the modelling layer does not have yet.
 
 class QorModelEvaluatorI;
 

@@ -13,6 +13,9 @@
 #include "language/builtins/builtin.h"
 #include "language/builtins/factory_ops.h"
 #include "language/builtins/function.h"
+#include "language/evaluator/random_expr.h"
+#include "modelling/env/evaluator.h"
+#include "modelling/env/random.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/set_exprs.h"
 #include "modelling/collections/range.h"
@@ -153,6 +156,31 @@ public:
     registerConditionals(f);
     QorEnvI* env = f.getModelEnv();
     return new (env) QorConditionalNumExprI(env, c, a, b);
+  }
+  QorExtractableI* getLiteralSymbol(const Factory& f, const QorKalValue& v) const override {
+    return f.getLiteralSymbol(v);
+  }
+  QorExtractableI* conditionalSymbol(const Factory& f, QorConstraintI* c, QorExtractableI* a,
+                                     QorExtractableI* b) const override {
+    registerConditionals(f);
+    if (!a || !b || !a->isType(QorSymbolExprI::GetTypeInfo()) || !b->isType(QorSymbolExprI::GetTypeInfo()))
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+    QorEnvI* env = f.getModelEnv();
+    return new (env)
+        QorConditionalSymbolExprI(env, c, static_cast<QorSymbolExprI*>(a), static_cast<QorSymbolExprI*>(b));
+  }
+  QorIntExprI* randomInt(const Factory& f, QorIntExprI* bound) const override {
+    QorEnvI* env = f.getModelEnv();
+    return new (env) QorIntRandomExprI(env, f.getRandom(), bound);
+  }
+  long reseed(const Factory& f, QorIntExprI* seed) const override {
+    QorModelEvaluatorI* evaluator = f.getEvaluator();
+    if (!evaluator) throw QorKalInternal("srand needs the model evaluator", __FILE__, __LINE__);
+    long value = evaluator->evaluate(seed);
+    // The smallest integer stays negative, as its opposite does not exist.
+    long magnitude = value < 0 ? static_cast<long>(0 - static_cast<unsigned long>(value)) : value;
+    f.getRandom()->reSeed(magnitude);
+    return magnitude;
   }
   QorIntCollectionExprI* conditionalIntSet(const Factory& f, QorConstraintI* c, QorIntCollectionExprI* a,
                                            QorIntCollectionExprI* b) const override {

@@ -11,6 +11,8 @@
 #include "language/types/type.h"
 #include "modelling/collections/range.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/objects/symbol_expr.h"
+#include "modelling/env/symbol.h"
 
 #define KAL_SNAPSHOT_ASSERT(c) \
   do { if (!(c)) throw QorKalAssertFailed(__FILE__, __LINE__); } while (0)
@@ -103,6 +105,20 @@ QorKalValue SnapshotQorTupleSetExprI(const F& f, const QorKalValue& v, QorDiscre
   return snapshotSetCopy(f, v, static_cast<QorEvalTupleSetExprI*>(node)->getTupleSet());
 }
 
+// A string expression: the text it stands for now.
+QorKalValue SnapshotQorSymbolExprI(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI*) {
+  auto* x = snapshotObject<QorSymbolExprI>(v);
+  QorEvalExprI* node = advEvaluatorOf(f)->extractAndNormalize(x);
+  if (!node->isAny()) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* any = static_cast<QorEvalAnyExprI*>(node);
+  if (!any->isBound()) throw QorModelEvaluator::Unbound(x);
+  auto* symbol = static_cast<QorSymbolI*>(any->value);
+  if (!symbol) throw QorModelEvaluator::Unbound(x);
+  // The text kept by the model's symbol table outlives the value.
+  QorSymbolI* kept = f.getModelEnv()->makeSymbol(symbol->getName());
+  return typedAs(QorKalValue::String(kept->getName()), v);
+}
+
 [[noreturn]] void unsupported(int line) { throw QorKalInternal("unsupported snapshot", __FILE__, line); }
 
 }  // namespace
@@ -137,10 +153,12 @@ QorKalValue QorKalKorvelFactory::snapshotValue(const QorKalValue& value, QorDisc
     function = &SnapshotQorIntExprI;
   } else if (objectAs<QorNumExprI>(object)) {
     function = &SnapshotQorNumExprI;
+  } else if (objectAs<QorSymbolExprI>(object)) {
+    function = &SnapshotQorSymbolExprI;
   } else if (!object) {
     return value;
   } else if (auto* x = objectAs<QorExtractableI>(object); x && x->isAnyExpr()) {
-    // Tuples, strings, functions: their expression classes are not built yet.
+    // Tuples and functions: their expression classes are not built yet.
     unsupported(__LINE__);
   } else {
     return value;

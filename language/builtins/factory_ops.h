@@ -87,6 +87,7 @@ public:
   virtual QorIntCollectionExprI* getLiteralIntCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorNumCollectionExprI* getLiteralNumCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralTupleSet(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorExtractableI* getLiteralSymbol(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   // Conditionals c ? a : b; the constraint form is recorded, the others not.
   virtual QorConstraintI* conditionalCt(const QorKalKorvelFactory& f, QorConstraintI* c, QorConstraintI* a,
                                         QorConstraintI* b) const;
@@ -98,6 +99,12 @@ public:
                                                    QorIntCollectionExprI* a, QorIntCollectionExprI* b) const;
   virtual QorNumCollectionExprI* conditionalNumSet(const QorKalKorvelFactory& f, QorConstraintI* c,
                                                    QorNumCollectionExprI* a, QorNumCollectionExprI* b) const;
+  virtual QorExtractableI* conditionalSymbol(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
+                                             QorExtractableI* b) const;
+  // rand(bound): an expression drawn from the factory's generator when evaluated.
+  virtual QorIntExprI* randomInt(const QorKalKorvelFactory& f, QorIntExprI* bound) const;
+  // srand(seed): reseeds the factory's generator with |seed| and answers it.
+  virtual long reseed(const QorKalKorvelFactory& f, QorIntExprI* seed) const;
 
 private:
   static inline const QorKalFactoryOps* _installed = nullptr;

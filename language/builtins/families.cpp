@@ -292,6 +292,17 @@ QorKalValue AbstractUnaryNumFunction::invoke(const Factory& f, const QorKalValue
 QorKalValue NegInt::invoke(const Factory& f, QorIntExprI* e) const { return object(KAL_OPS.neg(f, e)); }
 // Wraps around on the smallest integer instead of overflowing.
 QorKalValue NegInt::invoke(const Factory&, long n) const { return QorKalValue::Long((long)(0 - (unsigned long)n)); }
+QorKalValue RandInt::invoke(const Factory& f, QorIntExprI* e) const { return object(KAL_OPS.randomInt(f, e)); }
+QorKalValue RandInt::invoke(const Factory& f, long n) const {
+  return invoke(f, KAL_OPS.getLiteralInt(f, QorKalValue::Long(n)));
+}
+QorKalValue SRand::invoke(const Factory& f, QorIntExprI* e) const { return QorKalValue::Long(KAL_OPS.reseed(f, e)); }
+QorKalValue SRand::invoke(const Factory& f, long n) const {
+  return invoke(f, KAL_OPS.getLiteralInt(f, QorKalValue::Long(n)));
+}
+QorKalValue RandInt0::invoke(const Factory& f, const QorKalValueList&) const {
+  return object(KAL_OPS.randomInt(f, KAL_OPS.getLiteralInt(f, QorKalValue::Long(9007199254740991L))));
+}
 QorKalValue NegNum::invoke(const Factory& f, QorNumExprI* e) const { return object(KAL_OPS.neg(f, e)); }
 QorKalValue NegNum::invoke(const Factory&, double x) const { return QorKalValue::Double(-x); }
 
@@ -356,6 +367,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"AggAndCt", make<AggAndCt>}, {"AggOrCt", make<AggOrCt>},   {"ForAll", make<ForAll>},
       {"BooleanBlock", make<BooleanBlock>},
       {"NegInt", make<NegInt>}, {"NegNum", make<NegNum>},
+      {"RandInt", make<RandInt>}, {"RandInt0", make<RandInt0>}, {"SRand", make<SRand>},
       {"StaticLex1MC", make<StaticLex1MC>}, {"StaticLex2MC", make<StaticLex2MC>},
       {"StaticLex3MC", make<StaticLex3MC>}, {"StaticLex4MC", make<StaticLex4MC>},
       {"RangeCtLELEInt", make<RangeCtLELEInt>}, {"RangeCtLELENum", make<RangeCtLELENum>},

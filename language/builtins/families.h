@@ -128,6 +128,31 @@ public:
   QorKalValue invoke(const QorKalKorvelFactory& factory, long n) const override;
 };
 
+// rand(n): a random-integer expression, even over a constant bound.
+class RandInt final : public AbstractUnaryIntFunction {
+public:
+  using AbstractUnaryIntFunction::AbstractUnaryIntFunction;
+  using AbstractUnaryIntFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* e) const override;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, long n) const override;
+};
+
+// srand(seed): reseeds at once and answers the seed used.
+class SRand final : public AbstractUnaryIntFunction {
+public:
+  using AbstractUnaryIntFunction::AbstractUnaryIntFunction;
+  using AbstractUnaryIntFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorIntExprI* e) const override;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, long n) const override;
+};
+
+// rand(): a random integer below 2^53 - 1.
+class RandInt0 final : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+
 class NegNum final : public AbstractUnaryNumFunction {
 public:
   using AbstractUnaryNumFunction::AbstractUnaryNumFunction;

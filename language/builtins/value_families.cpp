@@ -392,6 +392,12 @@ QorKalValue ConditionalNum::invoke(const Factory& f, QorConstraintI* c, const Qo
                                    const QorKalValue& b) const {
   return object(KAL_OPS.conditionalNum(f, c, toNum(f, a), toNum(f, b)));
 }
+QorKalValue ConditionalString::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
+                                      const QorKalValue& b) const {
+  QorExtractableI* x = KAL_OPS.getLiteralSymbol(f, a);
+  QorExtractableI* y = KAL_OPS.getLiteralSymbol(f, b);
+  return object(KAL_OPS.conditionalSymbol(f, c, x, y));
+}
 QorKalValue ConditionalIntSet::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
                                       const QorKalValue& b) const {
   return object(KAL_OPS.conditionalIntSet(f, c, KAL_OPS.getLiteralIntCollection(f, a),
@@ -762,6 +768,9 @@ QorNumCollectionExprI* QorKalFactoryOps::getLiteralNumCollection(const Factory&,
 QorExtractableI* QorKalFactoryOps::getLiteralTupleSet(const Factory&, const QorKalValue&) const {
   missing("getLiteralTupleSet");
 }
+QorExtractableI* QorKalFactoryOps::getLiteralSymbol(const Factory&, const QorKalValue&) const {
+  missing("getLiteralSymbol");
+}
 QorConstraintI* QorKalFactoryOps::conditionalCt(const Factory&, QorConstraintI*, QorConstraintI*,
                                                 QorConstraintI*) const {
   missing("conditionalCt");
@@ -769,6 +778,12 @@ QorConstraintI* QorKalFactoryOps::conditionalCt(const Factory&, QorConstraintI*,
 QorIntExprI* QorKalFactoryOps::conditionalInt(const Factory&, QorConstraintI*, QorIntExprI*, QorIntExprI*) const {
   missing("conditionalInt");
 }
+QorExtractableI* QorKalFactoryOps::conditionalSymbol(const Factory&, QorConstraintI*, QorExtractableI*,
+                                                     QorExtractableI*) const {
+  missing("conditionalSymbol");
+}
+QorIntExprI* QorKalFactoryOps::randomInt(const Factory&, QorIntExprI*) const { missing("randomInt"); }
+long QorKalFactoryOps::reseed(const Factory&, QorIntExprI*) const { missing("reseed"); }
 QorNumExprI* QorKalFactoryOps::conditionalNum(const Factory&, QorConstraintI*, QorNumExprI*, QorNumExprI*) const {
   missing("conditionalNum");
 }
@@ -796,7 +811,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"Exp", make<Exp>},           {"Log", make<Log>},             {"Log2", make<Log2>},
       {"Log10", make<Log10>},       {"Sqrt", make<Sqrt>},           {"Trunc", make<Trunc>},
       {"Frac", make<Frac>},         {"Round", make<Round>},         {"DistToInt", make<DistToInt>},
-      {"Sgn", make<Sgn>},           {"FtoI", make<FtoI>},           {"PowNum", make<PowNum>},
+      {"Sgn", make<Sgn>},           {"FtoI", make<FtoI>},  {"ConditionalString", make<ConditionalString>},           {"PowNum", make<PowNum>},
       {"InInt", make<InInt>},       {"InRangeInt", make<InRangeInt>}, {"NotInInt", make<NotInInt>},
       {"NotInRangeInt", make<NotInRangeInt>}, {"InNum", make<InNum>}, {"NotInNum", make<NotInNum>},
       {"InSymbol", make<InSymbol>}, {"NotInSymbol", make<NotInSymbol>},

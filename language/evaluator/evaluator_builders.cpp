@@ -65,6 +65,10 @@ class QorEvalCountExprI : public QorEvalIntExprI {
   void normalize(QorEvalNormalizer&) override {}
 };
 
+void QorEvalObserveCount(QorAdvModelEvaluatorI* evaluator, QorEvalExprI* observer) {
+  evaluator->getOrMakeCountExpr()->addObserver(observer);
+}
+
 QorEvalCountExprI* QorAdvModelEvaluatorI::getOrMakeCountExpr() {
   if (!countNode)
     countNode = new (nodeAllocator) QorEvalCountExprI(this, reinterpret_cast<QorExtractableI*>(getModel()));

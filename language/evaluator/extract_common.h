@@ -56,6 +56,9 @@ inline QorEvalConstraintI* QorEvalCtChild(QorAdvModelEvaluatorI* evaluator, cons
   return static_cast<QorEvalConstraintI*>(QorEvalChild(evaluator, child));
 }
 
+// Makes observer recompute whenever the evaluator moves to another instantiation.
+void QorEvalObserveCount(QorAdvModelEvaluatorI* evaluator, QorEvalExprI* observer);
+
 // Shared constants; owner is recorded when the constant is first made.
 QorEvalIntExprI* QorEvalIntConst(QorAdvModelEvaluatorI* evaluator, long value, const QorExtractableI* owner);
 QorEvalNumExprI* QorEvalNumConst(QorAdvModelEvaluatorI* evaluator, double value, const QorExtractableI* owner);

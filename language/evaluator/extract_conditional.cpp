@@ -105,3 +105,55 @@ QorEvalExprI* QorEvalExtractConditionalNumber(QorAdvModelEvaluatorI* ev, const Q
                                                    static_cast<QorEvalIntExprI*>(e), QorEvalMutable(object));
   return QorEvalMake<QorEvalConditionalNumExprI>(ev, c, t, e, QorEvalMutable(object));
 }
+
+QorEvalConditionalSymbolExprI::QorEvalConditionalSymbolExprI(QorAdvModelEvaluatorI* ev, QorEvalIntExprI* c,
+                                                             QorEvalAnyExprI* t, QorEvalAnyExprI* e,
+                                                             QorExtractableI* object)
+    : QorEvalAnyExprI(ev, object), condition(c), thenExpr(t), elseExpr(e) {
+  condition->addObserver(this);
+  thenExpr->addObserver(this);
+  elseExpr->addObserver(this);
+}
+
+void QorEvalConditionalSymbolExprI::normalize(QorEvalNormalizer& normalizer) {
+  condition->normalize(normalizer);
+  thenExpr->normalize(normalizer);
+  elseExpr->normalize(normalizer);
+}
+
+void QorEvalConditionalSymbolExprI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, condition);
+  visitor->visitChildren(this, thenExpr);
+  visitor->visitChildren(this, elseExpr);
+}
+
+QorEvalAnyExprI* QorEvalConditionalSymbolExprI::chosen() {
+  int c = choice(condition);
+  return c < 0 ? nullptr : (c ? thenExpr : elseExpr);
+}
+
+void QorEvalConditionalSymbolExprI::computeValue() {
+  QorEvalAnyExprI* branch = chosen();
+  value = branch && branch->isBound() ? branch->getValue() : nullptr;
+}
+
+void QorEvalConditionalSymbolExprI::setValueInternal(void* v) {
+  if (QorEvalAnyExprI* branch = chosen()) branch->setValue(v);
+}
+
+long QorEvalConditionalSymbolExprI::getAbsoluteIndex(QorMapI* map) {
+  QorEvalAnyExprI* branch = chosen();
+  if (!branch) throw QorModelEvaluator::Unbound(extractable);
+  return branch->getAbsoluteIndex(map);
+}
+
+QorEvalExprI* QorEvalExtractConditionalSymbol(QorAdvModelEvaluatorI* ev, const QorExtractableI* object,
+                                              const QorExtractableI* condition, const QorExtractableI* thenExpr,
+                                              const QorExtractableI* elseExpr) {
+  QorEvalIntExprI* c = QorEvalIntChild(ev, condition);
+  if (QorEvalIsConst(c)) return QorEvalChild(ev, c->getLB() == 1.0 ? thenExpr : elseExpr);
+  auto* t = static_cast<QorEvalAnyExprI*>(QorEvalChild(ev, thenExpr));
+  auto* e = static_cast<QorEvalAnyExprI*>(QorEvalChild(ev, elseExpr));
+  return QorEvalMake<QorEvalConditionalSymbolExprI>(ev, c, t, e, QorEvalMutable(object));
+}

@@ -40,6 +40,36 @@ class QorEvalConditionalNumExprI : public QorEvalFloatExprI {
   QorEvalNumExprI* elseExpr;
 };
 
+// A string chosen by the condition; unbound while the condition is.
+class QorEvalConditionalSymbolExprI : public QorEvalAnyExprI {
+  QOR_RTTI_DECL(QorEvalConditionalSymbolExprI, QorEvalAnyExprI)
+ public:
+  QorEvalConditionalSymbolExprI(QorAdvModelEvaluatorI* evaluator, QorEvalIntExprI* condition, QorEvalAnyExprI* thenExpr,
+                                QorEvalAnyExprI* elseExpr, QorExtractableI* object);
+  bool isSymbolic() const override { return true; }
+  void normalize(QorEvalNormalizer& normalizer) override;
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeValue() override;
+  void setValueInternal(void* v) override;
+  long getAbsoluteIndex(QorMapI* map) override;
+  QorEvalAnyExprI* chosen();
+
+  QorEvalIntExprI* condition;
+  QorEvalAnyExprI* thenExpr;
+  QorEvalAnyExprI* elseExpr;
+};
+
+// The extraction of a conditional string, folded like a number's.
+QorEvalExprI* QorEvalExtractConditionalSymbol(QorAdvModelEvaluatorI* evaluator, const QorExtractableI* object,
+                                              const QorExtractableI* condition, const QorExtractableI* thenExpr,
+                                              const QorExtractableI* elseExpr);
+
+template <class X>
+QorEvalExprI* QorEvalExtractConditionalSym(QorAdvModelEvaluatorI* evaluator, const X* object) {
+  return QorEvalExtractConditionalSymbol(evaluator, object, object->getCondition(), object->getThen(),
+                                         object->getElse());
+}
+
 // The extraction of a conditional number: the condition first; a constant
 // condition of exactly 1 gives the then-branch's node, any other constant
 // the else-branch's (the other branch is not extracted); otherwise both
@@ -60,9 +90,10 @@ QorEvalExprI* QorEvalExtractConditionalNum(QorAdvModelEvaluatorI* evaluator, con
                                          object->getElse(), false);
 }
 
-// Registers the extractors of the integer and float conditional classes.
-template <class IntX, class NumX>
+// Registers the extractors of the integer, float and string conditional classes.
+template <class IntX, class NumX, class SymX>
 void QorEvalRegisterConditionalExtractors(QorEvalExtractorTable& table) {
   QorEvalRegisterExtractor<IntX, QorEvalExtractConditionalInt<IntX>>(table);
   QorEvalRegisterExtractor<NumX, QorEvalExtractConditionalNum<NumX>>(table);
+  QorEvalRegisterExtractor<SymX, QorEvalExtractConditionalSym<SymX>>(table);
 }

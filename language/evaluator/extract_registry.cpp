@@ -1,4 +1,5 @@
 #include "language/evaluator/extract_registry.h"
+#include "language/evaluator/random_expr.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_map_nodes.h"
 #include "language/evaluator/tuple_set_nodes.h"
@@ -107,6 +108,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterFuncExtractors(table);
   QorEvalRegisterSymbolCompareExtractors(table);
   QorEvalRegisterSymbolArrayExtractors(table);
+  QorEvalRegisterRandomExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {
