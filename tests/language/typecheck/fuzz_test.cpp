@@ -103,7 +103,7 @@ TEST(TypeCheckerFuzz, BadlyTypedModelsGetTheirMessage) {
   } cases[] = {
       {"int x = \"a\";\n", "at 1:1-13 tiny.mod: Cannot use type string for int."},
       {"float y = 2;\nint z = y + \"b\";\n", "at 2:9-16 tiny.mod: Operator not available for float + string."},
-      {"dvar int x;\nsubject to { x <= q; }\n", "at 2:14-20 tiny.mod: Name \"q\" does not exist."},
+      {"dvar int x;\nsubject to { x <= q; }\n", "at 2:19-20 tiny.mod: Name \"q\" does not exist."},
   };
   for (const Case& c : cases) {
     kalcheck::Checked checked(c.text);
