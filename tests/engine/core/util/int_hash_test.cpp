@@ -9,8 +9,11 @@
 
 namespace {
 
-// Without a manager the tables take their memory from the heap.
-QacZTRManagerI* const noManager = nullptr;
+// Tables live on a manager's heap, released with the manager; without one
+// they would take heap memory that nothing gives back.
+struct HeapOwner {
+  QacZTRManagerI manager{1, nullptr};
+};
 
 // A table built after a choice point lives on the manager's reversible heap
 // and is given back by backtracking past that point.
@@ -32,16 +35,20 @@ TEST(QacZTRNewHashTable, LivesOnTheReversibleHeap) {
 }
 
 TEST(QacZTRBucketHashTable, BucketCounts) {
+  HeapOwner owner;
+  QacZTRManagerI* const heapManager = &owner.manager;
   struct Case {
     int64_t n;
     uint64_t buckets;
   } cases[] = {{0, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {16, 16}, {17, 32}};
-  for (const Case& c : cases) EXPECT_EQ(c.buckets, QacZTRBucketHashTableI(noManager, c.n).getBucketCount()) << c.n;
-  EXPECT_EQ(8u, QacZTRBucketHashTableI(noManager).getBucketCount());
+  for (const Case& c : cases) EXPECT_EQ(c.buckets, QacZTRBucketHashTableI(heapManager, c.n).getBucketCount()) << c.n;
+  EXPECT_EQ(8u, QacZTRBucketHashTableI(heapManager).getBucketCount());
 }
 
 TEST(QacZTRBucketHashTable, LookupsRehashAndPrint) {
-  QacZTRBucketHashTableI t(noManager);
+  HeapOwner owner;
+  QacZTRManagerI* const heapManager = &owner.manager;
+  QacZTRBucketHashTableI t(heapManager);
   t.add(9, 90);
   t.add(1, 10);
   t.add(-7, 70);  // -7 AND 7 is 1: the same chain
@@ -70,7 +77,9 @@ TEST(QacZTRBucketHashTable, LookupsRehashAndPrint) {
 }
 
 TEST(QacZTRNewHashTable, FillAndClose) {
-  QacZTRNewHashTable t(noManager);
+  HeapOwner owner;
+  QacZTRManagerI* const heapManager = &owner.manager;
+  QacZTRNewHashTable t(heapManager);
   EXPECT_TRUE(t.add(12, 120));
   EXPECT_TRUE(t.add(10, 100));
   EXPECT_FALSE(t.add(10, 999));
@@ -94,7 +103,7 @@ TEST(QacZTRNewHashTable, FillAndClose) {
   EXPECT_FALSE(t.add(11, 5));
   EXPECT_EQ(110, t.getValue(11));
 
-  QacZTRNewHashTable sparse(noManager);
+  QacZTRNewHashTable sparse(heapManager);
   sparse.add(0, 1);
   sparse.add(1000, 2);
   sparse.close(1);  // 8 < 1001
@@ -103,7 +112,9 @@ TEST(QacZTRNewHashTable, FillAndClose) {
 }
 
 TEST(QacZTRNewHashTable, GrowsOnTheNinthKeyAndDirectFromTheStart) {
-  QacZTRNewHashTable t(noManager);
+  HeapOwner owner;
+  QacZTRManagerI* const heapManager = &owner.manager;
+  QacZTRNewHashTable t(heapManager);
   for (int64_t k = 0; k < 8; ++k) t.add(k * 3, k);
   EXPECT_EQ(8u, t.getBucketTable()->getBucketCount());
   t.add(100, 8);
@@ -112,7 +123,7 @@ TEST(QacZTRNewHashTable, GrowsOnTheNinthKeyAndDirectFromTheStart) {
   EXPECT_EQ(0, t.getMinKey());
   EXPECT_EQ(100, t.getMaxKey());
 
-  QacZTRNewHashTable d(noManager, -2, 2);
+  QacZTRNewHashTable d(heapManager, -2, 2);
   EXPECT_TRUE(d.isDirect());
   EXPECT_TRUE(d.add(-2, 7));
   EXPECT_TRUE(d.add(3, 7));  // outside: ignored
