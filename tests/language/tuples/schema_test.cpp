@@ -339,8 +339,10 @@ TEST_F(SchemaTest, Compatibility) {
     return s;
   };
   auto nested = [&](int type) {
+    // The inner schema is made first so that the fixture ends it after the outer one that reads it.
+    QorTupleSchemaI* inner = one(type);
     QorTupleSchemaI* s = make();
-    s->addTupleColumn(one(type));
+    s->addTupleColumn(inner);
     return s;
   };
   EXPECT_TRUE(one(8)->isCompatibleWith(one(7)));
@@ -375,12 +377,13 @@ TEST_F(SchemaTest, Equality) {
   EXPECT_FALSE(QorTupleSchema(a) != QorTupleSchema(b));
   EXPECT_TRUE(QorTupleSchemaI::equals(nullptr, nullptr));
   // Same column types, differently named nested columns: the nested schemas decide.
-  QorTupleSchemaI* n1 = make();
+  // Inner schemas first: the fixture ends them after the outer ones that read them.
   QorTupleSchemaI* i1 = make("I1");
+  QorTupleSchemaI* n1 = make();
   i1->addIntColumn();
   n1->addTupleColumn(i1, "u");
-  QorTupleSchemaI* n2 = make();
   QorTupleSchemaI* i2 = make();
+  QorTupleSchemaI* n2 = make();
   i2->addIntColumn();
   i2->addIntColumn();
   n2->addTupleColumn(i2, "v");
