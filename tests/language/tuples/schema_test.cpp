@@ -40,6 +40,7 @@ class SchemaTest : public ::testing::Test {
     for (QorIntArray& a : arrays) a.end();
     // Outer schemas first: nested ones are shared, not owned.
     for (QorTupleSchemaI* s : owned) delete s;
+    env.end();
   }
   QorTupleSchemaI* make(const char* name = nullptr) {
     QorTupleSchemaI* s = new (e()) QorTupleSchemaI(e(), name);
