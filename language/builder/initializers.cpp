@@ -548,10 +548,13 @@ void ZeroLabelInitializer::doInitialize(QorKalValue& value) {
   }
   QorDiscreteDataCollectionArray indexes(QorEnv(_loader->getFactory().getDataEnv()), 0);
   QorAddressHashTable<long> seen(getEnv()->getMemoryManager(), 31);
+  QorKalLabelDimensions dims(indexes, seen);
   try {
-    for (QorGeneratorI* generator : _generators)
-      fillMapIndexer(indexes, generator, (long)_generators.size(), seen);
+    for (QorGeneratorI* generator : _generators) fillMapIndexer(dims, generator, (long)_generators.size());
     _loader->newArray(*array, _label, indexes, value);
+    // Split tuples are read back per instance from their component indexes.
+    QorMapIndexArray keys = dims.takeKeys(getEnv());
+    if (keys.getImpl()) RecordLabelIndexes(*_loader, _label, keys);
   } catch (...) {
     indexes.end();
     throw;
@@ -560,16 +563,7 @@ void ZeroLabelInitializer::doInitialize(QorKalValue& value) {
   finish(value);
 }
 
-void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexers, void* key,
-                                          QorDiscreteDataCollectionI* collection, QorAddressHashTable<long>& seen) {
-  if (seen.contains(key)) return;
-  indexers.add(QorDiscreteDataCollection(collection));
-  seen.addWithoutCheck(key, 1);
-}
-
-void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexers, QorGeneratorI* generator,
-                                          long count, QorAddressHashTable<long>& seen) {
-  (void)count;
+void ZeroLabelInitializer::fillMapIndexer(QorKalLabelDimensions& dims, QorGeneratorI* generator, long count) {
   if (!generator) throw QorKalAssertFailed(__FILE__, __LINE__);
   QorDiscreteDataCollectionI* collection = nullptr;
   const QorKalKorvelFactory& factory = _loader->getFactory();
@@ -594,14 +588,19 @@ void ZeroLabelInitializer::fillMapIndexer(QorDiscreteDataCollectionArray& indexe
   if (collection->isIntCollection() || dynamic_cast<QorIntCollectionI*>(collection)) {
     auto* ints = dynamic_cast<QorIntGeneratorI*>(generator);
     if (!ints) throw QorKalAssertFailed(__FILE__, __LINE__);
-    fillMapIndexer(indexers, ints->getIndex(), collection, seen);
+    dims.add(QorKalObject(QorObjectBase::Type(QorObjectBase::Object | QorObjectBase::Index | QorObjectBase::Int),
+                          ints->getIndex()),
+             collection);
   } else if (collection->isNumCollection() || dynamic_cast<QorNumCollectionI*>(collection)) {
     auto* nums = dynamic_cast<QorNumGeneratorI*>(generator);
     if (!nums) throw QorKalAssertFailed(__FILE__, __LINE__);
-    fillMapIndexer(indexers, nums->getIndex(), collection, seen);
-  } else if (FillTupleLabelIndexer(indexers, generator, collection, count, seen)) {
+    dims.add(QorKalObject(QorObjectBase::Type(QorObjectBase::Object | QorObjectBase::Index | QorObjectBase::Num),
+                          nums->getIndex()),
+             collection);
+  } else if (FillTupleLabelIndexer(dims, generator, collection, count)) {
   } else if (collection->isAnySet() || collection->isSymbolSet()) {
-    fillMapIndexer(indexers, generator->getIndexKey(), collection, seen);
+    dims.add(QorKalObject(QorObjectBase::Type(QorObjectBase::Object | QorObjectBase::Symbol), generator->getIndexKey()),
+             collection);
   } else {
     throw QorKalInternal("generator type unsupported for label indexing");
   }

@@ -223,6 +223,8 @@ class DecisionExprArrayInitializer : public ZeroArrayInitializer {
 };
 
 // The array of constraints named by a label inside foralls (null outside them).
+struct QorKalLabelDimensions;
+
 class ZeroLabelInitializer : public LoadingInitializer {
  public:
   ZeroLabelInitializer(QorKalLoader& loader, const QorKalType& type, const QorKalLocationI& location,
@@ -230,12 +232,8 @@ class ZeroLabelInitializer : public LoadingInitializer {
   ~ZeroLabelInitializer() override;
   void doInitialize(QorKalValue& value) override;
 
-  // One dimension for one index over one collection; each index once.
-  static void fillMapIndexer(QorDiscreteDataCollectionArray& indexers, void* key,
-                             QorDiscreteDataCollectionI* collection, QorAddressHashTable<long>& seen);
   // The dimensions of one generator.
-  void fillMapIndexer(QorDiscreteDataCollectionArray& indexers, QorGeneratorI* generator, long count,
-                      QorAddressHashTable<long>& seen);
+  void fillMapIndexer(QorKalLabelDimensions& dims, QorGeneratorI* generator, long count);
   const QorKalLoader::GeneratorArray& getGenerators() const { return _generators; }
 
  private:

@@ -1,6 +1,10 @@
 // Names of asserts for the profiler, and the index expressions of labels.
 #pragma once
 
+#include <vector>
+
+#include "language/arrays/kal_object.h"
+
 class QorKalExpression;
 class QorKalLoader;
 class QorMapIndexArray;
@@ -18,9 +22,25 @@ const char* FindConstraintName(const QorKalExpression& expression);
 // then owns them; without a name or expressions the array is ended.
 void RecordLabelIndexes(QorKalLoader& loader, const char* name, QorMapIndexArray& indexes);
 
-// Adds the dimension that a generator over a tuple set gives a label array:
-// one over the set for a tuple index or a lone one-item pattern. False when
-// the collection is not a tuple set.
-bool FillTupleLabelIndexer(QorDiscreteDataCollectionArray& indexers, QorGeneratorI* generator,
-                           QorDiscreteDataCollectionI* collection, long generatorCount,
-                           QorAddressHashTable<long>& seen);
+// The dimensions of a label array as they are found: the index sets, the
+// indexes already met (each gives one dimension), and the index object of
+// each dimension, read per instance when a pattern split a tuple.
+struct QorKalLabelDimensions {
+  QorDiscreteDataCollectionArray& sets;
+  QorAddressHashTable<long>& seen;
+  std::vector<QorKalObject> keys;
+  bool byComponent = false;
+
+  QorKalLabelDimensions(QorDiscreteDataCollectionArray& s, QorAddressHashTable<long>& h) : sets(s), seen(h) {}
+  // Nothing when the index was met already.
+  void add(const QorKalObject& key, QorDiscreteDataCollectionI* set);
+  // The index objects, one a dimension, once a pattern gave a dimension per
+  // component; an empty handle otherwise.
+  QorMapIndexArray takeKeys(QorEnvI* env) const;
+};
+
+// Adds the dimensions that a generator over a tuple set gives a label array:
+// one over the set for a tuple index or a lone one-item pattern, one per free
+// component of any other pattern. False when the collection is not a tuple set.
+bool FillTupleLabelIndexer(QorKalLabelDimensions& dims, QorGeneratorI* generator,
+                           QorDiscreteDataCollectionI* collection, long generatorCount);

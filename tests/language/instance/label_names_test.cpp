@@ -250,19 +250,46 @@ TEST(LabelNames, LabelsOverTupleSetsHoldOneConstraintPerTuple) {
   EXPECT_EQ(NamesOf(t, "ctOpen"), (std::vector<std::string>{"<unnamed>", "<unnamed>"}));
 }
 
-TEST(LabelNames, PatternsOfSeveralComponentsAreNotLabelIndexes) {
+// A pattern splits the tuple: one dimension per free component, over the
+// component's column, a shared index once, a constant component none.
+TEST(LabelNames, PatternsGiveOneDimensionPerFreeComponent) {
   Instance t(
       "tuple Route { string orig; string dest; float cap; }\n"
-      "{Route} Routes = {<\"A\", \"X\", 5>, <\"B\", \"Y\", 7>};\n"
+      "{Route} Routes = {<\"A\", \"X\", 5>, <\"X\", \"Y\", 7>, <\"A\", \"Y\", 5>};\n"
       "dvar float+ x;\n"
       "maximize x;\n"
       "subject to {\n"
       "  forall(<o, d, c> in Routes) ctOpen: x <= c;\n"
+      "  forall(<o, d, c> in Routes, <d, e, f> in Routes) ctPath: x <= c + f;\n"
+      "  forall(<\"A\", d, c> in Routes) ctFromA: x <= c;\n"
       "}\n");
-  t.settings->setWithNames(0);
+  t.settings->setWithNames(1);
   t.instance->generate();
-  EXPECT_NE(t.handler->all().find("tuple pattern unsupported for label indexing"), std::string::npos)
-      << t.handler->all();
+  ASSERT_TRUE(t.handler->ok()) << t.handler->all();
+  struct Case {
+    const char* label;
+    std::vector<std::string> indexers;
+    std::vector<std::string> named;
+  };
+  const std::vector<Case> cases = {
+      {"ctOpen", {"Routes.orig", "Routes.dest", "Routes.cap"}, {"ctOpen(\"A\")(\"X\")(5)", "ctOpen(\"A\")(\"Y\")(5)", "ctOpen(\"X\")(\"Y\")(7)"}},
+      {"ctPath", {"Routes.orig", "Routes.dest", "Routes.cap", "Routes.dest", "Routes.cap"},
+       {"ctPath(\"A\")(\"X\")(5)(\"Y\")(7)"}},
+      {"ctFromA", {"Routes.dest", "Routes.cap"}, {"ctFromA(\"X\")(5)", "ctFromA(\"Y\")(5)"}},
+  };
+  for (const Case& c : cases) {
+    auto* map = static_cast<QorMapI*>(t.instance->getElementTable()->getValue(c.label).getPointer());
+    ASSERT_NE(map, nullptr) << c.label;
+    ASSERT_EQ(map->getNbDim(), (long)c.indexers.size()) << c.label;
+    for (long level = 0; level < map->getNbDim(); ++level) {
+      const char* name = map->getIndexer(level)->getName();
+      EXPECT_EQ(std::string(name ? name : "<none>"), c.indexers[level]) << c.label << " level " << level;
+    }
+    std::vector<std::string> names;
+    for (const std::string& n : NamesOf(t, c.label))
+      if (n != "<empty>") names.push_back(n);
+    EXPECT_EQ(names, c.named) << c.label;
+  }
 }
 
 }  // namespace
