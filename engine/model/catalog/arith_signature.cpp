@@ -1,6 +1,7 @@
 #include "engine/model/catalog/arith_signature.h"
 
 #include "engine/model/errors/reporter.h"
+#include "engine/model/nodes.h"
 
 bool QacLaChildCheckedSignature::doCheckObject(const QacLaObject* node) const {
   long k = 0;
@@ -26,4 +27,21 @@ QacLaObject* QacLaBuildConditional(QacLaModelReaderBase* reader, QacLaParamList*
 QacLaObject* QacLaBuildAffine(QacLaModelReaderBase* reader, QacLaParamList* args) {
   return reader->getModel()->createAffine(QacLaSignature::intArg(args, 0), QacLaSignature::nodeArg(reader, args, 1),
                                           QacLaSignature::intArg(args, 2));
+}
+
+QacLaObject* QacLaExprArrayArg(QacLaModelReaderBase* reader, QacLaParamList* args, int64_t i) {
+  QacLaObject* array = QacLaSignature::nodeArg(reader, args, i);
+  if (!array) return nullptr;
+  if (array->isType(QacLaType::IntArray))
+    return reader->getModel()->getAsIntExprArray(static_cast<const QacLaIntArray*>(array));
+  if (array->isType(QacLaType::FloatArray))
+    return reader->getModel()->getAsFloatExprArray(static_cast<const QacLaFloatArray*>(array));
+  return array;
+}
+
+QacLaObject* QacLaFloatArrayArg(QacLaModelReaderBase* reader, QacLaParamList* args, int64_t i) {
+  QacLaObject* array = QacLaSignature::nodeArg(reader, args, i);
+  if (array && array->isType(QacLaType::IntArray))
+    return reader->getModel()->getAsFloatArray(static_cast<const QacLaIntArray*>(array));
+  return array;
 }

@@ -40,10 +40,41 @@ QacLaObject* QacLaBuildBinary(QacLaModelReaderBase* reader, QacLaParamList* args
   return (reader->getModel()->*B)(QacLaSignature::nodeArg(reader, args, 0), QacLaSignature::nodeArg(reader, args, 1),
                                   nullptr);
 }
+// An operand and two float bounds kept in the node.
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, double, double, const char*)>
+QacLaObject* QacLaBuildRange(QacLaModelReaderBase* reader, QacLaParamList* args) {
+  return (reader->getModel()->*B)(QacLaSignature::nodeArg(reader, args, 0), QacLaSignature::floatArg(args, 1),
+                                  QacLaSignature::floatArg(args, 2), nullptr);
+}
 template <QacLaObject* (QacLaModel::*B)(QacLaObject*, const char*), QacLaArithEval E>
 using QacLaUnarySignature = QacLaArithSignature<QacLaBuildUnary<B>, E>;
 template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), QacLaArithEval E>
 using QacLaBinarySignature = QacLaArithSignature<QacLaBuildBinary<B>, E>;
+
+// An expression-array argument: a literal array of numbers becomes an array
+// of constant nodes; a float-array argument: an integer array becomes a float
+// array. Null stays null.
+QacLaObject* QacLaExprArrayArg(QacLaModelReaderBase* reader, QacLaParamList* args, int64_t i);
+QacLaObject* QacLaFloatArrayArg(QacLaModelReaderBase* reader, QacLaParamList* args, int64_t i);
+
+// The arguments of one completed call, read by kind.
+struct QacLaCallArgs {
+  QacLaModelReaderBase* reader;
+  QacLaParamList* args;
+  QacLaModel* model() const { return reader->getModel(); }
+  QacLaObject* node(int64_t i) const { return QacLaSignature::nodeArg(reader, args, i); }
+  QacLaObject* exprs(int64_t i) const { return QacLaExprArrayArg(reader, args, i); }
+  QacLaObject* floats(int64_t i) const { return QacLaFloatArrayArg(reader, args, i); }
+  long integer(int64_t i) const { return QacLaSignature::intArg(args, i); }
+  double number(int64_t i) const { return QacLaSignature::floatArg(args, i); }
+};
+template <QacLaObject* (*F)(const QacLaCallArgs&)>
+QacLaObject* QacLaBuildFrom(QacLaModelReaderBase* reader, QacLaParamList* args) {
+  return F(QacLaCallArgs{reader, args});
+}
+// An overload built by F from its arguments and evaluated by E.
+template <QacLaObject* (*F)(const QacLaCallArgs&), QacLaArithEval E>
+using QacLaCallSignature = QacLaArithSignature<QacLaBuildFrom<F>, E>;
 
 QacLaObject* QacLaBuildConditional(QacLaModelReaderBase* reader, QacLaParamList* args);
 QacLaObject* QacLaBuildAffine(QacLaModelReaderBase* reader, QacLaParamList* args);

@@ -8,6 +8,7 @@
 #include "engine/model/catalog/float_interval.h"
 #include "engine/model/catalog/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
+#include "engine/model/catalog/range_rules.h"
 #include "engine/model/catalog/signature_table.h"
 #include "engine/model/nodes.h"
 #include "engine/model/var_nodes.h"
@@ -333,6 +334,10 @@ using M = QacLaModel;
 
 }  // namespace
 
+QacFloatRange QacLaFloatRangeSum(QacFloatRange x, QacFloatRange y) { return sum(x, y); }
+QacFloatRange QacLaFloatRangeProduct(QacFloatRange x, QacFloatRange y) { return product(x, y); }
+
+
 void QacLaEvalConstant(const QacLaObject* node, QacLaModelEvaluator* ev) {
   if (!node->isType(QacLaType::Constant)) {
     ev->setDefaultEval(node);
@@ -368,14 +373,16 @@ void QacLaEvalFloatVar(const QacLaObject* node, QacLaModelEvaluator* ev) {
 }
 
 void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& f) {
-  f.add<EvalSignature<compare<Cmp::Eq>>>("QacLaEqual2Signature");
-  f.add<EvalSignature<compare<Cmp::Ne>>>("QacLaDiff2Signature");
-  f.add<EvalSignature<compare<Cmp::Le>>>("QacLaLessOrEqual2Signature");
-  f.add<EvalSignature<compare<Cmp::Lt>>>("QacLaLess2Signature");
-  f.add<EvalSignature<compare<Cmp::Ge>>>("QacLaGreaterOrEqual2Signature");
-  f.add<EvalSignature<compare<Cmp::Gt>>>("QacLaGreater2Signature");
-  f.add<EvalSignature<rangeTest<QacLaRange, QacLaType::Range, false>>>("QacLaRangeSignature");
-  f.add<EvalSignature<rangeTest<QacLaNotRange, QacLaType::NotRange, true>>>("QacLaInternalNotRangeSignature");
+  f.add<QacLaBinarySignature<&M::createVerbatimEqual, compare<Cmp::Eq>>>("QacLaEqual2Signature");
+  f.add<QacLaBinarySignature<&M::createVerbatimDiff, compare<Cmp::Ne>>>("QacLaDiff2Signature");
+  f.add<QacLaBinarySignature<&M::createLessOrEqual, compare<Cmp::Le>>>("QacLaLessOrEqual2Signature");
+  f.add<QacLaBinarySignature<&M::createLess, compare<Cmp::Lt>>>("QacLaLess2Signature");
+  f.add<QacLaBinarySignature<&M::createGreaterOrEqual, compare<Cmp::Ge>>>("QacLaGreaterOrEqual2Signature");
+  f.add<QacLaBinarySignature<&M::createGreater, compare<Cmp::Gt>>>("QacLaGreater2Signature");
+  f.add<QacLaArithSignature<QacLaBuildRange<&M::createRange>, rangeTest<QacLaRange, QacLaType::Range, false>>>(
+      "QacLaRangeSignature");
+  f.add<QacLaArithSignature<QacLaBuildRange<&M::createNotRange>, rangeTest<QacLaNotRange, QacLaType::NotRange, true>>>(
+      "QacLaInternalNotRangeSignature");
   f.add<QacLaUnarySignature<&M::createFloatToInt, toInteger<ToInt::FloatToInt>>>("QacLaInternalFloatToIntSignature");
   f.add<QacLaUnarySignature<&M::createCeil, toInteger<ToInt::Ceil>>>("QacLaInternalCeilSignature");
   f.add<QacLaUnarySignature<&M::createFloor, toInteger<ToInt::Floor>>>("QacLaInternalFloorSignature");

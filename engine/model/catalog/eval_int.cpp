@@ -8,6 +8,7 @@
 #include "engine/model/catalog/float_interval.h"
 #include "engine/model/catalog/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
+#include "engine/model/catalog/range_rules.h"
 #include "engine/model/nodes.h"
 
 #include <cfenv>
@@ -213,6 +214,9 @@ void floatConditional(const QacLaObject* node, Ev* ev) {
 using M = QacLaModel;
 
 }  // namespace
+
+QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y) { return sum(x, y); }
+QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y) { return product(x, y); }
 
 void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& f) {
   f.add<QacLaBinarySignature<&M::createVerbatimPlus, plus>>("QacLaPlus1Signature");

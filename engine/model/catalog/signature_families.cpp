@@ -13,11 +13,17 @@
 void QacLaRegisterDataSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterFloatEvaluations(QacLaSignatureFamilies& families);
 void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& families);
+void QacLaRegisterLogicSignatures(QacLaSignatureFamilies& families);
+void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& families);
+void QacLaRegisterGlobalSignatures(QacLaSignatureFamilies& families);
 
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterDataSignatures(families);
   QacLaRegisterFloatEvaluations(families);
   QacLaRegisterIntEvaluations(families);
+  QacLaRegisterLogicSignatures(families);
+  QacLaRegisterAggregateSignatures(families);
+  QacLaRegisterGlobalSignatures(families);
 }
 
 void QacLaSignatureFamilies::set(const char* className, Maker maker) {

@@ -1,0 +1,336 @@
+// Overloads over arrays: minimum, maximum and sum, scalar products, counts,
+// element and index lookups, and the piecewise-linear functions. Nodes keep a
+// canonical shape (coefficients first, array before subscript), so only the
+// canonical overloads evaluate; the reversed ones build and stay undetermined.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/model/catalog/number_writer.h"
+#include "engine/model/catalog/arith_signature.h"
+#include "engine/model/catalog/range_rules.h"
+#include "engine/model/nodes.h"
+
+namespace {
+
+using Ev = QacLaModelEvaluator;
+using R = QacIntRange;
+using FR = QacFloatRange;
+using A = const QacLaCallArgs&;
+
+void store(const QacLaObject* node, Ev* ev, R r) {
+  if (r.min > r.max)
+    ev->setError(node, Ev::EmptyDomain);
+  else
+    ev->setIntEval(node, r);
+}
+
+long sizeOf(const QacLaObject* array) { return array ? array->getNbChildren() : 0; }
+
+template <class V, class D>
+const V* valuesOf(const QacLaObject* node, QacLaType type, long& n) {
+  if (!node || !node->isType(type)) {
+    n = 0;
+    return nullptr;
+  }
+  const D* a = static_cast<const D*>(node);
+  n = a->getSize();
+  return a->getValues();
+}
+const long* intValues(const QacLaObject* node, long& n) {
+  return valuesOf<long, QacLaIntArray>(node, QacLaType::IntArray, n);
+}
+const double* floatValues(const QacLaObject* node, long& n) {
+  return valuesOf<double, QacLaFloatArray>(node, QacLaType::FloatArray, n);
+}
+
+// Extremes: Lowest picks the smaller bounds (min), else the larger (max).
+template <bool Lowest>
+void extreme(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  long n = sizeOf(array);
+  if (n == 0) {
+    int64_t v = Lowest ? QacIntMax : QacIntMin;
+    ev->setIntEval(node, {v, v});
+    return;
+  }
+  R r = ev->getIntRange(array->getChild(0));
+  for (long i = 1; i < n; ++i) {
+    R x = ev->getIntRange(array->getChild(i));
+    r = Lowest ? R{std::min(r.min, x.min), std::min(r.max, x.max)} : R{std::max(r.min, x.min), std::max(r.max, x.max)};
+  }
+  store(node, ev, r);
+}
+
+template <bool Lowest>
+void floatExtreme(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  long n = sizeOf(array);
+  if (n == 0) {
+    double v = Lowest ? INFINITY : -INFINITY;
+    ev->setEval(node, {v, v});
+    return;
+  }
+  FR r = ev->getFloatRange(array->getChild(0));
+  for (long i = 1; i < n; ++i) {
+    FR x = ev->getFloatRange(array->getChild(i));
+    r = Lowest ? FR{std::fmin(r.min, x.min), std::fmin(r.max, x.max)} : FR{std::fmax(r.min, x.min), std::fmax(r.max, x.max)};
+  }
+  ev->setEval(node, r);
+}
+
+void sum(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  R r{0, 0};
+  for (long i = 0; i < sizeOf(array); ++i) r = QacLaIntRangeSum(r, ev->getIntRange(array->getChild(i)));
+  store(node, ev, r);
+}
+
+void floatSum(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  FR r{0, 0};
+  for (long i = 0; i < sizeOf(array); ++i) r = QacLaFloatRangeSum(r, ev->getFloatRange(array->getChild(i)));
+  ev->setEval(node, r);
+}
+
+// Coefficients first; the shorter array bounds the terms.
+void scalProd(const QacLaObject* node, Ev* ev) {
+  long nc = 0;
+  const long* c = intValues(node->getChild(0), nc);
+  const QacLaObject* x = node->getChild(1);
+  long n = std::min(nc, sizeOf(x));
+  R r{0, 0};
+  for (long i = 0; i < n; ++i)
+    r = QacLaIntRangeSum(r, QacLaIntRangeProduct({c[i], c[i]}, ev->getIntRange(x->getChild(i))));
+  store(node, ev, r);
+}
+
+void floatScalProd(const QacLaObject* node, Ev* ev) {
+  long nc = 0;
+  const double* c = floatValues(node->getChild(0), nc);
+  const QacLaObject* x = node->getChild(1);
+  long n = std::min(nc, sizeOf(x));
+  FR r{0, 0};
+  for (long i = 0; i < n; ++i)
+    r = QacLaFloatRangeSum(r, QacLaFloatRangeProduct({c[i], c[i]}, ev->getFloatRange(x->getChild(i))));
+  ev->setEval(node, r);
+}
+
+void generalScalProd(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* x = node->getChild(0);
+  const QacLaObject* y = node->getChild(1);
+  long n = std::min(sizeOf(x), sizeOf(y));
+  R r{0, 0};
+  for (long i = 0; i < n; ++i)
+    r = QacLaIntRangeSum(r, QacLaIntRangeProduct(ev->getIntRange(x->getChild(i)), ev->getIntRange(y->getChild(i))));
+  store(node, ev, r);
+}
+
+void floatGeneralScalProd(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* x = node->getChild(0);
+  const QacLaObject* y = node->getChild(1);
+  long n = std::min(sizeOf(x), sizeOf(y));
+  FR r{0, 0};
+  for (long i = 0; i < n; ++i)
+    r = QacLaFloatRangeSum(
+        r, QacLaFloatRangeProduct(ev->getFloatRange(x->getChild(i)), ev->getFloatRange(y->getChild(i))));
+  ev->setEval(node, r);
+}
+
+void count(const QacLaObject* node, Ev* ev) {
+  if (!node->isType(QacLaType::Count)) {
+    ev->setDefaultEval(node);
+    return;
+  }
+  int64_t v = static_cast<const QacLaCount*>(node)->getField(0);
+  const QacLaObject* array = node->getChild(0);
+  int64_t fixed = 0, possible = 0;
+  for (long i = 0; i < sizeOf(array); ++i) {
+    R x = ev->getIntRange(array->getChild(i));
+    if (x.min == v && x.max == v) ++fixed;
+    if (x.min <= v && v <= x.max) ++possible;
+  }
+  store(node, ev, {fixed, possible});
+}
+
+// Distinct values: the fixed ones, plus each unfixed range that meets no
+// other range, fixed or not; every unfixed range may add one.
+void countDifferent(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  long n = sizeOf(array);
+  if (n < 2) {
+    ev->setIntEval(node, {n, n});
+    return;
+  }
+  std::vector<R> ranges(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i) ranges[size_t(i)] = ev->getIntRange(array->getChild(i));
+  std::stable_sort(ranges.begin(), ranges.end(), [](const R& a, const R& b) { return a.min < b.min; });
+  int64_t distinct = 0, unfixed = 0, isolated = 0;
+  bool seenFixed = false;
+  int64_t lastFixed = 0;
+  int64_t end = QacIntMin - 1;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const R& r = ranges[i];
+    if (r.min == r.max) {
+      // Sorted by value, so equal fixed values are adjacent among the fixed.
+      if (!seenFixed || r.min != lastFixed) ++distinct;
+      seenFixed = true;
+      lastFixed = r.min;
+    } else {
+      ++unfixed;
+      if (r.min > end && (i + 1 == ranges.size() || r.max < ranges[i + 1].min)) ++isolated;
+    }
+    end = std::max(end, r.max);
+  }
+  int64_t lower = std::max<int64_t>(distinct + isolated, 1);
+  store(node, ev, {lower, distinct + unfixed});
+}
+
+// Positions lo..hi of an array of n, from a subscript range; none is error 4.
+void positions(R s, long n, long& lo, long& hi) {
+  lo = long(std::max<int64_t>(s.min, 0));
+  hi = long(std::min<int64_t>(s.max, n - 1));
+  if (hi < lo) throw Ev::ParamOutOfRange;
+}
+
+void intElement(const QacLaObject* node, Ev* ev) {
+  long n = 0;
+  const long* values = intValues(node->getChild(0), n);
+  long lo, hi;
+  positions(ev->getIntRange(node->getChild(1)), n, lo, hi);
+  auto [a, b] = std::minmax_element(values + lo, values + hi + 1);
+  store(node, ev, {*a, *b});
+}
+
+void floatElement(const QacLaObject* node, Ev* ev) {
+  long n = 0;
+  const double* values = floatValues(node->getChild(0), n);
+  long lo, hi;
+  positions(ev->getIntRange(node->getChild(1)), n, lo, hi);
+  auto [a, b] = std::minmax_element(values + lo, values + hi + 1);
+  ev->setEval(node, {*a, *b});
+}
+
+void objectElement(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  long lo, hi;
+  positions(ev->getIntRange(node->getChild(1)), sizeOf(array), lo, hi);
+  R r{QacIntMax, QacIntMin};
+  for (long i = lo; i <= hi; ++i) {
+    R x = ev->getIntRange(array->getChild(i));
+    r = {std::min(r.min, x.min), std::max(r.max, x.max)};
+  }
+  store(node, ev, r);
+}
+
+void shiftedElement(const QacLaObject* node, Ev* ev) {
+  if (!node->isType(QacLaType::ShiftedIntElement)) {
+    ev->setDefaultEval(node);
+    return;
+  }
+  int64_t shift = static_cast<const QacLaShiftedIntElement*>(node)->getField(0);
+  long n = 0;
+  const long* values = intValues(node->getChild(0), n);
+  R s = QacLaIntRangeSum(ev->getIntRange(node->getChild(1)), {shift, shift});
+  if (s.min <= QacIntMin) s.min = 0;
+  long lo, hi;
+  positions(s, n, lo, hi);
+  auto [a, b] = std::minmax_element(values + lo, values + hi + 1);
+  store(node, ev, {*a, *b});
+}
+
+void indexOf(const QacLaObject* node, Ev* ev) {
+  if (!node->isType(QacLaType::IndexOf)) {
+    ev->setDefaultEval(node);
+    return;
+  }
+  const QacLaIndexOf* x = static_cast<const QacLaIndexOf*>(node);
+  int64_t monitored = x->getField(0), fallback = x->getField(1);
+  const QacLaObject* array = node->getChild(0);
+  R r{fallback, fallback};
+  for (long i = 0; i < sizeOf(array); ++i) {
+    R e = ev->getIntRange(array->getChild(i));
+    if (e.min <= monitored && monitored <= e.max) r = {std::min<int64_t>(r.min, i), std::max<int64_t>(r.max, i)};
+  }
+  store(node, ev, r);
+}
+
+// A standard deviation is never negative.
+void deviation(const QacLaObject* node, Ev* ev) { ev->setEval(node, {0, INFINITY}); }
+
+void undeterminedInt(const QacLaObject* node, Ev* ev) { ev->setIntEval(node, {QacIntMin, QacIntMax}); }
+void undeterminedFloat(const QacLaObject* node, Ev* ev) { ev->setEval(node, {-INFINITY, INFINITY}); }
+
+QacLaObject* min(A a) { return a.model()->createMin(a.exprs(0)); }
+QacLaObject* max(A a) { return a.model()->createMax(a.exprs(0)); }
+QacLaObject* sumOf(A a) { return a.model()->createSum(a.exprs(0)); }
+QacLaObject* scalProdIntFirst(A a) { return a.model()->createScalProd(a.node(0), a.exprs(1)); }
+QacLaObject* scalProdIntSecond(A a) { return a.model()->createScalProd(a.node(1), a.exprs(0)); }
+QacLaObject* scalProdFloatFirst(A a) { return a.model()->createScalProd(a.floats(0), a.exprs(1)); }
+QacLaObject* scalProdFloatSecond(A a) { return a.model()->createScalProd(a.floats(1), a.exprs(0)); }
+QacLaObject* generalScalProdOf(A a) { return a.model()->createGeneralScalProd(a.exprs(0), a.exprs(1)); }
+QacLaObject* countOf(A a) { return a.model()->createCount(a.exprs(0), a.integer(1)); }
+QacLaObject* countValueFirst(A a) { return a.model()->createCount(a.exprs(1), a.integer(0)); }
+QacLaObject* countDifferentOf(A a) { return a.model()->createCountDifferent(a.exprs(0)); }
+QacLaObject* deviationOf(A a) { return a.model()->createStandardDeviation(a.exprs(0), a.number(1), a.number(2)); }
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), int ArrayAt>
+QacLaObject* element(A a) {
+  QacLaObject* array = ArrayAt == 0 ? a.node(0) : a.node(1);
+  QacLaObject* subscript = ArrayAt == 0 ? a.node(1) : a.node(0);
+  return (a.model()->*B)(array, subscript, nullptr);
+}
+template <QacLaObject* (QacLaModel::*B)(QacLaObject*, QacLaObject*, const char*), int ArrayAt>
+QacLaObject* exprElement(A a) {
+  QacLaObject* array = ArrayAt == 0 ? a.exprs(0) : a.exprs(1);
+  QacLaObject* subscript = ArrayAt == 0 ? a.node(1) : a.node(0);
+  return (a.model()->*B)(array, subscript, nullptr);
+}
+template <int ArrayAt>
+QacLaObject* floatElementOf(A a) {
+  QacLaObject* array = ArrayAt == 0 ? a.floats(0) : a.floats(1);
+  QacLaObject* subscript = ArrayAt == 0 ? a.node(1) : a.node(0);
+  return a.model()->createFloatElement(array, subscript);
+}
+QacLaObject* shiftedElementOf(A a) { return a.model()->createShiftedIntElement(a.node(0), a.node(1), a.integer(2)); }
+QacLaObject* indexOfOf(A a) { return a.model()->createIndexOf(a.exprs(0), a.integer(1), a.integer(2)); }
+QacLaObject* slopePiecewise(A a) {
+  return a.model()->createSlopePiecewiseLinear(a.node(0), a.floats(1), a.floats(2), a.number(3), a.number(4));
+}
+QacLaObject* coordinatePiecewise(A a) {
+  return a.model()->createCoordinatePiecewiseLinear(a.node(0), a.number(1), a.floats(2), a.floats(3), a.number(4));
+}
+
+using M = QacLaModel;
+template <QacLaObject* (*F)(A), QacLaArithEval E>
+using S = QacLaCallSignature<F, E>;
+
+}  // namespace
+
+void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& f) {
+  f.add<S<min, extreme<true>>>("QacLaMin2Signature");
+  f.add<S<min, floatExtreme<true>>>("QacLaMin4Signature");
+  f.add<S<max, extreme<false>>>("QacLaMax2Signature");
+  f.add<S<max, floatExtreme<false>>>("QacLaMax4Signature");
+  f.add<S<sumOf, sum>>("QacLaSum1Signature");
+  f.add<S<sumOf, floatSum>>("QacLaSum2Signature");
+  f.add<S<scalProdIntFirst, scalProd>>("QacLaScalProd1Signature");
+  f.add<S<scalProdIntSecond, undeterminedInt>>("QacLaScalProd2Signature");
+  f.add<S<generalScalProdOf, generalScalProd>>("QacLaScalProd3Signature");
+  f.add<S<scalProdFloatFirst, floatScalProd>>("QacLaScalProd4Signature");
+  f.add<S<scalProdFloatSecond, undeterminedFloat>>("QacLaScalProd5Signature");
+  f.add<S<generalScalProdOf, floatGeneralScalProd>>("QacLaScalProd6Signature");
+  f.add<S<countOf, count>>("QacLaCount1Signature");
+  f.add<S<countValueFirst, undeterminedInt>>("QacLaCount2Signature");
+  f.add<S<countDifferentOf, countDifferent>>("QacLaCountDifferentSignature");
+  f.add<S<deviationOf, deviation>>("QacLaStandardDeviationSignature");
+  f.add<S<element<&M::createIntElement, 0>, intElement>>("QacLaElement1Signature");
+  f.add<S<exprElement<&M::createObjectElement, 0>, objectElement>>("QacLaElement2Signature");
+  f.add<S<floatElementOf<0>, floatElement>>("QacLaElement3Signature");
+  f.add<S<element<&M::createIntElement, 1>, undeterminedInt>>("QacLaElement4Signature");
+  f.add<S<exprElement<&M::createObjectElement, 1>, undeterminedInt>>("QacLaElement5Signature");
+  f.add<S<floatElementOf<1>, undeterminedFloat>>("QacLaElement6Signature");
+  f.add<S<shiftedElementOf, shiftedElement>>("QacLaInternalShiftedElementSignature");
+  f.add<S<indexOfOf, indexOf>>("QacLaInternalIndexOfSignature");
+  f.add<S<slopePiecewise, undeterminedFloat>>("QacLaSlopePiecewiseLinearSignature");
+  f.add<S<coordinatePiecewise, undeterminedFloat>>("QacLaCoordinatePiecewiseLinearSignature");
+}

@@ -1,0 +1,13 @@
+// The bound arithmetic of the evaluations, shared by the overloads that
+// combine many operands.
+#pragma once
+
+#include "engine/model/catalog/model_evaluator.h"
+
+// Integer ranges whose ends IntMin and IntMax stand for the infinities.
+QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y);
+QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y);
+// Float ranges: exact on points (error 5 for an undefined point result),
+// outward otherwise.
+QacFloatRange QacLaFloatRangeSum(QacFloatRange x, QacFloatRange y);
+QacFloatRange QacLaFloatRangeProduct(QacFloatRange x, QacFloatRange y);
