@@ -266,7 +266,8 @@ void power(const QacLaObject* node, Ev* ev) {
     }
     if (e == std::trunc(e) && e >= -kIntLimit && e <= kIntLimit) {
       QacZTRINTERVAL r;
-      r.power(x.min, x.max, e);
+      r.power(x.min, x.max, static_cast<long>(std::fabs(e)));
+      if (e < 0) r.div(1, 1, r.lower, r.upper);
       ev->setEval(node, range(r));
       return;
     }

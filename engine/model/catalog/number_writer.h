@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <iosfwd>
 
-// Integer limits of the engine and of interval times.
-inline constexpr int64_t QacIntMax = 9007199254740991LL;         // 2^53 - 1
-inline constexpr int64_t QacIntMin = -9007199254740991LL;
+#include "engine/core/arith/int_bounds.h"
+
+// Limits of interval times.
 inline constexpr int64_t QorIntervalMax = 4503599627370494LL;    // 2^52 - 2
 inline constexpr int64_t QorIntervalMin = -4503599627370494LL;
 
