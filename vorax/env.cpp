@@ -184,6 +184,7 @@ const char* errorText(int status) {
     case VRXERR_NOT_UNBOUNDED: return "The problem is not unbounded.";
     case VRXERR_NOT_SUPPORTED: return "Problem type not supported by this library.";
     case VRXERR_NOT_AVAILABLE: return "Function not available in this version of the library.";
+    case VRXERR_NO_CONFLICT: return "No conflict is available.";
     case VRXERR_NAME_NOT_FOUND: return "Name not found.";
     case VRXERR_FILE_OPEN: return "Could not open file.";
     case VRXERR_FILE_WRITE: return "Could not write file.";

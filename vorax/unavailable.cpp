@@ -171,32 +171,8 @@ int VRXLmodelasstcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxmodelasstcallbackfn 
 
 
 
-int VRXLrefineconflictext(vrxenv* env, vrxlp* lp, vrxlong grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
-  return notAvailable(envOf(env), "VRXLrefineconflictext");
-}
-
-int VRXLrefinemipstartconflictext(vrxenv* env, vrxlp* lp, int mipstartindex, vrxlong grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
-  return notAvailable(envOf(env), "VRXLrefinemipstartconflictext");
-}
-
-int VRXLgetconflictext(vrxenv* env, vrxlp* lp, int* grpstat, vrxlong begin, vrxlong end) {
-  return notAvailable(envOf(env), "VRXLgetconflictext");
-}
-
-int VRXLgetconflict(vrxenv* env, vrxlp* lp, int* confstat, int* rowind, int* rowbdstat, int* confnumrows, int* colind, int* colbdstat, int* confnumcols) {
-  return notAvailable(envOf(env), "VRXLgetconflict");
-}
-
 int VRXLclpwrite(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLclpwrite");
-}
-
-int VRXEfeasopt(vrxenv* env, vrxlp* lp, const double* rhs, const double* rng, const double* lb, const double* ub, const double* qc) {
-  return notAvailable(envOf(env), "VRXEfeasopt");
-}
-
-int VRXLfeasoptext(vrxenv* env, vrxlp* lp, int grpcnt, vrxlong concnt, const double* grppref, const vrxlong* grpbeg, const int* grpind, const char* grptype) {
-  return notAvailable(envOf(env), "VRXLfeasoptext");
 }
 
 int VRXLtuneparam(vrxenv* env, vrxlp* lp, int intcnt, const int* intnum, const int* intval, int dblcnt, const int* dblnum, const double* dblval, int strcnt, const int* strnum, char** strval, int* tunestat) {

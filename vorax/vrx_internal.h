@@ -186,6 +186,14 @@ struct Solution {
   bool isMip = false;
 };
 
+// The outcome of the last conflict refinement, by group and by element.
+struct Conflict {
+  bool have = false;
+  int stat = 0;
+  std::vector<int> groupStat;
+  std::vector<int> rowInd, rowStat, colInd, colStat;
+};
+
 struct PoolSolution {
   std::vector<double> x;
   double obj;
@@ -226,6 +234,7 @@ struct Problem {
   std::vector<PoolSolution> pool;  // solutions of the last MIP run, best first
   vrxcache cache{};
   Solution sol;
+  Conflict conflict;
   std::vector<int> startCstat, startRstat;  // basis to start from
   std::vector<double> startX;  // column values to start from
   bool valuesPass = false;     // the start is not a vertex: a primal values pass crosses to a basis

@@ -44,7 +44,14 @@
  *   current node outside the node callback): 201 infeasibility sum, 202 number
  *   of infeasibilities, 203 estimate, 204 depth, 205 objective, 207 branching
  *   column, 210 user handle, 220 sequence number, 221 open-node index, 222 depth.
- * - Entry points of features not built yet (conflicts, FeasOpt, populate and
+ * - Conflicts: a deletion filter over the caller's groups (each test a run of
+ *   the problem without the removed groups), so the groups left are a minimal
+ *   conflict; groups of negative preference are left out, the others are
+ *   tried for removal from the highest preference down. FeasOpt: elastic
+ *   columns costing 1/preference per unit (a preference <= 0 keeps the side
+ *   hard), phase one minimises their sum, phase two the objective with that
+ *   sum held (statuses 15 and 121; 14 and 120 when phase two fails).
+ * - Entry points of features not built yet (populate and
  *   pool filters, tuning, multiple objectives, annotations, quadratic
  *   constraints, norms, strong branching, cut callbacks and the generic
  *   callback contexts) answer VRXERR_NOT_AVAILABLE with a text naming them.
@@ -165,7 +172,12 @@ typedef struct vrxnet vrxnet;
 #define VRX_STAT_ABORT_TIME_LIM 11
 #define VRX_STAT_ABORT_OBJ_LIM 12
 #define VRX_STAT_ABORT_USER 13
+#define VRX_STAT_FEASIBLE_RELAXED_SUM 14
+#define VRX_STAT_OPTIMAL_RELAXED_SUM 15
 #define VRX_STAT_FEASIBLE 23
+#define VRX_STAT_CONFLICT_FEASIBLE 30
+#define VRX_STAT_CONFLICT_MINIMAL 31
+#define VRX_STAT_CONFLICT_ABORT_TIME_LIM 33
 #define VRX_STAT_ABORT_DETTIME_LIM 25
 #define VRXMIP_OPTIMAL 101
 #define VRXMIP_OPTIMAL_TOL 102
@@ -182,6 +194,8 @@ typedef struct vrxnet vrxnet;
 #define VRXMIP_OPTIMAL_INFEAS 115
 #define VRXMIP_UNBOUNDED 118
 #define VRXMIP_INForUNBD 119
+#define VRXMIP_FEASIBLE_RELAXED_SUM 120
+#define VRXMIP_OPTIMAL_RELAXED_SUM 121
 #define VRXMIP_FEASIBLE 127
 #define VRXMIP_DETTIME_LIM_FEAS 131
 #define VRXMIP_DETTIME_LIM_INFEAS 132
@@ -225,6 +239,7 @@ typedef struct vrxnet vrxnet;
 #define VRXERR_LP_SYNTAX 1434
 #define VRXERR_MPS_SYNTAX 1435
 #define VRXERR_PARAM_FILE 1436
+#define VRXERR_NO_CONFLICT 1719
 #define VRXERR_NOT_CONVEX 5002
 #define VRXERR_SOLVER 5100
 
