@@ -28,34 +28,8 @@
 
 namespace {
 
-// Writes each decision variable met in a value as its value in the current solution.
-class SolutionValueSerializer : public QorKalExtractableSerializerI {
-public:
-  SolutionValueSerializer(QorEnvI* env, QorKalSolutionGetterI* getter)
-      : QorKalExtractableSerializerI(env), _getter(getter) {}
-  void printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) override {
-    auto* var = dynamic_cast<const QorNumVarI*>(object.getImpl());
-    if (!var) throw QorKalInternal("solution value of a non-variable", __FILE__, __LINE__);
-    if (var->isInteger())
-      serializer.printInt(static_cast<long>(_getter->getIntValue(var)));
-    else
-      serializer.printNum(_getter->getNumValue(var));
-  }
-  void printExtractable(const QorExtractable& object, std::ostream& out) override {
-    auto* var = dynamic_cast<const QorNumVarI*>(object.getImpl());
-    if (!var) throw QorKalInternal("solution value of a non-variable", __FILE__, __LINE__);
-    if (var->isInteger())
-      out << _getter->getIntValue(var);
-    else
-      QorKalDataSerializerI::PrintNum(out, _getter->getNumValue(var), -1);
-  }
-
-private:
-  QorKalSolutionGetterI* _getter;
-};
-
 void PrintDecisionVariable(QorKalDataSerializerI& serializer, QorKalElementTableElementI& element,
-                           SolutionValueSerializer& values) {
+                           EvaluatingExtractableSerializer& values) {
   void* pointer = element.getInternalValue().getPointer();
   serializer.startElement(element.getName(), 0);
   serializer.setNoSeparator();
@@ -140,7 +114,7 @@ void QorKalModelI::printSolution(std::ostream& os, const char* header) {
   QorKalSolutionGetterI* getter = getCurrentSolutionGetter();
   if (header) delete new (env) QorKalDataSerializerI(env, *_settings, os, header);
   QorKalDataSerializerI* serializer = nullptr;
-  SolutionValueSerializer* values = new (env) SolutionValueSerializer(env, getter);
+  auto* values = new (env) EvaluatingExtractableSerializer(env, getter, isConvertAllIntVars());
   QorKalElementTableIterator* it = makeElementIterator(1);
   try {
     if (it) {

@@ -428,3 +428,42 @@ void StatusSolutionGetter::printSolutionTitle(std::ostream& os, long withQuality
   os << "status ";
   QorKalSolutionGetterI::printSolutionTitle(os, withQuality);
 }
+
+// ---------------------------------------------------------------- evaluating serializer
+
+EvaluatingExtractableSerializer::EvaluatingExtractableSerializer(QorEnvI* env, QorKalSolutionGetterI* getter,
+                                                                 bool converted)
+    : QorKalExtractableSerializerI(env), _getter(getter), _converted(converted) {}
+
+double EvaluatingExtractableSerializer::valueOf(const QorExtractable& object, bool& integral) const {
+  QorExtractableI* x = object.getImpl();
+  if (!x || !x->isType(QorNumExprI::GetTypeInfo()))
+    throw QorKalInternal("cannot evaluate extractable to serialize", __FILE__, __LINE__);
+  auto* expr = static_cast<QorNumExprI*>(x);
+  integral = expr->isInteger() && !_converted;
+  // A variable reads its value straight from the getter.
+  if (x->isType(QorNumVarI::GetTypeInfo())) {
+    auto* var = static_cast<QorNumVarI*>(x);
+    return integral ? static_cast<double>(_getter->getIntValue(var)) : _getter->getNumValue(var);
+  }
+  return integral ? static_cast<double>(_getter->evalIntExpr(expr)) : _getter->evalNumExpr(expr);
+}
+
+void EvaluatingExtractableSerializer::printExtractable(const QorExtractable& object,
+                                                       QorKalDataSerializerI& serializer) {
+  bool integral = false;
+  double value = valueOf(object, integral);
+  if (integral)
+    serializer.printInt(static_cast<long>(value));
+  else
+    serializer.printNum(value);
+}
+
+void EvaluatingExtractableSerializer::printExtractable(const QorExtractable& object, std::ostream& out) {
+  bool integral = false;
+  double value = valueOf(object, integral);
+  if (integral)
+    out << static_cast<long>(value);
+  else
+    QorKalDataSerializerI::PrintNum(out, value, -1);
+}

@@ -250,3 +250,22 @@ private:
   int64_t _solutionAvailable;
   int64_t _warnObsoleteSetting;
 };
+
+#include "src/data/serializer.h"
+
+// Prints each decision expression met in a value as the value it takes in a
+// getter's solution; integer ones as integers unless the model's integer
+// variables are converted to continuous ones.
+class EvaluatingExtractableSerializer : public QorKalExtractableSerializerI {
+public:
+  EvaluatingExtractableSerializer(QorEnvI* env, QorKalSolutionGetterI* getter, bool converted);
+  void printExtractable(const QorExtractable& object, QorKalDataSerializerI& serializer) override;
+  void printExtractable(const QorExtractable& object, std::ostream& out) override;
+
+private:
+  // The value, and whether it prints as an integer.
+  double valueOf(const QorExtractable& object, bool& integral) const;
+
+  QorKalSolutionGetterI* _getter;
+  bool _converted;
+};
