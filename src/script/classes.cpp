@@ -534,6 +534,22 @@ QijHCppProxy* QorKalScriptVoraxClass::makeCppProxyU(void* object) {
 
 // ---- decision expressions and variables ----
 
+namespace {
+
+// A model object's name as the language prints element names (x["a"]), or null.
+QijStatus denormalizedName(QijVirtualMachine* vm, const char* name, QijHValuePtr& result) {
+  if (!name) {
+    result = vm->_null;
+    return QIJ_STAT_OK;
+  }
+  std::ostringstream os;
+  QorKalPrinterI::PrintDenormalizedName(os, name);
+  result = new QijHString(vm, os.str().c_str());
+  return QIJ_STAT_OK;
+}
+
+}  // namespace
+
 const char* QorKalScriptDecisionExprClass::getName() { return CLASS_QorNumExpr; }
 
 const char** QorKalScriptDecisionExprClass::getPropertyNames() {
@@ -546,7 +562,7 @@ QijStatus QorKalScriptDecisionExprClass::getPropertyValue(const QijHSymbolPtr& n
   auto* expr = objectOf<QorExtractableI>(object);
   switch (index) {
     case 0:
-      return fromCppString(expr ? expr->getName() : nullptr, result);
+      return denormalizedName(_vm, expr ? expr->getName() : nullptr, result);
     case 1: {
       double d = 0;
       if (QorKalScriptGetSolutionValue(_vm, object, d)) return QIJ_STAT_ERROR;
@@ -991,16 +1007,8 @@ QijStatus QorKalScriptConstraintClass::getPropertyValue(const QijHSymbolPtr& nam
       if (getter && getter->isSolutionAvailable() && getter->hasSlack(ct)) return number(_vm, getter->getSlack(ct), result);
       result = _vm->_undefined;
       return QIJ_STAT_OK;
-    case 2: {
-      if (!ct->getName()) {
-        result = _vm->_null;
-        return QIJ_STAT_OK;
-      }
-      std::ostringstream os;
-      QorKalPrinterI::PrintDenormalizedName(os, ct->getName());
-      result = new QijHString(_vm, os.str().c_str());
-      return QIJ_STAT_OK;
-    }
+    case 2:
+      return denormalizedName(_vm, ct->getName(), result);
     case 3:
       if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getLB(), result);
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);

@@ -2,6 +2,7 @@
 // of the class library.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -67,6 +68,10 @@ public:
 // Tuples and tuple sets in the data language, as scripts print them.
 class QorKalDataSerializerI;
 void QorKalScriptPrintTuple(QorKalDataSerializerI& serializer, const QorTupleI* tuple);
+// The text a script value prints as: the model's display settings, strings
+// written raw, the output limit applied when positive.
+std::string QorKalScriptSerializedText(QorEnvI* env, const QorKalSettingsI* settings, long outputLimit,
+                                       const std::function<void(QorKalDataSerializerI&)>& print);
 void QorKalScriptPrintTupleSet(QorKalDataSerializerI& serializer, QorTupleCollectionI* set);
 
 // ---- script classes ----

@@ -339,28 +339,17 @@ QijStatus QorKalScriptHTuple::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   QorTupleI* tuple = getTuple();
   if (!tuple || !tuple->getCollection()) return QijHCppProxy::toStringDefault(result);
-  // The model's display settings (precision, layout flags) shape the text.
   QorKalSettingsI* settings = getFactory() ? getFactory()->getSettings() : nullptr;
-  std::ostringstream stream;
-  auto* serializer = settings ? new (_env) QorKalDataSerializerI(_env, *settings, stream, nullptr)
-                              : new (_env) QorKalDataSerializerI(_env, 0);
   std::string text;
   try {
-    QorKalScriptPrintTuple(*serializer, tuple);
-    text = settings ? stream.str() : serializer->getStringStream().str();
+    text = QorKalScriptSerializedText(_env, settings, 0,
+                                      [tuple](QorKalDataSerializerI& s) { QorKalScriptPrintTuple(s, tuple); });
   } catch (const QorException& e) {
     std::ostringstream os;
     e.print(os);
     text = os.str();
-  } catch (...) {
-    serializer->~QorKalDataSerializerI();
-    _env->free(serializer, sizeof(QorKalDataSerializerI));
-    throw;
   }
-  serializer->~QorKalDataSerializerI();
-  _env->free(serializer, sizeof(QorKalDataSerializerI));
-  size_t start = text.find_first_not_of(" \n");
-  result = new QijHString(_vm, start == std::string::npos ? "" : text.c_str() + start);
+  result = new QijHString(_vm, text.c_str());
   return QIJ_STAT_OK;
 }
 

@@ -13,6 +13,7 @@
 #include "language/arrays/map.h"
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
+#include "language/elements/map_helper.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
 #include "language/messages/message.h"
@@ -96,29 +97,6 @@ QorKalModelI* modelOfRecord(void* record) {
   return const_cast<QorKalModelI*>(inner->factory->getKalModel());
 }
 
-// Script text of a serializer's print of an object.
-template <class F>
-std::string printWithSerializer(QorEnvI* env, const QorKalSettingsI* settings, long outputLimit, F print) {
-  // The model's display settings (precision, layout flags) shape the text.
-  std::ostringstream stream;
-  auto* serializer = settings ? new (env) QorKalDataSerializerI(env, *settings, stream, nullptr)
-                              : new (env) QorKalDataSerializerI(env, 0);
-  if (outputLimit > 0) serializer->setOutputLimit(outputLimit);
-  std::string text;
-  try {
-    print(*serializer);
-    text = settings ? stream.str() : serializer->getStringStream().str();
-  } catch (...) {
-    serializer->~QorKalDataSerializerI();
-    env->free(serializer, sizeof(QorKalDataSerializerI));
-    throw;
-  }
-  serializer->~QorKalDataSerializerI();
-  env->free(serializer, sizeof(QorKalDataSerializerI));
-  // The serializer separates items from what precedes them; a lone value has nothing before it.
-  size_t start = text.find_first_not_of(" \n");
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
 
 // Yields the items of a discrete collection as script values. Over a tuple
 // set, the loop's own tuple value moves from row to row while no script
@@ -535,6 +513,38 @@ QijStatus QorKalScriptHModel::getPropIterator(QijHPropIteratorPtr& result) {
 
 // ---- arrays ----
 
+namespace {
+
+// An array's name; an unnamed one is named by its type and address.
+std::string arrayNameOf(const QorMapI* map) {
+  if (map->getName()) return map->getName();
+  std::ostringstream os;
+  os.imbue(std::locale::classic());
+  os << map->getRttiTypeName() << "-" << (const void*)map;
+  return os.str();
+}
+
+// The name as element names print (a sub-array as crews[2]).
+std::string printedArrayName(const QorMapI* map) {
+  if (!map->getName()) return arrayNameOf(map);
+  std::ostringstream os;
+  QorKalMapHelper::PrintDenormalizedName(os, map->getName());
+  return os.str();
+}
+
+// Whether the items are decision variables or expressions, told by the first one set.
+bool holdsNumericExpressions(const QorMapI* map) {
+  for (QorMapIterator it(map); it.ok(); ++it) {
+    QorKalObject item = it.current();
+    auto* object = static_cast<QorRttiEnvObjectI*>(item.getPointer());
+    if (!(item.getType() & QorObjectBase::Object) || !object) continue;
+    return object->isType(QorNumExprI::GetTypeInfo());
+  }
+  return false;
+}
+
+}  // namespace
+
 QorKalScriptHArray::QorKalScriptHArray(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
     : QorKalScriptHProxy(vm, record, cls) {}
 
@@ -688,15 +698,7 @@ QijStatus QorKalScriptHArray::putProperty(const QijHValuePtr& key, const QijHVal
     if (desc.toCppString(value, text) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
     map->setAtAbsoluteIndex(position, QorKalObject(QorObjectBase::Symbol, _env->makeSymbol(text)));
   } else {
-    const char* name = map->getName();
-    std::string fallback;
-    if (!name) {
-      std::ostringstream os;
-      os << map->getRttiTypeName() << "-" << (const void*)map;
-      fallback = os.str();
-      name = fallback.c_str();
-    }
-    return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, name);
+    return (QijStatus)returnError(QorKalMessages::SCRIPTING_ASSIGN_DVAR, arrayNameOf(map).c_str());
   }
   (void)factory;
   if (_propertyCache) _propertyCache->clear();
@@ -760,15 +762,32 @@ QijStatus QorKalScriptHArray::toStringDefault(QijHStringPtr& result) { return to
 QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
   if (!getPointer()) return QijHCppProxy::toStringDefault(result);
   if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
-    std::string text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
+    std::string text = QorKalScriptSerializedText(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                            [access](QorKalDataSerializerI& s) { s.printAccess(access, nullptr); });
     result = new QijHString(_vm, text.c_str());
     return QIJ_STAT_OK;
   }
   QorMapI* map = getMap();
   uint32_t last = map->getLastItemType();
+  if ((last & QorObjectBase::Object) && (last & QorObjectBase::Constraint)) return QijHCppProxy::toStringDefault(result);
+  if ((last & QorObjectBase::Object) && holdsNumericExpressions(map)) {
+    // Decision variables: their solution values when there is a solution,
+    // else the array's name.
+    QorKalModelI* model = modelOfRecord(getInner());
+    QorKalSolutionGetterI* getter = model && model->getModel() ? model->getCurrentSolutionGetter() : nullptr;
+    std::string text;
+    if (getter && getter->isSolutionAvailable()) {
+      EvaluatingExtractableSerializer values(_env, getter, model->isConvertAllIntVars());
+      text = QorKalScriptSerializedText(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
+                                 [map, &values](QorKalDataSerializerI& s) { s.printArray(map, &values); });
+    } else {
+      text = printedArrayName(map);
+    }
+    result = new QijHString(_vm, text.c_str());
+    return QIJ_STAT_OK;
+  }
   if (last & QorObjectBase::Object) {
-    // Arrays of model objects print item by item, as their script values do.
+    // Arrays of other model objects print item by item, as their script values do.
     std::string text = "[";
     long n = map->getSize();
     for (long p = 0; p < n; ++p) {
@@ -783,7 +802,7 @@ QijStatus QorKalScriptHArray::toString(QijHStringPtr& result) {
     result = new QijHString(_vm, text.c_str());
     return QIJ_STAT_OK;
   }
-  std::string text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
+  std::string text = QorKalScriptSerializedText(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                          [map](QorKalDataSerializerI& s) { s.printArray(map); });
   result = new QijHString(_vm, text.c_str());
   return QIJ_STAT_OK;
@@ -854,10 +873,10 @@ QijStatus QorKalScriptHCollection::toString(QijHStringPtr& result) {
     text = os.str();
   } else if (collection->isTupleCollection()) {
     auto* set = static_cast<QorTupleCollectionI*>(static_cast<QorDataCollectionI*>(collection));
-    text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
+    text = QorKalScriptSerializedText(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                [set](QorKalDataSerializerI& s) { QorKalScriptPrintTupleSet(s, set); });
   } else {
-    text = printWithSerializer(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
+    text = QorKalScriptSerializedText(_env, getFactory()->getSettings(), getFactory()->getOutputLimit(),
                                [collection](QorKalDataSerializerI& s) { s.printCollection(collection); });
   }
   result = new QijHString(_vm, text.c_str());
@@ -1286,4 +1305,29 @@ QijStatus QorKalScriptHSettings::setNamedProperty(const QijHSymbolPtr& symbol, c
 QijStatus QorKalScriptHSettings::getPropIterator(QijHPropIteratorPtr& result) {
   result = new SettingsPropIterator(_vm, getPointer() ? getSettingTable() : nullptr, _listAll);
   return QIJ_STAT_OK;
+}
+
+std::string QorKalScriptSerializedText(QorEnvI* env, const QorKalSettingsI* settings, long outputLimit,
+                                       const std::function<void(QorKalDataSerializerI&)>& print) {
+  // The model's display settings (precision, layout flags) shape the text.
+  std::ostringstream stream;
+  auto* serializer = settings ? new (env) QorKalDataSerializerI(env, *settings, stream, nullptr)
+                              : new (env) QorKalDataSerializerI(env, 0);
+  // Script text shows strings as they are, not as data text.
+  serializer->setVerbatimStrings(true);
+  if (outputLimit > 0) serializer->setOutputLimit(outputLimit);
+  std::string text;
+  try {
+    print(*serializer);
+    text = settings ? stream.str() : serializer->getStringStream().str();
+  } catch (...) {
+    serializer->~QorKalDataSerializerI();
+    env->free(serializer, sizeof(QorKalDataSerializerI));
+    throw;
+  }
+  serializer->~QorKalDataSerializerI();
+  env->free(serializer, sizeof(QorKalDataSerializerI));
+  // The serializer separates items from what precedes them; a lone value has nothing before it.
+  size_t start = text.find_first_not_of(" \n");
+  return start == std::string::npos ? std::string() : text.substr(start);
 }
