@@ -19,7 +19,6 @@ void QacZTROrStack::pushRecord(QacZTRGoalI* goal, unsigned long second, const vo
   QacZTRManagerI* m = _manager;
   ++_depth;
   ++m->_stamp;
-  m->_queue->_choicePointMarker = 0;
   check(RecordWords);
   long* r = _top;
   r[Label] = reinterpret_cast<long>(label);

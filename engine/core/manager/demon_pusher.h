@@ -18,8 +18,8 @@ public:
   void append(QacIDemonI* demon) { _demons.append(demon); }
   // Enters the queue's lists unless already scheduled.
   void schedule();
-  int64_t pending() const { return _demons.size(); }
+  int64_t pending() const { return _demons.getCount(); }
 
 private:
-  QacZTRHandlerList<QacIDemonI*> _demons;
+  QacZTRQueueList<QacIDemonI> _demons;
 };

@@ -14,12 +14,12 @@
 void QacIDemonI::display(std::ostream& out) const { out << "QacIDemon"; }
 
 void QacIDemonI::propagateOn(const QacZTREventHandlerI* handler) {
-  if (!isInhibited() && handler->_stamp < _stamp) _stamp = handler->_stamp;
+  if (!isInhibited() && handler->_pushStamp < _stamp) _stamp = handler->_pushStamp;
 }
 
 void QacIDemonI::callPropagateDemon(QacZTRManagerI* manager) {
   if (isInhibited()) return;
-  _stamp = manager->_queue->_treatmentStamp;
+  _stamp = manager->_queue->_stepStamp;
   propagate();
 }
 
@@ -37,23 +37,17 @@ void QacDemonFromGoalI::propagate() { _goal->getManager()->_andStack->pushGoal(_
 // ---------------------------------------------------------------------------
 // The demon pusher
 
-QacDemonPusher::QacDemonPusher(QacZTRManagerI* manager) : QacZTREventHandlerI(manager) {
-  _demons.reserve(128);
-}
+QacDemonPusher::QacDemonPusher(QacZTRManagerI* manager) : QacZTREventHandlerI(manager) {}
 
 void QacDemonPusher::display(std::ostream& out) const { out << "QacDemonPusher"; }
 
 void QacDemonPusher::schedule() {
-  if ((_flags & 3) == 1) return;
-  QacZTRQueue* queue = _manager->_queue;
-  queue->schedule(this, (_flags & ~int64_t{3}) == 0);
-  _flags = 5;
-  if (!queue->isFrozen() && !_manager->_editMode) queue->process();
+  genericPush();
 }
 
 void QacDemonPusher::process() {
-  const int64_t t = _manager->_queue->_treatmentStamp;
-  for (int64_t n = 0; n < BatchSize && !_demons.empty(); ++n) {
+  const int64_t t = _manager->_queue->_stepStamp;
+  for (int64_t n = 0; n < BatchSize && !_demons.isEmpty(); ++n) {
     QacIDemonI* demon = _demons.takeFirst();
     const int64_t pushStamp = demon->_getPushStamp();
     demon->_setPushStamp(QacIDemonI::Inhibited);
@@ -62,26 +56,27 @@ void QacDemonPusher::process() {
       demon->propagate();
     }
   }
-  _flags &= 4;
-  if (!_demons.empty()) {
+  _state &= Touched;
+  if (!_demons.isEmpty()) {
     // Let the queue's other handlers run between batches.
-    _stamp = t;
-    _manager->_queue->schedule(this, (_flags & 4) == 0);
-    _flags = 5;
+    QacZTRQueue* queue = _manager->_queue;
+    _pushStamp = t;
+    if (_state < Touched) queue->appendFixedPoint(this);
+    queue->appendHandler(this);
+    _state = Touched | Waiting;
   }
 }
 
 void QacDemonPusher::restore() {
-  while (!_demons.empty()) _demons.takeFirst()->_setPushStamp(QacIDemonI::Inhibited);
+  while (!_demons.isEmpty()) _demons.takeFirst()->_setPushStamp(QacIDemonI::Inhibited);
 }
 
 void QacZTRManagerI::push(QacIDemonI* demon) {
-  const int64_t t = _queue->_treatmentStamp;
+  const int64_t t = _queue->_stepStamp;
   const int64_t old = demon->_getPushStamp();
   demon->_setPushStamp(t);
   if (old != QacIDemonI::Inhibited) return;  // already pending
   _demonPusher->append(demon);
-  _demonPusher->_stamp = t;
   _demonPusher->schedule();
 }
 

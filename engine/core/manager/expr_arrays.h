@@ -84,7 +84,7 @@ public:
   void post() override {}
   void propagate() override;
   bool isViolated() const override { return false; }
-  void restore() override;
+  void restore();
   // The demon to subscribe to the value event of one element.
   QacIDemonI* varEvent(QacZTRExprI* expr, long index, long nextIndex);
 

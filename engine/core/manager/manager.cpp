@@ -275,7 +275,7 @@ void QacZTRManagerI::clearStatistics() {
 long QacZTRManagerI::getMemoryUsage() const {
   return _trail->getMemory() + _heap->getMemory() + _supportHeap->getMemory() + _globalHeap->getMemory() +
          _andStack->getMemory() + _orStack->getMemory() + _bitsTrail->getMemory() + _searchHeap->getMemory() +
-         _queue->getMemoryUsage();
+         _queue->getSize();
 }
 
 void QacZTRManagerI::printPortableInformation(std::ostream& out) const {
@@ -294,7 +294,7 @@ void QacZTRManagerI::printInformation(std::ostream& out) const {
   out << "Or stack (bytes)              : " << _orStack->getMemory() << std::endl;
   out << "Bitset Stack (bytes)          : " << _bitsTrail->getMemory() << std::endl;
   out << "Search Stack (bytes)          : " << _searchHeap->getMemory() << std::endl;
-  out << "Constraint queue (bytes)      : " << _queue->getMemoryUsage() << std::endl;
+  out << "Constraint queue (bytes)      : " << _queue->getSize() << std::endl;
   out << "Total memory used (bytes)     : " << getMemoryUsage() << std::endl;
   double time = getTimeInCP();
   if (time < 1e-6) time = 0;

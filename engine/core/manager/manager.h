@@ -348,6 +348,14 @@ public:
   int64_t _usePushedSum = 0;
   QacZTRPendingConstraints _pendingConstraints[5];
   void* _deltaMemory = nullptr;
+  // The stamp under which lazily computed expressions cache their ranges.
+  int64_t _computationStamp = 1;
+  // Shared expressions, made on first request by the expression builders.
+  QacZTRIntExpI* _nullIntConst = nullptr;
+  QacZTRIntExpI* _oneIntConst = nullptr;
+  QacZTRIntExpI* _tmpIntExp = nullptr;
+  QacZTRFloatExpI* _nullFloatConst = nullptr;
+  QacZTRFloatExpI* _tmpFloatExp = nullptr;
   // Collectors of the deferred-posting groups: post-cast variables, links,
   // greater-or-equal and less-or-equal constants, ranges.
   QacZTRConstraintI* _deferredCollectors[5] = {};

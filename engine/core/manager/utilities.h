@@ -47,6 +47,7 @@ public:
   long getCount() const { return _count; }
   void* operator[](long i) const { return _items[i]; }
   long getCapacity() const { return _capacity; }
+  void** getItems() const { return _items; }
 
 private:
   void** _items = nullptr;

@@ -8,10 +8,6 @@
 #include "engine/core/base/abort.h"
 #include "engine/core/base/exception.h"
 
-__attribute__((weak)) std::ostream& QacDisplay(std::ostream& stream, const QacZTRExprI* expression) {
-  return stream << "QacZTRExprI(" << static_cast<const void*>(expression) << ")";
-}
-
 namespace {
 
 // A null text stops the assembly: the stream fails and writes nothing more.

@@ -10,8 +10,7 @@
 
 class QacZTRExprI;
 
-// Writes an expression through its own display; the expressions' file
-// provides it (a stand-in writes the address until then).
+// Writes an expression through its own display.
 std::ostream& QacDisplay(std::ostream& stream, const QacZTRExprI* expression);
 
 class QacZTRErrorReporter : public QacRtti {

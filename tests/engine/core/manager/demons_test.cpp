@@ -43,9 +43,11 @@ public:
   Marker(QacZTRManagerI* m, std::vector<int>& log) : QacZTREventHandlerI(m), _log(log) {}
   void process() override {
     _log.push_back(-1);
-    _flags = 0;
+    _state = 0;
   }
   void restore() override {}
+  long getSize() const override { return 0; }
+  void display(std::ostream&) const override {}
 
 private:
   std::vector<int>& _log;
@@ -66,7 +68,7 @@ TEST_F(DemonTest, PushingTwiceQueuesOnceAndBatchesGiveControlBack) {
   queue->freeze();
   for (auto& d : demons) m.push(&d);
   m.push(&demons[7]);
-  queue->schedule(&marker, false);
+  queue->appendHandler(&marker);
   m._editMode = 0;
   queue->unfreeze();
   for (const auto& d : demons) ASSERT_EQ(d.runs, 1);

@@ -113,9 +113,10 @@ TEST_F(ExprArrayTest, ElementEventsWidenTheIntervalUntilPropagation) {
   constraint->propagate();  // empties the interval
   reader.seen.clear();
   m._editMode = 0;
+  m._queue->freeze();
   constraint->varEvent(array[2], 20, 25)->propagate();
   constraint->varEvent(array[1], 15, 20)->propagate();
-  m._queue->process();
+  m._queue->unfreeze();
   ASSERT_EQ(reader.seen.size(), 1u);
   EXPECT_EQ(reader.seen[0], (std::pair<long, long>{15, 25}));
   EXPECT_TRUE(inhibited.seen.empty());

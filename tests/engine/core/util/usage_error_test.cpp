@@ -6,8 +6,17 @@
 #include <string>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/vars/expr.h"
 
 namespace {
+
+// An expression that writes a fixed text.
+class Named : public QacZTRExprI {
+public:
+  Named() : QacZTRExprI(nullptr) {}
+  bool hasEventHandler() const override { return false; }
+  void display(std::ostream& out) const override { out << "x[1..3]"; }
+};
 
 struct Case {
   const char* name;
@@ -18,7 +27,8 @@ struct Case {
 
 TEST(QacZTRErrorReporter, FixedTexts) {
   const QacZTRExprI* none = nullptr;
-  const QacZTRExprI* some = reinterpret_cast<const QacZTRExprI*>(0x10);
+  static const Named named;
+  const QacZTRExprI* some = &named;
   const Case cases[] = {
       {"integer", [](QacZTRErrorReporter& r) { r.error(50, "QacDistribute", "repeated element in array", int64_t(-7)); },
        "Zentra Error : QacDistribute : repeated element in array : -7\n", 50},
@@ -31,7 +41,7 @@ TEST(QacZTRErrorReporter, FixedTexts) {
       {"two null expressions", [none](QacZTRErrorReporter& r) { r.error(55, "m", "d", none, none); },
        "Zentra Error : m : d\n", 55},
       {"only second expression", [none, some](QacZTRErrorReporter& r) { r.error(56, "m", "d", none, some); },
-       "Zentra Error : m : d, QacZTRExprI(0x10)\n", 56},
+       "Zentra Error : m : d, x[1..3]\n", 56},
       {"assertion", [](QacZTRErrorReporter& r) { r.assertionFailed("x > 0", "vars.cpp", 12); },
        "Zentra Error : Assertion failed: x > 0, file vars.cpp, line 12\n\n", 60},
       {"not in process", [](QacZTRErrorReporter& r) { r.notInProcess("x"); },

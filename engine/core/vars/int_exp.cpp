@@ -1,0 +1,191 @@
+#include "engine/core/vars/int_exp.h"
+
+#include <new>
+#include <ostream>
+
+#include "engine/core/manager/manager.h"
+#include "engine/core/manager/utilities.h"
+#include "engine/core/util/usage_error.h"
+#include "engine/core/vars/iterators.h"
+
+long QacZTRIntExpI::_classId = QacZTRNewClassId();
+long QacZTRIntConstI::_classId = QacZTRNewClassId();
+
+// ---------------------------------------------------------------------------
+// Integer expressions
+
+void QacZTRIntExpI::setName(const char* name) { QacZTRExtensionHolder::setName(_manager, _extension, name); }
+
+void QacZTRIntExpI::setObject(void* object) { QacZTRExtensionHolder::setObject(_manager, _extension, object); }
+
+QacZTRErrorReporter* QacZTRIntExpI::getErrorReporter() const { return _manager->getErrorReporter(); }
+
+void QacZTRIntExpI::fail() const { _manager->fail(nullptr); }
+
+std::ostream& operator<<(std::ostream& out, const QacZTRIntExpI& expression) {
+  expression.display(out);
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, QacVarPrinter printer) {
+  if (!printer._expression->getName()) out << "IntVar(" << static_cast<const void*>(printer._expression) << ")";
+  printer._expression->display(out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Variables: text form and the domain operations built on the elementary ones
+
+void QacZTRIntVarI::display(std::ostream& out) const {
+  if (const char* name = getName()) out << name;
+  const long min = getMin(), max = getMax();
+  out << "[";
+  _manager->displayDomainValue(out, min);
+  if (min == max) {
+    out << "]";
+    return;
+  }
+  if (isRange()) {
+    out << "..";
+    _manager->displayDomainValue(out, max);
+    out << "]";
+    return;
+  }
+  long last = min;
+  while (last < max) {
+    const long next = getNextHigher(last);
+    if (next == last) break;
+    if (next != last + 1) {
+      out << " ";
+      _manager->displayDomainValue(out, next);
+      last = next;
+      continue;
+    }
+    long end = next;
+    while (end < max) {
+      const long after = getNextHigher(end);
+      if (after != end + 1) break;
+      end = after;
+    }
+    out << (end == last + 1 ? " " : "..");
+    _manager->displayDomainValue(out, end);
+    last = end;
+  }
+  out << "]";
+}
+
+void QacZTRIntVarI::markDependency(QacIDemonI* demon) { whenRange(demon); }
+
+void QacZTRIntVarI::setDomain(long n, const long* values) {
+  setRange(values[0], values[n - 1]);
+  for (long i = 0; i + 1 < n; ++i)
+    if (values[i] + 1 < values[i + 1]) removeInterval(values[i] + 1, values[i + 1] - 1);
+}
+
+void QacZTRIntVarI::removeDomain(long n, const long* values) {
+  if (2 * n < getSize()) {
+    const long max = getMax();
+    for (long i = 0; i < n && values[i] <= max; ++i) removeValue(values[i]);
+    return;
+  }
+  const long start = getMin() - 1;
+  long c = getNextHigher(start);
+  if (c == start) return;
+  long i = 0;
+  while (i < n) {
+    if (values[i] == c) {
+      removeValue(c);
+      ++i;
+      const long next = getNextHigher(c);
+      if (next == c) return;
+      c = next;
+    } else if (values[i] < c) {
+      ++i;
+    } else {
+      const long next = getNextHigher(c);
+      if (next == c) return;
+      c = next;
+    }
+  }
+}
+
+void QacZTRIntVarI::removeInterval(long lo, long hi) {
+  long v = getNextHigher(lo - 1);
+  while (lo <= v && v <= hi) {
+    removeValue(v);
+    const long w = getNextHigher(v);
+    if (w == v || w > hi) return;
+    v = w;
+  }
+}
+
+void QacZTRIntVarI::setDomainUsingVar(QacZTRIntVarI* x) {
+  setRange(x->getMin(), x->getMax());
+  if (x->isRange()) return;
+  long v = getNextHigher(getMin() - 1);
+  for (;;) {
+    if (!x->isInDomain(v)) removeValue(v);
+    const long next = getNextHigher(v);
+    if (next == v) return;
+    v = next;
+  }
+}
+
+// Integer sets come with their own file; until then these two report misuse.
+void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI*) {
+  getErrorReporter()->error(72, "setDomainUsingSet", "integer sets are not available", this);
+}
+
+void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI*) {
+  getErrorReporter()->error(72, "removeDomainUsingSet", "integer sets are not available", this);
+}
+
+// ---------------------------------------------------------------------------
+// Computed expressions
+
+long QacRealIntExpI::getValue() const {
+  const long min = getMin();
+  if (min == getMax()) return min;
+  getErrorReporter()->error(10, "QacIntExpI::getValue", "non-fixed constrained variable", this);
+  return min;
+}
+
+QacZTRIntVarI* QacRealIntExpI::getVariable() {
+  if (_variable) return _variable;
+  QacZTRIntVarI* variable = createVariable();
+  _manager->saveValue(&_variable);
+  _variable = variable;
+  return variable;
+}
+
+// ---------------------------------------------------------------------------
+// Constants
+
+QacZTRIntConstI::QacZTRIntConstI(QacZTRManagerI* manager, long value, const char* name)
+    : QacZTRIntVarI(manager), _value(value) {
+  QacZTRExtension* extension = new (manager) QacZTRExtension(manager, nullptr, name);
+  manager->saveValue(&_extension);
+  _extension = extension;
+}
+
+void QacZTRIntConstI::setDomain(long n, const long* values) {
+  for (long i = 0; i < n; ++i)
+    if (values[i] == _value) return;
+  fail();
+}
+
+QacDomainIndexerI* QacZTRIntConstI::getIndexer() { return new (_manager) QacIntConstIndexerI(_value); }
+
+QacDeltaIteratorI* QacZTRIntConstI::getDeltaIterator(void* buffer) const {
+  return buffer ? new (buffer) QacEmptyDeltaIterator() : nullptr;
+}
+
+QacDeltaIteratorI* QacZTRIntConstI::getHoleIterator(void* buffer) const {
+  return buffer ? new (buffer) QacEmptyDeltaIterator() : nullptr;
+}
+
+// Variables of their own come with the concrete variable classes.
+QacZTRIntVarI* QacRealIntExpI::createVariable() {
+  getErrorReporter()->error(10, "QacRealIntExpI::createVariable", "no variable class available", this);
+  return nullptr;
+}
