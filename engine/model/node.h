@@ -318,6 +318,10 @@ class QacLaObject {
   virtual QacLaObject* copyInto(void* block) const = 0;
   // Makes the owned data of a fresh copy belong to `target`.
   virtual void copyOwnedData(QacLaModel* target) {}
+  // The numbers the node keeps beside its children, in the order of its
+  // signature's number parameters.
+  virtual int getNbNumbers() const { return 0; }
+  virtual double getNumber(int) const { return 0; }
 
  protected:
   QacLaObject(QacLaModel* model, QacLaType type, const char* name) : QacLaObject(model, type, 0, 0, nullptr, name) {}

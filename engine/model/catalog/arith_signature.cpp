@@ -18,6 +18,41 @@ bool QacLaChildCheckedSignature::doCheckObject(const QacLaObject* node) const {
   return true;
 }
 
+QacLaParamList* QacLaChildCheckedSignature::getParameters(QacAllocator*, const QacLaObject* node) const {
+  QacLaParamList* list = new QacLaParamList;
+  if (maxParams == AnyNumberOfChildren) {
+    for (long i = 0; i < node->getNbChildren(); ++i) list->append(QacLaParameter::node(node->getChild(i)));
+    return list;
+  }
+  // The last parameter that must be written.
+  int64_t last = minParams - 1;
+  long child = 0;
+  int number = 0;
+  for (int64_t i = 0; i < maxParams; ++i) {
+    if (isChildParam(i)) {
+      if (child++ < node->getNbChildren()) last = i;
+      continue;
+    }
+    double v = number < node->getNbNumbers() ? node->getNumber(number) : getDefault(i);
+    ++number;
+    // Not equal to itself: a NaN is always written.
+    if (i < minParams || !(v == getDefault(i))) last = i;
+  }
+  child = 0;
+  number = 0;
+  for (int64_t i = 0; i <= last; ++i) {
+    if (isChildParam(i)) {
+      const QacLaObject* c = child < node->getNbChildren() ? node->getChild(child) : nullptr;
+      ++child;
+      list->append(QacLaParameter::node(const_cast<QacLaObject*>(c)));
+    } else {
+      list->append(QacLaParameter::number(number < node->getNbNumbers() ? node->getNumber(number) : getDefault(i)));
+      ++number;
+    }
+  }
+  return list;
+}
+
 QacLaObject* QacLaBuildConditional(QacLaModelReaderBase* reader, QacLaParamList* args) {
   return reader->getModel()->createConditional(QacLaSignature::nodeArg(reader, args, 0),
                                                QacLaSignature::nodeArg(reader, args, 1),

@@ -14,6 +14,10 @@ class QacLaChildCheckedSignature : public QacLaPendingSignature {
  public:
   using QacLaPendingSignature::QacLaPendingSignature;
   bool doCheckObject(const QacLaObject* node) const override;
+  // The children for the node parameters and the node's numbers for the
+  // number parameters, in prototype order; trailing optional ones at their
+  // defaults (and absent optional children) are left out.
+  QacLaParamList* getParameters(QacAllocator* allocator, const QacLaObject* node) const override;
 };
 
 using QacLaArithBuild = QacLaObject* (*)(QacLaModelReaderBase* reader, QacLaParamList* args);
