@@ -16,6 +16,7 @@ void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& families);
 void QacLaRegisterLogicSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterGlobalSignatures(QacLaSignatureFamilies& families);
+void QacLaRegisterObjectiveSignatures(QacLaSignatureFamilies& families);
 
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterDataSignatures(families);
@@ -24,6 +25,7 @@ void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterLogicSignatures(families);
   QacLaRegisterAggregateSignatures(families);
   QacLaRegisterGlobalSignatures(families);
+  QacLaRegisterObjectiveSignatures(families);
 }
 
 void QacLaSignatureFamilies::set(const char* className, Maker maker) {

@@ -94,7 +94,12 @@ TEST_F(WriteBackTest, EveryBuiltOverloadRebuildsItsNodeFromItsArguments) {
         break;
       }
       delete list;
-      ASSERT_NE(built, nullptr);
+      if (!built) {
+        // Refused by its builder (an array of two for a single criterion),
+        // which says why.
+        EXPECT_FALSE(errors().empty());
+        continue;
+      }
       const S* own = catalog.getSignatureFor(built, 0);
       ASSERT_NE(own, nullptr);
       EXPECT_EQ(own->objectType, s->objectType);
@@ -111,7 +116,8 @@ TEST_F(WriteBackTest, EveryBuiltOverloadRebuildsItsNodeFromItsArguments) {
   // The scheduling, search and declaration families have their own tests.
   EXPECT_GT(rebuilt, 150) << pending.size() << " names pending";
   for (const char* built : {"==", "&&", "and", "range", "sum", "scalProd", "element", "count", "allDiff", "pack",
-                            "sequence", "_twoVarLeq", "_mixedLinear01Leq", "standardDeviation"})
+                            "sequence", "_twoVarLeq", "_mixedLinear01Leq", "standardDeviation", "minimize",
+                            "maximizeStaticLex", "_minimizeDynamicLex"})
     EXPECT_EQ(names.count(built), 1u) << built;
 }
 
@@ -141,6 +147,52 @@ TEST_F(WriteBackTest, DefaultsAreLeftOutFromTheEnd) {
   EXPECT_EQ(b->getCount(), 4);
   delete a;
   delete b;
+}
+
+TEST_F(WriteBackTest, CustomSearchObjectsAreRefusedInText) {
+  struct Case {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"customVarEval", "205 Custom variable evaluator cannot be read from a file."},
+      {"customValueEval", "206 Custom value evaluator cannot be read from a file."},
+      {"customVarChooser", "207 Custom variable chooser cannot be read from a file."},
+      {"customValueChooser", "208 Custom value chooser cannot be read from a file."},
+  };
+  for (const auto& c : cases) {
+    QacLaParamList* list = new QacLaParamList;
+    list->append(QacLaParameter::number(1));
+    QacLaObject* built = catalog.parseFunction(QacLaLocation("m.ztr", 3, 1), &reader, *catalog.findOperation(c.name),
+                                               list, kCurrent);
+    EXPECT_EQ(built, nullptr) << c.name;
+    ASSERT_FALSE(errors().empty());
+    EXPECT_NE(errors().back().find(c.error), std::string::npos) << errors().back();
+  }
+}
+
+TEST_F(WriteBackTest, ObjectivesTakeTheirKindFromTheOverload) {
+  QacLaObject* xs = argument(F::FloatExprArray);
+  struct Case {
+    const char* name;
+    QacLaObject* arg;
+    unsigned subtype;
+  } cases[] = {{"minimize", iv(0, 3), 1}, {"maximize", iv(0, 3), 0}, {"maximizeStaticLex", xs, 2},
+               {"_minimizeDynamicLex", xs, 5}};
+  for (const auto& c : cases) {
+    QacLaParamList* list = new QacLaParamList;
+    list->append(QacLaParameter::node(c.arg));
+    QacLaObject* o = catalog.parseFunction(QacLaLocation(), &reader, *catalog.findOperation(c.name), list, kCurrent);
+    ASSERT_NE(o, nullptr) << c.name;
+    EXPECT_TRUE(o->isType(QacLaType::Objective));
+    EXPECT_EQ(o->getSubtype(), c.subtype) << c.name;
+    EXPECT_EQ(o->getChild(0), c.arg);
+  }
+  // One criterion given as a lexicographic objective is refused.
+  QacLaParamList* single = new QacLaParamList;
+  single->append(QacLaParameter::node(iv(0, 3)));
+  EXPECT_EQ(catalog.parseFunction(QacLaLocation(), &reader, *catalog.findOperation("minimizeStaticLex"), single,
+                                  kCurrent),
+            nullptr);
 }
 
 }  // namespace
