@@ -81,6 +81,9 @@ class IntVarSignature final : public DataSignature {
   QacLaParamList* getParameters(QacAllocator* allocator, const QacLaObject* node) const override {
     return QacLaCatalog::getIntVarParameters(allocator, node);
   }
+  void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override {
+    QacLaEvalIntVar(node, evaluator);
+  }
 };
 
 template <bool Persistent>

@@ -6,7 +6,7 @@
 #include "engine/core/base/platform.h"
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/float_interval.h"
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/range_rules.h"
 #include "engine/model/catalog/signature_table.h"

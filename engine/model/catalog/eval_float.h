@@ -8,6 +8,7 @@ class QacLaSignatureFamilies;
 
 // The data objects' evaluations, called from their signatures.
 void QacLaEvalConstant(const QacLaObject* node, QacLaModelEvaluator* evaluator);
+void QacLaEvalIntVar(const QacLaObject* node, QacLaModelEvaluator* evaluator);
 void QacLaEvalFloatVar(const QacLaObject* node, QacLaModelEvaluator* evaluator);
 void QacLaEvalTruth(const QacLaObject* node, QacLaModelEvaluator* evaluator, bool value);
 

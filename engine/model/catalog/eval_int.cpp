@@ -6,10 +6,12 @@
 #include "engine/core/base/platform.h"
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/float_interval.h"
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/range_rules.h"
 #include "engine/model/nodes.h"
+#include "engine/model/var_nodes.h"
+#include "engine/model/catalog/eval_float.h"
 
 #include <cfenv>
 
@@ -214,6 +216,22 @@ void floatConditional(const QacLaObject* node, Ev* ev) {
 using M = QacLaModel;
 
 }  // namespace
+
+void QacLaEvalIntVar(const QacLaObject* node, QacLaModelEvaluator* ev) {
+  if (!node->isType(QacLaType::IntVar)) {
+    ev->setDefaultEval(node);
+    return;
+  }
+  const QacLaIntVar* var = static_cast<const QacLaIntVar*>(node);
+  const QacLaModelEvaluatorTarget* target = ev->getTarget();
+  R r = target && target->isEvaluable(node) ? target->getIntVarBounds(var) : R{var->getLB(), var->getUB()};
+  if (r.max < r.min) throw Ev::EmptyDomain;
+  // A Boolean variable's value is a truth value.
+  if (node->getFlavor() == QacLaFlavor::BoolExpr)
+    ev->setTruthEval(node, r.min >= 1 ? 1 : r.max <= 0 ? 0 : 2);
+  else
+    ev->setIntEval(node, r);
+}
 
 QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y) { return sum(x, y); }
 QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y) { return product(x, y); }

@@ -6,7 +6,7 @@
 
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/logic_signatures.h"
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 #include "engine/model/nodes.h"
 
 namespace {

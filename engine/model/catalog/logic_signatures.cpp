@@ -2,7 +2,7 @@
 // calls, and their three-valued truth on a solution.
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/logic_signatures.h"
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 #include "engine/model/nodes.h"
 #include "engine/model/var_nodes.h"
 

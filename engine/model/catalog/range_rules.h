@@ -2,7 +2,7 @@
 // combine many operands.
 #pragma once
 
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 
 // Integer ranges whose ends IntMin and IntMax stand for the infinities.
 QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y);

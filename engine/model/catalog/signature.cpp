@@ -1,5 +1,7 @@
 #include "engine/model/catalog/signature.h"
 
+#include "engine/presolve/model_evaluator.h"
+
 #include <cmath>
 
 #include "engine/model/catalog/number_writer.h"
@@ -7,7 +9,6 @@
 #include "engine/model/catalog/reader_base.h"
 #include "engine/model/errors/reporter.h"
 
-void (*QacLaDefaultEvaluation)(const QacLaObject* node, QacLaModelEvaluator* evaluator) = nullptr;
 
 QacLaSignature::QacLaSignature(const char* name, const char* prototype, uint16_t index, QacLaFlavor resultFlavor,
                                QacLaType objectType, int64_t baseFlags, uint8_t variant, int64_t minParams,
@@ -40,7 +41,7 @@ void QacLaSignature::convert(QacLaCPConverter*, const QacLaObject*) const {}
 void QacLaSignature::linConvert(QacsLinearizerI*, QacLaCPConverter*, const QacLaObject*) const {}
 
 void QacLaSignature::evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const {
-  if (QacLaDefaultEvaluation) QacLaDefaultEvaluation(node, evaluator);
+  evaluator->setDefaultEval(node);
 }
 
 void QacLaSignature::kestrixConvert(QacLaKxConverter*, const QacLaObject*) const {}

@@ -148,7 +148,3 @@ class QacLaSignature {
 
 // Orders signatures by node type, then index: -1, 0 or 1.
 int QacLaCmpSignatures(const QacLaSignature* a, const QacLaSignature* b);
-
-// What the evaluator does for a node that has no evaluation of its own: give
-// it the widest value of its flavor. Set by the model evaluator.
-extern void (*QacLaDefaultEvaluation)(const QacLaObject* node, QacLaModelEvaluator* evaluator);

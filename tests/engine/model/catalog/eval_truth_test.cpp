@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 #include "engine/model/var_nodes.h"
 #include "tests/engine/model/catalog/catalog_fixture.h"
 

@@ -1,7 +1,8 @@
-#include "engine/model/catalog/model_evaluator.h"
+#include "engine/presolve/model_evaluator.h"
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/signature.h"
@@ -35,6 +36,29 @@ double intBoundToFloat(int64_t v) {
 }  // namespace
 
 QacLaModelEvaluator::QacLaModelEvaluator(QacMemoryMeter* meter) : QacMassAllocator(meter, "QacLaModelEvaluator") {}
+
+QacLaModelEvaluator::QacLaModelEvaluator(const QacLaModel* model, const QacLaModelEvaluatorTarget* target,
+                                         QacMemoryMeter* meter)
+    : QacLaModelEvaluator(meter) {
+  evaluate(model, target);
+}
+
+QacLaObject* QacLaModelEvaluator::getModelObject(long id) const { return _model ? _model->getObject(id) : nullptr; }
+
+std::ostream& operator<<(std::ostream& out, const QacIntRange& range) {
+  auto bound = [&out](int64_t v) {
+    if (v == QacIntMin)
+      out << "IntMin";
+    else if (v == QacIntMax)
+      out << "IntMax";
+    else
+      out << v;
+  };
+  bound(range.min);
+  out << "..";
+  bound(range.max);
+  return out;
+}
 
 void QacLaModelEvaluator::grow(long n) {
   if (long(_values.size()) >= n) return;

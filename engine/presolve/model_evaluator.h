@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "engine/core/memory/allocators.h"
@@ -17,6 +18,8 @@ struct QacIntRange {
   int64_t min;
   int64_t max;
 };
+// "min..max", an unbounded end written IntMin or IntMax.
+std::ostream& operator<<(std::ostream& out, const QacIntRange& range);
 struct QacFloatRange {
   double min;
   double max;
@@ -51,6 +54,9 @@ class QacLaModelEvaluator : public QacMassAllocator {
   };
 
   explicit QacLaModelEvaluator(QacMemoryMeter* meter = nullptr);
+  // Sized for the model and every node evaluated, as evaluate(model, target).
+  QacLaModelEvaluator(const QacLaModel* model, const QacLaModelEvaluatorTarget* target,
+                      QacMemoryMeter* meter = nullptr);
 
   void prepare(const QacLaModel* model, const QacLaModelEvaluatorTarget* target);
   void resize();
@@ -80,6 +86,9 @@ class QacLaModelEvaluator : public QacMassAllocator {
   }
 
   const QacLaModelEvaluatorTarget* getTarget() const { return _target; }
+  const QacLaModel* getModel() const { return _model; }
+  // The model's node of that id, or null past its node table.
+  QacLaObject* getModelObject(long id) const;
   const std::vector<Error>& getErrors() const { return _errors; }
 
  private:
