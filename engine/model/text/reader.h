@@ -1,0 +1,115 @@
+// The model text reader: reads a text of the engine model format into an
+// engine model, with its names, object identifiers, parameters, search
+// phases and KPIs.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory/allocators.h"
+#include "engine/model/catalog/reader_base.h"
+#include "engine/model/text/scanner.h"
+#include "engine/model/text/symbol_table.h"
+
+class QacLaOperation;
+
+// The engine parameters that change reading.
+struct QacLaReaderSettings {
+  long ztrFileCompatibility = -1;
+  bool useFileLocations = true;
+  bool forbidIncludeDirective = false;
+  bool ztrFileStrictIdCount = false;
+};
+
+class QacLaModelReader : public QacLaModelReaderBase {
+ public:
+  static constexpr long CurrentVersion = 22120;
+
+  QacLaModelReader(QacLaModel* model, const QacLaReaderSettings& settings = QacLaReaderSettings());
+  ~QacLaModelReader();
+  QacLaModelReader(const QacLaModelReader&) = delete;
+  QacLaModelReader& operator=(const QacLaModelReader&) = delete;
+
+  // Reads a stream, or the named file when the stream is null; true when no
+  // error was stored.
+  bool read(std::istream* stream, const char* name);
+  bool readText(const std::string& text, const char* name);
+
+  long getCompatibilityVersion() const { return _switches.compatibilityVersion; }
+  // What the sections gave: engine parameters by name (a symbolic value as
+  // its name), search phases in order.
+  struct ParameterValue {
+    std::string name;
+    double value;
+    std::string symbol;
+  };
+  const std::vector<ParameterValue>& getParameters() const { return _parameters; }
+  const std::vector<QacLaObject*>& getSearchPhases() const { return _searchPhases; }
+  const std::vector<long>& getObjectIDs() const { return _objectIds; }
+
+  // Operations of the grammar.
+  void setName(const QacLaLocation& location, QacLaObject* node, const char* name);
+  bool parseIdentifier(const QacLaLocation& location, const char* name, QacLaParameter& out);
+  bool parseFunction(const QacLaLocation& location, const char* name, QacLaParamList* list, QacLaParameter& out);
+  bool parseOperator(const QacLaLocation& location, const QacLaOperation* operation, const QacLaParameter& left,
+                     const QacLaParameter* right, QacLaParameter& out);
+  bool parseTypedArray(const QacLaLocation& location, const char* name, QacLaParamList* list, QacLaParameter& out);
+  // The interned argument keyword, or null after error 5.
+  const char* getAttribute(const QacLaLocation& location, const char* name);
+  void addConstraint(const QacLaLocation& location, QacLaObject* node, bool report);
+  bool createRange(const QacLaLocation& location, const QacLaParameter& low, const QacLaParameter& high,
+                   QacLaParameter& out);
+  bool createPair(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b,
+                  QacLaParameter& out);
+  bool createTriplet(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b,
+                     const QacLaParameter& c, QacLaParameter& out);
+  bool createArray(const QacLaLocation& location, QacLaParamList* list, QacLaParameter& out);
+  // The node of a node parameter, the shared constant of a number.
+  QacLaObject* getAsNode(const QacLaParameter& p);
+  bool getValue(const QacLaParameter& p, double& value);
+  void checkVersion(const QacLaLocation& location, long a, long b, long c, long d);
+  void checkVersion(const QacLaLocation& location, const char* text);
+  void checkVersion(const QacLaLocation& location, double x);
+  void checkArchBits(const QacLaLocation& location, long bits);
+  void setObjectIDs(const QacLaLocation& location, std::vector<long>& list);
+  void applyObjectIDs();
+  void setZTRParameter(const QacLaLocation& location, const char* name, double value);
+  void setZTRParameter(const QacLaLocation& location, const char* name, const QacLaLocation& valueLocation,
+                       const char* valueName);
+  bool startSearchSection(const QacLaLocation& location);
+  void addSearchPhase(QacLaObject* phase) { _searchPhases.push_back(phase); }
+  void addKPI(const QacLaLocation& location, const char* name);
+  void addKPI(const QacLaLocation& location, QacLaObject* node, const char* name);
+  bool startStartingPointSection(const QacLaLocation& location);
+
+  QacLaScanSwitches& getSwitches() { return _switches; }
+  QacLaErrorReporter* reporter() const;
+  QacLaModel* model() const { return _model; }
+
+ private:
+  bool run();
+  bool isCompatibilityWindow() const { return _switches.compatibilityKeywords(); }
+  QacLaObject* createUnknownFlavorArray(const QacLaLocation& location, QacLaParamList* list);
+
+  QacFastAllocator _allocator;
+  QacLaScanSwitches _switches;
+  bool _automaticCompatibility = true;
+  bool _strictIdCount = false;
+  std::unique_ptr<QacLaScanner> _scanner;
+  QacSymbolTable<QacLaObject*> _names;
+  std::vector<long> _objectIds;
+  bool _hasObjectIds = false;
+  std::vector<long> _constantMarks;
+  QacLaObject* _lastAdded = nullptr;
+  std::vector<ParameterValue> _parameters;
+  std::vector<QacLaObject*> _searchPhases;
+  bool _searchSectionSeen = false;
+  bool _startingPointSeen = false;
+  QacLaLocation _searchLocation;
+  QacLaLocation _startingPointLocation;
+
+  friend class QacLaParser;
+};
