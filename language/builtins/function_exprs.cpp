@@ -1,4 +1,5 @@
 #include "language/builtins/function_exprs.h"
+#include "language/builtins/text_exprs.h"
 
 #include <cmath>
 #include <cstring>
@@ -253,6 +254,7 @@ void registerInto(QorModelEvaluatorI* evaluator) {
     QorEvalExtractorTable& table = advanced->getExtractorTable();
     QorEvalRegisterExtractor<QorKalNumFunctionExprI, extractNumFunction>(table);
     QorEvalRegisterExtractor<QorKalIntFunctionExprI, extractIntFunction>(table);
+    QorKalRegisterTextExtractors(table);
   }
 }
 

@@ -14,6 +14,8 @@
 #include <unordered_map>
 
 #include "language/builtins/factory_ops.h"
+#include "language/builtins/function_exprs.h"
+#include "language/builtins/text_exprs.h"
 #include "language/messages/exceptions.h"
 #include "language/types/type.h"
 #include "modelling/env/exceptions.h"
@@ -555,10 +557,13 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
               move == AbstractSetMoveFunction::ORD;
   bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
-  if (!tuple && move != AbstractSetMoveFunction::ORD && object && object->isType(QorTupleExprI::GetTypeInfo())) {
-    // A tuple known per instantiation: the evaluator moves it.
+  if (!tuple && object && object->isType(QorTupleExprI::GetTypeInfo())) {
+    // A tuple known per instantiation: the evaluator moves it, or finds its position.
     QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
     if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    if (move == AbstractSetMoveFunction::ORD)
+      return QorKalValue::Pointer(new (env) QorTupleSetOrdI(env, static_cast<QorTupleSetExprI*>(rows),
+                                                            static_cast<QorTupleExprI*>(object)));
     QorIntExprI* offset = step == 1 ? nullptr : toInt(f, QorKalValue::Long(step));
     return QorKalValue::Pointer(new (env) QorTupleSetExprOperatorI(
         env, static_cast<QorTupleSetExprI*>(rows), static_cast<QorTupleExprI*>(object), offset, next, circular));
@@ -601,7 +606,14 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
       notYet(name, __FILE__, __LINE__);
     if (move == ITEM && operand.getTag() != QorKalValue::LONG && operand.getTag() != QorKalValue::DOUBLE) {
       double position = 0;
-      if (!knownNumber(f, toNum(f, operand), position)) notYet(name, __FILE__, __LINE__);
+      QorNumExprI* at = toNum(f, operand);
+      if (!knownNumber(f, at, position)) {
+        // A position known per instantiation: the evaluator picks the string.
+        if (at->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+        QorEnvI* env = KAL_OPS.getModelEnv(f);
+        QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
+        return QorKalValue::Pointer(new (env) QorKalTextSymbolExprI(env, QorKalTextFunctionKind::Item, at, set));
+      }
       return moveOverTexts(move, set, QorKalValue::Long((long)position), step);
     }
     return moveOverTexts(move, set, operand, step);
@@ -709,28 +721,39 @@ QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalVal
 QorKalValue AbstractTextValueFunction::invoke(const Factory& f, const QorKalValueList& values) const {
   const QorKalValue& v = arg(values, 0);
   const char* name = getClassName() ? getClassName() : getName();
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  using K = QorKalTextFunctionKind;
   if (kind == ITOA) {
     double n = 0;
     if (v.getTag() == QorKalValue::LONG) n = (double)v.getLong();
-    else if (!knownNumber(f, toNum(f, v), n)) notYet(name, __FILE__, __LINE__);
+    else if (v.getTag() == QorKalValue::DOUBLE) n = v.getDouble();
+    else {
+      QorNumExprI* operand = toNum(f, v);
+      if (!knownNumber(f, operand, n)) {
+        // A number known per instantiation: the evaluator writes it.
+        if (operand->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+        QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
+        return QorKalValue::Pointer(new (env) QorKalTextSymbolExprI(env, K::Itoa, operand, nullptr));
+      }
+    }
     std::string text = std::to_string((long)n);
-    return QorKalValue::String(QorKalMakeSymbol(KAL_OPS.getModelEnv(f), text.c_str()));
+    return QorKalValue::String(QorKalMakeSymbol(env, text.c_str()));
   }
-  if (v.getTag() != QorKalValue::STRING) notYet(name, __FILE__, __LINE__);
-  const char* text = v.getString();
-  if (kind == LENGTH) return QorKalValue::Long((long)std::strlen(text));
-  errno = 0;
-  char* end = nullptr;
-  if (kind == INT_VALUE) {
-    long n = std::strtol(text, &end, 10);
-    if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotAnInteger);
-    if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
-    return QorKalValue::Long(n);
+  const K textKind = kind == LENGTH ? K::Length : kind == INT_VALUE ? K::IntValue : kind == FLOAT_VALUE ? K::FloatValue
+                                                                                                         : K::MatchAt;
+  const QorKalValue* second = kind == MATCH_AT ? &arg(values, 1) : nullptr;
+  if (v.getTag() == QorKalValue::STRING && (!second || second->getTag() == QorKalValue::STRING)) {
+    double x = QorKalApplyTextFunction(textKind, v.getString(), second ? second->getString() : nullptr);
+    return textKind == K::FloatValue ? QorKalValue::Double(x) : QorKalValue::Long((long)x);
   }
-  double x = std::strtod(text, &end);
-  if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotANumber);
-  if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
-  return QorKalValue::Double(x);
+  // Strings known per instantiation: the evaluator reads them.
+  QorEnvI* dataEnv = KAL_OPS.getDataEnv(f);
+  QorSymbolExprI* text = QorKalSymbolOperand(env, dataEnv, v);
+  QorSymbolExprI* other = second ? QorKalSymbolOperand(env, dataEnv, *second) : nullptr;
+  if (!text || (second && !other)) notYet(name, __FILE__, __LINE__);
+  QorKalRegisterFunctionExtractors(env, dataEnv, KAL_OPS.getEvaluator(f));
+  if (textKind == K::FloatValue) return object(new (env) QorKalTextNumExprI(env, textKind, text, other));
+  return object(new (env) QorKalTextIntExprI(env, textKind, text, other));
 }
 
 #undef KAL_OPS
@@ -886,7 +909,8 @@ QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const 
                                                                    {"StringLength", Text::LENGTH},
                                                                    {"AtoI", Text::INT_VALUE},
                                                                    {"StringIntValue", Text::INT_VALUE},
-                                                                   {"StringFloatValue", Text::FLOAT_VALUE}};
+                                                                   {"StringFloatValue", Text::FLOAT_VALUE},
+                                                                   {"StringMatchAt", Text::MATCH_AT}};
   for (const auto& t : texts)
     if (t.first == className) return new Text(id, result, className, rule, arithmetic, dexprType, ruleArg, t.second);
   auto found = makers().find(className);

@@ -291,10 +291,11 @@ private:
   Operation operation;
 };
 
-// itoa, length, atoi, intValue and floatValue of values known now.
+// itoa, length, atoi, intValue, floatValue and matchAt: values when the
+// operands are known now, nodes the evaluator computes otherwise.
 class AbstractTextValueFunction : public QorKalBuiltinFunction {
 public:
-  enum Kind { ITOA, LENGTH, INT_VALUE, FLOAT_VALUE };
+  enum Kind { ITOA, LENGTH, INT_VALUE, FLOAT_VALUE, MATCH_AT };
   AbstractTextValueFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className, Rule rule,
                             bool arithmetic, const QorKalType* dexprType, long ruleArg, Kind kind)
       : QorKalBuiltinFunction(id, result, className, rule, arithmetic, dexprType, ruleArg), kind(kind) {}

@@ -326,4 +326,34 @@ TEST_F(BuiltinInvoke, TextsCompareNowAndRegistrationsWithoutFamilyAreInternalErr
                QorKalInternal);
 }
 
+// Text built-ins over strings known now give their values at once; a text
+// that is no number in full is refused.
+TEST_F(BuiltinInvoke, TextFunctionsOfKnownStrings) {
+  const T* S = &T::STRING;
+  struct Case {
+    const char* function;
+    const char* text;
+    const char* other;  // second argument of matchAt
+    double expected;
+  };
+  const Case cases[] = {{"length", "", nullptr, 0},        {"length", "hello", nullptr, 5},
+                        {"matchAt", "abcabc", "ca", 2},    {"matchAt", "abc", "", 0},
+                        {"matchAt", "abc", "x", -1},       {"intValue", "42", nullptr, 42},
+                        {"intValue", "-7", nullptr, -7},   {"floatValue", "2.5", nullptr, 2.5},
+                        {"floatValue", "-1e3", nullptr, -1000}};
+  for (const Case& c : cases) {
+    QorKalTypeList types = c.other ? QorKalTypeList{S, S} : QorKalTypeList{S};
+    QorKalValueList values{QorKalValue::String(c.text)};
+    if (c.other) values.push_back(QorKalValue::String(c.other));
+    QorKalValue v = find(c.function, types)->invoke(noFactory(), values);
+    double got = v.getTag() == QorKalValue::LONG ? (double)v.getLong() : v.getDouble();
+    EXPECT_EQ(got, c.expected) << c.function << "(" << c.text << ")";
+  }
+  for (const char* bad : {"42abc", "", "4.5"})
+    EXPECT_THROW(find("intValue", {S})->invoke(noFactory(), {QorKalValue::String(bad)}), QorParsingNumberMismatch)
+        << bad;
+  EXPECT_THROW(find("floatValue", {S})->invoke(noFactory(), {QorKalValue::String("2.5x")}), QorParsingNumberMismatch);
+  EXPECT_TRUE(ops.log.empty()) << ops.log;
+}
+
 }  // namespace
