@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/env/algorithm.h"
@@ -103,7 +104,14 @@ void QorTupleSetOrdI::display(std::ostream& os) const {
   }
 }
 
-double QorTupleSetOrdI::eval(QorAlgorithm) const { return evaluateInt(this); }
+// Inside an instance the evaluator at hand knows the tuple's binding.
+double QorTupleSetOrdI::eval(QorAlgorithm alg) const {
+  if (auto* at = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
+    auto* node = dynamic_cast<QorEvalIntExprI*>(at->extractExpr(this));
+    if (node && node->getMin() == node->getMax()) return static_cast<double>(node->getMin());
+  }
+  return evaluateInt(this);
+}
 
 // ---- next / previous ---------------------------------------------------------------------------------
 
