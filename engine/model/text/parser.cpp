@@ -36,6 +36,12 @@ int levelOf(int token) {
   }
 }
 
+// What may stand after a complete expression: the parser checks it before
+// running the expression's action, as an LALR parser would.
+bool canFollowExpression(int t) {
+  return t == ';' || t == ',' || t == ')' || t == ']' || levelOf(t) > 0;
+}
+
 bool isSearchFlavor(QacLaFlavor f) { return f >= QacLaFlavor::IntValueEval && f <= QacLaFlavor::SearchPhase; }
 
 }  // namespace
@@ -80,6 +86,10 @@ void QacLaParser::syntaxError(std::initializer_list<int> expected) {
 QacLaParser::Token QacLaParser::expect(int type, std::initializer_list<int> expected) {
   if (!at(type)) syntaxError(expected);
   return take();
+}
+
+void QacLaParser::checkFollow() {
+  if (!canFollowExpression(peek().type)) syntaxError({});
 }
 
 void QacLaParser::skipToSemicolon() {
@@ -532,6 +542,18 @@ QacLaParameter QacLaParser::binaryRest(QacLaParameter left, int minLevel) {
 }
 
 QacLaParameter QacLaParser::unary() {
+  // Every nesting passes here; a text nested deeper than any model needs
+  // is refused before it exhausts the stack.
+  struct Depth {
+    long& depth;
+    explicit Depth(long& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(_depth);
+  if (_depth > kMaxDepth) {
+    const Token& t = peek();
+    _reader->reporter()->errorParserOutOfMemory(t.location(), t.where.fileName ? t.where.fileName : "stream");
+    throw Abandon{};
+  }
   if (at('-') || at('!')) {
     Token op = take();
     QacLaParameter operand = unary();
@@ -567,12 +589,14 @@ QacLaParameter QacLaParser::primary() {
     QacLaParameter result;
     if (at(')')) {
       take();
+      checkFollow();
       if (!_reader->createPair(open.location(), a, b, result)) recover();
       return result;
     }
     expect(',', {});
     QacLaParameter c = expression(1);
     expect(')', {});
+    checkFollow();
     if (!_reader->createTriplet(open.location(), a, b, c, result)) recover();
     return result;
   }
@@ -580,6 +604,7 @@ QacLaParameter QacLaParser::primary() {
     Token open = take();
     std::unique_ptr<QacLaParamList> list = paramList(']', false);
     expect(']', {});
+    checkFollow();
     QacLaParameter result;
     if (!_reader->createArray(open.location(), list.release(), result)) recover();
     return result;
@@ -598,11 +623,13 @@ QacLaParameter QacLaParser::identifierPrimary(const Token& name) {
     int closer = take().type == '(' ? ')' : ']';
     std::unique_ptr<QacLaParamList> list = paramList(closer, false);
     expect(closer, {});
+    checkFollow();
     bool ok = closer == ')' ? _reader->parseFunction(where, name.text.c_str(), list.release(), result)
                             : _reader->parseTypedArray(where, name.text.c_str(), list.release(), result);
     if (!ok) recover();
     return result;
   }
+  checkFollow();
   if (!_reader->parseIdentifier(where, name.text.c_str(), result)) recover();
   return result;
 }

@@ -40,6 +40,7 @@ class QacLaParser {
   [[noreturn]] void syntaxError(std::initializer_list<int> expected);
   [[noreturn]] void recover() { throw Recovery{}; }
   void skipToSemicolon();
+  void checkFollow();
 
   // Runs one statement of a list; false once the list's closing brace is
   // taken (or the input ends, for the top level).
@@ -76,4 +77,6 @@ class QacLaParser {
   QacLaScanner* _scanner;
   Token _token;
   bool _hasToken = false;
+  long _depth = 0;
+  static constexpr long kMaxDepth = 4000;
 };
