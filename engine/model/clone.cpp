@@ -65,12 +65,20 @@ void QacLaModel::cloneSubtree(const QacLaObject* node, QacLaModel* target) {
   target->_eqMarkers = _eqMarkers;
 }
 
+// Copies keep their Added flags; the count of added false nodes follows them.
+void QacLaModel::recountAddedFalse() {
+  _addedFalseCount = 0;
+  for (QacLaObject* n : _nodes)
+    if (n && n->isAdded() && n->getType() == QacLaType::False) ++_addedFalseCount;
+}
+
 QacLaModel* QacLaModel::clone(const char* name) const {
   QacLaModel* copy = new QacLaModel(_catalog, _reporter, name);
   try {
     copy->setOut(*_out);
     QacLaDownPostfixIterator it(this);
     for (QacLaObject* n : it.getSnapshot()) cloneNode(n, copy);
+    copy->recountAddedFalse();
     copy->_eqMarkers = _eqMarkers;
     copy->rebuildHashOfConstants();
   } catch (...) {
@@ -100,6 +108,7 @@ QacLaModel* QacLaModel::cloneAddedConstraints(long count, const long* ids) const
         stack.pop_back();
       }
     }
+    copy->recountAddedFalse();
     copy->_eqMarkers = _eqMarkers;
     for (QacLaObject* n : copy->_nodes)
       if (n && n->isAdded() && (n->getFlavor() == QacLaFlavor::Constraint || n->getFlavor() == QacLaFlavor::BoolExpr))

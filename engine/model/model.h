@@ -399,6 +399,7 @@ class QacLaModel {
   };
   void freeTables();
   QacLaObject* cloneNode(const QacLaObject* node, QacLaModel* target) const;
+  void recountAddedFalse();
   void growNodeTable(long id);
   QacLaConstant* newConstant(double value, const char* name);
   QacLaObject* buildUnary(QacLaType type, QacLaObject* x, QacLaFlavor flavor, const char* name);

@@ -11,6 +11,7 @@
 #include "engine/model/traversal.h"
 
 class QacLaModelPresolver;
+class QacZTRRandomI;
 
 // One object per pass run; its memory goes back with it.
 class QacLaModelTransformer {
@@ -28,6 +29,20 @@ class QacLaModelTransformer {
 
   const char* getName() const { return _name; }
   QacLaModelPresolver* getPresolver() const { return _presolver; }
+  // The presolver's own answers.
+  long getIntParameter(long id) const;
+  double getNumParameter(long id) const;
+  bool isPresolveOn() const;
+  long getPresolveLevel() const;
+  long getPresolveIterations() const;
+  long getPresolveVerbosity() const;
+  QacZTRRandomI* getRandom() const;
+  bool isTimeLimitReached() const;
+  // Orders by node id: -1, 0 or 1.
+  static int CompareObjectId(const QacLaObject* const* a, const QacLaObject* const* b);
+  static void SortIdIncreasingly(QacZTRExtArray<QacLaObject*>* array);
+  // The shorter first, then by ids element by element.
+  static int CompareObjectArray(const QacZTRExtArray<QacLaObject*>* a, const QacZTRExtArray<QacLaObject*>* b);
   QacLaModel* getModel() const { return _model; }
   void setModel(QacLaModel* model) { _model = model; }
   QacFastAllocator* getAllocator() { return &_allocator; }

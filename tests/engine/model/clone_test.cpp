@@ -88,6 +88,28 @@ TEST_F(LaModelTest, CloneAddedConstraintsKeepsOnlyTheGivenOnesAdded) {
   EXPECT_EQ(copy->getObject(shared->getId())->getNbParents(), 2);
 }
 
+// A clone of an inconsistent model is inconsistent, and dropping the added
+// false node from a partial clone leaves the count at zero, not below.
+TEST_F(LaModelTest, ClonesCountTheirAddedFalseNodes) {
+  QacLaIntVar* x = intVar(0, 9);
+  QacLaObject* c = model.createLess(x, model.createConstant(3));
+  model.add(c);
+  model.setInconsistent();
+  ASSERT_EQ(model.getAddedFalseCount(), 1);
+  std::unique_ptr<QacLaModel> whole(model.clone("whole"));
+  EXPECT_EQ(whole->getAddedFalseCount(), 1);
+  long falseId = -1;
+  for (QacLaObject* n : model.getNodeTable())
+    if (n && n->isType(QacLaType::False)) falseId = n->getId();
+  ASSERT_GE(falseId, 0);
+  long ids[] = {c->getId(), falseId};
+  std::unique_ptr<QacLaModel> both(model.cloneAddedConstraints(2, ids));
+  EXPECT_EQ(both->getAddedFalseCount(), 1);
+  long only[] = {c->getId()};
+  std::unique_ptr<QacLaModel> part(model.cloneAddedConstraints(1, only));
+  EXPECT_EQ(part->getAddedFalseCount(), 0);
+}
+
 TEST_F(LaModelTest, SortIdsPutsPersistentNodesFirstByType) {
   QacLaObject* e = model.createTrue();
   model.add(e);
