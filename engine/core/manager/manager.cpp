@@ -11,6 +11,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/base/parallel_lock.h"
 #include "engine/core/bits/bits_trail.h"
+#include "engine/core/bits/tree_bitset.h"
 #include "engine/core/manager/demon_pusher.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/manager/goals.h"
@@ -102,6 +103,7 @@ QacZTRManagerI::~QacZTRManagerI() {
   freeTmpArrays();
   delete _random;
   _callbackTrail.release();
+  delete _bitsStore;
 }
 
 void QacZTRManagerI::reset() {
@@ -309,6 +311,11 @@ void QacZTRManagerI::printInformation(std::ostream& out) const {
 // Allocation on the reversible heap
 
 void* QacZTRManagerI::allocate(size_t size) { return _heap->allocate(size); }
+
+QacBits::StoreI* QacZTRManagerI::getBitsStore() {
+  if (!_bitsStore) _bitsStore = new (&_fastAllocator) QacBits::StoreI(&_fastAllocator, this, 1.0);
+  return _bitsStore;
+}
 
 const char* QacZTRManagerI::copyString(const char* text) {
   const size_t n = std::strlen(text) + 1;

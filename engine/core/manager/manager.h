@@ -37,6 +37,7 @@ class QacZTRRandomI;
 class QacZTRSizeAllocatorI;
 namespace QacBits {
 class TrailI;
+class StoreI;
 }
 
 namespace QacCommon {
@@ -266,6 +267,8 @@ public:
   QacGoalFailAuxI* getFailGoal() const { return _failGoal; }
   QacZTRRandomI* getRandom() const { return _random; }
   QacAllocator* getReversibleAllocator() const { return _reversibleAllocator; }
+  // The store of the tree bit sets of this manager's domains, made on first use.
+  QacBits::StoreI* getBitsStore();
   void* allocate(size_t size);
   const char* copyString(const char* text);
 
@@ -356,6 +359,7 @@ public:
   QacZTRIntExpI* _tmpIntExp = nullptr;
   QacZTRFloatExpI* _nullFloatConst = nullptr;
   QacZTRFloatExpI* _tmpFloatExp = nullptr;
+  QacBits::StoreI* _bitsStore = nullptr;
   // Collectors of the deferred-posting groups: post-cast variables, links,
   // greater-or-equal and less-or-equal constants, ranges.
   QacZTRConstraintI* _deferredCollectors[5] = {};

@@ -22,6 +22,10 @@ QacZTRErrorReporter* QacZTRIntExpI::getErrorReporter() const { return _manager->
 
 void QacZTRIntExpI::fail() const { _manager->fail(nullptr); }
 
+void QacZTRIntExpI::reportNotFixed() const {
+  getErrorReporter()->error(10, "QacIntExpI::getValue", "non-fixed constrained variable", this);
+}
+
 std::ostream& operator<<(std::ostream& out, const QacZTRIntExpI& expression) {
   expression.display(out);
   return out;
@@ -146,7 +150,7 @@ void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI*) {
 long QacRealIntExpI::getValue() const {
   const long min = getMin();
   if (min == getMax()) return min;
-  getErrorReporter()->error(10, "QacIntExpI::getValue", "non-fixed constrained variable", this);
+  reportNotFixed();
   return min;
 }
 

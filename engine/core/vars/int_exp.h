@@ -63,6 +63,8 @@ public:
   void setObject(void* object);
   QacZTRErrorReporter* getErrorReporter() const;
   [[noreturn]] void fail() const;
+  // Reports error 10 for the value of an unfixed expression.
+  void reportNotFixed() const;
 
   QacZTRExtension* _extension = nullptr;
 
