@@ -58,7 +58,7 @@ void QorKalRunZtrLp::printRelaxations() {
   QorKalSettingsI* s = m->getSettings();
   if (!commandLine.displayRelaxations && !(s && s->isRunDisplayRelaxations())) return;
   std::cout << "RELAXATIONS to obtain a feasible problem: " << std::endl;
-  std::cout << "(relaxations are not available in this build)" << std::endl;
+  m->printRelaxation(std::cout);
   std::cout << "RELAXATIONS done." << std::endl << std::endl;
   doPostProcess();
 }
@@ -68,7 +68,7 @@ void QorKalRunZtrLp::printConflicts() {
   QorKalSettingsI* s = m->getSettings();
   if (!commandLine.displayConflicts && !(s && s->isRunDisplayConflicts())) return;
   std::cout << "CONFLICT in the infeasible problem: " << std::endl;
-  std::cout << "(conflicts are not available in this build)" << std::endl;
+  m->printConflict(std::cout);
   std::cout << "CONFLICT done." << std::endl << std::endl;
 }
 

@@ -1,5 +1,6 @@
 // Construction, load, generation, solve, post-processing and tear-down of a
 // model instance, and its kinds and handle.
+#include "language/instance/conflicts.h"
 #include "language/instance/model.h"
 
 #include "language/builder/factory.h"
@@ -186,6 +187,12 @@ QorKalModelI::~QorKalModelI() { releaseAll(); }
 void QorKalModelI::releaseAll() {
   QorEnvI* env = getEnv();
   bool live = !env->isEnding();
+  if (live) {
+    delete _conflictIterator;
+    delete _relaxationIterator;
+  }
+  _conflictIterator = nullptr;
+  _relaxationIterator = nullptr;
   if (live && _labelCallback) {
     _labelCallback->deactivate();
     if (_ownsLabelCallback) delete _labelCallback;

@@ -35,6 +35,9 @@ class QorKalLabelCallbackI;
 class QorKalIncumbentSourceI;
 class QorKalCustomDataHandlerI;
 class QorKalTableHandlerEntry;
+class QorKalConflictIteratorI;
+class QorKalRelaxationIteratorI;
+class QorKalLocationI;
 class ChangeListenerNotifierPlugIn;
 class ZeroDataSource;
 
@@ -197,6 +200,16 @@ public:
 
   void checkForHosq() {}
 
+  // Conflicts and relaxations of an infeasible generated model (conflicts.cpp):
+  // each iterator is made on first use and lives as long as the instance.
+  QorKalConflictIteratorI* getConflictIterator() const;
+  long printConflict(std::ostream& out) const;
+  // Null for an instance without a MIP solver object.
+  QorKalRelaxationIteratorI* getRelaxationIterator() const;
+  long printRelaxation(std::ostream& out) const;
+  // Where the model file wrote a generated object, or null.
+  const QorKalLocationI* findLocation(const QorExtractableI* o) const;
+
 protected:
   void exportEngineModel();
   void releaseAll();
@@ -242,6 +255,8 @@ private:
   const char* _textIdentity = nullptr;
   void* _customDataHandlers = nullptr;
   std::vector<const char*>* _settingsPaths = nullptr;
+  mutable QorKalConflictIteratorI* _conflictIterator = nullptr;
+  mutable QorKalRelaxationIteratorI* _relaxationIterator = nullptr;
 };
 
 // The kind for the MIP solver object.

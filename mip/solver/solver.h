@@ -44,6 +44,7 @@ class QorVorax : public QorAlgorithm {
   };
   enum BasisStatus { AtLower = 0, Basic = 1, AtUpper = 2, FreeOrSuperbasic = 3 };
   enum BranchDirection { BranchGlobal = 0, BranchUp = 1, BranchDown = -1 };
+  enum ConflictStatus { ConflictExcluded = -1, ConflictPossibleMember = 0, ConflictMember = 3 };
   enum VoraxStatus {
     Unknown = 0, Optimal = 1, Unbounded = 2, Infeasible = 3, InfOrUnbd = 4, OptimalInfeas = 5, NumBest = 6,
     AbortItLim = 10, AbortTimeLim = 11, AbortObjLim = 12, AbortUser = 13, FeasibleRelaxedSum = 14,
@@ -391,6 +392,21 @@ class QorVoraxI : public QorAlgorithmI {
   long getGCTypeSize() const { return gcType.num; }
   int getNSOS() const { return nSOS; }
 
+  // Conflicts of an infeasible problem and its feasibility relaxation
+  // (conflict.cpp). A candidate is one group of the rows, bounds and special
+  // rows it was extracted into.
+  bool refineConflict(QorConstraintArray cts, QorNumArray prefs);
+  bool refineMIPStartConflict(long mipStart, QorConstraintArray cts, QorNumArray prefs);
+  QorVorax::ConflictStatus getConflict(const QorConstraintI* ct) const;
+  void getConflict(QorCarray<int>& statuses, QorConstraintArray cts) const;
+  // Ranges (or forall ranges) with a preference per side, variables with one per bound.
+  bool feasOpt(QorExtractableArray rngs, QorNumArray rnglb, QorNumArray rngub, QorExtractableArray vars,
+               QorNumArray varlb, QorNumArray varub);
+  // One preference per constraint, for all the rows it was extracted into.
+  bool feasOpt(QorConstraintArray cts, QorNumArray prefs);
+  double getInfeasibility(const QorConstraintI* ct) const;
+  bool fillElement(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types) const;
+  void fillGroup(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types, long withSubs) const;
   // Problem files.
   void exportModel(const char* file) const;
   void writeOrder(const char* file) const;
@@ -593,6 +609,7 @@ class QorVoraxI : public QorAlgorithmI {
   mutable QorCarray<int> tmpInt;
   mutable QorCarray<char> tmpChar;
   mutable QorCarray<double> tmpNum;
+  QorCarray<long> conflictIds;  // candidates of the last refinement, ascending: position = group
   QorVoraxCache* cache = nullptr;
   QorCarray<char> ctype;
   mutable long ctypeFlushed = 0;

@@ -270,6 +270,16 @@ QijStatus QorKalScriptMainModelClass::callMethod(const QijHSymbolPtr& name, int 
       factory->removeKalModelFromPropertyCache(*model);
       return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelI*>(o); });
     }
+    case 6:
+    case 7: {  // printRelaxation, printConflict
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      std::ostringstream os;
+      if (index == 6)
+        model->printRelaxation(os);
+      else
+        model->printConflict(os);
+      return fromCppString(os.str().c_str(), result);
+    }
     case 8: {  // printSolution
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       std::ostringstream os;
