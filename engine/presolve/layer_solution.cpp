@@ -10,40 +10,17 @@
 
 namespace {
 
-constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ULL;
-constexpr uint64_t kFnvPrime = 0x100000001b3ULL;
-
-struct FnvSink {
-  uint64_t h = kFnvBasis;
-  void byte(unsigned char b) { h = (h ^ b) * kFnvPrime; }
-};
-struct Md5Sink {
+// The digest reads the same stream as the hash.
+struct Md5Sink : QacByteStream<Md5Sink> {
   QacMd5 md5;
   void byte(unsigned char b) { md5.update(b); }
 };
 
-// Values as 8 bytes, markers as 4, least significant first.
-template <class Sink>
-void value(Sink& s, uint64_t v) {
-  for (int i = 0; i < 8; ++i) s.byte((unsigned char)(v >> (8 * i)));
-}
-template <class Sink>
-void value(Sink& s, int64_t v) {
-  value(s, uint64_t(v));
-}
-template <class Sink>
-void value(Sink& s, double v) {
-  uint64_t bits;
-  static_assert(sizeof bits == sizeof v);
+int64_t bitsOf(double v) {
+  int64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
-  value(s, bits);
+  return bits;
 }
-template <class Sink>
-void marker(Sink& s, uint32_t m) {
-  for (int i = 0; i < 4; ++i) s.byte((unsigned char)(m >> (8 * i)));
-}
-
-constexpr uint32_t kUnvalued = 37, kAbsent = 41, kPresent = 13, kNoIds = 23, kNoSegments = 31;
 
 const char* const kTags[] = {"IntVar", "IntervalVar", "CumulAtom", "SequenceVar",
                              "StateFunction", "Objective", "IntExpr", "FloatExpr"};
@@ -61,52 +38,14 @@ void QacLaSolution::feed(Sink& s) const {
     if (kind >= QacNbStorageClasses || kind == QacStoredObjective::_ClassId || kind == QacStoredIntExpr::_ClassId)
       continue;
     if (!r->isValued()) {
-      marker(s, kUnvalued);
+      s.marker(37);
       continue;
     }
-    switch (kind) {
-      case 0: {
-        auto* x = static_cast<const QacStoredIntVar*>(r);
-        value(s, x->min), value(s, x->max);
-        break;
-      }
-      case 1: {
-        auto* x = static_cast<const QacStoredIntervalVar*>(r);
-        if (x->isAbsent()) {
-          marker(s, kAbsent);
-          break;
-        }
-        if (x->isPresent()) marker(s, kPresent);
-        for (int64_t v : {x->sMin, x->sMax, x->eMin, x->eMax, x->lMin, x->lMax, x->szMin, x->szMax}) value(s, v);
-        break;
-      }
-      case 2: {
-        auto* x = static_cast<const QacStoredVarCumulAtom*>(r);
-        value(s, x->hMin), value(s, x->hMax);
-        break;
-      }
-      case 3: {
-        auto* x = static_cast<const QacStoredSequenceVar*>(r);
-        if (x->ids.getSize() == 0) marker(s, kNoIds);
-        for (long k = 0; k < x->ids.getSize(); ++k) value(s, int64_t(x->ids[k]));
-        break;
-      }
-      case 4: {
-        auto* x = static_cast<const QacStoredStateFunction*>(r);
-        if (x->segments.getSize() == 0) marker(s, kNoSegments);
-        for (long k = 0; k < x->segments.getSize(); ++k) {
-          const auto& g = x->segments[k];
-          value(s, g.start), value(s, g.end), value(s, g.state);
-        }
-        break;
-      }
-      case 7: {
-        auto* x = static_cast<const QacStoredFloatExpr*>(r);
-        value(s, x->min), value(s, x->max), value(s, x->fixed);
-        break;
-      }
-      default:
-        break;
+    if (kind == QacStoredFloatExpr::_ClassId) {
+      auto* x = static_cast<const QacStoredFloatExpr*>(r);
+      s.value(bitsOf(x->min)), s.value(bitsOf(x->max)), s.value(x->fixed);
+    } else {
+      QacFeedStoredValues(s, r);
     }
   }
 }
@@ -151,7 +90,7 @@ void QacLaSolution::copy(const QacLaSolution* other) {
 
 uint64_t QacLaSolution::calcHash() const {
   if (_hashComputed) return _hashValue;
-  FnvSink sink;
+  QacFnvSink sink;
   feed(sink);
   return sink.h;
 }

@@ -264,6 +264,10 @@ QacLaModel* QacLaModelCPPresolver::process(QacLaModel* model, QacMeteredAllocato
   working->setFastReplaceThreshold(getIntParameter(QacLaPresolveParameter::PresolveFastChildThreshold));
   working->removeUnusedExpressions();
   bool scheduling = isScheduling(working);
+  using Param = QacLaPresolveParameter;
+  // The condition bit when a parameter has a value, read when asked.
+  auto when = [this](long param, long value, long bit) { return getIntParameter(param) == value ? bit : 0L; };
+  constexpr long kLasting = P::PresolveOn | P::Medium | P::Scheduling;
   try {
     // The context names the running pass; none between passes.
     working->setPresolveContextName(nullptr);
@@ -277,22 +281,18 @@ QacLaModel* QacLaModelCPPresolver::process(QacLaModel* model, QacMeteredAllocato
       if (pass.phase == P::Opening) run.run(pass);
     long iterations = on ? getPresolveIterations() : 0;
     for (long i = 0; i < iterations && !run.stopped; ++i) {
-      long c = run.conditions & (P::PresolveOn | P::Medium | P::Scheduling);
-      c |= getIntParameter(QacLaPresolveParameter::LinearizerAfterPresolve) == 0 ? P::LinearizerOff : 0;
-      c |= getIntParameter(QacLaPresolveParameter::LinearExprFactorise) == 1 ? P::Factorise : 0;
-      c |= getIntParameter(QacLaPresolveParameter::IntegerObjectiveInductions) == 1 ? P::ObjectiveInductions : 0;
-      run.conditions = c;
+      run.conditions = (run.conditions & kLasting) | when(Param::LinearizerAfterPresolve, 0, P::LinearizerOff) |
+                       when(Param::LinearExprFactorise, 1, P::Factorise) |
+                       when(Param::IntegerObjectiveInductions, 1, P::ObjectiveInductions);
       for (const P& pass : kPipeline)
         if (pass.phase == P::Loop) run.run(pass);
     }
     // The reifier group counts as handled only where the level let it run.
     if (!medium) run.reifierHandled = false;
-    long c = run.conditions & (P::PresolveOn | P::Medium | P::Scheduling);
-    c |= getIntParameter(QacLaPresolveParameter::LinearizerAfterPresolve) == 1 ? P::LinearizerOn : 0;
-    c |= getIntParameter(QacLaPresolveParameter::UseBoundClauseSpecializer) == 1 ? P::BoundClauses : 0;
-    c |= getIntParameter(QacLaPresolveParameter::UseLinear01Specializer) == 1 ? P::Linear01 : 0;
-    c |= run.reifierHandled ? 0 : P::ReifierNotHandled;
-    run.conditions = c;
+    run.conditions = (run.conditions & kLasting) | when(Param::LinearizerAfterPresolve, 1, P::LinearizerOn) |
+                     when(Param::UseBoundClauseSpecializer, 1, P::BoundClauses) |
+                     when(Param::UseLinear01Specializer, 1, P::Linear01) |
+                     (run.reifierHandled ? 0 : P::ReifierNotHandled);
     for (const P& pass : kPipeline)
       if (pass.phase == P::Closing) run.run(pass);
   } catch (...) {

@@ -124,6 +124,66 @@ struct QacStoredFloatExpr : QacStoredObject {
 
 constexpr long QacNbStorageClasses = 8;
 
+// The values of a valued record of kind 0 to 4 as hashes read them: each
+// value through sink.value(int64_t), each marker through sink.marker(uint32_t).
+template <class Sink>
+void QacFeedStoredValues(Sink& sink, const QacStoredObject* r) {
+  switch (r->getKind()) {
+    case 0: {
+      auto* x = static_cast<const QacStoredIntVar*>(r);
+      sink.value(x->min), sink.value(x->max);
+      break;
+    }
+    case 1: {
+      auto* x = static_cast<const QacStoredIntervalVar*>(r);
+      if (x->isAbsent()) {
+        sink.marker(41);
+        break;
+      }
+      if (x->isPresent()) sink.marker(13);
+      for (int64_t v : {x->sMin, x->sMax, x->eMin, x->eMax, x->lMin, x->lMax, x->szMin, x->szMax}) sink.value(v);
+      break;
+    }
+    case 2: {
+      auto* x = static_cast<const QacStoredVarCumulAtom*>(r);
+      sink.value(x->hMin), sink.value(x->hMax);
+      break;
+    }
+    case 3: {
+      auto* x = static_cast<const QacStoredSequenceVar*>(r);
+      if (x->ids.getSize() == 0) sink.marker(23);
+      for (long k = 0; k < x->ids.getSize(); ++k) sink.value(int64_t(x->ids[k]));
+      break;
+    }
+    case 4: {
+      auto* x = static_cast<const QacStoredStateFunction*>(r);
+      if (x->segments.getSize() == 0) sink.marker(31);
+      for (long k = 0; k < x->segments.getSize(); ++k)
+        sink.value(x->segments[k].start), sink.value(x->segments[k].end), sink.value(x->segments[k].state);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Values as 8 bytes and markers as 4, least significant first, to D::byte.
+template <class D>
+struct QacByteStream {
+  void value(int64_t v) {
+    for (int i = 0; i < 8; ++i) static_cast<D*>(this)->byte((unsigned char)(uint64_t(v) >> (8 * i)));
+  }
+  void marker(uint32_t m) {
+    for (int i = 0; i < 4; ++i) static_cast<D*>(this)->byte((unsigned char)(m >> (8 * i)));
+  }
+};
+
+// 64-bit FNV-1a over the stream.
+struct QacFnvSink : QacByteStream<QacFnvSink> {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  void byte(unsigned char b) { h = (h ^ b) * 0x100000001b3ULL; }
+};
+
 // Records made from and given back to an allocator, by kind.
 QacStoredObject* QacNewStoredObject(QacAllocator* allocator, long kind);
 // A new record of the same kind holding a copy of `other`; null for a kind

@@ -38,15 +38,6 @@ void construct(void* at, long kind, QacAllocator* allocator) {
   }
 }
 
-struct Fnv {
-  uint64_t h = 0xcbf29ce484222325ULL;
-  void bytes(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ULL;
-  }
-  void value(int64_t v) { bytes(uint64_t(v), 8); }
-  void marker(uint32_t m) { bytes(m, 4); }
-};
-
 }  // namespace
 
 QacSolution::QacSolution(QacAllocator* allocator) : _allocator(allocator) {
@@ -169,52 +160,16 @@ bool QacSolution::isSameAs(const QacSolution* other) const {
 
 uint64_t QacSolution::calcHash() const {
   if (_hashCached) return _hashValue;
-  Fnv f;
+  QacFnvSink f;
   for (long c : kCompared) {
     long n = _counts[c];
     if (n == 0) f.value(c + 17);
     for (long i = 0; i < n; ++i) {
       const QacStoredObject* r = getRecord(c, i);
-      if (!r->isValued()) {
+      if (r->isValued())
+        QacFeedStoredValues(f, r);
+      else
         f.marker(37);
-        continue;
-      }
-      switch (c) {
-        case kIntVar: {
-          auto* x = static_cast<const QacStoredIntVar*>(r);
-          f.value(x->min), f.value(x->max);
-          break;
-        }
-        case kDemand: {
-          auto* x = static_cast<const QacStoredVarCumulAtom*>(r);
-          f.value(x->hMin), f.value(x->hMax);
-          break;
-        }
-        case kInterval: {
-          auto* x = static_cast<const QacStoredIntervalVar*>(r);
-          if (x->isAbsent()) {
-            f.marker(41);
-            break;
-          }
-          if (x->isPresent()) f.marker(13);
-          for (int64_t v : {x->sMin, x->sMax, x->eMin, x->eMax, x->lMin, x->lMax, x->szMin, x->szMax}) f.value(v);
-          break;
-        }
-        case kSequence: {
-          auto* x = static_cast<const QacStoredSequenceVar*>(r);
-          if (x->ids.getSize() == 0) f.marker(23);
-          for (long k = 0; k < x->ids.getSize(); ++k) f.value(x->ids[k]);
-          break;
-        }
-        case kState: {
-          auto* x = static_cast<const QacStoredStateFunction*>(r);
-          if (x->segments.getSize() == 0) f.marker(31);
-          for (long k = 0; k < x->segments.getSize(); ++k)
-            f.value(x->segments[k].start), f.value(x->segments[k].end), f.value(x->segments[k].state);
-          break;
-        }
-        default: break;
-      }
     }
   }
   return f.h;

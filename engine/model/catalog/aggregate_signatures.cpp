@@ -44,97 +44,76 @@ const double* floatValues(const QacLaObject* node, long& n) {
   return valuesOf<double, QacLaFloatArray>(node, QacLaType::FloatArray, n);
 }
 
-// Extremes: Lowest picks the smaller bounds (min), else the larger (max).
-template <bool Lowest>
+// The integer and the float ranges: how to read, combine and store them.
+struct IntRanges {
+  using Range = R;
+  using Value = int64_t;
+  static constexpr Value Highest = QacIntMax, Lowest = QacIntMin;
+  static Range get(const Ev* ev, const QacLaObject* n) { return ev->getIntRange(n); }
+  static Range add(Range a, Range b) { return QacLaIntRangeSum(a, b); }
+  static Range multiply(Range a, Range b) { return QacLaIntRangeProduct(a, b); }
+  static void put(const QacLaObject* node, Ev* ev, Range r) { store(node, ev, r); }
+  static const long* coefficients(const QacLaObject* n, long& size) { return intValues(n, size); }
+};
+struct FloatRanges {
+  using Range = FR;
+  using Value = double;
+  static constexpr Value Highest = INFINITY, Lowest = -INFINITY;
+  static Range get(const Ev* ev, const QacLaObject* n) { return ev->getFloatRange(n); }
+  static Range add(Range a, Range b) { return QacLaFloatRangeSum(a, b); }
+  static Range multiply(Range a, Range b) { return QacLaFloatRangeProduct(a, b); }
+  static void put(const QacLaObject* node, Ev* ev, Range r) { ev->setEval(node, r); }
+  static const double* coefficients(const QacLaObject* n, long& size) { return floatValues(n, size); }
+};
+
+// Extremes: Smallest picks the smaller bounds (min), else the larger (max).
+template <class K, bool Smallest>
 void extreme(const QacLaObject* node, Ev* ev) {
+  using V = typename K::Value;
   const QacLaObject* array = node->getChild(0);
   long n = sizeOf(array);
   if (n == 0) {
-    int64_t v = Lowest ? QacIntMax : QacIntMin;
-    ev->setIntEval(node, {v, v});
+    V v = Smallest ? K::Highest : K::Lowest;
+    K::put(node, ev, {v, v});
     return;
   }
-  R r = ev->getIntRange(array->getChild(0));
+  auto pick = [](V a, V b) { return Smallest ? (b < a ? b : a) : (b > a ? b : a); };
+  typename K::Range r = K::get(ev, array->getChild(0));
   for (long i = 1; i < n; ++i) {
-    R x = ev->getIntRange(array->getChild(i));
-    r = Lowest ? R{std::min(r.min, x.min), std::min(r.max, x.max)} : R{std::max(r.min, x.min), std::max(r.max, x.max)};
+    typename K::Range x = K::get(ev, array->getChild(i));
+    r = {pick(r.min, x.min), pick(r.max, x.max)};
   }
-  store(node, ev, r);
+  K::put(node, ev, r);
 }
 
-template <bool Lowest>
-void floatExtreme(const QacLaObject* node, Ev* ev) {
-  const QacLaObject* array = node->getChild(0);
-  long n = sizeOf(array);
-  if (n == 0) {
-    double v = Lowest ? INFINITY : -INFINITY;
-    ev->setEval(node, {v, v});
-    return;
-  }
-  FR r = ev->getFloatRange(array->getChild(0));
-  for (long i = 1; i < n; ++i) {
-    FR x = ev->getFloatRange(array->getChild(i));
-    r = Lowest ? FR{std::fmin(r.min, x.min), std::fmin(r.max, x.max)} : FR{std::fmax(r.min, x.min), std::fmax(r.max, x.max)};
-  }
-  ev->setEval(node, r);
-}
-
+template <class K>
 void sum(const QacLaObject* node, Ev* ev) {
   const QacLaObject* array = node->getChild(0);
-  R r{0, 0};
-  for (long i = 0; i < sizeOf(array); ++i) r = QacLaIntRangeSum(r, ev->getIntRange(array->getChild(i)));
-  store(node, ev, r);
-}
-
-void floatSum(const QacLaObject* node, Ev* ev) {
-  const QacLaObject* array = node->getChild(0);
-  FR r{0, 0};
-  for (long i = 0; i < sizeOf(array); ++i) r = QacLaFloatRangeSum(r, ev->getFloatRange(array->getChild(i)));
-  ev->setEval(node, r);
+  typename K::Range r{0, 0};
+  for (long i = 0; i < sizeOf(array); ++i) r = K::add(r, K::get(ev, array->getChild(i)));
+  K::put(node, ev, r);
 }
 
 // Coefficients first; the shorter array bounds the terms.
+template <class K>
 void scalProd(const QacLaObject* node, Ev* ev) {
   long nc = 0;
-  const long* c = intValues(node->getChild(0), nc);
+  const auto* c = K::coefficients(node->getChild(0), nc);
   const QacLaObject* x = node->getChild(1);
   long n = std::min(nc, sizeOf(x));
-  R r{0, 0};
-  for (long i = 0; i < n; ++i)
-    r = QacLaIntRangeSum(r, QacLaIntRangeProduct({c[i], c[i]}, ev->getIntRange(x->getChild(i))));
-  store(node, ev, r);
+  typename K::Range r{0, 0};
+  for (long i = 0; i < n; ++i) r = K::add(r, K::multiply({c[i], c[i]}, K::get(ev, x->getChild(i))));
+  K::put(node, ev, r);
 }
 
-void floatScalProd(const QacLaObject* node, Ev* ev) {
-  long nc = 0;
-  const double* c = floatValues(node->getChild(0), nc);
-  const QacLaObject* x = node->getChild(1);
-  long n = std::min(nc, sizeOf(x));
-  FR r{0, 0};
-  for (long i = 0; i < n; ++i)
-    r = QacLaFloatRangeSum(r, QacLaFloatRangeProduct({c[i], c[i]}, ev->getFloatRange(x->getChild(i))));
-  ev->setEval(node, r);
-}
-
+template <class K>
 void generalScalProd(const QacLaObject* node, Ev* ev) {
   const QacLaObject* x = node->getChild(0);
   const QacLaObject* y = node->getChild(1);
   long n = std::min(sizeOf(x), sizeOf(y));
-  R r{0, 0};
-  for (long i = 0; i < n; ++i)
-    r = QacLaIntRangeSum(r, QacLaIntRangeProduct(ev->getIntRange(x->getChild(i)), ev->getIntRange(y->getChild(i))));
-  store(node, ev, r);
-}
-
-void floatGeneralScalProd(const QacLaObject* node, Ev* ev) {
-  const QacLaObject* x = node->getChild(0);
-  const QacLaObject* y = node->getChild(1);
-  long n = std::min(sizeOf(x), sizeOf(y));
-  FR r{0, 0};
-  for (long i = 0; i < n; ++i)
-    r = QacLaFloatRangeSum(
-        r, QacLaFloatRangeProduct(ev->getFloatRange(x->getChild(i)), ev->getFloatRange(y->getChild(i))));
-  ev->setEval(node, r);
+  typename K::Range r{0, 0};
+  for (long i = 0; i < n; ++i) r = K::add(r, K::multiply(K::get(ev, x->getChild(i)), K::get(ev, y->getChild(i))));
+  K::put(node, ev, r);
 }
 
 void count(const QacLaObject* node, Ev* ev) {
@@ -162,9 +141,7 @@ void countDifferent(const QacLaObject* node, Ev* ev) {
     ev->setIntEval(node, {n, n});
     return;
   }
-  std::vector<R> ranges(static_cast<size_t>(n));
-  for (long i = 0; i < n; ++i) ranges[size_t(i)] = ev->getIntRange(array->getChild(i));
-  std::stable_sort(ranges.begin(), ranges.end(), [](const R& a, const R& b) { return a.min < b.min; });
+  const std::vector<R> ranges = QacLaSortedIntRanges(array, ev);
   int64_t distinct = 0, unfixed = 0, isolated = 0;
   bool seenFixed = false;
   int64_t lastFixed = 0;
@@ -307,18 +284,18 @@ using S = QacLaCallSignature<F, E>;
 }  // namespace
 
 void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& f) {
-  f.add<S<min, extreme<true>>>("QacLaMin2Signature");
-  f.add<S<min, floatExtreme<true>>>("QacLaMin4Signature");
-  f.add<S<max, extreme<false>>>("QacLaMax2Signature");
-  f.add<S<max, floatExtreme<false>>>("QacLaMax4Signature");
-  f.add<S<sumOf, sum>>("QacLaSum1Signature");
-  f.add<S<sumOf, floatSum>>("QacLaSum2Signature");
-  f.add<S<scalProdIntFirst, scalProd>>("QacLaScalProd1Signature");
+  f.add<S<min, extreme<IntRanges, true>>>("QacLaMin2Signature");
+  f.add<S<min, extreme<FloatRanges, true>>>("QacLaMin4Signature");
+  f.add<S<max, extreme<IntRanges, false>>>("QacLaMax2Signature");
+  f.add<S<max, extreme<FloatRanges, false>>>("QacLaMax4Signature");
+  f.add<S<sumOf, sum<IntRanges>>>("QacLaSum1Signature");
+  f.add<S<sumOf, sum<FloatRanges>>>("QacLaSum2Signature");
+  f.add<S<scalProdIntFirst, scalProd<IntRanges>>>("QacLaScalProd1Signature");
   f.add<S<scalProdIntSecond, undeterminedInt>>("QacLaScalProd2Signature");
-  f.add<S<generalScalProdOf, generalScalProd>>("QacLaScalProd3Signature");
-  f.add<S<scalProdFloatFirst, floatScalProd>>("QacLaScalProd4Signature");
+  f.add<S<generalScalProdOf, generalScalProd<IntRanges>>>("QacLaScalProd3Signature");
+  f.add<S<scalProdFloatFirst, scalProd<FloatRanges>>>("QacLaScalProd4Signature");
   f.add<S<scalProdFloatSecond, undeterminedFloat>>("QacLaScalProd5Signature");
-  f.add<S<generalScalProdOf, floatGeneralScalProd>>("QacLaScalProd6Signature");
+  f.add<S<generalScalProdOf, generalScalProd<FloatRanges>>>("QacLaScalProd6Signature");
   f.add<S<countOf, count>>("QacLaCount1Signature");
   f.add<S<countValueFirst, undeterminedInt>>("QacLaCount2Signature");
   f.add<S<countDifferentOf, countDifferent>>("QacLaCountDifferentSignature");

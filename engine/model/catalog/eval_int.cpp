@@ -234,6 +234,14 @@ void QacLaEvalIntVar(const QacLaObject* node, QacLaModelEvaluator* ev) {
 }
 
 QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y) { return sum(x, y); }
+
+std::vector<QacIntRange> QacLaSortedIntRanges(const QacLaObject* array, const QacLaModelEvaluator* ev) {
+  long n = array ? array->getNbChildren() : 0;
+  std::vector<R> ranges(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i) ranges[size_t(i)] = ev->getIntRange(array->getChild(i));
+  std::stable_sort(ranges.begin(), ranges.end(), [](const R& a, const R& b) { return a.min < b.min; });
+  return ranges;
+}
 QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y) { return product(x, y); }
 
 void QacLaRegisterIntEvaluations(QacLaSignatureFamilies& f) {

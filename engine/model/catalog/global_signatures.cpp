@@ -6,6 +6,7 @@
 
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/logic_signatures.h"
+#include "engine/model/catalog/range_rules.h"
 #include "engine/presolve/model_evaluator.h"
 #include "engine/model/nodes.h"
 
@@ -22,11 +23,7 @@ long sizeOf(const QacLaObject* array) { return array ? array->getNbChildren() : 
 // Pairwise disjoint ranges are all different; k + 1 ranges inside k values
 // cannot be.
 void allDiff(const QacLaObject* node, Ev* ev) {
-  const QacLaObject* array = node->getChild(0);
-  long n = sizeOf(array);
-  std::vector<R> r(static_cast<size_t>(n));
-  for (long i = 0; i < n; ++i) r[size_t(i)] = ev->getIntRange(array->getChild(i));
-  std::stable_sort(r.begin(), r.end(), [](const R& a, const R& b) { return a.min < b.min; });
+  const std::vector<R> r = QacLaSortedIntRanges(node->getChild(0), ev);
   bool disjoint = true;
   for (size_t i = 1; i < r.size() && disjoint; ++i) disjoint = r[i].min > r[i - 1].max;
   if (disjoint) {

@@ -2,6 +2,8 @@
 // combine many operands.
 #pragma once
 
+#include <vector>
+
 #include "engine/presolve/model_evaluator.h"
 
 // Integer ranges whose ends IntMin and IntMax stand for the infinities.
@@ -11,3 +13,7 @@ QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y);
 // outward otherwise.
 QacFloatRange QacLaFloatRangeSum(QacFloatRange x, QacFloatRange y);
 QacFloatRange QacLaFloatRangeProduct(QacFloatRange x, QacFloatRange y);
+
+// The integer ranges of an array node's elements, sorted by lower bound with
+// equal lower bounds in array order.
+std::vector<QacIntRange> QacLaSortedIntRanges(const QacLaObject* array, const QacLaModelEvaluator* ev);
