@@ -2,14 +2,12 @@
 
 #include <iostream>
 
-#include "engine/core/manager/manager.h"
+#include "engine/core/globals/heap_arrays.h"
 
 namespace {
 template <class T>
 T* newArray(QacZTRManagerI* manager, long n) {
-  T* a = static_cast<T*>(manager->getHeap()->allocate(static_cast<unsigned long>(n > 0 ? n : 1) * sizeof(T)));
-  for (long i = 0; i < n; ++i) a[i] = T();
-  return a;
+  return QacHeapArray<T>(manager, n > 0 ? n : 1);
 }
 inline bool testBit(const uint64_t* set, long s) { return (set[s >> 6] >> (s & 63)) & 1; }
 }  // namespace

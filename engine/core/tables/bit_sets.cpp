@@ -1,9 +1,9 @@
 #include "engine/core/tables/bit_sets.h"
 
+#include "engine/core/globals/heap_arrays.h"
+
 namespace {
-uint64_t* newWords(QacZTRManagerI* manager, long count) {
-  return static_cast<uint64_t*>(manager->getHeap()->allocate(static_cast<unsigned long>(count) * sizeof(uint64_t)));
-}
+uint64_t* newWords(QacZTRManagerI* manager, long count) { return QacHeapArray<uint64_t>(manager, count); }
 long wordCount(long bits) { return bits < 1 ? 0 : (bits - 1) / 64 + 1; }
 }  // namespace
 

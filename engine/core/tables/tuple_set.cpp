@@ -4,20 +4,13 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/globals/heap_arrays.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/int_hash.h"
 #include "engine/core/util/msort.h"
 #include "engine/core/util/usage_error.h"
 
 namespace {
-template <class T>
-T* newArray(QacZTRManagerI* manager, long n) {
-  if (n <= 0) return nullptr;
-  T* a = static_cast<T*>(manager->getHeap()->allocate(static_cast<unsigned long>(n) * sizeof(T)));
-  for (long i = 0; i < n; ++i) a[i] = T();
-  return a;
-}
-
 inline void mix(uint64_t& a, uint64_t& b, uint64_t& c) {
   a = (a - b - c) ^ (c >> 13);
   b = (b - c - a) ^ (a << 8);
@@ -57,8 +50,8 @@ uint64_t QacHashTuple(const long* values, long length) {
 // -------------------------------------------------------------- holo records
 
 QacZTRHoloSharedTupleI::QacZTRHoloSharedTupleI(QacZTRManagerI* manager, QacZTRECSharedTupleI* tuple, long n)
-    : _probeValues(newArray<long>(manager, n)),
-      _probeSuccessors(newArray<QacZTRHoloSharedTupleI*>(manager, n)),
+    : _probeValues(QacHeapArray<long>(manager, n)),
+      _probeSuccessors(QacHeapArray<QacZTRHoloSharedTupleI*>(manager, n)),
       _sharedTuple(tuple),
       _n(n) {}
 
@@ -92,7 +85,7 @@ void QacZTRHoloSharedTupleI::print() const {
 
 QacZTRECSharedTupleI::QacZTRECSharedTupleI(QacZTRManagerI* manager, const long* values, long size)
     : _values(values),
-      _nextWithSameValue(newArray<QacZTRECSharedTupleI*>(manager, size)),
+      _nextWithSameValue(QacHeapArray<QacZTRECSharedTupleI*>(manager, size)),
       _holo(manager, this, size) {}
 
 void QacZTRECSharedTupleI::print() const {
@@ -104,8 +97,8 @@ QacZTRECVarOfSharedTupleI::QacZTRECVarOfSharedTupleI(QacZTRManagerI* manager)
     : _valueMap(new (manager) QacZTRNewHashTable(manager)) {}
 
 void QacZTRECVarOfSharedTupleI::defineFirst(QacZTRManagerI* manager, long count) {
-  _heads = newArray<QacZTRECSharedTupleI*>(manager, count);
-  _counts = newArray<long>(manager, count);
+  _heads = QacHeapArray<QacZTRECSharedTupleI*>(manager, count);
+  _counts = QacHeapArray<long>(manager, count);
   _maxCount = 0;
 }
 
@@ -162,7 +155,7 @@ void QacZTRECSetOfSharedTupleI::close() {
 }
 
 void QacZTRECSetOfSharedTupleI::buildIndexes() {
-  _valueIndexes = newArray<QacZTRECVarOfSharedTupleI*>(_manager, _arity);
+  _valueIndexes = QacHeapArray<QacZTRECVarOfSharedTupleI*>(_manager, _arity);
   for (long j = 0; j < _arity; ++j) {
     auto* index = new (_manager) QacZTRECVarOfSharedTupleI(_manager);
     long next = 0;
@@ -178,7 +171,7 @@ void QacZTRECSetOfSharedTupleI::buildIndexes() {
   long buckets = 1;
   while (buckets < _count) buckets *= 2;
   _bucketMask = buckets - 1;
-  _buckets = newArray<QacZTRECSharedTupleI*>(_manager, buckets);
+  _buckets = QacHeapArray<QacZTRECSharedTupleI*>(_manager, buckets);
   for (QacZTRECSharedTupleI* t = _tuples; t; t = t->_nextInList) {
     QacZTRECSharedTupleI** slot = &_buckets[QacHashTuple(t->_values, _arity) & static_cast<uint64_t>(_bucketMask)];
     t->_nextInBucket = *slot;
@@ -196,8 +189,8 @@ void QacZTRECSetOfSharedTupleI::holoTupleClose() {
   if (_closed) return;
   buildIndexes();
   _closed = 1;
-  _sortedValues = newArray<long*>(_manager, _arity);
-  _valueRanks = newArray<long*>(_manager, _arity);
+  _sortedValues = QacHeapArray<long*>(_manager, _arity);
+  _valueRanks = QacHeapArray<long*>(_manager, _arity);
   std::vector<QacZTRValIndex> pairs;
   for (long j = 0; j < _arity; ++j) {
     const QacZTRNewHashTable* map = _valueIndexes[j]->_valueMap;
@@ -208,8 +201,8 @@ void QacZTRECSetOfSharedTupleI::holoTupleClose() {
     }
     const long count = static_cast<long>(pairs.size());
     if (count > 1) QacMsortWords(pairs.data(), static_cast<uint64_t>(count), 2, QacCPValIndexCompare);
-    _sortedValues[j] = newArray<long>(_manager, count);
-    _valueRanks[j] = newArray<long>(_manager, count);
+    _sortedValues[j] = QacHeapArray<long>(_manager, count);
+    _valueRanks[j] = QacHeapArray<long>(_manager, count);
     for (long r = 0; r < count; ++r) {
       _sortedValues[j][r] = pairs[r]._value;
       _valueRanks[j][pairs[r]._index] = r;
