@@ -678,7 +678,7 @@ double QorKalVoraxFeasOptIteratorI::currentLB() const {
     case ForAllRanges: {
       double lb, ub;
       vorax()->getRowBounds(vorax()->getConIndexOrException(o), lb, ub);
-      return lb;
+      return lb <= -1e20 ? -HUGE_VAL : lb;  // the library's infinity
     }
     case Variables: return static_cast<const QorNumVarI*>(o)->getLB();
     case Others: return -HUGE_VAL;
@@ -694,7 +694,7 @@ double QorKalVoraxFeasOptIteratorI::currentUB() const {
     case ForAllRanges: {
       double lb, ub;
       vorax()->getRowBounds(vorax()->getConIndexOrException(o), lb, ub);
-      return ub;
+      return ub >= 1e20 ? HUGE_VAL : ub;
     }
     case Variables: return static_cast<const QorNumVarI*>(o)->getUB();
     case Others: return HUGE_VAL;

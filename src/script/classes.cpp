@@ -11,6 +11,7 @@
 #include "language/builder/factory.h"
 #include "language/elements/element_table.h"
 #include "language/elements/model_definition.h"
+#include "language/instance/conflicts.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
 #include "language/messages/error_handler.h"
@@ -199,8 +200,8 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
   QijCppProxyDesc* classes[] = {
       new QorKalScriptModelClass(env),
       new QorKalScriptVoraxClass(env),
-      new QorKalScriptNamedClass(env, S::CLASS_QorKalConflictIterator, nullptr),
-      new QorKalScriptNamedClass(env, S::CLASS_QorKalRelaxationIterator, nullptr),
+      new QorKalScriptConflictIteratorClass(env),
+      new QorKalScriptRelaxationIteratorClass(env),
       new QorKalScriptDecisionExprClass(env),
       new QorKalScriptVariableClass(env),
       new QorKalScriptCollectionClass(env),
@@ -286,6 +287,14 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
     }
     case 3:
       return (QijStatus)factory->makeClassValue(CLASS_QorKalSettings, model->getSettings(), nullptr, nullptr, result);
+    case 4:
+      return (QijStatus)factory->makeClassValue(CLASS_QorKalConflictIterator, model->getConflictIterator(), model,
+                                                nullptr, result);
+    case 5:
+      if (QorKalRelaxationIteratorI* it = model->getRelaxationIterator())
+        return (QijStatus)factory->makeClassValue(CLASS_QorKalRelaxationIterator, it, model, nullptr, result);
+      result = _vm->_null;
+      return QIJ_STAT_OK;
     default:
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   }

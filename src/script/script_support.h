@@ -234,6 +234,22 @@ class QorKalScriptSettingsClass : public QorKalScriptSuperClass {
 
 // A registered class with a name only: the classes whose objects this build
 // does not make yet (tuples, scheduling, engines, iterators, settings).
+class QorKalScriptConflictIteratorClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptConflictIteratorClass, QorKalScriptSuperClass)
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
+class QorKalScriptRelaxationIteratorClass : public QorKalScriptSuperClass {
+  QOR_KAL_SCRIPT_CLASS_COMMON(QorKalScriptRelaxationIteratorClass, QorKalScriptSuperClass)
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
+
 class QorKalScriptNamedClass : public QorKalScriptSuperClass {
 public:
   QorKalScriptNamedClass(QorEnvI* env, const char* name, const char* superName)
