@@ -241,6 +241,12 @@ public:
   void setEditMode();
   void unsetEditMode();
   bool isInEditMode() const { return _editMode != 0; }
+  // Expression-variable pairs and constraint links recorded in edit mode,
+  // installed by one shared constraint each (defined with the links).
+  void addPostCastVars(QacZTRIntVarI* x, QacZTRIntExpI* e);
+  void checkPostCastVars();
+  void addLinkConstraint(QacZTRIntVarI* b, QacZTRConstraintI* ct);
+  void checkLinkConstraint();
   QacZTRQueue* getQueue() const { return _queue; }
 
   // --- utilities (utilities.cpp) ---

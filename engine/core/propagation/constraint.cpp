@@ -115,7 +115,6 @@ void QacZTRConstraintI::setBoolIntExp(QacZTRIntVarI* var) {
   _boolVar = var;
 }
 
-void QacZTRConstraintI::linkBoolIntExp(QacZTRIntVarI* var) { setBoolIntExp(var); }
 
 // No tree-search engine keeps a branch tracker on this manager yet.
 void QacZTRConstraintI::fillLastBranch() {}

@@ -6,13 +6,17 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/util/usage_error.h"
+#include "engine/core/vars/int_handles.h"
 #include "engine/core/vars/iterators.h"
+#include "engine/core/vars/links.h"
 
 long QacZTRIntExpI::_classId = QacZTRNewClassId();
 long QacZTRIntConstI::_classId = QacZTRNewClassId();
 
 // ---------------------------------------------------------------------------
 // Integer expressions
+
+QacZTRConstraintI* QacZTRIntExpI::getConstraintEq(QacZTRIntExp) { return nullptr; }
 
 void QacZTRIntExpI::setName(const char* name) { QacZTRExtensionHolder::setName(_manager, _extension, name); }
 
@@ -78,7 +82,10 @@ void QacZTRIntVarI::display(std::ostream& out) const {
   out << "]";
 }
 
-void QacZTRIntVarI::markDependency(QacIDemonI* demon) { whenRange(demon); }
+void QacZTRIntVarI::markDependency(QacIDemonI* demon) {
+  if (_manager->isInEditMode()) _manager->add(new (_manager) QacAwakenIntVarI(_manager, this, demon), nullptr);
+  else whenRange(demon);
+}
 
 void QacZTRIntVarI::setDomain(long n, const long* values) {
   setRange(values[0], values[n - 1]);
@@ -188,8 +195,16 @@ QacDeltaIteratorI* QacZTRIntConstI::getHoleIterator(void* buffer) const {
   return buffer ? new (buffer) QacEmptyDeltaIterator() : nullptr;
 }
 
-// Variables of their own come with the concrete variable classes.
 QacZTRIntVarI* QacRealIntExpI::createVariable() {
-  getErrorReporter()->error(10, "QacRealIntExpI::createVariable", "no variable class available", this);
-  return nullptr;
+  QacZTRIntVarI* variable = QacZTRNewIntVar(_manager, getMin(), getMax(), getName());
+  QacLinkRealIntExpVariable(this, variable);
+  return variable;
+}
+
+QacZTRIntVarI* QacEnsureEventHandler(QacZTRManagerI* manager, QacZTRIntVarI* x) {
+  if (x->getEventHandler()) return x;
+  QacZTRIntVarI* y = QacZTRNewIntVar(manager, x->getMin(), x->getMax(), nullptr);
+  // The new variable follows x's bounds both ways.
+  manager->add(new (manager) QacIntVarIConstraintI(manager, y, x), nullptr);
+  return y;
 }

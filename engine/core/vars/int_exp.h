@@ -20,17 +20,7 @@ class QacDomainIndexerI;
 class QacZTRIntVarI;
 struct QacCallbackI;
 
-class QacZTRIntExpI;
-
-// The one-pointer handle of an integer expression.
-class QacZTRIntExp {
-public:
-  QacZTRIntExp(QacZTRIntExpI* impl = nullptr) : _impl(impl) {}
-  QacZTRIntExpI* getImpl() const { return _impl; }
-
-protected:
-  QacZTRIntExpI* _impl;
-};
+class QacZTRIntExp;
 
 class QacZTRIntExpI : public QacZTRExprI {
 public:
@@ -53,7 +43,7 @@ public:
   virtual bool hasVariable() const = 0;
   virtual QacZTRIntVarI* getVariable() = 0;
   virtual QacZTRIntExpI* getUnaryBasis() = 0;
-  virtual QacZTRConstraintI* getConstraintEq(QacZTRIntExp) { return nullptr; }
+  virtual QacZTRConstraintI* getConstraintEq(QacZTRIntExp other);
   virtual void markDependency(QacIDemonI* demon) = 0;
 
   static long GetClassId() { return _classId; }

@@ -1,0 +1,116 @@
+// The handles through which the engine makes and uses integer expressions
+// and variables: one pointer each, passed by value.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "engine/core/propagation/constraint.h"
+#include "engine/core/vars/int_exp.h"
+
+class QacZTRIntArray;
+
+class QacZTRIntExp {
+public:
+  QacZTRIntExp(QacZTRIntExpI* impl = nullptr) : _impl(impl) {}
+  // The 0-1 expression of a constraint's truth value.
+  explicit QacZTRIntExp(QacZTRConstraint ct) { _ctor(ct); }
+  void _ctor(QacZTRConstraint ct);
+
+  QacZTRIntExpI* getImpl() const { return _impl; }
+  const char* _getName() const { return _impl->getName(); }
+  void* _getObject() const { return _impl->getObject(); }
+  void _setName(const char* name) const { _impl->setName(name); }
+  void _setObject(void* object) const { _impl->setObject(object); }
+  QacZTRManagerI* _getManagerI() const { return _impl->getManager(); }
+  bool _isFixed() const { return _impl->isBound(); }
+  long _getValue() const { return _impl->getValue(); }
+  long _getSize() const { return _impl->getSize(); }
+  long _getMin() const { return _impl->getMin(); }
+  long _getMax() const { return _impl->getMax(); }
+  void _setValue(long v) const { _impl->setValue(v); }
+  void _setMin(long v) const { _impl->setMin(v); }
+  void _setMax(long v) const { _impl->setMax(v); }
+  void _setRange(long lo, long hi) const { _impl->setRange(lo, hi); }
+  void _display(std::ostream& out) const { _impl->display(out); }
+
+protected:
+  QacZTRIntExpI* _impl;
+};
+
+std::ostream& operator<<(std::ostream& out, const QacZTRIntExp& e);
+
+class QacZTRIntVar : public QacZTRIntExp {
+public:
+  QacZTRIntVar() = default;
+  // The expression's variable: itself, or the one linked to it.
+  QacZTRIntVar(QacZTRIntExp e) : QacZTRIntExp(e.getImpl() ? e.getImpl()->getVariable() : nullptr) {}
+  QacZTRIntVar(QacZTRIntExpI* e) : QacZTRIntExp(e ? e->getVariable() : nullptr) {}
+  QacZTRIntVar& operator=(const QacZTRIntExp& e) {
+    _impl = e.getImpl() ? e.getImpl()->getVariable() : nullptr;
+    return *this;
+  }
+  // A variable of the class the bounds call for.
+  void _ctor(QacZTRManagerI* m, long min, long max, const char* name = nullptr);
+  void _ctor(QacZTRManagerI* m, long n, const long* values, const char* name = nullptr);
+
+  QacZTRIntVarI* getVarImpl() const { return static_cast<QacZTRIntVarI*>(_impl); }
+  void _whenValue(QacIDemonI* d) const { getVarImpl()->whenValue(d); }
+  void _whenRange(QacIDemonI* d) const { getVarImpl()->whenRange(d); }
+  void _whenDomain(QacIDemonI* d) const { getVarImpl()->whenDomain(d); }
+  void _setDomain(QacZTRIntVar y) const { getVarImpl()->setDomainUsingVar(y.getVarImpl()); }
+  // Any order, repeats allowed.
+  void _setDomain(long n, const long* values) const;
+  void _removeDomain(long n, const long* values) const { getVarImpl()->removeDomain(n, values); }
+  bool _isInProcess() const { return getVarImpl()->isInProcess(); }
+  long _getOldMin() const { return getVarImpl()->getOldMin(); }
+  long _getOldMax() const { return getVarImpl()->getOldMax(); }
+  long _getMinDelta() const { return getVarImpl()->getMinDelta(); }
+  long _getMaxDelta() const { return getVarImpl()->getMaxDelta(); }
+  long _getSafeOldMin() const { return getVarImpl()->getSafeOldMin(); }
+  long _getSafeOldMax() const { return getVarImpl()->getSafeOldMax(); }
+  bool _isInDelta(long v) const { return getVarImpl()->isInDelta(v); }
+  bool _isInDomain(long v) const { return getVarImpl()->isInDomain(v); }
+  long _getNextHigher(long v) const { return getVarImpl()->getNextHigher(v); }
+  long _getNextLower(long v) const { return getVarImpl()->getNextLower(v); }
+  void _removeValue(long v) const { getVarImpl()->removeValue(v); }
+  void _removeRange(long lo, long hi) const { getVarImpl()->removeInterval(lo, hi); }
+};
+
+class QacZTRIntExpIterator {
+public:
+  QacZTRIntExpIterator(QacZTRIntExp e, long current) : _e(e), _current(current) {}
+  long _next() { return _current = _e.getImpl()->getVariable()->getNextHigher(_current); }
+
+private:
+  QacZTRIntExp _e;
+  long _current;
+};
+
+// A new variable over [min, max]: a constant, a 0-1, a small (inside
+// [0, 63]) or a general-domain variable. Bounds beyond the engine's
+// integers are saturated.
+QacZTRIntVarI* QacZTRNewIntVar(QacZTRManagerI* m, long min, long max, const char* name);
+QacZTRIntVarI* QacZTRNewIntVar(QacZTRManagerI* m, long n, const long* values, const char* name);
+// Unnamed 0 and 1 are the manager's shared constants.
+QacZTRIntExpI* QacIntConst(QacZTRManagerI* m, long value, const char* name = nullptr);
+bool QacZTRAllQacBinaryVar(long n, QacZTRIntExpI** exprs);
+
+// An integer array interned by a manager: equal arrays share one copy.
+class QacZTRConstIntArray {
+public:
+  QacZTRConstIntArray(QacZTRManagerI* m, long n, const long* values);
+  const long* getValues() const { return _values; }
+  long getSize() const { return _values ? _values[-1] : 0; }
+  void display(std::ostream& out) const;
+
+private:
+  const long* _values;
+};
+std::ostream& operator<<(std::ostream& out, const QacZTRConstIntArray& array);
+
+class QacZTRIntPredicateI {
+public:
+  virtual ~QacZTRIntPredicateI() {}
+  virtual bool isTrue(QacZTRIntArray tuple) = 0;
+};
