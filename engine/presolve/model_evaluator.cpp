@@ -43,6 +43,11 @@ QacLaModelEvaluator::QacLaModelEvaluator(const QacLaModel* model, const QacLaMod
   evaluate(model, target);
 }
 
+int QacLaModelEvaluator::CompareIntRangeMin(const void* a, const void* b) {
+  int64_t x = static_cast<const QacIntRange*>(a)->min, y = static_cast<const QacIntRange*>(b)->min;
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
 QacLaObject* QacLaModelEvaluator::getModelObject(long id) const { return _model ? _model->getObject(id) : nullptr; }
 
 std::ostream& operator<<(std::ostream& out, const QacIntRange& range) {
@@ -148,10 +153,10 @@ void QacLaModelEvaluator::evaluateOne(const QacLaObject* node) {
   }
 }
 
-void QacLaModelEvaluator::store(const QacLaObject* node, int32_t kind, const void* value, unsigned long size,
-                                bool fixed) {
-  void* block = allocBlock(size);
-  std::memcpy(block, value, size);
+template <class V>
+void QacLaModelEvaluator::store(const QacLaObject* node, int32_t kind, const V& value, bool fixed) {
+  V* block = static_cast<V*>(allocBlock(sizeof(V)));
+  *block = value;
   long id = node->getId();
   _values[id] = block;
   _kinds[id] = kind;
@@ -170,7 +175,7 @@ void QacLaModelEvaluator::setDefaultEval(const QacLaObject* node) {
       break;
     case QacLaFlavor::FloatExpr: {
       QacFloatRange r{-INFINITY, INFINITY};
-      store(node, FloatRangeKind, &r, sizeof r, false);
+      store(node, FloatRangeKind, r, false);
       break;
     }
     default:
@@ -188,15 +193,15 @@ void QacLaModelEvaluator::setEval(const QacLaObject* node, QacFloatRange range) 
     setError(node, EmptyDomain);
     return;
   }
-  store(node, FloatRangeKind, &range, sizeof range, range.min == range.max);
+  store(node, FloatRangeKind, range, range.min == range.max);
 }
 
 void QacLaModelEvaluator::setIntEval(const QacLaObject* node, QacIntRange range) {
-  store(node, IntRangeKind, &range, sizeof range, range.min == range.max);
+  store(node, IntRangeKind, range, range.min == range.max);
 }
 
 void QacLaModelEvaluator::setTruthEval(const QacLaObject* node, int32_t truth) {
-  store(node, TruthKind, &truth, sizeof truth, truth == 0 || truth == 1);
+  store(node, TruthKind, truth, truth == 0 || truth == 1);
 }
 
 QacFloatRange QacLaModelEvaluator::getFloatRange(const QacLaObject* node) const {

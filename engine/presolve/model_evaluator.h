@@ -85,6 +85,9 @@ class QacLaModelEvaluator : public QacMassAllocator {
     return (_fixed[id >> 6] >> (id & 63)) & 1u;
   }
 
+  // Orders integer ranges by lower bound (for the engine's merge sort).
+  static int CompareIntRangeMin(const void* a, const void* b);
+
   const QacLaModelEvaluatorTarget* getTarget() const { return _target; }
   const QacLaModel* getModel() const { return _model; }
   // The model's node of that id, or null past its node table.
@@ -92,7 +95,8 @@ class QacLaModelEvaluator : public QacMassAllocator {
   const std::vector<Error>& getErrors() const { return _errors; }
 
  private:
-  void store(const QacLaObject* node, int32_t kind, const void* value, unsigned long size, bool fixed);
+  template <class V>
+  void store(const QacLaObject* node, int32_t kind, const V& value, bool fixed);
   void setFixed(long id, bool fixed) {
     uint64_t bit = uint64_t(1) << (id & 63);
     _fixed[id >> 6] = fixed ? (_fixed[id >> 6] | bit) : (_fixed[id >> 6] & ~bit);

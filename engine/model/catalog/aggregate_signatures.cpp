@@ -4,7 +4,6 @@
 // canonical overloads evaluate; the reversed ones build and stay undetermined.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/arith_signature.h"
@@ -141,12 +140,14 @@ void countDifferent(const QacLaObject* node, Ev* ev) {
     ev->setIntEval(node, {n, n});
     return;
   }
-  const std::vector<R> ranges = QacLaSortedIntRanges(array, ev);
+  long count = 0;
+  R* ranges = QacLaSortedIntRanges(array, ev, count);
+  size_t size = size_t(count);
   int64_t distinct = 0, unfixed = 0, isolated = 0;
   bool seenFixed = false;
   int64_t lastFixed = 0;
   int64_t end = QacIntMin - 1;
-  for (size_t i = 0; i < ranges.size(); ++i) {
+  for (size_t i = 0; i < size; ++i) {
     const R& r = ranges[i];
     if (r.min == r.max) {
       // Sorted by value, so equal fixed values are adjacent among the fixed.
@@ -155,10 +156,11 @@ void countDifferent(const QacLaObject* node, Ev* ev) {
       lastFixed = r.min;
     } else {
       ++unfixed;
-      if (r.min > end && (i + 1 == ranges.size() || r.max < ranges[i + 1].min)) ++isolated;
+      if (r.min > end && (i + 1 == size || r.max < ranges[i + 1].min)) ++isolated;
     }
     end = std::max(end, r.max);
   }
+  ev->freeBlock(ranges, sizeof(R) * size);
   int64_t lower = std::max<int64_t>(distinct + isolated, 1);
   store(node, ev, {lower, distinct + unfixed});
 }

@@ -9,6 +9,7 @@
 #include "engine/presolve/model_evaluator.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/range_rules.h"
+#include "engine/core/util/msort.h"
 #include "engine/model/nodes.h"
 #include "engine/model/var_nodes.h"
 #include "engine/model/catalog/eval_float.h"
@@ -47,6 +48,13 @@ R product(R x, R y) {
   double a = lowerToFloat(x.min), b = upperToFloat(x.max), c = lowerToFloat(y.min), d = upperToFloat(y.max);
   if (a == b && c == d) {
     if (a == 0 || c == 0) return {0, 0};
+    // Finite points: exact in integers, saturated at the limits.
+    if (x.min > QacIntMin && x.min < QacIntMax && y.min > QacIntMin && y.min < QacIntMax) {
+      __int128 p = static_cast<__int128>(x.min) * y.min;
+      if (p >= QacIntMax) return {QacIntMax, QacIntMax};
+      if (p <= QacIntMin) return {QacIntMin, QacIntMin};
+      return {int64_t(p), int64_t(p)};
+    }
     QacZTRRoundMode saved = QacZTRGetRoundMode();
     std::fesetround(FE_TONEAREST);
     volatile double p = a;
@@ -235,11 +243,13 @@ void QacLaEvalIntVar(const QacLaObject* node, QacLaModelEvaluator* ev) {
 
 QacIntRange QacLaIntRangeSum(QacIntRange x, QacIntRange y) { return sum(x, y); }
 
-std::vector<QacIntRange> QacLaSortedIntRanges(const QacLaObject* array, const QacLaModelEvaluator* ev) {
-  long n = array ? array->getNbChildren() : 0;
-  std::vector<R> ranges(static_cast<size_t>(n));
-  for (long i = 0; i < n; ++i) ranges[size_t(i)] = ev->getIntRange(array->getChild(i));
-  std::stable_sort(ranges.begin(), ranges.end(), [](const R& a, const R& b) { return a.min < b.min; });
+QacIntRange* QacLaSortedIntRanges(const QacLaObject* array, QacLaModelEvaluator* ev, long& n) {
+  n = array ? array->getNbChildren() : 0;
+  if (n == 0) return nullptr;
+  static_assert(sizeof(R) == 2 * sizeof(uint64_t), "a range is two words");
+  R* ranges = static_cast<R*>(ev->allocBlock(sizeof(R) * static_cast<unsigned long>(n)));
+  for (long i = 0; i < n; ++i) ranges[i] = ev->getIntRange(array->getChild(i));
+  QacMsortWords(ranges, uint64_t(n), 2, &QacLaModelEvaluator::CompareIntRangeMin);
   return ranges;
 }
 QacIntRange QacLaIntRangeProduct(QacIntRange x, QacIntRange y) { return product(x, y); }

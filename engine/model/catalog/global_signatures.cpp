@@ -2,7 +2,6 @@
 // orders, counting and packing, and the internal clause and 0-1 linear forms
 // the presolve writes. Most stay undetermined on a solution.
 #include <algorithm>
-#include <vector>
 
 #include "engine/model/catalog/arith_signature.h"
 #include "engine/model/catalog/logic_signatures.h"
@@ -22,27 +21,27 @@ long sizeOf(const QacLaObject* array) { return array ? array->getNbChildren() : 
 
 // Pairwise disjoint ranges are all different; k + 1 ranges inside k values
 // cannot be.
-void allDiff(const QacLaObject* node, Ev* ev) {
-  const std::vector<R> r = QacLaSortedIntRanges(node->getChild(0), ev);
+int32_t sortedAllDiff(const R* r, long n) {
   bool disjoint = true;
-  for (size_t i = 1; i < r.size() && disjoint; ++i) disjoint = r[i].min > r[i - 1].max;
-  if (disjoint) {
-    ev->setTruthEval(node, kTrue);
-    return;
-  }
-  for (size_t s = 0; s + 1 < r.size(); ++s) {
+  for (long i = 1; i < n && disjoint; ++i) disjoint = r[i].min > r[i - 1].max;
+  if (disjoint) return kTrue;
+  for (long s = 0; s + 1 < n; ++s) {
     int64_t low = r[s].min, end = r[s].max;
-    for (size_t t = s + 1; t < r.size(); ++t) {
-      int64_t span = int64_t(t - s);
+    for (long t = s + 1; t < n; ++t) {
+      int64_t span = t - s;
       end = std::max(end, r[t].max);
-      if (end < low + span) {
-        ev->setTruthEval(node, kFalse);
-        return;
-      }
+      if (end < low + span) return kFalse;
       if (r[t].min >= low + span) break;
     }
   }
-  ev->setTruthEval(node, kOpen);
+  return kOpen;
+}
+
+void allDiff(const QacLaObject* node, Ev* ev) {
+  long n = 0;
+  R* r = QacLaSortedIntRanges(node->getChild(0), ev, n);
+  ev->setTruthEval(node, sortedAllDiff(r, n));
+  if (n) ev->freeBlock(r, sizeof(R) * static_cast<unsigned long>(n));
 }
 
 void allMinDistance(const QacLaObject* node, Ev* ev) {

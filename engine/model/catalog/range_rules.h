@@ -2,8 +2,6 @@
 // combine many operands.
 #pragma once
 
-#include <vector>
-
 #include "engine/presolve/model_evaluator.h"
 
 // Integer ranges whose ends IntMin and IntMax stand for the infinities.
@@ -15,5 +13,6 @@ QacFloatRange QacLaFloatRangeSum(QacFloatRange x, QacFloatRange y);
 QacFloatRange QacLaFloatRangeProduct(QacFloatRange x, QacFloatRange y);
 
 // The integer ranges of an array node's elements, sorted by lower bound with
-// equal lower bounds in array order.
-std::vector<QacIntRange> QacLaSortedIntRanges(const QacLaObject* array, const QacLaModelEvaluator* ev);
+// equal lower bounds in array order, in scratch taken from the evaluator's
+// arena; give it back with freeBlock(ranges, n * sizeof(QacIntRange)).
+QacIntRange* QacLaSortedIntRanges(const QacLaObject* array, QacLaModelEvaluator* ev, long& n);
