@@ -53,3 +53,30 @@ void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evalu
           advanced->getExtractorTable());
   }
 }
+
+// ---- print forms: condition?then:else, parenthesised under any operator ----
+
+#include "language/printer/printer.h"
+
+namespace {
+
+template <class C>
+void printConditional(QorKalPrinterI* p, const QorRttiEnvObjectI* o) {
+  const auto* c = static_cast<const C*>(o);
+  int saved = p->pushOperator(QorKalPrinterI::OP_LOWEST);
+  p->print(static_cast<const QorRttiEnvObjectI*>(c->getCondition()));
+  *p->getStream() << "?";
+  p->print(static_cast<const QorRttiEnvObjectI*>(c->getThen()));
+  *p->getStream() << ":";
+  p->print(static_cast<const QorRttiEnvObjectI*>(c->getElse()));
+  p->popOperator(saved);
+}
+
+const bool registeredPrintForms = [] {
+  QorKalPrinterRegistry::Add<QorConditionalIntExprI>(&printConditional<QorConditionalIntExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalNumExprI>(&printConditional<QorConditionalNumExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalSymbolExprI>(&printConditional<QorConditionalSymbolExprI>);
+  return true;
+}();
+
+}  // namespace

@@ -3,6 +3,7 @@
 // one adds a call to its registration function here.
 #include "language/printer/printer.h"
 #include "language/printer/forms_arrays.h"
+#include "language/printer/forms_exprs.h"
 #include "language/printer/forms_tuples.h"
 #include "language/printer/forms_values.h"
 
@@ -10,4 +11,5 @@ void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) {
   QorKalRegisterValuePrintForms(printer);
   QorKalRegisterArrayPrintForms(printer);
   QorKalRegisterTuplePrintForms(printer);
+  QorKalRegisterExpressionPrintForms(printer);
 }

@@ -22,6 +22,8 @@
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/convert_num.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable_array.h"
 #include "modelling/objects/model.h"
 
@@ -410,6 +412,25 @@ void QorKalPrinterI::printQualifier(const QorExtractableI* item, const QorRttiEn
     print(static_cast<const QorRttiEnvObjectI*>(c->elem));
   }
   _currentOperator = saved;
+}
+
+void QorKalPrinterI::printBinary(int op, const QorExtractableI* left, const QorExtractableI* right, double leftNumber,
+                                 double rightNumber) {
+  int saved = pushOperator(op);
+  if (left) print(static_cast<const QorRttiEnvObjectI*>(left));
+  else printNumber(leftNumber);
+  *_stream << GetOperatorText(op);
+  if (right) print(static_cast<const QorRttiEnvObjectI*>(right));
+  else printNumber(rightNumber);
+  popOperator(saved);
+}
+
+int QorKalPrinterI::printTerm(const QorNumLinExprTermI* cell, int separator) {
+  if (cell->getCoef() == 0) return 0;
+  if (separator >= 0) *_stream << GetOperatorText(separator);
+  if (cell->getCoef() == 1.0) print(static_cast<const QorRttiEnvObjectI*>(cell->getVar()));
+  else printBinary(OP_TIMES, nullptr, cell->getVar(), cell->getCoef(), 0);
+  return 1;
 }
 
 // --- language values ---

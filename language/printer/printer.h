@@ -24,6 +24,7 @@ class QorSymbolI;
 class QorKalObject;
 class QorMapIndexArray;
 class QorKalPrinterI;
+class QorNumLinExprTermI;
 
 typedef void (*QorKalPrintFunction)(QorKalPrinterI* printer, const QorRttiEnvObjectI* object);
 
@@ -44,8 +45,9 @@ class QorKalPrinterI : public QorRttiEnvObjectI {
  public:
   static constexpr long PRINT_MAX_TERMS = 500;
   // Operator numbers of the precedence table that have a name in code.
-  enum { OP_POWER = 0, OP_TIMES = 2, OP_DIV = 3, OP_SUM = 7, OP_NEGATE = 13, OP_PLUS = 14, OP_MINUS = 15,
-         OP_EQ = 21, OP_LE = 23, OP_GE = 24, OP_LOWEST = 35 };
+  enum { OP_POWER = 0, OP_TIMES = 2, OP_DIV = 3, OP_INT_DIV = 4, OP_MODULO = 5, OP_SUM = 7, OP_NEGATE = 13,
+         OP_PLUS = 14, OP_MINUS = 15, OP_EQ = 21, OP_NE = 22, OP_LE = 23, OP_GE = 24, OP_LT = 25, OP_GT = 26,
+         OP_AND = 28, OP_OR = 30, OP_IMPLIES = 32, OP_LOWEST = 35 };
   static constexpr int OPERATOR_COUNT = 36;
 
   explicit QorKalPrinterI(QorEnvI* env);
@@ -86,6 +88,12 @@ class QorKalPrinterI : public QorRttiEnvObjectI {
   void printMapIndex(const QorKalObject& value);
   void printExtensionSet(const QorMapIndexArray& values);
   void printArraySlot(const QorExtractableI* array, const QorKalObject& index);
+  // The operator between two operands; a null operand stands for its number.
+  void printBinary(int op, const QorExtractableI* left, const QorExtractableI* right, double leftNumber,
+                   double rightNumber);
+  // One cell of a linear sum after the separator operator's text (none when
+  // negative); 0 and nothing written for a zero coefficient.
+  int printTerm(const QorNumLinExprTermI* cell, int separator);
 
   virtual void printFallback(const QorRttiEnvObjectI* object);
   virtual void printNameFallback(const QorRttiEnvObjectI* object);
