@@ -55,13 +55,17 @@ void QacZTRConstraintI::prepropagateWrapper() {
   else queue->unfreeze();
 }
 
-void QacZTRConstraintI::postAndPropagate() {
-  if (_flags & Posted) return;
+void QacZTRConstraintI::settleTruthValue() {
   if (_boolVar) _boolVar->setValue(1);
   if (_opposite) {
     if (_opposite->_flags & Posted) _manager->fail(nullptr);
     if (_opposite->_boolVar) _opposite->_boolVar->setValue(0);
   }
+}
+
+void QacZTRConstraintI::postAndPropagate() {
+  if (_flags & Posted) return;
+  settleTruthValue();
   QacZTRQueue* queue = _manager->_queue;
   queue->freeze();
   if (!(_flags & Silent)) _manager->incrConstraints();
@@ -123,11 +127,7 @@ QacZTRUnaryConstraintI::QacZTRUnaryConstraintI(QacZTRExprI* expr)
     : QacZTRConstraintI(expr->getManager()), _expr(expr) {}
 
 void QacZTRUnaryConstraintI::postAndPropagate() {
-  if (_boolVar) _boolVar->setValue(1);
-  if (_opposite) {
-    if (_opposite->_flags & Posted) _manager->fail(nullptr);
-    if (_opposite->_boolVar) _opposite->_boolVar->setValue(0);
-  }
+  settleTruthValue();
   QacZTRQueue* queue = _manager->_queue;
   queue->freeze();
   if (!_expr->hasEventHandler() && !(_flags & Posted)) {

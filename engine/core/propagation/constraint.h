@@ -74,6 +74,9 @@ public:
   // Records the 0-1 variable that mirrors the truth value (trailed).
   void setBoolIntExp(QacZTRIntVarI* var);
   QacZTRConstraintI* getOppositeLink() const { return _opposite; }
+  // On posting: the 0-1 variables of this constraint and its opposite take
+  // 1 and 0; fails when the opposite is posted already.
+  void settleTruthValue();
 
   QacZTRConstraintI* _opposite = nullptr;
   uint64_t _flags = 0;

@@ -1,6 +1,6 @@
 #include "engine/core/propagation/queue.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,10 +17,12 @@ namespace {
 
 constexpr int64_t NoLimit = (int64_t{1} << 53) - 1;
 
+// The poll only compares half seconds: the coarse clock is precise enough
+// and costs a fraction of the fine one.
 double elapsedSeconds() {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point origin = Clock::now();
-  return std::chrono::duration<double>(Clock::now() - origin).count();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 struct CellBlock {

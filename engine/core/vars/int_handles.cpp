@@ -9,6 +9,7 @@
 #include "engine/core/vars/binary_var.h"
 #include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/links.h"
+#include "engine/core/vars/iterators.h"
 #include "engine/core/vars/small_var.h"
 
 namespace {
@@ -107,6 +108,14 @@ void QacZTRIntVar::_setDomain(long n, const long* values) const {
     throw;
   }
   m->returnAnyTmpArray(sorted);
+}
+
+static_assert(sizeof(QacDomainIntVarDeltaIterator) <= 1024 && sizeof(QacSmallIntVarI::DeltaIterator) <= 1024,
+              "delta iterators live in the manager's 1024-byte scratch buffer");
+
+QacZTRIntVarDeltaIterator::QacZTRIntVarDeltaIterator(QacZTRIntVar x)
+    : _iterator(x.getVarImpl()->getDeltaIterator(x._getManagerI()->_deltaMemory)) {
+  _valid = _iterator->next(_value);
 }
 
 QacZTRConstIntArray::QacZTRConstIntArray(QacZTRManagerI* m, long n, const long* values)

@@ -7,6 +7,7 @@
 
 #include "engine/core/propagation/constraint.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/core/vars/iterators.h"
 
 class QacZTRIntArray;
 
@@ -75,6 +76,25 @@ public:
   long _getNextLower(long v) const { return getVarImpl()->getNextLower(v); }
   void _removeValue(long v) const { getVarImpl()->removeValue(v); }
   void _removeRange(long lo, long hi) const { getVarImpl()->removeInterval(lo, hi); }
+};
+
+// Walks the delta of a variable. The iterator lives in the manager's one
+// scratch buffer: making another one overwrites it.
+class QacZTRIntVarDeltaIterator {
+public:
+  explicit QacZTRIntVarDeltaIterator(QacZTRIntVar x);
+  bool ok() const { return _valid; }
+  long operator*() const { return _value; }
+  bool _advance(long& v) { return _valid = _iterator->next(v); }
+  QacZTRIntVarDeltaIterator& operator++() {
+    _advance(_value);
+    return *this;
+  }
+
+private:
+  long _value = 0;
+  bool _valid;
+  QacDeltaIteratorI* _iterator;
 };
 
 class QacZTRIntExpIterator {

@@ -3,6 +3,7 @@
 // mode, and 0-1 variables tied to the truth value of a constraint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -268,6 +269,33 @@ TEST_F(LinksTest, EditModeConstraintLinksWaitForTheirSharedConstraint) {
   b->setValue(0);
   EXPECT_EQ(y->getMin(), 5);
   m.popState();
+}
+
+TEST_F(LinksTest, TheHandleDeltaIteratorWalksEveryKind) {
+  struct Reader : QacIDemonI {
+    QacZTRIntVar x;
+    std::vector<long> seen;
+    void propagate() override {
+      for (QacZTRIntVarDeltaIterator it(x); it.ok(); ++it) seen.push_back(*it);
+    }
+  };
+  struct Case {
+    long min, max;
+    std::vector<long> lost;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, {0}}, {0, 9, {0, 4, 9}}, {-3, 90, {-3, 4, 90}}}) {
+    Reader reader;
+    reader.x._ctor(&m, c.min, c.max);
+    reader.x._whenDomain(&reader);
+    m.pushState();
+    m._queue->freeze();
+    for (long v : c.lost) reader.x._removeValue(v);
+    m._queue->unfreeze();
+    std::vector<long> sorted = reader.seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, c.lost) << c.max;
+    m.popState();
+  }
 }
 
 TEST_F(LinksTest, EnsureEventHandlerKeepsVariablesThatHaveOne) {
