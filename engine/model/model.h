@@ -187,6 +187,8 @@ class QacLaModel {
   void setLocationToNewObject(QacLaObject* node);
   void dump(std::ostream& out, const QacLaObject* node) const;
   void dump(std::ostream& out) const;
+  // The whole model in the model text format, as a dump (text/writer.cpp).
+  void write(std::ostream& out, class QacCPEngineI* engine = nullptr);
 
   // Cloning and renumbering.
   QacLaObject* clone(const QacLaObject* node, QacLaModel* target) const;
