@@ -1023,3 +1023,5 @@ void QacLaWriteModel(std::ostream& stream, QacLaModel* model, QacCPEngineI* engi
   QacLaModelWriterI writer(model);
   writer.write(stream, engine);
 }
+
+void QacLaModel::write(std::ostream& out, QacCPEngineI* engine) { QacLaWriteModel(out, this, engine); }

@@ -121,6 +121,15 @@ TEST(ModelTextWriter, SingleNodesAndDebugNames) {
   }
 }
 
+TEST(ModelTextWriter, TheModelWritesItselfAsADump) {
+  ztrtest::Loaded l;
+  l.readText("x = intVar(0..10);\nx <= 5;\nminimize(x + 1);\n");
+  ASSERT_TRUE(l.ok) << l.errors();
+  std::ostringstream out;
+  l.model.write(out);
+  EXPECT_EQ(out.str(), expected("example.ztr"));
+}
+
 // The writer rounds to nearest whatever the caller's mode, and gives the
 // mode back.
 TEST(ModelTextWriter, RoundingModeIsKept) {
