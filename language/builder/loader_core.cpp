@@ -19,6 +19,8 @@
 #include "modelling/objects/model.h"
 #include "src/data/data_source.h"
 #include "src/data/loader.h"
+#include "src/data/custom_handler.h"
+#include "language/instance/model.h"
 
 // ---- exceptions ----
 
@@ -351,9 +353,29 @@ struct ProfilerSection {
 };
 }  // namespace
 
+namespace {
+// The model instance's handler registry, as the element loader asks for it.
+class ModelCustomHandlers : public QorKalCustomDataHandlers {
+public:
+  explicit ModelCustomHandlers(const QorKalModelI* model) : _model(model) {}
+  bool hasCustomDataHandler(const char* name) const override { return _model->hasCustomDataHandler(name); }
+  QorKalCustomDataHandlerI* getCustomDataHandler(const char* name) const override {
+    return _model->getCustomDataHandler(name);
+  }
+  void getCustomDataHandlerIds(std::vector<const char*>& names) const override {
+    _model->getCustomDataHandlerIds(names);
+  }
+
+private:
+  const QorKalModelI* _model;
+};
+}  // namespace
+
 void QorKalLoader::loadData() {
   if (!_dataSources || _dataSources->empty()) return;
   QorKalDataElementLoader elementLoader(*_elementTable, *_settings);
+  ModelCustomHandlers handlers(_model);
+  if (_model) elementLoader.setCustomDataHandlers(&handlers);
   for (QorKalDataSourceI* source : *_dataSources) {
     if (!source) continue;
     ProfilerSection section(*_settings, QorKalProfilerI::LOAD_DATA, source->getDataSourceName());

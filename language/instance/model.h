@@ -38,6 +38,7 @@ class QorKalTableHandlerEntry;
 class QorKalConflictIteratorI;
 class QorKalRelaxationIteratorI;
 class QorKalLocationI;
+class QorKalDll;
 class ChangeListenerNotifierPlugIn;
 class ZeroDataSource;
 
@@ -218,7 +219,7 @@ private:
   friend class ChangeListenerNotifierPlugIn;
   void construct(QorKalModelDefinitionI* definition, QorAlgorithmI* algorithm, QorKalSettingsI* settings);
   void printData(const char* setting, const char* operation, bool external);
-  void addTableHandler(const char* name, void* entry, void* library);
+  void addTableHandler(const char* name, void* entry, QorKalDll* library);
 
   QorKalModelDefinitionI* _definition = nullptr;
   QorAlgorithmI* _algorithm = nullptr;

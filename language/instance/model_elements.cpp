@@ -5,6 +5,7 @@
 #include <cstring>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "language/elements/model_definition.h"
 #include "language/elements/model_source.h"
 #include "language/instance/custom_data_handler.h"
+#include "language/instance/tables/table_dll.h"
+#include "language/instance/tables/table_handler.h"
+#include "language/instance/tables/table_host.h"
 #include "language/instance/model.h"
 #include "language/instance/solution_getter.h"
 #include "language/instance/zero_data_source.h"
@@ -240,14 +244,15 @@ bool QorKalModelI::hasCustomDataHandler(const char* name) const {
   if (!IsPlainHandlerName(name)) return false;
   std::string library = std::string("kaltab") + name + "2212";
   std::string symbol = std::string(name) + "construct";
-  void* handle = QorKalOpenLibrary(library.c_str(), nullptr);
-  if (!handle) return false;
-  void* entry = QorKalFindSymbol(handle, symbol.c_str());
-  if (!entry) {
-    QorKalCloseLibrary(handle);
+  std::unique_ptr<QorKalDll> dll;
+  try {
+    dll = std::make_unique<QorKalDll>(library);
+  } catch (...) {
     return false;
   }
-  const_cast<QorKalModelI*>(this)->addTableHandler(name, entry, handle);
+  void* entry = nullptr;
+  if (!dll->lookupSymbol(symbol, entry) || !entry) return false;
+  const_cast<QorKalModelI*>(this)->addTableHandler(name, entry, dll.release());
   registry = static_cast<HandlerRegistry*>(_customDataHandlers);
   return registry && registry->contains(name);
 }
@@ -268,14 +273,14 @@ void QorKalModelI::getCustomDataHandlerIds(std::vector<const char*>& names) cons
 
 // Constructs a table handler over the entry function and registers it; on
 // failure the entry and what was made for it are released.
-void QorKalModelI::addTableHandler(const char* name, void* entry, void* library) {
+void QorKalModelI::addTableHandler(const char* name, void* entry, QorKalDll* library) {
   if (!_customDataHandlers) initCustomDataHandlerRegistry();
   auto* pair = new QorKalTableHandlerEntry();
+  pair->library = library;
   _tableHandlers.push_back(pair);
   try {
-    pair->library = library;
     auto* handler = new (getEnv())
-        QorKalUnavailableTableHandlerI(getEnv(), this, reinterpret_cast<QorKalTableEntry>(entry));
+        QorKalTableDataHandlerI(getEnv(), this, reinterpret_cast<QorKalTableConstructFunction>(entry));
     pair->handler = handler;
     registerCustomDataHandler(name, handler);
   } catch (...) {
@@ -285,31 +290,6 @@ void QorKalModelI::addTableHandler(const char* name, void* entry, void* library)
   }
 }
 
-// Items "name=value" separated by ';', '%' escaping the next character.
-static std::map<std::string, std::string> ParseHandlerList(const char* text) {
-  std::map<std::string, std::string> items;
-  std::string name, value, *current = &name;
-  auto flush = [&]() {
-    if (!name.empty()) items[name] = value;
-    name.clear();
-    value.clear();
-    current = &name;
-  };
-  for (const char* p = text; *p; ++p) {
-    if (*p == '%' && p[1]) {
-      *current += *++p;
-    } else if (*p == ';') {
-      flush();
-    } else if (*p == '=' && current == &name) {
-      current = &value;
-    } else {
-      *current += *p;
-    }
-  }
-  flush();
-  return items;
-}
-
 void QorKalModelI::initTableHandlerRegistry() {
   bool jdbc = true, csv = true;
   const char* variable = std::getenv("QOR_TABLE_HANDLERS");
@@ -317,27 +297,22 @@ void QorKalModelI::initTableHandlerRegistry() {
     if (std::strcmp(variable, "off") == 0) {
       jdbc = csv = false;
     } else {
-      for (auto& [name, value] : ParseHandlerList(variable)) {
+      QorKalTable::Arguments items(variable, ';', '%');
+      std::vector<std::pair<std::string, std::string>> byName;
+      for (const auto& [name, value] : items.getValues()) byName.emplace_back(name, value);
+      for (auto& [name, value] : byName) {
         if (value == "off" && (name == "JDBC" || name == "CSV")) {
           (name == "JDBC" ? jdbc : csv) = false;
           continue;
         }
-        const char* reason = nullptr;
-        void* library = QorKalOpenLibrary(value.c_str(), &reason);
-        if (!library) {
-          std::string file = value;
-          if (file.empty() || (file[0] != '.' && file[0] != '/' && file[0] != '\\')) file = "lib" + file + ".so";
-          std::string message = "Failed to load " + file + ": " + (reason ? reason : "");
-          throw QorWrongUsage(message.c_str(), 1);
-        }
+        auto dll = std::make_unique<QorKalDll>(value);
         std::string symbol = name + "construct";
-        void* entry = QorKalFindSymbol(library, symbol.c_str());
-        if (!entry) {
-          QorKalCloseLibrary(library);
+        void* entry = nullptr;
+        if (!dll->lookupSymbol(symbol, entry) || !entry) {
           std::string message = symbol + " not found in " + value;
           throw QorWrongUsage(message.c_str(), 1);
         }
-        addTableHandler(name.c_str(), entry, library);
+        addTableHandler(name.c_str(), entry, dll.release());
       }
     }
   }

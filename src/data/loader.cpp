@@ -1,6 +1,9 @@
 #include "src/data/loader.h"
 
+#include "src/data/custom_handler.h"
+
 #include <sstream>
+#include <vector>
 
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
@@ -18,6 +21,7 @@
 #include "language/tuples/tuple_map.h"
 #include "language/tuples/tupleset.h"
 #include "language/types/type.h"
+#include "language/util/kal_utils.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/handles.h"
 #include "modelling/collections/set.h"
@@ -163,6 +167,11 @@ QorKalDataElementLoader::QorKalDataElementLoader(QorKalElementTable& table, QorK
 }
 
 QorKalDataElementLoader::~QorKalDataElementLoader() {
+  try {
+    closeCustomConnections();
+  } catch (...) {
+    // closing is best effort while a failed load unwinds
+  }
   while (!_stack.empty()) {
     delete _stack.back();
     _stack.pop_back();
@@ -265,6 +274,7 @@ void QorKalDataElementLoader::startElement(char const* name, long override) {
   ValueLoader* loader = pushValueLoader(value);
   _topLoader = loader;
   _elementName = QorKalMakeSymbol(getEnv(), name);
+  _lastCustomHandler = nullptr;
   _justStarted = true;
 }
 
@@ -279,6 +289,19 @@ void QorKalDataElementLoader::setElement(QorKalElementI& element) {
 
 void QorKalDataElementLoader::invoke(char const* name, char const* function) {
   if (!name) QorKalDataDefaultLoader::invoke(name, function);
+  if (QorKalCustomDataHandlerI* handler = _lastCustomHandler) {
+    _lastCustomHandler = nullptr;
+    handler->setDataHandler(this);
+    try {
+      handler->handleInvoke(name, function);
+    } catch (...) {
+      handler->setDataHandler(nullptr);
+      throw;
+    }
+    handler->setDataHandler(nullptr);
+    handler->throwRaisedError();
+    return;
+  }
   // No script engine is attached to a plain element load: the call cannot succeed.
   throw QorKalExceptionImpl(Keys::DATA_LOADER_INVOKE_FAILED, name, function ? function : "");
 }
@@ -683,4 +706,107 @@ void QorKalDataElementLoader::ArrayValueLoader::endArray() {
     throw;
   }
   _owner.popValueLoader();
+}
+
+// ---- spreadsheet and custom statements
+
+namespace {
+
+void CheckSheetForCloud(char const* statement) {
+  if (!QorKalIsRunOnServer()) return;
+  throw QorKalDataDefaultLoader::Error(QorKalMessageImpl(Keys::CLOUD_UNSUPPORTED_SHEET_OP1, statement));
+}
+
+void CheckCustomDataForCloud(char const* statement) {
+  if (!QorKalIsRunOnServer()) return;
+  throw QorKalDataDefaultLoader::Error(QorKalMessageImpl(Keys::CLOUD_UNSUPPORTED_CUSTOM_DATA_OP1, statement));
+}
+
+// Publishes a context field on the handler for one call and takes it back, also on failure.
+template <class Set, class Call>
+void WithContext(QorKalCustomDataHandlerI& handler, Set set, Call call) {
+  set(true);
+  try {
+    call();
+  } catch (...) {
+    set(false);
+    throw;
+  }
+  set(false);
+  handler.throwRaisedError();
+}
+
+}  // namespace
+
+long QorKalDataElementLoader::handlesCustom(char const* kind) {
+  return _customHandlers && kind && _customHandlers->hasCustomDataHandler(kind) ? 1 : 0;
+}
+
+void QorKalDataElementLoader::customConnection(char const* name, char const* text1, char const* text2,
+                                               char const* kind) {
+  CheckCustomDataForCloud("customConnection");
+  if (!_customHandlers) QorKalDataDefaultLoader::customConnection(name, text1, text2, kind);
+  QorKalCustomDataHandlerI& handler = *_customHandlers->getCustomDataHandler(kind);
+  if (!handler.supportsUnresolvedStrings()) text2 = resolveString(text2);
+  auto* source = const_cast<QorKalDataSourceI*>(_source);
+  WithContext(
+      handler, [&](bool on) { handler.setCurrentDataSource(on ? source : nullptr); },
+      [&] { handler.handleConnection(name, text1, text2); });
+  _lastCustomHandler = &handler;
+}
+
+void QorKalDataElementLoader::customReadElement(char const* element, char const* connection, char const* spec,
+                                                char const* kind) {
+  CheckCustomDataForCloud("customRead");
+  if (!_customHandlers) QorKalDataDefaultLoader::customReadElement(element, connection, spec, kind);
+  QorKalCustomDataHandlerI& handler = *_customHandlers->getCustomDataHandler(kind);
+  if (!handler.supportsUnresolvedStrings()) spec = resolveString(spec);
+  auto* source = const_cast<QorKalDataSourceI*>(_source);
+  WithContext(
+      handler,
+      [&](bool on) {
+        handler.setDataHandler(on ? this : nullptr);
+        handler.setCurrentDataSource(on ? source : nullptr);
+      },
+      [&] { handler.handleReadElement(connection, element, spec); });
+  _lastCustomHandler = &handler;
+}
+
+void QorKalDataElementLoader::customPublishElement(char const* element, char const* connection, char const* spec,
+                                                   char const* kind) {
+  CheckCustomDataForCloud("customPublish");
+  if (!_customHandlers) QorKalDataDefaultLoader::customPublishElement(element, connection, spec, kind);
+  QorKalCustomDataHandlerI& handler = *_customHandlers->getCustomDataHandler(kind);
+  if (!handler.supportsUnresolvedStrings()) spec = resolveString(spec);
+  QorKalDataSourceI* previous = handler.getCurrentDataSource();
+  auto* source = const_cast<QorKalDataSourceI*>(_source);
+  WithContext(
+      handler, [&](bool on) { handler.setCurrentDataSource(on ? source : previous); },
+      [&] { handler.handlePublishElement(connection, element, spec); });
+  _lastCustomHandler = &handler;
+}
+
+void QorKalDataElementLoader::closeCustomConnections() {
+  if (!_customHandlers) return;
+  std::vector<char const*> names;
+  _customHandlers->getCustomDataHandlerIds(names);
+  for (char const* name : names) _customHandlers->getCustomDataHandler(name)->closeConnections();
+}
+
+void QorKalDataElementLoader::sheetConnection(char const*, char const* spec) {
+  CheckSheetForCloud("sheetConnection");
+  resolveString(spec);
+  throw Error(QorKalMessageImpl(Keys::DATA_LOADER_SHEET_NOT_SUPPORTED));
+}
+
+void QorKalDataElementLoader::sheetReadElement(char const*, char const*, char const* spec) {
+  CheckSheetForCloud("sheetRead");
+  resolveString(spec);
+  throw Error(QorKalMessageImpl(Keys::DATA_LOADER_SHEET_NOT_SUPPORTED));
+}
+
+void QorKalDataElementLoader::sheetWriteElement(char const*, char const* connection, char const*) {
+  CheckSheetForCloud("sheetWrite");
+  // No statement can define a sheet connection.
+  throw Error(QorKalMessageImpl(Keys::DATA_LOADER_SHEET_NOT_DEFINED, connection ? connection : ""));
 }

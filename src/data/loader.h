@@ -101,6 +101,8 @@ protected:
 };
 
 class QorKalDataSourceI;
+class QorKalCustomDataHandlers;
+class QorKalCustomDataHandlerI;
 
 class QorKalDataElementLoader : public QorKalDataDefaultLoader {
   QOR_RTTI_DECL(QorKalDataElementLoader, QorKalDataDefaultLoader)
@@ -155,7 +157,21 @@ public:
   void addStringItem(char const* value) override;
   QorKalElementI* getElement(char const* name) const override;
   void endOfDataSource(QorKalDataSourceI const& source) override;
-  long handlesCustom(char const* kind) override { return 0; }
+  // Spreadsheet data is not supported: connection and read statements are refused,
+  // and a write cannot name a defined connection.
+  void sheetConnection(char const* name, char const* spec) override;
+  void sheetReadElement(char const* element, char const* connection, char const* spec) override;
+  void sheetWriteElement(char const* element, char const* connection, char const* spec) override;
+  long handlesCustom(char const* kind) override;
+  void customConnection(char const* name, char const* text1, char const* text2, char const* kind) override;
+  void customReadElement(char const* element, char const* connection, char const* spec,
+                         char const* kind) override;
+  void customPublishElement(char const* element, char const* connection, char const* spec,
+                            char const* kind) override;
+  // The model's registered custom data handlers; none: custom statements are not recognised.
+  void setCustomDataHandlers(QorKalCustomDataHandlers const* handlers) { _customHandlers = handlers; }
+  // Tells every registered handler to close its connections.
+  void closeCustomConnections();
   std::string getExpectedInfo() const override;
   char const* resolveString(char const* text) const;
 
@@ -169,6 +185,8 @@ private:
   char const* _elementName = nullptr;
   ValueLoader* _topLoader = nullptr;
   bool _justStarted = false;
+  QorKalCustomDataHandlers const* _customHandlers = nullptr;
+  QorKalCustomDataHandlerI* _lastCustomHandler = nullptr;
 };
 
 class QorKalDataElementLoader::ValueLoader : public QorKalDataDefaultLoader {

@@ -55,19 +55,4 @@ TEST(CustomDataHandler, DataHandlerIsRequiredWhileReading) {
   delete handler;
 }
 
-TEST(CustomDataHandler, BuiltinTableHandlersReportThatTheyAreNotAvailable) {
-  QorEnvI env;
-  auto* csv = new (&env) QorKalUnavailableTableHandlerI(&env, nullptr, &QorKalCSVconstruct);
-  csv->setName("CSV");
-  try {
-    csv->handleConnection("db", "data.csv", "");
-    FAIL() << "no exception";
-  } catch (const QorKalExceptionImpl& e) {
-    EXPECT_EQ(Localized(e), "Error from CSV: handler not available");
-  }
-  EXPECT_THROW(csv->handleReadElement("x", "db", "t"), QorKalExceptionImpl);
-  EXPECT_THROW(csv->handlePublishElement("x", "db", "t"), QorKalExceptionImpl);
-  delete csv;
-}
-
 }  // namespace

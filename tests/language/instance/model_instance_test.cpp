@@ -11,6 +11,7 @@
 #include "language/elements/element_table.h"
 #include "language/elements/element_view.h"
 #include "language/instance/custom_data_handler.h"
+#include "language/instance/tables/table_handler.h"
 #include "language/instance/solution_getter.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/model.h"
@@ -240,10 +241,11 @@ TEST(ModelInstance, BuiltinTableHandlersAreRegisteredAtLoad) {
   EXPECT_FALSE(t.instance->hasCustomDataHandler("../etc/x"));
   EXPECT_FALSE(t.instance->hasCustomDataHandler("NoSuchSheet"));
   try {
-    t.instance->getCustomDataHandler("CSV")->handleConnection("db", "file.csv", "");
+    t.instance->getCustomDataHandler("CSV")->handleConnection("db", "no-such-file.csv", "");
     FAIL() << "no exception";
-  } catch (const QorKalExceptionImpl& e) {
-    EXPECT_EQ(Localized(e), "Error from CSV: handler not available");
+  } catch (const QorWrongUsage& e) {
+    EXPECT_EQ(std::string(e.getMessage()).rfind("failed to read no-such-file.csv: While trying to open file ", 0), 0u)
+        << e.getMessage();
   }
   try {
     t.instance->getCustomDataHandler("Sheet");
@@ -282,8 +284,8 @@ TEST(ModelInstance, TableHandlerVariable) {
 
 TEST(ModelInstance, CustomHandlerRegistry) {
   Instance t(kModel);
-  auto* a = new (&t.env) QorKalUnavailableTableHandlerI(&t.env, t.instance, nullptr);
-  auto* b = new (&t.env) QorKalUnavailableTableHandlerI(&t.env, t.instance, nullptr);
+  auto* a = new (&t.env) QorKalTableDataHandlerI(&t.env, t.instance, nullptr);
+  auto* b = new (&t.env) QorKalTableDataHandlerI(&t.env, t.instance, nullptr);
   t.instance->registerCustomDataHandler("Sheet", a);
   t.instance->registerCustomDataHandler("sheet", b);
   EXPECT_STREQ(a->getName(), "Sheet");

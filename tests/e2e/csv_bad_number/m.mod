@@ -1,0 +1,3 @@
+{string} S = ...;
+int n[S] = ...;
+execute { writeln(n); }
