@@ -1,0 +1,3 @@
+tuple Shipment { string orig; string dest; float amount; }
+{Shipment} Result = ...;
+execute { writeln(Result); }
