@@ -316,6 +316,68 @@ inline void checkAgainstRelation(const Domains& domains, const Builder& build, c
   });
 }
 
+// The largest domains within the given ones where every value has a
+// solution of the relation; empty domains when there is none.
+inline Domains closure(const Domains& domains, const Relation& holds) {
+  Domains supported(domains.size());
+  forEachAssignment(domains, [&](const std::vector<long>& a) {
+    if (!holds(a)) return;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::find(supported[i].begin(), supported[i].end(), a[i]) == supported[i].end()) supported[i].push_back(a[i]);
+  });
+  for (auto& d : supported) std::sort(d.begin(), d.end());
+  return supported;
+}
+
+// Random dives with backtracking: after each random removal the domains
+// must be the closure of what the dive left (a domain-consistent
+// propagator), and a failure must come exactly when nothing is left.
+inline void checkDives(const Domains& domains, const Builder& build, const Relation& holds, std::mt19937& rng,
+                       int dives, const std::string& label) {
+  Model model;
+  std::vector<QacZTRIntVarI*> xs = model.vars(domains);
+  if (!model.run([&] { model.manager->add(build(model, xs)); })) {
+    EXPECT_TRUE(closure(domains, holds)[0].empty()) << label << ": failed at the root";
+    return;
+  }
+  const Domains root = domainsOf(xs);
+  ASSERT_EQ(closure(domains, holds), root) << label << ": root";
+  for (int dive = 0; dive < dives; ++dive) {
+    int depth = 0;
+    for (;;) {
+      Domains now = domainsOf(xs);
+      std::vector<size_t> open;
+      for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].size() > 1) open.push_back(i);
+      if (open.empty()) break;
+      const size_t i = open[rng() % open.size()];
+      const long v = now[i][rng() % now[i].size()];
+      const bool fix = rng() % 3 == 0;
+      model.m()->pushState();
+      ++depth;
+      const bool ok = model.run([&] {
+        if (fix)
+          xs[i]->setValue(v);
+        else
+          xs[i]->removeValue(v);
+      });
+      Domains wanted = now;
+      if (fix)
+        wanted[i] = {v};
+      else
+        wanted[i].erase(std::find(wanted[i].begin(), wanted[i].end(), v));
+      const Domains expected = closure(wanted, holds);
+      if (!ok) {
+        EXPECT_TRUE(expected[0].empty()) << label << ": failure with a solution left";
+        break;
+      }
+      ASSERT_EQ(expected, domainsOf(xs)) << label << " dive " << dive << " depth " << depth;
+    }
+    while (depth-- > 0) model.m()->popState();
+    ASSERT_EQ(root, domainsOf(xs)) << label << ": after backtracking";
+  }
+}
+
 // n random domains of values in [0, span), each non-empty.
 inline Domains randomDomains(std::mt19937& rng, size_t n, long span, double keep = 0.6) {
   std::uniform_real_distribution<double> u(0, 1);
