@@ -18,58 +18,37 @@ long QacProxyIntVarI::getIndex() const {
 }
 
 // ---------------------------------------------------------------------------
-// x + c
+// x + c and c - x
 
 void QacIntAddVarI::display(std::ostream& out) const {
   out << "(";
   _x->display(out);
-  out << " + " << _c << ") ";
+  out << " + " << _map.c << ") ";
 }
-
-void QacIntAddVarI::setDomainUsingVar(QacZTRIntVarI* y) {
-  const long ymin = y->getMin(), ymax = y->getMax();
-  _x->setRange(std::max(_x->getMin() + _c, ymin) - _c, std::min(ymax, _x->getMax() + _c) - _c);
-  removeImagesOutside(y, [c = _c](long w) { return w + c; });
-}
-
-QacDomainIndexerI* QacIntAddVarI::getIndexer() {
-  return new (getManager()) QacIntAddVarIndexerI(QacOffsetMap{_c}, _x->getIndexer());
-}
-
-QacDeltaIteratorI* QacIntAddVarI::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacOffsetMap>::build(buffer, {_c}, [this](void* b) { return _x->getDeltaIterator(b); });
-}
-
-QacDeltaIteratorI* QacIntAddVarI::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacOffsetMap>::build(buffer, {_c}, [this](void* b) { return _x->getHoleIterator(b); });
-}
-
-// ---------------------------------------------------------------------------
-// c - x
 
 void QacIntSubVarI::display(std::ostream& out) const {
-  out << "(" << _c << " - ";
+  out << "(" << _map.c << " - ";
   _x->display(out);
   out << ") ";
 }
 
-void QacIntSubVarI::setDomainUsingVar(QacZTRIntVarI* y) {
-  const long ymin = y->getMin(), ymax = y->getMax();
-  _x->setRange(_c - std::min(ymax, _c - _x->getMin()), _c - std::max(_c - _x->getMax(), ymin));
-  removeImagesOutside(y, [c = _c](long w) { return c - w; });
+template <class Map>
+QacDomainIndexerI* QacLinearViewT<Map>::getIndexer() {
+  return new (getManager()) QacMappedIndexerI<Map>(_map, _x->getIndexer());
 }
 
-QacDomainIndexerI* QacIntSubVarI::getIndexer() {
-  return new (getManager()) QacIntSubVarIndexerI(QacMirrorMap{_c}, _x->getIndexer());
+template <class Map>
+QacDeltaIteratorI* QacLinearViewT<Map>::getDeltaIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return _x->getDeltaIterator(b); });
 }
 
-QacDeltaIteratorI* QacIntSubVarI::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMirrorMap>::build(buffer, {_c}, [this](void* b) { return _x->getDeltaIterator(b); });
+template <class Map>
+QacDeltaIteratorI* QacLinearViewT<Map>::getHoleIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return _x->getHoleIterator(b); });
 }
 
-QacDeltaIteratorI* QacIntSubVarI::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMirrorMap>::build(buffer, {_c}, [this](void* b) { return _x->getHoleIterator(b); });
-}
+template class QacLinearViewT<QacOffsetMap>;
+template class QacLinearViewT<QacMirrorMap>;
 
 // ---------------------------------------------------------------------------
 // 1 - b
@@ -136,7 +115,7 @@ QacZTRIntVarI* QacBuildIntSubVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, lon
   if (c == 1 && x->getClassId() == QacNotBinaryVarI::GetClassId()) return static_cast<QacNotBinaryVarI*>(x)->_x;
   if (x->getClassId() == QacIntSubVarI::GetClassId()) {
     QacIntSubVarI* s = static_cast<QacIntSubVarI*>(x);
-    return QacBuildIntAddVarI(manager, s->_x, c - s->_c, name);
+    return QacBuildIntAddVarI(manager, s->_x, c - s->_map.c, name);
   }
   return named<QacIntSubVarI>(manager, name, x, c);
 }

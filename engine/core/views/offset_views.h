@@ -3,88 +3,84 @@
 // narrowing operations saturate.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/core/arith/int_expr.h"
+#include "engine/core/views/view_maps.h"
 #include "engine/core/views/proxy_var.h"
 
-// x + c.
-class QacIntAddVarI : public QacProxyIntVarI {
+// x + c or c - x: one template over the direction of the function.
+template <class Map>
+class QacLinearViewT : public QacProxyIntVarI {
  public:
-  QacIntAddVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, long c) : QacProxyIntVarI(manager, x), _c(c) {}
-  void display(std::ostream& out) const override;
-  long getValue() const override { return _x->getValue() + _c; }
-  long getMin() const override { return _x->getMin() + _c; }
-  long getMax() const override { return _x->getMax() + _c; }
-  void setValue(long v) override { _x->setValue(v - _c); }
-  void setMin(long v) override { _x->setMin(QacLowerDiff(v, _c)); }
-  void setMax(long v) override { _x->setMax(QacUpperDiff(v, _c)); }
-  void setRange(long lo, long hi) override { _x->setRange(QacLowerDiff(lo, _c), QacUpperDiff(hi, _c)); }
-  void getRange(long& min, long& max) const override {
-    _x->getRange(min, max);
-    min += _c, max += _c;
+  QacLinearViewT(QacZTRManagerI* manager, QacZTRIntVarI* x, long c) : QacProxyIntVarI(manager, x), _map{c} {}
+  long getValue() const override { return _map.to(_x->getValue()); }
+  long getMin() const override { return _map.to(inc ? _x->getMin() : _x->getMax()); }
+  long getMax() const override { return _map.to(inc ? _x->getMax() : _x->getMin()); }
+  void setValue(long v) override { _x->setValue(_map.from(v)); }
+  void setMin(long v) override { inc ? _x->setMin(_map.lowerPre(v)) : _x->setMax(_map.lowerPre(v)); }
+  void setMax(long v) override { inc ? _x->setMax(_map.upperPre(v)) : _x->setMin(_map.upperPre(v)); }
+  void setRange(long lo, long hi) override {
+    if (inc)
+      _x->setRange(_map.lowerPre(lo), _map.upperPre(hi));
+    else
+      _x->setRange(_map.upperPre(hi), _map.lowerPre(lo));
   }
-  bool isRange() const override { return _x->isRange(); }
-  bool isInDomain(long v) const override { return _x->isInDomain(v - _c); }
-  void attachDemon(long v, QacIDemonI* d) override { _x->attachDemon(v - _c, d); }
-  void detachDemon(long v, QacIDemonI* d) override { _x->detachDemon(v - _c, d); }
-  long getNextHigher(long v) const override { return _x->getNextHigher(v - _c) + _c; }
-  long getNextLower(long v) const override { return _x->getNextLower(v - _c) + _c; }
-  long getSafeOldMin() const override { return _x->getSafeOldMin() + _c; }
-  long getSafeOldMax() const override { return _x->getSafeOldMax() + _c; }
-  long getOldMin() const override { return _x->getOldMin() + _c; }
-  long getOldMax() const override { return _x->getOldMax() + _c; }
-  long getMinDelta() const override { return _x->getMinDelta(); }
-  long getMaxDelta() const override { return _x->getMaxDelta(); }
-  bool isInDelta(long v) const override { return _x->isInDelta(v - _c); }
-  void removeValue(long v) override { _x->removeValue(v - _c); }
-  void removeInterval(long lo, long hi) override { _x->removeInterval(lo - _c, hi - _c); }
-  void setDomainUsingVar(QacZTRIntVarI* y) override;
-  QacDomainIndexerI* getIndexer() override;
-  QacDeltaIteratorI* getDeltaIterator(void* buffer) const override;
-  QacDeltaIteratorI* getHoleIterator(void* buffer) const override;
-  QAC_ARITH_CLASS_ID(QacIntAddVarI)
-
-  long _c;
-};
-
-// c - x.
-class QacIntSubVarI : public QacProxyIntVarI {
- public:
-  QacIntSubVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, long c) : QacProxyIntVarI(manager, x), _c(c) {}
-  void display(std::ostream& out) const override;
-  long getValue() const override { return _c - _x->getValue(); }
-  long getMin() const override { return _c - _x->getMax(); }
-  long getMax() const override { return _c - _x->getMin(); }
-  void setValue(long v) override { _x->setValue(_c - v); }
-  void setMin(long v) override { _x->setMax(QacUpperDiff(_c, v)); }
-  void setMax(long v) override { _x->setMin(QacLowerDiff(_c, v)); }
-  void setRange(long lo, long hi) override { _x->setRange(QacLowerDiff(_c, hi), QacUpperDiff(_c, lo)); }
   void getRange(long& min, long& max) const override {
     long a, b;
     _x->getRange(a, b);
-    min = _c - b, max = _c - a;
+    min = _map.to(inc ? a : b), max = _map.to(inc ? b : a);
   }
   bool isRange() const override { return _x->isRange(); }
-  bool isInDomain(long v) const override { return _x->isInDomain(_c - v); }
-  void attachDemon(long v, QacIDemonI* d) override { _x->attachDemon(_c - v, d); }
-  void detachDemon(long v, QacIDemonI* d) override { _x->detachDemon(_c - v, d); }
-  long getNextHigher(long v) const override { return _c - _x->getNextLower(_c - v); }
-  long getNextLower(long v) const override { return _c - _x->getNextHigher(_c - v); }
-  long getSafeOldMin() const override { return _c - _x->getSafeOldMax(); }
-  long getSafeOldMax() const override { return _c - _x->getSafeOldMin(); }
-  long getOldMin() const override { return _c - _x->getOldMax(); }
-  long getOldMax() const override { return _c - _x->getOldMin(); }
-  long getMinDelta() const override { return _x->getMaxDelta(); }
-  long getMaxDelta() const override { return _x->getMinDelta(); }
-  bool isInDelta(long v) const override { return _x->isInDelta(_c - v); }
-  void removeValue(long v) override { _x->removeValue(_c - v); }
-  void removeInterval(long lo, long hi) override { _x->removeInterval(_c - hi, _c - lo); }
-  void setDomainUsingVar(QacZTRIntVarI* y) override;
+  bool isInDomain(long v) const override { return _x->isInDomain(_map.from(v)); }
+  void attachDemon(long v, QacIDemonI* d) override { _x->attachDemon(_map.from(v), d); }
+  void detachDemon(long v, QacIDemonI* d) override { _x->detachDemon(_map.from(v), d); }
+  long getNextHigher(long v) const override {
+    return _map.to(inc ? _x->getNextHigher(_map.from(v)) : _x->getNextLower(_map.from(v)));
+  }
+  long getNextLower(long v) const override {
+    return _map.to(inc ? _x->getNextLower(_map.from(v)) : _x->getNextHigher(_map.from(v)));
+  }
+  long getSafeOldMin() const override { return _map.to(inc ? _x->getSafeOldMin() : _x->getSafeOldMax()); }
+  long getSafeOldMax() const override { return _map.to(inc ? _x->getSafeOldMax() : _x->getSafeOldMin()); }
+  long getOldMin() const override { return _map.to(inc ? _x->getOldMin() : _x->getOldMax()); }
+  long getOldMax() const override { return _map.to(inc ? _x->getOldMax() : _x->getOldMin()); }
+  long getMinDelta() const override { return inc ? _x->getMinDelta() : _x->getMaxDelta(); }
+  long getMaxDelta() const override { return inc ? _x->getMaxDelta() : _x->getMinDelta(); }
+  bool isInDelta(long v) const override { return _x->isInDelta(_map.from(v)); }
+  void removeValue(long v) override { _x->removeValue(_map.from(v)); }
+  void removeInterval(long lo, long hi) override {
+    inc ? _x->removeInterval(_map.from(lo), _map.from(hi)) : _x->removeInterval(_map.from(hi), _map.from(lo));
+  }
+  // The pre-image of the view's range within y's bounds, then the values
+  // whose image y does not hold.
+  void setDomainUsingVar(QacZTRIntVarI* y) override {
+    const long lo = std::max(getMin(), y->getMin()), hi = std::min(getMax(), y->getMax());
+    _x->setRange(_map.from(inc ? lo : hi), _map.from(inc ? hi : lo));
+    removeImagesOutside(y, [m = _map](long w) { return m.to(w); });
+  }
   QacDomainIndexerI* getIndexer() override;
   QacDeltaIteratorI* getDeltaIterator(void* buffer) const override;
   QacDeltaIteratorI* getHoleIterator(void* buffer) const override;
-  QAC_ARITH_CLASS_ID(QacIntSubVarI)
 
-  long _c;
+  Map _map;
+
+ private:
+  static constexpr bool inc = Map::increasing;
+};
+
+class QacIntAddVarI : public QacLinearViewT<QacOffsetMap> {
+ public:
+  using QacLinearViewT::QacLinearViewT;
+  void display(std::ostream& out) const override;
+  QAC_ARITH_CLASS_ID(QacIntAddVarI)
+};
+
+class QacIntSubVarI : public QacLinearViewT<QacMirrorMap> {
+ public:
+  using QacLinearViewT::QacLinearViewT;
+  void display(std::ostream& out) const override;
+  QAC_ARITH_CLASS_ID(QacIntSubVarI)
 };
 
 // 1 - b for a 0-1 variable b.

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/arith/int_bounds.h"
 #include "engine/core/vars/iterators.h"
 
+// lowerPre and upperPre carry a lower / upper bound of the view over to the
+// wrapped variable, saturated at the engine's limits.
 struct QacOffsetMap {
   long c;
   static constexpr bool increasing = true, keepsRuns = true;
   long to(long w) const { return w + c; }
   long from(long v) const { return v - c; }
+  long lowerPre(long v) const { return QacLowerDiff(v, c); }
+  long upperPre(long v) const { return QacUpperDiff(v, c); }
 };
 
 struct QacMirrorMap {
@@ -19,6 +24,8 @@ struct QacMirrorMap {
   static constexpr bool increasing = false, keepsRuns = true;
   long to(long w) const { return c - w; }
   long from(long v) const { return c - v; }
+  long lowerPre(long v) const { return QacUpperDiff(c, v); }
+  long upperPre(long v) const { return QacLowerDiff(c, v); }
 };
 
 // a * w; a value that is not a multiple maps back to its truncated quotient.

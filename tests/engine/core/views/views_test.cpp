@@ -150,7 +150,7 @@ TEST_F(ViewsTest, BuildersFold) {
   QacZTRIntVarI* folded = QacBuildIntSubVarI(&m, s, 10, nullptr);
   ASSERT_EQ(folded->getClassId(), QacIntAddVarI::GetClassId());
   EXPECT_EQ(static_cast<QacIntAddVarI*>(folded)->_x, y);
-  EXPECT_EQ(static_cast<QacIntAddVarI*>(folded)->_c, 6);
+  EXPECT_EQ(static_cast<QacIntAddVarI*>(folded)->_map.c, 6);
   EXPECT_EQ(QacBuildIntAddVarI(&m, y, 0, nullptr)->getClassId(), QacIntAddVarI::GetClassId());
   QacZTRIntVarI* complement = new (&m) QacNotBinaryVarI(&m, var(0, 1));
   EXPECT_EQ(QacBuildIntSubVarI(&m, complement, 1, nullptr), static_cast<QacNotBinaryVarI*>(complement)->_x);
