@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "engine/core/arith/int_bounds.h"
@@ -18,18 +19,23 @@
 
 namespace kal_test {
 
+// Holes are kept as disjoint runs, so that wide ranges cost nothing.
 class TestVar : public QacZTRIntVarI {
  public:
   TestVar(QacZTRManagerI* m, long lo, long hi) : QacZTRIntVarI(m), _lo(lo), _hi(hi) {}
   TestVar(QacZTRManagerI* m, std::vector<long> values) : QacZTRIntVarI(m) {
     _lo = values.front(), _hi = values.back();
-    for (long v = _lo; v <= _hi; ++v) _holes.insert(v);
-    for (long v : values) _holes.erase(v);
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+      if (values[i] + 1 < values[i + 1]) _holes[values[i] + 1] = values[i + 1] - 1;
   }
 
   bool isBound() const override { return _lo == _hi; }
   long getValue() const override { return _lo; }
-  long getSize() const override { return _hi - _lo + 1 - long(_holes.size()); }
+  long getSize() const override {
+    long size = _hi - _lo + 1;
+    for (const auto& [a, b] : _holes) size -= b - a + 1;
+    return size;
+  }
   long getMin() const override { return _lo; }
   long getMax() const override { return _hi; }
   void setValue(long v) override { setRange(v, v); }
@@ -39,30 +45,34 @@ class TestVar : public QacZTRIntVarI {
     ++narrowings;
     lastLo = lo, lastHi = hi;
     lo = std::max(lo, _lo), hi = std::min(hi, _hi);
-    while (lo <= hi && _holes.count(lo)) ++lo;
-    while (lo <= hi && _holes.count(hi)) --hi;
-    if (lo > hi) fail();
+    if (lo <= hi && !isInDomain(lo)) lo = getNextHigher(lo);
+    if (lo <= hi && !isInDomain(hi)) hi = getNextLower(hi);
+    if (lo > hi || !isInDomain(lo)) fail();
     _lo = lo, _hi = hi;
-    _holes.erase(_holes.begin(), _holes.lower_bound(lo));
-    _holes.erase(_holes.upper_bound(hi), _holes.end());
+    for (auto it = _holes.begin(); it != _holes.end();)
+      it = it->second < lo || it->first > hi ? _holes.erase(it) : std::next(it);
   }
   QacZTRIntExpI* getUnaryBasis() override { return this; }
   void getRange(long& min, long& max) const override { min = _lo, max = _hi; }
   bool isRange() const override { return _holes.empty(); }
-  bool isInDomain(long v) const override { return v >= _lo && v <= _hi && !_holes.count(v); }
+  bool isInDomain(long v) const override { return v >= _lo && v <= _hi && !inHole(v); }
   void attachDemon(long, QacIDemonI*) override {}
   void detachDemon(long, QacIDemonI*) override {}
   long getNextHigher(long v) const override {
     if (v < _lo) return _lo;
-    for (long w = v + 1; w <= _hi; ++w)
-      if (!_holes.count(w)) return w;
-    return v;
+    if (v >= _hi) return v;
+    long w = v + 1;
+    auto it = _holes.upper_bound(w);
+    if (it != _holes.begin() && std::prev(it)->second >= w) w = std::prev(it)->second + 1;
+    return w <= _hi ? w : v;
   }
   long getNextLower(long v) const override {
     if (v > _hi) return _hi;
-    for (long w = v - 1; w >= _lo; --w)
-      if (!_holes.count(w)) return w;
-    return v;
+    if (v <= _lo) return v;
+    long w = v - 1;
+    auto it = _holes.upper_bound(w);
+    if (it != _holes.begin() && std::prev(it)->second >= w) w = std::prev(it)->first - 1;
+    return w >= _lo ? w : v;
   }
   long getRecordedSize() const override { return getSize(); }
   long getSafeOldMin() const override { return _lo; }
@@ -72,15 +82,23 @@ class TestVar : public QacZTRIntVarI {
   long getMinDelta() const override { return 0; }
   long getMaxDelta() const override { return 0; }
   bool isInDelta(long) const override { return false; }
-  void removeValue(long v) override {
-    if (!isInDomain(v)) return;
-    if (_lo == _hi) fail();
-    if (v == _lo)
-      setRange(getNextHigher(v), _hi);
-    else if (v == _hi)
-      setRange(_lo, getNextLower(v));
-    else
-      _holes.insert(v);
+  void removeValue(long v) override { removeInterval(v, v); }
+  void removeInterval(long lo, long hi) override {
+    lo = std::max(lo, _lo), hi = std::min(hi, _hi);
+    if (lo > hi) return;
+    if (lo == _lo && hi == _hi) fail();
+    if (lo == _lo) return setRange(hi + 1, _hi);
+    if (hi == _hi) return setRange(_lo, lo - 1);
+    // Merge with the runs it touches.
+    for (auto it = _holes.begin(); it != _holes.end();) {
+      if (it->second + 1 >= lo && it->first <= hi + 1) {
+        lo = std::min(lo, it->first), hi = std::max(hi, it->second);
+        it = _holes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    _holes[lo] = hi;
   }
   void whenValue(QacIDemonI*) override {}
   void whenRange(QacIDemonI*) override {}
@@ -97,17 +115,24 @@ class TestVar : public QacZTRIntVarI {
   void tolerantRemoveRangeWatch(const QacCallbackI&) override {}
   void removeRangeWatchReversibly(const QacCallbackI&) override {}
 
+  // The values of a small domain, ascending.
   std::vector<long> values() const {
     std::vector<long> out;
     for (long v = _lo; v <= _hi; ++v)
-      if (!_holes.count(v)) out.push_back(v);
+      if (!inHole(v)) out.push_back(v);
     return out;
   }
 
   long _lo, _hi;
-  std::set<long> _holes;
+  std::map<long, long> _holes;  // first value -> last value of each run
   int narrowings = 0;
   long lastLo = 0, lastHi = 0;
+
+ private:
+  bool inHole(long v) const {
+    auto it = _holes.upper_bound(v);
+    return it != _holes.begin() && std::prev(it)->second >= v;
+  }
 };
 
 // Runs a narrowing; true when it failed.
