@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/manager/manager.h"
+#include "engine/core/vars/binary_var.h"
 
 namespace {
 
@@ -62,5 +63,4 @@ long QacSatMul(long c, long v) {
   return static_cast<long>(p);
 }
 
-// Stand-in until the 0-1 variable class exists: no operand is taken for one.
-bool QacIsBinaryVar(const QacZTRIntExpI*) { return false; }
+bool QacIsBinaryVar(const QacZTRIntExpI* x) { return x->getClassId() == QacBinaryVarI::GetClassId(); }

@@ -7,6 +7,7 @@
 #include "engine/core/arith/int_sums.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
+#include "engine/core/vars/binary_var.h"
 #include "engine/core/views/multiple_views.h"
 
 long QacZTRIntMulI::_classId = QacZTRNewClassId();
@@ -145,7 +146,40 @@ void QacZTRBoolMulI::setRange(long lo, long hi) {
   }
 }
 
-QacZTRIntVarI* QacZTRBoolMulI::createVariable() { return QacRealIntExpI::createVariable(); }
+// Over two 0-1 variables: a fixed factor folds, otherwise a new 0-1
+// variable z with the constraint z = x * y.
+QacZTRIntVarI* QacZTRBoolMulI::createVariable() {
+  if (!QacIsBinaryVar(_first) || !QacIsBinaryVar(_second)) return QacRealIntExpI::createVariable();
+  QacZTRManagerI* m = getManager();
+  QacBinaryVarI* x = static_cast<QacBinaryVarI*>(_first);
+  QacBinaryVarI* y = static_cast<QacBinaryVarI*>(_second);
+  if (x->isBound()) return x->_min == 1 ? static_cast<QacZTRIntVarI*>(y) : QacGetNullIntConst(m);
+  if (y->isBound()) return y->_min == 1 ? static_cast<QacZTRIntVarI*>(x) : QacGetNullIntConst(m);
+  QacBinaryVarI* z = new (m) QacBinaryVarI(m);
+  m->add(new (m) QacBinaryTimesIConstraintI(m, z, x, y));
+  return z;
+}
+
+void QacBinaryTimesIConstraintI::post() {
+  _z->whenValue(this);
+  _x->whenValue(this);
+  _y->whenValue(this);
+}
+
+void QacBinaryTimesIConstraintI::propagate() {
+  if (_z->_min == 1) {
+    _x->setOne();
+    _y->setOne();
+  } else if (_z->_max == 1) {
+    if (_x->_max == 0 || _y->_max == 0)
+      _z->setZero();
+    else if (_x->_min == 1 && _y->_min == 1)
+      _z->setOne();
+  } else {
+    if (_x->_min == 1 && _y->_max != 0) _y->setZero();
+    if (_y->_min == 1 && _x->_max != 0) _x->setZero();
+  }
+}
 
 // ---------------------------------------------------------------------------
 // x * y

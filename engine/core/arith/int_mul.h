@@ -5,6 +5,9 @@
 #pragma once
 
 #include "engine/core/arith/int_expr.h"
+#include "engine/core/propagation/constraint.h"
+
+class QacBinaryVarI;
 
 // c * x; all four kinds answer this class's identifier.
 class QacZTRIntMulI : public QacZTRUnaryExpI {
@@ -62,6 +65,19 @@ class QacZTRBoolMulI : public QacZTRBinaryExpI {
   void setRange(long lo, long hi) override;
   QacZTRIntVarI* createVariable() override;
   QAC_ARITH_CLASS_ID(QacZTRBoolMulI)
+};
+
+// z = x * y over three 0-1 variables.
+class QacBinaryTimesIConstraintI : public QacZTRConstraintI {
+ public:
+  QacBinaryTimesIConstraintI(QacZTRManagerI* manager, QacBinaryVarI* z, QacBinaryVarI* x, QacBinaryVarI* y)
+      : QacZTRConstraintI(manager), _z(z), _x(x), _y(y) {}
+  void propagate() override;
+  void post() override;
+
+  QacBinaryVarI* _z;
+  QacBinaryVarI* _x;
+  QacBinaryVarI* _y;
 };
 
 // The smallest / largest factor x with x * y in [zmin, zmax] for y in
