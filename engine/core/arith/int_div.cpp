@@ -104,7 +104,7 @@ QacZTRIntExpI* QacDiv(QacZTRIntExpI* x, long c) {
 QacZTRIntExp operator/(QacZTRIntExp handle, long c) {
   QacZTRIntExpI* x = handle.getImpl();
   if (x->isBound()) {
-    if (c != 0) return QacArithConst(x->getManager(), x->getMin() / c);
+    if (c != 0) return QacIntConst(x->getManager(), x->getMin() / c);
     return QacDivP(x, 0);
   }
   return QacDiv(x, c);
@@ -369,7 +369,7 @@ bool excludesZero(QacZTRIntExpI* e) {
 QacZTRIntExp operator/(long c, QacZTRIntExp handle) {
   QacZTRIntExpI* x = handle.getImpl();
   if (c == 0 && excludesZero(x)) return QacGetNullIntConst(x->getManager());
-  if (x->isBound() && x->getMin() != 0) return QacArithConst(x->getManager(), c / x->getMin());
+  if (x->isBound() && x->getMin() != 0) return QacIntConst(x->getManager(), c / x->getMin());
   return QacDiv(c, x);
 }
 

@@ -12,14 +12,6 @@ constexpr double kMax = double(QacIntMax);
 inline bool infiniteMin(long v) { return v < -(QacIntMax - 1); }
 inline bool infiniteMax(long v) { return v > QacIntMax - 1; }
 
-QacZTRIntConstI* sharedConst(QacZTRManagerI* manager, QacZTRIntExpI*& slot, long value) {
-  if (!slot) {
-    manager->saveValue(&slot);
-    slot = new (manager) QacZTRIntConstI(manager, value);
-  }
-  return static_cast<QacZTRIntConstI*>(slot);
-}
-
 }  // namespace
 
 bool possibleIntOverflowIfAdd(const QacZTRIntExpI* x, long c) {
@@ -46,14 +38,15 @@ bool possibleIntOverflowIfSub(const QacZTRIntExpI* x, const QacZTRIntExpI* y) {
          double(xb) - double(ya) >= kMax;
 }
 
-QacZTRIntConstI* QacGetNullIntConst(QacZTRManagerI* manager) { return sharedConst(manager, manager->_nullIntConst, 0); }
-QacZTRIntConstI* QacGetOneIntConst(QacZTRManagerI* manager) { return sharedConst(manager, manager->_oneIntConst, 1); }
-QacZTRIntConstI* QacGetTmpIntExp(QacZTRManagerI* manager) { return sharedConst(manager, manager->_tmpIntExp, 1); }
+QacZTRIntExpI* QacGetNullIntConst(QacZTRManagerI* manager) { return QacIntConst(manager, 0); }
+QacZTRIntExpI* QacGetOneIntConst(QacZTRManagerI* manager) { return QacIntConst(manager, 1); }
 
-QacZTRIntExpI* QacArithConst(QacZTRManagerI* manager, long value) {
-  if (value == 0) return QacGetNullIntConst(manager);
-  if (value == 1) return QacGetOneIntConst(manager);
-  return new (manager) QacZTRIntConstI(manager, value);
+QacZTRIntExpI* QacGetTmpIntExp(QacZTRManagerI* manager) {
+  if (!manager->_tmpIntExp) {
+    manager->saveValue(&manager->_tmpIntExp);
+    manager->_tmpIntExp = new (manager) QacZTRIntConstI(manager, 1);
+  }
+  return manager->_tmpIntExp;
 }
 
 long QacSatMul(long c, long v) {

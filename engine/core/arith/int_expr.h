@@ -5,6 +5,7 @@
 
 #include "engine/core/arith/int_bounds.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/core/vars/int_handles.h"
 
 // One operand and a constant (x + c, c - x, c * x, x / c, x^2, |x|, ...).
 class QacZTRUnaryExpI : public QacRealIntExpI {
@@ -44,14 +45,12 @@ bool possibleIntOverflowIfSub(long c, const QacZTRIntExpI* x);
 bool possibleIntOverflowIfAdd(const QacZTRIntExpI* x, const QacZTRIntExpI* y);
 bool possibleIntOverflowIfSub(const QacZTRIntExpI* x, const QacZTRIntExpI* y);
 
-// The manager's shared constants 0 and 1, made on first request; the slot
-// is trailed, so a backtrack above the request empties it again.
-QacZTRIntConstI* QacGetNullIntConst(QacZTRManagerI* manager);
-QacZTRIntConstI* QacGetOneIntConst(QacZTRManagerI* manager);
-QacZTRIntConstI* QacGetTmpIntExp(QacZTRManagerI* manager);
-
-// An unnamed constant: the shared 0 and 1, else a new one.
-QacZTRIntExpI* QacArithConst(QacZTRManagerI* manager, long value);
+// The manager's shared constants 0 and 1 (those of QacIntConst), and a
+// third constant 1 in its own slot; made on first request, the slot
+// trailed, so a backtrack above the request empties it again.
+QacZTRIntExpI* QacGetNullIntConst(QacZTRManagerI* manager);
+QacZTRIntExpI* QacGetOneIntConst(QacZTRManagerI* manager);
+QacZTRIntExpI* QacGetTmpIntExp(QacZTRManagerI* manager);
 
 // The product c * v in doubles, saturated to [-QacIntMax, QacIntMax].
 long QacSatMul(long c, long v);

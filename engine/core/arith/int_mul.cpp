@@ -119,7 +119,7 @@ QacZTRIntExpI* QacMulN(QacZTRIntExpI* x, long c) {
 
 QacZTRIntExpI* QacMul(long c, QacZTRIntExpI* x) {
   if (c == 1) return x;
-  if (x->isBound()) return QacArithConst(x->getManager(), QacSatMul(c, x->getMin()));
+  if (x->isBound()) return QacIntConst(x->getManager(), QacSatMul(c, x->getMin()));
   if (c > 1) return QacMulP(x, c);
   if (c == 0) return QacGetNullIntConst(x->getManager());
   if (c == -1) return QacSub(x);
@@ -153,8 +153,8 @@ QacZTRIntVarI* QacZTRBoolMulI::createVariable() {
   QacZTRManagerI* m = getManager();
   QacBinaryVarI* x = static_cast<QacBinaryVarI*>(_first);
   QacBinaryVarI* y = static_cast<QacBinaryVarI*>(_second);
-  if (x->isBound()) return x->_min == 1 ? static_cast<QacZTRIntVarI*>(y) : QacGetNullIntConst(m);
-  if (y->isBound()) return y->_min == 1 ? static_cast<QacZTRIntVarI*>(x) : QacGetNullIntConst(m);
+  if (x->isBound()) return x->_min == 1 ? static_cast<QacZTRIntVarI*>(y) : QacGetNullIntConst(m)->getVariable();
+  if (y->isBound()) return y->_min == 1 ? static_cast<QacZTRIntVarI*>(x) : QacGetNullIntConst(m)->getVariable();
   QacBinaryVarI* z = new (m) QacBinaryVarI(m);
   m->add(new (m) QacBinaryTimesIConstraintI(m, z, x, y));
   return z;

@@ -118,7 +118,7 @@ QacZTRIntExp operator+(QacZTRIntExp handle, long c) {
   if (x->isBound()) {
     long v = x->getMin();
     if (QacIsFiniteInt(c) && QacIsFiniteInt(v) && finiteSum(double(c) + double(v)))
-      return QacArithConst(managerOf(x), c + v);
+      return QacIntConst(managerOf(x), c + v);
   }
   return QacAdd(x, c);
 }
@@ -134,14 +134,14 @@ QacZTRIntExp operator-(long c, QacZTRIntExp handle) {
   if (x->isBound()) {
     if (!QacIsFiniteInt(c)) return new (managerOf(x)) QacOverflowIntSubI(c, x);
     long v = x->getMin();
-    if (QacIsFiniteInt(v) && finiteSum(double(c) - double(v))) return QacArithConst(managerOf(x), c - v);
+    if (QacIsFiniteInt(v) && finiteSum(double(c) - double(v))) return QacIntConst(managerOf(x), c - v);
   }
   return QacSub(c, x);
 }
 
 QacZTRIntExp operator-(QacZTRIntExp handle) {
   QacZTRIntExpI* x = handle.getImpl();
-  if (x->isBound()) return QacArithConst(managerOf(x), -x->getMin());
+  if (x->isBound()) return QacIntConst(managerOf(x), -x->getMin());
   return QacSub(x);
 }
 

@@ -160,7 +160,7 @@ QacDeltaIteratorI* QacIntMulPosBoolVarI::getHoleIterator(void* buffer) const {
 
 QacZTRIntVarI* QacBuildIntMulPosVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, long a, const char* name) {
   if (a == 1) return x;
-  if (a == 0) return QacGetNullIntConst(manager);
+  if (a == 0) return QacGetNullIntConst(manager)->getVariable();
   QacZTRIntVarI* view;
   if (QacIsBinaryVar(x))
     view = new (manager) QacIntMulPosBoolVarI(manager, x, a);
