@@ -1,6 +1,7 @@
 // links: kal_engine
 // Domain operations on the engine's integer variables with backtracking:
-// for each kind (general domain, small mask, 0-1), rounds of narrowing
+// for each kind (general domain, narrow with a flat bit set of holes and
+// wide with a tree, small mask, 0-1), rounds of narrowing
 // (bounds, inner values, intervals) under a choice point, each change waking
 // a range and a domain demon through the propagation queue, then a
 // backtrack. Prints ns per operation and per round; then the queue alone:
@@ -83,7 +84,8 @@ int main() {
       x->removeValue(k + 13);
     };
   };
-  run("domain: bounds+holes", m, new (&m) QacDomainIntVarI(&m, -1000, 1000000), Rounds, 8,
+  run("narrow domain", m, new (&m) QacDomainIntVarI(&m, -1000, 10000), Rounds, 8, narrowing(10000, 500, 20));
+  run("wide domain (tree)", m, new (&m) QacDomainIntVarI(&m, -1000, 1000000), Rounds, 8,
       narrowing(1000000, 500, 20));
   run("small: bounds+holes", m, new (&m) QacSmallIntVarI(&m, 0L, 63L), Rounds, 8, narrowing(63, 16, 5));
   auto* b = new (&m) QacBinaryVarI(&m);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/manager/utilities.h"
+#include "engine/core/vars/int_set_domain.h"
 #include "engine/core/vars/iterators.h"
 
 long QacDomainIntVarI::_classId = QacZTRNewClassId();
@@ -120,7 +121,14 @@ QacDomainIntVarI::QacDomainIntVarI(QacZTRManagerI* manager, long n, const long* 
   _min = sorted.empty() ? 1 : sorted.front();  // no value: an empty range, which fails
   _max = sorted.empty() ? 0 : sorted.back();
   init(name);
-  removeGaps(static_cast<long>(sorted.size()), sorted.data());
+  const long count = static_cast<long>(sorted.size());
+  const double width = double(_max) - double(_min);
+  if (width < 128 || width / 64 < count) {
+    removeGaps(count, sorted.data());
+  } else {
+    // Few values far apart: the values themselves are the universe.
+    _holes = new (_manager) QacIntSetDomainI(new (_manager) QacZTRIntSetI(_manager, count, sorted.data(), 1));
+  }
 }
 
 void QacDomainIntVarI::init(const char* name) {
@@ -159,7 +167,12 @@ void QacDomainIntVarI::trailMax() {
 }
 
 void QacDomainIntVarI::createHoles() {
-  QacAbstractIntDomainI* holes = new (_manager) QacTreeDomainI(_manager->getBitsStore(), _min, _max);
+  // Narrow ranges get a flat bit set, wide ones a tree that stores runs.
+  QacAbstractIntDomainI* holes;
+  if (_max - _min < CompressionThreshold)
+    holes = new (_manager) QacIntSetDomainI(new (_manager) QacZTRIntSetI(_manager, _min, _max, 1));
+  else
+    holes = new (_manager) QacTreeDomainI(_manager->getBitsStore(), _min, _max);
   _manager->saveValue(&_holes);
   _holes = holes;
 }

@@ -125,6 +125,8 @@ private:
   void removeGaps(long n, const long* values);
 
   static constexpr long MaxCollected = 1 << 20;
+  // Width from which holes are kept in a tree (the engine's default).
+  static constexpr long CompressionThreshold = 300000;
   static long _classId;
 };
 

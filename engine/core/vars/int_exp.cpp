@@ -7,6 +7,7 @@
 #include "engine/core/manager/utilities.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/int_handles.h"
+#include "engine/core/vars/int_set.h"
 #include "engine/core/vars/iterators.h"
 #include "engine/core/vars/links.h"
 
@@ -142,13 +143,33 @@ void QacZTRIntVarI::setDomainUsingVar(QacZTRIntVarI* x) {
   }
 }
 
-// Integer sets come with their own file; until then these two report misuse.
-void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI*) {
-  getErrorReporter()->error(72, "setDomainUsingSet", "integer sets are not available", this);
+void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI* set) {
+  if (set->isEmpty()) set->raiseEmptySetError("getMin");
+  const long min = set->getMin(), max = set->getMax();
+  setRange(min, max);
+  if (set->getSize() == max - min + 1) return;
+  for (long v = getNextHigher(getMin() - 1);;) {
+    if (!set->isIn(v)) removeValue(v);
+    const long next = getNextHigher(v);
+    if (next == v) return;
+    v = next;
+  }
 }
 
-void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI*) {
-  getErrorReporter()->error(72, "removeDomainUsingSet", "integer sets are not available", this);
+void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI* set) {
+  if (set->isEmpty()) set->raiseEmptySetError("getMin");
+  const long min = set->getMin(), max = set->getMax();
+  if (set->getSize() == max - min + 1) return removeInterval(min, max);
+  if (set->getSize() < getSize()) {
+    for (long p = set->getNextHigherIndex(-1); p >= 0; p = set->getNextHigherIndex(p)) removeValue(set->getValue(p));
+    return;
+  }
+  for (long v = getNextHigher(getMin() - 1);;) {
+    if (set->isIn(v)) removeValue(v);
+    const long next = getNextHigher(v);
+    if (next == v) return;
+    v = next;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/vars/binary_var.h"
 #include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/links.h"
+#include "engine/core/vars/int_set.h"
 #include "engine/core/vars/iterators.h"
 #include "engine/core/vars/small_var.h"
 
@@ -116,6 +117,49 @@ static_assert(sizeof(QacDomainIntVarDeltaIterator) <= 1024 && sizeof(QacSmallInt
 QacZTRIntVarDeltaIterator::QacZTRIntVarDeltaIterator(QacZTRIntVar x)
     : _iterator(x.getVarImpl()->getDeltaIterator(x._getManagerI()->_deltaMemory)) {
   _valid = _iterator->next(_value);
+}
+
+void QacZTRIntSet::_ctor(QacZTRManagerI* m, long n, const long* values, long fill) {
+  _impl = new (m) QacZTRIntSetI(m, n, values, fill);
+}
+
+void QacZTRIntSet::_ctor(QacZTRManagerI* m, long min, long max, long fill) {
+  _impl = max < min ? new (m) QacZTRIntSetI(m, 0, nullptr, fill) : new (m) QacZTRIntSetI(m, min, max, fill);
+}
+
+QacZTRManagerI* QacZTRIntSet::_getManagerI() const { return _impl->_manager; }
+long QacZTRIntSet::_getSize() const { return _impl->getSize(); }
+bool QacZTRIntSet::_isIn(long v) const { return _impl->isIn(v); }
+bool QacZTRIntSet::_add(long v) const { return _impl->add(v); }
+bool QacZTRIntSet::_remove(long v) const { return _impl->remove(v); }
+QacZTRIntSet QacZTRIntSet::_copy() const { return _impl->getCopy(_impl->_manager); }
+void QacZTRIntSet::_empty() const { _impl->empty(); }
+void QacZTRIntSet::_fill() const { _impl->fill(); }
+long QacZTRIntSet::_getMin() const { return _impl->getMin(); }
+long QacZTRIntSet::_getMax() const { return _impl->getMax(); }
+bool QacZTRIntSet::_includes(QacZTRIntSet other) const { return _impl->includes(other._impl); }
+bool QacZTRIntSet::_intersects(QacZTRIntSet other) const { return _impl->intersects(other._impl); }
+void QacZTRIntSet::_display(std::ostream& out) const { _impl->display(out); }
+
+std::ostream& operator<<(std::ostream& out, const QacZTRIntSet& set) {
+  if (!set.getImpl()) QacZTRReportError(39, "empty handle", "operator<<");
+  set._display(out);
+  return out;
+}
+
+void QacZTRIntSetIterator::_ctor(QacZTRIntSet s) {
+  _set = s.getImpl();
+  _ok = !_set->isEmpty();
+  _position = _ok ? _set->getMinIndex() : -1;
+}
+
+long QacZTRIntSetIterator::operator*() const { return _set->getValue(_position); }
+
+QacZTRIntSetIterator& QacZTRIntSetIterator::operator++() {
+  const long next = _set->getNextHigherIndex(_position);
+  if (next < 0) _ok = false;
+  else _position = next;
+  return *this;
 }
 
 QacZTRConstIntArray::QacZTRConstIntArray(QacZTRManagerI* m, long n, const long* values)

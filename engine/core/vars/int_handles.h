@@ -41,6 +41,51 @@ protected:
 
 std::ostream& operator<<(std::ostream& out, const QacZTRIntExp& e);
 
+class QacZTRIntSetI;
+
+// The handle of a reversible integer set.
+class QacZTRIntSet {
+public:
+  QacZTRIntSet(QacZTRIntSetI* impl = nullptr) : _impl(impl) {}
+  // Over the given values (any order), full when fill is not 0.
+  void _ctor(QacZTRManagerI* m, long n, const long* values, long fill);
+  // Over [min, max]; an empty universe when max < min.
+  void _ctor(QacZTRManagerI* m, long min, long max, long fill);
+  QacZTRIntSetI* getImpl() const { return _impl; }
+  QacZTRManagerI* _getManagerI() const;
+  long _getSize() const;
+  bool _isIn(long v) const;
+  bool _add(long v) const;
+  bool _remove(long v) const;
+  QacZTRIntSet _copy() const;
+  void _empty() const;
+  void _fill() const;
+  long _getMin() const;
+  long _getMax() const;
+  bool _includes(QacZTRIntSet other) const;
+  bool _intersects(QacZTRIntSet other) const;
+  bool _same(QacZTRIntSet other) const { return _includes(other) && other._includes(*this); }
+  void _display(std::ostream& out) const;
+
+private:
+  QacZTRIntSetI* _impl;
+};
+std::ostream& operator<<(std::ostream& out, const QacZTRIntSet& set);
+
+class QacZTRIntSetIterator {
+public:
+  explicit QacZTRIntSetIterator(QacZTRIntSet s) { _ctor(s); }
+  void _ctor(QacZTRIntSet s);
+  bool ok() const { return _ok; }
+  long operator*() const;
+  QacZTRIntSetIterator& operator++();
+
+private:
+  QacZTRIntSetI* _set;
+  long _position = -1;
+  bool _ok = false;
+};
+
 class QacZTRIntVar : public QacZTRIntExp {
 public:
   QacZTRIntVar() = default;
@@ -63,6 +108,8 @@ public:
   // Any order, repeats allowed.
   void _setDomain(long n, const long* values) const;
   void _removeDomain(long n, const long* values) const { getVarImpl()->removeDomain(n, values); }
+  void _setDomain(QacZTRIntSet s) const { getVarImpl()->setDomainUsingSet(s.getImpl()); }
+  void _removeDomain(QacZTRIntSet s) const { getVarImpl()->removeDomainUsingSet(s.getImpl()); }
   bool _isInProcess() const { return getVarImpl()->isInProcess(); }
   long _getOldMin() const { return getVarImpl()->getOldMin(); }
   long _getOldMax() const { return getVarImpl()->getOldMax(); }
