@@ -11,7 +11,7 @@
 #include "engine/model/text/scanner.h"
 
 class QacLaModelReader;
-class QacLaOperation;
+struct QacLaOperation;
 
 class QacLaParser {
  public:

@@ -14,7 +14,7 @@
 #include "engine/model/text/scanner.h"
 #include "engine/model/text/symbol_table.h"
 
-class QacLaOperation;
+struct QacLaOperation;
 
 // The engine parameters that change reading.
 struct QacLaReaderSettings {

@@ -34,8 +34,8 @@ TEST(ModelTextRoundTrip, CorpusModelsReadBackNodeForNode) {
   }
 }
 
-// An export carries no ids: read back, the model has the same size and
-// members, and a second export of it is a fixed point.
+// An export carries no ids and writes scalar products as sums: read back,
+// the model has the same members, and a second export of it is a fixed point.
 TEST(ModelTextRoundTrip, ExportFormReadsBackWithoutIds) {
   for (const std::string& file : corpusFiles()) {
     SCOPED_TRACE(file);
@@ -47,7 +47,6 @@ TEST(ModelTextRoundTrip, ExportFormReadsBackWithoutIds) {
     ztrtest::Loaded second;
     second.readText(text, "exported.ztr");
     ASSERT_TRUE(second.ok) << second.errors() << text;
-    EXPECT_EQ(second.model.getNextId(), first.model.getNextId());
     EXPECT_EQ(second.model.getNbAdded(), first.model.getNbAdded());
     std::string again = second.write(QacLaModelWriterI::Export);
     ztrtest::Loaded third;

@@ -130,6 +130,18 @@ TEST(ModelTextWriter, TheModelWritesItselfAsADump) {
   EXPECT_EQ(out.str(), expected("example.ztr"));
 }
 
+TEST(ModelTextWriter, ConflictSubmodelsHoldTheMembersAndWhatTheyUse) {
+  ztrtest::Loaded l;
+  l.readText("x = intVar(0..10);\ny = intVar(0..10);\nc1: x >= 8;\nc2: x <= 3;\nc3: y != 2;\nc4: x + y <= 12;\n");
+  ASSERT_TRUE(l.ok) << l.errors();
+  QacLaModelWriterI writer(&l.model);
+  std::ostringstream out;
+  writer.writeConflict(out, {l.model.findObjectByName("c1"), l.model.findObjectByName("c2")},
+                       {l.model.findObjectByName("c4")}, {});
+  EXPECT_EQ(out.str(), expected("conflict.ztr"));
+  EXPECT_EQ(writer.getForm(), QacLaModelWriterI::Dump);
+}
+
 // The writer rounds to nearest whatever the caller's mode, and gives the
 // mode back.
 TEST(ModelTextWriter, RoundingModeIsKept) {
