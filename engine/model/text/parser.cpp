@@ -38,9 +38,7 @@ int levelOf(int token) {
 
 // What may stand after a complete expression: the parser checks it before
 // running the expression's action, as an LALR parser would.
-bool canFollowExpression(int t) {
-  return t == ';' || t == ',' || t == ')' || t == ']' || levelOf(t) > 0;
-}
+bool canFollowExpression(int t) { return t == ';' || t == ',' || t == ')' || t == ']' || levelOf(t) > 0; }
 
 bool isSearchFlavor(QacLaFlavor f) { return f >= QacLaFlavor::IntValueEval && f <= QacLaFlavor::SearchPhase; }
 
@@ -110,6 +108,12 @@ void QacLaParser::guarded(F&& statement) {
   }
 }
 
+template <class F>
+void QacLaParser::sectionBody(F&& statement) {
+  while (!at('}')) guarded(statement);
+  take();
+}
+
 int QacLaParser::parse() {
   try {
     while (!at(QacLaTokEnd)) guarded([this] { statement(); });
@@ -156,8 +160,8 @@ void QacLaParser::statement() {
     _reader->addConstraint(p.location, node, !_reader->isCompatibilityWindow());
     return;
   }
-  if (first.type == QacLaTokEnd || first.type == ';' || first.type == '}' || first.type == ')' ||
-      first.type == ']' || first.type == ',' || first.type == '=' || first.type == ':')
+  if (first.type == QacLaTokEnd || first.type == ';' || first.type == '}' || first.type == ')' || first.type == ']' ||
+      first.type == ',' || first.type == '=' || first.type == ':')
     syntaxError({});
   QacLaParameter p = expression(1);
   QacLaObject* node = object(p);
@@ -301,27 +305,21 @@ std::vector<long> QacLaParser::uintList(int closer) {
 }
 
 void QacLaParser::parametersSection() {
-  while (true) {
-    if (at('}')) {
-      take();
+  sectionBody([this] {
+    if (!at(QacLaTokIdentifier)) syntaxError({QacLaTokIdentifier, '}'});
+    Token name = take();
+    expect('=', {'='});
+    if (at(QacLaTokIdentifier)) {
+      Token value = take();
+      expect(';', {';'});
+      _reader->setZTRParameter(name.location(), name.text.c_str(), value.location(), value.text.c_str());
       return;
     }
-    guarded([this] {
-      if (!at(QacLaTokIdentifier)) syntaxError({QacLaTokIdentifier, '}'});
-      Token name = take();
-      expect('=', {'='});
-      if (at(QacLaTokIdentifier)) {
-        Token value = take();
-        expect(';', {';'});
-        _reader->setZTRParameter(name.location(), name.text.c_str(), value.location(), value.text.c_str());
-        return;
-      }
-      if (!at(QacLaTokConstant) && !at('-')) syntaxError({QacLaTokIdentifier, QacLaTokConstant, '-'});
-      double v = constant();
-      expect(';', {';'});
-      _reader->setZTRParameter(name.location(), name.text.c_str(), v);
-    });
-  }
+    if (!at(QacLaTokConstant) && !at('-')) syntaxError({QacLaTokIdentifier, QacLaTokConstant, '-'});
+    double v = constant();
+    expect(';', {';'});
+    _reader->setZTRParameter(name.location(), name.text.c_str(), v);
+  });
 }
 
 void QacLaParser::internalsSection() {
@@ -388,51 +386,33 @@ void QacLaParser::internalsSection() {
 
 void QacLaParser::searchSection(const QacLaLocation& opener) {
   if (!_reader->startSearchSection(opener)) recover();
-  while (true) {
-    if (at('}')) {
-      take();
-      return;
-    }
-    guarded([this] {
-      if (at(QacLaTokIdentifier)) {
-        Token name = take();
-        int next = peek().type;
-        if (next == '=' || next == ':') {
-          declaration(name, next, true);
-          return;
-        }
-        QacLaParameter p = binaryRest(identifierPrimary(name), 1);
-        QacLaObject* node = object(p);
-        expect(';', {});
-        if (node->isType(QacLaType::SearchPhase)) {
-          _reader->addSearchPhase(node);
-        } else {
-          _reader->reporter()->errorNotPhaseInSearchSection(p.location);
-        }
+  sectionBody([this] {
+    QacLaParameter p;
+    if (at(QacLaTokIdentifier)) {
+      Token name = take();
+      int next = peek().type;
+      if (next == '=' || next == ':') {
+        declaration(name, next, true);
         return;
       }
+      p = binaryRest(identifierPrimary(name), 1);
+    } else {
       if (at(QacLaTokEnd)) syntaxError({});
-      QacLaParameter p = expression(1);
-      QacLaObject* node = object(p);
-      expect(';', {});
-      if (node->isType(QacLaType::SearchPhase)) {
-        _reader->addSearchPhase(node);
-      } else {
-        _reader->reporter()->errorNotPhaseInSearchSection(p.location);
-      }
-    });
-  }
+      p = expression(1);
+    }
+    QacLaObject* node = object(p);
+    expect(';', {});
+    if (node->isType(QacLaType::SearchPhase)) {
+      _reader->addSearchPhase(node);
+    } else {
+      _reader->reporter()->errorNotPhaseInSearchSection(p.location);
+    }
+  });
 }
 
 void QacLaParser::startingPointSection(const QacLaLocation& opener) {
   if (!_reader->startStartingPointSection(opener)) recover();
-  while (true) {
-    if (at('}')) {
-      take();
-      return;
-    }
-    guarded([this] { solutionValue(); });
-  }
+  sectionBody([this] { solutionValue(); });
 }
 
 void QacLaParser::solutionValue() {
@@ -474,26 +454,20 @@ void QacLaParser::solutionValue() {
 }
 
 void QacLaParser::kpisSection() {
-  while (true) {
-    if (at('}')) {
+  sectionBody([this] {
+    if (!at(QacLaTokIdentifier)) syntaxError({QacLaTokIdentifier, '}'});
+    Token name = take();
+    if (at(';')) {
       take();
+      _reader->addKPI(name.location(), name.text.c_str());
       return;
     }
-    guarded([this] {
-      if (!at(QacLaTokIdentifier)) syntaxError({QacLaTokIdentifier, '}'});
-      Token name = take();
-      if (at(';')) {
-        take();
-        _reader->addKPI(name.location(), name.text.c_str());
-        return;
-      }
-      expect('=', {';', '='});
-      QacLaParameter p = expression(1);
-      QacLaObject* node = object(p);
-      expect(';', {});
-      _reader->addKPI(name.location(), node, name.text.c_str());
-    });
-  }
+    expect('=', {';', '='});
+    QacLaParameter p = expression(1);
+    QacLaObject* node = object(p);
+    expect(';', {});
+    _reader->addKPI(name.location(), node, name.text.c_str());
+  });
 }
 
 const QacLaOperation* QacLaParser::operatorFor(int token) const {

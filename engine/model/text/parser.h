@@ -42,10 +42,12 @@ class QacLaParser {
   void skipToSemicolon();
   void checkFollow();
 
-  // Runs one statement of a list; false once the list's closing brace is
-  // taken (or the input ends, for the top level).
+  // Runs one statement; a failed one is skipped up to its ";".
   template <class F>
   void guarded(F&& statement);
+  // The statements of a section up to its closing brace.
+  template <class F>
+  void sectionBody(F&& statement);
 
   void statement();
   void declaration(const Token& name, int separator, bool inSearch);

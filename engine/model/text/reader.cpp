@@ -100,6 +100,13 @@ QacLaModelReader::~QacLaModelReader() = default;
 
 QacLaErrorReporter* QacLaModelReader::reporter() const { return _model->getErrorReporter(); }
 
+bool QacLaModelReader::nodeResult(const QacLaLocation& location, QacLaObject* node, QacLaParameter& out) {
+  if (!node) return false;
+  _model->setLocation(node->getId(), location);
+  out = QacLaParameter::node(node, location);
+  return true;
+}
+
 bool QacLaModelReader::read(std::istream* stream, const char* name) {
   _scanner = std::make_unique<QacLaScanner>(reporter(), _model, &_switches);
   try {
@@ -173,11 +180,7 @@ bool QacLaModelReader::parseFunction(const QacLaLocation& location, const char* 
   QacLaCatalog* catalog = _model->getCatalog();
   const QacLaOperation* op = catalog->findOperation(name);
   if (op) {
-    QacLaObject* node = catalog->parseFunction(location, this, *op, list, _switches.compatibilityVersion);
-    if (!node) return false;
-    _model->setLocation(node->getId(), location);
-    out = QacLaParameter::node(node, location);
-    return true;
+    return nodeResult(location, catalog->parseFunction(location, this, *op, list, _switches.compatibilityVersion), out);
   }
   if (std::strcmp(name, "_added") == 0) {
     std::unique_ptr<QacLaParamList> owned(list);
@@ -216,10 +219,7 @@ bool QacLaModelReader::parseOperator(const QacLaLocation& location, const QacLaO
   QacLaObject* node =
       _model->getCatalog()->parseOperator(location, this, *operation, &list, _switches.compatibilityVersion);
   _model->setPendingLocation(QacLaLocation());
-  if (!node) return false;
-  _model->setLocation(node->getId(), location);
-  out = QacLaParameter::node(node, location);
-  return true;
+  return nodeResult(location, node, out);
 }
 
 bool QacLaModelReader::parseTypedArray(const QacLaLocation& location, const char* name, QacLaParamList* list,
@@ -231,11 +231,7 @@ bool QacLaModelReader::parseTypedArray(const QacLaLocation& location, const char
     delete list;
     return false;
   }
-  QacLaObject* node = catalog->parseArray(location, this, s, list);
-  if (!node) return false;
-  _model->setLocation(node->getId(), location);
-  out = QacLaParameter::node(node, location);
-  return true;
+  return nodeResult(location, catalog->parseArray(location, this, s, list), out);
 }
 
 const char* QacLaModelReader::getAttribute(const QacLaLocation& location, const char* name) {
@@ -263,8 +259,7 @@ QacLaObject* QacLaModelReader::getAsNode(const QacLaParameter& p) {
   long created = 0;
   long next = _model->getNextId();
   _model->getOrCreateConstant(p.getNumber(), c, created);
-  if (!created && _switches.compatibilityVersion <= 12699)
-    _constantMarks.push_back(next + long(_constantMarks.size()));
+  if (!created && _switches.compatibilityVersion <= 12699) _constantMarks.push_back(next + long(_constantMarks.size()));
   return c;
 }
 
@@ -281,8 +276,8 @@ bool QacLaModelReader::getValue(const QacLaParameter& p, double& value) {
   return false;
 }
 
-bool QacLaModelReader::createRange(const QacLaLocation& location, const QacLaParameter& low,
-                                   const QacLaParameter& high, QacLaParameter& out) {
+bool QacLaModelReader::createRange(const QacLaLocation& location, const QacLaParameter& low, const QacLaParameter& high,
+                                   QacLaParameter& out) {
   double lo, hi;
   if (!getValue(low, lo) || !getValue(high, hi)) return false;
   if (!isRangeBound(lo) || !isRangeBound(hi)) {
@@ -301,8 +296,8 @@ bool QacLaModelReader::createPair(const QacLaLocation& location, const QacLaPara
   return true;
 }
 
-bool QacLaModelReader::createTriplet(const QacLaLocation& location, const QacLaParameter& a,
-                                     const QacLaParameter& b, const QacLaParameter& c, QacLaParameter& out) {
+bool QacLaModelReader::createTriplet(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b,
+                                     const QacLaParameter& c, QacLaParameter& out) {
   double x, y, z;
   if (!getValue(a, x) || !getValue(b, y) || !getValue(c, z)) return false;
   out = QacLaParameter::triplet(x, y, z, location, b.location);

@@ -62,8 +62,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   void addConstraint(const QacLaLocation& location, QacLaObject* node, bool report);
   bool createRange(const QacLaLocation& location, const QacLaParameter& low, const QacLaParameter& high,
                    QacLaParameter& out);
-  bool createPair(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b,
-                  QacLaParameter& out);
+  bool createPair(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b, QacLaParameter& out);
   bool createTriplet(const QacLaLocation& location, const QacLaParameter& a, const QacLaParameter& b,
                      const QacLaParameter& c, QacLaParameter& out);
   bool createArray(const QacLaLocation& location, QacLaParamList* list, QacLaParameter& out);
@@ -91,6 +90,8 @@ class QacLaModelReader : public QacLaModelReaderBase {
 
  private:
   bool run();
+  // A node parameter for a built node at its location; false for none.
+  bool nodeResult(const QacLaLocation& location, QacLaObject* node, QacLaParameter& out);
   bool isCompatibilityWindow() const { return _switches.compatibilityKeywords(); }
   QacLaObject* createUnknownFlavorArray(const QacLaLocation& location, QacLaParamList* list);
 

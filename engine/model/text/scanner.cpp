@@ -87,9 +87,12 @@ struct Word {
   const char* text;
   int token;
 };
-constexpr Word kCompatibilityWords[] = {{"let", QacLaTokLet},           {"set", QacLaTokSet},
-                                        {"ObjectIDs", QacLaTokObjectIDs}, {"ArchBits", QacLaTokArchBits},
-                                        {"ZTRVersion", QacLaTokZTRVersion}, {"mod", '%'}};
+constexpr Word kCompatibilityWords[] = {{"let", QacLaTokLet},
+                                        {"set", QacLaTokSet},
+                                        {"ObjectIDs", QacLaTokObjectIDs},
+                                        {"ArchBits", QacLaTokArchBits},
+                                        {"ZTRVersion", QacLaTokZTRVersion},
+                                        {"mod", '%'}};
 constexpr Word kInternalsWords[] = {
     {"ids", QacLaTokIds}, {"architecture", QacLaTokArchitecture}, {"version", QacLaTokVersion}};
 constexpr Word kMatrixWords[] = {{"matrixSize", QacLaTokMatrixSize},
@@ -515,8 +518,8 @@ bool QacLaScanner::directive() {
   Input& i = in();
   QacLaLocation where = here();
   std::size_t p = i.pos + 1;
-  while (p < i.data.size() && (isLetter(static_cast<unsigned char>(i.data[p])) ||
-                               isDigit(static_cast<unsigned char>(i.data[p]))))
+  while (p < i.data.size() &&
+         (isLetter(static_cast<unsigned char>(i.data[p])) || isDigit(static_cast<unsigned char>(i.data[p]))))
     ++p;
   std::string_view word(i.data.data() + i.pos + 1, p - i.pos - 1);
   i.pos = p;

@@ -327,8 +327,7 @@ class QacSymbolTable {
         if (!child) continue;
         if (n->isPrefixChild(c)) {
           if (size == capacity) {
-            PrefixNode** grown =
-                static_cast<PrefixNode**>(allocator->allocBlock(sizeof(PrefixNode*) * capacity * 2));
+            PrefixNode** grown = static_cast<PrefixNode**>(allocator->allocBlock(sizeof(PrefixNode*) * capacity * 2));
             std::memcpy(grown, stack, sizeof(PrefixNode*) * std::size_t(capacity));
             allocator->freeBlock(stack, sizeof(PrefixNode*) * capacity);
             stack = grown;

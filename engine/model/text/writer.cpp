@@ -77,8 +77,8 @@ const char* groupTitle(long g, bool otherVariables, bool conflict) {
 
 }  // namespace
 
-const char* const QacLaModelWriterI::ReservedWords[10] = {"inf",  "intmax", "intmin",  "intervalmax", "intervalmin",
-                                                          "div",  "mod",    "present", "absent",      "optional"};
+const char* const QacLaModelWriterI::ReservedWords[10] = {"inf", "intmax", "intmin",  "intervalmax", "intervalmin",
+                                                          "div", "mod",    "present", "absent",      "optional"};
 
 bool QacLaModelWriterI::IsReservedWord(const char* name) {
   for (const char* w : ReservedWords)
@@ -693,21 +693,17 @@ void QacLaModelWriterI::writeArgument(const QacLaParameter& p) {
       QacLaWriteInteger(out, p.getMax());
       break;
     case QacLaParameter::Pair:
+    case QacLaParameter::Triplet: {
+      const double values[3] = {p.getFirst(), p.getSecond(), p.getThird()};
+      int n = p.kind == QacLaParameter::Pair ? 2 : 3;
       out << '(';
-      QacLaWriteFloat(out, p.getFirst());
-      out << ", ";
-      QacLaWriteFloat(out, p.getSecond());
+      for (int i = 0; i < n; ++i) {
+        if (i) out << ", ";
+        QacLaWriteFloat(out, values[i]);
+      }
       out << ')';
       break;
-    case QacLaParameter::Triplet:
-      out << '(';
-      QacLaWriteFloat(out, p.getFirst());
-      out << ", ";
-      QacLaWriteFloat(out, p.getSecond());
-      out << ", ";
-      QacLaWriteFloat(out, p.getThird());
-      out << ')';
-      break;
+    }
     case QacLaParameter::Node:
       if (p.getNode()) lowLevelWrite(p.getNode());
       break;
@@ -906,12 +902,11 @@ void QacLaModelWriterI::doWrite() {
   out.flush();
 }
 
-void QacLaModelWriterI::write(std::ostream& stream, QacCPEngineI* engine) {
+template <class F>
+void QacLaModelWriterI::guardedWrite(F&& body) {
   RoundToNearest rounding;
-  _singleNode = false;
-  initialize(stream, engine, true);
   try {
-    doWrite();
+    body();
   } catch (...) {
     cleanup();
     throw;
@@ -919,25 +914,30 @@ void QacLaModelWriterI::write(std::ostream& stream, QacCPEngineI* engine) {
   cleanup();
 }
 
+void QacLaModelWriterI::write(std::ostream& stream, QacCPEngineI* engine) {
+  _singleNode = false;
+  guardedWrite([&] {
+    initialize(stream, engine, true);
+    doWrite();
+  });
+}
+
 void QacLaModelWriterI::write(std::ostream& stream, const QacLaObject* node) {
-  RoundToNearest rounding;
-  bool saved = _singleNode;
-  _singleNode = true;
-  initialize(stream, nullptr, false);
-  _topNode = node;
-  try {
+  struct Single {
+    bool& flag;
+    bool saved;
+    explicit Single(bool& f) : flag(f), saved(f) { flag = true; }
+    ~Single() { flag = saved; }
+  } single(_singleNode);
+  guardedWrite([&] {
+    initialize(stream, nullptr, false);
+    _topNode = node;
     if ((_namingMode != Anonymous && storedName(node)) || isVariableType(node->getType())) {
       writeName(node);
       stream << " = ";
     }
     writeObject(node);
-  } catch (...) {
-    _singleNode = saved;
-    cleanup();
-    throw;
-  }
-  _singleNode = saved;
-  cleanup();
+  });
 }
 
 void QacLaModelWriterI::writeWithLocation(std::ostream& stream, const QacLaObject* node) {
@@ -951,7 +951,6 @@ void QacLaModelWriterI::writeWithLocation(std::ostream& stream, const QacLaObjec
 void QacLaModelWriterI::writeConflict(std::ostream& stream, const std::vector<QacLaObject*>& members,
                                       const std::vector<QacLaObject*>& possibleMembers,
                                       const std::vector<QacLaObject*>& others) {
-  RoundToNearest rounding;
   _singleNode = false;
   int savedForm = _form;
   _form = ConflictForm;
@@ -982,20 +981,20 @@ void QacLaModelWriterI::writeConflict(std::ostream& stream, const std::vector<Qa
   }
   std::vector<signed char> statuses = _conflictStatus;
   _priority.clear();
-  initialize(stream, _engine, false);
-  _conflictStatus = statuses;
-  calcPriorities();
-  try {
+  struct Restore {
+    QacLaModelWriterI& w;
+    int form;
+    ~Restore() {
+      w._form = form;
+      w._conflict = false;
+    }
+  } restore{*this, savedForm};
+  guardedWrite([&] {
+    initialize(stream, _engine, false);
+    _conflictStatus = statuses;
+    calcPriorities();
     doWrite();
-  } catch (...) {
-    _form = savedForm;
-    _conflict = false;
-    cleanup();
-    throw;
-  }
-  _form = savedForm;
-  _conflict = false;
-  cleanup();
+  });
 }
 
 QacLaModelWriter::QacLaModelWriter(QacLaModelWriterI* writer, QacCPEngineI* engine) : _impl(writer) {

@@ -80,6 +80,9 @@ class QacLaModelWriterI {
     long id;
   };
 
+  // Runs a write in round-to-nearest and cleans up on every way out.
+  template <class F>
+  void guardedWrite(F&& body);
   void initialize(std::ostream& stream, QacCPEngineI* engine, bool withPriorities);
   void cleanup();
   void checkNames();

@@ -24,13 +24,13 @@ TEST(ModelTextReaderErrors, BrokenInputsGiveLocatedErrors) {
       {"x = nothing[1, 2];", "8 1:5 'nothing' is not an array type.\n"},
       {"x = intVar(0..3);\nx + (1, 2) <= 3;", "263 2:5 Invalid expression.\n"},
       {"(1, 2);", "263 1:1 Invalid expression.\n"},
-      {"x = intVar(0..3);\nx + 1;", "251 2:3 Top level expression has type intExpr. The only allowed types at the top "
-                                    "level are constraint, boolExpr and objective.\n"},
+      {"x = intVar(0..3);\nx + 1;",
+       "251 2:3 Top level expression has type intExpr. The only allowed types at the top "
+       "level are constraint, boolExpr and objective.\n"},
       {"x = intVar(0..3);\nfoo { x <= 1; }\nx <= 2;", "250 2:1 'foo' is not a valid section name.\n"},
       {"Parameters { }", "250 1:1 'Parameters' is not a valid section name.\n"},
       {"parameters {\n  a 1;\n}", "4 2:5 syntax error, unexpected constant, expecting '='.\n"},
-      {"parameters {\n  a = ;\n}",
-       "4 2:7 syntax error, unexpected ';', expecting identifier or constant or '-'.\n"},
+      {"parameters {\n  a = ;\n}", "4 2:7 syntax error, unexpected ';', expecting identifier or constant or '-'.\n"},
       {"parameters {\n  a = 1\n}", "4 3:1 syntax error, unexpected '}', expecting ';'.\n"},
       {"parameters {\n  ForbidIncludeDirective = 0;\n}",
        "270 2:3 Value of parameter ForbidIncludeDirective cannot be changed.\n"},
@@ -42,10 +42,13 @@ TEST(ModelTextReaderErrors, BrokenInputsGiveLocatedErrors) {
        "4 2:3 syntax error, unexpected identifier, expecting ids or architecture or version or '}'.\n"},
       {"internals {\n  ids(1);\n  ids(2);\n}", "311 3:3 Internal IDs are specified twice.\n"},
       {"internals {\n  version(-1);\n}", "330 2:3 Invalid version number -1.\n"},
-      {"internals {\n  architecture(\"x\", 16);\n}", "239 2:21 Number of bits must be 32 or 64, value 16 is invalid.\n"},
-      {"x = intVar(0..3);\nstartingPoint {\n  values { }\n}", "301 3:3 Invalid subsection in startingPoint: 'values'.\n"},
+      {"internals {\n  architecture(\"x\", 16);\n}",
+       "239 2:21 Number of bits must be 32 or 64, value 16 is invalid.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  values { }\n}",
+       "301 3:3 Invalid subsection in startingPoint: 'values'.\n"},
       {"KPIs {\n  k;\n}", "9 2:3 Identifier 'k' was not defined.\n"},
-      {"x = intVar(0..3);\ny = intVar(0..3) /* open", "1 2:25 Unterminated comment.\n4 2:16 syntax error, unexpected $end.\n"},
+      {"x = intVar(0..3);\ny = intVar(0..3) /* open",
+       "1 2:25 Unterminated comment.\n4 2:16 syntax error, unexpected $end.\n"},
       {"x = intVar(0..3);\ny = intVar(0..3) $ ;", "2 2:18 Unrecognized character '$'.\n"},
       {"x = intVar(0..3) & 2;", "2 1:18 Unrecognized character '&'.\n"},
       {"\"open\n x = 1;", "3 1:6 Unterminated string.\n"},
@@ -98,11 +101,8 @@ TEST(ModelTextReaderErrors, VersionsWarnAndSwitchCompatibility) {
     long compatibility;
   };
   const VersionCase cases[] = {
-      {"22.1.2.0", "", 22120},
-      {"22.1.3.0", "242\n", 22120},
-      {"12.8.0.0", "243\n273\n", 12800},
-      {"12.5", "243\n273\n", 12500},
-      {"12.71", "243\n273\n", 12710},
+      {"22.1.2.0", "", 22120},       {"22.1.3.0", "242\n", 22120},   {"12.8.0.0", "243\n273\n", 12800},
+      {"12.5", "243\n273\n", 12500}, {"12.71", "243\n273\n", 12710},
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE(c.version);

@@ -162,7 +162,8 @@ TEST_F(ScannerTest, IncludesReadTheFileInPlace) {
   std::string dir = ::testing::TempDir();
   {
     std::ofstream f(dir + "/inc_part.ztr");
-    f << "\xEF\xBB\xBF" << "b c\n";
+    f << "\xEF\xBB\xBF"
+      << "b c\n";
   }
   {
     std::ofstream f(dir + "/inc_self.ztr");

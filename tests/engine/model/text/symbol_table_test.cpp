@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/bits/bits_test_support.h"
-
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/bits/bits_test_support.h"
 
 namespace {
 

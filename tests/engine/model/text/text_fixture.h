@@ -52,8 +52,8 @@ struct Loaded {
     std::string out;
     for (int64_t i = 0; i < reporter._errors->getNbMessages(); ++i) {
       const QacLaMessage& m = reporter._errors->getMessage(i);
-      out += std::to_string(m.code) + " " + std::to_string(m.location.line) + ":" +
-             std::to_string(m.location.column) + " " + m.text + "\n";
+      out += std::to_string(m.code) + " " + std::to_string(m.location.line) + ":" + std::to_string(m.location.column) +
+             " " + m.text + "\n";
     }
     return out;
   }

@@ -70,8 +70,9 @@ TEST(ModelTextWriter, HeaderLinesAreSeventySevenCharactersWide) {
 // every clashing node carries its identifier.
 TEST(ModelTextWriter, ClashingNamesCarryTheirIdentifier) {
   ztrtest::Loaded l;
-  l.readText("a = intVar(0..3);\nb = intVar(0..3);\nc = intVar(0..3);\nd = intVar(0..3);\ne = intVar(0..3);\n"
-             "intVar(0..3) <= a + b;\nc + d + e >= 1;\n");
+  l.readText(
+      "a = intVar(0..3);\nb = intVar(0..3);\nc = intVar(0..3);\nd = intVar(0..3);\ne = intVar(0..3);\n"
+      "intVar(0..3) <= a + b;\nc + d + e >= 1;\n");
   ASSERT_TRUE(l.ok) << l.errors();
   auto node = [&](const char* n) { return l.model.findObjectByName(n); };
   QacLaObject* a = node("a");
