@@ -12,6 +12,7 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/core/vars/int_handles.h"
 #include "engine/model/errors/reporter.h"
 
 namespace {
@@ -54,6 +55,11 @@ void QacZTRIntVarArray::_ctor(QacZTRManagerI* manager, long n) {
   _elements = static_cast<QacZTRIntVarI**>(block(manager, n, sizeof(Header), sizeof(QacZTRIntVarI*)));
   *header() = Header{nullptr, nullptr, manager, n};
   std::fill(_elements, _elements + n, nullptr);
+}
+
+void QacZTRIntVarArray::_ctor(QacZTRManagerI* manager, long n, long min, long max) {
+  _ctor(manager, n);
+  for (long i = 0; i < n; ++i) _elements[i] = QacZTRNewIntVar(manager, min, max, nullptr);
 }
 
 void QacZTRIntVarArray::_setName(const char* name) {

@@ -15,6 +15,8 @@ class QacZTRIntVarArray {
 
   // n null elements; name and object null.
   void _ctor(QacZTRManagerI* manager, long n);
+  // n new unnamed variables over [min, max].
+  void _ctor(QacZTRManagerI* manager, long n, long min, long max);
   // The given variables, in order.
   template <class... V>
   void _ctorOf(QacZTRManagerI* manager, V*... vars) {

@@ -78,6 +78,11 @@ TEST_F(ArraysTest, VariableArrays) {
   EXPECT_EQ(a._getMaxMax(3, 1), -QacIntMax);
   EXPECT_EQ(text(a), "QacIntVarArray[[3..8] [-2..4] [5..6]]");
 
+  QacZTRIntVarArray made;
+  made._ctor(&m, 2, 0, 40);
+  EXPECT_EQ(made._get(0)->getMax(), 40);
+  EXPECT_NE(made._get(0), made._get(1));
+
   m._trail->setTrailing(true);
   ++m._stamp;
   const unsigned long mark = m._trail->getIndex();
