@@ -102,3 +102,15 @@ class QacMappedDeltaIteratorI final : public QacDeltaIteratorI {
   Map _map;
   QacDeltaIteratorI* _inner;
 };
+
+// Numbers the values lo .. hi from 0.
+class QacZTRRangeIndexerI final : public QacDomainIndexerI {
+ public:
+  QacZTRRangeIndexerI(long lo, long hi) : _lo(lo), _hi(hi) {}
+  long doGetValue(long index) const override { return index + _lo; }
+  long doGetIndex(long value) const override { return value - _lo; }
+  long doGetSize() const override { return _hi - _lo + 1; }
+
+ private:
+  long _lo, _hi;
+};
