@@ -147,6 +147,9 @@ void QacZTRManagerI::reset() {
   _failStatus = QacCommon::UnknownFailureStatus;
   _defaultPrecision = 1e-10;
   _precisionMargin = 1e-11;
+  // The shared expressions lived on the heap just reset.
+  _nullIntConst = _oneIntConst = _tmpIntExp = nullptr;
+  _nullFloatConst = _tmpFloatExp = nullptr;
   buildPerHeapObjects();
 }
 

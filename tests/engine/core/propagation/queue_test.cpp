@@ -137,6 +137,37 @@ TEST_F(QueueTest, AHandlerPushedTwiceWaitsOnceAndRunsForEveryLaterPush) {
   EXPECT_EQ(handler.fixedPoints, 1);
 }
 
+// Counts its runs.
+struct Counted : QacIDemonI {
+  int runs = 0;
+  void propagate() override { ++runs; }
+};
+
+TEST_F(QueueTest, ASimpleHandlerRunsEachDemonOncePerPush) {
+  QacZTRSimpleEventHandlerI bare(&m);
+  q.freeze();
+  bare.genericPush();
+  q.unfreeze();
+  EXPECT_EQ(bare._state, 0u);  // 4 after its processing, 0 at the fixed point
+  Counted first, ranAfterPush, late;
+  QacIDemonI* demons[] = {&first, &ranAfterPush, nullptr};
+  QacZTRSimpleEventHandlerI handler(&m, demons);
+  q.freeze();
+  handler.genericPush();
+  // A demon that already ran after the push does not run again for it.
+  ranAfterPush._stamp = q.getStepStamp() + 1;
+  // One attached while the handler waits runs for the pending push.
+  late._stamp = 5 * q.getStepStamp() + 100;
+  late.propagateOn(&handler);
+  q.unfreeze();
+  EXPECT_EQ(first.runs, 1);
+  EXPECT_EQ(ranAfterPush.runs, 0);
+  EXPECT_EQ(late._stamp, handler._pushStamp);
+  handler.genericPush();
+  EXPECT_EQ(first.runs, 2);
+  EXPECT_EQ(ranAfterPush.runs, 1);
+}
+
 TEST_F(QueueTest, EmptyProcessCountsOneTickAndRestoresTheRoundingMode) {
   struct Case {
     int mode;

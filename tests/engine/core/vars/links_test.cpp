@@ -69,6 +69,11 @@ TEST_F(LinksTest, SharedConstantsAndConstantArrays) {
   EXPECT_EQ(QacIntConst(&m, 1), QacIntConst(&m, 1));
   EXPECT_NE(QacIntConst(&m, 0, "zero"), QacIntConst(&m, 0));
   EXPECT_NE(QacIntConst(&m, 2), QacIntConst(&m, 2));
+  // A reset gives back the heap they lived on: they are made again.
+  m.reset();
+  EXPECT_EQ(m._nullIntConst, nullptr);
+  EXPECT_EQ(m._oneIntConst, nullptr);
+  EXPECT_EQ(QacIntConst(&m, 1)->getValue(), 1);
   const std::vector<long> values{1, 2, 3};
   QacZTRConstIntArray a(&m, 3, values.data()), b(&m, 3, values.data()), none(&m, 0, nullptr);
   EXPECT_EQ(a.getValues(), b.getValues());

@@ -265,6 +265,26 @@ TEST_F(VariablesTest, ChangesToTheVariableWhoseDemonsRunAreDeferredAndPushedAgai
   }
 }
 
+TEST_F(VariablesTest, ADemonAttachedWhileTheEventWaitsSeesIt) {
+  for (const Kind& kind : kinds()) {
+    SCOPED_TRACE(kind.name);
+    QacZTRIntVarI* x = kind.make(&m);
+    Watcher early(x), late(x);
+    x->whenDomain(&early);
+    m.pushState();
+    m._queue->freeze();
+    x->removeValue(x->getMax());
+    EXPECT_FALSE(x->isNotInQueue());
+    x->whenDomain(&late);
+    m._queue->unfreeze();
+    EXPECT_EQ(early.runs, 1);
+    EXPECT_EQ(late.runs, 1);
+    EXPECT_EQ(late.delta, (Values{*kind.start.rbegin()}));
+    EXPECT_TRUE(x->isNotInQueue());
+    m.popState();
+  }
+}
+
 TEST_F(VariablesTest, NobodyListeningAbsorbsTheEventAndNoDeltaIsKept) {
   QacDomainIntVarI x(&m, 0, 100);
   m.pushState();
