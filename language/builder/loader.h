@@ -74,6 +74,9 @@ class QorKalLoaderScriptingI {
   // 0 done; script errors have been reported.
   virtual long executeThunk(QorKalScriptingThunkInfo* thunk) const = 0;
   virtual void clearModelPropertyCache(QorKalScriptingThunkInfo* thunk) const = 0;
+  // The `prepare` block and `invoke` clause of data files.
+  virtual bool executePrepare(const char* text, const QorKalLocationI& location) = 0;
+  virtual long executeDataInvoke(const char* element, const char* function, const QorKalLocationI& location) = 0;
 };
 
 // A unit of work queued by the loader: script blocks and asserts.

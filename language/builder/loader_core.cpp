@@ -369,6 +369,20 @@ public:
 private:
   const QorKalModelI* _model;
 };
+
+class ModelDataScripting : public QorKalDataScripting {
+public:
+  explicit ModelDataScripting(QorKalLoaderScriptingI* scripting) : _scripting(scripting) {}
+  bool executePrepare(const char* text, const QorKalLocationI& location) override {
+    return _scripting->executePrepare(text, location);
+  }
+  long executeDataInvoke(const char* element, const char* function, const QorKalLocationI& location) override {
+    return _scripting->executeDataInvoke(element, function, location);
+  }
+
+private:
+  QorKalLoaderScriptingI* _scripting;
+};
 }  // namespace
 
 void QorKalLoader::loadData() {
@@ -376,6 +390,9 @@ void QorKalLoader::loadData() {
   QorKalDataElementLoader elementLoader(*_elementTable, *_settings);
   ModelCustomHandlers handlers(_model);
   if (_model) elementLoader.setCustomDataHandlers(&handlers);
+  QorKalLoaderScriptingI* scripting = getScripting();
+  ModelDataScripting dataScripting(scripting);
+  if (scripting) elementLoader.setDataScripting(&dataScripting);
   for (QorKalDataSourceI* source : *_dataSources) {
     if (!source) continue;
     ProfilerSection section(*_settings, QorKalProfilerI::LOAD_DATA, source->getDataSourceName());

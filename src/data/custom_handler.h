@@ -10,6 +10,7 @@
 class QorEnvI;
 class QorKalDataHandlerI;
 class QorKalDataSourceI;
+class QorKalLocationI;
 
 class QorKalCustomDataHandlerI : public QorRttiEnvObjectI {
   QOR_RTTI_DECL(QorKalCustomDataHandlerI, QorRttiEnvObjectI)
@@ -53,4 +54,15 @@ public:
   // Raises MODEL_CUSTOM_HANDLER_NOT_FOUND for an unknown name.
   virtual QorKalCustomDataHandlerI* getCustomDataHandler(const char* name) const = 0;
   virtual void getCustomDataHandlerIds(std::vector<const char*>& names) const = 0;
+};
+
+// The model's script engine, as the element loader runs `prepare` blocks and
+// `invoke` clauses of data files.
+class QorKalDataScripting {
+public:
+  virtual ~QorKalDataScripting() = default;
+  // False when the block failed (its errors have been reported).
+  virtual bool executePrepare(const char* text, const QorKalLocationI& location) = 0;
+  // The integer the script function answers for the element; 0 is a failure.
+  virtual long executeDataInvoke(const char* element, const char* function, const QorKalLocationI& location) = 0;
 };

@@ -302,6 +302,10 @@ void QorKalDataElementLoader::invoke(char const* name, char const* function) {
     handler->throwRaisedError();
     return;
   }
+  if (_scripting) {
+    QorKalLocationI const& location = _source ? _source->getCurrentLocation() : QorKalLocationI::UNKNOWN;
+    if (_scripting->executeDataInvoke(name, function ? function : "", location) != 0) return;
+  }
   // No script engine is attached to a plain element load: the call cannot succeed.
   throw QorKalExceptionImpl(Keys::DATA_LOADER_INVOKE_FAILED, name, function ? function : "");
 }
@@ -809,4 +813,31 @@ void QorKalDataElementLoader::sheetWriteElement(char const*, char const* connect
   CheckSheetForCloud("sheetWrite");
   // No statement can define a sheet connection.
   throw Error(QorKalMessageImpl(Keys::DATA_LOADER_SHEET_NOT_DEFINED, connection ? connection : ""));
+}
+
+// ---- prepare blocks
+
+namespace {
+// The prepare block of a data source: its text and where it stands.
+class PrepareThunk : public QorKalScriptThunkI {
+public:
+  PrepareThunk(char const* text, QorKalLocationI const& location) : text(text ? text : ""), location(&location) {}
+  std::string text;
+  QorKalLocationI const* location;
+};
+}  // namespace
+
+void QorKalDataElementLoader::executePrepare(char const* text) {
+  auto* source = const_cast<QorKalDataSourceI*>(_source);
+  if (!_scripting || !source || source->hasPrepare()) QorKalDataDefaultLoader::executePrepare(text);
+  auto* thunk = new PrepareThunk(text, source->getCurrentLocation());
+  source->setPrepare(thunk);
+  executePrepare(*thunk);
+}
+
+void QorKalDataElementLoader::executePrepare(QorKalScriptThunkI& thunk) {
+  auto* prepare = dynamic_cast<PrepareThunk*>(&thunk);
+  if (!_scripting || !prepare) QorKalDataDefaultLoader::executePrepare(thunk);
+  // A failing block has reported its errors, as an execute block does; loading goes on.
+  _scripting->executePrepare(prepare->text.c_str(), *prepare->location);
 }

@@ -102,6 +102,7 @@ protected:
 
 class QorKalDataSourceI;
 class QorKalCustomDataHandlers;
+class QorKalDataScripting;
 class QorKalCustomDataHandlerI;
 
 class QorKalDataElementLoader : public QorKalDataDefaultLoader {
@@ -172,6 +173,10 @@ public:
   void setCustomDataHandlers(QorKalCustomDataHandlers const* handlers) { _customHandlers = handlers; }
   // Tells every registered handler to close its connections.
   void closeCustomConnections();
+  // The model's script engine for `prepare` blocks and `invoke` clauses; none: they are refused.
+  void setDataScripting(QorKalDataScripting* scripting) { _scripting = scripting; }
+  void executePrepare(char const* text) override;
+  void executePrepare(QorKalScriptThunkI& thunk) override;
   std::string getExpectedInfo() const override;
   char const* resolveString(char const* text) const;
 
@@ -187,6 +192,7 @@ private:
   bool _justStarted = false;
   QorKalCustomDataHandlers const* _customHandlers = nullptr;
   QorKalCustomDataHandlerI* _lastCustomHandler = nullptr;
+  QorKalDataScripting* _scripting = nullptr;
 };
 
 class QorKalDataElementLoader::ValueLoader : public QorKalDataDefaultLoader {

@@ -2,6 +2,9 @@
 // settings and its debugger object, the model's script environments, and the
 // translation of script errors into located language messages.
 #include "src/script/scripting.h"
+
+#include <memory>
+#include <string>
 #include "language/builtins/function.h"
 
 #include <cstdio>
@@ -265,12 +268,7 @@ QorKalScriptingThunkInfo* QorKalScripting::addToZone(const char* name, const cha
                                                      const QorKalLocationI& textLocation,
                                                      const QorKalLocationI& location) {
   if (_currentZone == main) throw QorKalInternal("unexpected zone", "src/script/scripting");
-  QijHEnvironmentPtr enclosing;
-  QijHValuePtr modelValue;
-  makeEnclosingEnv(enclosing, modelValue);
-  QijVirtualMachine* vm = getVM();
-  QijHEnvironmentPtr env(new QijHObjectEnvironment(vm, modelValue, vm->_undefined, nullptr, enclosing));
-  QorKalScriptingThunkInfo* record = compileThunk(env, name, text, textLocation, location);
+  QorKalScriptingThunkInfo* record = compileThunk(makeModelEnv(), name, text, textLocation, location);
   if (!record) return nullptr;
   (_currentZone == preProcessing ? _preProcessingThunks : _postProcessingThunks).push_back(record);
   return record;
@@ -345,7 +343,9 @@ private:
 
 }  // namespace
 
-long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const {
+long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const { return executeThunkValue(record, nullptr); }
+
+long QorKalScripting::executeThunkValue(QorKalScriptingThunkInfo* record, int* result) const {
   if (!record) throw QorKalAssertFailed("src/script/scripting", __LINE__);
   QorKalExecutionControllerI* controller = getExecutionController();
   if (record == _mainThunk) {
@@ -392,13 +392,33 @@ long QorKalScripting::executeThunk(QorKalScriptingThunkInfo* record) const {
     vm->cleanUpException();
     return -2;
   }
-  if (record == _mainThunk && value) {
+  if ((record == _mainThunk || result) && value) {
     int i = 0;
-    if (value->toInt32(i) == QIJ_STAT_OK) return i;
-    vm->cleanUpException();
-    return 0;
+    bool converted = value->toInt32(i) == QIJ_STAT_OK;
+    if (!converted) vm->cleanUpException();
+    if (result) {
+      *result = converted ? i : 0;
+      return 0;
+    }
+    return converted ? i : 0;
   }
   return 0;
+}
+
+bool QorKalScripting::executePrepare(const char* text, const QorKalLocationI& location) {
+  std::unique_ptr<QorKalScriptingThunkInfo> record(compileThunk(makeModelEnv(), "prepare", text, location, location));
+  if (!record) return false;
+  return executeThunk(record.get()) == 0;
+}
+
+long QorKalScripting::executeDataInvoke(const char* element, const char* function, const QorKalLocationI& location) {
+  std::string text = std::string(function) + "(" + element + ", \"" + element + "\");";
+  std::unique_ptr<QorKalScriptingThunkInfo> record(
+      compileThunk(makeModelEnv(), "invoke", text.c_str(), location, location));
+  if (!record) return 0;
+  int result = 0;
+  if (executeThunkValue(record.get(), &result) != 0) return 0;
+  return result;
 }
 
 void QorKalScripting::executeThunks(const ThunkList& list) const {
@@ -436,6 +456,14 @@ void QorKalScripting::makeEnclosingEnv(QijHEnvironmentPtr& env, QijHValuePtr& mo
     rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::PROP_VORAX), solver);
   }
   rootMap->close(env);
+}
+
+QijHEnvironmentPtr QorKalScripting::makeModelEnv() const {
+  QijHEnvironmentPtr enclosing;
+  QijHValuePtr modelValue;
+  makeEnclosingEnv(enclosing, modelValue);
+  QijVirtualMachine* vm = getVM();
+  return QijHEnvironmentPtr(new QijHObjectEnvironment(vm, modelValue, vm->_undefined, nullptr, enclosing));
 }
 
 void QorKalScripting::getSharedContext(QijHValuePtr& out) {

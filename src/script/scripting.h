@@ -112,10 +112,16 @@ public:
 
   // Environments.
   void makeEnclosingEnv(QijHEnvironmentPtr& env, QijHValuePtr& modelValue) const;
+  // The enclosing environment with the model's elements in front, as blocks see them.
+  QijHEnvironmentPtr makeModelEnv() const;
   void getSharedContext(QijHValuePtr& out);
   void resetSharedContext();
   void cleanLocalVars(QijCommandThunk* thunk, bool clearCaches) const;
   void clearModelPropertyCache(QorKalScriptingThunkInfo* record) const override;
+  // Data files: the `prepare` block, and the `invoke` clause that calls
+  // `function(element, "element")` and answers its integer result.
+  bool executePrepare(const char* text, const QorKalLocationI& location) override;
+  long executeDataInvoke(const char* element, const char* function, const QorKalLocationI& location) override;
   void includeScriptThunk(const QijHEnvironmentPtr& env, const char* path, bool internal) const;
 
   // Error translation and locations.
@@ -136,6 +142,8 @@ public:
                                const QijHValuePtr& object);
 
 private:
+  // executeThunk with the value of the block's last expression as an integer.
+  long executeThunkValue(QorKalScriptingThunkInfo* record, int* result) const;
   QorKalScriptingThunkInfo* addToZone(const char* name, const char* text,
                                       const QorKalLocationI& textLocation,
                                       const QorKalLocationI& location);

@@ -514,6 +514,14 @@ class RecordingScripting : public QorKalLoaderScriptingI {
     log.push_back(std::string("main ") + text);
   }
   void closePreProcessing() override { log.push_back("close"); }
+  bool executePrepare(const char* text, const QorKalLocationI&) override {
+    log.push_back(std::string("prepare ") + text);
+    return true;
+  }
+  long executeDataInvoke(const char* element, const char*, const QorKalLocationI&) override {
+    log.push_back(std::string("invoke ") + element);
+    return 1;
+  }
   long executeThunk(QorKalScriptingThunkInfo* thunk) const override {
     long k = reinterpret_cast<long>(thunk) - 1;
     // What the model holds when the block runs: constraints built so far.

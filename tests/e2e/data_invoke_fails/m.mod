@@ -1,0 +1,3 @@
+int n = ...;
+{int} S = ...;
+execute { writeln("n = ", n, " S = ", S); }
