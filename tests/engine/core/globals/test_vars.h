@@ -378,6 +378,33 @@ inline void checkDives(const Domains& domains, const Builder& build, const Relat
   }
 }
 
+// Random paths of fixings from the root: each step keeps every solution
+// below it, and fails only when none is left (for propagators that are not
+// domain consistent).
+inline void checkPathsSound(const Domains& domains, const Builder& build, const Relation& holds, std::mt19937& rng,
+                            int steps, const std::string& label) {
+  Model model;
+  std::vector<QacZTRIntVarI*> xs = model.vars(domains);
+  if (!model.run([&] { model.manager->add(build(model, xs)); })) return;
+  for (int step = 0; step < steps; ++step) {
+    const Domains now = domainsOf(xs);
+    const size_t k = rng() % xs.size();
+    if (now[k].size() < 2) continue;
+    const long v = now[k][rng() % now[k].size()];
+    Domains wanted = now;
+    wanted[k] = {v};
+    const Domains expected = closure(wanted, holds);
+    if (!model.run([&] { xs[k]->setValue(v); })) {
+      EXPECT_TRUE(expected[0].empty()) << label << ": failure with a solution left";
+      return;
+    }
+    const Domains got = domainsOf(xs);
+    for (size_t i = 0; i < got.size(); ++i)
+      for (long w : expected[i])
+        EXPECT_NE(std::find(got[i].begin(), got[i].end(), w), got[i].end()) << label << ": x" << i << " lost " << w;
+  }
+}
+
 // n random domains of values in [0, span), each non-empty.
 inline Domains randomDomains(std::mt19937& rng, size_t n, long span, double keep = 0.6) {
   std::uniform_real_distribution<double> u(0, 1);
