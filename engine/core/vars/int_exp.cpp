@@ -45,6 +45,19 @@ std::ostream& operator<<(std::ostream& out, QacVarPrinter printer) {
 // ---------------------------------------------------------------------------
 // Variables: text form and the domain operations built on the elementary ones
 
+namespace {
+// Walks x's values upward and removes those the test picks.
+template <class Test>
+void removeValuesWhere(QacZTRIntVarI* x, Test remove) {
+  for (long v = x->getNextHigher(x->getMin() - 1);;) {
+    if (remove(v)) x->removeValue(v);
+    const long next = x->getNextHigher(v);
+    if (next == v) return;
+    v = next;
+  }
+}
+}  // namespace
+
 void QacZTRIntVarI::display(std::ostream& out) const {
   if (const char* name = getName()) out << name;
   const long min = getMin(), max = getMax();
@@ -134,13 +147,7 @@ void QacZTRIntVarI::removeInterval(long lo, long hi) {
 void QacZTRIntVarI::setDomainUsingVar(QacZTRIntVarI* x) {
   setRange(x->getMin(), x->getMax());
   if (x->isRange()) return;
-  long v = getNextHigher(getMin() - 1);
-  for (;;) {
-    if (!x->isInDomain(v)) removeValue(v);
-    const long next = getNextHigher(v);
-    if (next == v) return;
-    v = next;
-  }
+  removeValuesWhere(this, [x](long v) { return !x->isInDomain(v); });
 }
 
 void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI* set) {
@@ -148,12 +155,7 @@ void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI* set) {
   const long min = set->getMin(), max = set->getMax();
   setRange(min, max);
   if (set->getSize() == max - min + 1) return;
-  for (long v = getNextHigher(getMin() - 1);;) {
-    if (!set->isIn(v)) removeValue(v);
-    const long next = getNextHigher(v);
-    if (next == v) return;
-    v = next;
-  }
+  removeValuesWhere(this, [set](long v) { return !set->isIn(v); });
 }
 
 void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI* set) {
@@ -164,12 +166,7 @@ void QacZTRIntVarI::removeDomainUsingSet(QacZTRIntSetI* set) {
     for (long p = set->getNextHigherIndex(-1); p >= 0; p = set->getNextHigherIndex(p)) removeValue(set->getValue(p));
     return;
   }
-  for (long v = getNextHigher(getMin() - 1);;) {
-    if (set->isIn(v)) removeValue(v);
-    const long next = getNextHigher(v);
-    if (next == v) return;
-    v = next;
-  }
+  removeValuesWhere(this, [set](long v) { return set->isIn(v); });
 }
 
 // ---------------------------------------------------------------------------

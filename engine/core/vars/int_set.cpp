@@ -272,23 +272,25 @@ long QacZTRIntSetI::getNthLowerIndex(long p, long n) const {
   return q;
 }
 
-long QacZTRIntSetI::getIndexImmediatelyBelow(long v) const {
-  long lo = 0, hi = _size - 1;
+void QacZTRIntSetI::bracket(long v, long& lo, long& hi) const {
+  lo = 0;
+  hi = _size - 1;
   while (hi - lo > 1) {
     const long mid = (lo + hi) / 2;
     if (_values[mid] < v) lo = mid;
     else hi = mid;
   }
+}
+
+long QacZTRIntSetI::getIndexImmediatelyBelow(long v) const {
+  long lo, hi;
+  bracket(v, lo, hi);
   return lo;
 }
 
 long QacZTRIntSetI::getIndexImmediatelyAbove(long v) const {
-  long lo = 0, hi = _size - 1;
-  while (hi - lo > 1) {
-    const long mid = (lo + hi) / 2;
-    if (_values[mid] < v) lo = mid;
-    else hi = mid;
-  }
+  long lo, hi;
+  bracket(v, lo, hi);
   return hi;
 }
 

@@ -118,6 +118,9 @@ private:
   void ctorExtension(long n, const long* values, long fill, long compact);
   long wordCount() const { return (_size + 63) >> 6; }
   void saveWord(long w);
+  // Binary search of a table universe: lo and hi end next to each other
+  // around v (at the ends of the table when v lies beyond them).
+  void bracket(long v, long& lo, long& hi) const;
   // Count the elements of positions [from, to).
   long countIndices(long from, long to) const;
 };
