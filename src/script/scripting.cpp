@@ -3,6 +3,8 @@
 // translation of script errors into located language messages.
 #include "src/script/scripting.h"
 
+#include "src/script/extras.h"
+
 #include <memory>
 #include <string>
 #include "language/builtins/function.h"
@@ -128,10 +130,12 @@ QorKalScriptIde::QorKalScriptIde(QorEnvI* env, QijVirtualMachine* vm, bool newMa
   // The machine's built-in fallback is no debugger of anyone's.
   if (dynamic_cast<QijDefaultIde*>(_previous)) _previous = nullptr;
   QorKalScriptSuperClass::InitializeLibrary(vm, env);
+  QorKalScriptInitializeExtras(*vm);
   vm->setIde(this);
 }
 
 QorKalScriptIde::~QorKalScriptIde() {
+  QorKalScriptUninitializeExtras(*_vm);
   if (_previous) {
     QorKalScriptSuperClass::UninitializeLibrary(_vm);
     if (_vm->getIde() == this) _vm->setIde(_previous);
