@@ -52,10 +52,11 @@ class WriteBackTest : public CatalogFixture {
     QacLaParamList* list = new QacLaParamList;
     for (int64_t p = 0; p < count; ++p) {
       F f = s->getParamFlavor(p);
+      // Numbers differ by position, so that two kept in the wrong order show.
       if (f == F::Int)
-        list->append(QacLaParameter::number(3));
+        list->append(QacLaParameter::number(double(3 + p)));
       else if (f == F::Float)
-        list->append(QacLaParameter::number(s->isChildParam(p) ? 2.5 : 1.25));
+        list->append(QacLaParameter::number(s->isChildParam(p) ? 2.5 : 1.25 + double(p)));
       else
         list->append(QacLaParameter::node(argument(f)));
     }
