@@ -21,6 +21,9 @@
 
 namespace {
 
+// Code of the engine exception of a function whose family is not built.
+constexpr long kNotImplemented = 1000;
+
 constexpr const char* kAttributes[] = {"start",   "end",    "size",      "length",     "optional",
                                        "present", "absent", "intensity", "granularity"};
 
@@ -99,6 +102,20 @@ QacLaModelReader::QacLaModelReader(QacLaModel* model, const QacLaReaderSettings&
 QacLaModelReader::~QacLaModelReader() = default;
 
 QacLaErrorReporter* QacLaModelReader::reporter() const { return _model->getErrorReporter(); }
+
+// A family of functions that is not built yet stops the call, not the
+// reading: the text gets a located error.
+template <class F>
+QacLaObject* QacLaModelReader::build(const QacLaLocation& location, const char* what, F&& construct) {
+  try {
+    return construct();
+  } catch (const QacException& e) {
+    if (e.getCode() != kNotImplemented) throw;
+    _model->setPendingLocation(QacLaLocation());
+    reporter()->errorNYI(location, what);
+    return nullptr;
+  }
+}
 
 bool QacLaModelReader::nodeResult(const QacLaLocation& location, QacLaObject* node, QacLaParameter& out) {
   if (!node) return false;
@@ -180,7 +197,10 @@ bool QacLaModelReader::parseFunction(const QacLaLocation& location, const char* 
   QacLaCatalog* catalog = _model->getCatalog();
   const QacLaOperation* op = catalog->findOperation(name);
   if (op) {
-    return nodeResult(location, catalog->parseFunction(location, this, *op, list, _switches.compatibilityVersion), out);
+    QacLaObject* node = build(location, name, [&] {
+      return catalog->parseFunction(location, this, *op, list, _switches.compatibilityVersion);
+    });
+    return nodeResult(location, node, out);
   }
   if (std::strcmp(name, "_added") == 0) {
     std::unique_ptr<QacLaParamList> owned(list);
@@ -216,8 +236,9 @@ bool QacLaModelReader::parseOperator(const QacLaLocation& location, const QacLaO
   list.append(left);
   if (right) list.append(*right);
   _model->setPendingLocation(location);
-  QacLaObject* node =
-      _model->getCatalog()->parseOperator(location, this, *operation, &list, _switches.compatibilityVersion);
+  QacLaObject* node = build(location, operation->getName(), [&] {
+    return _model->getCatalog()->parseOperator(location, this, *operation, &list, _switches.compatibilityVersion);
+  });
   _model->setPendingLocation(QacLaLocation());
   return nodeResult(location, node, out);
 }
@@ -231,7 +252,8 @@ bool QacLaModelReader::parseTypedArray(const QacLaLocation& location, const char
     delete list;
     return false;
   }
-  return nodeResult(location, catalog->parseArray(location, this, s, list), out);
+  QacLaObject* node = build(location, name, [&] { return catalog->parseArray(location, this, s, list); });
+  return nodeResult(location, node, out);
 }
 
 const char* QacLaModelReader::getAttribute(const QacLaLocation& location, const char* name) {
@@ -367,19 +389,14 @@ bool QacLaModelReader::createArray(const QacLaLocation& location, QacLaParamList
   QacLaCatalog* catalog = _model->getCatalog();
   _model->setPendingLocation(location);
   QacLaObject* node;
-  QacLaParamList* handed = owned.release();
-  std::unique_ptr<QacLaParamList> back(handed);
-  if (integral) {
-    node = catalog->constructIntArray(location, this, handed);
-  } else if (numbers) {
-    node = catalog->constructFloatArray(location, this, handed);
-  } else if (intervals) {
-    node = catalog->constructIntervalVarArray(location, this, handed);
-  } else if (intArrays) {
-    node = catalog->constructTupleSet(location, this, handed);
-  } else {
-    node = createUnknownFlavorArray(location, handed);
-  }
+  QacLaParamList* handed = owned.get();
+  node = build(location, "[]", [&] {
+    if (integral) return catalog->constructIntArray(location, this, handed);
+    if (numbers) return catalog->constructFloatArray(location, this, handed);
+    if (intervals) return catalog->constructIntervalVarArray(location, this, handed);
+    if (intArrays) return catalog->constructTupleSet(location, this, handed);
+    return createUnknownFlavorArray(location, handed);
+  });
   _model->setPendingLocation(QacLaLocation());
   if (!node) return false;
   out = QacLaParameter::node(node, location);

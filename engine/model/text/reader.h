@@ -91,6 +91,8 @@ class QacLaModelReader : public QacLaModelReaderBase {
  private:
   bool run();
   // A node parameter for a built node at its location; false for none.
+  template <class F>
+  QacLaObject* build(const QacLaLocation& location, const char* what, F&& construct);
   bool nodeResult(const QacLaLocation& location, QacLaObject* node, QacLaParameter& out);
   bool isCompatibilityWindow() const { return _switches.compatibilityKeywords(); }
   QacLaObject* createUnknownFlavorArray(const QacLaLocation& location, QacLaParamList* list);

@@ -1,5 +1,6 @@
 // Broken texts give the reader's error with its location, and reading goes
 // on after the next ";".
+#include "engine/model/catalog/signature_table.h"
 #include "text_fixture.h"
 
 namespace {
@@ -132,6 +133,41 @@ TEST(ModelTextReaderErrors, CompatibilityWindowTurnsOnOldKeywords) {
   current.readText("let x = intVar(0..3);");
   EXPECT_FALSE(current.ok);
   EXPECT_EQ(current.errors(), "4 1:5 syntax error, unexpected identifier.\n");
+}
+
+// The marker of nodes already in the model: the statement that yields it
+// adds nothing more.
+TEST(ModelTextReaderErrors, AddedMarkerTakesOneNode) {
+  ztrtest::Loaded l;
+  l.readText("x = intVar(0..3);\nc: x <= 2;\n_added(c);\n");
+  ASSERT_TRUE(l.ok) << l.errors();
+  EXPECT_EQ(l.model.getNbAdded(), 1);
+
+  ztrtest::Loaded two;
+  two.readText("x = intVar(0..3);\nc: x <= 2;\n_added(c, c);\n");
+  EXPECT_FALSE(two.ok);
+  EXPECT_EQ(two.errors().substr(0, 7), "38 3:1 ");
+}
+
+// A function whose family is not built yet is an error at its call; the
+// rest of the text is read.
+TEST(ModelTextReaderErrors, FunctionsNotBuiltYetAreLocatedErrors) {
+  QacLaCatalog catalog;
+  const char* pending = nullptr;
+  for (int64_t i = 0; i < catalog.getNbOperations() && !pending; ++i) {
+    const QacLaOperation& op = catalog.getOperation(i);
+    const QacLaSignature* s = op.overloads[0];
+    if (op.overloadCount == 1 && s->hasFlag(QacLaSignature::FreeArguments) &&
+        dynamic_cast<const QacLaPendingSignature*>(s) && s->getName()[0] != '_')
+      pending = s->getName();
+  }
+  if (!pending) GTEST_SKIP() << "every family with free arguments is built";
+  ztrtest::Loaded l;
+  l.readText(std::string("x = intVar(0..3);\ny = ") + pending + "();\nz = 2 +;\n");
+  EXPECT_FALSE(l.ok);
+  EXPECT_EQ(l.exception, "");
+  EXPECT_EQ(l.errors(),
+            std::string("61 2:5 ") + pending + " is not implemented.\n" + "4 3:8 syntax error, unexpected ';'.\n");
 }
 
 TEST(ModelTextReaderErrors, IdsRenumberTheModel) {
