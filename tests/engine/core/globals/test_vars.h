@@ -252,7 +252,16 @@ struct Model {
 };
 
 using Domains = std::vector<std::vector<long>>;
-inline std::vector<long> valuesOf(const QacZTRIntVarI* x) { return static_cast<const TestVar*>(x)->values(); }
+// The domain of any variable, walked upward.
+inline std::vector<long> valuesOf(const QacZTRIntVarI* x) {
+  std::vector<long> out;
+  for (long v = x->getMin();; ) {
+    out.push_back(v);
+    const long next = x->getNextHigher(v);
+    if (next == v) return out;
+    v = next;
+  }
+}
 inline Domains domainsOf(const std::vector<QacZTRIntVarI*>& xs) {
   Domains out;
   for (const QacZTRIntVarI* x : xs) out.push_back(valuesOf(x));
