@@ -172,22 +172,15 @@ void positions(R s, long n, long& lo, long& hi) {
   if (hi < lo) throw Ev::ParamOutOfRange;
 }
 
-void intElement(const QacLaObject* node, Ev* ev) {
+// The hull of the array's values at the subscript's valid positions.
+template <class K>
+void valueElement(const QacLaObject* node, Ev* ev) {
   long n = 0;
-  const long* values = intValues(node->getChild(0), n);
+  const auto* values = K::coefficients(node->getChild(0), n);
   long lo, hi;
   positions(ev->getIntRange(node->getChild(1)), n, lo, hi);
   auto [a, b] = std::minmax_element(values + lo, values + hi + 1);
-  store(node, ev, {*a, *b});
-}
-
-void floatElement(const QacLaObject* node, Ev* ev) {
-  long n = 0;
-  const double* values = floatValues(node->getChild(0), n);
-  long lo, hi;
-  positions(ev->getIntRange(node->getChild(1)), n, lo, hi);
-  auto [a, b] = std::minmax_element(values + lo, values + hi + 1);
-  ev->setEval(node, {*a, *b});
+  K::put(node, ev, {*a, *b});
 }
 
 void objectElement(const QacLaObject* node, Ev* ev) {
@@ -302,9 +295,9 @@ void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& f) {
   f.add<S<countValueFirst, undeterminedInt>>("QacLaCount2Signature");
   f.add<S<countDifferentOf, countDifferent>>("QacLaCountDifferentSignature");
   f.add<S<deviationOf, deviation>>("QacLaStandardDeviationSignature");
-  f.add<S<element<&M::createIntElement, 0>, intElement>>("QacLaElement1Signature");
+  f.add<S<element<&M::createIntElement, 0>, valueElement<IntRanges>>>("QacLaElement1Signature");
   f.add<S<exprElement<&M::createObjectElement, 0>, objectElement>>("QacLaElement2Signature");
-  f.add<S<floatElementOf<0>, floatElement>>("QacLaElement3Signature");
+  f.add<S<floatElementOf<0>, valueElement<FloatRanges>>>("QacLaElement3Signature");
   f.add<S<element<&M::createIntElement, 1>, undeterminedInt>>("QacLaElement4Signature");
   f.add<S<exprElement<&M::createObjectElement, 1>, undeterminedInt>>("QacLaElement5Signature");
   f.add<S<floatElementOf<1>, undeterminedFloat>>("QacLaElement6Signature");

@@ -209,6 +209,7 @@ TEST_F(EvalTruthTest, FloatAggregates) {
   QacLaObject* xs[] = {x, y};
   QacLaObject* array = model.createFloatExprArray(2, xs);
   const double coefs[] = {2, 0.5};
+  const double table[] = {1.5, 2.5, -1};
   struct Want {
     QacLaObject* node;
     double min, max;
@@ -217,6 +218,8 @@ TEST_F(EvalTruthTest, FloatAggregates) {
       {model.createMin(array), -2, 1.5},
       {model.createMax(array), 0.5, 4},
       {model.createScalProd(model.createFloatArray(2, coefs), array), 0, 5},
+      {model.createFloatElement(model.createFloatArray(3, table), in(1, 2)), -1, 2.5},
+      {model.createFloatElement(model.createFloatArray(3, table), in(0, 0)), 1.5, 1.5},
   };
   for (const auto& w : wants) {
     evaluate(w.node);
