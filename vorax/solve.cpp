@@ -1239,6 +1239,9 @@ int rangingModel(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop) {
   for (int i = 0; i < p->nrows(); ++i) s.setRowStatus(i, unmapBasis(sol.rstat[i]));
   s.dual();
   if (s.status() != 0) return fail(p->env, VRXERR_SOLVER, "The optimal basis could not be restored for ranging.");
+  // The ranges come out short by the dual tolerance: ranging on the restored
+  // basis uses the tightest one CLP takes.
+  s.setDualTolerance(1e-10);
   return 0;
 }
 

@@ -407,6 +407,40 @@ class QorVoraxI : public QorAlgorithmI {
   double getInfeasibility(const QorConstraintI* ct) const;
   bool fillElement(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types) const;
   void fillGroup(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types, long withSubs) const;
+  // Progress and size of the problem and of the last run (counters.cpp).
+  double getBestObjValue() const;
+  double getCutoff() const;
+  double getVoraxTime() const;
+  double getDetTime() const;
+  double getSolnPoolMeanObjValue() const;
+  long long getNiterations() const;
+  long long getNnodes() const;
+  long long getNnodesLeft() const;
+  long long getIncumbentNode() const;
+  long long getNNZs() const;
+  long long getNbinVars() const;
+  long long getNsemiContVars() const;
+  long long getNsemiIntVars() const;
+  long long getNbarrierIterations() const;
+  long long getNcrossDExch() const;
+  long long getNcrossDPush() const;
+  long long getNcrossPExch() const;
+  long long getNcrossPPush() const;
+  long long getNdualSuperbasics() const;
+  long long getNprimalSuperbasics() const;
+  long long getNphaseOneIterations() const;
+  long long getNsiftingIterations() const;
+  long long getNsiftingPhaseOneIterations() const;
+  long long getNumCores() const;
+  long long getNfilters() const;
+  long long getSolnPoolNreplaced() const;
+  long long getSolnPoolNsolns() const;
+  // Sensitivity ranges of the last LP solve, one entry per object, read fresh
+  // from the library on every call.
+  void getObjSA(QorNumArray lows, QorNumArray highs, QorExtractableArray vars) const;
+  void getRHSSA(QorNumArray lows, QorNumArray highs, QorExtractableArray ranges) const;
+  void getBoundSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
+                  QorExtractableArray vars) const;
   // Problem files.
   void exportModel(const char* file) const;
   void writeOrder(const char* file) const;

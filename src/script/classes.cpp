@@ -532,7 +532,7 @@ QijStatus QorKalScriptVoraxClass::callMethod(const QijHSymbolPtr& name, int inde
       return number(_vm, vorax->getReducedCost(static_cast<QorNumVarI*>(var)), result);
     }
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return callMoreMembers(name, index, vorax, argc, argv, result);
   }
 }
 

@@ -100,6 +100,9 @@ class QorKalScriptVoraxClass : public QorKalScriptSuperClass {
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
+  // Counters, activities, sensitivity ranges and range bounds (vorax_members.cpp).
+  QijStatus callMoreMembers(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
+                            const QijHValuePtr* argv, QijHValuePtr& result);
 };
 
 class QorKalScriptDecisionExprClass : public QorKalScriptSuperClass {

@@ -1,0 +1,229 @@
+// Members of the script class of the MIP solver: progress and size counters,
+// activities and infeasibilities, sensitivity ranges and range bounds.
+#include <cmath>
+#include <vector>
+
+#include "language/arrays/map.h"
+#include "mip/solver/solver.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/range.h"
+#include "modelling/env/arrays.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/extractable_array.h"
+#include "script/runtime/harray.h"
+#include "src/script/script_support.h"
+
+namespace {
+
+constexpr double kMaxExact = 9007199254740991.0;  // counters above 2^53 - 1 saturate
+
+struct Counter {
+  int index;
+  double (*read)(QorVoraxI*);
+};
+
+double sat(long long n) { return n > (long long)kMaxExact ? kMaxExact : (double)n; }
+
+const Counter kCounters[] = {
+    {5, [](QorVoraxI* s) { return s->getBestObjValue(); }},
+    {6, [](QorVoraxI* s) { return sat(s->getNiterations()); }},
+    {7, [](QorVoraxI* s) { return sat(s->getNnodes()); }},
+    {8, [](QorVoraxI* s) { return sat(s->getNnodesLeft()); }},
+    {12, [](QorVoraxI* s) { return sat(s->getNNZs()); }},
+    {15, [](QorVoraxI* s) { return s->getVoraxTime(); }},
+    {19, [](QorVoraxI* s) { return sat(s->getNbinVars()); }},
+    {22, [](QorVoraxI* s) { return s->getDetTime(); }},
+    {46, [](QorVoraxI* s) { return sat(s->getNbarrierIterations()); }},
+    {47, [](QorVoraxI* s) { return sat(s->getNcrossDExch()); }},
+    {48, [](QorVoraxI* s) { return sat(s->getNcrossDPush()); }},
+    {49, [](QorVoraxI* s) { return sat(s->getNcrossPExch()); }},
+    {50, [](QorVoraxI* s) { return sat(s->getNcrossPPush()); }},
+    {51, [](QorVoraxI* s) { return sat(s->getNdualSuperbasics()); }},
+    {52, [](QorVoraxI* s) { return sat(s->getNfilters()); }},
+    {53, [](QorVoraxI* s) { return sat(s->getNphaseOneIterations()); }},
+    {54, [](QorVoraxI* s) { return sat(s->getNprimalSuperbasics()); }},
+    {55, [](QorVoraxI* s) { return sat(s->getNsemiContVars()); }},
+    {56, [](QorVoraxI* s) { return sat(s->getNsemiIntVars()); }},
+    {57, [](QorVoraxI* s) { return sat(s->getNsiftingIterations()); }},
+    {58, [](QorVoraxI* s) { return sat(s->getNsiftingPhaseOneIterations()); }},
+    {59, [](QorVoraxI* s) { return sat(s->getNumCores()); }},
+    {60, [](QorVoraxI* s) { return s->getCutoff(); }},
+    {61, [](QorVoraxI* s) { return sat(s->getIncumbentNode()); }},
+    {66, [](QorVoraxI* s) { return sat(s->getSolnPoolNreplaced()); }},
+    {67, [](QorVoraxI* s) { return sat(s->getSolnPoolNsolns()); }},
+    {68, [](QorVoraxI* s) { return s->getSolnPoolMeanObjValue(); }},
+};
+
+QorExtractableI* extractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className) {
+  QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
+  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(target, value);
+  return proxy && proxy->getPointer() ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
+}
+
+// The objects of a model array or of a script array of model objects, in
+// order; false when the value is neither.
+bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
+               QorExtractableArray out) {
+  QijCppProxyClass* arrayClass = cls->getVM()->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorMap);
+  if (QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(arrayClass, value)) {
+    auto* rtti = proxy->getPointer() ? static_cast<QorRttiEnvObjectI*>(proxy->getObject()) : nullptr;
+    if (!rtti || !rtti->isType(QorMapI::GetTypeInfo())) return false;
+    for (QorMapIterator cell(static_cast<const QorMapI*>(rtti)); cell.ok(); ++cell)
+      if (auto* x = static_cast<QorExtractableI*>(cell.current().getPointer())) out.add(QorExtractable(x));
+    return true;
+  }
+  if (value->getType() != QIJ_TYPE_ARRAY) return false;
+  auto* array = static_cast<QijHArray*>(value.get());
+  for (unsigned i = 0; i < array->getLength(); ++i) {
+    QijHValuePtr element;
+    array->getElement(i, element);
+    QorExtractableI* x = element ? extractableOf(cls, element, className) : nullptr;
+    if (!x) return false;
+    out.add(QorExtractable(x));
+  }
+  return true;
+}
+
+// Numbers into a script array, which takes their count as its length.
+QijStatus copyNumbers(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, QorNumArray values,
+                      const QijHValuePtr& target) {
+  if (target->getType() != QIJ_TYPE_ARRAY) return cls->returnError(name, "Array argument expected'");
+  auto* array = static_cast<QijHArray*>(target.get());
+  array->setLength((unsigned)values.getSize());
+  for (long i = 0; i < values.getSize(); ++i) {
+    QijHValuePtr v;
+    cls->getVM()->getNumber(values[i], v);
+    array->setElement((unsigned)i, v);
+  }
+  return QIJ_STAT_OK;
+}
+
+// A constraint whose bounds a script may read and change: a range or a forall range.
+QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, const QijHValuePtr& v) {
+  QorExtractableI* x = extractableOf(cls, v, QorKalScriptSuperClass::CLASS_QorConstraint);
+  if (x && (x->isType(QorRangeI::GetTypeInfo()) || x->isType(QorForAllRangeI::GetTypeInfo())))
+    return static_cast<QorConstraintI*>(x);
+  QorKalScriptReturnError(cls->getVM(), QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                          name->getName());
+  return nullptr;
+}
+
+}  // namespace
+
+QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
+                                                  const QijHValuePtr* argv, QijHValuePtr& result) {
+  for (const Counter& c : kCounters)
+    if (c.index == index) {
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      _vm->getNumber(c.read(vorax), result);
+      return QIJ_STAT_OK;
+    }
+  switch (index) {
+    case 64:  // isQC
+    case 65:  // isQO
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->flush(1);
+      result = _vm->getBoolean(index == 64 ? vorax->getVoraxNQCs() > 0 : vorax->hasQuadraticObjective() != 0);
+      return QIJ_STAT_OK;
+    case 44: {  // getAX
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = extractableOf(this, argv[0], CLASS_QorConstraint);
+      if (!ct) return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                         name->getName());
+      _vm->getNumber(vorax->getAX(ct), result);
+      return QIJ_STAT_OK;
+    }
+    case 45: {  // getInfeasibility
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      if (QorExtractableI* ct = extractableOf(this, argv[0], CLASS_QorConstraint);
+          ct && ct->isType(QorConstraintI::GetTypeInfo())) {
+        _vm->getNumber(vorax->getInfeasibility(static_cast<QorConstraintI*>(ct)), result);
+        return QIJ_STAT_OK;
+      }
+      QorExtractableI* var = extractableOf(this, argv[0], CLASS_QorNumVar);
+      if (!var) return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                          name->getName());
+      int j = *vorax->getVarIndexOrException(var);
+      double v = 0;
+      if (int st = VRXLgetcolinfeas(vorax->getVoraxEnv(), vorax->getVoraxLP(), nullptr, &v, j, j)) vorax->vrxthrow(st);
+      _vm->getNumber(v, result);
+      return QIJ_STAT_OK;
+    }
+    case 74:    // getBoundSA
+    case 75:    // getObjSA
+    case 77: {  // getRHSSA
+      int outs = index == 74 ? 4 : 2;
+      if (checkArity(name, argc, outs + 1, outs + 1)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      std::vector<QorNumArray> values;
+      for (int k = 0; k < outs; ++k) values.emplace_back(env, 0);
+      auto release = [&] {
+        objects.end();
+        for (QorNumArray& a : values) a.end();
+      };
+      if (!objectsOf(this, argv[outs], index == 77 ? CLASS_QorConstraint : CLASS_QorNumVar, objects)) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      try {
+        if (index == 74) vorax->getBoundSA(values[0], values[1], values[2], values[3], objects);
+        else if (index == 75) vorax->getObjSA(values[0], values[1], objects);
+        else vorax->getRHSSA(values[0], values[1], objects);
+      } catch (...) {
+        release();
+        throw;
+      }
+      QijStatus s = QIJ_STAT_OK;
+      for (int k = 0; k < outs && s == QIJ_STAT_OK; ++k) s = copyNumbers(this, name, values[k], argv[k]);
+      release();
+      return s;
+    }
+    case 89:    // getLb
+    case 90: {  // getUb
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorConstraintI* ct = editableConstraint(this, name, argv[0]);
+      if (!ct) return QIJ_STAT_ERROR;
+      double lb, ub;
+      if (ct->isType(QorRangeI::GetTypeInfo())) {
+        lb = static_cast<QorRangeI*>(ct)->getLB();
+        ub = static_cast<QorRangeI*>(ct)->getUB();
+      } else {
+        vorax->getRowBounds(vorax->getConIndexOrException(ct), lb, ub);
+      }
+      _vm->getNumber(index == 89 ? lb : ub, result);
+      return QIJ_STAT_OK;
+    }
+    case 91:    // setLb
+    case 92:    // setUb
+    case 93: {  // setBounds
+      int want = index == 93 ? 3 : 2;
+      if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+      QorConstraintI* ct = editableConstraint(this, name, argv[0]);
+      if (!ct) return QIJ_STAT_ERROR;
+      double a = 0, b = 0;
+      if (toCppDouble(argv[1], a)) return QIJ_STAT_ERROR;
+      if (index == 93 && toCppDouble(argv[2], b)) return QIJ_STAT_ERROR;
+      if (ct->isType(QorRangeI::GetTypeInfo())) {
+        auto* r = static_cast<QorRangeI*>(ct);
+        double lb = index == 92 ? r->getLB() : a, ub = index == 91 ? r->getUB() : index == 92 ? a : b;
+        if (lb != r->getLB() || ub != r->getUB()) r->setBounds(lb, ub);
+      } else {
+        auto* r = static_cast<QorForAllRangeI*>(ct);
+        if (index == 93) {
+          r->setLb(a);
+          r->setUb(b);
+        } else if (index == 91) {
+          r->setLb(a);
+        } else {
+          r->setUb(a);
+        }
+      }
+      return QIJ_STAT_OK;
+    }
+    default:
+      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  }
+}
