@@ -1,11 +1,13 @@
 #include "engine/core/vars/int_exp.h"
 
+#include <algorithm>
 #include <new>
 #include <ostream>
 
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/util/usage_error.h"
+#include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/int_handles.h"
 #include "engine/core/vars/int_set.h"
 #include "engine/core/vars/iterators.h"
@@ -46,6 +48,44 @@ std::ostream& operator<<(std::ostream& out, QacVarPrinter printer) {
 // Variables: text form and the domain operations built on the elementary ones
 
 namespace {
+// The last value of the run of consecutive values that starts at `start`.
+// Runs of a tree of holes can be very long: their end is searched through
+// the tree's n-th value instead of walked.
+long runEnd(const QacZTRIntVarI* x, long start, long max) {
+  const QacAbstractIntDomainI* holes = nullptr;
+  if (x->getClassId() == QacDomainIntVarI::GetClassId()) {
+    holes = static_cast<const QacDomainIntVarI*>(x)->getHoles();
+    if (holes && holes->getClassId() != QacTreeDomainI::GetClassId()) holes = nullptr;
+  }
+  if (!holes) {
+    long end = start;
+    while (end < max) {
+      const long after = x->getNextHigher(end);
+      if (after != end + 1) break;
+      end = after;
+    }
+    return end;
+  }
+  // [start, v] has no hole exactly when the (v - start)-th value above start is v.
+  auto unbroken = [&](long v) { return holes->getNthHigher(start, uint64_t(v - start)) == v; };
+  long good = start, bad = max + 1;
+  for (long step = 1; good < max;) {
+    const long probe = std::min(max, good + step);
+    if (!unbroken(probe)) {
+      bad = probe;
+      break;
+    }
+    good = probe;
+    step *= 2;
+  }
+  while (bad - good > 1) {
+    const long mid = good + (bad - good) / 2;
+    if (unbroken(mid)) good = mid;
+    else bad = mid;
+  }
+  return good;
+}
+
 // Walks x's values upward and removes those the test picks.
 template <class Test>
 void removeValuesWhere(QacZTRIntVarI* x, Test remove) {
@@ -83,12 +123,7 @@ void QacZTRIntVarI::display(std::ostream& out) const {
       last = next;
       continue;
     }
-    long end = next;
-    while (end < max) {
-      const long after = getNextHigher(end);
-      if (after != end + 1) break;
-      end = after;
-    }
+    const long end = runEnd(this, next, max);
     out << (end == last + 1 ? " " : "..");
     _manager->displayDomainValue(out, end);
     last = end;

@@ -300,6 +300,11 @@ TEST_F(QueueTest, RandomOrderIsAPermutationFixedByTheGeneratorState) {
   EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), plain.begin()));
   EXPECT_EQ(runOnce(other, 1), shuffled);
   EXPECT_EQ(q._randomState, other._queue->_randomState);
+  // The initial propagation keeps the order and the generator's state.
+  const int64_t state = q._randomState;
+  m._inInitialPropagation = 1;
+  EXPECT_EQ(runOnce(m, 1), plain);
+  EXPECT_EQ(q._randomState, state);
 }
 
 TEST_F(QueueTest, ListsDoubleAndCompactAfter1024TakenSlots) {

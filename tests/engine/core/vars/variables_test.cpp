@@ -205,6 +205,14 @@ TEST_F(VariablesTest, WideDomainsCutRunsWithoutWalkingThem) {
   x.setDomain(5, spread.data());
   EXPECT_EQ(domainOf(x), (Values{5, 1000, 5000000}));
   m.popState();
+  // The text form finds the ends of long runs without walking them.
+  m.pushState();
+  x.removeValue(5);
+  x.removeInterval(top - 20, top - 10);
+  std::ostringstream out;
+  out << x;
+  EXPECT_EQ(out.str(), "[0..4 6..999999999979 999999999991..1000000000000]");
+  m.popState();
   QacDomainIntVarI sparse(&m, 3, std::vector<long>{7, top, -top}.data());
   EXPECT_EQ(domainOf(sparse), (Values{-top, 7, top}));
   m.pushState();
