@@ -182,6 +182,16 @@ void QacZTRIntVarI::removeInterval(long lo, long hi) {
 void QacZTRIntVarI::setDomainUsingVar(QacZTRIntVarI* x) {
   setRange(x->getMin(), x->getMax());
   if (x->isRange()) return;
+  // Walk the smaller domain: x's gaps, or the own values.
+  if (x->getSize() < getSize()) {
+    for (long a = x->getMin(), max = x->getMax(); a < max;) {
+      const long b = x->getNextHigher(a);
+      if (b == a) break;
+      if (b > a + 1) removeInterval(a + 1, b - 1);
+      a = b;
+    }
+    return;
+  }
   removeValuesWhere(this, [x](long v) { return !x->isInDomain(v); });
 }
 
@@ -190,6 +200,13 @@ void QacZTRIntVarI::setDomainUsingSet(QacZTRIntSetI* set) {
   const long min = set->getMin(), max = set->getMax();
   setRange(min, max);
   if (set->getSize() == max - min + 1) return;
+  if (set->getSize() < getSize()) {
+    for (long p = set->getMinIndex(), q; (q = set->getNextHigherIndex(p)) >= 0; p = q) {
+      const long a = set->getValue(p), b = set->getValue(q);
+      if (b > a + 1) removeInterval(a + 1, b - 1);
+    }
+    return;
+  }
   removeValuesWhere(this, [set](long v) { return !set->isIn(v); });
 }
 

@@ -123,6 +123,14 @@ TEST_F(IntExpTest, GenericDomainOperations) {
          x.setDomainUsingVar(&other);
        },
        {2, 3, 7}},
+      {"setDomainUsingVar larger", {1, 3, 5, 7, 9},
+       [&](QacZTRIntVarI& x) {
+         std::set<long> most = range(0, 20);
+         most.erase(5);
+         SetVar other(&m, most);
+         x.setDomainUsingVar(&other);
+       },
+       {1, 3, 7, 9}},
   };
   for (const Case& c : cases) {
     SetVar x(&m, c.start);
