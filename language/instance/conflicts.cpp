@@ -49,24 +49,6 @@ private:
   QorKalExecutionControllerI* controller = nullptr;
 };
 
-// The name as a user wrote it, or the printed form between double quotes.
-void printItemName(std::ostream& out, QorEnvI* env, const QorExtractableI* o) {
-  if (const char* name = o->getName()) {
-    QorKalMapHelper::PrintDenormalizedName(out, name);
-    return;
-  }
-  QorKalPrinterI* printer = new (env) QorKalPrinterI(env);
-  out << '"';
-  try {
-    printer->printOther(out, o);
-  } catch (...) {
-    delete printer;
-    throw;
-  }
-  delete printer;
-  out << '"';
-}
-
 void printLocation(std::ostream& out, const QorKalModelI* model, const QorExtractableI* o) {
   if (const QorKalLocationI* loc = model->findLocation(o)) {
     out << " at ";
@@ -77,6 +59,24 @@ void printLocation(std::ostream& out, const QorKalModelI* model, const QorExtrac
 bool isConstraint(const QorExtractableI* x) { return x && x->isType(QorConstraintI::GetTypeInfo()); }
 
 }  // namespace
+
+void QorKalPrintItemName(std::ostream& out, const QorExtractableI* o, const char* open, const char* close) {
+  if (const char* name = o->getName()) {
+    QorKalMapHelper::PrintDenormalizedName(out, name);
+    return;
+  }
+  QorEnvI* env = o->getEnv();
+  QorKalPrinterI* printer = new (env) QorKalPrinterI(env);
+  out << open;
+  try {
+    printer->printOther(out, o);
+  } catch (...) {
+    delete printer;
+    throw;
+  }
+  delete printer;
+  out << close;
+}
 
 // ---- Element pairs ----
 
@@ -243,7 +243,7 @@ long QorKalConflictIteratorI::printConflict(std::ostream& out) {
   long printed = 0;
   for (firstInConflict(); isInConflict(); nextInConflict()) {
     QorConstraintI* c = currentInConflict();
-    printItemName(out, getEnv(), c);
+    QorKalPrintItemName(out, c, "\"", "\"");
     printLocation(out, model, c);
     out << std::endl;
     int status = currentConflictStatus();
@@ -422,7 +422,7 @@ long QorKalRelaxationIteratorI::printRelaxation(std::ostream& out) {
   long printed = 0;
   for (firstRelaxed(); hasRelaxed(); nextRelaxed()) {
     QorExtractableI* o = currentRelaxed();
-    printItemName(out, getEnv(), o);
+    QorKalPrintItemName(out, o, "\"", "\"");
     printLocation(out, model, o);
     out << std::endl << "    relax ";
     if (isCurrentRanged() != 0) {
@@ -670,16 +670,20 @@ double QorKalVoraxFeasOptIteratorI::currentInfeas() const {
   return vorax()->getInfeasibility(static_cast<const QorConstraintI*>(currentRelaxed()));
 }
 
+// The bounds a forall range's row has in the solver, the library's infinity as infinity.
+static double rowBound(QorVoraxI* solver, const QorExtractableI* o, bool lower) {
+  double lb, ub;
+  solver->getRowBounds(solver->getConIndexOrException(o), lb, ub);
+  if (lower) return lb <= -1e20 ? -HUGE_VAL : lb;
+  return ub >= 1e20 ? HUGE_VAL : ub;
+}
+
 double QorKalVoraxFeasOptIteratorI::currentLB() const {
   if (!hasCurrent()) throw QorKalAssertFailed(__FILE__, __LINE__);
   const QorExtractableI* o = currentRelaxed();
   switch (kind) {
     case Ranges: return static_cast<const QorRangeI*>(o)->getLB();
-    case ForAllRanges: {
-      double lb, ub;
-      vorax()->getRowBounds(vorax()->getConIndexOrException(o), lb, ub);
-      return lb <= -1e20 ? -HUGE_VAL : lb;  // the library's infinity
-    }
+    case ForAllRanges: return rowBound(vorax(), o, true);
     case Variables: return static_cast<const QorNumVarI*>(o)->getLB();
     case Others: return -HUGE_VAL;
     default: return -1;
@@ -691,11 +695,7 @@ double QorKalVoraxFeasOptIteratorI::currentUB() const {
   const QorExtractableI* o = currentRelaxed();
   switch (kind) {
     case Ranges: return static_cast<const QorRangeI*>(o)->getUB();
-    case ForAllRanges: {
-      double lb, ub;
-      vorax()->getRowBounds(vorax()->getConIndexOrException(o), lb, ub);
-      return ub >= 1e20 ? HUGE_VAL : ub;
-    }
+    case ForAllRanges: return rowBound(vorax(), o, false);
     case Variables: return static_cast<const QorNumVarI*>(o)->getUB();
     case Others: return HUGE_VAL;
     default: return -1;

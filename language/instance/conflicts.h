@@ -17,6 +17,10 @@ class QorConstraintI;
 class QorNumVarI;
 class QorVoraxI;
 
+// A generated object's name as users wrote it ("(" as "[", "{" as "<"), or
+// the printer's form of the object between the two marks.
+void QorKalPrintItemName(std::ostream& out, const QorExtractableI* o, const char* open, const char* close);
+
 // One element (a constraint, a variable, or an array of them) with its
 // preference (a number, or an array of numbers at the same positions).
 class QorKalElementPairI {

@@ -62,12 +62,6 @@ char cellKind(const QorMapI* map) {
   return '?';
 }
 
-QorExtractableI* extractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className) {
-  QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
-  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(target, value);
-  return proxy && proxy->getPointer() ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
-}
-
 // One record object per conflict member or relaxed element.
 class ConflictOrRelaxationPropIterator : public QijHPropIterator {
 public:
@@ -123,21 +117,7 @@ public:
     }
     // The name as printed; an unnamed constraint takes it as its name.
     std::ostringstream text;
-    if (const char* name = element->getName()) {
-      QorKalMapHelper::PrintDenormalizedName(text, name);
-    } else {
-      QorEnvI* env = element->getEnv();
-      QorKalPrinterI* printer = new (env) QorKalPrinterI(env);
-      text << "[";
-      try {
-        printer->printOther(text, element);
-      } catch (...) {
-        delete printer;
-        throw;
-      }
-      delete printer;
-      text << "]";
-    }
+    QorKalPrintItemName(text, element, "[", "]");
     std::string location;
     if (const QorKalLocationI* loc = model->findLocation(element)) {
       std::ostringstream l;
@@ -193,37 +173,30 @@ private:
   QorKalRelaxationIteratorI* relaxation;
 };
 
-class QorKalScriptHConflictIterator : public QorKalScriptHProxy {
+// The host value of either iterator: a for-in loop walks its records.
+template <class Iterator, bool isConflict>
+class IteratorValue : public QorKalScriptHProxy {
 public:
   using QorKalScriptHProxy::QorKalScriptHProxy;
-  const char* getClassName() const override { return "QorKalScriptHConflictIterator"; }
+  const char* getClassName() const override {
+    return isConflict ? "QorKalScriptHConflictIterator" : "QorKalScriptHRelaxationIterator";
+  }
   QijStatus getPropIterator(QijHPropIteratorPtr& result) override {
     if (!getPointer() || !getObject()) {
       result = new ConflictOrRelaxationPropIterator(_vm, nullptr, nullptr, nullptr);
       return QIJ_STAT_OK;
     }
     auto* record = static_cast<QorKalScriptFactory::Inner*>(getPointer());
-    result = new ConflictOrRelaxationPropIterator(_vm, record->factory,
-                                                  iteratorOf<QorKalConflictIteratorI>(record), nullptr);
+    Iterator* it = iteratorOf<Iterator>(record);
+    if constexpr (isConflict)
+      result = new ConflictOrRelaxationPropIterator(_vm, record->factory, it, nullptr);
+    else
+      result = new ConflictOrRelaxationPropIterator(_vm, record->factory, nullptr, it);
     return QIJ_STAT_OK;
   }
 };
-
-class QorKalScriptHRelaxationIterator : public QorKalScriptHProxy {
-public:
-  using QorKalScriptHProxy::QorKalScriptHProxy;
-  const char* getClassName() const override { return "QorKalScriptHRelaxationIterator"; }
-  QijStatus getPropIterator(QijHPropIteratorPtr& result) override {
-    if (!getPointer() || !getObject()) {
-      result = new ConflictOrRelaxationPropIterator(_vm, nullptr, nullptr, nullptr);
-      return QIJ_STAT_OK;
-    }
-    auto* record = static_cast<QorKalScriptFactory::Inner*>(getPointer());
-    result = new ConflictOrRelaxationPropIterator(_vm, record->factory, nullptr,
-                                                  iteratorOf<QorKalRelaxationIteratorI>(record));
-    return QIJ_STAT_OK;
-  }
-};
+using QorKalScriptHConflictIterator = IteratorValue<QorKalConflictIteratorI, true>;
+using QorKalScriptHRelaxationIterator = IteratorValue<QorKalRelaxationIteratorI, false>;
 
 }  // namespace
 
@@ -250,7 +223,7 @@ QijStatus QorKalScriptConflictIteratorClass::callMethod(const QijHSymbolPtr& nam
         it->attach(constraints, prefs, cellKind(prefs) == 'I');
         return QIJ_STAT_OK;
       }
-      QorExtractableI* c = extractableOf(this, argv[0], CLASS_QorConstraint);
+      QorExtractableI* c = QorKalScriptExtractableOf(this, argv[0], CLASS_QorConstraint);
       if (!c || !c->isType(QorConstraintI::GetTypeInfo())) return (QijStatus)badAttach(_vm, name, argv[0]);
       double pref = 0;
       if (toCppDouble(argv[1], pref)) return QIJ_STAT_ERROR;
@@ -319,12 +292,12 @@ QijStatus QorKalScriptRelaxationIteratorClass::callMethod(const QijHSymbolPtr& n
       if (argv[1]->getType() != QIJ_TYPE_NUMBER) return (QijStatus)badAttach(_vm, name, argv[0]);
       double pref = 0;
       if (toCppDouble(argv[1], pref)) return QIJ_STAT_ERROR;
-      if (QorExtractableI* c = extractableOf(this, argv[0], CLASS_QorConstraint);
+      if (QorExtractableI* c = QorKalScriptExtractableOf(this, argv[0], CLASS_QorConstraint);
           c && c->isType(QorConstraintI::GetTypeInfo())) {
         it->attach(static_cast<QorConstraintI*>(c), pref);
         return QIJ_STAT_OK;
       }
-      if (QorExtractableI* v = extractableOf(this, argv[0], CLASS_QorNumVar); v && v->isType(QorNumVarI::GetTypeInfo())) {
+      if (QorExtractableI* v = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar); v && v->isType(QorNumVarI::GetTypeInfo())) {
         it->attach(static_cast<QorNumVarI*>(v), pref);
         return QIJ_STAT_OK;
       }

@@ -40,6 +40,10 @@ int makeCollectionValue(QorKalScriptFactory& factory, QorDiscreteDataCollectionI
 int makeExtractableValue(QorKalScriptFactory& factory, QorExtractableI* object, QijHValuePtr& out,
                          const QorKalModelI* model);
 
+// The model object behind a script value of the class named, or null.
+QorExtractableI* QorKalScriptExtractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value,
+                                           const char* className);
+
 // The element table of a loaded model, or null.
 QorKalElementTable* QorKalScriptElementTableOf(const QorKalModelI& model);
 

@@ -9,6 +9,7 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/arrays.h"
+#include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable_array.h"
 #include "script/runtime/harray.h"
@@ -55,12 +56,6 @@ const Counter kCounters[] = {
     {68, [](QorVoraxI* s) { return s->getSolnPoolMeanObjValue(); }},
 };
 
-QorExtractableI* extractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className) {
-  QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
-  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(target, value);
-  return proxy && proxy->getPointer() ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
-}
-
 // The objects of a model array or of a script array of model objects, in
 // order; false when the value is neither.
 bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
@@ -78,7 +73,7 @@ bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const cha
   for (unsigned i = 0; i < array->getLength(); ++i) {
     QijHValuePtr element;
     array->getElement(i, element);
-    QorExtractableI* x = element ? extractableOf(cls, element, className) : nullptr;
+    QorExtractableI* x = element ? QorKalScriptExtractableOf(cls, element, className) : nullptr;
     if (!x) return false;
     out.add(QorExtractable(x));
   }
@@ -101,7 +96,7 @@ QijStatus copyNumbers(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, Qo
 
 // A constraint whose bounds a script may read and change: a range or a forall range.
 QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, const QijHValuePtr& v) {
-  QorExtractableI* x = extractableOf(cls, v, QorKalScriptSuperClass::CLASS_QorConstraint);
+  QorExtractableI* x = QorKalScriptExtractableOf(cls, v, QorKalScriptSuperClass::CLASS_QorConstraint);
   if (x && (x->isType(QorRangeI::GetTypeInfo()) || x->isType(QorForAllRangeI::GetTypeInfo())))
     return static_cast<QorConstraintI*>(x);
   QorKalScriptReturnError(cls->getVM(), QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
@@ -110,6 +105,13 @@ QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbol
 }
 
 }  // namespace
+
+QorExtractableI* QorKalScriptExtractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value,
+                                           const char* className) {
+  QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
+  QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(target, value);
+  return proxy && proxy->getPointer() ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
+}
 
 QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
                                                   const QijHValuePtr* argv, QijHValuePtr& result) {
@@ -128,7 +130,7 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
       return QIJ_STAT_OK;
     case 44: {  // getAX
       if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
-      QorExtractableI* ct = extractableOf(this, argv[0], CLASS_QorConstraint);
+      QorExtractableI* ct = QorKalScriptExtractableOf(this, argv[0], CLASS_QorConstraint);
       if (!ct) return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
                                                          name->getName());
       _vm->getNumber(vorax->getAX(ct), result);
@@ -136,12 +138,12 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
     }
     case 45: {  // getInfeasibility
       if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
-      if (QorExtractableI* ct = extractableOf(this, argv[0], CLASS_QorConstraint);
+      if (QorExtractableI* ct = QorKalScriptExtractableOf(this, argv[0], CLASS_QorConstraint);
           ct && ct->isType(QorConstraintI::GetTypeInfo())) {
         _vm->getNumber(vorax->getInfeasibility(static_cast<QorConstraintI*>(ct)), result);
         return QIJ_STAT_OK;
       }
-      QorExtractableI* var = extractableOf(this, argv[0], CLASS_QorNumVar);
+      QorExtractableI* var = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar);
       if (!var) return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
                                                           name->getName());
       int j = *vorax->getVarIndexOrException(var);
@@ -152,9 +154,16 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
     }
     case 74:    // getBoundSA
     case 75:    // getObjSA
-    case 77: {  // getRHSSA
-      int outs = index == 74 ? 4 : 2;
-      if (checkArity(name, argc, outs + 1, outs + 1)) return QIJ_STAT_ERROR;
+    case 77:    // getRHSSA
+    case 83:    // getReducedCosts
+    case 97:    // getSlacks
+    case 98: {  // getDuals
+      // out arrays first, then the objects; getSlacks may name a pool solution
+      int outs = index == 74 ? 4 : index >= 83 ? 1 : 2;
+      if (checkArity(name, argc, outs + 1, index == 97 ? outs + 2 : outs + 1)) return QIJ_STAT_ERROR;
+      int soln = -1;
+      if (index == 97 && argc > outs + 1 && toCppInt(argv[outs + 1], soln)) return QIJ_STAT_ERROR;
+      bool ofRows = index == 77 || index == 97 || index == 98;
       QorEnv env(vorax->getEnv());
       QorExtractableArray objects(env, 0);
       std::vector<QorNumArray> values;
@@ -163,15 +172,20 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
         objects.end();
         for (QorNumArray& a : values) a.end();
       };
-      if (!objectsOf(this, argv[outs], index == 77 ? CLASS_QorConstraint : CLASS_QorNumVar, objects)) {
+      if (!objectsOf(this, argv[outs], ofRows ? CLASS_QorConstraint : CLASS_QorNumVar, objects)) {
         release();
         return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
                                                   name->getName());
       }
       try {
-        if (index == 74) vorax->getBoundSA(values[0], values[1], values[2], values[3], objects);
-        else if (index == 75) vorax->getObjSA(values[0], values[1], objects);
-        else vorax->getRHSSA(values[0], values[1], objects);
+        switch (index) {
+          case 74: vorax->getBoundSA(values[0], values[1], values[2], values[3], objects); break;
+          case 75: vorax->getObjSA(values[0], values[1], objects); break;
+          case 77: vorax->getRHSSA(values[0], values[1], objects); break;
+          case 83: vorax->getReducedCosts(values[0], QorNumVarArray(objects.getImpl())); break;
+          case 97: vorax->getSlacks(values[0], objects, soln); break;
+          default: vorax->getDuals(values[0], objects); break;
+        }
       } catch (...) {
         release();
         throw;

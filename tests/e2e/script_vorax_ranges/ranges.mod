@@ -25,6 +25,13 @@ main {
   var a = new Array(), b = new Array(), c = new Array(), d = new Array();
   vorax.getBoundSA(a, b, c, d, vars);
   writeln("bound ranges x lb [", a[0], ", ", b[0], "] ub [", c[0], ", ", d[0], "]");
+  var rows = new Array(thisKalModel.c1, thisKalModel.c2);
+  var slacks = new Array(), duals = new Array(), costs = new Array();
+  vorax.getSlacks(slacks, rows);
+  vorax.getDuals(duals, rows);
+  vorax.getReducedCosts(costs, vars);
+  writeln("slacks ", slacks[0], " ", slacks[1], " duals ", duals[0], " ", duals[1], " reduced costs ", costs[0], " ",
+          costs[1], " of ", slacks.length + duals.length + costs.length);
   // a wider first constraint between two solves
   writeln("ub ", vorax.getUb(thisKalModel.c1));
   vorax.setUb(thisKalModel.c1, 5);
