@@ -10,6 +10,18 @@
 
 #include "engine/core/memory/allocators.h"
 
+// Byte-wise comparison as strcmp gives it; names are short, so an inline
+// loop beats the library call.
+inline int QacSymbolCompare(const char* a, const char* b) {
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+  while (*x && *x == *y) {
+    ++x;
+    ++y;
+  }
+  return int(*x) - int(*y);
+}
+
 template <class T>
 class QacSymbolTable {
  public:
@@ -82,7 +94,7 @@ class QacSymbolTable {
       const TreeNode* t = static_cast<const SearchTree*>(child)->root;
       const char* rest = reinterpret_cast<const char*>(s);
       while (t) {
-        int r = std::strcmp(rest, t->key);
+        int r = QacSymbolCompare(rest, t->key);
         if (r == 0) {
           *value = t->value;
           return true;
@@ -127,7 +139,7 @@ class QacSymbolTable {
       }
       SearchTree* tree = static_cast<SearchTree*>(child);
       TreeNode** link = &tree->root;
-      while (*link) link = std::strcmp(s, (*link)->key) <= 0 ? &(*link)->left : &(*link)->right;
+      while (*link) link = QacSymbolCompare(s, (*link)->key) <= 0 ? &(*link)->left : &(*link)->right;
       *link = newTreeNode(s, value);
       ++tree->count;
       if (tree->count > 30) {
@@ -170,7 +182,7 @@ class QacSymbolTable {
       SearchTree* tree = static_cast<SearchTree*>(node->children[c]);
       TreeNode** link = &tree->root;
       while (*link) {
-        int r = std::strcmp(s, (*link)->key);
+        int r = QacSymbolCompare(s, (*link)->key);
         if (r == 0) break;
         link = r < 0 ? &(*link)->left : &(*link)->right;
       }

@@ -129,6 +129,11 @@ TEST(ModelTextReaderErrors, CompatibilityWindowTurnsOnOldKeywords) {
   EXPECT_TRUE(l.ok) << l.errors();
   ASSERT_NE(l.model.findObjectByName("x"), nullptr);
 
+  // The parameters section moves the window for the rest of the text.
+  ztrtest::Loaded switched;
+  switched.readText("parameters { ZTRFileCompatibility = 12600; }\nlet x = intVar(0..3);\nx mod 2 <= 1;\n");
+  EXPECT_TRUE(switched.ok) << switched.errors();
+
   ztrtest::Loaded current;
   current.readText("let x = intVar(0..3);");
   EXPECT_FALSE(current.ok);
