@@ -1,4 +1,5 @@
 #include "language/builtins/function_exprs.h"
+#include "language/builtins/set_move_exprs.h"
 #include "language/builtins/text_exprs.h"
 
 #include <cmath>
@@ -126,7 +127,8 @@ double QorKalMoveInSet(QorKalNumFunctionKind kind, const QorKalSetMove& move, do
 const char* QorKalNumFunctionName(QorKalNumFunctionKind kind) {
   static const char* const names[] = {"abs",   "ceil",  "floor", "exp",   "ln",        "lg",   "log",
                                       "sqrt",  "trunc", "frac",  "round", "distToInt", "sgn",  "ftoi",
-                                      "next",  "prev",  "nextc", "prevc", "ord",       "item"};
+                                      "next",  "prev",  "nextc", "prevc", "ord",       "item",
+                                      "first", "last"};
   return names[static_cast<int>(kind)];
 }
 
@@ -255,6 +257,7 @@ void registerInto(QorModelEvaluatorI* evaluator) {
     QorEvalRegisterExtractor<QorKalNumFunctionExprI, extractNumFunction>(table);
     QorEvalRegisterExtractor<QorKalIntFunctionExprI, extractIntFunction>(table);
     QorKalRegisterTextExtractors(table);
+    QorKalRegisterSetMoveExtractors(table);
   }
 }
 

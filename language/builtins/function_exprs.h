@@ -14,7 +14,9 @@ enum class QorKalNumFunctionKind {
   Abs, Ceil, Floor, Exp, Log, Log2, Log10, Sqrt, Trunc, Frac, Round, DistToInt, Sgn, FtoI,
   // Moves inside a set known now (the node holds it): the operand is a value
   // of the set, or a position for Item.
-  Next, Prev, NextC, PrevC, Ord, Item
+  Next, Prev, NextC, PrevC, Ord, Item,
+  // The ends of a set known only per instantiation.
+  First, Last
 };
 
 class QorDiscreteDataCollectionI;

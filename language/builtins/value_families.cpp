@@ -15,6 +15,7 @@
 
 #include "language/builtins/factory_ops.h"
 #include "language/builtins/function_exprs.h"
+#include "language/builtins/set_move_exprs.h"
 #include "language/builtins/text_exprs.h"
 #include "language/messages/exceptions.h"
 #include "language/types/type.h"
@@ -583,18 +584,40 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
 
 }  // namespace
 
+QorKalValue AbstractSetMoveFunction::moveInSetExpression(const Factory& f, const QorKalValueList& values, long step,
+                                                         const char* name) const {
+  // A set known per instantiation (S[i]): the evaluator moves in its value there.
+  const bool integerItems = items == INT_ITEMS;
+  QorNumExprI* set = integerItems ? static_cast<QorNumExprI*>(KAL_OPS.getLiteralIntCollection(f, arg(values, 0)))
+                                  : static_cast<QorNumExprI*>(KAL_OPS.getLiteralNumCollection(f, arg(values, 0)));
+  if (!set) notYet(name, __FILE__, __LINE__);
+  QorNumExprI* operand = nullptr;
+  if (move != FIRST && move != LAST) {
+    operand = toNum(f, arg(values, 1));
+    if (operand->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+  }
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
+  QorKalNumFunctionKind kind = move == FIRST ? QorKalNumFunctionKind::First
+                               : move == LAST ? QorKalNumFunctionKind::Last
+                                              : nodeKind(move);
+  if (integerItems || move == ORD) return object(new (env) QorKalSetMoveIntExprI(env, kind, set, operand, step, integerItems));
+  return object(new (env) QorKalSetMoveNumExprI(env, kind, set, operand, step, integerItems));
+}
+
 QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
   const char* name = getClassName() ? getClassName() : getName();
   QorTupleSetI* tuples = items == TUPLE_ITEMS ? constantTupleSet(arg(values, 0)) : nullptr;
   if (items == TUPLE_ITEMS && !tuples) notYet(name, __FILE__, __LINE__);
   QorDiscreteDataCollectionI* set = tuples ? tuples : constantSet(f, arg(values, 0), items);
-  if (!set) notYet(name, __FILE__, __LINE__);
   long step = 1;
   if (values.size() > 2 && move != ITEM && move != ORD) {
     double s = 0;
     if (!knownNumber(f, toNum(f, values[2]), s)) notYet(name, __FILE__, __LINE__);
     step = (long)s;
   }
+  if (!set && (items == INT_ITEMS || items == NUM_ITEMS)) return moveInSetExpression(f, values, step, name);
+  if (!set) notYet(name, __FILE__, __LINE__);
   if (tuples) return moveOverTuples(f, move, tuples, values, step, name);
   if (items == SYMBOL_ITEMS) {
     const QorKalValue& operand = values.size() > 1 ? values[1] : QorKalValue();

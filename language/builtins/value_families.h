@@ -267,6 +267,10 @@ public:
   MoveKind getMoveKind() const { return move; }
 
 private:
+  // The move over an integer or float set known only per instantiation.
+  QorKalValue moveInSetExpression(const QorKalKorvelFactory& factory, const QorKalValueList& values, long step,
+                                  const char* name) const;
+
   ItemKind items;
   MoveKind move;
 };

@@ -1,0 +1,177 @@
+#include "language/builtins/set_move_exprs.h"
+
+#include <limits>
+
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/extract_common.h"
+#include "modelling/collections/collection.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/env/env.h"
+#include "modelling/env/evaluator.h"
+#include "modelling/env/exceptions.h"
+#include "modelling/objects/any_expr.h"
+
+QOR_CP_HOOKS_IMPL(QorKalSetMoveIntExprI)
+QOR_CP_HOOKS_IMPL(QorKalSetMoveNumExprI)
+
+namespace {
+
+bool isEnd(QorKalNumFunctionKind kind) {
+  return kind == QorKalNumFunctionKind::First || kind == QorKalNumFunctionKind::Last;
+}
+
+// The value under the evaluator's current bindings.
+template <class X>
+double evalThrough(QorAlgorithm alg, const X* self) {
+  if (auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
+    auto* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(self));
+    if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
+  }
+  QorAlgorithmI* evaluator = self->getEnv()->getModelEvaluator();
+  if (!evaluator) throw QorWrongUsage("no model evaluator for a move in a set");
+  return static_cast<QorModelEvaluatorI*>(evaluator)->evaluate(const_cast<X*>(self));
+}
+
+}  // namespace
+
+#define KAL_SET_MOVE_NODE_IMPL(X, Base)                                                                     \
+  X::X(QorEnvI* env, QorKalNumFunctionKind kind, QorNumExprI* set, QorNumExprI* operand, long step,           \
+       bool integerItems)                                                                                   \
+      : Base(env), _kind(kind), _set(set), _operand(operand), _step(step), _integerItems(integerItems) {     \
+    X::InitTypeIndex();                                                                                     \
+    _set->incrExprUsed();                                                                                   \
+    if (_operand) _operand->incrExprUsed();                                                                 \
+  }                                                                                                         \
+  X::~X() {                                                                                                 \
+    QorEnvI* env = getEnv();                                                                                \
+    if (env->isEnding()) return;                                                                            \
+    env->release(_set);                                                                                     \
+    if (_operand) env->release(_operand);                                                                   \
+  }                                                                                                         \
+  QorExtractableI* X::makeClone(QorEnvI* env) const {                                                       \
+    auto* set = static_cast<QorNumExprI*>(env->getClone(_set));                                                                     \
+    auto* operand = _operand ? static_cast<QorNumExprI*>(env->getClone(_operand)) : nullptr;               \
+    return new (env) X(env, _kind, set, operand, _step, _integerItems);                                     \
+  }                                                                                                         \
+  void X::visitSubExtractables(QorExtractableVisitor* visitor) {                                            \
+    visitor->beginVisit(this);                                                                              \
+    visitor->visitChildren(this, _set);                                                                     \
+    if (_operand) visitor->visitChildren(this, _operand);                                                   \
+    visitor->endVisit(this);                                                                                \
+  }                                                                                                         \
+  void X::display(std::ostream& out) const {                                                                \
+    out << QorKalNumFunctionName(_kind) << "(";                                                             \
+    _set->display(out);                                                                                     \
+    if (_operand) {                                                                                         \
+      out << ", ";                                                                                          \
+      _operand->display(out);                                                                               \
+    }                                                                                                       \
+    out << ")";                                                                                             \
+  }                                                                                                         \
+  double X::eval(QorAlgorithm alg) const { return evalThrough(alg, this); }
+
+KAL_SET_MOVE_NODE_IMPL(QorKalSetMoveIntExprI, QorIntExprI)
+KAL_SET_MOVE_NODE_IMPL(QorKalSetMoveNumExprI, QorNumExprI)
+#undef KAL_SET_MOVE_NODE_IMPL
+
+namespace {
+
+// The move once the set and the operand are known; false before.
+template <class Owner>
+bool moved(const Owner* owner, QorEvalExprI* set, QorEvalNumExprI* operand, double& value) {
+  if (!set->isCollectionBound() || (operand && !operand->isBound())) return false;
+  QorKalSetMove where;
+  where.set = owner->hasIntegerItems() ? static_cast<QorDiscreteDataCollectionI*>(set->getSubstitutionAsIntCollection())
+                                       : set->getSubstitutionAsNumCollection();
+  if (!where.set) return false;
+  where.step = owner->getStep();
+  where.integer = owner->hasIntegerItems();
+  QorKalNumFunctionKind kind = owner->getKind();
+  value = isEnd(kind) ? QorKalFirstOrLast(where, kind == QorKalNumFunctionKind::First)
+                      : QorKalMoveInSet(kind, where, operand->getLB());
+  return true;
+}
+
+class QorEvalIntSetMoveI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalIntSetMoveI, QorEvalIntExprI)
+ public:
+  QorEvalIntSetMoveI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* set, QorEvalNumExprI* operand,
+                     const QorKalSetMoveIntExprI* owner)
+      : QorEvalIntExprI(ev, object), set(set), operand(operand), owner(owner) {
+    set->addObserver(this);
+    if (operand) operand->addObserver(this);
+  }
+  void normalize(QorEvalNormalizer& normalizer) override {
+    set->normalize(normalizer);
+    if (operand) operand->normalize(normalizer);
+  }
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, set);
+    if (operand) visitor->visitChildren(this, operand);
+  }
+  void computeRange() override {
+    double v = 0;
+    if (moved(owner, set, operand, v)) {
+      min = max = static_cast<long>(v);
+      return;
+    }
+    min = -QorEvalIntInf;
+    max = QorEvalIntInf;
+  }
+  // A position or an item is not narrowed by a range.
+  void setRangeInternal(long, long) override {}
+
+  QorEvalExprI* set;
+  QorEvalNumExprI* operand;
+  const QorKalSetMoveIntExprI* owner;
+};
+
+class QorEvalFloatSetMoveI : public QorEvalFloatExprI {
+  QOR_RTTI_DECL(QorEvalFloatSetMoveI, QorEvalFloatExprI)
+ public:
+  QorEvalFloatSetMoveI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* set,
+                       QorEvalNumExprI* operand, const QorKalSetMoveNumExprI* owner)
+      : QorEvalFloatExprI(ev, object), set(set), operand(operand), owner(owner) {
+    set->addObserver(this);
+    if (operand) operand->addObserver(this);
+  }
+  void normalize(QorEvalNormalizer& normalizer) override {
+    set->normalize(normalizer);
+    if (operand) operand->normalize(normalizer);
+  }
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, set);
+    if (operand) visitor->visitChildren(this, operand);
+  }
+  void computeRange() override {
+    double v = 0;
+    if (moved(owner, set, operand, v)) {
+      lb = ub = v;
+      return;
+    }
+    lb = -std::numeric_limits<double>::infinity();
+    ub = std::numeric_limits<double>::infinity();
+  }
+  void setRangeInternal(double, double) override {}
+
+  QorEvalExprI* set;
+  QorEvalNumExprI* operand;
+  const QorKalSetMoveNumExprI* owner;
+};
+
+template <class Node, class Owner>
+QorEvalExprI* extractSetMove(QorAdvModelEvaluatorI* ev, const Owner* o) {
+  QorEvalExprI* set = QorEvalChild(ev, o->getSet());
+  if (!set) throw QorAlgorithm::ExtractFailure(nullptr);
+  QorEvalNumExprI* operand = o->getOperand() ? QorEvalNumChild(ev, o->getOperand()) : nullptr;
+  return QorEvalMake<Node>(ev, QorEvalMutable(o), set, operand, o);
+}
+
+}  // namespace
+
+void QorKalRegisterSetMoveExtractors(QorEvalExtractorTable& table) {
+  QorEvalRegisterExtractor<QorKalSetMoveIntExprI, extractSetMove<QorEvalIntSetMoveI, QorKalSetMoveIntExprI>>(table);
+  QorEvalRegisterExtractor<QorKalSetMoveNumExprI, extractSetMove<QorEvalFloatSetMoveI, QorKalSetMoveNumExprI>>(table);
+}
