@@ -109,6 +109,8 @@ void QacLaModelWriterI::unlock() {
   _namingMode = NotComputed;
   _locked = false;
   _engine = nullptr;
+  _currentFile = nullptr;
+  _currentLine = -1;
   _unique.clear();
   _hasUnique = false;
   _useCount = 0;
@@ -942,6 +944,11 @@ void QacLaModelWriterI::write(std::ostream& stream, const QacLaObject* node) {
 
 void QacLaModelWriterI::writeWithLocation(std::ostream& stream, const QacLaObject* node) {
   _out = &stream;
+  // Unlocked, every write starts without a current "#line".
+  if (!_locked) {
+    _currentFile = nullptr;
+    _currentLine = -1;
+  }
   QacLaLocation loc = _model->getLocation(node->getId());
   if (loc.sourceFile) writeLocation(loc);
   write(stream, node);

@@ -143,6 +143,26 @@ TEST(ModelTextWriter, ConflictSubmodelsHoldTheMembersAndWhatTheyUse) {
   EXPECT_EQ(writer.getForm(), QacLaModelWriterI::Dump);
 }
 
+// A handle keeps the "#line" state from one single-node write to the next,
+// as the lines of one explanation need; without it every write starts anew.
+TEST(ModelTextWriter, HandleKeepsTheLineStateBetweenWrites) {
+  ztrtest::Loaded l;
+  l.readText("#line 10 \"m.mod\"\nx = intVar(0..3);\nc1: x <= 2;\n#line 12\nc2: x >= 1;\n");
+  ASSERT_TRUE(l.ok) << l.errors();
+  QacLaModelWriterI writer(&l.model);
+  std::ostringstream locked, unlocked;
+  {
+    QacLaModelWriter handle(&writer, nullptr);
+    handle->writeWithLocation(locked, l.model.findObjectByName("c1"));
+    handle->writeWithLocation(locked, l.model.findObjectByName("c2"));
+  }
+  EXPECT_FALSE(writer.isLocked());
+  EXPECT_EQ(locked.str(), "#line 10 \"m.mod\"\nc1 = x <= 2;\n#line 12\nc2 = x >= 1;\n");
+  writer.writeWithLocation(unlocked, l.model.findObjectByName("c1"));
+  writer.writeWithLocation(unlocked, l.model.findObjectByName("c2"));
+  EXPECT_EQ(unlocked.str(), "#line 10 \"m.mod\"\nc1 = x <= 2;\n#line 12 \"m.mod\"\nc2 = x >= 1;\n");
+}
+
 // The writer rounds to nearest whatever the caller's mode, and gives the
 // mode back.
 TEST(ModelTextWriter, RoundingModeIsKept) {
