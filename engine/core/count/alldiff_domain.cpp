@@ -9,8 +9,6 @@
 #include "engine/core/count/domain_union.h"
 #include "engine/core/vars/int_exp.h"
 
-void QacZTRPushDemonI::display(std::ostream& out) const { out << _name; }
-
 QacIDemonI* QacZTRAllDiffDomainDemon(QacZTRManagerI* manager, QacZTRConstraintI* constraint) {
   return new (manager->getHeap()) QacZTRPushDemonI(constraint, "QacZTRAllDiffDomainDemon");
 }

@@ -6,20 +6,10 @@
 #include <iosfwd>
 
 #include "engine/core/count/value_network.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/propagation/constraint.h"
 
 class QacZTRIntVarI;
-
-// A demon that queues its constraint.
-class QacZTRPushDemonI : public QacIDemonI {
-public:
-  QacZTRPushDemonI(QacZTRConstraintI* constraint, const char* name) : _constraint(constraint), _name(name) {}
-  void propagate() override { _constraint->push(); }
-  void display(std::ostream& out) const override;
-
-  QacZTRConstraintI* _constraint;
-  const char* _name;
-};
 
 class QacZTRAllDiffDomainI : public QacZTRConstraintI {
 public:

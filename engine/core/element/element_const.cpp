@@ -4,6 +4,7 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/msort.h"
 #include "engine/core/vars/iterators.h"
@@ -16,18 +17,13 @@ int compareLongs(const void* a, const void* b) {
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-using VarDomainDemon = QacZTRElementDemonI<QacZTRIncrementalStaticElementEqI,
-                                           &QacZTRIncrementalStaticElementEqI::resultChanged>;
-using IndexDomainDemon = QacZTRElementDemonI<QacZTRIncrementalStaticElementEqI,
-                                             &QacZTRIncrementalStaticElementEqI::indexChanged>;
-using VarValueDemon = QacZTRElementDemonI<QacZTRStaticElementNEqI, &QacZTRStaticElementNEqI::whenVarValue>;
-using IndexValueDemon = QacZTRElementDemonI<QacZTRStaticElementNEqI, &QacZTRStaticElementNEqI::whenIndexValue>;
+using VarDomainDemon = QacZTRMemberDemonI<QacZTRIncrementalStaticElementEqI,
+                                          &QacZTRIncrementalStaticElementEqI::resultChanged>;
+using IndexDomainDemon = QacZTRMemberDemonI<QacZTRIncrementalStaticElementEqI,
+                                            &QacZTRIncrementalStaticElementEqI::indexChanged>;
+using VarValueDemon = QacZTRMemberDemonI<QacZTRStaticElementNEqI, &QacZTRStaticElementNEqI::whenVarValue>;
+using IndexValueDemon = QacZTRMemberDemonI<QacZTRStaticElementNEqI, &QacZTRStaticElementNEqI::whenIndexValue>;
 }  // namespace
-
-template <class C, void (C::*Member)()>
-void QacZTRElementDemonI<C, Member>::display(std::ostream& out) const {
-  out << _name;
-}
 
 int QacZTRIntCompareElemPair(const void* a, const void* b) {
   const auto* x = static_cast<const QacZTRIntPair*>(a);

@@ -76,18 +76,6 @@ public:
   QacZTRIntVarI* _result;
 };
 
-// Calls one member function of its constraint.
-template <class C, void (C::*Member)()>
-class QacZTRElementDemonI : public QacIDemonI {
-public:
-  QacZTRElementDemonI(C* constraint, const char* name) : _constraint(constraint), _name(name) {}
-  void propagate() override { (_constraint->*Member)(); }
-  void display(std::ostream& out) const override;
-
-  C* _constraint;
-  const char* _name;
-};
-
 struct QacZTRIntPair {
   long _position;
   long _value;

@@ -4,6 +4,7 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/iterators.h"
 
@@ -11,18 +12,9 @@ namespace {
 constexpr long IntMax = (long{1} << 53) - 1;
 }
 
-void QacGenElemDemonI::propagate() {
-  switch (_kind) {
-    case X: _constraint->xDomain(); break;
-    case Y: _constraint->yDomain(); break;
-    case A: _constraint->aDomain(_position); break;
-  }
-}
-
-void QacGenElemDemonI::display(std::ostream& out) const {
-  static const char* const names[] = {"QacGenElemXDomain", "QacGenElemYDomain", "QacGenElemADomain"};
-  out << names[_kind];
-}
+using QacGenElemXDomainI = QacZTRMemberDemonI<QacGenElemI, &QacGenElemI::xDomain>;
+using QacGenElemYDomainI = QacZTRMemberDemonI<QacGenElemI, &QacGenElemI::yDomain>;
+using QacGenElemADomainI = QacZTRIndexDemonI<QacGenElemI, &QacGenElemI::aDomain>;
 
 QacGenElemI::QacGenElemI(QacZTRManagerI* manager, QacZTRIntVarI* y, QacZTRIntVarI* const* vars, long n,
                          QacZTRIntVarI* x)
@@ -36,14 +28,14 @@ void QacGenElemI::post() {
     if (p < 0 || p >= _size) fail();
     _buildSupports = 0;
   } else {
-    _x->whenDomain(new (_manager) QacGenElemDemonI(this, QacGenElemDemonI::X, 0));
+    _x->whenDomain(new (_manager) QacGenElemXDomainI(this, "QacGenElemXDomain"));
     _buildSupports = 1;
   }
-  if (!_y->isBound()) _y->whenDomain(new (_manager) QacGenElemDemonI(this, QacGenElemDemonI::Y, 0));
+  if (!_y->isBound()) _y->whenDomain(new (_manager) QacGenElemYDomainI(this, "QacGenElemYDomain"));
   _aDemons = QacHeapArray<QacIDemonI*>(_manager, _size);
   for (long p = 0; p < _size; ++p) {
     if (!_x->isInDomain(p) || _vars[p]->isBound()) continue;
-    _aDemons[p] = new (_manager) QacGenElemDemonI(this, QacGenElemDemonI::A, p);
+    _aDemons[p] = new (_manager) QacGenElemADomainI(this, p, "QacGenElemADomain");
     _vars[p]->whenDomain(_aDemons[p]);
   }
 }

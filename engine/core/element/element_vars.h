@@ -56,19 +56,6 @@ private:
   void unlink(Cell** lists, long list, Cell* cell);
 };
 
-class QacGenElemDemonI : public QacIDemonI {
-public:
-  enum Kind { X, Y, A };
-  QacGenElemDemonI(QacGenElemI* constraint, Kind kind, long position)
-      : _constraint(constraint), _kind(kind), _position(position) {}
-  void propagate() override;
-  void display(std::ostream& out) const override;
-
-  QacGenElemI* _constraint;
-  Kind _kind;
-  long _position;
-};
-
 // Unposted.
 QacZTRConstraintI* QacGenElementEqInternal(QacZTRIntVarI* y, QacZTRIntVarI* const* vars, long n, QacZTRIntVarI* x,
                                            const char* name);

@@ -5,20 +5,16 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/iterators.h"
 
-template <class C, void (C::*Member)()>
-void QacZTRAbstractionDemonI<C, Member>::display(std::ostream& out) const {
-  out << _name;
-}
-
 namespace {
-using AbstractVarXDemon = QacZTRAbstractionDemonI<QacZTRAbstractVarI, &QacZTRAbstractVarI::xDemon>;
-using AbstractVarYDemon = QacZTRAbstractionDemonI<QacZTRAbstractVarI, &QacZTRAbstractVarI::yDemon>;
-using AbstractIntVarXDemon = QacZTRAbstractionDemonI<QacZTRAbstractIntVarI, &QacZTRAbstractIntVarI::xDemon>;
-using AbstractIntVarTFDemon = QacZTRAbstractionDemonI<QacZTRAbstractIntVarI, &QacZTRAbstractIntVarI::tfDemon>;
+using AbstractVarXDemon = QacZTRMemberDemonI<QacZTRAbstractVarI, &QacZTRAbstractVarI::xDemon>;
+using AbstractVarYDemon = QacZTRMemberDemonI<QacZTRAbstractVarI, &QacZTRAbstractVarI::yDemon>;
+using AbstractIntVarXDemon = QacZTRMemberDemonI<QacZTRAbstractIntVarI, &QacZTRAbstractIntVarI::xDemon>;
+using AbstractIntVarTFDemon = QacZTRMemberDemonI<QacZTRAbstractIntVarI, &QacZTRAbstractIntVarI::tfDemon>;
 
 // The first value of x outside S, or min(x) - 1 when every value is in S.
 long firstOutside(const QacZTRIntVarI* x, const QacAbstractionSet& s, bool& found) {

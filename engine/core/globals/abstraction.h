@@ -68,17 +68,6 @@ public:
   bool _boolean;
 };
 
-template <class C, void (C::*Member)()>
-class QacZTRAbstractionDemonI : public QacIDemonI {
-public:
-  QacZTRAbstractionDemonI(C* constraint, const char* name) : _constraint(constraint), _name(name) {}
-  void propagate() override { (_constraint->*Member)(); }
-  void display(std::ostream& out) const override;
-
-  C* _constraint;
-  const char* _name;
-};
-
 // Unposted.
 QacZTRConstraintI* QacAbstractVar(QacZTRIntVarI* y, QacZTRIntVarI* x, const long* values, long k, long abstractValue);
 QacZTRConstraintI* QacAbstractIntVar(QacZTRIntVarI* b, QacZTRIntVarI* x, const long* values, long k);

@@ -4,12 +4,14 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/iterators.h"
 
-void QacZTRInverseDemonI::display(std::ostream& out) const {
-  out << (_onF ? "QacZTRInverseCstI_fVarDomain" : "QacZTRInverseCstI_invfVarDomain");
-}
+namespace {
+using FDemon = QacZTRIndexDemonI<QacZTRInverseCstI, &QacZTRInverseCstI::fVarDomain>;
+using InvfDemon = QacZTRIndexDemonI<QacZTRInverseCstI, &QacZTRInverseCstI::invfVarDomain>;
+}  // namespace
 
 QacZTRInverseCstI::QacZTRInverseCstI(QacZTRManagerI* manager, QacZTRIntVarI* const* f, long p,
                                      QacZTRIntVarI* const* invf, long q)
@@ -21,9 +23,9 @@ QacZTRInverseCstI::QacZTRInverseCstI(QacZTRManagerI* manager, QacZTRIntVarI* con
 
 void QacZTRInverseCstI::post() {
   for (long i = 0; i < _p; ++i)
-    if (!_f[i]->isBound()) _f[i]->whenDomain(new (_manager) QacZTRInverseDemonI(this, i, true));
+    if (!_f[i]->isBound()) _f[i]->whenDomain(new (_manager) FDemon(this, i, "QacZTRInverseCstI_fVarDomain"));
   for (long j = 0; j < _q; ++j)
-    if (!_invf[j]->isBound()) _invf[j]->whenDomain(new (_manager) QacZTRInverseDemonI(this, j, false));
+    if (!_invf[j]->isBound()) _invf[j]->whenDomain(new (_manager) InvfDemon(this, j, "QacZTRInverseCstI_invfVarDomain"));
 }
 
 void QacZTRInverseCstI::valueStep(QacZTRIntVarI** from, QacZTRIntVarI** to, long n, long i) {

@@ -32,22 +32,6 @@ private:
   static void initialStep(QacZTRIntVarI** from, QacZTRIntVarI** to, long m, long n);
 };
 
-class QacZTRInverseDemonI : public QacIDemonI {
-public:
-  QacZTRInverseDemonI(QacZTRInverseCstI* constraint, long i, bool onF) : _constraint(constraint), _i(i), _onF(onF) {}
-  void propagate() override {
-    if (_onF)
-      _constraint->fVarDomain(_i);
-    else
-      _constraint->invfVarDomain(_i);
-  }
-  void display(std::ostream& out) const override;
-
-  QacZTRInverseCstI* _constraint;
-  long _i;
-  bool _onF;
-};
-
 // Unposted.
 QacZTRConstraintI* QacInverse(QacZTRManagerI* manager, QacZTRIntVarI* const* f, long p, QacZTRIntVarI* const* invf,
                               long q);

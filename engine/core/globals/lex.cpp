@@ -3,11 +3,12 @@
 #include <ostream>
 
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/int_exp.h"
 
-void QacLexDemonI::display(std::ostream& out) const { out << "QacLexDemon"; }
+using QacLexDemonI = QacZTRIndexDemonI<QacZTRLexCtI, &QacZTRLexCtI::propagateAt>;
 
 QacZTRLexCtI::QacZTRLexCtI(QacZTRManagerI* manager, QacZTRIntVarI* const* x, QacZTRIntVarI* const* y, long n)
     : QacZTRConstraintI(manager), _x(QacHeapArray<QacZTRIntVarI*>(manager, n)),
@@ -24,8 +25,8 @@ void QacZTRLexCtI::post() {
   _xDemons = QacHeapArray<QacIDemonI*>(_manager, _size);
   _yDemons = QacHeapArray<QacIDemonI*>(_manager, _size);
   for (long i = 0; i < _size; ++i) {
-    if (!_x[i]->isBound()) _x[i]->whenRange(_xDemons[i] = new (_manager) QacLexDemonI(this, i));
-    if (!_y[i]->isBound()) _y[i]->whenRange(_yDemons[i] = new (_manager) QacLexDemonI(this, i));
+    if (!_x[i]->isBound()) _x[i]->whenRange(_xDemons[i] = new (_manager) QacLexDemonI(this, i, "QacLexDemon"));
+    if (!_y[i]->isBound()) _y[i]->whenRange(_yDemons[i] = new (_manager) QacLexDemonI(this, i, "QacLexDemon"));
   }
 }
 

@@ -32,16 +32,6 @@ public:
   QacZTRRevInt _beta;
 };
 
-class QacLexDemonI : public QacIDemonI {
-public:
-  QacLexDemonI(QacZTRLexCtI* constraint, long i) : _constraint(constraint), _i(i) {}
-  void propagate() override { _constraint->propagateAt(_i); }
-  void display(std::ostream& out) const override;
-
-  QacZTRLexCtI* _constraint;
-  long _i;
-};
-
 // Unposted constraints over arrays of n variables each.
 QacZTRConstraintI* QacGeLex(QacZTRManagerI* manager, QacZTRIntVarI* const* x, QacZTRIntVarI* const* y, long n);
 QacZTRConstraintI* QacLeLex(QacZTRManagerI* manager, QacZTRIntVarI* const* x, QacZTRIntVarI* const* y, long n);

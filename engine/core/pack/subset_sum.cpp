@@ -164,18 +164,23 @@ bool QacZTRSSInference::finalSet() {
   return any;
 }
 
-void QacZTRSSInference::calculate() {
-  normalize(false);
+bool QacZTRSSInference::start(bool groups) {
+  normalize(groups);
   if (_length == 0) {
     _feasible = (_lo <= 0 && 0 <= _hi) ? 1 : 0;
-    return;
+    return false;
   }
   if (_lo > _hi) {
     _feasible = 0;
-    return;
+    return false;
   }
   for (long w = 1; w < _usedWords; ++w) _forward[0][w] = 0;
   _forward[0][0] = 1;
+  return true;
+}
+
+void QacZTRSSInference::calculate() {
+  if (!start(false)) return;
   for (long i = 0; i < _length; ++i) {
     copy(_forward[i + 1], _forward[i]);
     orShiftedUp(_forward[i + 1], _forward[i], _sizes[i]);
@@ -194,17 +199,7 @@ void QacZTRSSInference::calculate() {
 }
 
 void QacZTRSSInference::genCalculate() {
-  normalize(true);
-  if (_length == 0) {
-    _feasible = (_lo <= 0 && 0 <= _hi) ? 1 : 0;
-    return;
-  }
-  if (_lo > _hi) {
-    _feasible = 0;
-    return;
-  }
-  for (long w = 1; w < _usedWords; ++w) _forward[0][w] = 0;
-  _forward[0][0] = 1;
+  if (!start(true)) return;
   for (long i = 0; i < _length; ++i) {
     copy(_forward[i + 1], _forward[i]);
     for (long t = 0; t < _groupSizes[i]; ++t) orShiftedUp(_forward[i + 1], _forward[i], _groupItems[i][t]);

@@ -58,4 +58,6 @@ private:
   bool meets(const uint64_t* a, const uint64_t* b) const;
   void copy(uint64_t* to, const uint64_t* from) const;
   bool finalSet();
+  // Scaling and the empty sum; false when the answer is known already.
+  bool start(bool groups);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/tables/bit_sets.h"
 #include "engine/core/tables/tuple_set.h"
@@ -128,26 +129,15 @@ bool QacZTRAllowedTableBaseI::coversAllCombinations(const std::vector<const long
   return static_cast<double>(distinct) >= combinations;
 }
 
-void QacZTRAllowedTableDemonI::propagate() {
-  if (_tiny) {
-    auto* c = static_cast<QacZTRAllowedTinyBitSetCtI*>(_constraint);
-    if (c->updateTable(_index)) c->reduceDomainsExcept(_index);
-  } else {
-    static_cast<QacZTRAllowedBitSetCtI*>(_constraint)->varDemon(_index);
-  }
-}
-
-void QacZTRAllowedTableDemonI::display(std::ostream& out) const {
-  out << (_tiny ? "QacZTRAllowedTinyBitSetCtIVarDomain" : "QacZTRAllowedBitSetCtIVarDomain");
-}
-
 QacIDemonI* QacZTRAllowedBitSetCtIVarDomain(QacZTRManagerI* manager, QacZTRAllowedBitSetCtI* constraint, long i) {
-  return new (manager) QacZTRAllowedTableDemonI(constraint, i, false);
+  return new (manager) QacZTRIndexDemonI<QacZTRAllowedBitSetCtI, &QacZTRAllowedBitSetCtI::varDemon>(
+      constraint, i, "QacZTRAllowedBitSetCtIVarDomain");
 }
 
 QacIDemonI* QacZTRAllowedTinyBitSetCtIVarDomain(QacZTRManagerI* manager, QacZTRAllowedTinyBitSetCtI* constraint,
                                                 long i) {
-  return new (manager) QacZTRAllowedTableDemonI(constraint, i, true);
+  return new (manager) QacZTRIndexDemonI<QacZTRAllowedTinyBitSetCtI, &QacZTRAllowedTinyBitSetCtI::varDemon>(
+      constraint, i, "QacZTRAllowedTinyBitSetCtIVarDomain");
 }
 
 // ------------------------------------------------------------ general form

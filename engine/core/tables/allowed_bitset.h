@@ -105,18 +105,6 @@ public:
   uint64_t** _supports = nullptr;
 };
 
-class QacZTRAllowedTableDemonI : public QacIDemonI {
-public:
-  QacZTRAllowedTableDemonI(QacZTRAllowedTableBaseI* constraint, long index, bool tiny)
-      : _constraint(constraint), _index(index), _tiny(tiny) {}
-  void propagate() override;
-  void display(std::ostream& out) const override;
-
-  QacZTRAllowedTableBaseI* _constraint;
-  long _index;
-  bool _tiny;
-};
-
 QacIDemonI* QacZTRAllowedBitSetCtIVarDomain(QacZTRManagerI* manager, QacZTRAllowedBitSetCtI* constraint, long i);
 QacIDemonI* QacZTRAllowedTinyBitSetCtIVarDomain(QacZTRManagerI* manager, QacZTRAllowedTinyBitSetCtI* constraint,
                                                 long i);

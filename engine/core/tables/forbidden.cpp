@@ -4,6 +4,7 @@
 
 #include "engine/core/globals/domain_walk.h"
 #include "engine/core/globals/heap_arrays.h"
+#include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/tables/tuple_set.h"
 #include "engine/core/util/int_hash.h"
@@ -22,16 +23,6 @@ void QacZTRUnaryForbiddenCtI::propagate() {
 
 // ------------------------------------------------------------ general form
 
-namespace {
-class QacZTRForbiddenDemonI : public QacIDemonI {
-public:
-  explicit QacZTRForbiddenDemonI(QacZTRConstraintI* constraint) : _constraint(constraint) {}
-  void propagate() override { _constraint->push(); }
-  void display(std::ostream& out) const override { out << "QacZTRForbiddenCtIVarDomain"; }
-  QacZTRConstraintI* _constraint;
-};
-}  // namespace
-
 QacZTRForbiddenCtI::QacZTRForbiddenCtI(QacZTRManagerI* manager, QacZTRIntVarI* const* vars, long n,
                                        QacZTRECSetOfSharedTupleI* set)
     : QacZTRConstraintI(manager), _set(set), _vars(QacHeapArray<QacZTRIntVarI*>(manager, n)), _n(n),
@@ -41,7 +32,7 @@ QacZTRForbiddenCtI::QacZTRForbiddenCtI(QacZTRManagerI* manager, QacZTRIntVarI* c
 
 void QacZTRForbiddenCtI::post() {
   for (long i = 0; i < _n; ++i)
-    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (_manager) QacZTRForbiddenDemonI(this));
+    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (_manager) QacZTRPushDemonI(this, "QacZTRForbiddenCtIVarDomain"));
 }
 
 bool QacZTRForbiddenCtI::hasSupport(long i, long v) {
