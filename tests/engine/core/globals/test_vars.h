@@ -220,7 +220,9 @@ struct Model {
   std::vector<std::unique_ptr<TestVar>> owned;
   Model() { manager->_editMode = 0; }
   QacZTRManagerI* m() const { return manager.get(); }
+  // Values from base (or the smallest value below it) to 63 above.
   TestVar* var(const std::vector<long>& values, long base = 0) {
+    for (long v : values) base = std::min(base, v);
     uint64_t mask = 0;
     for (long v : values) mask |= uint64_t(1) << (v - base);
     owned.push_back(std::make_unique<TestVar>(manager.get(), base, mask));
