@@ -138,6 +138,7 @@ void QacLaParser::statement() {
     backCompatibilityStatement();
     return;
   }
+  QacLaParameter p;
   if (first.type == QacLaTokIdentifier) {
     Token name = take();
     int next = peek().type;
@@ -150,20 +151,10 @@ void QacLaParser::statement() {
       section(name);
       return;
     }
-    QacLaParameter p = binaryRest(identifierPrimary(name), 1);
-    QacLaObject* node = object(p);
-    expect(';', {});
-    if (isSearchFlavor(node->getFlavor())) {
-      _reader->reporter()->errorMustBeInSearchSection(p.location);
-      return;
-    }
-    _reader->addConstraint(p.location, node, !_reader->isCompatibilityWindow());
-    return;
+    p = binaryRest(identifierPrimary(name), 1);
+  } else {
+    p = expression(1);
   }
-  if (first.type == QacLaTokEnd || first.type == ';' || first.type == '}' || first.type == ')' || first.type == ']' ||
-      first.type == ',' || first.type == '=' || first.type == ':')
-    syntaxError({});
-  QacLaParameter p = expression(1);
   QacLaObject* node = object(p);
   expect(';', {});
   if (isSearchFlavor(node->getFlavor())) {

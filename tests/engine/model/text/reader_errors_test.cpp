@@ -56,6 +56,8 @@ TEST(ModelTextReaderErrors, BrokenInputsGiveLocatedErrors) {
       {"x = intVar(colour=3);", "5 1:12 Invalid parameter 'colour'.\n"},
       {"x = [];", "144 1:5 Empty array must specify array type before '[]'.\n"},
       {"x = intVar(0..3);\nsearch { x <= 1; }", "236 2:12 Only search phases can be specified in search section.\n"},
+      {"search { }\nsearch { }", "142 2:1 Search section was already specified at test.ztr:1:1.\n"},
+      {"startingPoint { }\nstartingPoint { }", "143 2:1 Starting point was already specified at test.ztr:1:1.\n"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.text);
