@@ -118,12 +118,14 @@ TEST(AllDiffDomain, StaysConsistentAlongAPathAndBack) {
 }
 
 TEST(AllDiffDomain, RandomInstancesAgreeWithTheRelation) {
-  std::mt19937 rng(20);
-  for (int round = 0; round < 150; ++round) {
-    const size_t n = 2 + rng() % 4;
-    const Domains d = randomDomains(rng, n, static_cast<long>(n) + 1, 0.55);
-    checkAgainstRelation(d, allDiff, allDifferent, All, "alldiff " + std::to_string(round));
-  }
+  forBothVariableKinds([&] {
+    std::mt19937 rng(20);
+    for (int round = 0; round < 150; ++round) {
+      const size_t n = 2 + rng() % 4;
+      const Domains d = randomDomains(rng, n, static_cast<long>(n) + 1, 0.55);
+      checkAgainstRelation(d, allDiff, allDifferent, All, "alldiff " + std::to_string(round));
+    }
+  });
 }
 
 }  // namespace
@@ -176,18 +178,20 @@ TEST(DistributeDomain, Examples) {
 }
 
 TEST(DistributeDomain, RandomInstancesAgreeWithTheRelation) {
-  std::mt19937 rng(8);
-  for (int round = 0; round < 150; ++round) {
-    const size_t n = 1 + rng() % 4;
-    Domains d = randomDomains(rng, n, 4, 0.6);
-    for (int k = 0; k < 2; ++k) {
-      const long lo = rng() % (n + 1), hi = lo + rng() % (n + 1 - lo);
-      std::vector<long> interval;
-      for (long v = lo; v <= hi; ++v) interval.push_back(v);
-      d.push_back(interval);
+  forBothVariableKinds([&] {
+    std::mt19937 rng(8);
+    for (int round = 0; round < 150; ++round) {
+      const size_t n = 1 + rng() % 4;
+      Domains d = randomDomains(rng, n, 4, 0.6);
+      for (int k = 0; k < 2; ++k) {
+        const long lo = rng() % (n + 1), hi = lo + rng() % (n + 1 - lo);
+        std::vector<long> interval;
+        for (long v = lo; v <= hi; ++v) interval.push_back(v);
+        d.push_back(interval);
+      }
+      checkAgainstRelation(d, distribute, distributes, All, "distribute " + std::to_string(round));
     }
-    checkAgainstRelation(d, distribute, distributes, All, "distribute " + std::to_string(round));
-  }
+  });
 }
 
 }  // namespace

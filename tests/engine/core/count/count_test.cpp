@@ -84,13 +84,15 @@ TEST(CountOfAValue, IncrementalEvents) {
 }
 
 TEST(CountOfAValue, RandomInstancesAgreeWithTheRelation) {
-  std::mt19937 rng(4);
-  for (int round = 0; round < 200; ++round) {
-    const size_t n = rng() % 5;
-    Domains d = randomDomains(rng, n, 4, 0.6);
-    d.push_back(randomDomains(rng, 1, static_cast<long>(n) + 2, 0.6)[0]);
-    checkAgainstRelation(d, countOfTwo, countsTwo, All, "count " + std::to_string(round));
-  }
+  forBothVariableKinds([&] {
+    std::mt19937 rng(4);
+    for (int round = 0; round < 200; ++round) {
+      const size_t n = rng() % 5;
+      Domains d = randomDomains(rng, n, 4, 0.6);
+      d.push_back(randomDomains(rng, 1, static_cast<long>(n) + 2, 0.6)[0]);
+      checkAgainstRelation(d, countOfTwo, countsTwo, All, "count " + std::to_string(round));
+    }
+  });
 }
 
 }  // namespace

@@ -129,26 +129,28 @@ struct ElementCase {
 };
 
 TEST(ElementConst, RandomInstancesAgreeWithTheRelation) {
-  const ElementCase cases[] = {{"static", 5, true}, {"incremental", 9, true}, {"not equal", 5, false}};
-  std::mt19937 rng(12);
-  for (const ElementCase& c : cases)
-    for (int round = 0; round < 40; ++round) {
-      std::vector<long> values(c.size);
-      for (long& v : values) v = rng() % 5;
-      Domains d = randomDomains(rng, 1, 6, 0.6);
-      d.push_back(randomDomains(rng, 1, c.size + 2, 0.6)[0]);
-      Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& ri) -> QacZTRConstraintI* {
-        if (c.equal) return elementEq(model, ri[0], values, ri[1]);
-        return QacElementNEq(ri[0], static_cast<long>(values.size()), values.data(), ri[1], nullptr);
-      };
-      Relation holds = [&](const std::vector<long>& a) {
-        const bool in = a[1] >= 0 && a[1] < c.size;
-        return in && ((values[a[1]] == a[0]) == c.equal);
-      };
-      const std::string label = std::string(c.name) + " " + std::to_string(round);
-      checkAgainstRelation(d, build, holds, c.equal ? All : 0, label);
-      if (c.equal) checkDives(d, build, holds, rng, 4, label);
-    }
+  forBothVariableKinds([&] {
+    const ElementCase cases[] = {{"static", 5, true}, {"incremental", 9, true}, {"not equal", 5, false}};
+    std::mt19937 rng(12);
+    for (const ElementCase& c : cases)
+      for (int round = 0; round < 40; ++round) {
+        std::vector<long> values(c.size);
+        for (long& v : values) v = rng() % 5;
+        Domains d = randomDomains(rng, 1, 6, 0.6);
+        d.push_back(randomDomains(rng, 1, c.size + 2, 0.6)[0]);
+        Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& ri) -> QacZTRConstraintI* {
+          if (c.equal) return elementEq(model, ri[0], values, ri[1]);
+          return QacElementNEq(ri[0], static_cast<long>(values.size()), values.data(), ri[1], nullptr);
+        };
+        Relation holds = [&](const std::vector<long>& a) {
+          const bool in = a[1] >= 0 && a[1] < c.size;
+          return in && ((values[a[1]] == a[0]) == c.equal);
+        };
+        const std::string label = std::string(c.name) + " " + std::to_string(round);
+        checkAgainstRelation(d, build, holds, c.equal ? All : 0, label);
+        if (c.equal) checkDives(d, build, holds, rng, 4, label);
+      }
+  });
 }
 
 }  // namespace

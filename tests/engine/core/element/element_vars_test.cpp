@@ -66,16 +66,18 @@ TEST(ElementVars, Events) {
 }
 
 TEST(ElementVars, RandomInstancesAgreeWithTheRelation) {
-  std::mt19937 rng(21);
-  for (int round = 0; round < 80; ++round) {
-    const size_t n = 1 + rng() % 3;
-    Domains d = randomDomains(rng, 1, 5, 0.6);
-    d.push_back(randomDomains(rng, 1, static_cast<long>(n) + 1, 0.7)[0]);
-    for (const auto& a : randomDomains(rng, n, 5, 0.5)) d.push_back(a);
-    const std::string label = "element " + std::to_string(round);
-    checkAgainstRelation(d, element, elementHolds, 2, label);
-    checkPathsSound(d, element, elementHolds, rng, 8, label);
-  }
+  forBothVariableKinds([&] {
+    std::mt19937 rng(21);
+    for (int round = 0; round < 80; ++round) {
+      const size_t n = 1 + rng() % 3;
+      Domains d = randomDomains(rng, 1, 5, 0.6);
+      d.push_back(randomDomains(rng, 1, static_cast<long>(n) + 1, 0.7)[0]);
+      for (const auto& a : randomDomains(rng, n, 5, 0.5)) d.push_back(a);
+      const std::string label = "element " + std::to_string(round);
+      checkAgainstRelation(d, element, elementHolds, 2, label);
+      checkPathsSound(d, element, elementHolds, rng, 8, label);
+    }
+  });
 }
 
 }  // namespace

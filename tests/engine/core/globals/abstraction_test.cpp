@@ -84,17 +84,19 @@ TEST(Abstraction, ArraysPostOnePairPerPosition) {
 }
 
 TEST(Abstraction, RandomInstancesAgreeWithTheRelation) {
-  const Pair pairs[] = {{0, false}, {5, false}, {3, false}, {0, true}};
-  std::mt19937 rng(33);
-  for (const Pair& p : pairs)
-    for (int round = 0; round < 40; ++round) {
-      Domains d = randomDomains(rng, 2, 6, 0.5);
-      if (p.boolean) d[0] = randomDomains(rng, 1, 2, 0.7)[0];
-      const std::string label = std::string(p.boolean ? "bool " : "abstract ") + std::to_string(round);
-      Relation holds = [&](const std::vector<long>& a) { return p.holds(a); };
-      checkAgainstRelation(d, p, holds, 0, label);
-      checkPathsSound(d, p, holds, rng, 4, label);
-    }
+  forBothVariableKinds([&] {
+    const Pair pairs[] = {{0, false}, {5, false}, {3, false}, {0, true}};
+    std::mt19937 rng(33);
+    for (const Pair& p : pairs)
+      for (int round = 0; round < 40; ++round) {
+        Domains d = randomDomains(rng, 2, 6, 0.5);
+        if (p.boolean) d[0] = randomDomains(rng, 1, 2, 0.7)[0];
+        const std::string label = std::string(p.boolean ? "bool " : "abstract ") + std::to_string(round);
+        Relation holds = [&](const std::vector<long>& a) { return p.holds(a); };
+        checkAgainstRelation(d, p, holds, 0, label);
+        checkPathsSound(d, p, holds, rng, 4, label);
+      }
+  });
 }
 
 }  // namespace

@@ -107,36 +107,38 @@ struct DistanceCase {
 };
 
 TEST(Distance, RandomInstancesAgreeWithTheRelation) {
-  const DistanceCase cases[] = {{"absolute", 0}, {"signed", 1}, {"at least", 2}, {"at most", 3}};
-  std::mt19937 rng(40);
-  for (const DistanceCase& c : cases)
-    for (int round = 0; round < 40; ++round) {
-      Domains d = randomDomains(rng, 2, 6, 0.5);
-      if (c.kind == 0) d.push_back(randomDomains(rng, 1, 6, 0.6)[0]);
-      if (c.kind == 1) {
-        d.push_back(randomDomains(rng, 1, 11, 0.6)[0]);
-        for (long& v : d[2]) v -= 5;
+  forBothVariableKinds([&] {
+    const DistanceCase cases[] = {{"absolute", 0}, {"signed", 1}, {"at least", 2}, {"at most", 3}};
+    std::mt19937 rng(40);
+    for (const DistanceCase& c : cases)
+      for (int round = 0; round < 40; ++round) {
+        Domains d = randomDomains(rng, 2, 6, 0.5);
+        if (c.kind == 0) d.push_back(randomDomains(rng, 1, 6, 0.6)[0]);
+        if (c.kind == 1) {
+          d.push_back(randomDomains(rng, 1, 11, 0.6)[0]);
+          for (long& v : d[2]) v -= 5;
+        }
+        Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& v) -> QacZTRConstraintI* {
+          switch (c.kind) {
+            case 0: return QacDistanceCt(v[2], v[0], v[1]);
+            case 1: return QacAsymmetricDistanceCt(v[2], v[0], v[1]);
+            case 2: return QacMinDistance(v[0], v[1], 2);
+            default: return QacMaxDistance(v[0], v[1], 1);
+          }
+        };
+        Relation holds = [&](const std::vector<long>& a) {
+          switch (c.kind) {
+            case 0: return a[2] == std::labs(a[0] - a[1]);
+            case 1: return a[2] == a[0] - a[1];
+            case 2: return std::labs(a[0] - a[1]) >= 2;
+            default: return std::labs(a[0] - a[1]) <= 1;
+          }
+        };
+        const std::string label = std::string(c.name) + " " + std::to_string(round);
+        checkAgainstRelation(d, build, holds, 0, label);
+        checkPathsSound(d, build, holds, rng, 4, label);
       }
-      Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& v) -> QacZTRConstraintI* {
-        switch (c.kind) {
-          case 0: return QacDistanceCt(v[2], v[0], v[1]);
-          case 1: return QacAsymmetricDistanceCt(v[2], v[0], v[1]);
-          case 2: return QacMinDistance(v[0], v[1], 2);
-          default: return QacMaxDistance(v[0], v[1], 1);
-        }
-      };
-      Relation holds = [&](const std::vector<long>& a) {
-        switch (c.kind) {
-          case 0: return a[2] == std::labs(a[0] - a[1]);
-          case 1: return a[2] == a[0] - a[1];
-          case 2: return std::labs(a[0] - a[1]) >= 2;
-          default: return std::labs(a[0] - a[1]) <= 1;
-        }
-      };
-      const std::string label = std::string(c.name) + " " + std::to_string(round);
-      checkAgainstRelation(d, build, holds, 0, label);
-      checkPathsSound(d, build, holds, rng, 4, label);
-    }
+  });
 }
 
 }  // namespace

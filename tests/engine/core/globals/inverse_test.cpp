@@ -54,16 +54,18 @@ TEST(Inverse, Examples) {
 }
 
 TEST(Inverse, RandomInstancesAgreeWithTheRelation) {
-  std::mt19937 rng(14);
-  for (int round = 0; round < 80; ++round) {
-    const long p = 1 + rng() % 3, q = 1 + rng() % 3;
-    Domains d = randomDomains(rng, p + q, 4, 0.6);
-    const Split split{p};
-    const std::string label = "inverse " + std::to_string(round);
-    Relation holds = [&](const std::vector<long>& a) { return split.holds(a); };
-    checkAgainstRelation(d, split, holds, 0, label);
-    checkPathsSound(d, split, holds, rng, 6, label);
-  }
+  forBothVariableKinds([&] {
+    std::mt19937 rng(14);
+    for (int round = 0; round < 80; ++round) {
+      const long p = 1 + rng() % 3, q = 1 + rng() % 3;
+      Domains d = randomDomains(rng, p + q, 4, 0.6);
+      const Split split{p};
+      const std::string label = "inverse " + std::to_string(round);
+      Relation holds = [&](const std::vector<long>& a) { return split.holds(a); };
+      checkAgainstRelation(d, split, holds, 0, label);
+      checkPathsSound(d, split, holds, rng, 6, label);
+    }
+  });
 }
 
 }  // namespace

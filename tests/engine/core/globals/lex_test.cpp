@@ -112,28 +112,30 @@ struct LexCase {
 };
 
 TEST(Lex, RandomInstancesAgreeWithTheRelation) {
-  const LexCase cases[] = {{"at least", false, true}, {"at least, holes", false, false}, {"strictly below", true, true}};
-  std::mt19937 rng(9);
-  for (const LexCase& c : cases)
-    for (int round = 0; round < 40; ++round) {
-      const size_t n = 1 + rng() % 3;
-      Domains d;
-      for (size_t i = 0; i < 2 * n; ++i) {
-        if (c.intervals) {
-          const long lo = rng() % 3, hi = lo + rng() % 3;
-          std::vector<long> v;
-          for (long k = lo; k <= hi; ++k) v.push_back(k);
-          d.push_back(v);
-        } else {
-          d.push_back(randomDomains(rng, 1, 4, 0.5)[0]);
+  forBothVariableKinds([&] {
+    const LexCase cases[] = {{"at least", false, true}, {"at least, holes", false, false}, {"strictly below", true, true}};
+    std::mt19937 rng(9);
+    for (const LexCase& c : cases)
+      for (int round = 0; round < 40; ++round) {
+        const size_t n = 1 + rng() % 3;
+        Domains d;
+        for (size_t i = 0; i < 2 * n; ++i) {
+          if (c.intervals) {
+            const long lo = rng() % 3, hi = lo + rng() % 3;
+            std::vector<long> v;
+            for (long k = lo; k <= hi; ++k) v.push_back(k);
+            d.push_back(v);
+          } else {
+            d.push_back(randomDomains(rng, 1, 4, 0.5)[0]);
+          }
         }
+        const std::string label = std::string(c.name) + " " + std::to_string(round);
+        const Builder build = c.strict ? Builder(strictlyBelow) : Builder(geLex);
+        const Relation holds = c.strict ? Relation(strictlyBelowHolds) : Relation(geLexHolds);
+        checkAgainstRelation(d, build, holds, 0, label);
+        checkPathsSound(d, build, holds, rng, 6, label);
       }
-      const std::string label = std::string(c.name) + " " + std::to_string(round);
-      const Builder build = c.strict ? Builder(strictlyBelow) : Builder(geLex);
-      const Relation holds = c.strict ? Relation(strictlyBelowHolds) : Relation(geLexHolds);
-      checkAgainstRelation(d, build, holds, 0, label);
-      checkPathsSound(d, build, holds, rng, 6, label);
-    }
+  });
 }
 
 }  // namespace

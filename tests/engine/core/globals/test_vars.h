@@ -19,7 +19,9 @@
 #include "engine/core/propagation/constraint.h"
 #include "engine/core/propagation/event_handler.h"
 #include "engine/core/propagation/queue.h"
+#include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/core/vars/small_var.h"
 #include "engine/core/vars/iterators.h"
 
 namespace kal_globals_test {
@@ -214,14 +216,43 @@ inline void TestHandler::restore() {
   _state = 0;
 }
 
+// Which variables the models make: the test variable, or the engine's own
+// general-domain and 64-bit mask variables in turn.
+enum class VarKind { Test, Engine };
+inline VarKind& variableKind() {
+  static VarKind kind = VarKind::Test;
+  return kind;
+}
+
+// Makes the engine's variables for the checks run in its scope.
+struct EngineVariables {
+  EngineVariables() { variableKind() = VarKind::Engine; }
+  ~EngineVariables() { variableKind() = VarKind::Test; }
+};
+
+// Runs the checks with the test variables, then with the engine's own.
+inline void forBothVariableKinds(const std::function<void()>& checks) {
+  checks();
+  EngineVariables engine;
+  checks();
+}
+
 // A manager ready to propagate, and variables over explicit value sets.
 struct Model {
   std::unique_ptr<QacZTRManagerI> manager = std::make_unique<QacZTRManagerI>(1, nullptr);
   std::vector<std::unique_ptr<TestVar>> owned;
+  long made = 0;
   Model() { manager->_editMode = 0; }
   QacZTRManagerI* m() const { return manager.get(); }
   // Values from base (or the smallest value below it) to 63 above.
-  TestVar* var(const std::vector<long>& values, long base = 0) {
+  QacZTRIntVarI* var(const std::vector<long>& values, long base = 0) {
+    if (variableKind() == VarKind::Engine) {
+      const long n = static_cast<long>(values.size());
+      if (++made % 2 && *std::min_element(values.begin(), values.end()) >= 0 &&
+          *std::max_element(values.begin(), values.end()) <= 63)
+        return new (m()) QacSmallIntVarI(m(), n, values.data());
+      return new (m()) QacDomainIntVarI(m(), n, values.data());
+    }
     for (long v : values) base = std::min(base, v);
     uint64_t mask = 0;
     for (long v : values) mask |= uint64_t(1) << (v - base);

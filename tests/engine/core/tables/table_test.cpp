@@ -272,34 +272,36 @@ TEST(AllowedTable, CompactSupportsTakeRemovals) {
 }
 
 TEST(Tables, RandomInstancesAgreeWithTheRelation) {
-  const TableCase cases[] = {
-      {"tiny allowed", 3, 3, 0.3, 1, 25},
-      {"tiny allowed, wide domains", 2, 40, 0.02, 1, 3},
-      {"general allowed", 3, 5, 0.6, 1, 25},
-      {"general allowed, four", 4, 4, 0.4, 1, 25},
-      {"general allowed, compact supports", 3, 8, 0.6, 1, 4, false},
-      {"forbidden", 3, 3, 0.4, 0, 25},
-      {"forbidden, dense", 2, 4, 0.8, 0, 25},
-  };
-  std::mt19937 rng(31);
-  for (const TableCase& c : cases)
-    for (int round = 0; round < c.rounds; ++round) {
-      const Domains full = Domains(c.arity, [&] {
-        std::vector<long> v;
-        for (long k = 0; k < c.span; ++k) v.push_back(k);
-        return v;
-      }());
-      const Tuples tuples = randomTuples(rng, full, c.keep, c.extras);
-      std::set<std::vector<long>> in(tuples.begin(), tuples.end());
-      const Domains d = randomDomains(rng, c.arity, c.span, 0.8);
-      Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& xs) {
-        return table(model, xs, tuples, c.allowed);
-      };
-      Relation holds = [&](const std::vector<long>& a) { return (in.count(a) > 0) == (c.allowed != 0); };
-      const std::string label = std::string(c.name) + " " + std::to_string(round);
-      checkAgainstRelation(d, build, holds, All, label);
-      checkDives(d, build, holds, rng, 4, label);
-    }
+  forBothVariableKinds([&] {
+    const TableCase cases[] = {
+        {"tiny allowed", 3, 3, 0.3, 1, 25},
+        {"tiny allowed, wide domains", 2, 40, 0.02, 1, 3},
+        {"general allowed", 3, 5, 0.6, 1, 25},
+        {"general allowed, four", 4, 4, 0.4, 1, 25},
+        {"general allowed, compact supports", 3, 8, 0.6, 1, 4, false},
+        {"forbidden", 3, 3, 0.4, 0, 25},
+        {"forbidden, dense", 2, 4, 0.8, 0, 25},
+    };
+    std::mt19937 rng(31);
+    for (const TableCase& c : cases)
+      for (int round = 0; round < c.rounds; ++round) {
+        const Domains full = Domains(c.arity, [&] {
+          std::vector<long> v;
+          for (long k = 0; k < c.span; ++k) v.push_back(k);
+          return v;
+        }());
+        const Tuples tuples = randomTuples(rng, full, c.keep, c.extras);
+        std::set<std::vector<long>> in(tuples.begin(), tuples.end());
+        const Domains d = randomDomains(rng, c.arity, c.span, 0.8);
+        Builder build = [&](Model& model, const std::vector<QacZTRIntVarI*>& xs) {
+          return table(model, xs, tuples, c.allowed);
+        };
+        Relation holds = [&](const std::vector<long>& a) { return (in.count(a) > 0) == (c.allowed != 0); };
+        const std::string label = std::string(c.name) + " " + std::to_string(round);
+        checkAgainstRelation(d, build, holds, All, label);
+        checkDives(d, build, holds, rng, 4, label);
+      }
+  });
 }
 
 }  // namespace
