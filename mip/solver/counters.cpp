@@ -121,3 +121,23 @@ void QorVoraxI::getBoundSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray 
     return VRXLboundsa(env, lp, 0, n - 1, p[0], p[1], p[2], p[3]);
   });
 }
+
+// ---- Fixed re-solve ----
+
+bool QorVoraxI::solveFixed(long soln) {
+  int index = soln > 2147483647L ? 2147483647 : soln < -2147483648L ? -2147483647 - 1 : static_cast<int>(soln);
+  invalidate();
+  flush(1);
+  if (nQCs > 0) throw QorVorax::Exception("solveFixed not allowed for models with quadratic constraints", 1811);
+  bool useLP = true;
+  if (hasQuadObj) {
+    if (int st = VRXLchgprobtypesolnpool(env, lp, VRXPROB_FIXEDMIQP, index)) vrxthrow(st);
+    useLP = false;
+  } else if (isMIP()) {
+    if (int st = VRXLchgprobtypesolnpool(env, lp, VRXPROB_FIXEDMILP, index)) vrxthrow(st);
+  }
+  QorSolve run(this);
+  run.init(1);
+  run.result = useLP ? VRXLlpopt(env, lp) : VRXLqpopt(env, lp);
+  return run.stop();
+}

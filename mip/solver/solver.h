@@ -407,6 +407,9 @@ class QorVoraxI : public QorAlgorithmI {
   double getInfeasibility(const QorConstraintI* ct) const;
   bool fillElement(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types) const;
   void fillGroup(const QorExtractableI* ext, QorCarray<int>& indices, QorCarray<char>& types, long withSubs) const;
+  // Re-solves the continuous problem left when the integer variables are fixed
+  // at a pool solution (-1: the incumbent); true when it has a solution.
+  bool solveFixed(long soln);
   // Progress and size of the problem and of the last run (counters.cpp).
   double getBestObjValue() const;
   double getCutoff() const;

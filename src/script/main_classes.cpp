@@ -458,6 +458,34 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       vorax->setCoef(coefficient, vorax->getConIndexOrException(ct), vorax->getVarIndexOrException(var));
       return QIJ_STAT_OK;
     }
+    case 15: {  // getCoef
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = nullptr;
+      QorExtractableI* var = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], CLASS_QorConstraint, ct)) return s;
+      if (QijStatus s = nativeArg(this, argv[1], CLASS_QorNumVar, var)) return s;
+      if (!ct || !var) throw QorKalImplMissing(__FILE__, __LINE__);
+      vorax->flush(1);
+      return fromCppDouble(vorax->getCoef(vorax->getConIndexOrException(ct), vorax->getVarIndexOrException(var)),
+                           result);
+    }
+    case 37: {  // solveFixed
+      if (checkArity(name, argc, 0, 1)) return QIJ_STAT_ERROR;
+      int tag = -1;
+      if (argc == 1 && toCppInt(argv[0], tag)) return QIJ_STAT_ERROR;
+      if (attached) attached->clearElementCache(1L);
+      if (controller) controller->notifyCall(*vorax);
+      bool solved = false;
+      try {
+        solved = vorax->solveFixed(tag);
+      } catch (...) {
+        if (controller) controller->notifyReturn(*vorax, 0);
+        throw;
+      }
+      result = _vm->getBoolean(solved);
+      if (controller) controller->notifyReturn(*vorax, solved);
+      return QIJ_STAT_OK;
+    }
     case 32:  // getVersion
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppString(vorax->getVersion(), result);
