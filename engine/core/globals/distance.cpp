@@ -132,8 +132,7 @@ void QacAsymmetricDistanceI::toY() {
 
 // ------------------------------------------------------------ separations
 
-template <bool Saturate>
-void QacZTRMinDistanceI<Saturate>::metaPostDemon(QacZTRDemonI* demon) {
+void QacZTRSeparationI::metaPostDemon(QacZTRDemonI* demon) {
   if (!_x->isBound()) _x->whenRange(demon);
   if (!_y->isBound()) _y->whenRange(demon);
 }
@@ -164,12 +163,6 @@ bool QacZTRMinDistanceI<Saturate>::isViolated() const {
 template <bool Saturate>
 QacZTRConstraintI* QacZTRMinDistanceI<Saturate>::makeOpposite() {
   return QacMaxDistance(_x, _y, _K);
-}
-
-template <bool Saturate>
-void QacZTRMaxDistanceI<Saturate>::metaPostDemon(QacZTRDemonI* demon) {
-  if (!_x->isBound()) _x->whenRange(demon);
-  if (!_y->isBound()) _y->whenRange(demon);
 }
 
 // With k < 0 the constraint is false.

@@ -52,39 +52,42 @@ public:
   QacZTRIntVarI* _d;
 };
 
-// |x - y| > K. Saturate: bounds shifted by K may leave the integer range.
-template <bool Saturate>
-class QacZTRMinDistanceI : public QacZTRConstraintI {
+// A separation of x and y woken by their bound changes.
+class QacZTRSeparationI : public QacZTRConstraintI {
 public:
-  QacZTRMinDistanceI(QacZTRManagerI* manager, QacZTRIntVarI* x, QacZTRIntVarI* y, long K)
-      : QacZTRConstraintI(manager), _x(x), _y(y), _K(K) {}
-  void propagate() override;
+  QacZTRSeparationI(QacZTRManagerI* manager, QacZTRIntVarI* x, QacZTRIntVarI* y)
+      : QacZTRConstraintI(manager), _x(x), _y(y) {}
   void post() override { metaPostDemon(this); }
   void metaPostDemon(QacZTRDemonI* demon) override;
-  QacZTRConstraintI* makeOpposite() override;
-  bool isViolated() const override;
   bool isFreezable() const override { return true; }
 
   QacZTRIntVarI* _x;
   QacZTRIntVarI* _y;
+};
+
+// |x - y| > K. Saturate: bounds shifted by K may leave the integer range.
+template <bool Saturate>
+class QacZTRMinDistanceI : public QacZTRSeparationI {
+public:
+  QacZTRMinDistanceI(QacZTRManagerI* manager, QacZTRIntVarI* x, QacZTRIntVarI* y, long K)
+      : QacZTRSeparationI(manager, x, y), _K(K) {}
+  void propagate() override;
+  QacZTRConstraintI* makeOpposite() override;
+  bool isViolated() const override;
+
   long _K;
 };
 
 // |x - y| <= k.
 template <bool Saturate>
-class QacZTRMaxDistanceI : public QacZTRConstraintI {
+class QacZTRMaxDistanceI : public QacZTRSeparationI {
 public:
   QacZTRMaxDistanceI(QacZTRManagerI* manager, QacZTRIntVarI* x, QacZTRIntVarI* y, long k)
-      : QacZTRConstraintI(manager), _x(x), _y(y), _k(k) {}
+      : QacZTRSeparationI(manager, x, y), _k(k) {}
   void propagate() override;
-  void post() override { metaPostDemon(this); }
-  void metaPostDemon(QacZTRDemonI* demon) override;
   QacZTRConstraintI* makeOpposite() override;
   bool isViolated() const override;
-  bool isFreezable() const override { return true; }
 
-  QacZTRIntVarI* _x;
-  QacZTRIntVarI* _y;
   long _k;
 };
 
