@@ -120,24 +120,29 @@ void QacZTRIntArray::_ctor(QacZTRManagerI* manager, long n, long value) {
   std::fill(_values, _values + n, value);
 }
 
+// Values 2 .. n - 1 from the variable arguments, each read as an Arg.
+template <class Arg>
+void QacZTRIntArray::fill(long n, long first, long second, va_list args) {
+  _values[0] = first, _values[1] = second;
+  for (long i = 2; i < n; ++i) _values[i] = va_arg(args, Arg);
+}
+
+// Room for the two named values also when n is below 2.
 QacZTRIntArray::QacZTRIntArray(QacZTRManagerI* manager, long n, long first, long second, ...) {
   if (!manager) QacZTRReportError(39, "empty handle", "QorCP");
-  // Room for the two named values also when n is below 2.
   allocate(manager, n, 2);
-  _values[0] = first, _values[1] = second;
   va_list args;
   va_start(args, second);
-  for (long i = 2; i < n; ++i) _values[i] = va_arg(args, long);
+  fill<long>(n, first, second, args);
   va_end(args);
 }
 
 QacZTRIntArray::QacZTRIntArray(QacZTRManagerI* manager, long n, int first, int second, ...) {
   if (!manager) QacZTRReportError(39, "empty handle", "QorCP: empty handle");
   allocate(manager, n, 2);
-  _values[0] = first, _values[1] = second;
   va_list args;
   va_start(args, second);
-  for (long i = 2; i < n; ++i) _values[i] = va_arg(args, int);
+  fill<int>(n, first, second, args);
   va_end(args);
 }
 

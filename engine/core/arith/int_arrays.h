@@ -3,6 +3,7 @@
 // elements carries the manager and the size, so indexing is direct.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <iosfwd>
 
@@ -88,6 +89,8 @@ class QacZTRIntArray {
   };
   Header* header() const { return reinterpret_cast<Header*>(_values) - 1; }
   void allocate(QacZTRManagerI* manager, long n, long room = 0);
+  template <class Arg>
+  void fill(long n, long first, long second, va_list args);
 
   long* _values;
 };

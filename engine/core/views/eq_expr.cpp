@@ -140,26 +140,18 @@ QacZTREqConstraintExpr* QacZTRMakeEqConstraintExpr(QacZTRIntVarI* x, long c) {
 // ---------------------------------------------------------------------------
 // e = c, e != c
 
-QacCstExpressionEqConstraintI::QacCstExpressionEqConstraintI(QacZTRIntExpI* e, long c)
-    : QacZTRConstraintI(e->getManager()), _expr(e), _c(c) {}
-
 void QacCstExpressionEqConstraintI::post() { _expr->markDependency(new (getManager()) QacAwakenVarCstDemonI(_expr, _c)); }
 void QacCstExpressionEqConstraintI::propagate() { _expr->setRange(_c, _c); }
-void QacCstExpressionEqConstraintI::metaPostDemon(QacZTRDemonI* demon) { _expr->markDependency(demon); }
 bool QacCstExpressionEqConstraintI::isViolated() const { return _c < _expr->getMin() || _c > _expr->getMax(); }
 QacZTRConstraintI* QacCstExpressionEqConstraintI::makeOpposite() {
   return new (getManager()) QacCstExpressionNEqConstraintI(_expr, _c);
 }
-
-QacCstExpressionNEqConstraintI::QacCstExpressionNEqConstraintI(QacZTRIntExpI* e, long c)
-    : QacZTRConstraintI(e->getManager()), _expr(e), _c(c) {}
 
 void QacCstExpressionNEqConstraintI::post() { _expr->markDependency(this); }
 void QacCstExpressionNEqConstraintI::propagate() {
   if (_expr->getMin() == _c) _expr->setRange(_c + 1, QacIntMax);
   if (_expr->getMax() == _c) _expr->setRange(QacIntMin, _c - 1);
 }
-void QacCstExpressionNEqConstraintI::metaPostDemon(QacZTRDemonI* demon) { _expr->markDependency(demon); }
 bool QacCstExpressionNEqConstraintI::isViolated() const { return _expr->getMin() == _c && _expr->getMax() == _c; }
 QacZTRConstraintI* QacCstExpressionNEqConstraintI::makeOpposite() {
   return new (getManager()) QacCstExpressionEqConstraintI(_expr, _c);

@@ -98,31 +98,33 @@ class QacZTREqConstraintExpr : public QacProxyIntVarI {
 
 QacZTREqConstraintExpr* QacZTRMakeEqConstraintExpr(QacZTRIntVarI* x, long c);
 
-// e = c and e != c over an expression.
-class QacCstExpressionEqConstraintI : public QacZTRConstraintI {
+// e = c and e != c over an expression: the expression, the constant, and
+// the demons of a meta-constraint registered on the expression.
+class QacCstExpressionConstraintI : public QacZTRConstraintI {
  public:
-  QacCstExpressionEqConstraintI(QacZTRIntExpI* e, long c);
-  void propagate() override;
-  void post() override;
-  void metaPostDemon(QacZTRDemonI* demon) override;
-  QacZTRConstraintI* makeOpposite() override;
-  bool isViolated() const override;
+  QacCstExpressionConstraintI(QacZTRIntExpI* e, long c) : QacZTRConstraintI(e->getManager()), _expr(e), _c(c) {}
+  void metaPostDemon(QacZTRDemonI* demon) override { _expr->markDependency(demon); }
 
   QacZTRIntExpI* _expr;
   long _c;
 };
 
-class QacCstExpressionNEqConstraintI : public QacZTRConstraintI {
+class QacCstExpressionEqConstraintI : public QacCstExpressionConstraintI {
  public:
-  QacCstExpressionNEqConstraintI(QacZTRIntExpI* e, long c);
+  using QacCstExpressionConstraintI::QacCstExpressionConstraintI;
   void propagate() override;
   void post() override;
-  void metaPostDemon(QacZTRDemonI* demon) override;
   QacZTRConstraintI* makeOpposite() override;
   bool isViolated() const override;
+};
 
-  QacZTRIntExpI* _expr;
-  long _c;
+class QacCstExpressionNEqConstraintI : public QacCstExpressionConstraintI {
+ public:
+  using QacCstExpressionConstraintI::QacCstExpressionConstraintI;
+  void propagate() override;
+  void post() override;
+  QacZTRConstraintI* makeOpposite() override;
+  bool isViolated() const override;
 };
 
 // Fixes e (and its variable, when it has one) to c.
