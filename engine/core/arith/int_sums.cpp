@@ -100,7 +100,7 @@ QacZTRIntExpI* QacAdd(QacZTRIntExpI* x, long c) {
 QacZTRIntExpI* QacSub(long c, QacZTRIntExpI* x) {
   if (possibleIntOverflowIfSub(c, x)) return new (managerOf(x)) QacOverflowIntSubI(c, x);
   if (c == 1) {
-    if (QacIsBinaryVar(x)) return new (managerOf(x)) QacNotBinaryI(x);
+    if (QacIsBinaryVar(x)) return new (managerOf(x)) QacNotBinaryI(static_cast<QacBinaryVarI*>(x));
     if (x->getClassId() == QacNotBinaryI::GetClassId()) return static_cast<QacNotBinaryI*>(x)->_operand;
   }
   return new (managerOf(x)) QacZTRIntSubI(c, x);
@@ -148,7 +148,8 @@ QacZTRIntExp operator-(QacZTRIntExp handle) {
 QacZTRIntExpI* QacAdd(QacZTRIntExpI* x, QacZTRIntExpI* y) {
   QacZTRManagerI* m = managerOf(x);
   if (possibleIntOverflowIfAdd(x, y)) return new (m) QacOverflowAddI(x, y);
-  if (QacIsBinaryVar(x) && QacIsBinaryVar(y)) return new (m) QacBinaryAddI(x, y);
+  if (QacIsBinaryVar(x) && QacIsBinaryVar(y))
+    return new (m) QacBinaryAddI(static_cast<QacBinaryVarI*>(x), static_cast<QacBinaryVarI*>(y));
   return new (m) QacZTRAddI(x->getVariable(), y->getVariable());
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/arith/int_expr.h"
+#include "engine/core/vars/binary_var.h"
 
 // Bound arithmetic of the plain and of the overflow-safe classes.
 struct QacPlainBounds {
@@ -80,16 +81,20 @@ class QacZTROppI : public QacZTRIntSubI {
   QAC_ARITH_CLASS_ID(QacZTROppI)
 };
 
-// 1 - b for a 0-1 variable b.
+// 1 - b for a 0-1 variable b: its bound fields read and its own range
+// update used directly.
 class QacNotBinaryI : public QacZTRUnaryExpI {
  public:
-  explicit QacNotBinaryI(QacZTRIntExpI* b) : QacZTRUnaryExpI(-1, b) {}
+  explicit QacNotBinaryI(QacBinaryVarI* b) : QacZTRUnaryExpI(-1, b) {}
   void display(std::ostream& out) const override;
-  long getMin() const override { return 1 - _operand->getMax(); }
-  long getMax() const override { return 1 - _operand->getMin(); }
-  void setRange(long lo, long hi) override { _operand->setRange(1 - hi, 1 - lo); }
+  long getMin() const override { return 1 - bit()->_max; }
+  long getMax() const override { return 1 - bit()->_min; }
+  void setRange(long lo, long hi) override { bit()->setRangeFinal(1 - hi, 1 - lo); }
   QacZTRIntVarI* createVariable() override;
   QAC_ARITH_CLASS_ID(QacNotBinaryI)
+
+ private:
+  QacBinaryVarI* bit() const { return static_cast<QacBinaryVarI*>(_operand); }
 };
 
 // x + y and x - y. Narrowing sets x first, then y from x's new bounds.
@@ -131,15 +136,21 @@ class QacOverflowAddI : public QacAddT<QacSaturatedBounds> {
   QAC_ARITH_CLASS_ID(QacOverflowAddI)
 };
 
-// The sum of two 0-1 variables.
+// The sum of two 0-1 variables, on their fields and own range updates.
 class QacBinaryAddI : public QacAddT<QacPlainBounds> {
  public:
-  using QacAddT::QacAddT;
+  QacBinaryAddI(QacBinaryVarI* x, QacBinaryVarI* y) : QacAddT(x, y) {}
+  long getMin() const override { return first()->_min + second()->_min; }
+  long getMax() const override { return first()->_max + second()->_max; }
   void setRange(long lo, long hi) override {
-    _first->setRange(lo - _second->getMax(), hi - _second->getMin());
-    _second->setRange(lo - _first->getMax(), hi - _first->getMin());
+    first()->setRangeFinal(lo - second()->_max, hi - second()->_min);
+    second()->setRangeFinal(lo - first()->_max, hi - first()->_min);
   }
   QAC_ARITH_CLASS_ID(QacBinaryAddI)
+
+ private:
+  QacBinaryVarI* first() const { return static_cast<QacBinaryVarI*>(_first); }
+  QacBinaryVarI* second() const { return static_cast<QacBinaryVarI*>(_second); }
 };
 
 class QacZTRSubI : public QacSubT<QacPlainBounds> {
