@@ -134,3 +134,8 @@ QacZTRConstraintI* QacCardIntEqCst(QacZTRManagerI* manager, QacZTRIntExpI* count
                                    QacZTRIntVarI* const* vars) {
   return new (manager) QacZTRCardIntConstraint(manager, count, value, n, vars);
 }
+
+QacZTRConstraintI* QacCardIntEqCst(QacZTRManagerI* manager, long number, long value, long n,
+                                   QacZTRIntVarI* const* vars) {
+  return QacCardIntEqCst(manager, new (manager) QacZTRIntConstI(manager, number), value, n, vars);
+}

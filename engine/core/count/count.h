@@ -67,3 +67,6 @@ QacIDemonI* QacZTRCardIntCardDemon(QacZTRManagerI* manager, QacZTRCardIntConstra
 // count = number of vars equal to value; unposted.
 QacZTRConstraintI* QacCardIntEqCst(QacZTRManagerI* manager, QacZTRIntExpI* count, long value, long n,
                                    QacZTRIntVarI* const* vars);
+// The same with a constant count.
+QacZTRConstraintI* QacCardIntEqCst(QacZTRManagerI* manager, long number, long value, long n,
+                                   QacZTRIntVarI* const* vars);

@@ -40,6 +40,31 @@ TEST(CountOfAValue, Examples) {
   }
 }
 
+TEST(CountOfAValue, ConstantCounts) {
+  struct Case {
+    long number;
+    Domains before;
+    Domains after;  // empty: fails
+  } cases[] = {
+      {0, {{1, 2}, {2, 3}, {2}}, {}},
+      {0, {{1, 2}, {2, 3}, {0, 1}}, {{1}, {3}, {0, 1}}},
+      {2, {{1, 2}, {2, 3}, {0, 1}}, {{2}, {2}, {0, 1}}},
+      {1, {{2}, {1, 2}, {2, 3}}, {{2}, {1}, {3}}},
+      {3, {{1, 2}, {2, 3}, {0, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    Model model;
+    std::vector<QacZTRIntVarI*> xs = model.vars(c.before);
+    const bool ok = model.add(QacCardIntEqCst(model.m(), c.number, 2, static_cast<long>(xs.size()), xs.data()));
+    if (c.after.empty()) {
+      EXPECT_FALSE(ok) << c.number;
+      continue;
+    }
+    ASSERT_TRUE(ok) << c.number;
+    EXPECT_EQ(c.after, domainsOf(xs)) << c.number;
+  }
+}
+
 TEST(CountOfAValue, EdgeCases) {
   {
     Model model;  // a count of 0 removes the value everywhere
