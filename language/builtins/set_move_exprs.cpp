@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "language/builtins/node_parts.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
 #include "modelling/collections/collection.h"
@@ -18,18 +19,6 @@ namespace {
 
 bool isEnd(QorKalNumFunctionKind kind) {
   return kind == QorKalNumFunctionKind::First || kind == QorKalNumFunctionKind::Last;
-}
-
-// The value under the evaluator's current bindings.
-template <class X>
-double evalThrough(QorAlgorithm alg, const X* self) {
-  if (auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
-    auto* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(self));
-    if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
-  }
-  QorAlgorithmI* evaluator = self->getEnv()->getModelEvaluator();
-  if (!evaluator) throw QorWrongUsage("no model evaluator for a move in a set");
-  return static_cast<QorModelEvaluatorI*>(evaluator)->evaluate(const_cast<X*>(self));
 }
 
 }  // namespace
@@ -54,21 +43,10 @@ double evalThrough(QorAlgorithm alg, const X* self) {
     return new (env) X(env, _kind, set, operand, _step, _integerItems);                                     \
   }                                                                                                         \
   void X::visitSubExtractables(QorExtractableVisitor* visitor) {                                            \
-    visitor->beginVisit(this);                                                                              \
-    visitor->visitChildren(this, _set);                                                                     \
-    if (_operand) visitor->visitChildren(this, _operand);                                                   \
-    visitor->endVisit(this);                                                                                \
+    QorKalVisitOperands(this, visitor, _set, _operand);                                                     \
   }                                                                                                         \
-  void X::display(std::ostream& out) const {                                                                \
-    out << QorKalNumFunctionName(_kind) << "(";                                                             \
-    _set->display(out);                                                                                     \
-    if (_operand) {                                                                                         \
-      out << ", ";                                                                                          \
-      _operand->display(out);                                                                               \
-    }                                                                                                       \
-    out << ")";                                                                                             \
-  }                                                                                                         \
-  double X::eval(QorAlgorithm alg) const { return evalThrough(alg, this); }
+  void X::display(std::ostream& out) const { QorKalDisplayCall(out, QorKalNumFunctionName(_kind), _set, _operand); } \
+  double X::eval(QorAlgorithm alg) const { return QorKalValueUnderEvaluator(alg, this); }
 
 KAL_SET_MOVE_NODE_IMPL(QorKalSetMoveIntExprI, QorIntExprI)
 KAL_SET_MOVE_NODE_IMPL(QorKalSetMoveNumExprI, QorNumExprI)
@@ -98,18 +76,10 @@ class QorEvalIntSetMoveI : public QorEvalIntExprI {
   QorEvalIntSetMoveI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* set, QorEvalNumExprI* operand,
                      const QorKalSetMoveIntExprI* owner)
       : QorEvalIntExprI(ev, object), set(set), operand(operand), owner(owner) {
-    set->addObserver(this);
-    if (operand) operand->addObserver(this);
+    QorKalObserveOperands(this, set, operand);
   }
-  void normalize(QorEvalNormalizer& normalizer) override {
-    set->normalize(normalizer);
-    if (operand) operand->normalize(normalizer);
-  }
-  void accept(QorEvalExprVisitor* visitor) const override {
-    visitor->visit(this);
-    visitor->visitChildren(this, set);
-    if (operand) visitor->visitChildren(this, operand);
-  }
+  void normalize(QorEvalNormalizer& normalizer) override { QorKalNormalizeOperands(normalizer, set, operand); }
+  void accept(QorEvalExprVisitor* visitor) const override { QorKalAcceptOperands(this, visitor, set, operand); }
   void computeRange() override {
     double v = 0;
     if (moved(owner, set, operand, v)) {
@@ -133,18 +103,10 @@ class QorEvalFloatSetMoveI : public QorEvalFloatExprI {
   QorEvalFloatSetMoveI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalExprI* set,
                        QorEvalNumExprI* operand, const QorKalSetMoveNumExprI* owner)
       : QorEvalFloatExprI(ev, object), set(set), operand(operand), owner(owner) {
-    set->addObserver(this);
-    if (operand) operand->addObserver(this);
+    QorKalObserveOperands(this, set, operand);
   }
-  void normalize(QorEvalNormalizer& normalizer) override {
-    set->normalize(normalizer);
-    if (operand) operand->normalize(normalizer);
-  }
-  void accept(QorEvalExprVisitor* visitor) const override {
-    visitor->visit(this);
-    visitor->visitChildren(this, set);
-    if (operand) visitor->visitChildren(this, operand);
-  }
+  void normalize(QorEvalNormalizer& normalizer) override { QorKalNormalizeOperands(normalizer, set, operand); }
+  void accept(QorEvalExprVisitor* visitor) const override { QorKalAcceptOperands(this, visitor, set, operand); }
   void computeRange() override {
     double v = 0;
     if (moved(owner, set, operand, v)) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "language/arrays/map.h"
+#include "language/builtins/node_parts.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/extract_registry.h"
@@ -62,19 +63,6 @@ namespace {
 
 const char* textOf(const void* symbol) { return symbol ? static_cast<const QorSymbolI*>(symbol)->getName() : nullptr; }
 
-// The value under the evaluator's current bindings: the evaluator at hand
-// when it is the language's, else the environment's.
-template <class X>
-double evalThrough(QorAlgorithm alg, const X* self) {
-  if (auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
-    auto* node = dynamic_cast<QorEvalNumExprI*>(evaluator->extractExpr(self));
-    if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
-  }
-  QorAlgorithmI* evaluator = self->getEnv()->getModelEvaluator();
-  if (!evaluator) throw QorWrongUsage("no model evaluator for a text function");
-  return static_cast<QorModelEvaluatorI*>(evaluator)->evaluate(const_cast<X*>(self));
-}
-
 }  // namespace
 
 // ---- modelling nodes over strings ----
@@ -98,21 +86,12 @@ double evalThrough(QorAlgorithm alg, const X* self) {
     return new (env) X(env, _kind, text, other);                                                       \
   }                                                                                                    \
   void X::visitSubExtractables(QorExtractableVisitor* visitor) {                                       \
-    visitor->beginVisit(this);                                                                         \
-    visitor->visitChildren(this, _text);                                                               \
-    if (_other) visitor->visitChildren(this, _other);                                                  \
-    visitor->endVisit(this);                                                                           \
+    QorKalVisitOperands(this, visitor, _text, _other);                                                 \
   }                                                                                                    \
   void X::display(std::ostream& out) const {                                                           \
-    out << QorKalTextFunctionName(_kind) << "(";                                                       \
-    _text->display(out);                                                                               \
-    if (_other) {                                                                                      \
-      out << ", ";                                                                                     \
-      _other->display(out);                                                                            \
-    }                                                                                                  \
-    out << ")";                                                                                        \
+    QorKalDisplayCall(out, QorKalTextFunctionName(_kind), _text, _other);                              \
   }                                                                                                    \
-  double X::eval(QorAlgorithm alg) const { return evalThrough(alg, this); }
+  double X::eval(QorAlgorithm alg) const { return QorKalValueUnderEvaluator(alg, this); }
 
 KAL_TEXT_NODE(QorKalTextIntExprI, QorIntExprI)
 KAL_TEXT_NODE(QorKalTextNumExprI, QorNumExprI)
@@ -137,15 +116,11 @@ QorExtractableI* QorKalTextSymbolExprI::makeClone(QorEnvI* env) const {
 }
 
 void QorKalTextSymbolExprI::visitSubExtractables(QorExtractableVisitor* visitor) {
-  visitor->beginVisit(this);
-  visitor->visitChildren(this, _operand);
-  visitor->endVisit(this);
+  QorKalVisitOperands(this, visitor, _operand, nullptr);
 }
 
 void QorKalTextSymbolExprI::display(std::ostream& out) const {
-  out << QorKalTextFunctionName(_kind) << "(";
-  _operand->display(out);
-  out << ")";
+  QorKalDisplayCall(out, QorKalTextFunctionName(_kind), _operand, nullptr);
 }
 
 QorSymbolI* QorKalTextSymbolExprI::applyTo(QorEnvI* env, double x) const {
@@ -177,18 +152,10 @@ class QorEvalIntTextI : public QorEvalIntExprI {
   QorEvalIntTextI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalAnyExprI* text, QorEvalAnyExprI* other,
                   const QorKalTextIntExprI* owner)
       : QorEvalIntExprI(ev, object), text(text), other(other), owner(owner) {
-    text->addObserver(this);
-    if (other) other->addObserver(this);
+    QorKalObserveOperands(this, text, other);
   }
-  void normalize(QorEvalNormalizer& normalizer) override {
-    text->normalize(normalizer);
-    if (other) other->normalize(normalizer);
-  }
-  void accept(QorEvalExprVisitor* visitor) const override {
-    visitor->visit(this);
-    visitor->visitChildren(this, text);
-    if (other) visitor->visitChildren(this, other);
-  }
+  void normalize(QorEvalNormalizer& normalizer) override { QorKalNormalizeOperands(normalizer, text, other); }
+  void accept(QorEvalExprVisitor* visitor) const override { QorKalAcceptOperands(this, visitor, text, other); }
   void computeRange() override {
     if (bound(text, other)) {
       min = max = static_cast<long>(textValue(owner, text, other));
@@ -211,13 +178,10 @@ class QorEvalFloatTextI : public QorEvalFloatExprI {
   QorEvalFloatTextI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalAnyExprI* text,
                     const QorKalTextNumExprI* owner)
       : QorEvalFloatExprI(ev, object), text(text), owner(owner) {
-    text->addObserver(this);
+    QorKalObserveOperands(this, text, nullptr);
   }
-  void normalize(QorEvalNormalizer& normalizer) override { text->normalize(normalizer); }
-  void accept(QorEvalExprVisitor* visitor) const override {
-    visitor->visit(this);
-    visitor->visitChildren(this, text);
-  }
+  void normalize(QorEvalNormalizer& normalizer) override { QorKalNormalizeOperands(normalizer, text, nullptr); }
+  void accept(QorEvalExprVisitor* visitor) const override { QorKalAcceptOperands(this, visitor, text, nullptr); }
   void computeRange() override {
     if (text->isBound()) {
       lb = ub = textValue(owner, text, nullptr);
@@ -239,14 +203,11 @@ class QorEvalTextSymbolI : public QorEvalAnyExprI {
   QorEvalTextSymbolI(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalNumExprI* operand,
                      const QorKalTextSymbolExprI* owner)
       : QorEvalAnyExprI(ev, object), operand(operand), owner(owner) {
-    operand->addObserver(this);
+    QorKalObserveOperands(this, operand, nullptr);
   }
   bool isSymbolic() const override { return true; }
-  void normalize(QorEvalNormalizer& normalizer) override { operand->normalize(normalizer); }
-  void accept(QorEvalExprVisitor* visitor) const override {
-    visitor->visit(this);
-    visitor->visitChildren(this, operand);
-  }
+  void normalize(QorEvalNormalizer& normalizer) override { QorKalNormalizeOperands(normalizer, operand, nullptr); }
+  void accept(QorEvalExprVisitor* visitor) const override { QorKalAcceptOperands(this, visitor, operand, nullptr); }
   void computeValue() override {
     value = operand->isBound() ? owner->applyTo(evaluator->getEnv(), operand->getLB()) : nullptr;
   }

@@ -25,50 +25,33 @@ double QorKalApplyTextFunction(QorKalTextFunctionKind kind, const char* text, co
 // "length", "matchAt", ...: the name the model writes.
 const char* QorKalTextFunctionName(QorKalTextFunctionKind kind);
 
-// length(s), intValue(s), matchAt(s, t): an integer from one or two strings.
-class QorKalTextIntExprI : public QorIntExprI {
-  QOR_RTTI_DECL(QorKalTextIntExprI, QorIntExprI)
-  QOR_CP_HOOKS_DECL(QorKalTextIntExprI)
- public:
-  // Takes one use of each operand; `other` is null but for matchAt.
-  QorKalTextIntExprI(QorEnvI* env, QorKalTextFunctionKind kind, QorSymbolExprI* text, QorSymbolExprI* other);
-  ~QorKalTextIntExprI() override;
-  QorExtractableI* makeClone(QorEnvI* env) const override;
-  void visitSubExtractables(QorExtractableVisitor* visitor) override;
-  void display(std::ostream& out) const override;
-  double eval(QorAlgorithm alg) const override;
+// length(s), intValue(s), matchAt(s, t): an integer from one or two
+// strings; floatValue(s) a float. Each takes one use of its operands;
+// `other` is null but for matchAt.
+#define KAL_TEXT_NODE_DECL(X, Base)                                                                    \
+  class X : public Base {                                                                              \
+    QOR_RTTI_DECL(X, Base)                                                                             \
+    QOR_CP_HOOKS_DECL(X)                                                                               \
+   public:                                                                                             \
+    X(QorEnvI* env, QorKalTextFunctionKind kind, QorSymbolExprI* text, QorSymbolExprI* other);         \
+    ~X() override;                                                                                     \
+    QorExtractableI* makeClone(QorEnvI* env) const override;                                          \
+    void visitSubExtractables(QorExtractableVisitor* visitor) override;                               \
+    void display(std::ostream& out) const override;                                                   \
+    double eval(QorAlgorithm alg) const override;                                                     \
+    QorKalTextFunctionKind getKind() const { return _kind; }                                           \
+    QorSymbolExprI* getText() const { return _text; }                                                 \
+    QorSymbolExprI* getOther() const { return _other; }                                               \
+                                                                                                       \
+   private:                                                                                            \
+    QorKalTextFunctionKind _kind;                                                                      \
+    QorSymbolExprI* _text;                                                                             \
+    QorSymbolExprI* _other;                                                                            \
+  };
 
-  QorKalTextFunctionKind getKind() const { return _kind; }
-  QorSymbolExprI* getText() const { return _text; }
-  QorSymbolExprI* getOther() const { return _other; }
-
- private:
-  QorKalTextFunctionKind _kind;
-  QorSymbolExprI* _text;
-  QorSymbolExprI* _other;
-};
-
-// floatValue(s).
-class QorKalTextNumExprI : public QorNumExprI {
-  QOR_RTTI_DECL(QorKalTextNumExprI, QorNumExprI)
-  QOR_CP_HOOKS_DECL(QorKalTextNumExprI)
- public:
-  QorKalTextNumExprI(QorEnvI* env, QorKalTextFunctionKind kind, QorSymbolExprI* text, QorSymbolExprI* other);
-  ~QorKalTextNumExprI() override;
-  QorExtractableI* makeClone(QorEnvI* env) const override;
-  void visitSubExtractables(QorExtractableVisitor* visitor) override;
-  void display(std::ostream& out) const override;
-  double eval(QorAlgorithm alg) const override;
-
-  QorKalTextFunctionKind getKind() const { return _kind; }
-  QorSymbolExprI* getText() const { return _text; }
-  QorSymbolExprI* getOther() const { return _other; }
-
- private:
-  QorKalTextFunctionKind _kind;
-  QorSymbolExprI* _text;
-  QorSymbolExprI* _other;
-};
+KAL_TEXT_NODE_DECL(QorKalTextIntExprI, QorIntExprI)
+KAL_TEXT_NODE_DECL(QorKalTextNumExprI, QorNumExprI)
+#undef KAL_TEXT_NODE_DECL
 
 // itoa(n), or item(S, n) of a string set known now (not owned): a string
 // from a number known per instantiation.
