@@ -138,6 +138,7 @@ void QacZTRManagerI::reset() {
   _stateDepth = 0;
   _label = nullptr;
   _globalLimit = nullptr;
+  _trueConstraint = nullptr;
   _arrayLocked.setValue(this, 0);
   for (long* block = _tmpArrays; block; block = reinterpret_cast<long*>(block[1]))
     reinterpret_cast<QacZTRRevBool*>(block[0])->setValue(this, 0);

@@ -248,6 +248,8 @@ public:
   void addLinkConstraint(QacZTRIntVarI* b, QacZTRConstraintI* ct);
   void checkLinkConstraint();
   QacZTRQueue* getQueue() const { return _queue; }
+  // The always-true constraint; its opposite is the always-false one.
+  QacZTRConstraintI* getTrueConstraint();
 
   // --- utilities (utilities.cpp) ---
   // A scratch array of at least `length` words, free again on backtracking.
@@ -374,6 +376,8 @@ public:
   long* _tmpArrays = nullptr;
   QacZTRIntArraySet* _intArrays = nullptr;
   QacZTRRandomI* _random = nullptr;
+  // The always-true constraint, made on first use with its opposite.
+  QacZTRConstraintI* _trueConstraint = nullptr;
   // From the owner; a manager without owner has none yet.
   QacAllocator* _reversibleAllocator = nullptr;
   // Size-class allocators over the support heap and the global heap.

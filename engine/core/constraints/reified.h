@@ -1,0 +1,153 @@
+// 0-1 variables tied to the truth of comparisons of one variable with
+// constants, and of x <= y + offset. Whichever side is decided first decides
+// the other.
+#pragma once
+
+#include <iosfwd>
+
+#include "engine/core/constraints/int_types.h"
+
+// The comparisons of x with constants, each as a rule to apply a truth
+// value to x and to decide the truth value from x (1, 0, or -1 when open).
+struct QacEqCstRule {
+  static void apply(QacZTRIntVarI* x, long a, long, bool truth);
+  static int decide(const QacZTRIntVarI* x, long a, long);
+};
+struct QacNeqCstRule {
+  static void apply(QacZTRIntVarI* x, long a, long, bool truth);
+  static int decide(const QacZTRIntVarI* x, long a, long);
+};
+struct QacLeCstRule {
+  static void apply(QacZTRIntVarI* x, long a, long, bool truth);
+  static int decide(const QacZTRIntVarI* x, long a, long);
+};
+struct QacGeCstRule {
+  static void apply(QacZTRIntVarI* x, long a, long, bool truth);
+  static int decide(const QacZTRIntVarI* x, long a, long);
+};
+struct QacRangeRule {
+  static void apply(QacZTRIntVarI* x, long a, long b, bool truth);
+  static int decide(const QacZTRIntVarI* x, long a, long b);
+};
+
+// Runs when b is fixed: applies b's value to x.
+template <class Rule, const char* Name>
+class QacFromVarToCtI : public QacIDemonI {
+public:
+  QacFromVarToCtI(QacZTRManagerI*, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar)
+      : _x(x), _a(a), _b(b), _boolVar(boolVar) {}
+  int64_t _getPushStamp() const override { return _stamp; }
+  void _setPushStamp(int64_t s) override { _stamp = s; }
+  void propagate() override { Rule::apply(_x, _a, _b, _boolVar->getMin() == 1); }
+  void display(std::ostream& out) const override;
+
+  QacZTRIntVarI* _x;
+  long _a;
+  long _b;
+  QacZTRIntVarI* _boolVar;
+};
+
+// Runs on x's events: once x decides the comparison, fixes b and goes quiet
+// on this branch.
+template <class Rule, const char* Name>
+class QacFromCtToVarI : public QacIDemonI {
+public:
+  QacFromCtToVarI(QacZTRManagerI*, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar)
+      : _x(x), _a(a), _b(b), _boolVar(boolVar) {}
+  int64_t _getPushStamp() const override { return _stamp; }
+  void _setPushStamp(int64_t s) override { _stamp = s; }
+  void propagate() override;
+  void display(std::ostream& out) const override;
+
+  QacZTRIntVarI* _x;
+  long _a;
+  long _b;
+  QacZTRIntVarI* _boolVar;
+};
+
+extern const char QacEqCstFromVarToCtName[];
+extern const char QacEqCstFromCtToVarName[];
+extern const char QacEqCstFromCtToVarRangeMinName[];
+extern const char QacEqCstFromCtToVarRangeMaxName[];
+extern const char QacNeqCstFromVarToCtName[];
+extern const char QacNeqCstFromCtToVarName[];
+extern const char QacLeCstFromVarToCtName[];
+extern const char QacLeCstFromCtToVarName[];
+extern const char QacGeCstFromVarToCtName[];
+extern const char QacGeCstFromCtToVarName[];
+extern const char QacRangeFromVarToCtName[];
+extern const char QacRangeFromCtToVarName[];
+
+using QacEqCstFromVarToCtI = QacFromVarToCtI<QacEqCstRule, QacEqCstFromVarToCtName>;
+using QacEqCstFromCtToVarI = QacFromCtToVarI<QacEqCstRule, QacEqCstFromCtToVarName>;
+using QacEqCstFromCtToVarRangeMinI = QacFromCtToVarI<QacEqCstRule, QacEqCstFromCtToVarRangeMinName>;
+using QacEqCstFromCtToVarRangeMaxI = QacFromCtToVarI<QacEqCstRule, QacEqCstFromCtToVarRangeMaxName>;
+using QacNeqCstFromVarToCtI = QacFromVarToCtI<QacNeqCstRule, QacNeqCstFromVarToCtName>;
+using QacNeqCstFromCtToVarI = QacFromCtToVarI<QacNeqCstRule, QacNeqCstFromCtToVarName>;
+using QacLeCstFromVarToCtI = QacFromVarToCtI<QacLeCstRule, QacLeCstFromVarToCtName>;
+using QacLeCstFromCtToVarI = QacFromCtToVarI<QacLeCstRule, QacLeCstFromCtToVarName>;
+using QacGeCstFromVarToCtI = QacFromVarToCtI<QacGeCstRule, QacGeCstFromVarToCtName>;
+using QacGeCstFromCtToVarI = QacFromCtToVarI<QacGeCstRule, QacGeCstFromCtToVarName>;
+using QacRangeFromVarToCtI = QacFromVarToCtI<QacRangeRule, QacRangeFromVarToCtName>;
+using QacRangeFromCtToVarI = QacFromCtToVarI<QacRangeRule, QacRangeFromCtToVarName>;
+
+// b <=> x == value, and b <=> x != value: posting attaches the demons, the
+// first propagation settles what is known already.
+class QacEqCstBoolVarConstraintI : public QacZTRConstraintI {
+public:
+  QacEqCstBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long value, QacZTRIntVarI* boolVar)
+      : QacZTRConstraintI(m), _x(x), _value(value), _boolVar(boolVar) {}
+  void post() override;
+  void propagate() override;
+
+  QacZTRIntVarI* _x;
+  long _value;
+  QacZTRIntVarI* _boolVar;
+};
+
+class QacNeqCstBoolVarConstraintI : public QacZTRConstraintI {
+public:
+  QacNeqCstBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long value, QacZTRIntVarI* boolVar)
+      : QacZTRConstraintI(m), _x(x), _value(value), _boolVar(boolVar) {}
+  void post() override;
+  void propagate() override;
+
+  QacZTRIntVarI* _x;
+  long _value;
+  QacZTRIntVarI* _boolVar;
+};
+
+// b <=> a bound comparison of x, linked while the manager collects a model:
+// posted with the model, it attaches the two demons then.
+template <class Rule, class VarToCt, class CtToVar>
+class QacBoundBoolVarConstraintI : public QacZTRConstraintI {
+public:
+  QacBoundBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar)
+      : QacZTRConstraintI(m), _x(x), _a(a), _b(b), _boolVar(boolVar) {}
+  void post() override;
+  void propagate() override;
+
+  QacZTRIntVarI* _x;
+  long _a;
+  long _b;
+  QacZTRIntVarI* _boolVar;
+};
+
+// b <=> x <= y + offset.
+class QacZTRReifLeOffsetI : public QacZTRConstraintI {
+public:
+  QacZTRReifLeOffsetI(QacZTRManagerI* m, QacZTRIntVarI* boolVar, QacZTRIntVarI* x, QacZTRIntVarI* y, long offset)
+      : QacZTRConstraintI(m), _boolVar(boolVar), _x(x), _y(y), _offset(offset) {}
+  void post() override;
+  void propagate() override;
+
+  QacZTRIntVarI* _boolVar;
+  QacZTRIntVarI* _x;
+  QacZTRIntVarI* _y;
+  long _offset;
+};
+
+// Ties b to a bound comparison of x at once, or through a posted constraint
+// in edit mode.
+template <class Rule, class VarToCt, class CtToVar>
+void QacLinkBoundBoolVar(QacZTRManagerI* m, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar);
