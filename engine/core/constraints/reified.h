@@ -93,28 +93,28 @@ using QacRangeFromCtToVarI = QacFromCtToVarI<QacRangeRule, QacRangeFromCtToVarNa
 
 // b <=> x == value, and b <=> x != value: posting attaches the demons, the
 // first propagation settles what is known already.
-class QacEqCstBoolVarConstraintI : public QacZTRConstraintI {
+class QacCstBoolVarConstraintI : public QacZTRConstraintI {
 public:
-  QacEqCstBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long value, QacZTRIntVarI* boolVar)
+  QacCstBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long value, QacZTRIntVarI* boolVar)
       : QacZTRConstraintI(m), _x(x), _value(value), _boolVar(boolVar) {}
-  void post() override;
-  void propagate() override;
 
   QacZTRIntVarI* _x;
   long _value;
   QacZTRIntVarI* _boolVar;
 };
 
-class QacNeqCstBoolVarConstraintI : public QacZTRConstraintI {
+class QacEqCstBoolVarConstraintI : public QacCstBoolVarConstraintI {
 public:
-  QacNeqCstBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long value, QacZTRIntVarI* boolVar)
-      : QacZTRConstraintI(m), _x(x), _value(value), _boolVar(boolVar) {}
+  using QacCstBoolVarConstraintI::QacCstBoolVarConstraintI;
   void post() override;
   void propagate() override;
+};
 
-  QacZTRIntVarI* _x;
-  long _value;
-  QacZTRIntVarI* _boolVar;
+class QacNeqCstBoolVarConstraintI : public QacCstBoolVarConstraintI {
+public:
+  using QacCstBoolVarConstraintI::QacCstBoolVarConstraintI;
+  void post() override;
+  void propagate() override;
 };
 
 // b <=> a bound comparison of x, linked while the manager collects a model:
