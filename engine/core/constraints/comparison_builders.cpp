@@ -1,6 +1,7 @@
 #include "engine/core/constraints/comparison_builders.h"
 
 #include "engine/core/constraints/comparisons.h"
+#include "engine/core/views/eq_expr.h"
 
 namespace {
 
@@ -18,11 +19,12 @@ QacZTRIntExpI* I(const QacZTRIntExp& e) { return e.getImpl(); }
 }  // namespace
 
 QacZTRConstraintI* QacEqCst(QacZTRIntExpI* e, long c) {
-  // A computed expression is compared through its variable.
+  if (!e->isVariable()) return QacCstExpressionEqConstraint(QacZTRIntExp(e), c);
   return new (e->getManager()) QacZTREqCstConstraint(e->getVariable(), c);
 }
 
 QacZTRConstraintI* QacNeqCst(QacZTRIntExpI* e, long c) {
+  if (!e->isVariable()) return QacCstExpressionNEqConstraint(QacZTRIntExp(e), c);
   return new (e->getManager()) QacZTRNeqCstConstraint(e->getVariable(), c);
 }
 

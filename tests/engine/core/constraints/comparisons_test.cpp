@@ -8,6 +8,7 @@
 #include "cons_check.h"
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/constraints/comparisons.h"
+#include "engine/core/sums/array_sum.h"
 
 namespace {
 
@@ -329,6 +330,28 @@ TEST(ComparisonOpposites, EveryOppositeIsTheNegation) {
         EXPECT_NE(accepted(as, false), accepted(as, true)) << a << " " << b;
       }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A computed expression compared with a constant keeps the expression form.
+TEST(ComparisonBuilders, ConstantsCompareWithComputedExpressions) {
+  std::mt19937 rng(21);
+  for (bool equal : {true, false})
+    for (int round = 0; round < 30; ++round)
+      CheckSound(
+          kal_test::RandomDomains(rng, 2, 0, 3, 0.7),
+          [equal](QacZTRManagerI* m, const Vars& v) -> QacZTRConstraintI* {
+            auto** two = static_cast<QacZTRIntExpI**>(m->allocate(2 * sizeof(QacZTRIntExpI*)));
+            two[0] = v[0];
+            two[1] = v[1];
+            QacZTRIntExpI* sum = QacBaseSum(m, 2, two);
+            EXPECT_FALSE(sum->isVariable());
+            return equal ? QacEqCst(sum, 3) : QacNeqCst(sum, 3);
+          },
+          [equal](const kal_test::Assignment& a) { return (a[0] + a[1] == 3) == equal; });
 }
 
 }  // namespace
