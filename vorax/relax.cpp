@@ -1,8 +1,9 @@
 // Conflict refinement and feasibility relaxation. Both work on copies of the
 // problem's model part, solved with the library's own LP and MIP runs:
-// - the conflict is found by a deletion filter over the caller's groups (each
-//   test a feasibility run with the removed groups' elements dropped), so the
-//   groups left form a minimal infeasible set;
+// - the conflict is found by a deletion filter over blocks of the caller's
+//   groups, halving a block that cannot go as a whole (each test a
+//   feasibility run with the removed groups' elements dropped), so the groups
+//   left form a minimal infeasible set;
 // - the relaxation adds elastic columns, costing 1/preference per unit, to the
 //   relaxable row sides and column bounds; phase one minimises their weighted
 //   sum, phase two optimises the objective with that sum held at its minimum.
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 using namespace vrx;
@@ -228,22 +230,32 @@ int refine(vrxenv* env, vrxlp* lp, const MipStart* start, int64_t grpcnt, int64_
     c.stat = p->sol.stat;
     return 0;
   }
-  // The least reluctant groups are tried first: a group whose removal keeps
-  // the model infeasible is not needed.
-  std::vector<size_t> order(n);
-  std::iota(order.begin(), order.end(), 0);
+  // The least reluctant groups are tried first: a block of groups whose
+  // removal keeps the problem infeasible is not needed; a block that cannot go
+  // as a whole is split in two, down to single groups, which are members.
+  std::vector<size_t> order;
+  for (size_t g = 0; g < n; ++g)
+    if (active[g]) order.push_back(g);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pref[a] > pref[b]; });
   std::vector<char> undecided(n);
-  for (size_t g : order) {
-    if (!active[g]) continue;
+  std::vector<std::pair<size_t, size_t>> blocks = {{0, order.size()}};  // [begin, end) of order, as a stack
+  while (!blocks.empty()) {
+    auto [b, e] = blocks.back();
+    blocks.pop_back();
+    if (b >= e) continue;
     if (p->env->terminate && *p->env->terminate) break;
-    active[g] = 0;
+    for (size_t k = b; k < e; ++k) active[order[k]] = 0;
     int r = tester.test(active, err);
     if (err) return err;
-    if (r != 1) {
-      active[g] = 1;
-      if (r < 0) undecided[g] = 1;
+    if (r == 1) continue;
+    for (size_t k = b; k < e; ++k) active[order[k]] = 1;
+    if (e - b == 1) {
+      if (r < 0) undecided[order[b]] = 1;
+      continue;
     }
+    size_t mid = b + (e - b) / 2;
+    blocks.push_back({mid, e});  // the first half is tried first
+    blocks.push_back({b, mid});
   }
   bool possible = false;
   for (size_t g = 0; g < n; ++g)
