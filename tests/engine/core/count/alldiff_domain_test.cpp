@@ -13,21 +13,27 @@ namespace {
 using namespace kal_globals_test;
 
 // The value-removing all-different that owns the domain-consistent one in
-// the engine: bound values leave the other domains.
+// the engine: bound values leave the other domains. It lives on the
+// manager's allocation stack, which runs no destructor, so its variables
+// are kept there too.
 class RemoveBoundValues : public QacZTRConstraintI {
 public:
-  RemoveBoundValues(QacZTRManagerI* m, std::vector<QacZTRIntVarI*> xs) : QacZTRConstraintI(m), _xs(std::move(xs)) {}
+  RemoveBoundValues(QacZTRManagerI* m, const std::vector<QacZTRIntVarI*>& xs)
+      : QacZTRConstraintI(m), _xs(QacHeapArray<QacZTRIntVarI*>(m, static_cast<long>(xs.size()))), _n(static_cast<long>(xs.size())) {
+    std::copy(xs.begin(), xs.end(), _xs);
+  }
   void post() override {
-    for (QacZTRIntVarI* x : _xs) x->whenValue(this);
+    for (long i = 0; i < _n; ++i) _xs[i]->whenValue(this);
   }
   void propagate() override {
-    for (QacZTRIntVarI* x : _xs) {
-      if (!x->isBound()) continue;
-      for (QacZTRIntVarI* y : _xs)
-        if (y != x) y->removeValue(x->getValue());
+    for (long i = 0; i < _n; ++i) {
+      if (!_xs[i]->isBound()) continue;
+      for (long j = 0; j < _n; ++j)
+        if (_xs[j] != _xs[i]) _xs[j]->removeValue(_xs[i]->getValue());
     }
   }
-  std::vector<QacZTRIntVarI*> _xs;
+  QacZTRIntVarI** _xs;
+  long _n;
 };
 
 QacZTRConstraintI* allDiff(Model& model, const std::vector<QacZTRIntVarI*>& xs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,19 +18,25 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+class Flag;
+// Flags own strings and vectors, so the opposites they make live here rather
+// than on the manager's allocation stack, which runs no destructor.
+using Opposites = std::vector<std::unique_ptr<Flag>>;
+
 class Flag : public QacZTRConstraintI {
 public:
-  Flag(QacZTRManagerI* m, Log& log, std::string name, bool hasOpposite = true)
-      : QacZTRConstraintI(m), _log(log), _name(std::move(name)), _hasOpposite(hasOpposite) {}
+  Flag(QacZTRManagerI* m, Log& log, std::string name, bool hasOpposite = true, Opposites* opposites = nullptr)
+      : QacZTRConstraintI(m), _log(log), _name(std::move(name)), _hasOpposite(hasOpposite), _opposites(opposites) {}
   void post() override { _log.push_back("post " + _name); }
   void propagate() override {
     _log.push_back("propagate " + _name);
     for (QacZTRConstraintI* part : parts) add(part);
   }
   QacZTRConstraintI* makeOpposite() override {
-    if (!_hasOpposite) return nullptr;
+    if (!_hasOpposite || !_opposites) return nullptr;
     ++oppositesMade;
-    return new (_manager) Flag(_manager, _log, "not " + _name, true);
+    _opposites->push_back(std::make_unique<Flag>(_manager, _log, "not " + _name, true, _opposites));
+    return _opposites->back().get();
   }
   bool isViolated() const override { return violated; }
   void metaPostDemon(QacZTRDemonI* demon) override { watchers.push_back(demon); }
@@ -42,6 +49,7 @@ private:
   Log& _log;
   std::string _name;
   bool _hasOpposite;
+  Opposites* _opposites;
 };
 
 // A demon counting its runs.
@@ -57,10 +65,11 @@ protected:
   void SetUp() override { m._editMode = 0; }
   QacZTRManagerI m{1, nullptr};
   Log log;
+  Opposites opposites;
 };
 
 TEST_F(ConstraintTest, AddingTwicePostsAndCountsOnce) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   const int64_t before = m.getNumberOfConstraints();
   m.add(&c);
   m.add(&c);
@@ -93,7 +102,7 @@ TEST_F(ConstraintTest, ConstraintsAddedWhilePropagatingArePostedAfterTheRunningO
 }
 
 TEST_F(ConstraintTest, OppositesPairUpAndAreForgottenOnBacktrack) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   m.pushState();
   QacZTRConstraintI* opposite = c.getOpposite();
   ASSERT_NE(opposite, nullptr);
@@ -107,7 +116,7 @@ TEST_F(ConstraintTest, OppositesPairUpAndAreForgottenOnBacktrack) {
 }
 
 TEST_F(ConstraintTest, TruthValuesGoThroughTheOpposite) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   EXPECT_FALSE(c.isFalse());
   EXPECT_FALSE(c.isTrue());
   static_cast<Flag*>(c.getOpposite())->violated = true;
@@ -117,7 +126,7 @@ TEST_F(ConstraintTest, TruthValuesGoThroughTheOpposite) {
 }
 
 TEST_F(ConstraintTest, PostingAConstraintWhoseOppositeIsPostedFailsBeforeItsPost) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   m.pushState();
   c.setFalse();
   EXPECT_EQ(log, (Log{"post not c", "propagate not c"}));
@@ -165,7 +174,7 @@ TEST_F(ConstraintTest, TheBaseCannotBeMetaPosted) {
 }
 
 TEST_F(ConstraintTest, WhenFalseRunsTheDemonOnceTheConstraintIsFalse) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   Counter demon(&m);
   c.whenFalse(&demon);
   ASSERT_EQ(c.watchers.size(), 1u);
@@ -185,7 +194,7 @@ TEST_F(ConstraintTest, WhenFalseRunsTheDemonOnceTheConstraintIsFalse) {
 }
 
 TEST_F(ConstraintTest, SetHasBeenPostedNeverTrailsTheQueuedBit) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   m.pushState();
   c._flags |= QacZTRConstraintI::Queued;
   c.setHasBeenPosted();
@@ -229,7 +238,7 @@ TEST_F(ConstraintTest, AUnaryConstraintPostsOnlyOnExpressionsWithoutHandler) {
 }
 
 TEST_F(ConstraintTest, DisplayWritesTheNameAndAnEmptyHandleStopsTheProcess) {
-  Flag c(&m, log, "c");
+  Flag c(&m, log, "c", true, &opposites);
   std::ostringstream out;
   out << QacZTRConstraint(&c);
   EXPECT_EQ(out.str(), "");
