@@ -100,8 +100,9 @@ std::vector<Op> operations() {
        [=](Values& s) { keep(s, [](long v) { return Values(list.begin(), list.end()).count(v) == 0; }); }},
       {"setDomainUsingVar",
        [](QacZTRIntVarI& x) {
-         QacDomainIntVarI other(x.getManager(), 6, list.data());
-         x.setDomainUsingVar(&other);
+         // Built inside the choice point, so its trailed words must outlive
+         // the pop: on the manager's heap, not on this frame.
+         x.setDomainUsingVar(new (x.getManager()) QacDomainIntVarI(x.getManager(), 6, list.data()));
        },
        [=](Values& s) { keep(s, [](long v) { return Values(list.begin(), list.end()).count(v) != 0; }); }},
   };
