@@ -256,6 +256,23 @@ public:
   }
 };
 
+// The two file classes: "open" (method 0) and "close" (method 1) alike.
+template <class Native>
+class StreamClass : public ExtraClass<Native> {
+protected:
+  QijStatus openOrClose(const QijHSymbolPtr& name, int index, ScriptStream& s, int argc, const QijHValuePtr* argv) {
+    if (index == 1) {
+      if (this->checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      s.close();
+      return QIJ_STAT_OK;
+    }
+    char* path = nullptr;
+    if (this->checkArity(name, argc, 1, 1) || this->toCppString(argv[0], path)) return QIJ_STAT_ERROR;
+    s.open(path);
+    return QIJ_STAT_OK;
+  }
+};
+
 // Writes the texts of the arguments; answers the error status of a failed conversion.
 template <class Write>
 QijStatus WriteArguments(int argc, const QijHValuePtr* argv, Write&& write) {
@@ -267,7 +284,7 @@ QijStatus WriteArguments(int argc, const QijHValuePtr* argv, Write&& write) {
   return QIJ_STAT_OK;
 }
 
-class QorKalScriptInputFile : public ExtraClass<ScriptInputStream> {
+class QorKalScriptInputFile : public StreamClass<ScriptInputStream> {
 public:
   const char* getName() override { return "QorKalInputFile"; }
   const char** getPropertyNames() override {
@@ -314,17 +331,9 @@ public:
                        QijHValuePtr& result) override {
     auto& s = *static_cast<ScriptInputStream*>(object);
     switch (index) {
-      case 0: {
-        if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
-        char* path = nullptr;
-        if (toCppString(argv[0], path)) return QIJ_STAT_ERROR;
-        s.open(path);
-        return QIJ_STAT_OK;
-      }
+      case 0:
       case 1:
-        if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-        s.close();
-        return QIJ_STAT_OK;
+        return openOrClose(name, index, s, argc, argv);
       case 2: {
         if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
         s.ensureOpen();
@@ -346,7 +355,7 @@ public:
   }
 };
 
-class QorKalScriptOutputFile : public ExtraClass<ScriptOutputStream> {
+class QorKalScriptOutputFile : public StreamClass<ScriptOutputStream> {
 public:
   const char* getName() override { return "QorKalOutputFile"; }
   const char** getPropertyNames() override {
@@ -388,17 +397,9 @@ public:
                        QijHValuePtr&) override {
     auto& s = *static_cast<ScriptOutputStream*>(object);
     switch (index) {
-      case 0: {
-        if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
-        char* path = nullptr;
-        if (toCppString(argv[0], path)) return QIJ_STAT_ERROR;
-        s.open(path);
-        return QIJ_STAT_OK;
-      }
+      case 0:
       case 1:
-        if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-        s.close();
-        return QIJ_STAT_OK;
+        return openOrClose(name, index, s, argc, argv);
       case 2:
       case 3: {
         QijStatus status = WriteArguments(argc, argv, [&](const char* text) {

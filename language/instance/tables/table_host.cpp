@@ -169,49 +169,43 @@ namespace {
 
 Arguments& ArgsOf(QorKalTableArgumentsS* args) { return *static_cast<Arguments*>(args); }
 
-int argsGetBool(QorKalTableArgumentsS* args, const char* name, const int* defaultValue, int* value) {
+// The status of a typed getter: -1 absent without default, the default for an
+// absent name, else `convert` of the text (-2 when it is no value of the type).
+template <class T, class Convert>
+int TypedGet(QorKalTableArgumentsS* args, const char* name, const T* defaultValue, T* value, Convert&& convert) {
   Arguments& a = ArgsOf(args);
   if (!a.internalContains(name)) {
     if (!defaultValue) return -1;
     *value = *defaultValue;
     return 0;
   }
-  const char* text = a.internalGet(name);
-  if (std::strcmp(text, "true") == 0) {
-    *value = 1;
-    return 0;
-  }
-  if (std::strcmp(text, "false") == 0) {
-    *value = 0;
-    return 0;
-  }
-  return -2;
+  return convert(a.internalGet(name), *value);
+}
+
+int argsGetBool(QorKalTableArgumentsS* args, const char* name, const int* defaultValue, int* value) {
+  return TypedGet(args, name, defaultValue, value, [](const char* text, int& out) {
+    if (std::strcmp(text, "true") == 0 || std::strcmp(text, "false") == 0) {
+      out = text[0] == 't';
+      return 0;
+    }
+    return -2;
+  });
 }
 
 int argsGetInt(QorKalTableArgumentsS* args, const char* name, const long long* defaultValue, long long* value) {
-  Arguments& a = ArgsOf(args);
-  if (!a.internalContains(name)) {
-    if (!defaultValue) return -1;
-    *value = *defaultValue;
-    return 0;
-  }
-  const char* text = a.internalGet(name);
-  char* end = nullptr;
-  *value = std::strtol(text, &end, 10);
-  return *end ? -2 : 0;
+  return TypedGet(args, name, defaultValue, value, [](const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return *end ? -2 : 0;
+  });
 }
 
 int argsGetDouble(QorKalTableArgumentsS* args, const char* name, const double* defaultValue, double* value) {
-  Arguments& a = ArgsOf(args);
-  if (!a.internalContains(name)) {
-    if (!defaultValue) return -1;
-    *value = *defaultValue;
-    return 0;
-  }
-  const char* text = a.internalGet(name);
-  char* end = nullptr;
-  *value = std::strtod(text, &end);
-  return *end ? -2 : 0;
+  return TypedGet(args, name, defaultValue, value, [](const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return *end ? -2 : 0;
+  });
 }
 
 int argsGetString(QorKalTableArgumentsS* args, const char* name, const char* defaultValue, const char** value) {

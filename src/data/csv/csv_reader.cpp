@@ -447,27 +447,16 @@ QorCsvLine QorCsvReader::getLineByNumber(long n) {
 }
 
 QorCsvLine QorCsvReader::getLineByKey(const std::vector<std::string>& values) {
-  long keys = getNumberOfKeys();
-  if (static_cast<long>(values.size()) < keys)
-    throw QorLineNotFoundException(QorCsvFormat(
-        "QorCsvReader::QorLineNotFoundException : Not enought keys, the number of keys is : %ld", keys));
-  std::string key;
-  for (long i = 0; i < keys; ++i) {
-    if (i) key += '-';
-    key += values[i];
-  }
-  _line = QorCsvLine(_impl->_single->getLineByKey(key.c_str()));
+  getNumberOfKeys();  // refuses a multi-table file
+  QorCsvTableReader single(_impl->_single);
+  _line = single.getLineByKey(values);
   return _line;
 }
 
 QorCsvLine QorCsvReader::getLineByKey(long count, ...) {
-  std::vector<std::string> values;
   va_list args;
   va_start(args, count);
-  for (long i = 0; i < count; ++i) {
-    const char* value = va_arg(args, const char*);
-    values.emplace_back(value ? value : "");
-  }
+  std::vector<std::string> values = QorCsvKeyValues(count, args);
   va_end(args);
   return getLineByKey(values);
 }

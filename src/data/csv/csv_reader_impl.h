@@ -1,6 +1,7 @@
 // Implementation classes behind the CSV reader handles.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 
 // Formats a reader message the way every reader exception does (at most 499 characters).
 std::string QorCsvFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The `count` texts of a variable argument list of key values.
+std::vector<std::string> QorCsvKeyValues(long count, va_list args);
 
 struct QorCsvKeyHash {
   size_t operator()(const std::string& key) const { return QordReaderHashFunction(key.c_str(), 1UL << 31); }

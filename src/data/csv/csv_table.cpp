@@ -684,15 +684,20 @@ QorCsvLine QorCsvTableReader::getLineByKey(const std::vector<std::string>& value
 }
 
 QorCsvLine QorCsvTableReader::getLineByKey(long count, ...) {
-  std::vector<std::string> values;
   va_list args;
   va_start(args, count);
+  std::vector<std::string> values = QorCsvKeyValues(count, args);
+  va_end(args);
+  return getLineByKey(values);
+}
+
+std::vector<std::string> QorCsvKeyValues(long count, va_list args) {
+  std::vector<std::string> values;
   for (long i = 0; i < count; ++i) {
     const char* value = va_arg(args, const char*);
     values.emplace_back(value ? value : "");
   }
-  va_end(args);
-  return getLineByKey(values);
+  return values;
 }
 
 long QorCsvTableReader::getNumberOfItems() const { return impl().getNumberOfItems(); }
