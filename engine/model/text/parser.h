@@ -80,5 +80,5 @@ class QacLaParser {
   Token _token;
   bool _hasToken = false;
   long _depth = 0;
-  static constexpr long kMaxDepth = 4000;
+  static constexpr long kMaxDepth = 1000;
 };

@@ -134,7 +134,7 @@ TEST(ModelTextFuzz, RandomBytesAndDeepNesting) {
   l.readText(deep);
   ASSERT_TRUE(l.ok) << l.errors();
   EXPECT_NE(l.write().find("e <= 2;"), std::string::npos);
-  std::string parens = "x = intVar(0..3);\n" + std::string(2000, '(') + "x" + std::string(2000, ')') + " <= 1;\n";
+  std::string parens = "x = intVar(0..3);\n" + std::string(900, '(') + "x" + std::string(900, ')') + " <= 1;\n";
   ztrtest::Loaded p;
   p.readText(parens);
   EXPECT_TRUE(p.ok) << p.errors();
@@ -143,7 +143,7 @@ TEST(ModelTextFuzz, RandomBytesAndDeepNesting) {
   ztrtest::Loaded t;
   t.readText(tooDeep);
   EXPECT_FALSE(t.ok);
-  EXPECT_EQ(t.errors().substr(0, 10), "42 2:4001 ") << t.errors().substr(0, 200);
+  EXPECT_EQ(t.errors().substr(0, 10), "42 2:1001 ") << t.errors().substr(0, 200);
   std::string minuses = "x = intVar(0..3);\nx <= " + std::string(200000, '-') + "1;\n";
   ztrtest::Loaded m;
   m.readText(minuses);
