@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "modelling/env/md5.h"
+
 class QacMd5 {
  public:
   QacMd5();
@@ -13,9 +15,5 @@ class QacMd5 {
   void finish(unsigned char digest[16]);
 
  private:
-  void block(const unsigned char* p);
-  uint32_t _state[4];
-  uint64_t _length = 0;  // bytes fed
-  unsigned char _buffer[64];
-  std::size_t _buffered = 0;
+  md5_state_s _state;
 };

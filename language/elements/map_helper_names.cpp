@@ -5,7 +5,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "language/compiler/md5.h"
+#include "modelling/env/md5.h"
 #include "language/elements/map_helper.h"
 #include "language/elements/tuple_support.h"
 #include "language/messages/exceptions.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "language/compiler/compile_stream.h"
-#include "language/compiler/md5.h"
+#include "modelling/env/md5.h"
 #include "parse_helpers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "language/compiler/md5.h"
+#include "modelling/env/md5.h"
 
 #include <cstring>
 
