@@ -1,6 +1,7 @@
 // The built-in "CSV" table plug-in: reads rows of a CSV file through the CSV
 // reader and writes published rows into a CSV file.
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -67,12 +68,11 @@ Connection* Conn(QorKalTableConnectionS* connection) { return static_cast<Connec
 
 // ---- input rows ----
 
-const char* Field(Connection::InputRows& rows, int column) {
+void CheckField(Connection::InputRows& rows, int column) {
   if (column < 0 || column >= rows.count)
     throwError("column index %lld out of range [0, %lld]", static_cast<long long>(column),
                static_cast<long long>(rows.count) - 1);
   if (rows.current.isEmpty()) throwError("no current row");
-  return nullptr;
 }
 
 QorKalTableErrorS* CSVInGetColumnCount(QorKalTableInputRowsS* rows, QorKalTableErrorS* error, int* count) {
@@ -85,30 +85,26 @@ QorKalTableErrorS* CSVInGetSelectedTupleFields(QorKalTableInputRowsS*, QorKalTab
 }
 
 // A numeric field must be a whole number text: "12abc" or an empty field is an
-// error, not 12 or 0.
+// error, not 12 or 0. The reader's own infinity texts are numbers.
 void CheckNumber(Connection::InputRows& r, int column, bool integer) {
   std::string text = r.current.getStringByPosition(r.selected[column]);
-  const char* start = text.c_str();
   char* end = nullptr;
   if (integer)
-    std::strtoll(start, &end, 10);
+    std::strtoll(text.c_str(), &end, 10);
   else
-    std::strtod(start, &end);
-  if (text.empty() || *end != 0) {
-    bool infinity = !integer && (text == "+INF" || text == "-INF" || text == "+Inf" || text == "-Inf" ||
-                                 text == "+Infinity" || text == "-Infinity" || text == "+1.#INF" ||
-                                 text == "-1.#INF");
-    if (!infinity)
-      throwError("cannot read '%s' as %s in column %d of line %ld", text.c_str(), integer ? "an integer" : "a number",
-                 r.selected[column] + 1, r.current.getLineNumber() + 1);
-  }
+    std::strtod(text.c_str(), &end);
+  bool number = !text.empty() && *end == 0;
+  if (!number && !integer) number = std::isinf(r.current.getFloatByPosition(r.selected[column]));
+  if (!number)
+    throwError("cannot read '%s' as %s in column %d of line %ld", text.c_str(), integer ? "an integer" : "a number",
+               r.selected[column] + 1, r.current.getLineNumber() + 1);
 }
 
 QorKalTableErrorS* CSVInRreadInt(QorKalTableInputRowsS* rows, QorKalTableErrorS* error, int column,
                                  long long* value) {
   return guard(error, [&] {
     Connection::InputRows& r = *In(rows);
-    Field(r, column);
+    CheckField(r, column);
     CheckNumber(r, column, true);
     *value = r.current.getIntByPosition(r.selected[column]);
   });
@@ -118,7 +114,7 @@ QorKalTableErrorS* CSVInReadString(QorKalTableInputRowsS* rows, QorKalTableError
                                    const char** value) {
   return guard(error, [&] {
     Connection::InputRows& r = *In(rows);
-    Field(r, column);
+    CheckField(r, column);
     r.buffer = r.current.getStringByPosition(r.selected[column]);
     *value = r.buffer.c_str();
   });
@@ -127,7 +123,7 @@ QorKalTableErrorS* CSVInReadString(QorKalTableInputRowsS* rows, QorKalTableError
 QorKalTableErrorS* CSVInReadNum(QorKalTableInputRowsS* rows, QorKalTableErrorS* error, int column, double* value) {
   return guard(error, [&] {
     Connection::InputRows& r = *In(rows);
-    Field(r, column);
+    CheckField(r, column);
     CheckNumber(r, column, false);
     *value = r.current.getFloatByPosition(r.selected[column]);
   });

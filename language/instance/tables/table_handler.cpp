@@ -172,11 +172,7 @@ Handler::QorKalTableDataHandlerI(QorEnvI* env, const QorKalModelI* model, QorKal
 
 Handler::~QorKalTableDataHandlerI() { closeConnections(); }
 
-void Handler::checkError(QorKalTableErrorS* error) {
-  if (!error) return;
-  const char* message = error->getMessage(error);
-  throwError("%s", message ? message : "");
-}
+void Handler::checkError(QorKalTableErrorS* error) { QorKalTable::Error::check(error); }
 
 std::string Handler::hidePasswords(const char* text) {
   std::string result = text ? text : "";

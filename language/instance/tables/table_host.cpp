@@ -60,7 +60,6 @@ std::string interpolate(const std::string& text, char open, char close, const Qo
   std::string result;
   std::string name;
   bool inside = false;
-  bool opened = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inside) {
@@ -84,8 +83,7 @@ std::string interpolate(const std::string& text, char open, char close, const Qo
       result += c;
     }
   }
-  opened = inside && !name.empty();
-  if (opened) throwError("invalid reference in %s", text.c_str());
+  if (inside && !name.empty()) throwError("invalid reference in %s", text.c_str());
   return result;
 }
 
