@@ -86,7 +86,12 @@ int* unboundedPWLColumn(QorExprExtractor* self, const QorExtractableI* term, Qor
     ys += s[k] * QorNumExprArg(d);
     pieces.push_back({d, cap});
   }
-  QorNumVar left = newVar(0, HUGE_VAL, QORFLOAT), right = newVar(0, HUGE_VAL, QORFLOAT);
+  // A ray on a side where the argument is bounded stops at that bound: an
+  // open ray there would leave the relaxation of a non-convex term unbounded.
+  double last = p[static_cast<size_t>(n - 1)];
+  QorNumVar left = newVar(0, QorLPExtractorManager::pwlLeftRay(p[0], xv->getLB()), QORFLOAT);
+  QorNumVar right = newVar(0, QorLPExtractorManager::pwlRightRay(last, xv->getUB()), QORFLOAT);
+  manager->addPWLRays(xv->getId(), left.getImpl()->getId(), p[0], right.getImpl()->getId(), last);
   addRow(QorNumExprArg(x) + QorNumExprArg(left) - xs - QorNumExprArg(right), p[0]);
   addRow(QorNumExprArg(y) + s[0] * QorNumExprArg(left) - ys - s[static_cast<size_t>(n)] * QorNumExprArg(right), v);
   auto exclusive = [&](QorNumVar first, QorNumVar second) {

@@ -84,6 +84,7 @@ long QorColumnExtractor::applySetNumVarBounds(const QorSetNumVarBounds* c, void*
   int* cell = data ? static_cast<int*>(*data) : nullptr;
   if (!cell) return 1;
   solver->setBounds(cell, c->getLB(), c->getUB());
+  if (QorNumVarI* x = c->getVar()) manager->updatePWLRays(x->getId(), c->getLB(), c->getUB());
   return 1;
 }
 
@@ -99,6 +100,7 @@ long QorColumnExtractor::applySetNumVarArrayBounds(const QorSetNumVarArrayBounds
     int* cell = x ? manager->getExprCell(x->getId()) : nullptr;
     if (!cell) continue;
     cells.add(cell);
+    manager->updatePWLRays(x->getId(), lbs[i], ubs[i]);
     lower.add(clampBound(lbs[i]));
     upper.add(clampBound(ubs[i]));
   }

@@ -2,6 +2,8 @@
 
 #include "mip/extraction/aux_objects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -446,10 +448,35 @@ void QorLPExtractorManager::unuseExpr(long id) {
   freeData(d, true);
 }
 
+// Arguments without bounds stop at 2^53 - 1, which a column reads as infinite.
+static constexpr double pwlArgumentLimit = 9007199254740991.0;
+
+double QorLPExtractorManager::pwlLeftRay(double first, double lb) {
+  return lb > -pwlArgumentLimit ? std::max(0.0, first - lb) : HUGE_VAL;
+}
+
+double QorLPExtractorManager::pwlRightRay(double last, double ub) {
+  return ub < pwlArgumentLimit ? std::max(0.0, ub - last) : HUGE_VAL;
+}
+
+void QorLPExtractorManager::addPWLRays(long argId, long leftId, double first, long rightId, double last) {
+  pwlRays.emplace(argId, PWLRays{leftId, first, rightId, last});
+}
+
+void QorLPExtractorManager::updatePWLRays(long argId, double lb, double ub) {
+  auto [from, to] = pwlRays.equal_range(argId);
+  for (auto it = from; it != to; ++it) {
+    const PWLRays& r = it->second;
+    if (int* cell = getExprCell(r.leftId)) solver->setBounds(cell, 0, pwlLeftRay(r.first, lb));
+    if (int* cell = getExprCell(r.rightId)) solver->setBounds(cell, 0, pwlRightRay(r.last, ub));
+  }
+}
+
 void QorLPExtractorManager::clear() {
   endStackFrom(0);
   provisionalNames.clear();
   labelInstances.clear();
+  pwlRays.clear();
   for (ExtractionTable* t : {&objectRecords, &exprRecords}) {
     for (long i = 0; i < t->size; ++i) {
       ExtractionRecord& r = t->records[i];

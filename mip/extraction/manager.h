@@ -127,6 +127,12 @@ class QorLPExtractorManager : public QorPlugIn {
     if (!exprRecords.has(id) || !exprRecords.records[id].data) return nullptr;
     return static_cast<int*>(exprRecords.records[id].data->result);
   }
+  // The side rays of a piecewise term stop at its argument's bounds; they
+  // follow when those bounds change.
+  void addPWLRays(long argId, long leftId, double first, long rightId, double last);
+  void updatePWLRays(long argId, double lb, double ub);
+  static double pwlLeftRay(double first, double lb);
+  static double pwlRightRay(double last, double ub);
   QorCarray<QorExtractableI*>& getFailedList() { return failedList; }
   QorCarray<QorExtractableI*>& getAddedStack() { return addedStack; }
   QorLPExtractor* getLPExtractors() const { return lpExtractors; }
@@ -152,6 +158,13 @@ class QorLPExtractorManager : public QorPlugIn {
   bool installLogicalExtractors();
 
  private:
+  struct PWLRays {
+    long leftId;
+    double first;
+    long rightId;
+    double last;
+  };
+  std::unordered_multimap<long, PWLRays> pwlRays;
   void addOne(QorExtractableI* o);
   void endStackFrom(long mark);
   void freeBlock(ExtractionData* data);
