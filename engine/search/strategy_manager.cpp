@@ -1,0 +1,56 @@
+#include "engine/search/strategy_manager.h"
+
+#include "engine/core/manager/manager.h"
+#include "engine/core/vars/int_exp.h"
+#include "engine/search/engine_state.h"
+
+QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state) : _state(state), _manager(state->getManager()) {}
+
+void QacStrategyManagerI::record(int32_t kind, QacZTRIntVarI* x, long v, long right) {
+  _branchInfo._kind = kind;
+  _branchInfo._var = x;
+  _branchInfo._value = v;
+  if (_recorder) _recorder->decision(kind, x, v, right);
+}
+
+void QacStrategyManagerI::branchLeftEqual(QacZTRIntVarI* x, long v) {
+  if (x->isBound() && x->getMin() == v) return;
+  record(QacBranchInfo::Equal, x, v, 0);
+  if (!x->isInDomain(v)) _manager->fail();
+  x->setValue(v);
+}
+
+void QacStrategyManagerI::branchRightDiff(QacZTRIntVarI* x, long v) {
+  if (!x->isInDomain(v)) return;
+  record(QacBranchInfo::Different, x, v, 1);
+  if (x->isBound()) _manager->fail();
+  if (x->getSize() == 2) {
+    x->setValue(x->getMin() == v ? x->getMax() : x->getMin());
+    return;
+  }
+  x->removeValue(v);
+}
+
+void QacStrategyManagerI::branchGreaterOrEqual(QacZTRIntVarI* x, long v, long right) {
+  if (x->getMin() >= v) return;
+  record(QacBranchInfo::GreaterEqual, x, v, right);
+  const long max = x->getMax();
+  if (max < v) _manager->fail();
+  if (v == max)
+    x->setValue(v);
+  else
+    x->setMin(v);
+}
+
+void QacStrategyManagerI::branchLessOrEqual(QacZTRIntVarI* x, long v, long right) {
+  if (x->getMax() <= v) return;
+  record(QacBranchInfo::LowerEqual, x, v, right);
+  const long min = x->getMin();
+  if (v < min) _manager->fail();
+  if (v == min)
+    x->setValue(v);
+  else
+    x->setMax(v);
+}
+
+long QacStrategyManagerI::getValuation(const QacZTRIntVarI*) const { return -1; }

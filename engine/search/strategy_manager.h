@@ -1,0 +1,56 @@
+// The default-search strategy manager of a worker: it applies the branching
+// decisions of the search goals, records the last one and tells an attached
+// decision recorder, and builds the worker's integer portfolio.
+#pragma once
+
+#include <cstdint>
+
+class QacZTRManagerI;
+class QacZTRIntVarI;
+class QacGoalEngineState;
+class QacIntegerGoalFactory;
+
+// The last branching decision.
+struct QacBranchInfo {
+  enum Kind : int32_t { None = 0, Equal = 1, Different = 2, GreaterEqual = 3, LowerEqual = 4 };
+  int32_t _kind = None;
+  QacZTRIntVarI* _var = nullptr;
+  long _value = 0;
+  void setGreaterEqual(QacZTRIntVarI* x, long v) { _kind = GreaterEqual, _var = x, _value = v; }
+  void setLowerEqual(QacZTRIntVarI* x, long v) { _kind = LowerEqual, _var = x, _value = v; }
+};
+
+// Told of every decision before it is applied.
+class QacDecisionRecorderI {
+public:
+  virtual ~QacDecisionRecorderI() = default;
+  // right: 0 for a left branch, 1 for a right one.
+  virtual void decision(int32_t kind, QacZTRIntVarI* x, long value, long right) = 0;
+};
+
+class QacStrategyManagerI {
+public:
+  explicit QacStrategyManagerI(QacGoalEngineState* state);
+
+  QacGoalEngineState* getEngineState() const { return _state; }
+  QacZTRManagerI* getManager() const { return _manager; }
+  QacBranchInfo* getBranchInfo() { return &_branchInfo; }
+  void setDecisionRecorder(QacDecisionRecorderI* recorder) { _recorder = recorder; }
+  QacDecisionRecorderI* getDecisionRecorder() const { return _recorder; }
+
+  void branchLeftEqual(QacZTRIntVarI* x, long v);
+  void branchRightDiff(QacZTRIntVarI* x, long v);
+  void branchGreaterOrEqual(QacZTRIntVarI* x, long v, long right);
+  void branchLessOrEqual(QacZTRIntVarI* x, long v, long right);
+
+  // The valuation recorded for x; -1 when none.
+  long getValuation(const QacZTRIntVarI* x) const;
+
+private:
+  void record(int32_t kind, QacZTRIntVarI* x, long v, long right);
+
+  QacGoalEngineState* _state;
+  QacZTRManagerI* _manager;
+  QacBranchInfo _branchInfo;
+  QacDecisionRecorderI* _recorder = nullptr;
+};
