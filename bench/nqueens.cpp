@@ -2,8 +2,10 @@
 // Counts the solutions of n-queens (n = 10, 12) with the engine: one
 // all-different over the queens and one over each diagonal family, and a
 // plain depth-first enumeration (first unfixed queen, smallest value, then
-// its removal). Prints time and propagations per second next to Gecode's
-// time for the same model through minizinc, and the ratio.
+// its removal), once with a hand-written labelling goal and once with the
+// engine's search goals (QacGenerate in input order). Prints time and
+// propagations per second next to Gecode's time for the same model through
+// minizinc, and the ratio.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "engine/core/manager/search.h"
 #include "engine/core/vars/int_handles.h"
 #include "engine/core/views/offset_views.h"
+#include "engine/search/int_goals.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ struct Result {
   long fails = 0;
 };
 
-Result RunEngine(long n) {
+Result RunEngine(long n, bool searchGoals) {
   QacZTRManagerI m(1, nullptr);
   m._editMode = 0;
   std::vector<QacZTRIntVarI*> q(n), up(n), down(n);
@@ -90,7 +93,16 @@ Result RunEngine(long n) {
   m.add(QacAllDiff(&m, n, q.data(), 1), nullptr);
   m.add(QacAllDiff(&m, n, up.data(), 1), nullptr);
   m.add(QacAllDiff(&m, n, down.data(), 1), nullptr);
-  QacZTRSearchI* search = m.startSearch(new (m.getHeap()) LabelGoal(&m, q.data(), n));
+  QacZTRGoalI* goal;
+  if (searchGoals) {
+    QacZTRIntVarArray vars;
+    vars._ctor(&m, n);
+    for (long i = 0; i < n; ++i) vars[i] = q[i];
+    goal = QacGenerate(vars, QacChooseFirstUnboundInt);
+  } else {
+    goal = new (m.getHeap()) LabelGoal(&m, q.data(), n);
+  }
+  QacZTRSearchI* search = m.startSearch(goal);
   Result r;
   while (search->next()) ++r.solutions;
   search->endSearch();
@@ -142,32 +154,35 @@ bool RunGecode(long n, double* seconds, long* solutions) {
 }  // namespace
 
 int main() {
-  std::printf("%-4s %10s %10s %12s %14s %12s %10s %8s\n", "n", "solutions", "time(s)", "propagations", "props/s",
-              "gecode(s)", "gecode#", "ratio");
+  std::printf("%-4s %-8s %10s %10s %12s %14s %12s %10s %8s\n", "n", "goal", "solutions", "time(s)", "propagations",
+              "props/s", "gecode(s)", "gecode#", "ratio");
   for (long n : {10L, 12L}) {
-    // Best of three: the machine is shared.
-    Result best = RunEngine(n);
-    for (int k = 0; k < 2; ++k) {
-      Result r = RunEngine(n);
-      if (r.seconds < best.seconds) best = r;
-    }
-    double gecode = 0;
-    long gecodeCount = 0;
-    bool haveGecode = RunGecode(n, &gecode, &gecodeCount);
-    for (int k = 0; k < 2 && haveGecode; ++k) {
-      double again = 0;
-      if (RunGecode(n, &again, &gecodeCount)) gecode = std::min(gecode, again);
-    }
-    const double pps = best.seconds > 0 ? best.propagations / best.seconds : 0;
-    if (haveGecode)
-      std::printf("%-4ld %10ld %10.3f %12ld %14.0f %12.3f %10ld %8.2f\n", n, best.solutions, best.seconds,
-                  best.propagations, pps, gecode, gecodeCount, best.seconds / gecode);
-    else
-      std::printf("%-4ld %10ld %10.3f %12ld %14.0f %12s %10s %8s\n", n, best.solutions, best.seconds,
-                  best.propagations, pps, "n/a", "n/a", "n/a");
-    if (haveGecode && gecodeCount != best.solutions) {
-      std::printf("solution counts differ\n");
-      return 1;
+    for (bool searchGoals : {false, true}) {
+      // Best of three: the machine is shared.
+      Result best = RunEngine(n, searchGoals);
+      for (int k = 0; k < 2; ++k) {
+        Result r = RunEngine(n, searchGoals);
+        if (r.seconds < best.seconds) best = r;
+      }
+      double gecode = 0;
+      long gecodeCount = 0;
+      bool haveGecode = RunGecode(n, &gecode, &gecodeCount);
+      for (int k = 0; k < 2 && haveGecode; ++k) {
+        double again = 0;
+        if (RunGecode(n, &again, &gecodeCount)) gecode = std::min(gecode, again);
+      }
+      const char* goalName = searchGoals ? "generate" : "label";
+      const double pps = best.seconds > 0 ? best.propagations / best.seconds : 0;
+      if (haveGecode)
+        std::printf("%-4ld %-8s %10ld %10.3f %12ld %14.0f %12.3f %10ld %8.2f\n", n, goalName, best.solutions,
+                    best.seconds, best.propagations, pps, gecode, gecodeCount, best.seconds / gecode);
+      else
+        std::printf("%-4ld %-8s %10ld %10.3f %12ld %14.0f %12s %10s %8s\n", n, goalName, best.solutions, best.seconds,
+                    best.propagations, pps, "n/a", "n/a", "n/a");
+      if (haveGecode && gecodeCount != best.solutions) {
+        std::printf("solution counts differ\n");
+        return 1;
+      }
     }
   }
   return 0;
