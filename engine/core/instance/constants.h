@@ -1,0 +1,120 @@
+// Symbolic values, parameter and information ids, and record kinds the
+// engine instance works with.
+#pragma once
+
+namespace QacCPIConstants {
+
+// Symbolic values of the catalog.
+enum SymbolicValue : long {
+  Off = 0,
+  On = 1,
+  Auto = -1,
+  SearchHasNotFailed = 12,
+  SearchHasFailedNormally = 13,
+  SearchStoppedByLimit = 14,
+  SearchStoppedByLabel = 15,
+  SearchStoppedByExit = 16,
+  SearchStoppedByAbort = 17,
+  SearchStoppedByException = 18,
+  UnknownFailureStatus = 19,
+  Quiet = 20,
+  Terse = 21,
+  Normal = 22,
+  Verbose = 23,
+  DepthFirst = 24,
+  Restart = 25,
+  MultiPoint = 26,
+  IterativeDiving = 27,
+  Neighborhood = 28,
+  LinearOptimization = 29,
+  Seconds = 33,
+  HoursMinutesSeconds = 34,
+  NoTime = 35,
+  CPUTime = 36,
+  ElapsedTime = 37,
+  SearchNotStarted = 43,
+  SearchOngoing = 44,
+  SearchCompleted = 45,
+  SearchStopped = 46,
+  SearchHasNotBeenStopped = 47,
+  SearchStoppedByUnknownCause = 48,
+  SingleLine = 49,
+  MultipleLines = 50,
+};
+
+// Parameter ids.
+enum ParameterId : long {
+  BranchLimit = 3,
+  FailLimit = 45,
+  LogVerbosity = 11,
+  LogPeriod = 12,
+  SearchType = 13,
+  Workers = 25,
+  TimeDisplay = 34,
+  SolutionLimit = 35,
+  TimeMode = 43,
+  LogDisplayWorkerIdleTime = 75,
+  MemoryDisplay = 81,
+  KPIDisplay = 145,
+  VersionDisplay = 154,
+  OptimalityTolerance = 1001,
+  RelativeOptimalityTolerance = 1002,
+  TimeLimit = 1003,
+  LogDisplayGap = 1213,
+  LogDisplayWorkerSearchType = 1214,
+  IgnoreStartingPoint = 1263,
+};
+
+// Information ids.
+enum InfoId : long {
+  NumberOfFails = 2,
+  NumberOfBranches = 3,
+  MemoryUsage = 8,
+  FailStatus = 11,
+  NumberOfSolutions = 15,
+  NumberOfCriteria = 23,
+  SearchStatus = 29,
+  SearchStopCause = 30,
+  SolveTime = 1001,
+  ExtractionTime = 1002,
+  EngineSearchType = 2001,
+  LowerBound = 2006,
+  FailDepthCount = 2009,
+  AverageFailDepth = 2021,
+  NumberOfBlackboxCalls = 2037,
+};
+
+// Kinds of search-information records.
+enum SearchInfoType : long {
+  EXTRACTION_STARTS = 0,
+  EXTRACTION_ENDS = 1,
+  INITIAL_PROPAGATION_STARTS = 2,
+  INITIAL_PROPAGATION_ENDS = 3,
+  SEARCH_STARTS = 4,
+  PERIODIC = 5,
+  SOLUTION = 6,
+  FDS_NOGOOD = 7,
+  RESTART_NOGOOD = 8,
+  PROOF = 9,
+  LOWERBOUND = 10,
+  LOG = 11,
+  UNIQUE_CONSOLE_MESSAGE = 12,
+  CONSOLE_MESSAGE = 13,
+  SEARCH_ENDS = 14,
+  MODEL_READ = 15,
+  STATISTICS = 16,
+};
+
+// Notices written at most once per search.
+enum UniqueMessage : long {
+  UsingFailureDirectedSearch = 0,
+  UsingTemporalRelaxation = 1,
+  UsingIterativeDiving = 2,
+  StartingPointInconsistent = 3,
+  StartingPointCompleteAndConsistent = 4,
+  StartingPointGivingUp = 5,
+  StartingPointCompleted = 6,
+  NumberOfUniqueMessages = 7,
+};
+
+}  // namespace QacCPIConstants

@@ -1,0 +1,29 @@
+// What the engine instance asks of the solver that created it.
+#pragma once
+
+#include <iosfwd>
+
+class QacLaModel;
+
+namespace QacUserCallbackConstants {
+enum Type : long {};
+}
+
+class QacModelInterface {
+ public:
+  virtual ~QacModelInterface() = default;
+  virtual const void* getModelSearchGoal() const { return nullptr; }
+  virtual QacLaModel* getLayerModel() const { return nullptr; }
+  virtual const void* getUserModel() const { return nullptr; }
+  virtual void verifyZTRFileExtension(const char*) const {}
+  virtual std::ostream& out() = 0;
+  virtual std::ostream& error() = 0;
+  virtual std::ostream& warning() = 0;
+  virtual void triggerPeriodicCallback() {}
+  virtual void triggerSolutionCallback() {}
+  virtual void triggerDoneCallback() {}
+  virtual void invokeUserCallback(void*, QacUserCallbackConstants::Type) {}
+  virtual bool hasCallbacks() const { return false; }
+  // Bytes held by the modelling layer.
+  virtual long getModelMemoryUsage() const { return 0; }
+};
