@@ -2,57 +2,23 @@
 
 #include <ostream>
 
+#include "engine/core/info/info_kinds.h"
 #include "engine/model/errors/reporter.h"
 
 namespace {
 
-struct Row {
-  long id;
-  bool in[7];  // by QacInfoKind
-};
-
-constexpr Row kRows[] = {
-#define QAC_INFO_ROW(name, id, type, sym, master, engine, eng, srch, stat, mast, extr, idle, derived) \
-  {id, {true, eng != 0, srch != 0, stat != 0, mast != 0, extr != 0, idle != 0}},
-    QAC_INFO_LIST(QAC_INFO_ROW)
-#undef QAC_INFO_ROW
-};
-
-template <int K>
-constexpr long CountOf() {
-  long c = 0;
-  for (const Row& r : kRows) c += r.in[K] ? 1 : 0;
-  return c;
-}
-
-template <int K>
-struct KindData {
-  long ids[CountOf<K>()];
-  signed char positions[QacInfoKindTable::SlotCount];
-};
-
-template <int K>
-constexpr KindData<K> Build() {
-  KindData<K> d{};
-  for (long s = 0; s < QacInfoKindTable::SlotCount; ++s) d.positions[s] = -1;
-  long c = 0;
-  for (const Row& r : kRows) {
-    if (!r.in[K]) continue;
-    d.ids[c] = r.id;
-    d.positions[QacInfoKindTable::SlotOf(r.id)] = static_cast<signed char>(c);
-    ++c;
-  }
-  return d;
-}
-
-template <int K>
+template <QacInfoKind K>
 struct KindTable {
-  static constexpr KindData<K> data = Build<K>();
-  static constexpr QacInfoKindTable table = {CountOf<K>(), data.ids, data.positions};
+  typedef QacInfoKinds::Table<K> T;
+  static constexpr QacInfoKindTable table = {T::count, T::data.ids, T::data.positions, T::data.types, T::data.derived};
 };
 
-static_assert(CountOf<0>() == 79 && CountOf<1>() == 43 && CountOf<2>() == 31 && CountOf<3>() == 26 &&
-              CountOf<4>() == 13 && CountOf<5>() == 18 && CountOf<6>() == 5);
+static_assert(QacInfoKinds::CountOf<QacInfoKind::CP>() == 79 && QacInfoKinds::CountOf<QacInfoKind::Engine>() == 43 &&
+              QacInfoKinds::CountOf<QacInfoKind::EngineSearch>() == 31 &&
+              QacInfoKinds::CountOf<QacInfoKind::EngineStatistics>() == 26 &&
+              QacInfoKinds::CountOf<QacInfoKind::MasterStatistics>() == 13 &&
+              QacInfoKinds::CountOf<QacInfoKind::ExtractionStatistics>() == 18 &&
+              QacInfoKinds::CountOf<QacInfoKind::EngineIdleTime>() == 5);
 
 [[noreturn]] void ThrowIncompatible(const QacInfoCatalog::Descriptor* d, QacCommon::InfoType wanted) {
   throw QacLaErrorReporter::exceptionIncompatibleInfoType(QacGetInfoTypeName(d->type), d->name,
@@ -75,15 +41,15 @@ void WriteText(std::ostream& out, const char* text) {
 
 const QacInfoKindTable& QacGetInfoKindTable(QacInfoKind kind) {
   switch (kind) {
-    case QacInfoKind::CP: return KindTable<0>::table;
-    case QacInfoKind::Engine: return KindTable<1>::table;
-    case QacInfoKind::EngineSearch: return KindTable<2>::table;
-    case QacInfoKind::EngineStatistics: return KindTable<3>::table;
-    case QacInfoKind::MasterStatistics: return KindTable<4>::table;
-    case QacInfoKind::ExtractionStatistics: return KindTable<5>::table;
+    case QacInfoKind::CP: return KindTable<QacInfoKind::CP>::table;
+    case QacInfoKind::Engine: return KindTable<QacInfoKind::Engine>::table;
+    case QacInfoKind::EngineSearch: return KindTable<QacInfoKind::EngineSearch>::table;
+    case QacInfoKind::EngineStatistics: return KindTable<QacInfoKind::EngineStatistics>::table;
+    case QacInfoKind::MasterStatistics: return KindTable<QacInfoKind::MasterStatistics>::table;
+    case QacInfoKind::ExtractionStatistics: return KindTable<QacInfoKind::ExtractionStatistics>::table;
     case QacInfoKind::EngineIdleTime: break;
   }
-  return KindTable<6>::table;
+  return KindTable<QacInfoKind::EngineIdleTime>::table;
 }
 
 void QacThrowUnknownInfo(long id) { throw QacLaErrorReporter::exceptionUnknownInfoSetElement(id); }

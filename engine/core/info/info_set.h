@@ -70,6 +70,8 @@ struct QacInfoKindTable {
   long count;
   const long* ids;
   const signed char* positions;  // by identifier slot, -1 where the kind lacks it
+  const QacCommon::InfoType* types;  // by position
+  const bool* derived;               // by position: computed from other infos
 
   // Dense slot of an identifier (1-32, 1001-1010, 2000-2040), -1 for others.
   static constexpr long SlotOf(long id) {
