@@ -18,6 +18,10 @@ class QacLaChildCheckedSignature : public QacLaPendingSignature {
   // number parameters, in prototype order; trailing optional ones at their
   // defaults (and absent optional children) are left out.
   QacLaParamList* getParameters(QacAllocator* allocator, const QacLaObject* node) const override;
+  // The converter's own build of the node kind.
+  void convert(QacLaCPConverter* converter, const QacLaObject* node) const override {
+    QacLaSignature::convert(converter, node);
+  }
 };
 
 using QacLaArithBuild = QacLaObject* (*)(QacLaModelReaderBase* reader, QacLaParamList* args);

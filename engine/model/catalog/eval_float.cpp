@@ -101,6 +101,9 @@ class EvalSignature final : public QacLaPendingSignature {
  public:
   using QacLaPendingSignature::QacLaPendingSignature;
   void evaluate(const QacLaObject* node, QacLaModelEvaluator* evaluator) const override { F(node, evaluator); }
+  void convert(QacLaCPConverter* converter, const QacLaObject* node) const override {
+    QacLaSignature::convert(converter, node);
+  }
 };
 
 enum class Cmp { Eq, Ne, Le, Lt, Ge, Gt };

@@ -1,5 +1,7 @@
 #include "engine/model/catalog/signature.h"
 
+#include "engine/model/convert/converter.h"
+
 #include "engine/presolve/model_evaluator.h"
 
 #include <cmath>
@@ -36,7 +38,9 @@ QacLaSignature::QacLaSignature(const QacLaSignatureData& d)
   if ((flags & FreeArguments) || elementFlavor != 0) maxChildren = AnyNumberOfChildren;
 }
 
-void QacLaSignature::convert(QacLaCPConverter*, const QacLaObject*) const {}
+void QacLaSignature::convert(QacLaCPConverter* converter, const QacLaObject* node) const {
+  converter->convertNode(node, this);
+}
 
 void QacLaSignature::linConvert(QacsLinearizerI*, QacLaCPConverter*, const QacLaObject*) const {}
 

@@ -1,0 +1,521 @@
+// The engine object of each kind of model node, built from the engine
+// objects of its operands (converted before it).
+#include <cmath>
+
+#include "engine/core/alldiff/alldiff.h"
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/arith/int_bounds.h"
+#include "engine/core/arith/int_div.h"
+#include "engine/core/arith/int_expr.h"
+#include "engine/core/arith/int_mul.h"
+#include "engine/core/arith/int_square.h"
+#include "engine/core/arith/int_sums.h"
+#include "engine/core/constraints/comparison_builders.h"
+#include "engine/core/constraints/logic.h"
+#include "engine/core/constraints/eq_meta.h"
+#include "engine/core/constraints/member.h"
+#include "engine/core/count/count.h"
+#include "engine/core/element/element_const.h"
+#include "engine/core/element/element_vars.h"
+#include "engine/core/globals/abstraction.h"
+#include "engine/core/globals/distance.h"
+#include "engine/core/globals/inverse.h"
+#include "engine/core/globals/lex.h"
+#include "engine/core/manager/manager.h"
+#include "engine/core/minmax/minmax.h"
+#include "engine/core/sums/array_sum.h"
+#include "engine/core/tables/table_builders.h"
+#include "engine/core/tables/tuple_set.h"
+#include "engine/core/vars/int_handles.h"
+#include "engine/core/views/multiple_views.h"
+#include "engine/core/views/offset_views.h"
+#include "engine/model/catalog/signature.h"
+#include "engine/model/convert/converter.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
+#include "engine/model/nodes.h"
+#include "engine/model/objective.h"
+#include "engine/model/var_nodes.h"
+
+namespace {
+
+constexpr long IntMax = 9007199254740991L;
+
+bool isConstant(const QacLaObject* n) { return n->isType(QacLaType::Constant); }
+
+long constantValue(const QacLaObject* n) {
+  const double v = static_cast<const QacLaConstant*>(n)->getValue();
+  return v >= double(IntMax) ? IntMax : v <= -double(IntMax) ? -IntMax : long(v);
+}
+
+long ceilBound(double v) { return v < -double(IntMax) ? -IntMax : long(std::ceil(v)); }
+long floorBound(double v) { return v > double(IntMax) ? IntMax : long(std::floor(v)); }
+
+// Builds the engine objects of one conversion; every builder returns the
+// record of its node.
+class Builder {
+ public:
+  Builder(QacLaCPConverter* c, const QacLaObject* node, const QacLaSignature* signature)
+      : c(c), m(c->getManager()), node(node), signature(signature) {}
+
+  QacLaCPConversion build();
+
+ private:
+  [[noreturn]] void notBuilt() const {
+    throw QacLaErrorReporter::exceptionNotImplemented(signature ? signature->getName() : QacLaGetTypeName(node->getType()));
+  }
+  const QacLaObject* child(long i) const { return node->getChild(i); }
+  QacZTRIntExpI* expr(long i) const { return need(c->getConvertedIntExpr(child(i))); }
+  QacZTRIntVarI* var(long i) const { return need(c->getConvertedIntVar(child(i))); }
+  QacZTRConstraintI* ct(long i) const { return need(c->getConvertedConstraint(child(i))); }
+  template <class T>
+  T* need(T* object) const {
+    if (!object) notBuilt();
+    return object;
+  }
+  // Variables of an array operand (null for an empty one) and their count.
+  QacZTRIntVarI** vars(long i, long& n) const {
+    n = child(i)->getNbChildren();
+    return n ? need(c->getConvertedIntVarArray(child(i))) : nullptr;
+  }
+  QacZTRIntExpI** exprs(long i, long& n) const {
+    n = child(i)->getNbChildren();
+    return n ? need(c->getConvertedIntExprArray(child(i))) : nullptr;
+  }
+  // The values of an integer array operand.
+  const long* values(const QacLaObject* a, long& n) const {
+    if (!a->isType(QacLaType::IntArray)) notBuilt();
+    const QacLaIntArray* arr = static_cast<const QacLaIntArray*>(a);
+    n = arr->getSize();
+    return arr->getValues();
+  }
+  bool isIntFlavor() const { return QacLaIsIntegerLike(node->getFlavor()) || node->getFlavor() == QacLaFlavor::IntVar; }
+  QacZTRIntVarI* newVar(long lo, long hi) const { return QacZTRNewIntVar(m, lo, hi, nullptr); }
+  QacLaCPConversion post(QacZTRConstraintI* k, QacZTRIntVarI* result) const {
+    c->add(k);
+    return QacLaCPConversion(static_cast<QacZTRIntExpI*>(result), node);
+  }
+
+  QacLaCPConversion constant() const;
+  QacLaCPConversion intVar() const;
+  QacLaCPConversion intArray() const;
+  QacLaCPConversion tupleSet() const;
+  QacLaCPConversion arithmetic() const;
+  QacLaCPConversion comparison() const;
+  QacLaCPConversion logic() const;
+  QacLaCPConversion aggregate() const;
+  QacLaCPConversion global() const;
+  QacLaCPConversion objective() const;
+
+  QacLaCPConverter* c;
+  QacZTRManagerI* m;
+  const QacLaObject* node;
+  const QacLaSignature* signature;
+};
+
+QacLaCPConversion Builder::constant() const {
+  const QacLaConstant* k = static_cast<const QacLaConstant*>(node);
+  if (k->isInteger()) return QacLaCPConversion(constantValue(node), node);
+  return QacLaCPConversion(k->getValue(), node);
+}
+
+QacLaCPConversion Builder::intVar() const {
+  const QacLaIntVar* v = static_cast<const QacLaIntVar*>(node);
+  const char* name = node->getModel()->getName(node);
+  const long n = v->getValueCount();
+  QacZTRIntVarI* x;
+  if (n == 0)
+    x = QacZTRNewIntVar(m, v->getLB(), v->getUB(), name);
+  else if (n == 2 && v->getValues()[1] == v->getValues()[0] + 1)
+    x = QacZTRNewIntVar(m, v->getValues()[0], v->getValues()[1], name);
+  else
+    x = QacZTRNewIntVar(m, n, v->getValues(), name);
+  return QacLaCPConversion(x, node);
+}
+
+QacLaCPConversion Builder::intArray() const {
+  long n;
+  const long* v = values(node, n);
+  QacZTRIntArray a;
+  a._ctor(m, n, v);
+  return QacLaCPConversion(a.getImpl(), QacLaFlavor::IntArray);
+}
+
+QacLaCPConversion Builder::tupleSet() const {
+  const long n = node->getNbChildren();
+  if (n == 0) return QacLaCPConversion(QacZTREmptyTupleSet(m), QacLaFlavor::TupleSet);
+  long arity;
+  values(child(0), arity);
+  QacZTRIntTupleSet set(m, arity);
+  for (long i = 0; i < n; ++i) {
+    long size;
+    const long* t = values(child(i), size);
+    set.add(t, size);
+  }
+  set.close();
+  return QacLaCPConversion(set.getImpl(), QacLaFlavor::TupleSet);
+}
+
+QacLaCPConversion Builder::arithmetic() const {
+  if (!isIntFlavor()) notBuilt();
+  const QacLaType t = node->getType();
+  if (node->getNbChildren() == 1) {
+    QacZTRIntExpI* x = expr(0);
+    switch (t) {
+      case QacLaType::UnaryMinus: return QacLaCPConversion(QacSub(x), node);
+      case QacLaType::Abs: return QacLaCPConversion(QacZTRAbs(QacZTRIntExp(x)).getImpl(), node);
+      case QacLaType::Square: return QacLaCPConversion(QacSquare(QacZTRIntExp(x)).getImpl(), node);
+      default: notBuilt();
+    }
+  }
+  const QacLaObject* a = child(0);
+  const QacLaObject* b = child(1);
+  // One constant operand and one variable: a view when its bounds allow.
+  const QacLaObject* k = isConstant(a) ? a : isConstant(b) ? b : nullptr;
+  const QacLaObject* v = k == a ? b : a;
+  if (k && v->isType(QacLaType::IntVar) && !isConstant(v)) {
+    const long cst = constantValue(k);
+    QacZTRIntVarI* x = var(k == a ? 1 : 0);
+    const long lo = x->getMin(), hi = x->getMax();
+    if (t == QacLaType::Plus && QacIsFiniteInt(lo + cst) && lo + cst >= -IntMax && hi + cst <= IntMax)
+      return QacLaCPConversion(QacBuildIntAddVarI(m, x, cst, nullptr), node);
+    if (t == QacLaType::Minus && k == a && cst - hi >= -IntMax && cst - lo <= IntMax)
+      return QacLaCPConversion(QacBuildIntSubVarI(m, x, cst, nullptr), node);
+    if (t == QacLaType::Minus && k == b && hi - cst <= IntMax && lo - cst >= -IntMax)
+      return QacLaCPConversion(QacBuildIntAddVarI(m, x, -cst, nullptr), node);
+    if (t == QacLaType::Times && cst >= 1 && lo >= -IntMax / cst && hi <= IntMax / cst)
+      return QacLaCPConversion(QacBuildIntMulPosVarI(m, x, cst, nullptr), node);
+  }
+  switch (t) {
+    case QacLaType::Plus: return QacLaCPConversion(QacAdd(expr(0), expr(1)), node);
+    case QacLaType::Minus: return QacLaCPConversion(QacSub(expr(0), expr(1)), node);
+    case QacLaType::Times: return QacLaCPConversion(QacMul(expr(0), expr(1)), node);
+    case QacLaType::IntDiv:
+      if (isConstant(a)) return QacLaCPConversion(QacDiv(constantValue(a), expr(1)), node);
+      if (isConstant(b)) return QacLaCPConversion(QacDiv(expr(0), constantValue(b)), node);
+      return QacLaCPConversion(QacDiv(expr(0), expr(1)), node);
+    case QacLaType::Mod: {
+      if (isConstant(b)) return QacLaCPConversion(QacModInternal(expr(0), constantValue(b)), node);
+      // x - (x / y) * y, with y != 0.
+      QacZTRIntExpI* y = expr(1);
+      c->add(QacNeqCst(y, 0));
+      QacZTRIntExpI* q = isConstant(a) ? QacDiv(constantValue(a), y) : QacDiv(expr(0), y);
+      return QacLaCPConversion(QacSub(expr(0), QacMul(q, y)), node);
+    }
+    case QacLaType::BinaryMin:
+    case QacLaType::BinaryMax: {
+      const bool min = t == QacLaType::BinaryMin;
+      if (isConstant(a)) {
+        const long ka = constantValue(a);
+        return QacLaCPConversion(min ? QacZTRMin(expr(1), ka) : QacZTRMax(expr(1), ka), node);
+      }
+      if (isConstant(b)) {
+        const long kb = constantValue(b);
+        return QacLaCPConversion(min ? QacZTRMin(expr(0), kb) : QacZTRMax(expr(0), kb), node);
+      }
+      return QacLaCPConversion(min ? QacZTRMin(expr(0), expr(1)) : QacZTRMax(expr(0), expr(1)), node);
+    }
+    default: notBuilt();
+  }
+}
+
+QacLaCPConversion Builder::comparison() const {
+  const QacLaObject* a = child(0);
+  const QacLaObject* b = child(1);
+  const QacLaType t = node->getType();
+  if (!QacLaIsIntegerLike(a->getFlavor()) && a->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+  if (!QacLaIsIntegerLike(b->getFlavor()) && b->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+  const bool bools = a->isKindOf(QacLaFlavor::BoolExpr) && b->isKindOf(QacLaFlavor::BoolExpr);
+  if (bools && (t == QacLaType::Equal || t == QacLaType::Diff)) {
+    QacZTRConstraintI* e = QacEquiv(ct(0), ct(1));
+    return QacLaCPConversion(t == QacLaType::Equal ? e : QacNot(e), node);
+  }
+  const bool hard = t == QacLaType::Equal && node->isAdded() && node->getNbParents() == 0;
+  QacZTRConstraint r;
+  if (isConstant(a)) {
+    const long k = constantValue(a);
+    QacZTRIntExp y(expr(1));
+    switch (t) {
+      case QacLaType::Equal: r = hard ? QacHardEqualityConstraint(k, y) : (k == y); break;
+      case QacLaType::Diff: r = (k != y); break;
+      case QacLaType::LessOrEqual: r = (k <= y); break;
+      case QacLaType::GreaterOrEqual: r = (k >= y); break;
+      case QacLaType::Less: r = (k < y); break;
+      default: r = (k > y); break;
+    }
+  } else if (isConstant(b)) {
+    const long k = constantValue(b);
+    QacZTRIntExp x(expr(0));
+    switch (t) {
+      case QacLaType::Equal: r = hard ? QacHardEqualityConstraint(x, k) : (x == k); break;
+      case QacLaType::Diff: r = (x != k); break;
+      case QacLaType::LessOrEqual: r = (x <= k); break;
+      case QacLaType::GreaterOrEqual: r = (x >= k); break;
+      case QacLaType::Less: r = (x < k); break;
+      default: r = (x > k); break;
+    }
+  } else {
+    QacZTRIntExp x(expr(0)), y(expr(1));
+    switch (t) {
+      case QacLaType::Equal: r = hard ? QacHardEqualityConstraint(x, y) : (x == y); break;
+      case QacLaType::Diff: r = (x != y); break;
+      case QacLaType::LessOrEqual: r = (x <= y); break;
+      case QacLaType::GreaterOrEqual: r = (x >= y); break;
+      case QacLaType::Less: r = (x < y); break;
+      default: r = (x > y); break;
+    }
+  }
+  return QacLaCPConversion(r.getImpl(), node);
+}
+
+QacLaCPConversion Builder::logic() const {
+  switch (node->getType()) {
+    case QacLaType::True:
+    case QacLaType::Strong:
+    case QacLaType::ExoticObject: return QacLaCPConversion(c->getTrueConstraint(), node);
+    case QacLaType::False: return QacLaCPConversion(c->getFalseConstraint(), node);
+    case QacLaType::Not: return QacLaCPConversion(QacNot(ct(0)), node);
+    case QacLaType::And: return QacLaCPConversion(QacAnd(ct(0), ct(1)), node);
+    case QacLaType::Or: return QacLaCPConversion(QacOr(ct(0), ct(1)), node);
+    case QacLaType::IfThen: return QacLaCPConversion(QacImply(ct(0), ct(1)), node);
+    case QacLaType::ArrayAnd:
+    case QacLaType::ArrayOr: {
+      long n;
+      QacZTRIntVarI** b = vars(0, n);
+      const bool conj = node->isType(QacLaType::ArrayAnd);
+      if (n == 0) return QacLaCPConversion(conj ? c->getTrueConstraint() : c->getFalseConstraint(), node);
+      QacZTRIntExpI** terms = reinterpret_cast<QacZTRIntExpI**>(b);
+      if (conj) return QacLaCPConversion(QacEqCst(QacSum(m, n, terms), n), node);
+      return QacLaCPConversion(QacGeCst(QacZTRMax(m, n, terms), 1, 0), node);
+    }
+    default: notBuilt();
+  }
+}
+
+QacLaCPConversion Builder::aggregate() const {
+  if (!isIntFlavor()) notBuilt();
+  long n;
+  switch (node->getType()) {
+    case QacLaType::Sum: {
+      QacZTRIntExpI** e = exprs(0, n);
+      return QacLaCPConversion(n ? QacSum(m, n, e) : QacIntConst(m, 0), node);
+    }
+    case QacLaType::Min:
+    case QacLaType::Max: {
+      QacZTRIntExpI** e = exprs(0, n);
+      if (n == 0) notBuilt();
+      return QacLaCPConversion(node->isType(QacLaType::Min) ? QacZTRMin(m, n, e) : QacZTRMax(m, n, e), node);
+    }
+    case QacLaType::ScalProd: {
+      // The coefficients are the integer array operand, either side.
+      const long arrayAt = child(0)->isType(QacLaType::IntArray) ? 0 : 1;
+      long k;
+      const long* coefs = values(child(arrayAt), k);
+      QacZTRIntExpI** e = exprs(1 - arrayAt, n);
+      if (k < n) n = k;
+      if (n == 0) return QacLaCPConversion(QacIntConst(m, 0), node);
+      QacZTRIntExpI** terms = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n)));
+      for (long i = 0; i < n; ++i) terms[i] = QacMul(coefs[i], e[i]);
+      return QacLaCPConversion(QacSum(m, n, terms), node);
+    }
+    case QacLaType::GeneralScalProd: {
+      long k;
+      QacZTRIntExpI** x = exprs(0, n);
+      QacZTRIntExpI** y = exprs(1, k);
+      if (k < n) n = k;
+      if (n == 0) return QacLaCPConversion(QacIntConst(m, 0), node);
+      QacZTRIntExpI** terms = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n)));
+      for (long i = 0; i < n; ++i) terms[i] = QacMul(x[i], y[i]);
+      return QacLaCPConversion(QacSum(m, n, terms), node);
+    }
+    default: notBuilt();
+  }
+}
+
+QacLaCPConversion Builder::global() const {
+  long n, k;
+  switch (node->getType()) {
+    case QacLaType::AllDiff: {
+      QacZTRIntVarI** x = vars(0, n);
+      const long level = c->getEngine()->getFilterLevel(QacLaConverterHost::AllDiffInferenceLevel);
+      return QacLaCPConversion(QacAllDiff(m, n, x, level), node);
+    }
+    case QacLaType::Count: {
+      QacZTRIntVarI** x = vars(0, n);
+      const long value = static_cast<const QacLaCount*>(node)->getField(0);
+      QacZTRIntVarI* count = newVar(0, n);
+      return post(QacCardIntEqCst(m, count, value, n, x), count);
+    }
+    case QacLaType::IndexOf: {
+      const QacLaIndexOf* io = static_cast<const QacLaIndexOf*>(node);
+      const long monitored = io->getField(0), fallback = io->getField(1);
+      QacZTRIntExpI** x = exprs(0, n);
+      QacZTRIntVarI* v = newVar(fallback < 0 ? fallback : 0, fallback > n ? fallback : n);
+      QacZTRConstraintI* any = QacEqCst(v, fallback);
+      for (long i = 0; i < n; ++i) {
+        c->add(QacOr(QacNeqCst(x[i], monitored), QacEqCst(v, i)));
+        any = QacOr(QacEqCst(x[i], monitored), any);
+      }
+      c->add(any);
+      return QacLaCPConversion(static_cast<QacZTRIntExpI*>(v), node);
+    }
+    case QacLaType::IntElement:
+    case QacLaType::ObjectElement: {
+      // The array and the subscript come in either order.
+      const long at = child(0)->isType(QacLaType::IntArray) || child(0)->isType(QacLaType::ObjectArray) ? 0 : 1;
+      QacZTRIntVarI* index = var(1 - at);
+      if (node->isType(QacLaType::IntElement)) {
+        const long* v = values(child(at), n);
+        if (n == 0) notBuilt();
+        long lo = v[0], hi = v[0];
+        for (long i = 1; i < n; ++i) lo = v[i] < lo ? v[i] : lo, hi = v[i] > hi ? v[i] : hi;
+        QacZTRIntVarI* y = newVar(lo, hi);
+        return post(QacElementEq(y, n, v, index, nullptr), y);
+      }
+      QacZTRIntVarI** x = vars(at, n);
+      if (n == 0) notBuilt();
+      long lo = x[0]->getMin(), hi = x[0]->getMax();
+      for (long i = 1; i < n; ++i) lo = x[i]->getMin() < lo ? x[i]->getMin() : lo, hi = x[i]->getMax() > hi ? x[i]->getMax() : hi;
+      QacZTRIntVarI* y = newVar(lo, hi);
+      return post(QacGenElementEqInternal(y, x, n, index, nullptr), y);
+    }
+    case QacLaType::AllowedAssignments:
+    case QacLaType::ForbiddenAssignments: {
+      const bool allowed = node->isType(QacLaType::AllowedAssignments);
+      QacZTRIntVarI** x = vars(0, n);
+      const long tuples = child(1)->getNbChildren();
+      if (n == 0 || (!allowed && tuples == 0)) return QacLaCPConversion(c->getTrueConstraint(), node);
+      if (tuples == 0) return QacLaCPConversion(c->getFalseConstraint(), node);
+      auto* set = static_cast<QacZTRECSetOfSharedTupleI*>(c->getQacObject(child(1), QacLaFlavor::TupleSet));
+      return QacLaCPConversion(QacTableConstraint(x, n, QacZTRIntTupleSet(need(set)), allowed ? 1 : 0), node);
+    }
+    case QacLaType::IntMember:
+    case QacLaType::NotMember: {
+      const long* v = values(child(1), n);
+      QacZTRIntVarI* x = var(0);
+      return QacLaCPConversion(node->isType(QacLaType::IntMember) ? QacMember(x, n, v) : QacNotMember(x, n, v), node);
+    }
+    case QacLaType::Range:
+    case QacLaType::NotRange: {
+      const auto* r = static_cast<const QacLaRange*>(static_cast<const void*>(node));
+      const double lb = r->getLB(), ub = r->getUB();
+      const bool in = node->isType(QacLaType::Range);
+      if (!QacLaIsIntegerLike(child(0)->getFlavor()) && child(0)->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+      if (lb > ub || ub < -double(IntMax) || lb > double(IntMax))
+        return QacLaCPConversion(in ? c->getFalseConstraint() : c->getTrueConstraint(), node);
+      QacZTRIntVar x(var(0));
+      QacZTRConstraint k = in ? QacRange(x, ceilBound(lb), floorBound(ub)) : QacNotRange(x, ceilBound(lb), floorBound(ub));
+      return QacLaCPConversion(k.getImpl(), node);
+    }
+    case QacLaType::Inverse: {
+      QacZTRIntVarI** f = vars(0, n);
+      QacZTRIntVarI** g = vars(1, k);
+      return QacLaCPConversion(QacInverse(m, f, n, g, k), node);
+    }
+    case QacLaType::Lexicographic:
+    case QacLaType::StrictLexicographic: {
+      QacZTRIntVarI** x = vars(0, n);
+      QacZTRIntVarI** y = vars(1, k);
+      if (n != k) notBuilt();
+      return QacLaCPConversion(node->isType(QacLaType::Lexicographic) ? QacLexicographic(m, x, y, n)
+                                                                       : QacStrictLexicographic(m, x, y, n),
+                               node);
+    }
+    case QacLaType::Abstraction:
+    case QacLaType::BoolAbstraction: {
+      QacZTRIntVarI** y = vars(0, n);
+      QacZTRIntVarI** x = vars(1, k);
+      if (n != k) notBuilt();
+      long nv;
+      const long* v = values(child(2), nv);
+      if (node->isType(QacLaType::Abstraction))
+        return QacLaCPConversion(
+            QacEqAbstraction(m, y, x, n, v, nv, static_cast<const QacLaAbstraction*>(node)->getField(0)), node);
+      return QacLaCPConversion(QacEqIntAbstraction(m, y, x, n, v, nv), node);
+    }
+    case QacLaType::EqualOrEscape:
+      return QacLaCPConversion(QacEqualOrEscape(var(0), var(1), static_cast<const QacLaEqualOrEscape*>(node)->getField(0)),
+                               node);
+    case QacLaType::Distance: return QacLaCPConversion(QacDistance(var(0), var(1)), node);
+    case QacLaType::AsymDistance: return QacLaCPConversion(QacAsymmetricDistance(var(0), var(1)), node);
+    case QacLaType::MinDistance:
+      return QacLaCPConversion(QacMinDistance(var(0), var(1), static_cast<const QacLaMinDistance*>(node)->getField(0)),
+                               node);
+    case QacLaType::MaxDistance:
+      return QacLaCPConversion(QacMaxDistance(var(0), var(1), static_cast<const QacLaMaxDistance*>(node)->getField(0)),
+                               node);
+    default: notBuilt();
+  }
+}
+
+QacLaCPConversion Builder::objective() const {
+  const QacLaObjective* o = static_cast<const QacLaObjective*>(node);
+  const long n = o->getNbCriteria();
+  QacZTRIntExpI** ints = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(void*) * size_t(n ? n : 1)));
+  QacZTRFloatExpI** floats = static_cast<QacZTRFloatExpI**>(m->allocate(sizeof(void*) * size_t(n ? n : 1)));
+  for (long i = 0; i < n; ++i) {
+    const QacLaObject* criterion = o->getCriterion(i);
+    ints[i] = nullptr;
+    floats[i] = nullptr;
+    if (!QacLaIsIntegerLike(criterion->getFlavor()) && criterion->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+    ints[i] = need(c->getConvertedIntExpr(criterion));
+  }
+  const long kind = o->getKind();
+  const long type = kind == 0 ? 1 : kind == 1 ? 2 : 3;
+  QacLaConverterHost* host = c->getEngine();
+  QacObjective* objective = host->createObjective(type, o->isMinimize() ? 1 : -1, n, ints, floats);
+  if (!objective) notBuilt();
+  host->setObjective(objective);
+  return QacLaCPConversion(objective, node);
+}
+
+QacLaCPConversion Builder::build() {
+  switch (node->getType()) {
+    case QacLaType::Constant: return constant();
+    case QacLaType::IntVar: return intVar();
+    case QacLaType::IntArray: return intArray();
+    case QacLaType::TupleSet: return tupleSet();
+    case QacLaType::ObjectArray:
+      // Built on first use as an array.
+      return QacLaCPConversion(nullptr, node->getFlavor());
+    case QacLaType::UnaryMinus:
+    case QacLaType::Abs:
+    case QacLaType::Square:
+    case QacLaType::Plus:
+    case QacLaType::Minus:
+    case QacLaType::Times:
+    case QacLaType::IntDiv:
+    case QacLaType::Mod:
+    case QacLaType::BinaryMin:
+    case QacLaType::BinaryMax: return arithmetic();
+    case QacLaType::Equal:
+    case QacLaType::Diff:
+    case QacLaType::LessOrEqual:
+    case QacLaType::GreaterOrEqual:
+    case QacLaType::Less:
+    case QacLaType::Greater: return comparison();
+    case QacLaType::True:
+    case QacLaType::False:
+    case QacLaType::Strong:
+    case QacLaType::ExoticObject:
+    case QacLaType::Not:
+    case QacLaType::And:
+    case QacLaType::Or:
+    case QacLaType::IfThen:
+    case QacLaType::ArrayAnd:
+    case QacLaType::ArrayOr: return logic();
+    case QacLaType::Sum:
+    case QacLaType::Min:
+    case QacLaType::Max:
+    case QacLaType::ScalProd:
+    case QacLaType::GeneralScalProd: return aggregate();
+    case QacLaType::Objective: return objective();
+    default: return global();
+  }
+}
+
+}  // namespace
+
+void QacLaCPConverter::convertNode(const QacLaObject* node, const QacLaSignature* signature) {
+  setConversion(node, newConversion(Builder(this, node, signature).build()));
+}

@@ -1,0 +1,161 @@
+// Each kind of node the conversion builds, checked against brute force: the
+// labelling of the converted model finds exactly the assignments of the
+// model's variables that satisfy the constraint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+#include "convert_fixture.h"
+#include "engine/model/var_nodes.h"
+
+namespace {
+
+using convtest::Converted;
+using V = std::vector<long>;
+
+struct KindCase {
+  const char* name;
+  const char* vars;  // declarations of the variables, in the order of the predicate
+  const char* constraint;
+  std::function<bool(const V&)> holds;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+// The values of an integer variable node, ascending.
+V DomainOf(const QacLaIntVar* v) {
+  if (v->getValueCount() > 0) return V(v->getValues(), v->getValues() + v->getValueCount());
+  V out;
+  for (long x = v->getLB(); x <= v->getUB(); ++x) out.push_back(x);
+  return out;
+}
+
+class NodeKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(NodeKinds, SolutionsMatchBruteForce) {
+  const KindCase& k = GetParam();
+  Converted c(std::string(k.vars) + "\n" + k.constraint + ";\n");
+  ASSERT_TRUE(c.read) << c.readErrors();
+  ASSERT_TRUE(c.error.empty()) << c.error;
+  std::vector<V> domains;
+  for (QacLaObject* n : c.model.getNodeTable())
+    if (n && n->isType(QacLaType::IntVar)) domains.push_back(DomainOf(static_cast<QacLaIntVar*>(n)));
+  std::set<V> expected;
+  V a(domains.size());
+  std::function<void(size_t)> walk = [&](size_t i) {
+    if (i == domains.size()) {
+      if (k.holds(a)) expected.insert(a);
+      return;
+    }
+    for (long v : domains[i]) {
+      a[i] = v;
+      walk(i + 1);
+    }
+  };
+  walk(0);
+  if (!c.converted) {
+    EXPECT_TRUE(expected.empty()) << "conversion failed on a satisfiable model";
+    return;
+  }
+  std::vector<V> found = c.solutions(c.modelVars());
+  std::set<V> got(found.begin(), found.end());
+  EXPECT_EQ(got.size(), found.size()) << "a solution was found twice";
+  EXPECT_EQ(got, expected);
+  EXPECT_FALSE(expected.empty()) << "the case should have solutions";
+}
+
+const char* XYZ = "x = intVar(-2..2); y = intVar(-2..3); z = intVar(-3..3);";
+const char* XY = "x = intVar(-3..3); y = intVar(-3..3);";
+const char* B3 = "x = intVar(0..2); y = intVar(0..2); z = intVar(0..2);";
+
+long TruncDiv(long a, long b) { return a / b; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodeKinds,
+    ::testing::Values(
+        KindCase{"PlusConstantView", XY, "x + 2 == y", [](const V& v) { return v[0] + 2 == v[1]; }},
+        KindCase{"PlusExpressions", XYZ, "x + y == z", [](const V& v) { return v[0] + v[1] == v[2]; }},
+        KindCase{"ConstantMinusVar", XY, "1 - x == y", [](const V& v) { return 1 - v[0] == v[1]; }},
+        KindCase{"VarMinusConstant", XY, "x - 1 == y", [](const V& v) { return v[0] - 1 == v[1]; }},
+        KindCase{"MinusExpressions", XYZ, "x - y == z", [](const V& v) { return v[0] - v[1] == v[2]; }},
+        KindCase{"TimesConstantView", XY, "2 * x == y", [](const V& v) { return 2 * v[0] == v[1]; }},
+        KindCase{"TimesZero", XY, "0 * x == y", [](const V& v) { return v[1] == 0; }},
+        KindCase{"TimesExpressions", XYZ, "x * y == z", [](const V& v) { return v[0] * v[1] == v[2]; }},
+        KindCase{"DivByConstant", XY, "x div 2 == y", [](const V& v) { return TruncDiv(v[0], 2) == v[1]; }},
+        KindCase{"DivByVariable", XYZ, "x div y == z",
+                 [](const V& v) { return v[1] != 0 && TruncDiv(v[0], v[1]) == v[2]; }},
+        KindCase{"ModByConstant", XY, "x % 2 == y", [](const V& v) { return v[0] % 2 == v[1]; }},
+        KindCase{"ModByVariable", XYZ, "x % y == z", [](const V& v) { return v[1] != 0 && v[0] % v[1] == v[2]; }},
+        KindCase{"ConstantModVariable", XY, "3 % x == y", [](const V& v) { return v[0] != 0 && 3 % v[0] == v[1]; }},
+        KindCase{"BinaryMin", XYZ, "min(x, y) == z", [](const V& v) { return std::min(v[0], v[1]) == v[2]; }},
+        KindCase{"BinaryMaxConstant", XY, "max(x, 1) == y", [](const V& v) { return std::max(v[0], 1L) == v[1]; }},
+        KindCase{"Abs", XY, "abs(x) == y", [](const V& v) { return std::labs(v[0]) == v[1]; }},
+        KindCase{"UnaryMinus", XY, "-x == y", [](const V& v) { return -v[0] == v[1]; }},
+        KindCase{"Square", "x = intVar(-3..3); y = intVar(0..9);", "square(x) == y",
+                 [](const V& v) { return v[0] * v[0] == v[1]; }},
+        KindCase{"Less", XY, "x < y", [](const V& v) { return v[0] < v[1]; }},
+        KindCase{"Greater", XY, "x > y", [](const V& v) { return v[0] > v[1]; }},
+        KindCase{"LessOrEqualConstantFirst", XY, "1 <= x", [](const V& v) { return 1 <= v[0]; }},
+        KindCase{"GreaterOrEqual", XY, "x >= y + 1", [](const V& v) { return v[0] >= v[1] + 1; }},
+        KindCase{"Diff", XY, "x != y", [](const V& v) { return v[0] != v[1]; }},
+        KindCase{"EqualInsideExpression", XYZ, "(x == y) + (y == z) == 1",
+                 [](const V& v) { return (v[0] == v[1]) + (v[1] == v[2]) == 1; }},
+        KindCase{"Or", XY, "x == 1 || y == 2", [](const V& v) { return v[0] == 1 || v[1] == 2; }},
+        KindCase{"And", XY, "x >= 1 && y != 2", [](const V& v) { return v[0] >= 1 && v[1] != 2; }},
+        KindCase{"Not", XY, "!(x == y)", [](const V& v) { return v[0] != v[1]; }},
+        KindCase{"IfThen", XYZ, "(x < y) => (z == 0)", [](const V& v) { return !(v[0] < v[1]) || v[2] == 0; }},
+        KindCase{"BooleanEquivalence", XY, "(x == 1) == (y == 2)",
+                 [](const V& v) { return (v[0] == 1) == (v[1] == 2); }},
+        KindCase{"BooleanDifference", XY, "(x == 1) != (y == 2)",
+                 [](const V& v) { return (v[0] == 1) != (v[1] == 2); }},
+        KindCase{"Sum", XYZ, "sum([x, y]) == z", [](const V& v) { return v[0] + v[1] == v[2]; }},
+        KindCase{"ArrayMin", XYZ, "min([x, y, z]) == 1", [](const V& v) { return std::min({v[0], v[1], v[2]}) == 1; }},
+        KindCase{"ArrayMax", XYZ, "max([x, y]) == z", [](const V& v) { return std::max(v[0], v[1]) == v[2]; }},
+        KindCase{"ScalProd", XYZ, "scalProd(intArray[2, -1], [x, y]) == z",
+                 [](const V& v) { return 2 * v[0] - v[1] == v[2]; }},
+        KindCase{"ScalProdArrayLast", XYZ, "scalProd([x, y], intArray[1, 3]) == z",
+                 [](const V& v) { return v[0] + 3 * v[1] == v[2]; }},
+        KindCase{"GeneralScalProd", XYZ, "scalProd([x, y], [y, z]) == 2",
+                 [](const V& v) { return v[0] * v[1] + v[1] * v[2] == 2; }},
+        KindCase{"AllDiff", B3, "allDiff([x, y, z])",
+                 [](const V& v) { return v[0] != v[1] && v[1] != v[2] && v[0] != v[2]; }},
+        KindCase{"Count", B3, "count([x, y, z], 1) == 2",
+                 [](const V& v) { return (v[0] == 1) + (v[1] == 1) + (v[2] == 1) == 2; }},
+        KindCase{"IntElement", "x = intVar(0..2); y = intVar(0..5);", "element(intArray[3, 1, 4], x) == y",
+                 [](const V& v) { return V{3, 1, 4}[v[0]] == v[1]; }},
+        KindCase{"ObjectElement", B3, "element([y, z, 2], x) == 1",
+                 [](const V& v) { return V{v[1], v[2], 2}[v[0]] == 1; }},
+        KindCase{"AllowedAssignments", B3, "allowedAssignments([x, y], tupleSet[intArray[0, 1], intArray[2, 2]])",
+                 [](const V& v) { return (v[0] == 0 && v[1] == 1) || (v[0] == 2 && v[1] == 2); }},
+        KindCase{"ForbiddenAssignments", B3,
+                 "forbiddenAssignments([x, y], tupleSet[intArray[0, 1], intArray[2, 2]])",
+                 [](const V& v) { return !((v[0] == 0 && v[1] == 1) || (v[0] == 2 && v[1] == 2)); }},
+        KindCase{"Member", XY, "allowedAssignments(x, intArray[0, 2, 7])", [](const V& v) { return v[0] == 0 || v[0] == 2; }},
+        KindCase{"NotMember", XY, "forbiddenAssignments(x, intArray[0, 2])", [](const V& v) { return v[0] != 0 && v[0] != 2; }},
+        KindCase{"RangeRoundsInward", XY, "range(x, -1.5, 2.2)", [](const V& v) { return v[0] >= -1 && v[0] <= 2; }},
+        KindCase{"NotRange", XY, "_notRange(x, -1, 2)", [](const V& v) { return v[0] < -1 || v[0] > 2; }},
+        KindCase{"Lexicographic", B3, "lexicographic([x, y], [y, z])",
+                 [](const V& v) { return V{v[0], v[1]} <= V{v[1], v[2]}; }},
+        KindCase{"StrictLexicographic", B3, "strictLexicographic([x, y], [y, z])",
+                 [](const V& v) { return V{v[0], v[1]} < V{v[1], v[2]}; }},
+        KindCase{"Inverse", "a = intVar(0..2); b = intVar(0..2); c = intVar(0..2); d = intVar(0..2);"
+                 "e = intVar(0..2); f = intVar(0..2);",
+                 "inverse([a, b, c], [d, e, f])",
+                 [](const V& v) {
+                   for (int i = 0; i < 3; ++i)
+                     if (v[3 + v[i]] != i) return false;
+                   return true;
+                 }},
+        KindCase{"IndexOf", "x = intVar(0..1); y = intVar(0..1); z = intVar(-1..2);", "_indexOf([x, y], 1, -1) == z",
+                 [](const V& v) {
+                   if (v[0] == 1 && v[1] == 1) return false;
+                   return v[2] == (v[0] == 1 ? 0 : v[1] == 1 ? 1 : -1);
+                 }},
+        KindCase{"TrueConstraint", XY, "x == 1 && true()", [](const V& v) { return v[0] == 1; }},
+        KindCase{"ExplicitDomain", "x = intVar(1, 4..5, 9); y = intVar(0..9);", "x + 1 == y",
+                 [](const V& v) { return v[0] + 1 == v[1]; }}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
