@@ -89,23 +89,28 @@ bool firstInstance = true;
 
 }  // namespace
 
-void QacCPI::DefaultConsole::beginMessage() { QacParallel::Lock(); }
+std::ostream& QacCPI::DefaultConsole::out() const { return _instance->out(); }
+std::ostream& QacCPI::DefaultConsole::error() const { return _instance->error(); }
+std::ostream& QacCPI::DefaultConsole::warning() const { return _instance->warning(); }
 
-void QacCPI::DefaultConsole::endMessage() {
-  out().flush();
-  error().flush();
-  warning().flush();
-  QacParallel::Unlock();
+QacConsole* QacCPI::GetDefaultConsole() {
+  static QacDefaultConsole console;
+  return &console;
 }
 
-std::ostream& QacCPI::DefaultConsole::out() const { return _modelInterface ? _modelInterface->out() : std::cout; }
-std::ostream& QacCPI::DefaultConsole::error() const { return _modelInterface ? _modelInterface->error() : std::cerr; }
-std::ostream& QacCPI::DefaultConsole::warning() const {
-  return _modelInterface ? _modelInterface->warning() : std::cerr;
+std::ostream& QacCPI::out() const { return _modelInterface ? _modelInterface->out() : std::cout; }
+std::ostream& QacCPI::error() const { return _modelInterface ? _modelInterface->error() : std::cerr; }
+std::ostream& QacCPI::warning() const { return _modelInterface ? _modelInterface->warning() : std::cerr; }
+
+void QacCPI::dumpMemoryInfos(std::ostream& os) const {
+  if (!getFirstAllocator()) return;
+  os << "Registered allocators: " << std::endl;
+  for (QacMeteredAllocator* a = getFirstAllocator(); a; a = a->getMeterLink())
+    os << "  " << a->getAllocatorName() << " = " << a->getMemoryUsage() << std::endl;
 }
 
 QacCPI::QacCPI(QacModelInterface* modelInterface)
-    : _modelInterface(modelInterface), _console(new DefaultConsole(modelInterface)) {
+    : _modelInterface(modelInterface), _console(new DefaultConsole(this)) {
   static_assert(sizeof(parameterDefaults) / sizeof(parameterDefaults[0]) == NumberOfParameters);
   for (int i = 0; i < NumberOfParameters; ++i) _parameters[i] = {parameterDefaults[i].id, parameterDefaults[i].value};
   QacParallel::Lock();
@@ -118,7 +123,11 @@ QacCPI::QacCPI(QacModelInterface* modelInterface)
   _searchTimer.reset(this, 0.0);
 }
 
-QacCPI::~QacCPI() { delete _console; }
+QacCPI::~QacCPI() {
+  invokeUserDestructionCallbacks();
+  removeAllCallbacks();
+  delete _console;
+}
 
 const QacCPI::ParameterValue* QacCPI::findParameter(long id) const {
   for (const ParameterValue& p : _parameters)
@@ -207,4 +216,3 @@ void QacCPIEngineView::evalFloatRange(const QacLaObject*, double&, double&) cons
   throw QacLaErrorReporter::exceptionNoSolutionAvailable();
 }
 
-std::ostream& QacCPI::out() const { return _console->out(); }

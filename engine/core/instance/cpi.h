@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/core/instance/callbacks.h"
 #include "engine/core/instance/constants.h"
+#include "engine/core/instance/services.h"
 #include "engine/core/instance/timer.h"
 
 class QacCPIEngineView;
@@ -14,34 +16,42 @@ class QacLaObject;
 class QacLaObjective;
 class QacLaObjectiveValue;
 class QacModelInterface;
+class QacSearchInfo;
 
-class QacCPI {
+class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
  public:
-  // The default console: each message holds the process-wide engine lock and
-  // flushes the streams before releasing it.
-  class DefaultConsole {
+  // Messages of an instance go to its solver's streams; each holds the
+  // process-wide engine lock.
+  class DefaultConsole : public QacDefaultConsole {
    public:
-    explicit DefaultConsole(QacModelInterface* modelInterface) : _modelInterface(modelInterface) {}
-    void beginMessage();
-    void endMessage();
-    std::ostream& out() const;
-    std::ostream& error() const;
-    std::ostream& warning() const;
-    // Holds one message for its scope.
-    class Use {
-     public:
-      explicit Use(DefaultConsole* console) : _console(console) { _console->beginMessage(); }
-      ~Use() { _console->endMessage(); }
-      Use(const Use&) = delete;
-      Use& operator=(const Use&) = delete;
-
-     private:
-      DefaultConsole* _console;
-    };
+    explicit DefaultConsole(const QacCPI* instance) : _instance(instance) {}
+    std::ostream& out() const override;
+    std::ostream& error() const override;
+    std::ostream& warning() const override;
+    QAC_RTTI_DECL(DefaultConsole, QacDefaultConsole)
 
    private:
-    QacModelInterface* _modelInterface;
+    const QacCPI* _instance;
   };
+
+  // A user callback, told of solve events.
+  class Callback : public QacUserCallbackConstants {
+   public:
+    virtual void invoke(QacCPI* instance, Type type) = 0;
+    virtual ~Callback() = default;
+  };
+  // A callback registered by the solver through an opaque handle.
+  class ModelCallback : public Callback {
+   public:
+    explicit ModelCallback(void* handle) : _handle(handle) {}
+    void invoke(QacCPI* instance, Type type) override;
+    void* getHandle() const { return _handle; }
+
+   private:
+    void* _handle;
+  };
+  using UserCallbackNode = QacCPICallbackList<Callback*>::Node;
+  using ModelCallbackNode = QacCPICallbackList<UserCallbackNode*>::Node;
 
   explicit QacCPI(QacModelInterface* modelInterface = nullptr);
   ~QacCPI();
@@ -64,7 +74,29 @@ class QacCPI {
   QacLaModel* getLayerModel() const;
   const QacLaObjective* getObjective() const;
   QacModelInterface* getModelInterface() const { return _modelInterface; }
-  DefaultConsole* getConsole() const { return _console; }
+  QacConsole* getConsole() const { return _console; }
+  static QacConsole* GetDefaultConsole();
+  static const char* GetVersion() { return "22.1.2.0"; }
+  std::ostream& out() const;
+  std::ostream& error() const;
+  std::ostream& warning() const;
+  QacCPIPersistentAllocator* getPersistentAllocator() { return &_persistentAllocator; }
+  void dumpMemoryInfos(std::ostream& os) const;
+
+  // User and model callbacks.
+  UserCallbackNode* addUserCallback(Callback* callback);
+  UserCallbackNode* findUserCallback(Callback* callback) const;
+  void removeUserCallback(UserCallbackNode* node);
+  void addModelCallback(void* handle);
+  void removeModelCallback(void* handle);
+  void removeAllModelCallbacks();
+  ModelCallbackNode* findModelCallback(void* handle) const;
+  void removeAllCallbacks();
+  void invokeUserCallbacks(Type type);
+  void invokeUserCallbacks(long eventType, const QacSearchInfo* info);
+  void invokeUserDestructionCallbacks();
+  bool isInUserCallback() const { return _inUserCallback != 0; }
+  long getNumberOfUserCallbacks() const { return _userCallbacks.getCount(); }
   long getNumberOfWorkers() const { return _numberOfWorkers; }
   bool isParallel() const { return false; }
   QacTimer& getSearchTimer() { return _searchTimer; }
@@ -125,7 +157,7 @@ class QacCPI {
   void printGapLowerBoundLine(const QacLaObjectiveValue* bound, const QacLaObjectiveValue* upper) const;
 
  private:
-  std::ostream& out() const;
+  void dropModelCallback(ModelCallbackNode* node);
   long getSignedLogPeriod() const;
   long timeDisplay() const { return getIntParameter(QacCPIConstants::TimeDisplay); }
   bool memoryDisplay() const { return getIntParameter(QacCPIConstants::MemoryDisplay) != 0; }
@@ -148,6 +180,10 @@ class QacCPI {
   QacModelInterface* _modelInterface;
   QacCPIEngineView* _engine = nullptr;
   QacLaModel* _layerModel = nullptr;
+  QacCPIPersistentAllocator _persistentAllocator{this};
+  QacCPICallbackList<Callback*> _userCallbacks{&_persistentAllocator};
+  QacCPICallbackList<UserCallbackNode*> _modelCallbacks{&_persistentAllocator};
+  long _inUserCallback = 0;
   DefaultConsole* _console;
   long _numberOfWorkers = 1;
   int64_t _uniqueMessageMarks[QacCPIConstants::NumberOfUniqueMessages] = {};

@@ -3,11 +3,9 @@
 
 #include <iosfwd>
 
-class QacLaModel;
+#include "engine/core/instance/callbacks.h"
 
-namespace QacUserCallbackConstants {
-enum Type : long {};
-}
+class QacLaModel;
 
 class QacModelInterface {
  public:

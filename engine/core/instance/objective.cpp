@@ -217,7 +217,7 @@ void QacCPI::printMultiObjectiveLine(std::ostream& os, const char* prefix) const
 
 void QacCPI::printLowerBound(const QacLaObjectiveValue* bound) const {
   if (!bound) return;
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   const QacLaObjective* objective = bound->getObjective();
   if (!objective || objective->getNbCriteria() == 1)
     printObjectiveValue(os, userSign(objective) * bound->getValue(0), 0);
@@ -228,7 +228,7 @@ void QacCPI::printLowerBound(const QacLaObjectiveValue* bound) const {
 void QacCPI::printLowerBound(const QacLaObjectiveValue* bound, const QacLaObjectiveValue* upper,
                              long improved) const {
   if (!bound) return;
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   if (!improved) {
     printLowerBound(bound);
     printGap(", gap", bound, upper, nullptr);
@@ -243,7 +243,7 @@ void QacCPI::printLowerBound(const QacLaObjectiveValue* bound, const QacLaObject
 bool QacCPI::printGap(const char* prefix, const QacLaObjectiveValue* lower, const QacLaObjectiveValue* upper,
                       const char* suffix) const {
   if (!lower || !upper || getIntParameter(LogDisplayGap) == 0) return false;
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   const QacLaObjective* objective = lower->getObjective();
   if (!objective) {
     printGapString(prefix, 0.0);
@@ -275,7 +275,7 @@ bool QacCPI::printGap(const char* prefix, const QacLaObjectiveValue* lower, cons
 }
 
 void QacCPI::printGapString(const char* prefix, double gap) const {
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   if (prefix) os << prefix;
   double p = 100.0 * gap;
   char text[64];

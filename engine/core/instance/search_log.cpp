@@ -42,11 +42,11 @@ const char* searchTypeName(long type) {
 // Holds one console message and the stream's format for a block.
 class LogBlock {
  public:
-  explicit LogBlock(QacCPI::DefaultConsole* console) : _use(console), _saver(console->out()) {}
+  explicit LogBlock(QacConsole* console) : _use(console), _saver(console->out()) {}
   QacStreamFormatSaver& saver() { return _saver; }
 
  private:
-  QacCPI::DefaultConsole::Use _use;
+  QacConsole::Use _use;
   QacStreamFormatSaver _saver;
 };
 
@@ -66,7 +66,7 @@ void QacCPI::engineAfterExtraction() {
     return;
   }
   LogBlock block(_console);
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   if (getIntParameter(VersionDisplay) != 0)
     os << " ! " << std::string(51, '-') << " Zentra 22.1.2.0 --" << std::endl;
   else
@@ -160,7 +160,7 @@ void QacCPI::printTitles(std::ostream& os) const {
 void QacCPI::writeInfoLogAux(long kind, long branches, long nonFixed, long workerNumber, const char* description,
                              long searchType) {
   LogBlock block(_console);
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   bool objective = hasObjective();
   if (!(searchType == Neighborhood && kind == LOWERBOUND)) {
     os << (kind == SOLUTION ? " * " : "   ");
@@ -358,7 +358,7 @@ void QacCPI::printSolveTimeLine(std::ostream& os, double solveTime, double extra
 void QacCPI::engineAfterSearch() {
   if (getSignedLogPeriod() <= 0) return;
   LogBlock block(_console);
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   double extraction = getNumInfo(ExtractionTime);
   double solve = getNumInfo(SolveTime);
   long branches = getIntInfo(NumberOfBranches);
@@ -457,7 +457,7 @@ void QacCPI::printBestBoundLine(std::ostream& os) const {
 void QacCPI::displayPrematureTimeout() const {
   if (getIntParameter(LogVerbosity) == Quiet) return;
   LogBlock block(_console);
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   os << DashLine << std::endl;
   os << " ! Problem could not be loaded within the time limit" << std::endl;
   displayParameterChanges(os);
@@ -497,13 +497,13 @@ void QacCPI::writeUniqueMessage(UniqueMessage index) {
 }
 
 void QacCPI::writeConsoleMessage(const char* text) {
-  DefaultConsole::Use use(_console);
-  out() << " ! " << text << std::endl;
+  QacConsole::Use use(_console);
+  _console->out() << " ! " << text << std::endl;
 }
 
 void QacCPI::printNewLowerBoundLine(const QacLaObjectiveValue* bound, const QacLaObjectiveValue* upper) const {
   if (!bound) return;
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   os << " + New bound is ";
   printLowerBound(bound);
   printGap(" (gap", bound, upper, ")");
@@ -511,7 +511,7 @@ void QacCPI::printNewLowerBoundLine(const QacLaObjectiveValue* bound, const QacL
 }
 
 void QacCPI::printGapLowerBoundLine(const QacLaObjectiveValue* bound, const QacLaObjectiveValue* upper) const {
-  std::ostream& os = out();
+  std::ostream& os = _console->out();
   os << " ! ";
   if (upper)
     printGap("Gap", bound, upper, nullptr);
