@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/info/info_catalog.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/model/errors/reporter.h"
 
@@ -246,6 +247,14 @@ QacCatalog::QacCatalog(QacAllocator* allocator)
       throw;
     }
     _parameterCatalog->initialize();
+    void* i = allocator->allocBlock(sizeof(QacInfoCatalog));
+    try {
+      _infoCatalog = new (i) QacInfoCatalog(allocator, _symbolicValueCatalog);
+    } catch (...) {
+      allocator->freeBlock(i, sizeof(QacInfoCatalog));
+      throw;
+    }
+    _infoCatalog->initialize();
   } catch (...) {
     release();
     throw;
@@ -259,6 +268,11 @@ void QacCatalog::release() {
     _parameterCatalog->~QacParameterCatalog();
     _allocator->freeBlock(_parameterCatalog, sizeof(QacParameterCatalog));
     _parameterCatalog = nullptr;
+  }
+  if (_infoCatalog) {
+    _infoCatalog->~QacInfoCatalog();
+    _allocator->freeBlock(_infoCatalog, sizeof(QacInfoCatalog));
+    _infoCatalog = nullptr;
   }
   if (_symbolicValueCatalog) {
     _symbolicValueCatalog->~QacSymbolicValueCatalog();

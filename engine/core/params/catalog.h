@@ -169,7 +169,6 @@ class QacCatalog {
   QacAllocator* getAllocator() const { return _allocator; }
   const QacSymbolicValueCatalog* getSymbolicValueCatalog() const { return _symbolicValueCatalog; }
   const QacParameterCatalog* getParameterCatalog() const { return _parameterCatalog; }
-  // Null until the info catalog is built here.
   const QacInfoCatalog* getInfoCatalog() const { return _infoCatalog; }
 
  private:

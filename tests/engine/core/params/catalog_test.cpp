@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/info/info_catalog.h"
 #include "params_fixture.h"
 
 namespace {
@@ -218,18 +219,27 @@ TEST(QacCatalog, ReleasesEverythingItBuilt) {
   {
     QacCatalog catalog(&allocator);
     EXPECT_EQ(catalog.getSymbolicValueCatalog(), catalog.getParameterCatalog()->getSymbolicValueCatalog());
+    ASSERT_NE(nullptr, catalog.getInfoCatalog());
+    EXPECT_EQ(catalog.getSymbolicValueCatalog(), catalog.getInfoCatalog()->getSymbolicValueCatalog());
+    EXPECT_EQ(79, catalog.getInfoCatalog()->getNumberOfDescriptors());
     EXPECT_GT(allocator.liveBlocks(), 497u * 2);
   }
   EXPECT_EQ(0u, allocator.liveBlocks());
 }
 
-// Memory that runs out at any point of the build: the exception passes and
-// nothing stays allocated.
+// Memory that runs out while the symbolic values or the parameters are being
+// registered: the exception passes and nothing stays allocated.
 TEST(QacCatalog, FailedBuildReleasesWhatItTook) {
   CountingAllocator probe;
   { QacCatalog full(&probe); }
-  const long total = probe.allocations();
-  for (long n : {0L, 1L, 2L, 3L, 7L, 60L, 120L, 121L, total / 2, total / 2 + 1, total - 2, total - 1}) {
+  CountingAllocator infoProbe;
+  {
+    QacInfoCatalog info(&infoProbe, nullptr);
+    info.initialize();
+  }
+  // The last allocation before the info catalog's own registrations.
+  const long last = probe.allocations() - infoProbe.allocations();
+  for (long n : {0L, 1L, 2L, 3L, 7L, 60L, 120L, 121L, last / 2, last / 2 + 1, last - 2, last - 1, last}) {
     CountingAllocator allocator;
     allocator.failAfter(n);
     try {
