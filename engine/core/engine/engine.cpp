@@ -1,0 +1,446 @@
+#include "engine/core/engine/engine.h"
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <new>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/engine/allocators.h"
+#include "engine/core/engine/int_objective.h"
+#include "engine/core/manager/objective_filter.h"
+#include "engine/core/manager/search.h"
+#include "engine/core/util/random.h"
+#include "engine/core/util/usage_error.h"
+#include "engine/core/vars/int_exp.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/node.h"
+
+namespace {
+constexpr long UnknownCount = (long{1} << 53) - 1;
+constexpr double Log2E = 1.4426950408889634;
+}  // namespace
+
+long* QacCPEngineParameters::intSlot(long id) {
+  using namespace QacCPEngineParam;
+  switch (id) {
+    case DefaultInferenceLevel: return &defaultInferenceLevel;
+    case LogVerbosity: return &logVerbosity;
+    case LogPeriod: return &logPeriod;
+    case SearchType: return &searchType;
+    case RandomSeed: return &randomSeed;
+    case PackApproximationSize: return &packApproximationSize;
+    case FloatDisplay: return &floatDisplay;
+    case SeedRandomOnSolve: return &seedRandomOnSolve;
+    case TemporalRelaxation: return &temporalRelaxation;
+    case TemporalRelaxationLevel: return &temporalRelaxationLevel;
+    case PresolveTransformers: return &presolveTransformers;
+    case SyncLog: return &syncLog;
+    case ValueFilterBestMinNumValues: return &valueFilterBestMinNumValues;
+    case ValueFilterBestMaxSol: return &valueFilterBestMaxSol;
+    case StrategyMgrInit: return &strategyMgrInit;
+    case MemorizeSolution: return &memorizeSolution;
+    default: return nullptr;
+  }
+}
+
+double* QacCPEngineParameters::numSlot(long id) {
+  using namespace QacCPEngineParam;
+  switch (id) {
+    case TimeLimit: return &timeLimit;
+    case ValueFilterBestSolProportion: return &valueFilterBestSolProportion;
+    case DefaultPrecision: return &defaultPrecision;
+    case SolveTimeOffset: return &solveTimeOffset;
+    default: return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Creation and destruction
+
+QacCPEngineI* QacCPEngineI::Create(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager) {
+  QacCPEngineI* engine = QacNewIn<QacCPEngineI>(allocator, cpi, allocator, workerId, manager);
+  QacCPEngineParameters& p = engine->_parameters;
+  for (long id : {QacCPEngineParam::LogVerbosity, QacCPEngineParam::LogPeriod, QacCPEngineParam::SearchType,
+                  QacCPEngineParam::RandomSeed, QacCPEngineParam::PackApproximationSize,
+                  QacCPEngineParam::FloatDisplay})
+    engine->interpretIntParameter(id, *p.intSlot(id));
+  engine->interpretNumParameter(QacCPEngineParam::DefaultPrecision, p.defaultPrecision);
+  return engine;
+}
+
+QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager)
+    : _cpi(cpi), _parentAllocator(allocator), _workerId(workerId), _manager(manager), _ownsManager(manager == nullptr) {
+  try {
+    _persistentAllocator = new QacCPSolveAllocator(this, "QacCPEngine.persistentAllocator");
+    _bitsStoreAllocator = QacNewIn<QacCPSolveAllocator>(_persistentAllocator, this, "QacCPEngine.bitsStoreAllocator");
+    _solveAllocator = QacNewIn<QacCPSolveAllocator>(_persistentAllocator, this, "QacCPEngine.solveAllocator");
+    _memoryMeter = QacNewIn<QacMemoryMeter>(_persistentAllocator);
+    // The meter exists only now: the three allocators join it.
+    for (QacMeteredAllocator* a : {static_cast<QacMeteredAllocator*>(_persistentAllocator),
+                                   static_cast<QacMeteredAllocator*>(_bitsStoreAllocator),
+                                   static_cast<QacMeteredAllocator*>(_solveAllocator)})
+      _memoryMeter->registerAllocator(a);
+    _errorReporter = QacNewIn<QacZTRErrorReporter>(_persistentAllocator);
+    if (_ownsManager) _manager = QacNewIn<QacZTRManagerI>(_persistentAllocator, 0, this);
+    _searchLimit = QacNewIn<QacCPEngineSearchLimitI>(_persistentAllocator, _manager, this);
+    _managerAllocator = _manager->getReversibleAllocator();
+    _intVarSlots = QacNewIn<QacZTRExtArray<long>>(_persistentAllocator, _persistentAllocator);
+    _intVarLayerIds = QacNewIn<QacZTRExtArray<long>>(_persistentAllocator, _persistentAllocator);
+    _intVars = QacNewIn<QacZTRExtArray<QacZTRIntVarI*>>(_persistentAllocator, _persistentAllocator);
+    _intVarModelData = QacNewIn<QacZTRExtArray<void*>>(_persistentAllocator, _persistentAllocator);
+    _conversions = QacNewIn<QacZTRExtArray<void*>>(_persistentAllocator, _persistentAllocator);
+    _invokeSearchGoal = new (_manager) QacInvokeSearchGoalI(_manager, this);
+    _log2Table = static_cast<double*>(_persistentAllocator->allocBlock(513 * sizeof(double)));
+    _log2Table[0] = -std::numeric_limits<double>::infinity();
+    for (long i = 1; i <= 512; ++i) _log2Table[i] = std::log(double(i)) * Log2E;
+    _defaultFilterLevel = QacNewIn<QacZTRDefaultFilterLevelI>(_persistentAllocator, _manager);
+  } catch (...) {
+    this->~QacCPEngineI();
+    throw;
+  }
+}
+
+QacCPEngineI::~QacCPEngineI() {
+  if (_manager && _persistentAllocator) {
+    unwindSearchState();
+    if (_ownsManager) {
+      QacDestroyIn(_persistentAllocator, _manager);
+      _manager = nullptr;
+    }
+  }
+  if (!_persistentAllocator) return;
+  destroySolveObjects();
+  QacDestroyIn(_persistentAllocator, _lowerBound);
+  _lowerBound = nullptr;
+  if (_log2Table) _persistentAllocator->freeBlock(_log2Table, 513 * sizeof(double));
+  QacDestroyIn(_persistentAllocator, _defaultFilterLevel);
+  QacDestroyIn(_persistentAllocator, _errorReporter);
+  QacDestroyIn(_persistentAllocator, _conversions);
+  QacDestroyIn(_persistentAllocator, _intVarModelData);
+  QacDestroyIn(_persistentAllocator, _intVars);
+  QacDestroyIn(_persistentAllocator, _intVarLayerIds);
+  QacDestroyIn(_persistentAllocator, _intVarSlots);
+  QacDestroyIn(_persistentAllocator, _searchLimit);
+  QacDestroyIn(_persistentAllocator, _solveAllocator);
+  QacDestroyIn(_persistentAllocator, _bitsStoreAllocator);
+  if (_memoryMeter) _memoryMeter->unregisterAllocator(_persistentAllocator);
+  QacDestroyIn(_persistentAllocator, _memoryMeter);
+  delete _persistentAllocator;
+  _persistentAllocator = nullptr;
+}
+
+void QacCPEngineI::destroy(QacAllocator* allocator) {
+  this->~QacCPEngineI();
+  allocator->freeBlock(this, sizeof(QacCPEngineI));
+}
+
+QacAllocator* QacCPEngineI::createReversibleAllocator(QacZTRManagerI* manager) {
+  QacCPReversibleAllocator* a =
+      QacNewIn<QacCPReversibleAllocator>(_persistentAllocator, this, manager, "QacCPEngine.reversibleAllocator");
+  return a;
+}
+
+void QacCPEngineI::destroyReversibleAllocator(QacAllocator* allocator) {
+  if (!allocator) return;
+  // Only allocators made by createReversibleAllocator come back here.
+  if (!allocator->isType(QacCPReversibleAllocator::GetTypeInfo())) return;
+  QacDestroyIn(_persistentAllocator, static_cast<QacCPReversibleAllocator*>(allocator));
+}
+
+std::ostream& QacCPEngineI::out() { return _out ? *_out : std::cout; }
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+void QacCPEngineI::setIntParameter(long id, long value) {
+  long* slot = _parameters.intSlot(id);
+  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
+  *slot = value;
+  interpretIntParameter(id, value);
+}
+
+void QacCPEngineI::setNumParameter(long id, double value) {
+  double* slot = _parameters.numSlot(id);
+  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
+  *slot = value;
+  interpretNumParameter(id, value);
+}
+
+long QacCPEngineI::getIntParameter(long id) const {
+  long* slot = const_cast<QacCPEngineParameters&>(_parameters).intSlot(id);
+  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
+  return *slot;
+}
+
+double QacCPEngineI::getNumParameter(long id) const {
+  double* slot = const_cast<QacCPEngineParameters&>(_parameters).numSlot(id);
+  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
+  return *slot;
+}
+
+void QacCPEngineI::interpretIntParameter(long id, long value) {
+  using namespace QacCPEngineParam;
+  switch (id) {
+    case LogVerbosity: {
+      const long magnitude = _logPeriod < 0 ? -_logPeriod : _logPeriod;
+      _logPeriod = value == Quiet ? -magnitude : magnitude;
+      _nextLogBranch = _logPeriod;
+      break;
+    }
+    case LogPeriod:
+      _logPeriod = _logPeriod < 0 ? -value : value;
+      _nextLogBranch = _logPeriod;
+      break;
+    case RandomSeed:
+      if (_parameters.seedRandomOnSolve == 1) _manager->getRandom()->reSeed(value);
+      break;
+    case PackApproximationSize:
+      _manager->setPackApproximationSize(value);
+      break;
+    case FloatDisplay:
+      _manager->setFloatDisplay(value >= 7 && value <= 11 ? value - 7 : 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void QacCPEngineI::interpretNumParameter(long id, double value) {
+  if (id == QacCPEngineParam::DefaultPrecision) _manager->setDefaultPrecision(value);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle of a solve
+
+void QacCPEngineI::initialize() {
+  _solutionCount = 0;
+  _stateMode = 0;
+  _nextLogBranch = _logPeriod;
+}
+
+void QacCPEngineI::destroySolveObjects() {
+  _upperBound = nullptr;
+  _solutionValues = nullptr;
+}
+
+void QacCPEngineI::resetSolveCallback() {
+  destroySolveObjects();
+  _solveAllocator->reset();
+  _unboundInLogPeriod = UnknownCount;
+  _failDepthSum = 0;
+  _failDepthCount = 0;
+}
+
+void QacCPEngineI::forceClear() {
+  _manager->reset();
+  resetObjective();
+  _defaultFilterLevel->reset();
+  clearLinks();
+  _logSearchSpace = 0;
+  _unboundIntVars = UnknownCount;
+}
+
+// ---------------------------------------------------------------------------
+// Links between layer nodes and engine objects
+
+void QacCPEngineI::registerIntVar(long layerId, void* modelData, QacZTRIntVarI* var) {
+  _intVarLayerIds->add(layerId);
+  _intVarSlots->add(0);
+  _intVarModelData->add(modelData);
+  _intVars->add(var);
+  registerConversion(layerId, var);
+}
+
+void QacCPEngineI::registerConversion(long layerId, void* engineObject) {
+  if (layerId < 0) return;
+  while (_conversions->getSize() <= layerId) _conversions->add(nullptr);
+  (*_conversions)[layerId] = engineObject;
+}
+
+void* QacCPEngineI::findConversion(const QacLaObject* node) const {
+  const long id = node->getId();
+  return id >= 0 && id < _conversions->getSize() ? (*_conversions)[id] : nullptr;
+}
+
+void QacCPEngineI::clearLinks() {
+  _intVarSlots->reset();
+  _intVarLayerIds->reset();
+  _intVarModelData->reset();
+  _intVars->reset();
+  _conversions->reset();
+}
+
+void QacCPEngineI::initializeVarCounters() {
+  long unbound = 0;
+  double space = 0;
+  for (long i = 0, n = _intVars->getSize(); i < n; ++i) {
+    QacZTRIntVarI* var = (*_intVars)[i];
+    if (var->isBound()) continue;
+    ++unbound;
+    const long size = var->getSize();
+    space += size <= 512 ? _log2Table[size] : std::log2(double(size));
+  }
+  _unboundIntVars = unbound;
+  _logSearchSpace = space;
+}
+
+// ---------------------------------------------------------------------------
+// Objective and solutions
+
+QacObjective* QacCPEngineI::createObjective(QacZTRManagerI* manager, long type, long direction, long count,
+                                            QacZTRIntExpI** ints, QacZTRFloatExpI** floats) {
+  // One integer criterion is all the stand-in objective handles.
+  if (type != QacObjective::Simple || count != 1 || !ints || !ints[0] || (floats && floats[0]))
+    throw QacException(-1, "Only one integer criterion is supported.");
+  const auto dir = direction == QacObjective::Maximize ? QacObjective::Maximize : QacObjective::Minimize;
+  return new (manager) QacCPIntObjectiveI(manager, dir, ints[0]);
+}
+
+void QacCPEngineI::setObjective(QacObjective* objective) {
+  if (_objective) throw QacException(-1, "QorCP can not handle more than one objective object");
+  QacDestroyIn(_persistentAllocator, _lowerBound);
+  _lowerBound = nullptr;
+  _objective = objective;
+  _lowerBound = QacNewIn<QacObjectiveValue>(_persistentAllocator, objective->getBottom());
+}
+
+void QacCPEngineI::resetObjective() {
+  _objective = nullptr;
+  QacDestroyIn(_persistentAllocator, _lowerBound);
+  _lowerBound = nullptr;
+  _upperBound = nullptr;
+}
+
+bool QacCPEngineI::hasObjective() const { return _objective != nullptr; }
+
+long QacCPEngineI::newQacLowerBound(const QacObjectiveValue& value) {
+  if (!_objective || !_lowerBound) return 0;
+  // Only a strictly tighter bound is taken.
+  if (!(_objective->weaklyDominates(*_lowerBound, value) && !_objective->weaklyDominates(value, *_lowerBound)))
+    return 0;
+  *_lowerBound = value;
+  if (!_synchronizationDepth) invokeOutputCallbackIfNeeded(QacSearchInfoType::LOWERBOUND);
+  return 1;
+}
+
+void QacCPEngineI::memorizeDomains() {
+  const long n = _intVars->getSize();
+  if (!_solutionValues && n)
+    _solutionValues = static_cast<long*>(_solveAllocator->allocBlock(static_cast<unsigned long>(n) * sizeof(long)));
+  for (long i = 0; i < n; ++i) _solutionValues[i] = (*_intVars)[i]->getMin();
+  if (_objective) {
+    if (!_upperBound) _upperBound = QacNewIn<QacObjectiveValue>(_solveAllocator);
+    *_upperBound = _objective->getMax(_solveAllocator);
+  }
+}
+
+void QacCPEngineI::updateSolutionState() {
+  memorizeDomains();
+  ++_solutionCount;
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks of the manager
+
+void QacCPEngineI::invokeOutputCallbackIfNeeded(long type) {
+  QacEngineCallbackI* handler = _callbackMap ? _callbackMap->get(type) : nullptr;
+  if (type == QacSearchInfoType::SOLUTION) updateSolutionState();
+  if (!handler) return;
+  _searchInfoType = type;
+  const bool keepMode =
+      type == QacSearchInfoType::INITIAL_PROPAGATION_STARTS || type == QacSearchInfoType::INITIAL_PROPAGATION_ENDS;
+  const unsigned saved = _stateMode;
+  if (!keepMode) _stateMode = 1;
+  try {
+    handler->invoke(type, nullptr);
+  } catch (...) {
+    _stateMode = saved;
+    throw;
+  }
+  _stateMode = saved;
+  if (type == QacSearchInfoType::LOG) _unboundInLogPeriod = UnknownCount;
+}
+
+void QacCPEngineI::invokeSolutionCallbackIfNotDuplicate() {
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::SOLUTION);
+}
+
+void QacCPEngineI::beforePostCallback() {
+  if (_abortCaught || _synchronizationDepth) return;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::INITIAL_PROPAGATION_STARTS);
+}
+
+void QacCPEngineI::afterPostCallback() {
+  if (_abortCaught || _synchronizationDepth) return;
+  _stateMode = 0;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::INITIAL_PROPAGATION_ENDS);
+}
+
+void QacCPEngineI::beforeSearchCallback() {
+  if (_abortCaught || _synchronizationDepth) return;
+  if (_objective && _lowerBound) *_lowerBound = _objective->getBottom();
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::SEARCH_STARTS);
+}
+
+void QacCPEngineI::afterSearchCallback() {
+  if (_synchronizationDepth) return;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::SEARCH_ENDS);
+}
+
+void QacCPEngineI::proofCallback() {
+  if (_synchronizationDepth) return;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::PROOF);
+}
+
+void QacCPEngineI::periodicCallback() {
+  if (_abortCaught && !_manager->isStopped()) _manager->setStoppedByAbort();
+  if (_manager->isStopped() || _synchronizationDepth) return;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::PERIODIC);
+}
+
+void QacCPEngineI::choicePointCallback() {
+  if (_synchronizationDepth) return;
+  const long unbound = _unboundIntVars;
+  if (unbound > 0 && unbound < _unboundInLogPeriod) _unboundInLogPeriod = unbound;
+  const long branches = _manager->getNumberOfBranches();
+  if (hasHandler(QacSearchInfoType::LOG) && _logPeriod > 0 && branches >= _nextLogBranch) {
+    _nextLogBranch = _logPeriod * (branches / _logPeriod + 1);
+    invokeOutputCallbackIfNeeded(QacSearchInfoType::LOG);
+  }
+}
+
+void QacCPEngineI::beforeFailCallback() {
+  if (_synchronizationDepth) return;
+  // The proof itself comes through proofCallback when the search is exhausted.
+  _failDepthSum += _manager->getSearchLeftDepth();
+  ++_failDepthCount;
+}
+
+void QacCPEngineI::saveNodeValuesCallback() {
+  QacZTRManagerI* m = _manager;
+  m->saveValue(&_unboundIntVars);
+  m->saveValue(&_logSearchSpace);
+}
+
+bool QacCPEngineI::isAllFixed() const {
+  for (long i = 0, n = _intVars->getSize(); i < n; ++i)
+    if (!(*_intVars)[i]->isBound()) return false;
+  return true;
+}
+
+void QacCPEngineI::successCallback() {
+  if (_synchronizationDepth) return;
+  long unbound = 0;
+  for (long i = 0, n = _intVars->getSize(); i < n; ++i)
+    if (!(*_intVars)[i]->isBound()) ++unbound;
+  _unboundIntVars = unbound;
+  if (unbound <= 0) {
+    invokeSolutionCallbackIfNotDuplicate();
+  } else if (_requireFixedSolutions) {
+    if (!_modelGoalRuns) throw QacLaErrorReporter::exceptionSolutionWithUnfixedVariables(unbound);
+    invokeSolutionCallbackIfNotDuplicate();
+  } else if (_modelGoalRuns) {
+    invokeSolutionCallbackIfNotDuplicate();
+  }
+}

@@ -1,0 +1,370 @@
+// The tree-search engine: one per search worker. It owns a core manager and
+// is its master, runs searches on it, keeps the objective, bounds and the
+// last solution, and answers value queries on the model layer's nodes.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <mutex>
+
+#include "engine/core/base/abort.h"
+#include "engine/core/base/rtti.h"
+#include "engine/core/engine/engine_state.h"
+#include "engine/core/engine/parameters.h"
+#include "engine/core/engine/timer.h"
+#include "engine/core/manager/goals.h"
+#include "engine/core/manager/limits.h"
+#include "engine/core/manager/manager.h"
+#include "engine/core/manager/objective.h"
+#include "engine/core/memory/ext_array.h"
+#include "engine/core/memory/memory_meter.h"
+
+class QacCPI;
+class QacCPEngineI;
+class QacCPSolveAllocator;
+class QacLaModel;
+class QacZTRIntVarI;
+class QacZTRConstraintI;
+class QacZTRDefaultFilterLevelI;
+
+// Search-information types reported to the output callbacks.
+namespace QacSearchInfoType {
+enum : long {
+  EXTRACTION_STARTS = 0, EXTRACTION_ENDS = 1, INITIAL_PROPAGATION_STARTS = 2, INITIAL_PROPAGATION_ENDS = 3,
+  SEARCH_STARTS = 4, PERIODIC = 5, SOLUTION = 6, FDS_NOGOOD = 7, RESTART_NOGOOD = 8, PROOF = 9,
+  LOWERBOUND = 10, LOG = 11, UNIQUE_CONSOLE_MESSAGE = 12, CONSOLE_MESSAGE = 13, SEARCH_ENDS = 14,
+  MODEL_READ = 15, STATISTICS = 16, Count = 17
+};
+}
+
+class QacSearchInfo;
+
+// A handler of one search-information type.
+class QacEngineCallbackI {
+ public:
+  virtual ~QacEngineCallbackI() = default;
+  virtual void invoke(long type, QacSearchInfo* info) = 0;
+};
+
+// One handler per search-information type.
+class QacEngineCallbackMapI {
+ public:
+  QacEngineCallbackI** _handlers = nullptr;
+  long _size = 0;
+  QacEngineCallbackI* get(long type) const { return type >= 0 && type < _size ? _handlers[type] : nullptr; }
+};
+
+// The engine's time limit, checked every 64 goals and while the model is
+// synchronised.
+class QacCPEngineSearchLimitI : public QacZTRSearchLimitI {
+ public:
+  QacCPEngineSearchLimitI(QacZTRManagerI* manager, QacCPEngineI* engine)
+      : QacZTRSearchLimitI(manager), _engine(engine) {}
+  long check() const override;
+  void whenEndGoal(QacZTRGoal goal) override;
+  long checkWrapper() override;
+  long checkTimeLimitWrapper() override;
+
+ private:
+  QacCPEngineI* _engine;
+};
+
+// The root goal of every search that startSearch opens.
+class QacInvokeSearchGoalI : public QacZTRGoalI {
+ public:
+  QacInvokeSearchGoalI(QacZTRManagerI* manager, QacCPEngineI* engine) : QacZTRGoalI(manager), _engine(engine) {}
+  QacZTRGoalI* execute() override;
+  void display(std::ostream& out) const override;
+
+ private:
+  QacCPEngineI* _engine;
+};
+
+class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState, public QacZTRManagerI::Master {
+ public:
+  // Makes the engine current and counts the time inside engine entry points.
+  class SolveGuard {
+   public:
+    explicit SolveGuard(QacCPEngineI* engine, bool startSolve = false);
+    ~SolveGuard();
+    SolveGuard(const SolveGuard&) = delete;
+    SolveGuard& operator=(const SolveGuard&) = delete;
+
+   private:
+    QacCPEngineI* _engine;
+    QacCPEngineI* _previous;
+  };
+  // Counts nested model synchronisation.
+  class ModelSynchronizationGuard {
+   public:
+    explicit ModelSynchronizationGuard(QacCPEngineI* engine) : _engine(engine) { engine->enterModelSynchronization(); }
+    ~ModelSynchronizationGuard() { _engine->leaveModelSynchronization(); }
+
+   private:
+    QacCPEngineI* _engine;
+  };
+
+  static QacCPEngineI* Create(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager);
+  QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager);
+  ~QacCPEngineI() override;
+  QacCPEngineI(const QacCPEngineI&) = delete;
+  QacCPEngineI& operator=(const QacCPEngineI&) = delete;
+  // Runs the destructor and gives the engine's block back.
+  void destroy(QacAllocator* allocator) override;
+  // The engine the calling thread currently runs, or null.
+  static QacCPEngineI* GetCurrentThreadEngine();
+
+  // --- parameters ---
+  QacCPEngineParameters& getParameters() { return _parameters; }
+  const QacCPEngineParameters& getParameters() const { return _parameters; }
+  // Stores and interprets; an id the record does not hold raises 1075.
+  void setIntParameter(long id, long value);
+  void setNumParameter(long id, double value);
+  long getIntParameter(long id) const;
+  double getNumParameter(long id) const;
+  virtual void interpretIntParameter(long id, long value);
+  virtual void interpretNumParameter(long id, double value);
+  QacEngineCallbackMapI* getOutputCallbackMap() const { return _callbackMap; }
+  void setOutputCallbackMap(QacEngineCallbackMapI* map) { _callbackMap = map; }
+
+  // --- search entry ---
+  virtual void startSearch();
+  virtual long searchNext();
+  virtual void endSearch();
+  virtual void search();
+  long solve(QacZTRGoalI* goal, long restore);
+  void startNewSearch(QacZTRGoalI* goal);
+  void restartSearch();
+  void endAnyCurrentSearch(long withCallbacks);
+  void clearSearch() { endAnyCurrentSearch(0); }
+  void unwindSearchState();
+  void enterSolver();
+  void leaveSolver();
+  void startSolve();
+  void enterSolve() { _solveTimer.start(); }
+  void leaveSolve() { _solveTimer.stop(); }
+  void initialize();
+  void abortSearch() override;
+  void clearAbort() override;
+  long isAbortCaught() override { return _abortCaught; }
+  long checkIfStopped();
+  long checkIfStoppedByAbort();
+  virtual void stopSearchByLimit();
+  bool isTimeLimitReached() const;
+  virtual bool isLimitReached() const { return isTimeLimitReached(); }
+  virtual QacZTRGoalI* searchGoal();
+  QacCPEngineSearchLimitI* searchLimit() const { return _searchLimit; }
+  virtual void markAfterExtraction();
+  virtual void goToAfterExtraction();
+  void add(QacZTRConstraintI* constraint);
+  void checkConstraintCanBeAdded() const;
+  // Raises "Wrong context: <message>." when condition is false.
+  static void whenWrongContext(bool condition, const char* message);
+
+  // --- model synchronisation (a converter fills the links in convert) ---
+  virtual void enterModelSynchronization();
+  virtual void leaveModelSynchronization();
+  virtual void synchronizeModel();
+  // Converts the model; the base converts nothing.
+  virtual void convert(QacLaModel* model);
+  virtual void afterConversionCallback() { markAfterExtraction(); }
+  // Links an engine variable to the layer node with this id.
+  void registerIntVar(long layerId, void* modelData, QacZTRIntVarI* var);
+  // The engine object converted for a layer node id; the table grows.
+  void registerConversion(long layerId, void* engineObject);
+  void* findConversion(const QacLaObject* node) const;
+  void clearLinks();
+  void initializeVarCounters();
+  long getNumberOfLinkedIntVars() const { return _intVars->getSize(); }
+  QacZTRIntVarI* getLinkedIntVar(long i) const { return (*_intVars)[i]; }
+
+  // --- objective, bounds and solutions ---
+  QacObjective* createObjective(QacZTRManagerI*, long type, long direction, long count, QacZTRIntExpI** ints,
+                                QacZTRFloatExpI** floats) override;
+  void setObjective(QacObjective* objective);
+  void resetObjective();
+  QacObjective* getObjective() const { return _objective; }
+  bool hasObjective() const override;
+  long newQacLowerBound(const QacObjectiveValue& value);
+  const QacObjectiveValue* getQacLowerBound() const { return _lowerBound; }
+  // The objective value of the last solution; null before one.
+  const QacObjectiveValue* getQacUpperBound() const { return _upperBound; }
+  void updateSolutionState();
+  void memorizeDomains();
+  // The values of the linked integer variables at the last solution.
+  const long* getSolutionValues() const { return _solutionValues; }
+  long getNumberOfSolutions() const { return _solutionCount; }
+
+  // --- callbacks (the manager's master) ---
+  QacMemoryMeter* getMemoryMeter() override { return _memoryMeter; }
+  QacAllocator* createReversibleAllocator(QacZTRManagerI* manager) override;
+  void destroyReversibleAllocator(QacAllocator* allocator) override;
+  QacZTRDefaultFilterLevelI* getDefaultFilterLevel() override { return _defaultFilterLevel; }
+  QacZTRErrorReporter* getErrorReporter() override { return _errorReporter; }
+  QacZTRErrorReporter* getErrorReporter() const override { return _errorReporter; }
+  void periodicCallback() override;
+  void branchCallback(long) override {}
+  void resetLastBranchCallback() override {}
+  void resetSolveCallback() override;
+  void successCallback() override;
+  void failureCallback() override {}
+  void beforeFailCallback() override;
+  void proofCallback() override;
+  void saveNodeValuesCallback() override;
+  void customInferencersCallback() override {}
+  void beforePostCallback() override;
+  void afterPostCallback() override;
+  void beforeSearchCallback() override;
+  void afterSearchCallback() override;
+  void choicePointCallback() override;
+  double getTimeInCP() override { return _timeInSolver.getTime(); }
+  std::ostream* getManagerOutputStream() override { return &out(); }
+  void lockConsole() override {}
+  void unlockConsole() override {}
+  std::ostream& out() override;
+  long getWorkerId() override { return _workerId; }
+  long isSingleWorker() override { return _workerId < 0; }
+  QacCPI* getQacCPI() override { return _cpi; }
+  void setOut(std::ostream* stream) { _out = stream; }
+  // Reports `type` to its handler, when it has one.
+  void invokeOutputCallbackIfNeeded(long type);
+  bool hasHandler(long type) const { return _callbackMap && _callbackMap->get(type); }
+  virtual void invokeSolutionCallbackIfNotDuplicate();
+  long getSearchInfoType() const { return _searchInfoType; }
+
+  // --- value queries ---
+  QacEngineState* getEngineState();
+  QacEngineState* getManagerState() { return _stateMode == 0 ? this : nullptr; }
+  unsigned getStateMode() const { return _stateMode; }
+  QacZTRIntVarI* getIntVar(const QacLaObject* var) const;
+  bool isEvaluable(const QacLaObject* node) const override;
+  void getIntVarBounds(const QacLaObject* var, long& min, long& max) const override;
+  bool contains(const QacLaObject* node) const override { return findConversion(node) != nullptr; }
+  bool isAllFixed() const override;
+  bool isMinimizing() const override;
+  long getNumberOfCriteria() const override;
+  double getObjValue(long index) const override;
+  double getObjMin(long index) const override;
+  double getObjMax(long index) const override;
+  bool isFixed(const QacLaObject* var) const override;
+  long getValue(const QacLaObject* var) const override;
+  long getUnsaturatedDomainSize(const QacLaObject* var) const override;
+  long getDomainSize(const QacLaObject* var) const override;
+  bool isInDomain(const QacLaObject* var, long value) const override;
+  void getBounds(const QacLaObject* var, long& min, long& max) const override { getIntVarBounds(var, min, max); }
+  long getMin(const QacLaObject* var) const override;
+  long getMax(const QacLaObject* var) const override;
+  void setMin(const QacLaObject* var, long value) const;
+  void setMax(const QacLaObject* var, long value) const;
+  void removeValue(const QacLaObject* var, long value) const;
+  QacIntDomainIteratorI* forwardDomainIterator(QacAllocator* allocator, const QacLaObject* var,
+                                               long from) const override;
+  QacIntDomainIteratorI* backwardDomainIterator(QacAllocator* allocator, const QacLaObject* var,
+                                                long from) const override;
+
+  // --- random numbers and levels ---
+  QacZTRRandomI* getRandom() const;
+  double getRandomNum() const;
+  long getRandomInt(long n) const;
+  void getSomeDomainValues(QacZTRIntVarI* var, QacZTRExtArray<long>& values) const;
+  void getDomainValues(QacZTRIntVarI* var, QacZTRExtArray<long>& values) const;
+  long getInferenceLevel(long param) const;
+  long getFilterLevel(long param) const;
+  long getTemporalRelaxationLevel() const;
+  long getConcreteSearchType() const;
+  bool presolveEnsuresExpressions() const;
+  static long GetInt(double x);
+  bool isFloatIntervalClosed(double lo, double hi) const;
+
+  // --- statistics ---
+  int32_t getFailStatus() const { return _manager->getFailStatus(); }
+  long getNumberOfFails() const { return _manager->getNumberOfFails(); }
+  long getNumberOfBranches() const { return _manager->getNumberOfBranches(); }
+  long getNumberOfChoicePoints() const { return _manager->getNumberOfChoicePoints(); }
+  long getFailDepthSum() const { return _failDepthSum; }
+  long getFailDepthCount() const { return _failDepthCount; }
+  double getAverageFailDepth() const { return _failDepthCount ? double(_failDepthSum) / double(_failDepthCount) : 0.0; }
+  long getNumberOfUnboundModelVariables() const { return _unboundIntVars; }
+  double getSolveTime() const { return _solveTimer.getTime(); }
+  double getLog2(long size) const { return size >= 0 && size <= 512 ? _log2Table[size] : 0.0; }
+
+  // --- accessors ---
+  QacZTRManagerI* getManager() const { return _manager; }
+  QacCPSolveAllocator* getPersistentAllocator() const { return _persistentAllocator; }
+  QacCPSolveAllocator* getSolveAllocator() const { return _solveAllocator; }
+  QacCPSolveAllocator* getBitsStoreAllocator() const { return _bitsStoreAllocator; }
+  QacAllocator* getManagerAllocator() const { return _managerAllocator; }
+  long ownsManager() const { return _ownsManager; }
+  long getSolverEntryDepth() const { return _solverEntryDepth; }
+  long getSynchronizationDepth() const { return _synchronizationDepth; }
+  long getLogPeriod() const { return _logPeriod; }
+  long getNextLogBranch() const { return _nextLogBranch; }
+  long isAfterExtractionMarked() const { return _afterExtractionMarked; }
+  void setRequireFixedSolutions(long on) { _requireFixedSolutions = on; }
+  QAC_RTTI_FIRST_DECL(QacCPEngineI)
+
+ protected:
+  void forceClear();
+  void destroySolveObjects();
+
+  QacCPI* _cpi;
+  QacAllocator* _parentAllocator;
+  QacMemoryMeter* _memoryMeter = nullptr;
+  long _workerId;
+  QacCPEngineSearchLimitI* _searchLimit = nullptr;
+  QacCPSolveAllocator* _persistentAllocator = nullptr;
+  volatile long _abortCaught = 0;
+  std::mutex _abortMutex;
+  QacCPSolveAllocator* _bitsStoreAllocator = nullptr;
+  QacCPSolveAllocator* _solveAllocator = nullptr;
+  QacAllocator* _managerAllocator = nullptr;
+  QacZTRManagerI* _manager;
+  long _ownsManager;
+  QacZTRErrorReporter* _errorReporter = nullptr;
+  QacZTRDefaultFilterLevelI* _defaultFilterLevel = nullptr;
+  QacInvokeSearchGoalI* _invokeSearchGoal = nullptr;
+  long _afterExtractionMarked = 0;
+  QacObjective* _objective = nullptr;
+  QacZTRExtArray<long>* _intVarSlots = nullptr;
+  QacZTRExtArray<long>* _intVarLayerIds = nullptr;
+  QacZTRExtArray<void*>* _intVarModelData = nullptr;
+  QacZTRExtArray<QacZTRIntVarI*>* _intVars = nullptr;
+  QacZTRExtArray<void*>* _conversions = nullptr;
+  long _solutionCount = 0;
+  long* _solutionValues = nullptr;
+  unsigned _stateMode = 0;
+  QacObjectiveValue* _lowerBound = nullptr;
+  QacObjectiveValue* _upperBound = nullptr;
+  long _searchInfoType = -1;
+  long _failDepthSum = 0;
+  long _failDepthCount = 0;
+  long _unboundInLogPeriod = (long{1} << 53) - 1;
+  long _unboundIntVars = (long{1} << 53) - 1;
+  double _logSearchSpace = 0;
+  double* _log2Table = nullptr;
+  long _goToAfterExtractionDone = 0;
+  QacCPEngineTimer _timeInSolver;
+  QacCPEngineTimer _solveTimer;
+  QacCPEngineTimer _synchronizationTimer;
+  long _logPeriod = 0;
+  long _nextLogBranch = 0;
+  long _solverEntryDepth = 0;
+  long _synchronizationDepth = 0;
+  long _modelGoalRuns = 0;
+  long _requireFixedSolutions = 1;
+  QacCPEngineParameters _parameters;
+  QacEngineCallbackMapI* _callbackMap = nullptr;
+  std::ostream* _out = nullptr;
+};
+
+// The plain depth-first search: the first unbound linked variable takes its
+// smallest value, or loses it on backtrack.
+class QacCPLabelGoalI : public QacZTRGoalI {
+ public:
+  QacCPLabelGoalI(QacZTRManagerI* manager, QacCPEngineI* engine) : QacZTRGoalI(manager), _engine(engine) {}
+  QacZTRGoalI* execute() override;
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacCPLabelGoal"); }
+
+ private:
+  QacCPEngineI* _engine;
+};

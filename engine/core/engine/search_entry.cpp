@@ -1,0 +1,317 @@
+// Starting, stepping, ending and aborting searches of a tree-search engine.
+#include <ctime>
+#include <iostream>
+#include <limits>
+
+#include "engine/core/engine/allocators.h"
+#include "engine/core/engine/engine.h"
+#include "engine/core/manager/search.h"
+#include "engine/core/util/random.h"
+#include "engine/core/vars/int_exp.h"
+#include "engine/model/errors/reporter.h"
+
+namespace {
+thread_local QacCPEngineI* currentThreadEngine = nullptr;
+
+// Replaces the output callback map by null for its lifetime.
+class SilentCallbacks {
+ public:
+  SilentCallbacks(QacCPEngineI* engine, bool silent) : _engine(engine), _saved(engine->getOutputCallbackMap()) {
+    if (silent) engine->setOutputCallbackMap(nullptr);
+  }
+  ~SilentCallbacks() { _engine->setOutputCallbackMap(_saved); }
+
+ private:
+  QacCPEngineI* _engine;
+  QacEngineCallbackMapI* _saved;
+};
+}  // namespace
+
+QacCPEngineI* QacCPEngineI::GetCurrentThreadEngine() { return currentThreadEngine; }
+
+QacCPEngineI::SolveGuard::SolveGuard(QacCPEngineI* engine, bool startSolve)
+    : _engine(engine), _previous(currentThreadEngine) {
+  currentThreadEngine = engine;
+  engine->enterSolver();
+  if (startSolve) engine->startSolve();
+  else engine->enterSolve();
+}
+
+QacCPEngineI::SolveGuard::~SolveGuard() {
+  _engine->leaveSolve();
+  _engine->leaveSolver();
+  currentThreadEngine = _previous;
+}
+
+void QacCPEngineI::enterSolver() {
+  if (++_solverEntryDepth == 1) _timeInSolver.start();
+}
+
+void QacCPEngineI::leaveSolver() {
+  if (--_solverEntryDepth == 0) _timeInSolver.stop();
+}
+
+void QacCPEngineI::startSolve() {
+  _solveTimer.reset(_parameters.solveTimeOffset);
+  _solveTimer.start();
+}
+
+bool QacCPEngineI::isTimeLimitReached() const {
+  const double limit = _parameters.timeLimit;
+  return _solveTimer.isRunning() && limit <= std::numeric_limits<double>::max() && limit <= _solveTimer.getTime();
+}
+
+void QacCPEngineI::whenWrongContext(bool condition, const char* message) {
+  if (!condition) throw QacLaErrorReporter::exceptionWrongContext(message);
+}
+
+// ---------------------------------------------------------------------------
+// Searches
+
+void QacCPEngineI::startSearch() {
+  SolveGuard guard(this, true);
+  endAnyCurrentSearch(0);
+  whenWrongContext(_manager->getSolveDepth() == 0, "QacCPEngine::startSearch() cannot be called within search");
+  initialize();
+  synchronizeModel();
+  if (_parameters.seedRandomOnSolve == 1) _manager->getRandom()->reSeed(_parameters.randomSeed);
+  _manager->clearStatistics();
+  _manager->setGlobalLimit(nullptr);
+  _manager->startNewSearch(_invokeSearchGoal);
+  if (_objective) _manager->setObjective(_objective);
+  checkIfStopped();
+}
+
+long QacCPEngineI::searchNext() {
+  whenWrongContext(_manager->getCurrentSearch() != nullptr && _manager->getSolveDepth() > 0,
+                   "QacCPEngine::searchNext() must be called after search started");
+  SolveGuard guard(this);
+  if (!_manager->isStopped()) {
+    _stateMode = 0;
+    if (_manager->searchNext()) return 1;
+  }
+  // No kept solution state answers queries yet: none after the search.
+  _stateMode = 2;
+  return 0;
+}
+
+void QacCPEngineI::endSearch() {
+  SolveGuard guard(this);
+  endAnyCurrentSearch(1);
+}
+
+void QacCPEngineI::search() {
+  startSearch();
+  while (searchNext()) {
+  }
+  endSearch();
+}
+
+void QacCPEngineI::endAnyCurrentSearch(long withCallbacks) {
+  SilentCallbacks silent(this, !withCallbacks);
+  QacZTRManagerI* m = _manager;
+  QacZTRSearchI* search = m->getCurrentSearch();
+  if (search && m->_solveDepth - m->_nextDepth == 1 && search->getState() != QacZTRSearchI::Idle) search->endSearch();
+  _stateMode = m->getSolveDepth() > 0 ? 0 : 2;
+}
+
+void QacCPEngineI::unwindSearchState() {
+  QacCPEngineI* previous = currentThreadEngine;
+  currentThreadEngine = this;
+  {
+    SilentCallbacks silent(this, true);
+    _goToAfterExtractionDone = 1;
+    QacZTRManagerI* m = _manager;
+    while (m->getSolveDepth() > 0) {
+      if (m->_nextDepth > 0) --m->_nextDepth;
+      m->getCurrentSearch()->endSearch();
+    }
+    goToAfterExtraction();
+  }
+  currentThreadEngine = previous;
+}
+
+void QacCPEngineI::markAfterExtraction() {
+  _manager->pushState();
+  if (_parameters.syncLog) out() << "@@ markAfterExtraction, pushing once" << std::endl;
+  _afterExtractionMarked = 1;
+}
+
+void QacCPEngineI::goToAfterExtraction() {
+  _goToAfterExtractionDone = 1;
+  if (_afterExtractionMarked != 1) return;
+  if (_parameters.syncLog) out() << "@@ goToAfterExtraction, popping once" << std::endl;
+  _manager->popState();
+  _afterExtractionMarked = 0;
+}
+
+long QacCPEngineI::solve(QacZTRGoalI* goal, long restore) {
+  QacZTRManagerI* m = _manager;
+  whenWrongContext(m->_solveDepth == m->_nextDepth && (m->_solveDepth > 0 || m->_standalone),
+                   "You cannot call QorCP::solve here");
+  return m->solve(goal, restore) ? 1 : 0;
+}
+
+void QacCPEngineI::startNewSearch(QacZTRGoalI* goal) {
+  QacZTRManagerI* m = _manager;
+  whenWrongContext(m->_solveDepth == m->_nextDepth && (m->_solveDepth > 0 || m->_standalone),
+                   "You cannot call QorCP::solve here");
+  SolveGuard guard(this);
+  _stateMode = 0;
+  if (!m->_solveDepth) m->clearStatistics();
+  m->startNewSearch(goal);
+}
+
+void QacCPEngineI::restartSearch() {
+  whenWrongContext(_manager->getSolveDepth() > 0, "QacCPEngine::restartSearch() must be called after search started");
+  _manager->restartSearch();
+}
+
+// ---------------------------------------------------------------------------
+// Model synchronisation
+
+void QacCPEngineI::enterModelSynchronization() {
+  if (++_synchronizationDepth != 1) return;
+  _synchronizationTimer.reset();
+  _synchronizationTimer.start();
+  _manager->setGlobalLimit(_searchLimit);
+  _searchLimit->activate();
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::EXTRACTION_STARTS);
+}
+
+void QacCPEngineI::leaveModelSynchronization() {
+  if (--_synchronizationDepth != 0) return;
+  initializeVarCounters();
+  _synchronizationTimer.stop();
+  _stateMode = 0;
+  invokeOutputCallbackIfNeeded(QacSearchInfoType::EXTRACTION_ENDS);
+}
+
+void QacCPEngineI::synchronizeModel() {
+  ModelSynchronizationGuard guard(this);
+  // Every search starts from the state right after conversion.
+  goToAfterExtraction();
+  if (!isTimeLimitReached()) convert(nullptr);
+  checkIfStopped();
+}
+
+void QacCPEngineI::convert(QacLaModel*) {
+  // A model converter fills the links; without one only the mark is made.
+  afterConversionCallback();
+}
+
+void QacCPEngineI::add(QacZTRConstraintI* constraint) {
+  checkConstraintCanBeAdded();
+  _manager->add(constraint);
+}
+
+void QacCPEngineI::checkConstraintCanBeAdded() const {
+  const QacZTRManagerI* m = _manager;
+  if (m->_standalone || _synchronizationDepth > 0 || (m->_solveDepth == m->_nextDepth && m->_solveDepth > 0)) return;
+  throw QacException(-1, "You cannot call QorCP::add here");
+}
+
+// ---------------------------------------------------------------------------
+// Abort and limits
+
+void QacCPEngineI::abortSearch() {
+  if (_manager->isStopped()) return;
+  _abortCaught = 1;
+  _manager->requestAbort();
+}
+
+void QacCPEngineI::clearAbort() {
+  std::lock_guard<std::mutex> lock(_abortMutex);
+  _abortCaught = 0;
+  _manager->clearAbort();
+}
+
+long QacCPEngineI::checkIfStoppedByAbort() {
+  if (_abortCaught && !_manager->isStopped()) _manager->setStoppedByAbort();
+  return _manager->isStopped();
+}
+
+long QacCPEngineI::checkIfStopped() {
+  if (isTimeLimitReached()) {
+    _manager->setStoppedByLimit();
+    return 1;
+  }
+  return checkIfStoppedByAbort();
+}
+
+void QacCPEngineI::stopSearchByLimit() {
+  if (!_manager->isStopped()) _manager->setStoppedByLimit();
+}
+
+long QacCPEngineSearchLimitI::check() const { return _engine->isTimeLimitReached() ? 1 : 0; }
+
+void QacCPEngineSearchLimitI::whenEndGoal(QacZTRGoal) {
+  if ((_manager->getNumberOfGoals() & 63) == 0) stopIfNeeded();
+}
+
+long QacCPEngineSearchLimitI::checkWrapper() {
+  _engine->periodicCallback();
+  return QacZTRSearchLimitI::checkWrapper();
+}
+
+long QacCPEngineSearchLimitI::checkTimeLimitWrapper() { return QacZTRSearchLimitI::checkWrapper(); }
+
+// ---------------------------------------------------------------------------
+// Goals
+
+QacZTRGoalI* QacInvokeSearchGoalI::execute() {
+  QacZTRManagerI* m = _manager;
+  if (_engine->isTimeLimitReached()) {
+    m->setStoppedByLimit();
+    m->silentFail();
+  }
+  if (!m->_globalLimit) m->setGlobalLimit(_engine->searchLimit());
+  return QacLimitSearch(_engine->searchGoal(), QacSearchLimit(m->_globalLimit));
+}
+
+void QacInvokeSearchGoalI::display(std::ostream& out) const { out << "QacInvokeSearchGoalI"; }
+
+QacZTRGoalI* QacCPEngineI::searchGoal() {
+  _manager->saveValue(&_modelGoalRuns);
+  _modelGoalRuns = 0;
+  return new (_manager) QacCPLabelGoalI(_manager, this);
+}
+
+namespace {
+// x takes v, or loses it on backtrack.
+class QacCPAssignGoalI : public QacZTRGoalI {
+ public:
+  QacCPAssignGoalI(QacZTRManagerI* m, QacZTRIntVarI* var, long value, bool remove)
+      : QacZTRGoalI(m), _var(var), _value(value), _remove(remove) {}
+  QacZTRGoalI* execute() override {
+    if (_remove) _var->removeValue(_value);
+    else _var->setValue(_value);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacCPAssignGoal"); }
+
+ private:
+  QacZTRIntVarI* _var;
+  long _value;
+  bool _remove;
+};
+}  // namespace
+
+QacZTRGoalI* QacCPLabelGoalI::execute() {
+  for (long i = 0, n = _engine->getNumberOfLinkedIntVars(); i < n; ++i) {
+    QacZTRIntVarI* var = _engine->getLinkedIntVar(i);
+    if (var->isBound()) continue;
+    const long v = var->getMin();
+    QacZTRManagerI* m = _manager;
+    QacZTRGoalI* take = new (m) QacCPAssignGoalI(m, var, v, false);
+    QacZTRGoalI* lose = new (m) QacCPAssignGoalI(m, var, v, true);
+    return QacAnd(QacOr(take, lose), this);
+  }
+  return nullptr;
+}
+
+double QacCPEngineTimer::Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
