@@ -27,6 +27,9 @@ struct TestInfoValues {
   long idleTimeSum = TestIntValue(2022);
   long idleTimeCount = TestIntValue(2023);
   double gap = TestNumValue(2000);
+  long searchInfoType = TestIntValue(2007);
+  long engineSearchType = TestIntValue(2001);
+  long workerId = TestIntValue(26);
 };
 
 #define TEST_INFO_GETTER_(n, i, type) \
@@ -51,6 +54,9 @@ class TestInfoValueSource {
       case 2009: return values.failDepthCount;
       case 2022: return values.idleTimeSum;
       case 2023: return values.idleTimeCount;
+      case 2007: return values.searchInfoType;
+      case 2001: return values.engineSearchType;
+      case 26: return values.workerId;
       default: return TestIntValue(id);
     }
   }

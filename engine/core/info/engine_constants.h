@@ -1,0 +1,4 @@
+// Empty base of the engine classes that share the engine's constants.
+#pragma once
+
+class QacEngineConstants {};
