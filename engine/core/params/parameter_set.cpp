@@ -1,5 +1,6 @@
 #include "engine/core/params/parameter_set.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -213,12 +214,12 @@ void QacParameterSet::Param::warnPrecisionLoss(double v) const {
 
 void QacParameterSet::Param::checkPrecisionLossToInt(QacCommon::ParamType type, double v) const {
   if (type > QacCommon::Num || type < 0) throwInvalidType(type);
-  if (type != QacCommon::Num || v == std::trunc(v)) return;
+  if (type != QacCommon::Num || v == double(QacTruncToLong(v))) return;
   warnPrecisionLoss(v);
 }
 
 void QacParameterSet::Param::checkPrecisionLossFromNum(QacCommon::ParamType type, double v) const {
-  if (type != QacCommon::Int || v == std::trunc(v)) return;
+  if (type != QacCommon::Int || v == double(QacTruncToLong(v))) return;
   warnPrecisionLoss(v);
 }
 
@@ -344,4 +345,47 @@ void QacParameterSet::setParameter(const char* name, double value) {
   Iterator it(this, findParameterIndex(name));
   if (!it.ok()) throw QacLaErrorReporter::exceptionUnknownParameterName(name);
   it.setNumValue(value);
+}
+
+// --- name=value texts ---
+
+namespace {
+
+// The whole text as a number, without regard to the locale.
+bool readNumber(const std::string& text, double& value) {
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  if (begin == end) return false;
+  const std::from_chars_result r = std::from_chars(begin, end, value);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+void QacPlugParameters(QacParameterSet& set, const char* text) {
+  if (!text) return;
+  const QacSymbolicValueCatalog* symbols = set.getParameterCatalog()->getSymbolicValueCatalog();
+  const char* p = text;
+  while (*p) {
+    if (*p == ',' || *p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (*p && *p != ',' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+    const std::string item(start, p);
+    const std::string::size_type equal = item.find('=');
+    const std::string name = item.substr(0, equal);
+    const std::string valueText = equal == std::string::npos ? std::string() : item.substr(equal + 1);
+    QacParameterSet::Iterator it(&set, set.findParameterIndex(name.c_str()));
+    if (!it.ok()) throw QacLaErrorReporter::exceptionUnknownParameterName(name.c_str());
+    double value;
+    const int64_t symbol = symbols ? symbols->valueIndex(valueText.c_str()) : -1;
+    if (symbol >= 0)
+      value = symbols->getDescriptor(symbol)->number;
+    else if (!readNumber(valueText, value))
+      throw QacLaErrorReporter::exceptionParameterValueOutOfRange(it.getName(), valueText.c_str());
+    it.setNumValue(value);
+  }
 }

@@ -271,6 +271,13 @@ class QacParameterSet::ValueIterator {
 
 inline QacParameterSet::ValueIterator QacParameterSet::Param::valueIterator() const { return ValueIterator(*this); }
 
+// Applies "name=value" items separated by commas or blanks, in order: a
+// value that names a symbolic value (without regard to case) stands for its
+// number, any other is read as a whole number text. An unknown name raises
+// 1082; a value text that is not a number, or a value outside the domain,
+// raises 1079. Items before a failing one stay applied. Null does nothing.
+void QacPlugParameters(QacParameterSet& set, const char* text);
+
 // Stands for a set it points to: every access goes there.
 class QacParameterSetFacade : public QacParameterSet {
  public:
