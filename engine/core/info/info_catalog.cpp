@@ -39,27 +39,36 @@ QacInfoCatalog::~QacInfoCatalog() {
 
 void QacInfoCatalog::addInfo(const char* name, QacCommon::InfoType type, int64_t id, int64_t hidden,
                              int64_t resettable, int64_t symbolic) {
+  // Room first, and the descriptor in the array before the tables, so that
+  // running out of memory part way leaves nothing the destructor misses.
+  if (_count == _capacity) {
+    const uint64_t bytes = sizeof(Descriptor*) * uint64_t(2 * _capacity);
+    Descriptor** grown = static_cast<Descriptor**>(_allocator->allocBlock(bytes));
+    std::memset(grown, 0, bytes);
+    std::memcpy(grown, _descriptors, sizeof(Descriptor*) * uint64_t(_capacity));
+    _allocator->freeBlock(_descriptors, sizeof(Descriptor*) * uint64_t(_capacity));
+    _descriptors = grown;
+    _capacity *= 2;
+  }
   const size_t length = std::strlen(name) + 1;
   char* copy = static_cast<char*>(_allocator->allocBlock(length));
   std::memcpy(copy, name, length);
-  Descriptor* d = static_cast<Descriptor*>(_allocator->allocBlock(sizeof(Descriptor)));
+  Descriptor* d;
+  try {
+    d = static_cast<Descriptor*>(_allocator->allocBlock(sizeof(Descriptor)));
+  } catch (...) {
+    _allocator->freeBlock(copy, length);
+    throw;
+  }
   *d = Descriptor{copy, type, id, hidden, resettable, symbolic};
   const int64_t index = _count;
+  _descriptors[_count++] = d;
   NameTable::Bucket** nameLink;
   _descriptorsByName.locate(copy, nameLink, 1);
   (*nameLink)->value = index;
   IdTable::Bucket** idLink;
   _descriptorsById.locate(id, idLink, 1);
   (*idLink)->value = index;
-  if (_count == _capacity) {
-    Descriptor** grown = static_cast<Descriptor**>(_allocator->allocBlock(sizeof(Descriptor*) * uint64_t(2 * _capacity)));
-    std::memset(grown, 0, sizeof(Descriptor*) * uint64_t(2 * _capacity));
-    std::memcpy(grown, _descriptors, sizeof(Descriptor*) * uint64_t(_capacity));
-    _allocator->freeBlock(_descriptors, sizeof(Descriptor*) * uint64_t(_capacity));
-    _descriptors = grown;
-    _capacity *= 2;
-  }
-  _descriptors[_count++] = d;
 }
 
 void QacInfoCatalog::initialize() {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/info/info_kinds.h"
+#include "engine/core/params/catalog.h"
 #include "engine/model/errors/reporter.h"
 
 namespace {
@@ -104,6 +105,12 @@ const QacLaSolution* QacInfoSet::Iterator::getLayerSolutionValue() const {
     return set->getInfo(QacCommon::LayerSolutionInfo(descriptor->id));
   if (!IsValidType(descriptor->type)) ThrowInvalidType(descriptor);
   ThrowIncompatible(descriptor, QacCommon::InfoType::LayerSolution);
+}
+
+const char* QacInfoSet::Iterator::getValueName() const {
+  if (!descriptor->symbolic) return nullptr;
+  const QacSymbolicValueCatalog* values = set->getInfoCatalog()->getSymbolicValueCatalog();
+  return values ? values->getSymbolicValueName(getNumValue()) : nullptr;
 }
 
 void QacInfoSet::display(std::ostream& out) const {

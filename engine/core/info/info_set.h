@@ -36,6 +36,9 @@ class QacInfoSet {
     const char* getStringValue() const;
     const QacLaObjectiveValue* getLayerObjectiveValueValue() const;
     const QacLaSolution* getLayerSolutionValue() const;
+    // Name of the symbolic value of the current info, null when the info is
+    // not symbolic or no symbolic value has its number.
+    const char* getValueName() const;
   };
 
   virtual long getNumberOfInfos() const = 0;

@@ -179,3 +179,39 @@ TEST(InfoCatalogLifetime, DestroyingGivesEveryBlockBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs out of memory after a given number of blocks.
+class ExhaustibleAllocator : public TestBlockAllocator {
+ public:
+  explicit ExhaustibleAllocator(long blocks) : _left(blocks) {}
+  void* allocBlock(unsigned long size) override {
+    if (_left-- <= 0) QacThrowExceptionNoMoreMemory();
+    return TestBlockAllocator::allocBlock(size);
+  }
+
+ private:
+  long _left;
+};
+
+TEST(InfoCatalogLifetime, RunningOutOfMemoryWhileRegisteringLeavesNothingBehind) {
+  long failures = 0;
+  for (long blocks = 0;; ++blocks) {
+    ExhaustibleAllocator allocator(blocks);
+    bool failed = false;
+    try {
+      QacInfoCatalog catalog(&allocator, nullptr);
+      catalog.initialize();
+    } catch (const QacException& e) {
+      EXPECT_EQ(e.getCode(), QacNoMoreMemoryCode);
+      failed = true;
+    }
+    EXPECT_EQ(allocator.liveBlocks(), 0u) << "after " << blocks << " blocks";
+    if (!failed) break;
+    ++failures;
+  }
+  EXPECT_GT(failures, 79 * 2);
+}
+
+}  // namespace

@@ -1,11 +1,9 @@
 #include "tests/engine/core/info/info_test_support.h"
 
+#include "engine/core/params/catalog.h"
+
 const QacInfoCatalog* TestInfoCatalog() {
   static TestBlockAllocator* allocator = new TestBlockAllocator;
-  static QacInfoCatalog* catalog = [] {
-    QacInfoCatalog* c = new QacInfoCatalog(allocator, nullptr);
-    c->initialize();
-    return c;
-  }();
-  return catalog;
+  static QacCatalog* catalog = new QacCatalog(allocator);
+  return catalog->getInfoCatalog();
 }

@@ -187,3 +187,32 @@ TEST_F(StatisticsTest, IdleTimesDisplayInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatisticsValueNames, SymbolicInfosNameTheirValues) {
+  TestCPInfoSet instance;
+  QacEngineStatisticsInfoSet set(&instance);
+  set.setFailStatus(12);
+  set.setSearchStatus(44);
+  set.setSearchStopCause(38);  // no symbolic value has this number
+  set.setNumberOfFails(12);
+  struct Case {
+    const char* info;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"FailStatus", "SearchHasNotFailed"},
+      {"SearchStatus", "SearchOngoing"},
+      {"SearchStopCause", nullptr},
+      {"NumberOfFails", nullptr},
+  };
+  for (const Case& c : cases) {
+    const QacInfoSet::Iterator it(&set, set.getInfoIndex(c.info));
+    ASSERT_TRUE(it.ok()) << c.info;
+    if (c.name) EXPECT_STREQ(it.getValueName(), c.name) << c.info;
+    else EXPECT_EQ(it.getValueName(), nullptr) << c.info;
+  }
+}
+
+}  // namespace
