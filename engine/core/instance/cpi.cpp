@@ -1,5 +1,6 @@
 #include "engine/core/instance/cpi.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -50,6 +51,10 @@ constexpr ParameterDefault parameterDefaults[] = {
     {LogDisplayGap, "LogDisplayGap", true, On, Off, On, false},
     {LogDisplayWorkerSearchType, "LogDisplayWorkerSearchType", true, Off, Off, On, false},
     {IgnoreStartingPoint, "IgnoreStartingPoint", true, Off, Off, On, false},
+    {ParallelOptimizeSingleWorker, "ParallelOptimizeSingleWorker", true, On, Off, On, false},
+    {PeriodicCallbackMinDelay, "PeriodicCallbackMinDelay", false, 0.5, 0, std::numeric_limits<double>::infinity(), true},
+    {ParallelAbortSearchWhenTimeLimitReached, "ParallelAbortSearchWhenTimeLimitReached", false, 1, 0, 1, false},
+    {ParallelAllowCustomGoals, "ParallelAllowCustomGoals", true, Off, Off, On, false},
 };
 
 const ParameterDefault* findDefault(long id) {
@@ -109,8 +114,11 @@ void QacCPI::dumpMemoryInfos(std::ostream& os) const {
     os << "  " << a->getAllocatorName() << " = " << a->getMemoryUsage() << std::endl;
 }
 
-QacCPI::QacCPI(QacModelInterface* modelInterface)
-    : _modelInterface(modelInterface), _console(new DefaultConsole(this)) {
+QacCPI::QacCPI(QacModelInterface* modelInterface, QacProfilerInterface* profiler)
+    : _modelInterface(modelInterface),
+      _console(new DefaultConsole(this)),
+      _lastPeriodicTime(std::numeric_limits<double>::infinity()),
+      _profiler(profiler) {
   static_assert(sizeof(parameterDefaults) / sizeof(parameterDefaults[0]) == NumberOfParameters);
   for (int i = 0; i < NumberOfParameters; ++i) _parameters[i] = {parameterDefaults[i].id, parameterDefaults[i].value};
   QacParallel::Lock();
@@ -125,6 +133,7 @@ QacCPI::QacCPI(QacModelInterface* modelInterface)
 
 QacCPI::~QacCPI() {
   invokeUserDestructionCallbacks();
+  destroyEngine();
   removeAllCallbacks();
   delete _console;
 }
@@ -162,6 +171,7 @@ void QacCPI::setNumParameter(long id, double value) {
   if (!(value >= d->min && value <= d->max) && !(d->autoAllowed && value == -1))
     throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
   p->value = value;
+  if (id == PeriodicCallbackMinDelay) _periodicCallbacksEnabled = !(value > DBL_MAX);
   if (id == TimeMode) {
     _totalTimer.initMode(this);
     _searchTimer.initMode(this);

@@ -16,6 +16,7 @@ class QacLaObject;
 class QacLaObjective;
 class QacLaObjectiveValue;
 class QacModelInterface;
+class QacProfilerInterface;
 class QacSearchInfo;
 
 class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
@@ -53,7 +54,7 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
   using UserCallbackNode = QacCPICallbackList<Callback*>::Node;
   using ModelCallbackNode = QacCPICallbackList<UserCallbackNode*>::Node;
 
-  explicit QacCPI(QacModelInterface* modelInterface = nullptr);
+  explicit QacCPI(QacModelInterface* modelInterface = nullptr, QacProfilerInterface* profiler = nullptr);
   ~QacCPI();
   QacCPI(const QacCPI&) = delete;
   QacCPI& operator=(const QacCPI&) = delete;
@@ -102,6 +103,32 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
   QacTimer& getSearchTimer() { return _searchTimer; }
   void startNewLog() { _logLineCounter = 0; }
   void clearUniqueMessageMarks();
+
+  // Solving: one top-level call at a time, never from a user callback.
+  bool solve();
+  void search();
+  void startSearch();
+  long searchNext();
+  void endSearch();
+  long propagate(const void* goal, long flags);
+  void clear();
+  void endAnySearchAndSynchronize();
+  void syncWithModelIfNecessary();
+  void startSearchInternal();
+  long searchNextInternal();
+  void endSearchInternal();
+  void destroyEngine();
+  void resetSearchTimer();
+  bool isTimeLimitReached() const;
+  bool shouldEndParallelSearchWithAbort() const;
+  void handlePeriodicEvent();
+  bool useParallelEngine() const { return false; }
+  int getSearchMode() const { return _searchMode; }
+  long getEntryDepth() const { return _entryDepth; }
+  double getTotalTime() const { return _totalTimer.getTime(); }
+  QacProfilerInterface* getProfiler() const { return _profiler; }
+  // Whether engine events reach the instance's callback.
+  bool areEngineCallbacksActive() const { return _engineCallbacksActive; }
 
   // Objective values, bounds and gaps, in the user's sense.
   long getNumberOfSolutions() const;
@@ -173,7 +200,7 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
     long id;
     double value;
   };
-  static constexpr int NumberOfParameters = 19;
+  static constexpr int NumberOfParameters = 23;
   ParameterValue _parameters[NumberOfParameters];
   const ParameterValue* findParameter(long id) const;
 
@@ -185,10 +212,33 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
   QacCPICallbackList<UserCallbackNode*> _modelCallbacks{&_persistentAllocator};
   long _inUserCallback = 0;
   DefaultConsole* _console;
-  long _numberOfWorkers = 1;
+  long _numberOfWorkers = -1;
   int64_t _uniqueMessageMarks[QacCPIConstants::NumberOfUniqueMessages] = {};
   int64_t _logLineCounter = 0;
   QacTimer _totalTimer;
   QacTimer _searchTimer;
   int _searchMode = 3;
+  long _entryDepth = 0;
+  double _lastPeriodicTime;
+  bool _periodicCallbacksEnabled = true;
+  bool _searchOpen = false;
+  bool _engineCallbacksActive = false;
+  QacProfilerInterface* _profiler;
+  friend class QacSolverEntryGuard;
+  friend class QacCPISearchModeGuard;
+};
+
+// Scoped guard of every top-level call: refuses calls from user callbacks
+// and nested calls, runs the total timer and rounds to nearest.
+class QacSolverEntryGuard {
+ public:
+  explicit QacSolverEntryGuard(QacCPI* instance);
+  ~QacSolverEntryGuard();
+  QacSolverEntryGuard(const QacSolverEntryGuard&) = delete;
+  QacSolverEntryGuard& operator=(const QacSolverEntryGuard&) = delete;
+
+ private:
+  QacCPI* _instance;
+  QacTimer* _totalTimer;
+  int _rounding;
 };

@@ -56,6 +56,16 @@ class QacCPIEngineView {
   // available." without one.
   virtual void evalFloatRange(const QacLaObject* expression, double& lo, double& hi) const;
 
+  // Search steps of the engine that serves the instance.
+  virtual void startSearch() {}
+  // Non-zero when a solution was found.
+  virtual long searchNext() { return 0; }
+  virtual void endSearch() {}
+  virtual long propagate(const void* /*goal*/, long /*flags*/) { return 0; }
+  virtual void clear() {}
+  virtual void endAnyCurrentSearchAndSynchronize() {}
+  virtual void syncWithModelIfNecessary() {}
+
   // The engine's own statistics lines, written after the closing block.
   virtual void printStat(std::ostream&) const {}
 };

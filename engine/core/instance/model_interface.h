@@ -25,3 +25,21 @@ class QacModelInterface {
   // Bytes held by the modelling layer.
   virtual long getModelMemoryUsage() const { return 0; }
 };
+
+// Timed profiling sections opened and closed by the engine instance.
+class QacProfilerInterface {
+ public:
+  virtual void resetProfiling() {}
+  virtual void profileBeginExtraction() {}
+  virtual void profileEndExtraction() {}
+  virtual void profileBeginInitialPropagation() {}
+  virtual void profileEndInitialPropagation() {}
+  virtual void profileBeginSearchForSolution() {}
+  virtual void profileEndSearchForSolution() {}
+  virtual void profileBeginImproveSolution() {}
+  virtual void profileEndImproveSolution() {}
+  virtual void profileBeginPresentSolution() {}
+  virtual void profileEndPresentSolution() {}
+  virtual void profileEndCurrentSection() {}
+  virtual ~QacProfilerInterface() = default;
+};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/exception.h"
 #include "engine/core/instance/constants.h"
 #include "engine/core/instance/cpi.h"
 #include "engine/core/instance/engine_view.h"
@@ -98,11 +99,43 @@ class ScriptedEngine : public QacCPIEngineView {
     lo = hi = it->second;
   }
   void printStat(std::ostream& os) const override { os << statistics; }
+
+  // Search steps: each is traced with the instance's search mode; next
+  // steps answer from `results` (0 once it is used up).
+  QacCPI* instance = nullptr;
+  std::vector<std::string> trace;
+  std::vector<long> results;
+  size_t nextResult = 0;
+  bool failNext = false;
+  void step(const char* name) {
+    trace.push_back(std::string(name) + (instance ? std::to_string(instance->getSearchMode()) : ""));
+  }
+  void startSearch() override {
+    step("start");
+    inSearch = true;
+  }
+  long searchNext() override {
+    step("next");
+    if (failNext) throw QacException(7, "engine failed");
+    return nextResult < results.size() ? results[nextResult++] : 0;
+  }
+  void endSearch() override {
+    step("end");
+    inSearch = false;
+  }
+  long propagate(const void*, long flags) override {
+    step("propagate");
+    return flags * 2;
+  }
+  void clear() override { step("clear"); }
 };
 
 class InstanceTest : public ::testing::Test {
  protected:
-  InstanceTest() { instance.setEngineView(&engine); }
+  InstanceTest() {
+    instance.setEngineView(&engine);
+    engine.instance = &instance;
+  }
 
   // A single-criterion objective over an integer (or float) expression.
   QacLaObjective* objective(bool minimize, bool integral = true) {

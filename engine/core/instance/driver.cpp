@@ -1,0 +1,242 @@
+// The solve driver: top-level entry points, the search steps on the engine
+// that serves the instance, timers and periodic callbacks.
+#include <cfenv>
+#include <cfloat>
+
+#include "engine/core/instance/cpi.h"
+#include "engine/core/instance/engine_view.h"
+#include "engine/core/instance/model_interface.h"
+#include "engine/model/errors/reporter.h"
+
+using namespace QacCPIConstants;
+
+namespace {
+
+int roundingCode(int mode) {
+  switch (mode) {
+    case FE_TONEAREST: return 1;
+    case FE_UPWARD: return 2;
+    case FE_DOWNWARD: return 3;
+    default: return 0;
+  }
+}
+
+// Closes the profiler's current section when it ends armed.
+class QacProfilerEndSectionGuard {
+ public:
+  explicit QacProfilerEndSectionGuard(QacProfilerInterface* profiler) : _profiler(profiler) {}
+  ~QacProfilerEndSectionGuard() {
+    if (_armed && _profiler) _profiler->profileEndCurrentSection();
+  }
+  void disarm() { _armed = false; }
+
+ private:
+  QacProfilerInterface* _profiler;
+  bool _armed = true;
+};
+
+}  // namespace
+
+// Sets the search mode for a scope and puts the saved one back.
+class QacCPISearchModeGuard {
+ public:
+  QacCPISearchModeGuard(QacCPI* instance, int mode) : _instance(instance), _saved(instance->_searchMode) {
+    instance->_searchMode = mode;
+  }
+  ~QacCPISearchModeGuard() { _instance->_searchMode = _saved; }
+
+ private:
+  QacCPI* _instance;
+  int _saved;
+};
+
+QacSolverEntryGuard::QacSolverEntryGuard(QacCPI* instance)
+    : _instance(instance), _totalTimer(&instance->_totalTimer), _rounding(roundingCode(std::fegetround())) {
+  if (instance->_inUserCallback) throw QacLaErrorReporter::exceptionForbiddenAPIFromUserCallback();
+  if (instance->_entryDepth != 0)
+    throw QacLaErrorReporter::exceptionWrongContext("nested invocation of the top-level interface");
+  instance->_entryDepth = 1;
+  _totalTimer->start();
+  std::fesetround(FE_TONEAREST);
+}
+
+QacSolverEntryGuard::~QacSolverEntryGuard() {
+  if (_rounding == 2)
+    std::fesetround(FE_UPWARD);
+  else if (_rounding == 3)
+    std::fesetround(FE_DOWNWARD);
+  else if (_rounding == 1)
+    std::fesetround(FE_TONEAREST);
+  _totalTimer->stop();
+  --_instance->_entryDepth;
+}
+
+bool QacCPI::solve() {
+  QacSolverEntryGuard guard(this);
+  QacCPISearchModeGuard mode(this, 0);
+  startSearchInternal();
+  long count = 0;
+  if (getObjective()) {
+    while (searchNextInternal() != 0) ++count;
+  } else {
+    count = searchNextInternal();
+  }
+  endSearchInternal();
+  return count != 0;
+}
+
+void QacCPI::search() {
+  QacSolverEntryGuard guard(this);
+  QacCPISearchModeGuard mode(this, 1);
+  startSearchInternal();
+  while (searchNextInternal() != 0) {
+  }
+  endSearchInternal();
+}
+
+void QacCPI::startSearch() {
+  QacSolverEntryGuard guard(this);
+  QacCPISearchModeGuard mode(this, 1);
+  startSearchInternal();
+}
+
+long QacCPI::searchNext() {
+  QacSolverEntryGuard guard(this);
+  QacCPISearchModeGuard mode(this, 1);
+  return searchNextInternal();
+}
+
+void QacCPI::endSearch() {
+  QacSolverEntryGuard guard(this);
+  QacCPISearchModeGuard mode(this, 1);
+  endSearchInternal();
+}
+
+void QacCPI::startSearchInternal() {
+  destroyEngine();
+  invokeUserCallbacks(StartSolve);
+  resetSearchTimer();
+  _searchTimer.start();
+  // Without the parallel engine every search runs on one worker.
+  _numberOfWorkers = 1;
+  _logLineCounter = 0;
+  _engineCallbacksActive = true;
+  _searchOpen = true;
+  {
+    QacProfilerEndSectionGuard profiler(_profiler);
+    if (_engine) _engine->startSearch();
+    profiler.disarm();
+  }
+  _searchTimer.stop();
+}
+
+long QacCPI::searchNextInternal() {
+  _searchTimer.start();
+  struct StopTimer {
+    QacTimer& timer;
+    ~StopTimer() { timer.stop(); }
+  } stopTimer{_searchTimer};
+  QacProfilerEndSectionGuard profiler(_profiler);
+  if (_profiler && _searchMode != 2 && getNumberOfSolutions() != 0) _profiler->profileBeginImproveSolution();
+  return _engine ? _engine->searchNext() : 0;
+}
+
+void QacCPI::endSearchInternal() {
+  _searchTimer.start();
+  struct StopTimer {
+    QacTimer& timer;
+    ~StopTimer() { timer.stop(); }
+  } stopTimer{_searchTimer};
+  {
+    QacProfilerEndSectionGuard profiler(_profiler);
+    if (_engine) _engine->endSearch();
+  }
+  _searchOpen = false;
+  invokeUserCallbacks(EndSolve);
+}
+
+void QacCPI::destroyEngine() {
+  if (_searchOpen) {
+    // An abandoned search ends without callbacks and without profiling.
+    struct Quiet {
+      QacCPI* instance;
+      bool callbacks;
+      QacProfilerInterface* profiler;
+      ~Quiet() {
+        instance->_engineCallbacksActive = callbacks;
+        instance->_profiler = profiler;
+      }
+    } quiet{this, _engineCallbacksActive, _profiler};
+    _engineCallbacksActive = false;
+    _profiler = nullptr;
+    _searchOpen = false;
+    if (_engine) _engine->endSearch();
+  }
+  if (_profiler) _profiler->profileEndCurrentSection();
+  clearUniqueMessageMarks();
+  _numberOfWorkers = -1;
+}
+
+long QacCPI::propagate(const void* goal, long flags) {
+  QacSolverEntryGuard guard(this);
+  resetSearchTimer();
+  _searchTimer.start();
+  struct StopTimer {
+    QacTimer& timer;
+    ~StopTimer() { timer.stop(); }
+  } stopTimer{_searchTimer};
+  QacCPISearchModeGuard mode(this, 2);
+  destroyEngine();
+  return _engine ? _engine->propagate(goal, flags) : 0;
+}
+
+void QacCPI::clear() {
+  if (_engine && _engine->isInSearch()) {
+    double verbosity = getNumParameter(LogVerbosity);
+    struct Restore {
+      QacCPI* instance;
+      double verbosity;
+      ~Restore() { instance->setNumParameter(LogVerbosity, verbosity); }
+    } restore{this, verbosity};
+    setIntParameter(LogVerbosity, Quiet);
+    QacSolverEntryGuard guard(this);
+    QacCPISearchModeGuard mode(this, 1);
+    endSearchInternal();
+  }
+  if (_engine) _engine->clear();
+}
+
+void QacCPI::endAnySearchAndSynchronize() {
+  QacSolverEntryGuard guard(this);
+  if (_engine) _engine->endAnyCurrentSearchAndSynchronize();
+}
+
+void QacCPI::syncWithModelIfNecessary() {
+  if (_engine) _engine->syncWithModelIfNecessary();
+}
+
+void QacCPI::resetSearchTimer() {
+  _searchTimer.reset(0.0);
+  _lastPeriodicTime = -1;
+}
+
+bool QacCPI::isTimeLimitReached() const {
+  double limit = getNumParameter(TimeLimit);
+  if (!_searchTimer.isRunning() || limit > DBL_MAX) return false;
+  return limit <= _searchTimer.getTime();
+}
+
+bool QacCPI::shouldEndParallelSearchWithAbort() const {
+  if (getIntParameter(ParallelAbortSearchWhenTimeLimitReached) == 0) return false;
+  return isTimeLimitReached();
+}
+
+void QacCPI::handlePeriodicEvent() {
+  if (_modelInterface) _modelInterface->triggerPeriodicCallback();
+  if (_userCallbacks.getCount() == 0 || !_periodicCallbacksEnabled) return;
+  double now = _searchTimer.getTime();
+  double delay = getNumParameter(PeriodicCallbackMinDelay);
+  if (delay != 0 && _lastPeriodicTime != -1 && now - _lastPeriodicTime < delay) return;
+  invokeUserCallbacks(Periodic);
+  _lastPeriodicTime = now;
+}
