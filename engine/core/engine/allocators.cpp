@@ -25,7 +25,7 @@ QacCPSolveAllocator::Header::~Header() {
 }
 
 QacCPSolveAllocator::QacCPSolveAllocator(QacCPEngineI* engine, const char* name)
-    : QacMeteredAllocatorTemplate(engine, name), _stack(engine->getManager(), 0),
+    : QacCPEngineAllocator(engine, name), _stack(engine->getManager(), 0),
       _sizeAllocator(new QacZTRSizeAllocatorI(engine->getManager(), &_stack)) {}
 
 QacCPSolveAllocator::~QacCPSolveAllocator() {
@@ -65,7 +65,7 @@ void QacCPSolveAllocator::releaseHeapBlocks() {
 }
 
 void QacCPSolveAllocator::reset() {
-  clearCounters();
+  _usage = _peak = 0;
   if (!_sizeClassMode) {
     releaseHeapBlocks();
     return;

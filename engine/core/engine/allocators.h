@@ -22,34 +22,9 @@ class QacCPEngineAllocator : public QacMeteredAllocator {
   QacCPEngineI* _engine;
 };
 
-// Usage and peak counters over an engine allocator.
-template <class E, class Base>
-class QacMeteredAllocatorTemplate : public Base {
- public:
-  using Base::Base;
-  long getMemoryUsage() const override { return _usage; }
-  long getPeakMemoryUsage() const override { return _peak; }
-  QAC_RTTI_DECL_NAMED(QacMeteredAllocatorTemplate, Base)
-  static std::ostream& WriteRttiTypeName(std::ostream& os) {
-    return QacWriteTypeName(os, "QacMeteredAllocatorTemplate<QacCPEngineI, QacCPEngineAllocator>");
-  }
-
- protected:
-  void grow(unsigned long n) {
-    _usage += static_cast<long>(n);
-    if (_usage > _peak) _peak = _usage;
-  }
-  void shrink(unsigned long n) { _usage -= static_cast<long>(n); }
-  void clearCounters() { _usage = _peak = 0; }
-
- private:
-  long _usage = 0;
-  long _peak = 0;
-};
-
 // Size classes over a private allocation stack; reset() gives every block
 // back at once. Out of size-class mode, heap blocks on a linked list.
-class QacCPSolveAllocator : public QacMeteredAllocatorTemplate<QacCPEngineI, QacCPEngineAllocator> {
+class QacCPSolveAllocator : public QacCPEngineAllocator {
  public:
   // Three words in front of a heap block.
   struct Header {
@@ -68,9 +43,18 @@ class QacCPSolveAllocator : public QacMeteredAllocatorTemplate<QacCPEngineI, Qac
   // Off: every block comes from the heap; only while nothing is allocated.
   void setSizeClassMode(long on) { _sizeClassMode = on; }
   Header* getFirstHeader() const { return _head; }
-  QAC_RTTI_DECL(QacCPSolveAllocator, QacMeteredAllocatorTemplate)
+  long getMemoryUsage() const override { return _usage; }
+  long getPeakMemoryUsage() const override { return _peak; }
+  QAC_RTTI_DECL(QacCPSolveAllocator, QacCPEngineAllocator)
 
  private:
+  void grow(unsigned long n) {
+    _usage += static_cast<long>(n);
+    if (_usage > _peak) _peak = _usage;
+  }
+  void shrink(unsigned long n) { _usage -= static_cast<long>(n); }
+  long _usage = 0;
+  long _peak = 0;
   void releaseHeapBlocks();
   QacZTRAllocationStack _stack;
   QacZTRSizeAllocatorI* _sizeAllocator;

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/params/catalog.h"
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/int_objective.h"
 #include "engine/core/manager/objective_filter.h"
@@ -14,6 +16,7 @@
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
 #include "engine/model/node.h"
 
 namespace {
@@ -21,56 +24,38 @@ constexpr long UnknownCount = (long{1} << 53) - 1;
 constexpr double Log2E = 1.4426950408889634;
 }  // namespace
 
-long* QacCPEngineParameters::intSlot(long id) {
-  using namespace QacCPEngineParam;
-  switch (id) {
-    case DefaultInferenceLevel: return &defaultInferenceLevel;
-    case LogVerbosity: return &logVerbosity;
-    case LogPeriod: return &logPeriod;
-    case SearchType: return &searchType;
-    case RandomSeed: return &randomSeed;
-    case PackApproximationSize: return &packApproximationSize;
-    case FloatDisplay: return &floatDisplay;
-    case SeedRandomOnSolve: return &seedRandomOnSolve;
-    case TemporalRelaxation: return &temporalRelaxation;
-    case TemporalRelaxationLevel: return &temporalRelaxationLevel;
-    case PresolveTransformers: return &presolveTransformers;
-    case SyncLog: return &syncLog;
-    case ValueFilterBestMinNumValues: return &valueFilterBestMinNumValues;
-    case ValueFilterBestMaxSol: return &valueFilterBestMaxSol;
-    case StrategyMgrInit: return &strategyMgrInit;
-    case MemorizeSolution: return &memorizeSolution;
-    default: return nullptr;
-  }
-}
-
-double* QacCPEngineParameters::numSlot(long id) {
-  using namespace QacCPEngineParam;
-  switch (id) {
-    case TimeLimit: return &timeLimit;
-    case ValueFilterBestSolProportion: return &valueFilterBestSolProportion;
-    case DefaultPrecision: return &defaultPrecision;
-    case SolveTimeOffset: return &solveTimeOffset;
-    default: return nullptr;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Creation and destruction
 
+const QacCatalog* QacCPEngineI::GetDefaultCatalog() {
+  static QacFastAllocator allocator(nullptr, "QacCPEngine.defaultCatalog");
+  static QacCatalog catalog(&allocator);
+  return &catalog;
+}
+
+const QacParameterCatalog* QacCPEngineI::getParameterCatalog() const {
+  return GetDefaultCatalog()->getParameterCatalog();
+}
+
 QacCPEngineI* QacCPEngineI::Create(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager) {
   QacCPEngineI* engine = QacNewIn<QacCPEngineI>(allocator, cpi, allocator, workerId, manager);
-  QacCPEngineParameters& p = engine->_parameters;
-  for (long id : {QacCPEngineParam::LogVerbosity, QacCPEngineParam::LogPeriod, QacCPEngineParam::SearchType,
-                  QacCPEngineParam::RandomSeed, QacCPEngineParam::PackApproximationSize,
-                  QacCPEngineParam::FloatDisplay})
-    engine->interpretIntParameter(id, *p.intSlot(id));
-  engine->interpretNumParameter(QacCPEngineParam::DefaultPrecision, p.defaultPrecision);
+  try {
+    engine->interpretParameters();
+  } catch (...) {
+    engine->destroy(allocator);
+    throw;
+  }
   return engine;
 }
 
 QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, QacZTRManagerI* manager)
-    : _cpi(cpi), _parentAllocator(allocator), _workerId(workerId), _manager(manager), _ownsManager(manager == nullptr) {
+    : QacInterpretedParameterSet<QacEngineParameterSet>(GetDefaultCatalog()->getParameterCatalog()),
+      _cpi(cpi), _parentAllocator(allocator), _workerId(workerId), _manager(manager), _ownsManager(manager == nullptr) {
+  if (cpi) {
+    _timeInSolver.initMode(cpi);
+    _solveTimer.initMode(cpi);
+    _synchronizationTimer.initMode(cpi);
+  }
   try {
     _persistentAllocator = new QacCPSolveAllocator(this, "QacCPEngine.persistentAllocator");
     _bitsStoreAllocator = QacNewIn<QacCPSolveAllocator>(_persistentAllocator, this, "QacCPEngine.bitsStoreAllocator");
@@ -89,7 +74,7 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
     _intVarLayerIds = QacNewIn<QacZTRExtArray<long>>(_persistentAllocator, _persistentAllocator);
     _intVars = QacNewIn<QacZTRExtArray<QacZTRIntVarI*>>(_persistentAllocator, _persistentAllocator);
     _intVarModelData = QacNewIn<QacZTRExtArray<void*>>(_persistentAllocator, _persistentAllocator);
-    _conversions = QacNewIn<QacZTRExtArray<void*>>(_persistentAllocator, _persistentAllocator);
+    _converter = QacNewIn<QacLaCPConverter>(_persistentAllocator, this, "Regular_CP_Converter");
     _invokeSearchGoal = new (_manager) QacInvokeSearchGoalI(_manager, this);
     _log2Table = static_cast<double*>(_persistentAllocator->allocBlock(513 * sizeof(double)));
     _log2Table[0] = -std::numeric_limits<double>::infinity();
@@ -104,6 +89,9 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
 QacCPEngineI::~QacCPEngineI() {
   if (_manager && _persistentAllocator) {
     unwindSearchState();
+    // The converter's records live on the manager: it goes first.
+    QacDestroyIn(_persistentAllocator, _converter);
+    _converter = nullptr;
     if (_ownsManager) {
       QacDestroyIn(_persistentAllocator, _manager);
       _manager = nullptr;
@@ -116,7 +104,7 @@ QacCPEngineI::~QacCPEngineI() {
   if (_log2Table) _persistentAllocator->freeBlock(_log2Table, 513 * sizeof(double));
   QacDestroyIn(_persistentAllocator, _defaultFilterLevel);
   QacDestroyIn(_persistentAllocator, _errorReporter);
-  QacDestroyIn(_persistentAllocator, _conversions);
+  QacDestroyIn(_persistentAllocator, _converter);
   QacDestroyIn(_persistentAllocator, _intVarModelData);
   QacDestroyIn(_persistentAllocator, _intVars);
   QacDestroyIn(_persistentAllocator, _intVarLayerIds);
@@ -153,52 +141,38 @@ std::ostream& QacCPEngineI::out() { return _out ? *_out : std::cout; }
 // ---------------------------------------------------------------------------
 // Parameters
 
-void QacCPEngineI::setIntParameter(long id, long value) {
-  long* slot = _parameters.intSlot(id);
-  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-  *slot = value;
-  interpretIntParameter(id, value);
-}
+long QacCPEngineI::getIntParameter(long id) const { return hasParameter(id) ? getFastIntParameter(id) : 0; }
 
-void QacCPEngineI::setNumParameter(long id, double value) {
-  double* slot = _parameters.numSlot(id);
-  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-  *slot = value;
-  interpretNumParameter(id, value);
-}
-
-long QacCPEngineI::getIntParameter(long id) const {
-  long* slot = const_cast<QacCPEngineParameters&>(_parameters).intSlot(id);
-  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-  return *slot;
-}
-
-double QacCPEngineI::getNumParameter(long id) const {
-  double* slot = const_cast<QacCPEngineParameters&>(_parameters).numSlot(id);
-  if (!slot) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-  return *slot;
+double QacCPEngineI::getInstanceParameter(long id, double fallback) const {
+  if (!_cpi) return fallback;
+  // The instance holds only the parameters it reads itself.
+  try {
+    return _cpi->getNumParameter(id);
+  } catch (const QacException&) {
+    return fallback;
+  }
 }
 
 void QacCPEngineI::interpretIntParameter(long id, long value) {
-  using namespace QacCPEngineParam;
+  namespace P = QacCPEngineParam;
   switch (id) {
-    case LogVerbosity: {
+    case P::LogVerbosity: {
       const long magnitude = _logPeriod < 0 ? -_logPeriod : _logPeriod;
-      _logPeriod = value == Quiet ? -magnitude : magnitude;
+      _logPeriod = value == P::Quiet ? -magnitude : magnitude;
       _nextLogBranch = _logPeriod;
       break;
     }
-    case LogPeriod:
+    case P::LogPeriod:
       _logPeriod = _logPeriod < 0 ? -value : value;
       _nextLogBranch = _logPeriod;
       break;
-    case RandomSeed:
-      if (_parameters.seedRandomOnSolve == 1) _manager->getRandom()->reSeed(value);
+    case P::RandomSeed:
+      if (SeedRandomOnSolve == 1) _manager->getRandom()->reSeed(value);
       break;
-    case PackApproximationSize:
+    case P::PackApproximationSize:
       _manager->setPackApproximationSize(value);
       break;
-    case FloatDisplay:
+    case P::FloatDisplay:
       _manager->setFloatDisplay(value >= 7 && value <= 11 ? value - 7 : 1);
       break;
     default:
@@ -244,23 +218,31 @@ void QacCPEngineI::forceClear() {
 // ---------------------------------------------------------------------------
 // Links between layer nodes and engine objects
 
-void QacCPEngineI::registerIntVar(long layerId, void* modelData, QacZTRIntVarI* var) {
-  _intVarLayerIds->add(layerId);
+QacLaCPConversion* QacCPEngineI::findConversion(const QacLaObject* node) const {
+  return _converter->getConversion(node);
+}
+
+void QacCPEngineI::registerModelVar(const QacLaObject* node, void* modelData) {
+  QacZTRIntVarI* var = _converter->getConvertedIntVar(node);
+  if (!var) return;
+  const long id = node->getId();
+  for (long i = 0, n = _intVarLayerIds->getSize(); i < n; ++i)
+    if ((*_intVarLayerIds)[i] == id) return;
+  _intVarLayerIds->add(id);
   _intVarSlots->add(0);
   _intVarModelData->add(modelData);
   _intVars->add(var);
-  registerConversion(layerId, var);
 }
 
-void QacCPEngineI::registerConversion(long layerId, void* engineObject) {
-  if (layerId < 0) return;
-  while (_conversions->getSize() <= layerId) _conversions->add(nullptr);
-  (*_conversions)[layerId] = engineObject;
+void QacCPEngineI::createLink(const QacLaObject* node) {
+  if (!node || !findConversion(node)) return;
+  // Internal integer variables (subtype 1) are not the model's.
+  if (node->getType() == QacLaType::IntVar && !node->hasFlag(0x100)) registerModelVar(node, nullptr);
 }
 
-void* QacCPEngineI::findConversion(const QacLaObject* node) const {
-  const long id = node->getId();
-  return id >= 0 && id < _conversions->getSize() ? (*_conversions)[id] : nullptr;
+void QacCPEngineI::createLinks(const QacLaModel* model) {
+  clearLinks();
+  for (QacLaObject* node : model->getNodeTable()) createLink(node);
 }
 
 void QacCPEngineI::clearLinks() {
@@ -268,7 +250,6 @@ void QacCPEngineI::clearLinks() {
   _intVarLayerIds->reset();
   _intVarModelData->reset();
   _intVars->reset();
-  _conversions->reset();
 }
 
 void QacCPEngineI::initializeVarCounters() {
@@ -344,7 +325,7 @@ void QacCPEngineI::updateSolutionState() {
 // Callbacks of the manager
 
 void QacCPEngineI::invokeOutputCallbackIfNeeded(long type) {
-  QacEngineCallbackI* handler = _callbackMap ? _callbackMap->get(type) : nullptr;
+  QacEngineCallbackI* handler = OutputCallbackMap ? OutputCallbackMap->get(type) : nullptr;
   if (type == QacSearchInfoType::SOLUTION) updateSolutionState();
   if (!handler) return;
   _searchInfoType = type;

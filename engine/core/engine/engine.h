@@ -11,15 +11,19 @@
 #include "engine/core/base/rtti.h"
 #include "engine/core/engine/engine_state.h"
 #include "engine/core/engine/parameters.h"
-#include "engine/core/engine/timer.h"
+#include "engine/core/instance/timer.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/limits.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/objective.h"
 #include "engine/core/memory/ext_array.h"
 #include "engine/core/memory/memory_meter.h"
+#include "engine/core/params/engine_parameter_set.h"
+#include "engine/core/params/interpreted_parameter_set.h"
+#include "engine/model/convert/converter.h"
 
 class QacCPI;
+class QacCatalog;
 class QacCPEngineI;
 class QacCPSolveAllocator;
 class QacLaModel;
@@ -80,7 +84,12 @@ class QacInvokeSearchGoalI : public QacZTRGoalI {
   QacCPEngineI* _engine;
 };
 
-class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState, public QacZTRManagerI::Master {
+class QacCPEngineI : public QacRtti,
+                     public QacAbortable,
+                     public QacInterpretedParameterSet<QacEngineParameterSet>,
+                     public QacEngineState,
+                     public QacZTRManagerI::Master,
+                     public QacLaConverterHost {
  public:
   // Makes the engine current and counts the time inside engine entry points.
   class SolveGuard {
@@ -115,17 +124,17 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   static QacCPEngineI* GetCurrentThreadEngine();
 
   // --- parameters ---
-  QacCPEngineParameters& getParameters() { return _parameters; }
-  const QacCPEngineParameters& getParameters() const { return _parameters; }
-  // Stores and interprets; an id the record does not hold raises 1075.
-  void setIntParameter(long id, long value);
-  void setNumParameter(long id, double value);
-  long getIntParameter(long id) const;
-  double getNumParameter(long id) const;
-  virtual void interpretIntParameter(long id, long value);
-  virtual void interpretNumParameter(long id, double value);
-  QacEngineCallbackMapI* getOutputCallbackMap() const { return _callbackMap; }
-  void setOutputCallbackMap(QacEngineCallbackMapI* map) { _callbackMap = map; }
+  // The catalogue of an engine without instance.
+  static const QacCatalog* GetDefaultCatalog();
+  const QacParameterCatalog* getParameterCatalog() const override;
+  void interpretIntParameter(long id, long value) override;
+  void interpretNumParameter(long id, double value) override;
+  // A parameter the engine does not hold reads as 0.
+  long getIntParameter(long id) const override;
+  long getFilterLevel(long id) const override;
+  // A parameter of the instance; `fallback` without an instance holding it.
+  double getInstanceParameter(long id, double fallback) const;
+  const QacEngineCallbackMapI* getCallbackMap() const { return OutputCallbackMap; }
 
   // --- search entry ---
   virtual void startSearch();
@@ -161,18 +170,20 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   // Raises "Wrong context: <message>." when condition is false.
   static void whenWrongContext(bool condition, const char* message);
 
-  // --- model synchronisation (a converter fills the links in convert) ---
+  // --- model synchronisation ---
   virtual void enterModelSynchronization();
   virtual void leaveModelSynchronization();
   virtual void synchronizeModel();
-  // Converts the model; the base converts nothing.
+  // Converts a layer model and links its variables; null converts nothing.
   virtual void convert(QacLaModel* model);
   virtual void afterConversionCallback() { markAfterExtraction(); }
-  // Links an engine variable to the layer node with this id.
-  void registerIntVar(long layerId, void* modelData, QacZTRIntVarI* var);
-  // The engine object converted for a layer node id; the table grows.
-  void registerConversion(long layerId, void* engineObject);
-  void* findConversion(const QacLaObject* node) const;
+  QacLaCPConverter* getConverter() const { return _converter; }
+  // Links every converted variable node of the model.
+  void createLinks(const QacLaModel* model);
+  void createLink(const QacLaObject* node);
+  // Links a converted integer variable node once.
+  void registerModelVar(const QacLaObject* node, void* modelData);
+  QacLaCPConversion* findConversion(const QacLaObject* node) const;
   void clearLinks();
   void initializeVarCounters();
   long getNumberOfLinkedIntVars() const { return _intVars->getSize(); }
@@ -181,8 +192,12 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   // --- objective, bounds and solutions ---
   QacObjective* createObjective(QacZTRManagerI*, long type, long direction, long count, QacZTRIntExpI** ints,
                                 QacZTRFloatExpI** floats) override;
-  void setObjective(QacObjective* objective);
-  void resetObjective();
+  QacObjective* createObjective(long type, long direction, long count, QacZTRIntExpI** ints,
+                                QacZTRFloatExpI** floats) override {
+    return createObjective(_manager, type, direction, count, ints, floats);
+  }
+  void setObjective(QacObjective* objective) override;
+  void resetObjective() override;
   QacObjective* getObjective() const { return _objective; }
   bool hasObjective() const override;
   long newQacLowerBound(const QacObjectiveValue& value);
@@ -228,7 +243,7 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   void setOut(std::ostream* stream) { _out = stream; }
   // Reports `type` to its handler, when it has one.
   void invokeOutputCallbackIfNeeded(long type);
-  bool hasHandler(long type) const { return _callbackMap && _callbackMap->get(type); }
+  bool hasHandler(long type) const { return OutputCallbackMap && OutputCallbackMap->get(type); }
   virtual void invokeSolutionCallbackIfNotDuplicate();
   long getSearchInfoType() const { return _searchInfoType; }
 
@@ -269,7 +284,6 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   void getSomeDomainValues(QacZTRIntVarI* var, QacZTRExtArray<long>& values) const;
   void getDomainValues(QacZTRIntVarI* var, QacZTRExtArray<long>& values) const;
   long getInferenceLevel(long param) const;
-  long getFilterLevel(long param) const;
   long getTemporalRelaxationLevel() const;
   long getConcreteSearchType() const;
   bool presolveEnsuresExpressions() const;
@@ -289,7 +303,7 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   double getLog2(long size) const { return size >= 0 && size <= 512 ? _log2Table[size] : 0.0; }
 
   // --- accessors ---
-  QacZTRManagerI* getManager() const { return _manager; }
+  QacZTRManagerI* getManager() const override { return _manager; }
   QacCPSolveAllocator* getPersistentAllocator() const { return _persistentAllocator; }
   QacCPSolveAllocator* getSolveAllocator() const { return _solveAllocator; }
   QacCPSolveAllocator* getBitsStoreAllocator() const { return _bitsStoreAllocator; }
@@ -329,7 +343,7 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   QacZTRExtArray<long>* _intVarLayerIds = nullptr;
   QacZTRExtArray<void*>* _intVarModelData = nullptr;
   QacZTRExtArray<QacZTRIntVarI*>* _intVars = nullptr;
-  QacZTRExtArray<void*>* _conversions = nullptr;
+  QacLaCPConverter* _converter = nullptr;
   long _solutionCount = 0;
   long* _solutionValues = nullptr;
   unsigned _stateMode = 0;
@@ -343,17 +357,15 @@ class QacCPEngineI : public QacRtti, public QacAbortable, public QacEngineState,
   double _logSearchSpace = 0;
   double* _log2Table = nullptr;
   long _goToAfterExtractionDone = 0;
-  QacCPEngineTimer _timeInSolver;
-  QacCPEngineTimer _solveTimer;
-  QacCPEngineTimer _synchronizationTimer;
+  QacTimer _timeInSolver;
+  QacTimer _solveTimer;
+  QacTimer _synchronizationTimer;
   long _logPeriod = 0;
   long _nextLogBranch = 0;
   long _solverEntryDepth = 0;
   long _synchronizationDepth = 0;
   long _modelGoalRuns = 0;
   long _requireFixedSolutions = 1;
-  QacCPEngineParameters _parameters;
-  QacEngineCallbackMapI* _callbackMap = nullptr;
   std::ostream* _out = nullptr;
 };
 

@@ -25,9 +25,8 @@ const QacSmallIntVarI* asSmall(const QacZTRIntVarI* var) {
 QacEngineState* QacCPEngineI::getEngineState() { return _stateMode == 0 ? this : nullptr; }
 
 QacZTRIntVarI* QacCPEngineI::getIntVar(const QacLaObject* var) const {
-  void* object = findConversion(var);
-  if (!object) throw QacException(-1, "Engine object was not created.");
-  return static_cast<QacZTRIntVarI*>(object);
+  if (!findConversion(var)) throw QacException(-1, "Engine object was not created.");
+  return _converter->getConvertedIntVar(var);
 }
 
 bool QacCPEngineI::isEvaluable(const QacLaObject* node) const { return _solutionCount > 0 && contains(node); }
@@ -206,7 +205,7 @@ void QacCPEngineI::getDomainValues(QacZTRIntVarI* var, QacZTRExtArray<long>& val
 
 long QacCPEngineI::getInferenceLevel(long param) const {
   const long level = getIntParameter(param);
-  return level == QacCPEngineParam::Default ? _parameters.defaultInferenceLevel : level;
+  return level == QacCPEngineParam::Default ? DefaultInferenceLevel : level;
 }
 
 long QacCPEngineI::getFilterLevel(long param) const {
@@ -219,15 +218,15 @@ long QacCPEngineI::getFilterLevel(long param) const {
 }
 
 long QacCPEngineI::getTemporalRelaxationLevel() const {
-  const long level = _parameters.temporalRelaxationLevel;
-  return _parameters.temporalRelaxation == QacCPEngineParam::On ? std::min(level, IntMax) : std::min(level, 0l);
+  const long level = TemporalRelaxationLevel;
+  return TemporalRelaxation == QacCPEngineParam::On ? std::min(level, IntMax) : std::min(level, 0l);
 }
 
 long QacCPEngineI::getConcreteSearchType() const {
-  return _parameters.searchType == QacCPEngineParam::Auto ? QacCPEngineParam::Restart : _parameters.searchType;
+  return SearchType == QacCPEngineParam::Auto ? QacCPEngineParam::Restart : SearchType;
 }
 
-bool QacCPEngineI::presolveEnsuresExpressions() const { return (_parameters.presolveTransformers & 0x40) != 0; }
+bool QacCPEngineI::presolveEnsuresExpressions() const { return (long(getInstanceParameter(QacCPEngineParam::PresolveTransformers, 0)) & 0x40) != 0; }
 
 long QacCPEngineI::GetInt(double x) {
   if (x < -double(IntMax) || x > double(IntMax))

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/engine.h"
+#include "engine/core/instance/cpi.h"
 #include "engine/core/manager/search.h"
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
@@ -23,7 +24,7 @@ class SilentCallbacks {
 
  private:
   QacCPEngineI* _engine;
-  QacEngineCallbackMapI* _saved;
+  const QacEngineCallbackMapI* _saved;
 };
 }  // namespace
 
@@ -52,12 +53,12 @@ void QacCPEngineI::leaveSolver() {
 }
 
 void QacCPEngineI::startSolve() {
-  _solveTimer.reset(_parameters.solveTimeOffset);
+  _solveTimer.reset(SolveTimeOffset);
   _solveTimer.start();
 }
 
 bool QacCPEngineI::isTimeLimitReached() const {
-  const double limit = _parameters.timeLimit;
+  const double limit = getInstanceParameter(QacCPEngineParam::TimeLimit, std::numeric_limits<double>::infinity());
   return _solveTimer.isRunning() && limit <= std::numeric_limits<double>::max() && limit <= _solveTimer.getTime();
 }
 
@@ -74,7 +75,7 @@ void QacCPEngineI::startSearch() {
   whenWrongContext(_manager->getSolveDepth() == 0, "QacCPEngine::startSearch() cannot be called within search");
   initialize();
   synchronizeModel();
-  if (_parameters.seedRandomOnSolve == 1) _manager->getRandom()->reSeed(_parameters.randomSeed);
+  if (SeedRandomOnSolve == 1) _manager->getRandom()->reSeed(RandomSeed);
   _manager->clearStatistics();
   _manager->setGlobalLimit(nullptr);
   _manager->startNewSearch(_invokeSearchGoal);
@@ -133,14 +134,14 @@ void QacCPEngineI::unwindSearchState() {
 
 void QacCPEngineI::markAfterExtraction() {
   _manager->pushState();
-  if (_parameters.syncLog) out() << "@@ markAfterExtraction, pushing once" << std::endl;
+  if (getInstanceParameter(QacCPEngineParam::SyncLog, 0) != 0) out() << "@@ markAfterExtraction, pushing once" << std::endl;
   _afterExtractionMarked = 1;
 }
 
 void QacCPEngineI::goToAfterExtraction() {
   _goToAfterExtractionDone = 1;
   if (_afterExtractionMarked != 1) return;
-  if (_parameters.syncLog) out() << "@@ goToAfterExtraction, popping once" << std::endl;
+  if (getInstanceParameter(QacCPEngineParam::SyncLog, 0) != 0) out() << "@@ goToAfterExtraction, popping once" << std::endl;
   _manager->popState();
   _afterExtractionMarked = 0;
 }
@@ -191,12 +192,17 @@ void QacCPEngineI::synchronizeModel() {
   ModelSynchronizationGuard guard(this);
   // Every search starts from the state right after conversion.
   goToAfterExtraction();
-  if (!isTimeLimitReached()) convert(nullptr);
+  if (!isTimeLimitReached()) convert(_cpi ? _cpi->getLayerModel() : nullptr);
   checkIfStopped();
 }
 
-void QacCPEngineI::convert(QacLaModel*) {
-  // A model converter fills the links; without one only the mark is made.
+void QacCPEngineI::convert(QacLaModel* model) {
+  if (model && !_manager->isStopped()) {
+    _converter->initialize();
+    _converter->convert(model);
+    createLinks(_cpi && _cpi->getLayerModel() ? _cpi->getLayerModel() : model);
+    if (QacEngineParameterSet::ConversionCleanup == 1) _converter->saveMemory(model);
+  }
   afterConversionCallback();
 }
 
@@ -308,10 +314,4 @@ QacZTRGoalI* QacCPLabelGoalI::execute() {
     return QacAnd(QacOr(take, lose), this);
   }
   return nullptr;
-}
-
-double QacCPEngineTimer::Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/engine/engine.h"
 #include "engine/core/engine/int_objective.h"
+#include "engine/core/instance/cpi.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/core/vars/int_handles.h"
@@ -19,6 +20,7 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/var_nodes.h"
+#include "engine/model/convert/conversion.h"
 
 namespace kal_test {
 
@@ -27,8 +29,8 @@ using Vars = std::vector<QacZTRIntVarI*>;
 class ModelEngine : public QacCPEngineI {
  public:
   using Build = std::function<void(ModelEngine*, const Vars&)>;
-  ModelEngine(QacAllocator* allocator, std::vector<QacLaIntVar*> nodes, Build build)
-      : QacCPEngineI(nullptr, allocator, -1, nullptr), _nodes(std::move(nodes)), _build(std::move(build)) {}
+  ModelEngine(QacCPI* cpi, QacAllocator* allocator, std::vector<QacLaIntVar*> nodes, Build build)
+      : QacCPEngineI(cpi, allocator, -1, nullptr), _nodes(std::move(nodes)), _build(std::move(build)) {}
 
   void convert(QacLaModel* model) override {
     if (_built) return QacCPEngineI::convert(model);
@@ -38,7 +40,8 @@ class ModelEngine : public QacCPEngineI {
       QacZTRIntVarI* var = node->hasList()
                                ? QacZTRNewIntVar(getManager(), node->getValueCount(), node->getValues(), nullptr)
                                : QacZTRNewIntVar(getManager(), node->getLB(), node->getUB(), nullptr);
-      registerIntVar(node->getId(), nullptr, var);
+      getConverter()->setConversion(node, getConverter()->newConversion(QacLaCPConversion(var, node)));
+      registerModelVar(node, nullptr);
       vars.push_back(var);
     }
     if (_build) _build(this, vars);
@@ -79,7 +82,7 @@ class EngineTest : public ::testing::Test {
     return model.createIntVar(values.front(), values.back(), static_cast<long>(values.size()), values.data());
   }
   ModelEngine* makeEngine(std::vector<QacLaIntVar*> nodes, ModelEngine::Build build) {
-    engine = std::make_unique<ModelEngine>(&allocator, std::move(nodes), std::move(build));
+    engine = std::make_unique<ModelEngine>(&cpi, &allocator, std::move(nodes), std::move(build));
     return engine.get();
   }
   // Routes `type` to fn from now on.
@@ -107,6 +110,7 @@ class EngineTest : public ::testing::Test {
   QacLaErrorReporter reporter;
   QacLaModel model{&catalog, &reporter, "engine"};
   QacFastAllocator allocator{nullptr, "test"};
+  QacCPI cpi;
   std::unique_ptr<ModelEngine> engine;
 
  private:

@@ -199,7 +199,7 @@ TEST_F(EngineTest, SecondObjectiveIsRefused) {
 
 TEST_F(EngineTest, TimeLimitReachedBeforeTheStartSkipsConversionAndStopsByLimit) {
   makeEngine(layerVars({{0, 3}}), nullptr);
-  engine->setNumParameter(QacCPEngineParam::TimeLimit, 0);
+  cpi.setNumParameter(QacCPEngineParam::TimeLimit, 0);
   engine->startSearch();
   EXPECT_EQ(engine->conversions, 0);
   EXPECT_EQ(engine->searchNext(), 0);
@@ -214,7 +214,7 @@ TEST_F(EngineTest, TimeLimitStopsARunningSearch) {
     for (size_t i = 0; i < v.size(); ++i)
       for (size_t j = i + 1; j < v.size(); ++j) e->add(QacNeq(v[i], v[j]));
   });
-  engine->setNumParameter(QacCPEngineParam::TimeLimit, 0.05);
+  cpi.setNumParameter(QacCPEngineParam::TimeLimit, 0.05);
   engine->startSearch();
   EXPECT_EQ(engine->searchNext(), 0);
   EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
@@ -355,10 +355,10 @@ TEST_F(EngineTest, CreateInterpretsTheParameters) {
   e->setIntParameter(QacCPEngineParam::LogVerbosity, QacCPEngineParam::Terse);
   EXPECT_EQ(e->getLogPeriod(), 1000);
   EXPECT_EQ(e->getNextLogBranch(), 1000);
-  e->setIntParameter(QacCPEngineParam::FloatDisplay, 12);
+  e->interpretIntParameter(QacCPEngineParam::FloatDisplay, 12);
   EXPECT_EQ(e->getManager()->getFloatDisplay(), 1);
-  e->setIntParameter(QacCPEngineParam::FloatDisplay, 9);
-  EXPECT_EQ(e->getManager()->getFloatDisplay(), 2);
+  e->setIntParameter(QacCPEngineParam::FloatDisplay, 10);
+  EXPECT_EQ(e->getManager()->getFloatDisplay(), 3);
   try {
     e->setIntParameter(99999, 1);
     ADD_FAILURE() << "an unknown id was taken";
