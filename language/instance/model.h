@@ -149,6 +149,14 @@ public:
   QorKalErrorHandlerI* getErrorHandler() const;
   static bool isRunOnServer();
 
+  // Settings files (settings_files.cpp): an empty or absent list keeps the
+  // instance's own; applying reads each file relative to base.
+  void setOpsPaths(const std::vector<const char*>* paths);
+  const std::vector<const char*>* getOpsPaths() const { return _settingsPaths; }
+  void applySettings(const char* base);
+  void applyKalSettings(QorKalSettingsI* settings, const char* base);
+  void applyOpsSettings(const char* base, const char* file);
+
   // Custom data handlers and table handlers.
   void initCustomDataHandlerRegistry();
   void clearCustomDataHandlerRegistry();
