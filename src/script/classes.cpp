@@ -229,7 +229,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptMainVoraxBasisClass(env),
       new QorKalScriptMainVoraxVectorsClass(env),
       new QorKalScriptMainRunConfigurationClass(env),
-      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalProject", nullptr),
+      new QorKalScriptMainProjectClass(env),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP_factory, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP_eval, nullptr),

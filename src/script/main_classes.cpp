@@ -9,6 +9,7 @@
 #include "language/elements/model_definition.h"
 #include "language/elements/model_source.h"
 #include "language/instance/model.h"
+#include "language/instance/project.h"
 #include "language/instance/run_configuration.h"
 #include "language/instance/solution_getter.h"
 #include "language/messages/error_handler.h"
@@ -607,5 +608,57 @@ QijStatus QorKalScriptMainRunConfigurationClass::construct(const QijHSymbolPtr& 
   if (QorKalSettingsI* settings = running->getSettings()) configuration->setSettings(*settings);
   configuration->setBasePath(running->getSourceName());
   object = factory->newInner(configuration, nullptr);
+  return QIJ_STAT_OK;
+}
+
+// ---- projects ----
+
+QorKalScriptMainProjectClass::QorKalScriptMainProjectClass(QorEnvI* env)
+    : QorKalScriptMainNamedClass(env, "QorKalMain.QorKalProject", nullptr) {}
+
+const char** QorKalScriptMainProjectClass::getPropertyNames() {
+  static const char* names[] = {nullptr};
+  return names;
+}
+
+const char** QorKalScriptMainProjectClass::getMethodNames() {
+  static const char* names[] = {METHOD_END, "makeRunConfiguration", nullptr};
+  return names;
+}
+
+QijStatus QorKalScriptMainProjectClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                   const QijHValuePtr* argv, QijHValuePtr& result) {
+  if (index == 0) {
+    if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+    return endMainObject(this, object, [](void* o) { delete static_cast<QorKalProjectI*>(o); });
+  }
+  if (index != 1) return QIJ_STAT_NOT_FOUND;
+  if (checkArity(name, argc, 0, 1)) return QIJ_STAT_ERROR;
+  std::string configurationName;
+  if (argc == 1) {
+    char* text = nullptr;
+    if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+    configurationName = text ? text : "";
+  }
+  auto* project = objectOf<QorKalProjectI>(object);
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  QorKalProjectRunConfigurationI* configuration =
+      project->makeRunConfiguration(argc == 1 ? configurationName.c_str() : nullptr);
+  QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
+  if (QorKalErrorHandlerI* handler = running->getErrorHandler()) configuration->setErrorHandler(*handler);
+  if (QorKalSettingsI* settings = running->getSettings()) configuration->setSettings(*settings);
+  return (QijStatus)factory->makeClassValue("QorKalMain.QorKalRunConfiguration", configuration, nullptr, nullptr,
+                                            result);
+}
+
+QijStatus QorKalScriptMainProjectClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv,
+                                                  void*& object) {
+  if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+  char* text = nullptr;
+  if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  const char* path = factory->resolvePath(text ? text : "");
+  QorEnvI* env = factory->getEnv();
+  object = factory->newInner(new (env) QorKalProjectI(env, path), nullptr);
   return QIJ_STAT_OK;
 }

@@ -357,6 +357,17 @@ public:
   QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
 };
 
+// "QorKalMain.QorKalProject": a project file whose run configurations a main block makes by name.
+class QorKalScriptMainProjectClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainProjectClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
 // "QorKalMain.QorKalVoraxBasis" and "QorKalMain.QorKalVoraxVectors": bases
 // and start vectors kept by a main block and moved between arrays and solvers.
 class QorKalScriptMainVoraxBasisClass : public QorKalScriptMainNamedClass {
