@@ -1,0 +1,4 @@
+main {
+  var project = new QorKalProject("shop");
+  project.makeRunConfiguration("absolute").kalModel.main();
+}

@@ -1,0 +1,4 @@
+main {
+  var project = new QorKalProject("nowhere");
+  project.makeRunConfiguration("first").kalModel.main();
+}
