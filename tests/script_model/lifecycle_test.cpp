@@ -95,7 +95,9 @@ TEST(ScriptLifecycle, ConstructorArgumentsAreChecked) {
       {"new QorKalModel();", "not enough arguments"},
       {"new QorVorax(1);", "too many arguments"},
       {"new QorKalModelSource(\"/no/such/model.mod\");", "/no/such/model.mod"},
-      {"new QorKalProject(\"p\");", "not available"},
+      {"new QorKalProject();", "not enough arguments"},
+      {"new QorKalProject(\"p\").makeRunConfiguration(\"x\", \"y\");", "too many arguments"},
+      {"new QorKalProject(\"no_such_project\").makeRunConfiguration(\"x\").kalModel;", "no_such_project\" not found"},
   };
   for (const auto& c : cases) {
     Instance m(std::string("main {\n  ") + c.statement + "\n}\n");
