@@ -7,7 +7,7 @@
 void QacThrowReadOnlyInfo(const char* name) { throw QacLaErrorReporter::exceptionUnsettableInfo(name); }
 
 void QacCumulableInfoSet::combine(const QacInfoSet& other, int sign) {
-  for (long id : FieldOrder) {
+  for (long id : QacInfoFieldOrder<QacInfoKind::MasterStatistics>::ids) {
     const long p = Kind::data.positions[QacInfoKindTable::SlotOf(id)];
     if (Kind::data.types[p] == QacCommon::InfoType::Int) {
       const long v = other.getInfo(QacCommon::IntInfo(id));

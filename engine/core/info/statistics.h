@@ -7,13 +7,47 @@
 #include "engine/core/info/info_interfaces.h"
 #include "engine/core/info/info_kinds.h"
 
+// The stored infos of each kind of statistics set in field order: the Ints,
+// then the Nums. Copies and sums go through them in this order.
+template <QacInfoKind K>
+struct QacInfoFieldOrder;
+template <>
+struct QacInfoFieldOrder<QacInfoKind::EngineStatistics> {
+  static constexpr long ids[] = {2007, 26, 2001, 2002, 15,   8,    29,   30,   11,   2018, 6,    2010, 2009,
+                                 1,    2,  3,    2037, 2011, 2015, 2012, 2013, 2000, 1001, 1004, 2016};
+};
+template <>
+struct QacInfoFieldOrder<QacInfoKind::MasterStatistics> {
+  static constexpr long ids[] = {2010, 2009, 1, 2, 3, 2037, 2011, 2015, 2012, 2013, 8, 2016};
+};
+template <>
+struct QacInfoFieldOrder<QacInfoKind::ExtractionStatistics> {
+  static constexpr long ids[] = {4, 5, 7, 12, 13, 14, 32, 23, 24, 25, 28, 9, 10, 20, 21, 22, 1002, 1009};
+};
+template <>
+struct QacInfoFieldOrder<QacInfoKind::EngineIdleTime> {
+  static constexpr long ids[] = {2022, 2023, 2014};
+};
+
 // Stored values of kind K by position; the instance gives the catalog.
 template <QacInfoKind K>
 class QacStatisticsInfoSetT : public QacInfoSetIndexBase<K> {
  public:
   typedef QacInfoKinds::Table<K> Kind;
 
+  // Every stored value 0.
   explicit QacStatisticsInfoSetT(const QacCPInfoSetInterface* instance) : _instance(instance) { clearValues(); }
+  // Every stored value from other, in field order, Ints through its Int
+  // query and Nums through its Num query; an info other lacks raises its
+  // error. The allocator is not used.
+  QacStatisticsInfoSetT(const QacCPInfoSetInterface* instance, const QacInfoSet& other, QacAllocator* = nullptr)
+      : _instance(instance) {
+    for (long id : QacInfoFieldOrder<K>::ids) {
+      const long p = Kind::data.positions[QacInfoKindTable::SlotOf(id)];
+      if (Kind::data.types[p] == QacCommon::InfoType::Int) _values[p].i = other.getInfo(QacCommon::IntInfo(id));
+      else _values[p].d = other.getInfo(QacCommon::NumInfo(id));
+    }
+  }
 
   const QacInfoCatalog* getInfoCatalog() const override { return _instance->getInfoCatalog(); }
   const QacCPInfoSetInterface* getInstance() const { return _instance; }
@@ -43,16 +77,6 @@ class QacStatisticsInfoSetT : public QacInfoSetIndexBase<K> {
     for (long p = 0; p < Kind::count; ++p) {
       if (Kind::data.types[p] == QacCommon::InfoType::Num) _values[p].d = 0.0;
       else _values[p].i = 0;
-    }
-  }
-  // Copies the fields of order, Ints through the Int query and Nums through
-  // the Num query of other; an info other lacks raises its error.
-  template <long N>
-  void copyFrom(const QacInfoSet& other, const long (&order)[N]) {
-    for (long id : order) {
-      const long p = Kind::data.positions[QacInfoKindTable::SlotOf(id)];
-      if (Kind::data.types[p] == QacCommon::InfoType::Int) _values[p].i = other.getInfo(QacCommon::IntInfo(id));
-      else _values[p].d = other.getInfo(QacCommon::NumInfo(id));
     }
   }
   // The value of an info computed from the stored ones.
@@ -103,14 +127,7 @@ class QacStatisticsInfoSetT : public QacInfoSetIndexBase<K> {
 // The statistics of one search of one engine.
 class QacEngineStatisticsInfoSet : public QacStatisticsInfoSetT<QacInfoKind::EngineStatistics> {
  public:
-  static constexpr long FieldOrder[] = {2007, 26,   2001, 2002, 15,   8,    29,   30,   11,   2018, 6,   2010, 2009,
-                                        1,    2,    3,    2037, 2011, 2015, 2012, 2013, 2000, 1001, 1004, 2016};
-  explicit QacEngineStatisticsInfoSet(const QacCPInfoSetInterface* instance) : QacStatisticsInfoSetT(instance) {}
-  QacEngineStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other) : QacStatisticsInfoSetT(instance) {
-    copyFrom(other, FieldOrder);
-  }
-  QacEngineStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other, QacAllocator*)
-      : QacEngineStatisticsInfoSet(instance, other) {}
+  using QacStatisticsInfoSetT::QacStatisticsInfoSetT;
 
   QAC_INFO_LIST(QAC_STATISTICS_ENGINE_)
   virtual double getAverageFailDepth() const { return QacInfoAverageFailDepth(getFailDepthSum(), getFailDepthCount()); }
@@ -123,13 +140,7 @@ class QacEngineStatisticsInfoSet : public QacStatisticsInfoSetT<QacInfoKind::Eng
 // The statistics the master of a parallel solve accumulates.
 class QacMasterStatisticsInfoSet : public QacStatisticsInfoSetT<QacInfoKind::MasterStatistics> {
  public:
-  static constexpr long FieldOrder[] = {2010, 2009, 1, 2, 3, 2037, 2011, 2015, 2012, 2013, 8, 2016};
-  explicit QacMasterStatisticsInfoSet(const QacCPInfoSetInterface* instance) : QacStatisticsInfoSetT(instance) {}
-  QacMasterStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other) : QacStatisticsInfoSetT(instance) {
-    copyFrom(other, FieldOrder);
-  }
-  QacMasterStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other, QacAllocator*)
-      : QacMasterStatisticsInfoSet(instance, other) {}
+  using QacStatisticsInfoSetT::QacStatisticsInfoSetT;
 
   QAC_INFO_LIST(QAC_STATISTICS_MASTER_)
   virtual double getAverageFailDepth() const { return QacInfoAverageFailDepth(getFailDepthSum(), getFailDepthCount()); }
@@ -157,14 +168,7 @@ class QacCumulableInfoSet : public QacMasterStatisticsInfoSet {
 // The counts and times of extracting and presolving a model.
 class QacExtractionStatisticsInfoSet : public QacStatisticsInfoSetT<QacInfoKind::ExtractionStatistics> {
  public:
-  static constexpr long FieldOrder[] = {4, 5, 7, 12, 13, 14, 32, 23, 24, 25, 28, 9, 10, 20, 21, 22, 1002, 1009};
-  explicit QacExtractionStatisticsInfoSet(const QacCPInfoSetInterface* instance) : QacStatisticsInfoSetT(instance) {}
-  QacExtractionStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other)
-      : QacStatisticsInfoSetT(instance) {
-    copyFrom(other, FieldOrder);
-  }
-  QacExtractionStatisticsInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other, QacAllocator*)
-      : QacExtractionStatisticsInfoSet(instance, other) {}
+  using QacStatisticsInfoSetT::QacStatisticsInfoSetT;
 
   QAC_INFO_LIST(QAC_STATISTICS_EXTRACTION_)
 };
@@ -173,13 +177,7 @@ class QacExtractionStatisticsInfoSet : public QacStatisticsInfoSetT<QacInfoKind:
 // is in seconds, and the derived times are in seconds.
 class QacIdleTimeInfoSet : public QacStatisticsInfoSetT<QacInfoKind::EngineIdleTime> {
  public:
-  static constexpr long FieldOrder[] = {2022, 2023, 2014};
-  explicit QacIdleTimeInfoSet(const QacCPInfoSetInterface* instance) : QacStatisticsInfoSetT(instance) {}
-  QacIdleTimeInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other) : QacStatisticsInfoSetT(instance) {
-    copyFrom(other, FieldOrder);
-  }
-  QacIdleTimeInfoSet(const QacCPInfoSetInterface* instance, const QacInfoSet& other, QacAllocator*)
-      : QacIdleTimeInfoSet(instance, other) {}
+  using QacStatisticsInfoSetT::QacStatisticsInfoSetT;
 
   QAC_INFO_LIST(QAC_STATISTICS_IDLE_)
   virtual double getEngineIdleTime() const { return double(getEngineIdleTimeSum()) / QacTimeToIntScale; }
