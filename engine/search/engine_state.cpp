@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/manager/manager.h"
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
 
@@ -26,9 +27,8 @@ thread_local uint64_t memoGeneration = 0;
 
 }  // namespace
 
-QacGoalEngineState::QacGoalEngineState(QacZTRManagerI* manager, int64_t seed)
-    : _manager(manager), _allocator(nullptr, "search goals"), _random(nullptr) {
-  _random = new QacZTRRandomI(nullptr, seed);
+QacGoalEngineState::QacGoalEngineState(QacZTRManagerI* manager)
+    : _manager(manager), _allocator(nullptr, "search goals"), _random(manager->getRandom()) {
   std::lock_guard<std::mutex> lock(registryMutex);
   registry().emplace_back(manager, this);
   ++registryGeneration;
@@ -45,7 +45,6 @@ QacGoalEngineState::~QacGoalEngineState() {
       }
     ++registryGeneration;
   }
-  delete _random;
   std::free(_evaluations);
   std::free(_values);
 }

@@ -53,9 +53,23 @@ struct QacSearchParameters {
   long MultiPointIntegerCompletionMode = 5;
 };
 
+// How engine goals reach model-layer evaluators and choosers: the engine's
+// model interface implements it.
+class QacSearchModelInterfaceI {
+public:
+  virtual ~QacSearchModelInterfaceI() = default;
+  virtual double evalVar(void* evaluator, const void* modelArray, long index) = 0;
+  virtual double evalValue(void* evaluator, const void* modelVar, long value) = 0;
+  virtual long getSize(const void* modelArray) = 0;
+  virtual long chooseVar(void* chooser, const void* modelArray) = 0;
+  virtual long chooseValue(void* chooser, const void* modelArray, long index) = 0;
+  virtual const void* getModelVar(const void* modelArray, long index) = 0;
+  virtual class QacZTRIntVarI* getIntVarFromModel(const void* modelVar) = 0;
+};
+
 class QacGoalEngineState {
 public:
-  explicit QacGoalEngineState(QacZTRManagerI* manager, int64_t seed = 0);
+  explicit QacGoalEngineState(QacZTRManagerI* manager);
   ~QacGoalEngineState();
   QacGoalEngineState(const QacGoalEngineState&) = delete;
   QacGoalEngineState& operator=(const QacGoalEngineState&) = delete;
@@ -65,6 +79,7 @@ public:
 
   QacZTRManagerI* getManager() const { return _manager; }
   QacAllocator* getAllocator() { return &_allocator; }
+  // The manager's generator: one per worker.
   QacZTRRandomI* getRandom() const { return _random; }
   // A uniform double in [0, 1) from two 32-bit draws.
   double getRandomNum();
@@ -80,6 +95,8 @@ public:
   // old content kept, new slots 0.
   double* getEvaluations(long n);
 
+  QacSearchModelInterfaceI* getModelInterface() const { return _modelInterface; }
+  void setModelInterface(QacSearchModelInterfaceI* mi) { _modelInterface = mi; }
   QacStrategyManagerI* getStrategyManager() const { return _strategyManager; }
   void setStrategyManager(QacStrategyManagerI* sm) { _strategyManager = sm; }
 
@@ -100,6 +117,7 @@ private:
   long* _values = nullptr;
   long _valueCapacity = 0;
   QacStrategyManagerI* _strategyManager = nullptr;
+  QacSearchModelInterfaceI* _modelInterface = nullptr;
 };
 
 // Objects that live as long as the engine state: allocated from its

@@ -12,6 +12,7 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/search.h"
 #include "engine/core/vars/int_handles.h"
+#include "engine/core/manager/manager_test_support.h"
 
 namespace kal_test {
 
@@ -115,7 +116,7 @@ inline std::vector<SmallModel> SmallModels() {
   return {
       {"free", {{0, 1, 2}, {5, 7}, {-1, 0}}, [](SearchStore&) {}, [](const Assignment&) { return true; }},
       {"alldiff", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3, 4}},
-       [](SearchStore& s) { s.m()->add(QacAllDiff(s.m(), 3, s.vars.data()), nullptr); },
+       [](SearchStore& s) { s.m()->add(QacAllDiff(s.m(), 3, s.vars.data(), 1), nullptr); },
        [](const Assignment& a) { return a[0] != a[1] && a[0] != a[2] && a[1] != a[2]; }},
       {"chain", {{0, 1, 2, 3, 4}, {0, 2, 4, 6}, {1, 3, 5}},
        [](SearchStore& s) {
@@ -130,7 +131,7 @@ inline std::vector<SmallModel> SmallModels() {
        },
        [](const Assignment& a) { return a[0] + a[1] + a[3] == a[2]; }},
       {"infeasible", {{1, 2}, {1, 2}, {1, 2}},
-       [](SearchStore& s) { s.m()->add(QacAllDiff(s.m(), 3, s.vars.data()), nullptr); },
+       [](SearchStore& s) { s.m()->add(QacAllDiff(s.m(), 3, s.vars.data(), 1), nullptr); },
        [](const Assignment& a) { return a[0] != a[1] && a[0] != a[2] && a[1] != a[2]; }},
       {"spread", {{0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
        [](SearchStore& s) {

@@ -1,0 +1,227 @@
+// Variable and value filters: each evaluates the candidates, keeps the best
+// ones by its selection type and moves them to the front of the candidate
+// array. First filters list the candidate variables a chooser starts from.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/arith/int_arrays.h"
+
+class QacZTRIntVarI;
+class QacGoalEngineState;
+
+enum QorSelectionType : int32_t {
+  AbsoluteTolerance = 0,
+  RelativeTolerance = 1,
+  MinNumber = 2,
+  RelativeMinNumber = 3,
+};
+
+// Keeps the candidates within the tolerance of the smallest evaluation, in
+// their order; returns how many.
+long QacZTRFilterWithTolerance(long* candidates, double* evaluations, long count, long relative, double tolerance);
+// Moves the k smallest evaluations of [first, end) to its front.
+long QacZTRFilterMinNumber(long* candidates, double* evaluations, long first, long end, long k);
+
+class QacIntVarFilter {
+public:
+  explicit QacIntVarFilter(QacGoalEngineState* engine);
+  QacIntVarFilter(QacGoalEngineState* engine, void* evaluator, long minimise, double value, QorSelectionType type,
+                  const char* name);
+  virtual ~QacIntVarFilter() = default;
+  virtual double eval(QacZTRIntVarI* x) { return 0.0; }
+  virtual long filter(long* candidates, long count, const void* modelArray, QacZTRIntVarArray vars);
+
+  const char* getName() const { return _name; }
+  long isMinimize() const { return _minimise; }
+  double getSelectionValue() const { return _value; }
+  QorSelectionType getSelectionType() const { return _type; }
+
+protected:
+  QacGoalEngineState* _engine;
+  void* _evaluator;
+  long _minimise;
+  double _value;
+  QorSelectionType _type;
+  const char* _name;
+};
+
+class QacIntValueFilter {
+public:
+  explicit QacIntValueFilter(QacGoalEngineState* engine);
+  QacIntValueFilter(QacGoalEngineState* engine, void* evaluator, long minimise, double value, QorSelectionType type,
+                    const char* name);
+  virtual ~QacIntValueFilter() = default;
+  virtual long isStatic() const { return 0; }
+  virtual double eval(QacZTRIntVarI* x, long v) { return 0.0; }
+  virtual long filter(long* candidates, long count, const void* modelVar, QacZTRIntVarI* x);
+
+  const char* getName() const { return _name; }
+  long isMinimize() const { return _minimise; }
+  double getRandomProportion() const { return _randomProportion; }
+  void setRandomProportion(double p) { _randomProportion = p; }
+
+protected:
+  QacGoalEngineState* _engine;
+  void* _evaluator;
+  long _minimise;
+  double _value;
+  QorSelectionType _type;
+  double _randomProportion = 0;
+  const char* _name;
+};
+
+// Evaluations read from the domain or the strategy manager.
+struct QacDomainSizeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacDomainMinEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacDomainMaxEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacRegretOnMinEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacRegretOnMaxEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+
+template <class E>
+class QacEvalVarFilterT : public QacIntVarFilter {
+public:
+  using QacIntVarFilter::QacIntVarFilter;
+  double eval(QacZTRIntVarI* x) override { return E::eval(_engine, x); }
+};
+
+using QacDomainSizeFilterI = QacEvalVarFilterT<QacDomainSizeEval>;
+using QacDomainMinFilterI = QacEvalVarFilterT<QacDomainMinEval>;
+using QacDomainMaxFilterI = QacEvalVarFilterT<QacDomainMaxEval>;
+using QacRegretOnMinFilterI = QacEvalVarFilterT<QacRegretOnMinEval>;
+using QacRegretOnMaxFilterI = QacEvalVarFilterT<QacRegretOnMaxEval>;
+
+// 1 when the domain is larger than the parameter.
+class QacMaxSizeVarEvaluatorFilterI : public QacIntVarFilter {
+public:
+  QacMaxSizeVarEvaluatorFilterI(QacGoalEngineState* engine, long parameter, long minimise, double value,
+                                QorSelectionType type);
+  double eval(QacZTRIntVarI* x) override;
+
+private:
+  long _parameter;
+};
+
+// Listed evaluations; 0 for a variable that is not listed.
+class QacExplicitVarFilterI : public QacIntVarFilter {
+public:
+  QacExplicitVarFilterI(QacGoalEngineState* engine, QacZTRIntVarArray vars, const double* evaluations, long minimise,
+                        double value, QorSelectionType type);
+  double eval(QacZTRIntVarI* x) override;
+
+private:
+  // Keys sorted with their evaluations, searched by halving.
+  long _count;
+  uintptr_t* _keys;
+  double* _evaluations;
+};
+
+// One candidate drawn at random.
+class QacRandomVarFilterI : public QacIntVarFilter {
+public:
+  explicit QacRandomVarFilterI(QacGoalEngineState* engine) : QacIntVarFilter(engine) {}
+  long filter(long* candidates, long count, const void* modelArray, QacZTRIntVarArray vars) override;
+};
+
+// The candidates of highest valuation, in the order met.
+class QacSymbolicVarFilterI : public QacIntVarFilter {
+public:
+  explicit QacSymbolicVarFilterI(QacGoalEngineState* engine) : QacIntVarFilter(engine) {}
+  long filter(long* candidates, long count, const void* modelArray, QacZTRIntVarArray vars) override;
+};
+
+// Value filters.
+class QacValueItselfFilterI : public QacIntValueFilter {
+public:
+  using QacIntValueFilter::QacIntValueFilter;
+  long isStatic() const override { return 1; }
+  double eval(QacZTRIntVarI*, long v) override { return static_cast<double>(v); }
+};
+
+class QacExplicitValueFilterI : public QacIntValueFilter {
+public:
+  QacExplicitValueFilterI(QacGoalEngineState* engine, QacZTRIntArray values, const double* evaluations,
+                          double defaultEvaluation, long minimise, double value, QorSelectionType type);
+  double eval(QacZTRIntVarI* x, long v) override;
+
+private:
+  long _count;
+  long* _keys;
+  double* _evaluations;
+  double _default;
+};
+
+class QacRandomValueFilterI : public QacIntValueFilter {
+public:
+  explicit QacRandomValueFilterI(QacGoalEngineState* engine) : QacIntValueFilter(engine) {}
+  long filter(long* candidates, long count, const void* modelVar, QacZTRIntVarI* x) override;
+};
+
+// First filters: the candidates a variable chooser starts from, written to
+// the index array (positions in the variable array).
+class QacVarFirstFilterI {
+public:
+  QacVarFirstFilterI(QacGoalEngineState* engine, QacZTRIntVarArray vars, const char* name);
+  virtual ~QacVarFirstFilterI() = default;
+  virtual void reset();
+  virtual void resetLastVar() {}
+  virtual void setChosenVar(QacZTRIntVarI* x) {}
+  virtual long filter() = 0;
+  long* getIndexArray() const { return _index; }
+  QacZTRIntVarArray getVars() const { return _vars; }
+  const char* getName() const { return _name; }
+
+protected:
+  QacGoalEngineState* _engine;
+  QacZTRIntVarArray _vars;
+  long* _index;
+  const char* _name;
+};
+
+// The unfixed variables; fixed ones collect behind a trailed boundary.
+class QacFixedFirstFilterI : public QacVarFirstFilterI {
+public:
+  QacFixedFirstFilterI(QacGoalEngineState* engine, QacZTRIntVarArray vars);
+  void reset() override {}
+  void resetLastVar() override;
+  void setChosenVar(QacZTRIntVarI* x) override;
+  long filter() override;
+
+private:
+  long regular(QacZTRIntVarI* excluded);
+
+  long _vars_;
+  QacZTRIntVarI* _lastVar = nullptr;
+  long _chosen = 0;
+};
+
+// The unfixed variables of smallest order value.
+class QacExplicitFirstFilterI : public QacVarFirstFilterI {
+public:
+  QacExplicitFirstFilterI(QacGoalEngineState* engine, QacZTRIntVarArray vars, const double* order);
+  long filter() override;
+
+private:
+  long* _sorted;
+  double* _order;
+  long _position = 0;
+};
+
+// Builders, from the engine's allocator.
+QacIntVarFilter* QacDomainSizeFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacDomainMinFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacDomainMaxFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacRegretOnMinFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacRegretOnMaxFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacMaxSizeVarEvaluatorFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
+                                              QorSelectionType type);
+QacIntVarFilter* QacExplicitVarFilter(QacGoalEngineState* e, QacZTRIntVarArray vars, const double* evaluations,
+                                      long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacRandomVarFilter(QacGoalEngineState* e);
+QacIntValueFilter* QacValueItselfFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntValueFilter* QacExplicitValueFilter(QacGoalEngineState* e, QacZTRIntArray values, const double* evaluations,
+                                          double defaultEvaluation, long minimise, double value,
+                                          QorSelectionType type);
+QacIntValueFilter* QacRandomValueFilter(QacGoalEngineState* e);
+QacVarFirstFilterI* QacFixedFirstFilter(QacGoalEngineState* e, QacZTRIntVarArray vars);
+QacVarFirstFilterI* QacExplicitFirstFilter(QacGoalEngineState* e, QacZTRIntVarArray vars, const double* order);
