@@ -3,8 +3,11 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/goal_factory.h"
 
-QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state) : _state(state), _manager(state->getManager()) {}
+QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state)
+    : _state(state), _manager(state->getManager()),
+      _goalFactory(QacNewPersistent<QacIntegerGoalFactory>(state, state)) {}
 
 void QacStrategyManagerI::record(int32_t kind, QacZTRIntVarI* x, long v, long right) {
   _branchInfo._kind = kind;
@@ -54,3 +57,13 @@ void QacStrategyManagerI::branchLessOrEqual(QacZTRIntVarI* x, long v, long right
 }
 
 long QacStrategyManagerI::getValuation(const QacZTRIntVarI*) const { return -1; }
+
+// The search type Auto runs the depth-first portfolio until restart search
+// is there.
+QacZTRGoalArray QacStrategyManagerI::createPortfolio(long nPhases, const QacZTRIntVarArray* phases, long) {
+  return _goalFactory->getPortfolioFromStrategies(nPhases, phases, _goalFactory->getStrategiesForDepthFirst(0));
+}
+
+QacZTRGoalI* QacStrategyManagerI::getDefaultGoal(long nPhases, const QacZTRIntVarArray* phases) {
+  return createPortfolio(nPhases, phases, 1)[0];
+}

@@ -9,6 +9,9 @@ class QacZTRManagerI;
 class QacZTRIntVarI;
 class QacGoalEngineState;
 class QacIntegerGoalFactory;
+class QacZTRGoalI;
+class QacZTRGoalArray;
+class QacZTRIntVarArray;
 
 // The last branching decision.
 struct QacBranchInfo {
@@ -46,6 +49,14 @@ public:
   // The valuation recorded for x; -1 when none.
   long getValuation(const QacZTRIntVarI* x) const;
 
+  // The depth-first portfolio over the integer search phases: one goal
+  // per depth-first strategy. Without phases, all variables make one.
+  QacZTRGoalArray createPortfolio(long nPhases, const QacZTRIntVarArray* phases, long withObjective);
+  // The search a worker runs when the caller gives no goal: the first goal
+  // of the portfolio.
+  QacZTRGoalI* getDefaultGoal(long nPhases, const QacZTRIntVarArray* phases);
+  QacIntegerGoalFactory* getGoalFactory() const { return _goalFactory; }
+
 private:
   void record(int32_t kind, QacZTRIntVarI* x, long v, long right);
 
@@ -53,4 +64,5 @@ private:
   QacZTRManagerI* _manager;
   QacBranchInfo _branchInfo;
   QacDecisionRecorderI* _recorder = nullptr;
+  QacIntegerGoalFactory* _goalFactory = nullptr;
 };
