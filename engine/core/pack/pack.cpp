@@ -6,6 +6,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/constraints/logic.h"
+#include "engine/core/count/distribute.h"
 #include "engine/core/globals/heap_arrays.h"
 #include "engine/core/globals/member_demon.h"
 #include "engine/core/manager/manager.h"
@@ -494,6 +495,7 @@ void QacZTRPackI::initialize() {
     addSubordinateCt(QacEqCst(QacSum(m, bins, loads), _totalWeight));
   }
   if (_cards && n > 0) {
+    addSubordinateCt(QacDistribute(buildArray(m, _cards, bins), buildArray(m, _where, n), 3));
     QacZTRIntArray ones;
     ones._ctor(m, n, 1L);
     addSubordinateCt(new (m) QacZTRPackI(buildArray(m, _cards, bins), buildArray(m, _where, n), ones, _usedSet));
