@@ -75,7 +75,8 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
     _intVars = QacNewIn<QacZTRExtArray<QacZTRIntVarI*>>(_persistentAllocator, _persistentAllocator);
     _intVarModelData = QacNewIn<QacZTRExtArray<void*>>(_persistentAllocator, _persistentAllocator);
     _converter = QacNewIn<QacLaCPConverter>(_persistentAllocator, this, "Regular_CP_Converter");
-    _invokeSearchGoal = new (_manager) QacInvokeSearchGoalI(_manager, this);
+    // Outside the manager's heap: a reset of the manager keeps it.
+    _invokeSearchGoal = QacNewIn<QacInvokeSearchGoalI>(_persistentAllocator, _manager, this);
     _log2Table = static_cast<double*>(_persistentAllocator->allocBlock(513 * sizeof(double)));
     _log2Table[0] = -std::numeric_limits<double>::infinity();
     for (long i = 1; i <= 512; ++i) _log2Table[i] = std::log(double(i)) * Log2E;
@@ -110,6 +111,7 @@ QacCPEngineI::~QacCPEngineI() {
   QacDestroyIn(_persistentAllocator, _intVarLayerIds);
   QacDestroyIn(_persistentAllocator, _intVarSlots);
   QacDestroyIn(_persistentAllocator, _searchLimit);
+  QacDestroyIn(_persistentAllocator, _invokeSearchGoal);
   QacDestroyIn(_persistentAllocator, _solveAllocator);
   QacDestroyIn(_persistentAllocator, _bitsStoreAllocator);
   if (_memoryMeter) _memoryMeter->unregisterAllocator(_persistentAllocator);
@@ -143,14 +145,20 @@ std::ostream& QacCPEngineI::out() { return _out ? *_out : std::cout; }
 
 long QacCPEngineI::getIntParameter(long id) const { return hasParameter(id) ? getFastIntParameter(id) : 0; }
 
-double QacCPEngineI::getInstanceParameter(long id, double fallback) const {
-  if (!_cpi) return fallback;
-  // The instance holds only the parameters it reads itself.
-  try {
-    return _cpi->getNumParameter(id);
-  } catch (const QacException&) {
-    return fallback;
+double QacCPEngineI::getParameterValue(long id) const {
+  if (hasParameter(id)) {
+    const QacParameterCatalog::Descriptor* d = getParameterCatalog()->getDescriptorById(id);
+    return d && d->type == QacCommon::Num ? getFastNumParameter(id) : double(getFastIntParameter(id));
   }
+  if (_cpi) {
+    // The instance raises 1075 for a parameter it does not hold.
+    try {
+      return _cpi->getNumParameter(id);
+    } catch (const QacException&) {
+    }
+  }
+  const QacParameterCatalog::Descriptor* d = getParameterCatalog()->getDescriptorById(id);
+  return d ? d->defaultValue : 0.0;
 }
 
 void QacCPEngineI::interpretIntParameter(long id, long value) {

@@ -132,8 +132,9 @@ class QacCPEngineI : public QacRtti,
   // A parameter the engine does not hold reads as 0.
   long getIntParameter(long id) const override;
   long getFilterLevel(long id) const override;
-  // A parameter of the instance; `fallback` without an instance holding it.
-  double getInstanceParameter(long id, double fallback) const;
+  // A parameter's value: the engine's, else the instance's, else the
+  // catalogue's default (0 for an id the catalogue does not know).
+  double getParameterValue(long id) const;
   const QacEngineCallbackMapI* getCallbackMap() const { return OutputCallbackMap; }
 
   // --- search entry ---
@@ -162,7 +163,8 @@ class QacCPEngineI : public QacRtti,
   bool isTimeLimitReached() const;
   virtual bool isLimitReached() const { return isTimeLimitReached(); }
   virtual QacZTRGoalI* searchGoal();
-  QacCPEngineSearchLimitI* searchLimit() const { return _searchLimit; }
+  virtual QacCPEngineSearchLimitI* searchLimit() const { return _searchLimit; }
+  // Pushes one manager state above the converted model, once.
   virtual void markAfterExtraction();
   virtual void goToAfterExtraction();
   void add(QacZTRConstraintI* constraint);
@@ -315,6 +317,7 @@ class QacCPEngineI : public QacRtti,
   long getNextLogBranch() const { return _nextLogBranch; }
   long isAfterExtractionMarked() const { return _afterExtractionMarked; }
   void setRequireFixedSolutions(long on) { _requireFixedSolutions = on; }
+  QacTimer& getSolveTimer() { return _solveTimer; }
   QAC_RTTI_FIRST_DECL(QacCPEngineI)
 
  protected:
@@ -344,6 +347,7 @@ class QacCPEngineI : public QacRtti,
   QacZTRExtArray<void*>* _intVarModelData = nullptr;
   QacZTRExtArray<QacZTRIntVarI*>* _intVars = nullptr;
   QacLaCPConverter* _converter = nullptr;
+  QacLaModel* _convertedModel = nullptr;
   long _solutionCount = 0;
   long* _solutionValues = nullptr;
   unsigned _stateMode = 0;

@@ -226,7 +226,7 @@ long QacCPEngineI::getConcreteSearchType() const {
   return SearchType == QacCPEngineParam::Auto ? QacCPEngineParam::Restart : SearchType;
 }
 
-bool QacCPEngineI::presolveEnsuresExpressions() const { return (long(getInstanceParameter(QacCPEngineParam::PresolveTransformers, 0)) & 0x40) != 0; }
+bool QacCPEngineI::presolveEnsuresExpressions() const { return (long(getParameterValue(QacCPEngineParam::PresolveTransformers)) & 0x40) != 0; }
 
 long QacCPEngineI::GetInt(double x) {
   if (x < -double(IntMax) || x > double(IntMax))

@@ -58,7 +58,7 @@ void QacCPEngineI::startSolve() {
 }
 
 bool QacCPEngineI::isTimeLimitReached() const {
-  const double limit = getInstanceParameter(QacCPEngineParam::TimeLimit, std::numeric_limits<double>::infinity());
+  const double limit = getParameterValue(QacCPEngineParam::TimeLimit);
   return _solveTimer.isRunning() && limit <= std::numeric_limits<double>::max() && limit <= _solveTimer.getTime();
 }
 
@@ -133,15 +133,16 @@ void QacCPEngineI::unwindSearchState() {
 }
 
 void QacCPEngineI::markAfterExtraction() {
+  if (_afterExtractionMarked) return;
   _manager->pushState();
-  if (getInstanceParameter(QacCPEngineParam::SyncLog, 0) != 0) out() << "@@ markAfterExtraction, pushing once" << std::endl;
+  if (getParameterValue(QacCPEngineParam::SyncLog) != 0) out() << "@@ markAfterExtraction, pushing once" << std::endl;
   _afterExtractionMarked = 1;
 }
 
 void QacCPEngineI::goToAfterExtraction() {
   _goToAfterExtractionDone = 1;
   if (_afterExtractionMarked != 1) return;
-  if (getInstanceParameter(QacCPEngineParam::SyncLog, 0) != 0) out() << "@@ goToAfterExtraction, popping once" << std::endl;
+  if (getParameterValue(QacCPEngineParam::SyncLog) != 0) out() << "@@ goToAfterExtraction, popping once" << std::endl;
   _manager->popState();
   _afterExtractionMarked = 0;
 }
@@ -190,9 +191,11 @@ void QacCPEngineI::leaveModelSynchronization() {
 
 void QacCPEngineI::synchronizeModel() {
   ModelSynchronizationGuard guard(this);
-  // Every search starts from the state right after conversion.
+  // Every search starts from the state right after conversion; a model is
+  // converted once.
   goToAfterExtraction();
-  if (!isTimeLimitReached()) convert(_cpi ? _cpi->getLayerModel() : nullptr);
+  QacLaModel* model = _cpi ? _cpi->getLayerModel() : nullptr;
+  if (!isTimeLimitReached()) convert(model == _convertedModel ? nullptr : model);
   checkIfStopped();
 }
 
@@ -200,6 +203,7 @@ void QacCPEngineI::convert(QacLaModel* model) {
   if (model && !_manager->isStopped()) {
     _converter->initialize();
     _converter->convert(model);
+    _convertedModel = model;
     createLinks(_cpi && _cpi->getLayerModel() ? _cpi->getLayerModel() : model);
     if (QacEngineParameterSet::ConversionCleanup == 1) _converter->saveMemory(model);
   }

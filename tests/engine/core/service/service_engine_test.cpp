@@ -1,0 +1,216 @@
+// The service engine over models read as engine model text: read, presolve,
+// convert and search them; re-solve without converting again; reload after
+// changes; limits from the instance; bad text refused with its errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/service/service_engine.h"
+#include "engine/model/catalog/catalog.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
+#include "engine/model/var_nodes.h"
+
+namespace {
+
+class ServiceEngineTest : public ::testing::Test {
+ protected:
+  ServiceEngineTest() {
+    cpi.setLayerModel(&model);
+    engine = QacCPServiceEngineI::Create(&cpi, &allocator);
+  }
+  ~ServiceEngineTest() override { engine->destroy(&allocator); }
+
+  void read(const std::string& text) { ASSERT_TRUE(engine->readModelText(text, "test.ztr")) << text; }
+  long countSolutions() {
+    long n = 0;
+    engine->startSearch();
+    while (engine->searchNext()) ++n;
+    engine->endSearch();
+    return n;
+  }
+  // The first integer variable node of the model with this name.
+  const QacLaObject* var(const char* name) {
+    for (const QacLaObject* n : model.getNodeTable())
+      if (n && n->getType() == QacLaType::IntVar && model.getName(n) && std::string(model.getName(n)) == name)
+        return n;
+    return nullptr;
+  }
+
+  QacLaErrorReporter reporter;
+  QacLaCatalog catalog;
+  QacLaModel model{&catalog, &reporter, "service"};
+  QacCPI cpi;
+  QacFastAllocator allocator{nullptr, "test"};
+  QacCPServiceEngineI* engine = nullptr;
+};
+
+struct TextCase {
+  const char* name;
+  const char* text;
+  long solutions;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+const TextCase textCases[] = {
+    {"different", "x = intVar(0..3); y = intVar(0..3); x != y;", 12},
+    {"sum", "x = intVar(0..4); y = intVar(0..4); x + y == 4;", 5},
+    {"all different", "x = intVar(1..3); y = intVar(1..3); z = intVar(1..3); allDiff([x, y, z]);", 6},
+    {"ordered", "x = intVar(0..5); y = intVar(0..5); z = intVar(0..5); x < y; y < z;", 20},
+    {"value list", "x = intVar(1, 4, 9); y = intVar(0..9); y == x + 1;", 2},
+    {"pigeons", "x = intVar(0..1); y = intVar(0..1); z = intVar(0..1); allDiff([x, y, z]);", 0},
+    {"infeasible bound", "x = intVar(0..2); y = intVar(0..2); x + y >= 5;", 0},
+};
+
+class TextModelTest : public ServiceEngineTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextModelTest, EverySolutionOfTheReadModel) {
+  read(GetParam().text);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::LayerOnly);
+  EXPECT_EQ(countSolutions(), GetParam().solutions);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::Searched);
+  EXPECT_FALSE(engine->isSearchInProgress());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TextModelTest, ::testing::ValuesIn(textCases));
+
+TEST_F(ServiceEngineTest, SolvesToTheOptimumAndAnswersTheVariables) {
+  read("x = intVar(0..10); y = intVar(0..10); x + y <= 12; x - y >= 1; minimize(x - 2 * y + 1);");
+  std::vector<double> values;
+  engine->startSearch();
+  while (engine->searchNext()) {
+    values.push_back(engine->getObjValue(0));
+    // The variables of the model as read answer through the conversion.
+    const QacLaObject* x = var("x");
+    const QacLaObject* y = var("y");
+    ASSERT_TRUE(engine->contains(x) && engine->contains(y));
+    EXPECT_LE(engine->getValue(x) + engine->getValue(y), 12);
+    EXPECT_GE(engine->getValue(x) - engine->getValue(y), 1);
+  }
+  ASSERT_FALSE(values.empty());
+  for (size_t i = 1; i < values.size(); ++i) EXPECT_LT(values[i], values[i - 1]);
+  EXPECT_EQ(values.back(), -3);
+  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchHasFailedNormally);
+  engine->endSearch();
+}
+
+TEST_F(ServiceEngineTest, MaximisesToo) {
+  read("x = intVar(0..9); y = intVar(0..9); x + 2 * y <= 13; maximize(3 * x + y);");
+  EXPECT_EQ(engine->solve(), 1);
+  EXPECT_EQ(engine->getObjValue(0), 29);
+}
+
+TEST_F(ServiceEngineTest, ASecondSolveReturnsToTheConvertedModelWithoutReloading) {
+  read("x = intVar(0..3); y = intVar(0..3); x < y;");
+  EXPECT_EQ(countSolutions(), 6);
+  const QacLaModel* presolved = engine->getPresolvedModel();
+  ASSERT_NE(presolved, nullptr);
+  EXPECT_EQ(countSolutions(), 6);
+  EXPECT_EQ(engine->getPresolvedModel(), presolved);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::Searched);
+}
+
+TEST_F(ServiceEngineTest, ChangesThatNeedAReloadConvertAgain) {
+  read("x = intVar(0..3); y = intVar(0..3); x < y;");
+  EXPECT_EQ(countSolutions(), 6);
+  // A parameter that does not touch the conversion keeps the state.
+  engine->setIntParameter(QacCPEngineParam::LogPeriod, 500);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::Searched);
+  engine->setIntParameter(QacCPEngineParam::DefaultInferenceLevel, QacCPEngineParam::Extended);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::ToReload);
+  EXPECT_EQ(countSolutions(), 6);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::Searched);
+  engine->setModified(QacCPServiceEngineI::ReturnAfterExtraction);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::ToReturn);
+  EXPECT_EQ(countSolutions(), 6);
+}
+
+TEST_F(ServiceEngineTest, ChangeModesFollowTheStateTable) {
+  engine->setModified(QacCPServiceEngineI::Reload);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::NoModel);
+  read("x = intVar(0..3);");
+  engine->setModified(QacCPServiceEngineI::ReturnAfterExtraction);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::LayerOnly);
+  countSolutions();
+  engine->setModified(QacCPServiceEngineI::ReturnAfterExtractionSecond);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::ToReturnSecond);
+  engine->setModified(QacCPServiceEngineI::ReturnAfterExtraction);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::ToReturnSecond);
+  engine->setModified(QacCPServiceEngineI::Reload);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::ToReload);
+}
+
+TEST_F(ServiceEngineTest, SolutionLimitOfTheInstanceStopsTheSearch) {
+  read("x = intVar(0..3); y = intVar(0..3); z = intVar(0..3); x != y; y != z;");
+  cpi.setIntParameter(QacCPIConstants::SolutionLimit, 5);
+  long reported = 0;
+  QacEngineCallbackI* handlers[QacSearchInfoType::Count] = {};
+  struct Count : QacEngineCallbackI {
+    long* n;
+    void invoke(long, QacSearchInfo*) override { ++*n; }
+  } count;
+  count.n = &reported;
+  handlers[QacSearchInfoType::SOLUTION] = &count;
+  QacEngineCallbackMapI map;
+  map._handlers = handlers;
+  map._size = QacSearchInfoType::Count;
+  engine->setOutputCallbackMap(&map);
+  countSolutions();
+  EXPECT_EQ(reported, 5);
+  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  engine->setOutputCallbackMap(nullptr);
+}
+
+TEST_F(ServiceEngineTest, ATimeLimitAlreadyReachedStopsBeforeConverting) {
+  read("x = intVar(0..3); y = intVar(0..3); x != y;");
+  cpi.setNumParameter(QacCPIConstants::TimeLimit, 0);
+  EXPECT_EQ(countSolutions(), 0);
+  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getPresolvedModel(), nullptr);
+}
+
+TEST_F(ServiceEngineTest, ATimeLimitStopsALongProof) {
+  // Eleven pigeons in ten holes, told apart pair by pair.
+  std::string text;
+  for (int i = 0; i < 11; ++i) text += "p" + std::to_string(i) + " = intVar(0..9);\n";
+  for (int i = 0; i < 11; ++i)
+    for (int j = i + 1; j < 11; ++j) text += "p" + std::to_string(i) + " != p" + std::to_string(j) + ";\n";
+  read(text);
+  cpi.setNumParameter(QacCPIConstants::TimeLimit, 0.1);
+  EXPECT_EQ(countSolutions(), 0);
+  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+}
+
+TEST_F(ServiceEngineTest, BadTextIsRefusedWithItsErrorsAndLeavesNoModel) {
+  EXPECT_FALSE(engine->readModelText("x = intVar(0..3);\ny = x +;\n", "bad.ztr"));
+  EXPECT_GT(reporter._errors->getNbMessages(), 0);
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::NoModel);
+  try {
+    engine->checkModelPresent();
+    ADD_FAILURE() << "a model was found";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1099);
+  }
+}
+
+TEST_F(ServiceEngineTest, ReadingDuringASearchIsRefused) {
+  read("x = intVar(0..3);");
+  engine->startSearch();
+  ASSERT_EQ(engine->searchNext(), 1);
+  try {
+    engine->readModelText("y = intVar(0..1);", "second.ztr");
+    ADD_FAILURE() << "a model was read during a search";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1107);
+    EXPECT_STREQ(e.getMessage(), "Cannot import model from second.ztr during search.");
+  }
+  engine->endSearch();
+}
+
+}  // namespace
