@@ -6,6 +6,7 @@
 // set; its own hooks are those of the interpreting layer.
 #pragma once
 
+#include "engine/core/params/engine_parameter_set.h"
 #include "engine/core/params/instance_parameter_set.h"
 #include "engine/core/params/interpreted_parameter_set.h"
 
@@ -36,4 +37,28 @@ class QacInstanceParameterAccess : public QacInterpretedParameterSet<QacCPParame
 
  private:
   bool isOwn(long id) const { return QacCPParameterSet::findParameterIndex(id) != -1; }
+};
+
+// Every catalog parameter in one set without an engine instance: the compact
+// set routed together with an engine set of its own. For engine code that
+// reads or writes parameters on its own, such as the model reader.
+class QacStandaloneParameterSet : public QacInstanceParameterAccess {
+ public:
+  explicit QacStandaloneParameterSet(const QacParameterCatalog* catalog)
+      : QacInstanceParameterAccess(catalog), _engine(catalog), _catalog(catalog) {}
+  const QacParameterCatalog* getParameterCatalog() const override { return _catalog; }
+  QacParameterSet* getEngineParameterSet() const override { return const_cast<EngineSet*>(&_engine); }
+
+ private:
+  class EngineSet : public QacEngineParameterSet {
+   public:
+    explicit EngineSet(const QacParameterCatalog* catalog) : QacEngineParameterSet(catalog), _catalog(catalog) {}
+    const QacParameterCatalog* getParameterCatalog() const override { return _catalog; }
+
+   private:
+    const QacParameterCatalog* _catalog;
+  };
+
+  EngineSet _engine;
+  const QacParameterCatalog* _catalog;
 };

@@ -199,3 +199,21 @@ TEST(QacInstanceParameters, FacadeStandsForItsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QacStandaloneParameterSet, HoldsEveryParameterWithItsDefault) {
+  QacStandaloneParameterSet set(Catalog());
+  ASSERT_EQ(497, set.getNumberOfParameters());
+  for (QacParameterSet::Iterator it(&set); it.ok(); ++it)
+    if (it.isScalar()) EXPECT_TRUE(it.isDefault()) << it.getName();
+  QacPlugParameters(set, "ForbidIncludeDirective=On UseFileLocations=Off TimeLimit=3");
+  EXPECT_EQ(1, set.getIntParameter(110));
+  EXPECT_EQ(0, set.getIntParameter(100));
+  EXPECT_EQ(3, set.getNumParameter(1003));
+  set.resetParameterValues();
+  EXPECT_EQ(0, set.getIntParameter(110));
+  EXPECT_EQ(1, set.getIntParameter(100));
+}
+
+}  // namespace
