@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/params/parameter_set.h"
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/errors/message_store.h"
@@ -27,32 +28,13 @@ constexpr long kNotImplemented = 1000;
 constexpr const char* kAttributes[] = {"start",   "end",    "size",      "length",     "optional",
                                        "present", "absent", "intensity", "granularity"};
 
-// The reader's own parameters; any other name is handed on as it is.
-enum class ReaderParam { None, Compatibility, UseFileLocations, ForbidInclude, StrictIdCount };
-ReaderParam readerParam(const char* name) {
-  if (std::strcmp(name, "ZTRFileCompatibility") == 0) return ReaderParam::Compatibility;
-  if (std::strcmp(name, "UseFileLocations") == 0) return ReaderParam::UseFileLocations;
-  if (std::strcmp(name, "ForbidIncludeDirective") == 0) return ReaderParam::ForbidInclude;
-  if (std::strcmp(name, "ZTRFileStrictIdCount") == 0) return ReaderParam::StrictIdCount;
-  return ReaderParam::None;
-}
-
-// Symbolic values of the parameters the reader knows.
-bool symbolicValue(const char* name, double& value) {
-  if (std::strcmp(name, "On") == 0) {
-    value = 1;
-    return true;
-  }
-  if (std::strcmp(name, "Off") == 0) {
-    value = 0;
-    return true;
-  }
-  if (std::strcmp(name, "Auto") == 0) {
-    value = -1;
-    return true;
-  }
-  return false;
-}
+// Ids of the parameters that change reading.
+enum : long {
+  ZTRFileCompatibilityId = 93,
+  UseFileLocationsId = 100,
+  ForbidIncludeDirectiveId = 110,
+  ZTRFileStrictIdCountId = 124
+};
 
 class LocationFormatter : public QacFormatter {
  public:
@@ -84,15 +66,26 @@ bool isRangeBound(double v) { return v >= -9223372036854775808.0 && v < 92233720
 
 }  // namespace
 
-QacLaModelReader::QacLaModelReader(QacLaModel* model, const QacLaReaderSettings& settings)
-    : QacLaModelReaderBase(model), _allocator(nullptr, "Allocator of QacLaModelReader"), _names(&_allocator) {
-  if (settings.ztrFileCompatibility != -1) {
-    _switches.compatibilityVersion = settings.ztrFileCompatibility;
-    _automaticCompatibility = false;
+QacLaModelReader::QacLaModelReader(QacLaModel* model, QacParameterSet* parameters)
+    : QacLaModelReaderBase(model), _allocator(nullptr, "Allocator of QacLaModelReader"), _names(&_allocator),
+      _parameterSet(parameters) {
+  if (parameters) {
+    auto read = [parameters](long id, long absent) {
+      return parameters->hasParameter(id) ? parameters->getFastIntParameter(id) : absent;
+    };
+    const long compatibility = read(ZTRFileCompatibilityId, -1);
+    if (compatibility != -1) {
+      _switches.compatibilityVersion = compatibility;
+      _automaticCompatibility = false;
+    }
+    _switches.honourLineDirectives = read(UseFileLocationsId, 1) == 1;
+    _switches.forbidIncludes = read(ForbidIncludeDirectiveId, 0) == 1;
+    _strictIdCount = read(ZTRFileStrictIdCountId, 0) == 1;
+    // The text's own section starts from the defaults but cannot lift the prohibition.
+    parameters->resetParameterValues();
+    if (parameters->hasParameter(ForbidIncludeDirectiveId))
+      parameters->setFastIntParameter(ForbidIncludeDirectiveId, _switches.forbidIncludes ? 1 : 0);
   }
-  _switches.honourLineDirectives = settings.useFileLocations;
-  _switches.forbidIncludes = settings.forbidIncludeDirective;
-  _strictIdCount = settings.ztrFileStrictIdCount;
   // Names the model already has are found by the text.
   for (QacLaObject* n : model->getNodeTable())
     if (n && model->getName(n)) _names.insert(model->getName(n), n);
@@ -526,32 +519,59 @@ void QacLaModelReader::applyObjectIDs() {
   _model->remapIds(map);
 }
 
+// The section names integer and float parameters of the set only.
+static const QacParameterCatalog::Descriptor* sectionParameter(const QacParameterSet* set, const char* name) {
+  if (!set) return nullptr;
+  const QacParameterCatalog::Descriptor* d = set->getParameterCatalog()->getDescriptorByName(name);
+  if (!d || (d->type != QacCommon::Int && d->type != QacCommon::Num) || !set->hasParameter(long(d->id))) return nullptr;
+  return d;
+}
+
 void QacLaModelReader::setZTRParameter(const QacLaLocation& location, const char* name, double value) {
-  ReaderParam which = readerParam(name);
-  if (which != ReaderParam::None && !QacIsExactInteger(value)) {
-    reporter()->errorZTRParamNeedsInteger(location, name);
+  const QacParameterCatalog::Descriptor* d = sectionParameter(_parameterSet, name);
+  if (!d) {
+    reporter()->errorUnknownZTRParameter(location, name);
     return;
   }
-  switch (which) {
-    case ReaderParam::ForbidInclude: reporter()->errorCantChangeParam(location, name); return;
-    case ReaderParam::Compatibility: _switches.compatibilityVersion = long(value); break;
-    case ReaderParam::StrictIdCount: _strictIdCount = value == 1; break;
-    case ReaderParam::UseFileLocations: _switches.honourLineDirectives = value == 1; break;
-    case ReaderParam::None: break;
+  const long id = long(d->id);
+  if (d->type == QacCommon::Int && !(std::fabs(value) <= 9007199254740991.0 && value == std::trunc(value))) {
+    reporter()->errorZTRParamNeedsInteger(location, d->name);
+    return;
   }
-  _parameters.push_back(ParameterValue{name, value, std::string()});
+  if (id == ForbidIncludeDirectiveId) {
+    reporter()->errorCantChangeParam(location, d->name);
+    return;
+  }
+  if (!d->isInDomain(value)) {
+    reporter()->errorInvalidValueForZTRParameter(location, d->name);
+    return;
+  }
+  if (d->type == QacCommon::Num) {
+    _parameterSet->setFastNumParameter(id, value);
+    return;
+  }
+  _parameterSet->setFastIntParameter(id, long(value));
+  switch (id) {
+    case ZTRFileCompatibilityId: _switches.compatibilityVersion = long(value); break;
+    case ZTRFileStrictIdCountId: _strictIdCount = value == 1; break;
+    case UseFileLocationsId: _switches.honourLineDirectives = value == 1; break;
+    default: break;
+  }
 }
 
 void QacLaModelReader::setZTRParameter(const QacLaLocation& location, const char* name,
                                        const QacLaLocation& valueLocation, const char* valueName) {
-  double value;
-  if (!symbolicValue(valueName, value)) {
+  if (!sectionParameter(_parameterSet, name)) {
+    reporter()->errorUnknownZTRParameter(location, name);
+    return;
+  }
+  const QacSymbolicValueCatalog* values = _parameterSet->getParameterCatalog()->getSymbolicValueCatalog();
+  const int64_t index = values ? values->valueIndex(valueName) : -1;
+  if (index < 0) {
     reporter()->errorUnknownZTRParameterValue(valueLocation, valueName);
     return;
   }
-  std::size_t before = _parameters.size();
-  setZTRParameter(location, name, value);
-  if (_parameters.size() > before) _parameters.back().symbol = valueName;
+  setZTRParameter(location, name, values->getDescriptor(index)->number);
 }
 
 bool QacLaModelReader::startSearchSection(const QacLaLocation& location) {

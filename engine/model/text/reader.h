@@ -14,21 +14,17 @@
 #include "engine/model/text/scanner.h"
 #include "engine/model/text/symbol_table.h"
 
+class QacParameterSet;
 struct QacLaOperation;
-
-// The engine parameters that change reading.
-struct QacLaReaderSettings {
-  long ztrFileCompatibility = -1;
-  bool useFileLocations = true;
-  bool forbidIncludeDirective = false;
-  bool ztrFileStrictIdCount = false;
-};
 
 class QacLaModelReader : public QacLaModelReaderBase {
  public:
   static constexpr long CurrentVersion = 22120;
 
-  QacLaModelReader(QacLaModel* model, const QacLaReaderSettings& settings = QacLaReaderSettings());
+  // The reader takes its switches from parameters and resets them to their
+  // defaults, keeping ForbidIncludeDirective; the parameters section of the
+  // text writes into them. Without parameters that section names nothing.
+  explicit QacLaModelReader(QacLaModel* model, QacParameterSet* parameters = nullptr);
   ~QacLaModelReader();
   QacLaModelReader(const QacLaModelReader&) = delete;
   QacLaModelReader& operator=(const QacLaModelReader&) = delete;
@@ -39,14 +35,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool readText(const std::string& text, const char* name);
 
   long getCompatibilityVersion() const { return _switches.compatibilityVersion; }
-  // What the sections gave: engine parameters by name (a symbolic value as
-  // its name), search phases in order.
-  struct ParameterValue {
-    std::string name;
-    double value;
-    std::string symbol;
-  };
-  const std::vector<ParameterValue>& getParameters() const { return _parameters; }
+  // The search phases the text gave, in order.
   const std::vector<QacLaObject*>& getSearchPhases() const { return _searchPhases; }
   const std::vector<long>& getObjectIDs() const { return _objectIds; }
 
@@ -107,7 +96,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool _hasObjectIds = false;
   std::vector<long> _constantMarks;
   QacLaObject* _lastAdded = nullptr;
-  std::vector<ParameterValue> _parameters;
+  QacParameterSet* _parameterSet;
   std::vector<QacLaObject*> _searchPhases;
   bool _searchSectionSeen = false;
   bool _startingPointSeen = false;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/params/instance_parameter_access.h"
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -19,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reporter._printWarnings = 0;
   QacLaCatalog catalog;
   QacLaModel model(&catalog, &reporter, "fuzz");
-  QacLaReaderSettings settings;
+  static QacSimpleAllocator allocator(nullptr, "fuzz catalog");
+  static QacCatalog engineCatalog(&allocator);
+  QacStandaloneParameterSet parameters(engineCatalog.getParameterCatalog());
   // Includes would reach the file system.
-  settings.forbidIncludeDirective = true;
-  QacLaModelReader reader(&model, settings);
+  parameters.setFastIntParameter(110, 1);  // ForbidIncludeDirective
+  QacLaModelReader reader(&model, &parameters);
   try {
     // A model read cleanly is written again: the writer meets what the
     // reader built.

@@ -88,9 +88,7 @@ TEST(ModelTextFuzz, MutatedCorpusGivesAModelOrLocatedErrors) {
   for (const std::string& text : texts) {
     for (int round = 0; round < 200; ++round) {
       std::string garbled = mutate(text, rng);
-      QacLaReaderSettings settings;
-      settings.forbidIncludeDirective = true;
-      ztrtest::Loaded l(settings);
+      ztrtest::Loaded l("ForbidIncludeDirective=On");
       l.reporter._printWarnings = 0;
       l.readText(garbled, "garbled.ztr");
       if (!l.exception.empty()) {

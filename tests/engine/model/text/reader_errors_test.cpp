@@ -77,16 +77,50 @@ TEST(ModelTextReaderErrors, ReadingGoesOnAfterTheStatement) {
   EXPECT_EQ(l.errors(),
             "4 2:8 syntax error, unexpected constant.\n"
             "9 4:5 Identifier 'z' was not defined.\n"
-            "4 6:16 syntax error, unexpected constant, expecting '='.\n");
+            "4 6:16 syntax error, unexpected constant, expecting '='.\n"
+            "137 6:19 Zentra parameter 'b' does not exist.\n");
   EXPECT_EQ(l.model.getNbAdded(), 1);
   EXPECT_NE(l.model.findObjectByName("y"), nullptr);
 }
 
+// The parameters section writes into the reader's parameter set, which
+// starts from the defaults but keeps the include prohibition.
+TEST(ModelTextReaderErrors, ParametersSectionWritesTheSet) {
+  const struct {
+    const char* text;
+    const char* errors;
+  } cases[] = {
+      {"parameters { NoSuchLimit = 1; }", "137 1:14 Zentra parameter 'NoSuchLimit' does not exist.\n"},
+      {"parameters { NoSuchLimit = On; }", "137 1:14 Zentra parameter 'NoSuchLimit' does not exist.\n"},
+      {"parameters { LayerModel = 0; }", "137 1:14 Zentra parameter 'LayerModel' does not exist.\n"},
+      {"parameters { LogVerbosity = Loud; }", "138 1:29 Unknown value 'Loud'.\n"},
+      {"parameters { Workers = 0; }", "136 1:14 Invalid value for parameters Workers.\n"},
+      {"parameters { SearchType = Low; }", "136 1:14 Invalid value for parameters SearchType.\n"},
+      {"parameters { TimeLimit = -2; }", "136 1:14 Invalid value for parameters TimeLimit.\n"},
+      {"parameters { FailLimit = 1.5; }", "309 1:14 Parameter FailLimit takes only integer values.\n"},
+      {"parameters { forbidincludedirective = Off; }",
+       "270 1:14 Value of parameter ForbidIncludeDirective cannot be changed.\n"},
+  };
+  for (const auto& k : cases) {
+    ztrtest::Loaded l;
+    l.readText(k.text);
+    EXPECT_EQ(l.errors(), k.errors) << k.text;
+    EXPECT_EQ(l.parameters.getFastIntParameter(25), -1) << k.text;
+  }
+  ztrtest::Loaded l("TimeLimit=5 ForbidIncludeDirective=On Workers=2");
+  l.readText("parameters { LogVerbosity = Terse; searchtype = restart; OptimalityTolerance = 0.5; Workers = Auto; }");
+  EXPECT_EQ(l.errors(), "");
+  EXPECT_EQ(l.parameters.getFastIntParameter(11), 21);
+  EXPECT_EQ(l.parameters.getFastIntParameter(13), 25);
+  EXPECT_EQ(l.parameters.getFastNumParameter(1001), 0.5);
+  EXPECT_EQ(l.parameters.getFastIntParameter(25), -1);
+  EXPECT_EQ(l.parameters.getFastNumParameter(1003), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(l.parameters.getFastIntParameter(110), 1);
+}
+
 TEST(ModelTextReaderErrors, IncludesFollowTheSwitch) {
   std::string main = ztrtest::corpusDir() + "/sections.ztr";
-  QacLaReaderSettings forbid;
-  forbid.forbidIncludeDirective = true;
-  ztrtest::Loaded l(forbid);
+  ztrtest::Loaded l("ForbidIncludeDirective=On");
   l.readFile(main);
   EXPECT_FALSE(l.ok);
   EXPECT_EQ(l.errors(), "269 14:10 Current configuration of Zentra forbids include directive.\n");
@@ -124,9 +158,7 @@ TEST(ModelTextReaderErrors, VersionsWarnAndSwitchCompatibility) {
 }
 
 TEST(ModelTextReaderErrors, CompatibilityWindowTurnsOnOldKeywords) {
-  QacLaReaderSettings old;
-  old.ztrFileCompatibility = 12600;
-  ztrtest::Loaded l(old);
+  ztrtest::Loaded l("ZTRFileCompatibility=12600");
   l.readText("let x = intVar(0..3);\nset ObjectIDs = [5, 7];\nx mod 2 <= 1;\nphases { }\n");
   EXPECT_TRUE(l.ok) << l.errors();
   ASSERT_NE(l.model.findObjectByName("x"), nullptr);
@@ -199,9 +231,7 @@ TEST(ModelTextReaderErrors, IdsRenumberTheModel) {
   EXPECT_EQ(fewer.model.findObjectByName("y")->getId(), 8);
   EXPECT_EQ(fewer.model.findObjectByName("z")->getId(), 9);
 
-  QacLaReaderSettings strict;
-  strict.ztrFileStrictIdCount = true;
-  ztrtest::Loaded refused(strict);
+  ztrtest::Loaded refused("ZTRFileStrictIdCount=On");
   refused.readText("x = intVar(0..3);\ninternals { ids(4, 5); }");
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.errors().substr(0, 4), "312 ");

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/params/instance_parameter_access.h"
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -21,6 +23,13 @@
 
 namespace ztrtest {
 
+// The engine parameter catalog, built once for every reading.
+inline const QacParameterCatalog* parameterCatalog() {
+  static QacSimpleAllocator allocator(nullptr, "test catalog");
+  static QacCatalog catalog(&allocator);
+  return catalog.getParameterCatalog();
+}
+
 struct Loaded {
   QacLaErrorReporter reporter;
   QacLaCatalog catalog;
@@ -28,11 +37,14 @@ struct Loaded {
   bool ok = false;
   std::string exception;
 
-  explicit Loaded(const QacLaReaderSettings& settings = QacLaReaderSettings()) : settings(settings) {}
-  QacLaReaderSettings settings;
+  // The parameters the reader starts from, as name=value items.
+  explicit Loaded(const char* presets = nullptr) : presets(presets) {}
+  const char* presets;
+  QacStandaloneParameterSet parameters{parameterCatalog()};
 
   void readText(const std::string& text, const char* name = "test.ztr") {
-    QacLaModelReader reader(&model, settings);
+    QacPlugParameters(parameters, presets);
+    QacLaModelReader reader(&model, &parameters);
     try {
       ok = reader.readText(text, name);
     } catch (const QacException& e) {
@@ -40,7 +52,8 @@ struct Loaded {
     }
   }
   void readFile(const std::string& path) {
-    QacLaModelReader reader(&model, settings);
+    QacPlugParameters(parameters, presets);
+    QacLaModelReader reader(&model, &parameters);
     try {
       ok = reader.read(nullptr, path.c_str());
     } catch (const QacException& e) {
