@@ -15,6 +15,8 @@
 #include "engine/core/util/random.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/search/engine_state.h"
+#include "engine/search/strategy_manager.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/node.h"
@@ -90,6 +92,9 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
 QacCPEngineI::~QacCPEngineI() {
   if (_manager && _persistentAllocator) {
     unwindSearchState();
+    destroySolveObjects();
+    QacDestroyIn(_persistentAllocator, _goalState);
+    _goalState = nullptr;
     // The converter's records live on the manager: it goes first.
     QacDestroyIn(_persistentAllocator, _converter);
     _converter = nullptr;
@@ -202,6 +207,11 @@ void QacCPEngineI::initialize() {
 }
 
 void QacCPEngineI::destroySolveObjects() {
+  if (_strategyManager) {
+    if (_goalState) _goalState->setStrategyManager(nullptr);
+    _strategyManager->~QacStrategyManagerI();
+    _strategyManager = nullptr;
+  }
   _upperBound = nullptr;
   _solutionValues = nullptr;
 }
@@ -404,6 +414,11 @@ void QacCPEngineI::beforeFailCallback() {
   // The proof itself comes through proofCallback when the search is exhausted.
   _failDepthSum += _manager->getSearchLeftDepth();
   ++_failDepthCount;
+}
+
+void QacCPEngineI::resetLastBranchCallback() {
+  if (_abortCaught || _synchronizationDepth || !_strategyManager) return;
+  *_strategyManager->getBranchInfo() = QacBranchInfo();
 }
 
 void QacCPEngineI::saveNodeValuesCallback() {

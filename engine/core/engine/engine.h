@@ -30,6 +30,8 @@ class QacLaModel;
 class QacZTRIntVarI;
 class QacZTRConstraintI;
 class QacZTRDefaultFilterLevelI;
+class QacGoalEngineState;
+class QacStrategyManagerI;
 
 // Search-information types reported to the output callbacks.
 namespace QacSearchInfoType {
@@ -221,7 +223,7 @@ class QacCPEngineI : public QacRtti,
   QacZTRErrorReporter* getErrorReporter() const override { return _errorReporter; }
   void periodicCallback() override;
   void branchCallback(long) override {}
-  void resetLastBranchCallback() override {}
+  void resetLastBranchCallback() override;
   void resetSolveCallback() override;
   void successCallback() override;
   void failureCallback() override {}
@@ -248,6 +250,7 @@ class QacCPEngineI : public QacRtti,
   bool hasHandler(long type) const { return OutputCallbackMap && OutputCallbackMap->get(type); }
   virtual void invokeSolutionCallbackIfNotDuplicate();
   long getSearchInfoType() const { return _searchInfoType; }
+  QacStrategyManagerI* getStrategyManager() const { return _strategyManager; }
 
   // --- value queries ---
   QacEngineState* getEngineState();
@@ -340,6 +343,10 @@ class QacCPEngineI : public QacRtti,
   QacZTRErrorReporter* _errorReporter = nullptr;
   QacZTRDefaultFilterLevelI* _defaultFilterLevel = nullptr;
   QacInvokeSearchGoalI* _invokeSearchGoal = nullptr;
+  // What the search goals read of this engine, and the default strategy of
+  // the current solve (in the solve allocator).
+  QacGoalEngineState* _goalState = nullptr;
+  QacStrategyManagerI* _strategyManager = nullptr;
   long _afterExtractionMarked = 0;
   QacObjective* _objective = nullptr;
   QacZTRExtArray<long>* _intVarSlots = nullptr;
@@ -371,16 +378,4 @@ class QacCPEngineI : public QacRtti,
   long _modelGoalRuns = 0;
   long _requireFixedSolutions = 1;
   std::ostream* _out = nullptr;
-};
-
-// The plain depth-first search: the first unbound linked variable takes its
-// smallest value, or loses it on backtrack.
-class QacCPLabelGoalI : public QacZTRGoalI {
- public:
-  QacCPLabelGoalI(QacZTRManagerI* manager, QacCPEngineI* engine) : QacZTRGoalI(manager), _engine(engine) {}
-  QacZTRGoalI* execute() override;
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacCPLabelGoal"); }
-
- private:
-  QacCPEngineI* _engine;
 };

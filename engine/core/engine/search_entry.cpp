@@ -8,7 +8,10 @@
 #include "engine/core/instance/cpi.h"
 #include "engine/core/manager/search.h"
 #include "engine/core/util/random.h"
+#include "engine/core/arith/int_arrays.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/search/engine_state.h"
+#include "engine/search/strategy_manager.h"
 #include "engine/model/errors/reporter.h"
 
 namespace {
@@ -282,40 +285,15 @@ QacZTRGoalI* QacInvokeSearchGoalI::execute() {
 void QacInvokeSearchGoalI::display(std::ostream& out) const { out << "QacInvokeSearchGoalI"; }
 
 QacZTRGoalI* QacCPEngineI::searchGoal() {
+  if (!_goalState) _goalState = QacNewIn<QacGoalEngineState>(_persistentAllocator, _manager);
+  _strategyManager = QacNewIn<QacStrategyManagerI>(_solveAllocator, _goalState);
+  _goalState->setStrategyManager(_strategyManager);
   _manager->saveValue(&_modelGoalRuns);
   _modelGoalRuns = 0;
-  return new (_manager) QacCPLabelGoalI(_manager, this);
-}
-
-namespace {
-// x takes v, or loses it on backtrack.
-class QacCPAssignGoalI : public QacZTRGoalI {
- public:
-  QacCPAssignGoalI(QacZTRManagerI* m, QacZTRIntVarI* var, long value, bool remove)
-      : QacZTRGoalI(m), _var(var), _value(value), _remove(remove) {}
-  QacZTRGoalI* execute() override {
-    if (_remove) _var->removeValue(_value);
-    else _var->setValue(_value);
-    return nullptr;
-  }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacCPAssignGoal"); }
-
- private:
-  QacZTRIntVarI* _var;
-  long _value;
-  bool _remove;
-};
-}  // namespace
-
-QacZTRGoalI* QacCPLabelGoalI::execute() {
-  for (long i = 0, n = _engine->getNumberOfLinkedIntVars(); i < n; ++i) {
-    QacZTRIntVarI* var = _engine->getLinkedIntVar(i);
-    if (var->isBound()) continue;
-    const long v = var->getMin();
-    QacZTRManagerI* m = _manager;
-    QacZTRGoalI* take = new (m) QacCPAssignGoalI(m, var, v, false);
-    QacZTRGoalI* lose = new (m) QacCPAssignGoalI(m, var, v, true);
-    return QacAnd(QacOr(take, lose), this);
-  }
-  return nullptr;
+  // The model's variables make one phase of the default depth-first search.
+  const long n = _intVars->getSize();
+  QacZTRIntVarArray phase;
+  phase._ctor(_manager, n);
+  for (long i = 0; i < n; ++i) phase[i] = (*_intVars)[i];
+  return _strategyManager->getDefaultGoal(1, &phase);
 }

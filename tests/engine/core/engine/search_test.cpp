@@ -233,7 +233,7 @@ struct StopCase {
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 const StopCase stopCases[] = {
-    {"fail limit", 3, QacSearchInfoType::PERIODIC, [](QacCPEngineI* e) { return e->getNumberOfFails() >= 5; },
+    {"fail limit", 5, QacSearchInfoType::PERIODIC, [](QacCPEngineI* e) { return e->getNumberOfFails() >= 5; },
      [](QacCPEngineI* e) { EXPECT_LE(e->getNumberOfFails(), 6); }},
     {"branch limit", 0, QacSearchInfoType::PERIODIC, [](QacCPEngineI* e) { return e->getNumberOfBranches() >= 20; },
      [](QacCPEngineI* e) { EXPECT_LE(e->getNumberOfBranches(), 21); }},
