@@ -213,7 +213,16 @@ Common* Factory::getMaxObservedDegreeStrategy(long code) {
   return getCommonStrategy(1, Common::VarObservedDegree, code);
 }
 
-// Choosers.
+// Choosers: the chain copied, a random filter last for random tie-breaks.
+namespace {
+template <class F, class R>
+void fillChain(QacZTRExtArray<F*>& to, const QacZTRExtArray<F*>* chain, long randomTieBreak, R random,
+               QacGoalEngineState* e) {
+  for (long i = 0; chain && i < chain->getSize(); ++i) to.add((*chain)[i]);
+  if (randomTieBreak) to.add(random(e));
+}
+}  // namespace
+
 QacVarChooserI* Factory::getVarChooser(QacZTRIntVarArray vars, QacIntVarFilter* filter, long randomTieBreak) {
   QacZTRExtArray<QacIntVarFilter*> chain(_engine->getAllocator());
   chain.add(filter);
@@ -223,15 +232,11 @@ QacVarChooserI* Factory::getVarChooser(QacZTRIntVarArray vars, QacIntVarFilter* 
 QacVarChooserI* Factory::getVarChooser(QacZTRIntVarArray vars, QacZTRExtArray<QacIntVarFilter*>* chain,
                                        long randomTieBreak) {
   QacZTRExtArray<QacIntVarFilter*> copy(_engine->getAllocator());
-  for (long i = 0; i < chain->getSize(); ++i) copy.add((*chain)[i]);
-  if (randomTieBreak) copy.add(QacRandomVarFilter(_engine));
+  fillChain(copy, chain, randomTieBreak, QacRandomVarFilter, _engine);
   return QacNewPersistent<QacVarChooserI>(_engine, _engine, nullptr, vars, QacFixedFirstFilter(_engine, vars), copy);
 }
 
-QacVarChooserI* Factory::getRandomVarChooser(QacZTRIntVarArray vars) {
-  QacZTRExtArray<QacIntVarFilter*> chain(_engine->getAllocator());
-  return getVarChooser(vars, &chain, 1);
-}
+QacVarChooserI* Factory::getRandomVarChooser(QacZTRIntVarArray vars) { return getVarChooser(vars, static_cast<QacZTRExtArray<QacIntVarFilter*>*>(nullptr), 1); }
 
 QacValueChooserI* Factory::getValueChooser(QacZTRIntVarArray vars, QacIntValueFilter* filter, long randomTieBreak) {
   QacZTRExtArray<QacIntValueFilter*> chain(_engine->getAllocator());
@@ -242,14 +247,12 @@ QacValueChooserI* Factory::getValueChooser(QacZTRIntVarArray vars, QacIntValueFi
 QacValueChooserI* Factory::getValueChooser(QacZTRIntVarArray vars, QacZTRExtArray<QacIntValueFilter*>* chain,
                                            long randomTieBreak) {
   QacZTRExtArray<QacIntValueFilter*> copy(_engine->getAllocator());
-  for (long i = 0; i < chain->getSize(); ++i) copy.add((*chain)[i]);
-  if (randomTieBreak) copy.add(QacRandomValueFilter(_engine));
+  fillChain(copy, chain, randomTieBreak, QacRandomValueFilter, _engine);
   return QacNewPersistent<QacValueChooserI>(_engine, _engine, nullptr, vars, copy);
 }
 
 QacValueChooserI* Factory::getRandomValueChooser(QacZTRIntVarArray vars) {
-  QacZTRExtArray<QacIntValueFilter*> chain(_engine->getAllocator());
-  return getValueChooser(vars, &chain, 1);
+  return getValueChooser(vars, static_cast<QacZTRExtArray<QacIntValueFilter*>*>(nullptr), 1);
 }
 
 // Goals.

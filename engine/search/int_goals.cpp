@@ -121,22 +121,17 @@ QacZTRGoalI* make(QacZTRManagerI* m, A... args) {
 
 }  // namespace
 
-QacZTRGoalI* QacZTRIntVarInstantiateI::execute() {
+template <bool Best>
+QacZTRGoalI* QacInstantiateT<Best>::execute() {
   QacZTRIntVarI* x = _var;
   if (x->isBound()) return nullptr;
   const long v = selectValue(_select, x);
   QacZTRManagerI* m = _manager;
-  return QacOr(make<QacSetValueBranchInternalGoalI>(m, x, v),
-               QacAnd(make<QacRemoveValueBranchInternalGoalI>(m, x, v), this));
+  QacZTRGoalI* remove = make<QacRemoveValueBranchInternalGoalI>(m, x, v);
+  return QacOr(make<QacSetValueBranchInternalGoalI>(m, x, v), Best ? remove : QacAnd(remove, this));
 }
-
-QacZTRGoalI* QacZTRIntBestInstantiateI::execute() {
-  QacZTRIntVarI* x = _var;
-  if (x->isBound()) return nullptr;
-  const long v = selectValue(_select, x);
-  QacZTRManagerI* m = _manager;
-  return QacOr(make<QacSetValueBranchInternalGoalI>(m, x, v), make<QacRemoveValueBranchInternalGoalI>(m, x, v));
-}
+template class QacInstantiateT<false>;
+template class QacInstantiateT<true>;
 
 template <bool Basic>
 QacZTRGoalI* QacDichotomizeT<Basic>::execute() {

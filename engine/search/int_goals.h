@@ -144,31 +144,24 @@ private:
   QacZTRChooseIntVarI* _impl;
 };
 
-// Instantiate: bind to the selected value, or remove it and go on.
-class QacZTRIntVarInstantiateI : public QacZTRGoalI {
+// Instantiate: bind to the selected value, or remove it and go on with the
+// same variable; Best: one choice only, then control goes back.
+template <bool Best>
+class QacInstantiateT : public QacZTRGoalI {
 public:
-  QacZTRIntVarInstantiateI(QacZTRManagerI* m, QacZTRIntVarI* x, QacZTRIntSelectI* select)
+  QacInstantiateT(QacZTRManagerI* m, QacZTRIntVarI* x, QacZTRIntSelectI* select)
       : QacZTRGoalI(m), _var(x), _select(select) {}
   QacZTRGoalI* execute() override;
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRIntVarInstantiate"); }
+  void display(std::ostream& out) const override {
+    displayWithDefault(out, Best ? "QacZTRIntBestInstantiate" : "QacZTRIntVarInstantiate");
+  }
 
 private:
   QacZTRIntVarI* _var;
   QacZTRIntSelectI* _select;
 };
-
-// One choice only: bind, or remove and hand control back.
-class QacZTRIntBestInstantiateI : public QacZTRGoalI {
-public:
-  QacZTRIntBestInstantiateI(QacZTRManagerI* m, QacZTRIntVarI* x, QacZTRIntSelectI* select)
-      : QacZTRGoalI(m), _var(x), _select(select) {}
-  QacZTRGoalI* execute() override;
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRIntBestInstantiate"); }
-
-private:
-  QacZTRIntVarI* _var;
-  QacZTRIntSelectI* _select;
-};
+using QacZTRIntVarInstantiateI = QacInstantiateT<false>;
+using QacZTRIntBestInstantiateI = QacInstantiateT<true>;
 
 // Halves the domain until the variable is bound; basic: without the
 // strategy manager's branch record.
