@@ -13,44 +13,60 @@ class QacZTRManagerI;
 class QacZTRRandomI;
 class QacStrategyManagerI;
 
-// The parameter values the goals read, with the catalog's defaults.
+// The parameters the goals read: name, catalog identifier and default.
+#define QAC_SEARCH_PARAMETERS(INT, NUM)                         \
+  INT(IntVarEquilibriumAtLeast, 1126, 1)                        \
+  INT(IntVarEquilibriumAtMost, 1127, 9007199254740991L)         \
+  INT(RankVarSymbolicFirst, 1146, 0)                            \
+  INT(VarChooserBlockThreshold, 1193, 1000000)                  \
+  NUM(VarChooserBlockRange, 1349, 0.5)                          \
+  NUM(InductionValueChoiceProportion, 1317, 0)                  \
+  INT(IntVarBoundThreshold, 1130, 9007199254740991L)            \
+  INT(IntVarBoundRangeFactor, 1131, 20)                         \
+  INT(IntVarBoundBranchTowardsZero, 1133, 0)                    \
+  INT(IntVarBoundDarting, 1132, 0)                              \
+  INT(RestartRandomizeTieBreak, 1174, 1)                        \
+  INT(RestartExtraMinMaxStrategyBreakTiesRandomly, 1171, 1)     \
+  NUM(RestartValueImpactRandomProportion, 1328, 0)              \
+  NUM(ImpactTolerance, 1347, 0.001)                             \
+  INT(UseDirectVarChooser, 1191, 0)                             \
+  INT(GoalSelectionUseBoundStrategy, 1128, 0)                   \
+  INT(RestartUseSuccessRateStrategy, 1161, 1)                   \
+  INT(RestartUseImpactStrategy, 1159, 1)                        \
+  INT(RestartUseStandardStrategy, 1158, 0)                      \
+  INT(RestartUseImpactAverageStrategy, 1160, 0)                 \
+  INT(RestartUseObsDegreeStrategy, 1165, 0)                     \
+  INT(RestartUseActivityStrategy, 1166, 0)                      \
+  INT(RestartUseRandomStrategy, 1157, 0)                        \
+  INT(RestartUseMinObjImpactStrategy, 1167, 1)                  \
+  INT(RestartUseMaxObjImpactStrategy, 1168, 0)                  \
+  INT(RestartUseExtraMinMaxStrategy, 1170, 1)                   \
+  INT(RestartSuccessRateValueChoice, 1162, -1)                  \
+  INT(RestartStandardStrategyValueChoice, 1163, -3)             \
+  INT(RestartSuccessRateMinValueChoice, 1164, 1)                \
+  INT(ImpactMaxForValue, 1190, 0)                               \
+  INT(IntegerPortfolioVersion, 153, -1)                         \
+  INT(MultiPointIntegerCompletionMode, 1249, 5)
+
 struct QacSearchParameters {
   static constexpr long IntMax = 9007199254740991L;  // 2^53 - 1
 
-  // Variable and value filters, choosers and splitters.
-  long IntVarEquilibriumAtLeast = 1;
-  long IntVarEquilibriumAtMost = IntMax;
-  long RankVarSymbolicFirst = 0;
-  long VarChooserBlockThreshold = 1000000;
-  double VarChooserBlockRange = 0.5;
-  double InductionValueChoiceProportion = 0;
-  long IntVarBoundThreshold = IntMax;
-  long IntVarBoundRangeFactor = 20;
-  long IntVarBoundBranchTowardsZero = 0;
-  long IntVarBoundDarting = 0;
-  // Strategies of the goal factory.
-  long RestartRandomizeTieBreak = 1;
-  long RestartExtraMinMaxStrategyBreakTiesRandomly = 1;
-  double RestartValueImpactRandomProportion = 0;
-  double ImpactTolerance = 0.001;
-  long UseDirectVarChooser = 0;
-  long GoalSelectionUseBoundStrategy = 0;
-  long RestartUseSuccessRateStrategy = 1;
-  long RestartUseImpactStrategy = 1;
-  long RestartUseStandardStrategy = 0;
-  long RestartUseImpactAverageStrategy = 0;
-  long RestartUseObsDegreeStrategy = 0;
-  long RestartUseActivityStrategy = 0;
-  long RestartUseRandomStrategy = 0;
-  long RestartUseMinObjImpactStrategy = 1;
-  long RestartUseMaxObjImpactStrategy = 0;
-  long RestartUseExtraMinMaxStrategy = 1;
-  long RestartSuccessRateValueChoice = -1;
-  long RestartStandardStrategyValueChoice = -3;
-  long RestartSuccessRateMinValueChoice = 1;
-  long ImpactMaxForValue = 0;
-  long IntegerPortfolioVersion = -1;
-  long MultiPointIntegerCompletionMode = 5;
+#define QAC_SEARCH_FIELD_INT(name, id, value) long name = value;
+#define QAC_SEARCH_FIELD_NUM(name, id, value) double name = value;
+  QAC_SEARCH_PARAMETERS(QAC_SEARCH_FIELD_INT, QAC_SEARCH_FIELD_NUM)
+#undef QAC_SEARCH_FIELD_INT
+#undef QAC_SEARCH_FIELD_NUM
+
+  // Every value from a parameter set that answers getIntParameter(id) and
+  // getNumParameter(id), such as the engine's.
+  template <class P>
+  void readFrom(const P& set) {
+#define QAC_SEARCH_READ_INT(name, id, value) name = set.getIntParameter(id);
+#define QAC_SEARCH_READ_NUM(name, id, value) name = set.getNumParameter(id);
+    QAC_SEARCH_PARAMETERS(QAC_SEARCH_READ_INT, QAC_SEARCH_READ_NUM)
+#undef QAC_SEARCH_READ_INT
+#undef QAC_SEARCH_READ_NUM
+  }
 };
 
 // How engine goals reach model-layer evaluators and choosers: the engine's
