@@ -2,8 +2,9 @@
 // Counts the solutions of n-queens (n = 10, 12) with the engine: one
 // all-different over the queens and one over each diagonal family, and a
 // plain depth-first enumeration (first unfixed queen, smallest value, then
-// its removal), once with a hand-written labelling goal and once with the
-// engine's search goals (QacGenerate in input order). Prints time and
+// its removal), with a hand-written labelling goal, with the engine's
+// generate goal and with a search phase without rules (the same order
+// through the variable and value choosers). Prints time and
 // propagations per second next to Gecode's time for the same model through
 // minizinc, and the ratio.
 #include <unistd.h>
@@ -22,7 +23,11 @@
 #include "engine/core/manager/search.h"
 #include "engine/core/vars/int_handles.h"
 #include "engine/core/views/offset_views.h"
+#include "engine/search/choosers.h"
+#include "engine/search/engine_state.h"
+#include "engine/search/filters.h"
 #include "engine/search/int_goals.h"
+#include "engine/search/phase_goal.h"
 
 namespace {
 
@@ -80,7 +85,7 @@ struct Result {
   long fails = 0;
 };
 
-Result RunEngine(long n, bool searchGoals) {
+Result RunEngine(long n, int kind) {
   QacZTRManagerI m(1, nullptr);
   m._editMode = 0;
   std::vector<QacZTRIntVarI*> q(n), up(n), down(n);
@@ -93,12 +98,20 @@ Result RunEngine(long n, bool searchGoals) {
   m.add(QacAllDiff(&m, n, q.data(), 1), nullptr);
   m.add(QacAllDiff(&m, n, up.data(), 1), nullptr);
   m.add(QacAllDiff(&m, n, down.data(), 1), nullptr);
+  QacGoalEngineState state(&m);
   QacZTRGoalI* goal;
-  if (searchGoals) {
-    QacZTRIntVarArray vars;
-    vars._ctor(&m, n);
-    for (long i = 0; i < n; ++i) vars[i] = q[i];
+  QacZTRIntVarArray vars;
+  vars._ctor(&m, n);
+  for (long i = 0; i < n; ++i) vars[i] = q[i];
+  if (kind == 1) {
     goal = QacGenerate(vars, QacChooseFirstUnboundInt);
+  } else if (kind == 2) {
+    QacZTRExtArray<QacIntVarFilter*> noVarRule(state.getAllocator());
+    QacZTRExtArray<QacIntValueFilter*> noValueRule(state.getAllocator());
+    auto* varChooser = QacNewPersistent<QacVarChooserI>(&state, &state, nullptr, vars,
+                                                        QacFixedFirstFilter(&state, vars), noVarRule);
+    auto* valueChooser = QacNewPersistent<QacValueChooserI>(&state, &state, nullptr, vars, noValueRule);
+    goal = QacNewPersistent<QacSearchPhaseGoalI>(&state, &state, vars, varChooser, nullptr, valueChooser);
   } else {
     goal = new (m.getHeap()) LabelGoal(&m, q.data(), n);
   }
@@ -157,11 +170,11 @@ int main() {
   std::printf("%-4s %-8s %10s %10s %12s %14s %12s %10s %8s\n", "n", "goal", "solutions", "time(s)", "propagations",
               "props/s", "gecode(s)", "gecode#", "ratio");
   for (long n : {10L, 12L}) {
-    for (bool searchGoals : {false, true}) {
+    for (int kind : {0, 1, 2}) {
       // Best of three: the machine is shared.
-      Result best = RunEngine(n, searchGoals);
+      Result best = RunEngine(n, kind);
       for (int k = 0; k < 2; ++k) {
-        Result r = RunEngine(n, searchGoals);
+        Result r = RunEngine(n, kind);
         if (r.seconds < best.seconds) best = r;
       }
       double gecode = 0;
@@ -171,7 +184,7 @@ int main() {
         double again = 0;
         if (RunGecode(n, &again, &gecodeCount)) gecode = std::min(gecode, again);
       }
-      const char* goalName = searchGoals ? "generate" : "label";
+      const char* goalName = kind == 2 ? "phase" : kind == 1 ? "generate" : "label";
       const double pps = best.seconds > 0 ? best.propagations / best.seconds : 0;
       if (haveGecode)
         std::printf("%-4ld %-8s %10ld %10.3f %12ld %14.0f %12.3f %10ld %8.2f\n", n, goalName, best.solutions,
