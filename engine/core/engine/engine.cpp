@@ -271,17 +271,8 @@ void QacCPEngineI::clearLinks() {
 }
 
 void QacCPEngineI::initializeVarCounters() {
-  long unbound = 0;
-  double space = 0;
-  for (long i = 0, n = _intVars->getSize(); i < n; ++i) {
-    QacZTRIntVarI* var = (*_intVars)[i];
-    if (var->isBound()) continue;
-    ++unbound;
-    const long size = var->getSize();
-    space += size <= 512 ? _log2Table[size] : std::log2(double(size));
-  }
-  _unboundIntVars = unbound;
-  _logSearchSpace = space;
+  _unboundIntVars = calcUnfixedModelIntVars();
+  _logSearchSpace = calcLogIntVarSS();
 }
 
 // ---------------------------------------------------------------------------

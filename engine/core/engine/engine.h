@@ -296,16 +296,37 @@ class QacCPEngineI : public QacRtti,
   bool isFloatIntervalClosed(double lo, double hi) const;
 
   // --- statistics ---
-  int32_t getFailStatus() const { return _manager->getFailStatus(); }
+  // The core manager's fail status as its symbolic value, 12 to 19.
+  long getFailStatus() const;
   long getNumberOfFails() const { return _manager->getNumberOfFails(); }
   long getNumberOfBranches() const { return _manager->getNumberOfBranches(); }
   long getNumberOfChoicePoints() const { return _manager->getNumberOfChoicePoints(); }
+  long getNumberOfEngineVariables() const { return _manager->getNumberOfVariables(); }
+  long getNumberOfEngineConstraints() const { return _manager->getNumberOfConstraints(); }
   long getFailDepthSum() const { return _failDepthSum; }
   long getFailDepthCount() const { return _failDepthCount; }
   double getAverageFailDepth() const { return _failDepthCount ? double(_failDepthSum) / double(_failDepthCount) : 0.0; }
   long getNumberOfUnboundModelVariables() const { return _unboundIntVars; }
+  long getNumberOfUnboundModelVariablesInLogPeriod() const { return _unboundInLogPeriod; }
+  long getEngineSearchType() const { return SearchType; }
+  long getTreatmentStamp() const;
+  double getSearchDeterministicTime() const;
+  double getDeterministicTimePerBranch() const;
   double getSolveTime() const { return _solveTimer.getTime(); }
+  double getTotalTime() const { return _timeInSolver.getTime(); }
+  double getGap() const;
+  long getEngineMemoryUsage() const;
+  long getSearchMemoryUsage() const;
+  long getMemoryUsage() const { return getEngineMemoryUsage() + getSearchMemoryUsage(); }
+  // Over the linked variables that take part in propagation.
+  long calcUnfixedModelIntVars() const;
+  double calcLogIntVarSS() const;
+  double getLogSearchSpace() const { return _logSearchSpace; }
   double getLog2(long size) const { return size >= 0 && size <= 512 ? _log2Table[size] : 0.0; }
+  // An integer or number information by catalogue id; 0 for one the engine
+  // does not answer.
+  long getIntInfo(long id) const;
+  double getNumInfo(long id) const;
 
   // --- accessors ---
   QacZTRManagerI* getManager() const override { return _manager; }

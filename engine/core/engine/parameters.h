@@ -27,5 +27,9 @@ enum Id : long {
   SolveTimeOffset = 1359,
 };
 enum Value : long { Auto = -1, Off = 0, On = 1, Default = 2, Low = 3, Basic = 4, Medium = 5, Extended = 6,
-                    Quiet = 20, Terse = 21, Restart = 25, LinearOptimization = 29 };
+                    Quiet = 20, Terse = 21, Restart = 25, LinearOptimization = 29,
+                    // Fail statuses, in the order of the core manager's.
+                    SearchHasNotFailed = 12, SearchHasFailedNormally = 13, SearchStoppedByLimit = 14,
+                    SearchStoppedByLabel = 15, SearchStoppedByExit = 16, SearchStoppedByAbort = 17,
+                    SearchStoppedByException = 18, UnknownFailureStatus = 19 };
 }  // namespace QacCPEngineParam

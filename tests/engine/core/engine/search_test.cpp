@@ -79,7 +79,7 @@ TEST_P(SatTest, EnumeratesEverySolutionOnce) {
   EXPECT_EQ(unique.size(), found.size()) << "a solution came twice";
   EXPECT_EQ(unique, bruteForce(c.domains, c.holds));
   EXPECT_EQ(engine->getNumberOfSolutions(), static_cast<long>(found.size()));
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchHasFailedNormally);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchHasFailedNormally);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SatTest, ::testing::ValuesIn(satCases));
@@ -172,7 +172,7 @@ TEST_P(OptTest, EachStepImprovesAndTheLastIsOptimal) {
   }
   EXPECT_EQ(values.back(), c.optimum);
   EXPECT_EQ(engine->getObjValue(0), double(c.optimum));
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchHasFailedNormally);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchHasFailedNormally);
   engine->endSearch();
 }
 
@@ -204,7 +204,7 @@ TEST_F(EngineTest, TimeLimitReachedBeforeTheStartSkipsConversionAndStopsByLimit)
   EXPECT_EQ(engine->conversions, 0);
   EXPECT_EQ(engine->searchNext(), 0);
   EXPECT_EQ(engine->getStateMode(), 2u);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
   engine->endSearch();
 }
 
@@ -217,7 +217,7 @@ TEST_F(EngineTest, TimeLimitStopsARunningSearch) {
   cpi.setNumParameter(QacCPEngineParam::TimeLimit, 0.05);
   engine->startSearch();
   EXPECT_EQ(engine->searchNext(), 0);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
   EXPECT_LT(engine->getSolveTime(), 5.0);
   engine->endSearch();
 }
@@ -261,7 +261,7 @@ TEST_P(StopTest, StopsWithTheLimitStatus) {
   long solutions = 0;
   engine->startSearch();
   while (engine->searchNext()) ++solutions;
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
   EXPECT_LT(solutions, 20);
   c.expect(engine.get());
   engine->endSearch();
@@ -279,7 +279,7 @@ TEST_F(EngineTest, AbortStopsTheSearchUntilCleared) {
   while (engine->searchNext()) ++solutions;
   EXPECT_EQ(solutions, 2);
   EXPECT_EQ(engine->isAbortCaught(), 1);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByAbort);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByAbort);
   engine->endSearch();
   // An abort on a stopped manager changes nothing; clearing lets the next search run whole.
   engine->clearAbort();

@@ -96,7 +96,7 @@ TEST_F(ServiceEngineTest, SolvesToTheOptimumAndAnswersTheVariables) {
   ASSERT_FALSE(values.empty());
   for (size_t i = 1; i < values.size(); ++i) EXPECT_LT(values[i], values[i - 1]);
   EXPECT_EQ(values.back(), -3);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchHasFailedNormally);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchHasFailedNormally);
   engine->endSearch();
 }
 
@@ -163,7 +163,7 @@ TEST_F(ServiceEngineTest, SolutionLimitOfTheInstanceStopsTheSearch) {
   engine->setOutputCallbackMap(&map);
   countSolutions();
   EXPECT_EQ(reported, 5);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
   engine->setOutputCallbackMap(nullptr);
 }
 
@@ -171,7 +171,7 @@ TEST_F(ServiceEngineTest, ATimeLimitAlreadyReachedStopsBeforeConverting) {
   read("x = intVar(0..3); y = intVar(0..3); x != y;");
   cpi.setNumParameter(QacCPIConstants::TimeLimit, 0);
   EXPECT_EQ(countSolutions(), 0);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
   EXPECT_EQ(engine->getPresolvedModel(), nullptr);
 }
 
@@ -184,7 +184,7 @@ TEST_F(ServiceEngineTest, ATimeLimitStopsALongProof) {
   read(text);
   cpi.setNumParameter(QacCPIConstants::TimeLimit, 0.1);
   EXPECT_EQ(countSolutions(), 0);
-  EXPECT_EQ(engine->getFailStatus(), QacCommon::SearchStoppedByLimit);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
 }
 
 TEST_F(ServiceEngineTest, BadTextIsRefusedWithItsErrorsAndLeavesNoModel) {

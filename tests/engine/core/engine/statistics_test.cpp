@@ -1,0 +1,53 @@
+// Counters, informations by id, gap and memory figures of a tree-search engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/constraints/comparison_builders.h"
+#include "engine_fixture.h"
+
+namespace {
+
+using kal_test::EngineTest;
+using kal_test::ModelEngine;
+using kal_test::Vars;
+
+TEST_F(EngineTest, InformationsFollowTheSearch) {
+  makeEngine(layerVars({{0, 3}, {0, 3}, {0, 7}}), [](ModelEngine* e, const Vars& v) { e->add(QacNeq(v[0], v[1])); });
+  engine->startSearch();
+  // Before the first step: every variable unbound, 2 + 2 + 3 bits of search space.
+  EXPECT_EQ(engine->getNumberOfUnboundModelVariables(), 3);
+  EXPECT_DOUBLE_EQ(engine->getLogSearchSpace(), 7.0);
+  long solutions = 0;
+  while (engine->searchNext()) ++solutions;
+  EXPECT_EQ(solutions, 96);
+  EXPECT_EQ(engine->getIntInfo(15), 96);                                          // NumberOfSolutions
+  EXPECT_EQ(engine->getIntInfo(11), QacCPEngineParam::SearchHasFailedNormally);  // FailStatus
+  EXPECT_EQ(engine->getIntInfo(3), engine->getNumberOfBranches());
+  EXPECT_GE(engine->getNumberOfBranches(), 95);
+  EXPECT_EQ(engine->getIntInfo(6), engine->getNumberOfEngineVariables());
+  EXPECT_GT(engine->getEngineMemoryUsage(), 0);
+  EXPECT_EQ(engine->getIntInfo(8), engine->getEngineMemoryUsage() + engine->getSearchMemoryUsage());
+  EXPECT_EQ(engine->getNumInfo(2021), engine->getAverageFailDepth());
+  EXPECT_EQ(engine->getIntInfo(99999), 0);
+  engine->endSearch();
+}
+
+TEST_F(EngineTest, GapIsZeroOnAFixedSolutionAndInfiniteWithout) {
+  makeEngine(layerVars({{0, 9}}), [](ModelEngine* e, const Vars& v) {
+    QacZTRIntExpI* criteria[1] = {v[0]};
+    e->setObjective(e->createObjective(e->getManager(), QacObjective::Simple, QacObjective::Minimize, 1, criteria, nullptr));
+  });
+  engine->startSearch();
+  EXPECT_EQ(engine->getGap(), std::numeric_limits<double>::infinity());
+  ASSERT_EQ(engine->searchNext(), 1);
+  EXPECT_EQ(engine->getGap(), 0);
+  while (engine->searchNext()) {
+  }
+  // No state answers after the search.
+  EXPECT_EQ(engine->getGap(), std::numeric_limits<double>::infinity());
+  engine->endSearch();
+}
+
+}  // namespace
