@@ -9,6 +9,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/elements/model_source.h"
 #include "language/instance/model.h"
+#include "language/instance/project.h"
 #include "language/instance/run_configuration.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
@@ -136,8 +137,24 @@ void QorKalRunZtrLp::setVerbosity() {
 
 QorKalRunConfigurationI* QorKalRunZtrLp::makeRunConfiguration() {
   QorEnvI* e = env.getImpl();
-  if (commandLine.projectHelp || commandLine.projectMode)
-    throw QorWrongUsage("Project files are not supported by this build.");
+  if (commandLine.projectHelp) {
+    QorKalProjectI project(e, commandLine.modelPath);
+    std::cout << "Run configuration names: " << std::endl;
+    for (const char* name : project.makeRunConfigurationNames(nullptr)) std::cout << "  " << name << std::endl;
+    std::vector<const char*> wem = project.makeRunConfigurationNames("wem");
+    if (!wem.empty()) {
+      std::cout << "WEM run configuration names: " << std::endl;
+      for (const char* name : wem) std::cout << "  " << name << std::endl;
+    }
+    project.end();
+    trace("project help", commandLine.modelPath);
+    if (!commandLine.projectMode) throw DoneException(0);
+  }
+  if (commandLine.projectMode) {
+    // The project lives as long as the environment: its configurations refer to it.
+    auto* project = new (e) QorKalProjectI(e, commandLine.modelPath);
+    return project->makeRunConfiguration(commandLine.extraArgCount == 1 ? commandLine.extraArgs[0] : nullptr);
+  }
   if (commandLine.extraArgCount == 0) return new (e) QorKalRunConfigurationI(e, commandLine.modelPath);
   std::vector<const char*> data(commandLine.extraArgs, commandLine.extraArgs + commandLine.extraArgCount);
   return new (e) QorKalRunConfigurationI(e, commandLine.modelPath, data);
