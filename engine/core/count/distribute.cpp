@@ -354,11 +354,9 @@ QacZTRDistributeConstraintI* MakeQacZTRDistributeConstraintI(QacZTRManagerI* man
   return new (manager) QacZTRDistributeConstraintI(cards, values, vars);
 }
 
-namespace {
-QacZTRConstraintI* build(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRIntVarArray vars, long level,
-                         bool withLevel) {
+QacZTRDistributeConstraintI* QacNewDistribute(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRIntVarArray vars,
+                                              long level, bool withLevel) {
   QacZTRManagerI* manager = cards._getManagerI();
-  if (values._getSize() == 0) return manager->getTrueConstraint();
   if (values.getNumberOfRepetitions() > 0) QacDistributeErrorWhenDouble(manager, values);
   QacZTRIntVarArray newCards, newVars;
   QacManageDoubleForDistribute(cards, vars, newCards, newVars);
@@ -367,6 +365,13 @@ QacZTRConstraintI* build(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRI
   QacZTRDistributeConstraintI* ct = MakeQacZTRDistributeConstraintI(manager, newCards, values, newVars);
   if (withLevel) ct->setFilterLevel(static_cast<QacFilterLevel>(level));
   return ct;
+}
+
+namespace {
+QacZTRConstraintI* build(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRIntVarArray vars, long level,
+                         bool withLevel) {
+  if (values._getSize() == 0) return cards._getManagerI()->getTrueConstraint();
+  return QacNewDistribute(cards, values, vars, level, withLevel);
 }
 
 QacZTRIntArray firstValues(QacZTRIntVarArray cards) {

@@ -61,6 +61,9 @@ QacZTRConstraintI* QacDistribute(QacZTRIntVarArray cards, QacZTRIntVarArray vars
 QacZTRConstraintI* QacDistribute(QacZTRIntVarArray cards, QacZTRIntVarArray vars);
 QacZTRConstraintI* QacDistribute(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRIntVarArray vars, long level,
                                  long flag);
+// The checks and the constraint of the builders, for at least one value.
+QacZTRDistributeConstraintI* QacNewDistribute(QacZTRIntVarArray cards, QacZTRIntArray values, QacZTRIntVarArray vars,
+                                              long level, bool withLevel);
 QacZTRDistributeConstraintI* MakeQacZTRDistributeConstraintI(QacZTRManagerI* manager, QacZTRIntVarArray cards,
                                                              QacZTRIntArray values, QacZTRIntVarArray vars);
 [[noreturn]] void QacDistributeErrorWhenDouble(QacZTRManagerI* manager, QacZTRIntArray values);
