@@ -9,6 +9,7 @@
 #include "engine/core/instance/cpi.h"
 #include "engine/core/params/catalog.h"
 #include "engine/core/engine/allocators.h"
+#include "engine/core/engine/error_reporter.h"
 #include "engine/core/engine/int_objective.h"
 #include "engine/core/manager/objective_filter.h"
 #include "engine/core/manager/search.h"
@@ -68,7 +69,7 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
                                    static_cast<QacMeteredAllocator*>(_bitsStoreAllocator),
                                    static_cast<QacMeteredAllocator*>(_solveAllocator)})
       _memoryMeter->registerAllocator(a);
-    _errorReporter = QacNewIn<QacZTRErrorReporter>(_persistentAllocator);
+    _errorReporter = QacNewIn<QacEngineErrorReporter>(_persistentAllocator, this);
     if (_ownsManager) _manager = QacNewIn<QacZTRManagerI>(_persistentAllocator, 0, this);
     _searchLimit = QacNewIn<QacCPEngineSearchLimitI>(_persistentAllocator, _manager, this);
     _managerAllocator = _manager->getReversibleAllocator();
@@ -109,7 +110,7 @@ QacCPEngineI::~QacCPEngineI() {
   _lowerBound = nullptr;
   if (_log2Table) _persistentAllocator->freeBlock(_log2Table, 513 * sizeof(double));
   QacDestroyIn(_persistentAllocator, _defaultFilterLevel);
-  QacDestroyIn(_persistentAllocator, _errorReporter);
+  QacDestroyIn(_persistentAllocator, static_cast<QacEngineErrorReporter*>(_errorReporter));
   QacDestroyIn(_persistentAllocator, _converter);
   QacDestroyIn(_persistentAllocator, _intVarModelData);
   QacDestroyIn(_persistentAllocator, _intVars);

@@ -214,6 +214,15 @@ class QacCPEngineI : public QacRtti,
   const long* getSolutionValues() const { return _solutionValues; }
   long getNumberOfSolutions() const { return _solutionCount; }
 
+  // --- model output ---
+  // The model in the text format; export mode non-zero writes the export form.
+  virtual void writeModel(std::ostream& stream, QacLaModel* model, long exportMode);
+  // The file must have the .ztr extension.
+  void writeModel(const char* fileName, QacLaModel* model, long exportMode);
+  void dumpModel(std::ostream& stream) { writeModel(stream, layerModel(), 0); }
+  void exportModel(std::ostream& stream) { writeModel(stream, layerModel(), 1); }
+  QacLaModel* layerModel() const;
+
   // --- callbacks (the manager's master) ---
   QacMemoryMeter* getMemoryMeter() override { return _memoryMeter; }
   QacAllocator* createReversibleAllocator(QacZTRManagerI* manager) override;

@@ -322,6 +322,24 @@ bool QacCPServiceEngineI::readWithReader(std::istream* stream, const std::string
   return true;
 }
 
+void QacCPServiceEngineI::synchronizeBeforeWriteModel() {
+  checkModelPresent();
+  if (!layerModel() || _syncState < LayerOnly || _syncState > Searched) reload(1);
+}
+
+void QacCPServiceEngineI::writeModel(std::ostream& stream, QacLaModel* model, long exportMode) {
+  const QacEngineCallbackMapI* callbacks = getOutputCallbackMap();
+  if (callbacks) setOutputCallbackMap(nullptr);
+  try {
+    synchronizeBeforeWriteModel();
+    QacCPEngineI::writeModel(stream, model, exportMode);
+  } catch (...) {
+    if (callbacks) setOutputCallbackMap(callbacks);
+    throw;
+  }
+  if (callbacks) setOutputCallbackMap(callbacks);
+}
+
 // ---------------------------------------------------------------------------
 // Presolve and conversion
 

@@ -66,6 +66,10 @@ class QacCPServiceEngineI : public QacCPEngineI {
   bool readModel(std::istream& stream, const char* name);
   bool readModelText(const std::string& text, const char* name);
   bool isModelFromFile() const { return _modelFromFile; }
+  using QacCPEngineI::writeModel;
+  // Writes the layer model, brought up to date without converting it.
+  void writeModel(std::ostream& stream, QacLaModel* model, long exportMode) override;
+  void synchronizeBeforeWriteModel();
 
   // --- presolve and conversion ---
   QacLaModel* presolve(QacLaModel* model, QacMeteredAllocator* allocator);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,61 @@ TEST_F(ServiceEngineTest, ReadingDuringASearchIsRefused) {
     EXPECT_STREQ(e.getMessage(), "Cannot import model from second.ztr during search.");
   }
   engine->endSearch();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServiceEngineTest, AnExportedModelReadsBackToTheSameSolutions) {
+  read("x = intVar(0..4); y = intVar(0..4); z = intVar(0..4); x + y == z; x != y;");
+  std::ostringstream text;
+  engine->exportModel(text);
+  EXPECT_EQ(countSolutions(), 12);
+
+  QacLaErrorReporter otherReporter;
+  QacLaModel other{&catalog, &otherReporter, "other"};
+  QacCPI otherCpi;
+  otherCpi.setLayerModel(&other);
+  QacCPServiceEngineI* second = QacCPServiceEngineI::Create(&otherCpi, &allocator);
+  ASSERT_TRUE(second->readModelText(text.str(), "exported.ztr")) << text.str();
+  long solutions = 0;
+  second->startSearch();
+  while (second->searchNext()) ++solutions;
+  second->endSearch();
+  second->destroy(&allocator);
+  EXPECT_EQ(solutions, 12);
+}
+
+TEST_F(ServiceEngineTest, WritingNeedsAModelAGoodStreamAndAModelFileName) {
+  std::ostringstream out;
+  try {
+    engine->exportModel(out);
+    ADD_FAILURE() << "a model was written without one";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1099);
+  }
+  read("x = intVar(0..1);");
+  out.setstate(std::ios::badbit);
+  try {
+    engine->exportModel(out);
+    ADD_FAILURE() << "a failed stream was written";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1100);
+    EXPECT_STREQ(e.getMessage(), "Error writing model.");
+  }
+  try {
+    engine->writeModel("model.txt", &model, 1);
+    ADD_FAILURE() << "a file without the model extension was written";
+  } catch (const QacException& e) {
+    EXPECT_STREQ(e.getMessage(), "File name must have .ztr extension.");
+  }
+  try {
+    engine->writeModel("/nonexistent-dir/model.ztr", &model, 1);
+    ADD_FAILURE() << "an unwritable file was reported written";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1116);
+  }
 }
 
 }  // namespace
