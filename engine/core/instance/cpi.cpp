@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <iostream>
@@ -10,6 +11,8 @@
 #include "engine/core/base/parallel_lock.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/instance/model_interface.h"
+#include "engine/core/base/exception.h"
+#include "engine/core/params/catalog.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/objective.h"
 #include "engine/model/text/writer.h"
@@ -19,78 +22,22 @@ using namespace QacCPIConstants;
 
 namespace {
 
-constexpr double Unlimited = 9007199254740991.0;
-
-// The parameters the instance reads, with their defaults.
-struct ParameterDefault {
-  long id;
-  const char* name;
-  bool symbolic;
-  double value;
-  double min;
-  double max;
-  bool autoAllowed;
-};
-constexpr ParameterDefault parameterDefaults[] = {
-    {BranchLimit, "BranchLimit", false, Unlimited, 0, Unlimited, false},
-    {FailLimit, "FailLimit", false, Unlimited, 0, Unlimited, false},
-    {LogVerbosity, "LogVerbosity", true, Normal, Quiet, Verbose, false},
-    {LogPeriod, "LogPeriod", false, 1000, 1, Unlimited, false},
-    {SearchType, "SearchType", true, Auto, DepthFirst, LinearOptimization, true},
-    {Workers, "Workers", false, Auto, 1, Unlimited, true},
-    {TimeDisplay, "TimeDisplay", true, Seconds, Seconds, NoTime, false},
-    {SolutionLimit, "SolutionLimit", false, Unlimited, 0, Unlimited, false},
-    {TimeMode, "TimeMode", true, ElapsedTime, CPUTime, ElapsedTime, false},
-    {LogDisplayWorkerIdleTime, "LogDisplayWorkerIdleTime", true, Off, Off, On, false},
-    {MemoryDisplay, "MemoryDisplay", true, On, Off, On, false},
-    {KPIDisplay, "KPIDisplay", true, SingleLine, SingleLine, MultipleLines, false},
-    {VersionDisplay, "VersionDisplay", true, On, Off, On, false},
-    {OptimalityTolerance, "OptimalityTolerance", false, 1e-09, 0, std::numeric_limits<double>::infinity(), false},
-    {RelativeOptimalityTolerance, "RelativeOptimalityTolerance", false, 0.0001, 0, std::numeric_limits<double>::infinity(), false},
-    {TimeLimit, "TimeLimit", false, std::numeric_limits<double>::infinity(), 0, std::numeric_limits<double>::infinity(), false},
-    {LogDisplayGap, "LogDisplayGap", true, On, Off, On, false},
-    {LogDisplayWorkerSearchType, "LogDisplayWorkerSearchType", true, Off, Off, On, false},
-    {IgnoreStartingPoint, "IgnoreStartingPoint", true, Off, Off, On, false},
-    {ParallelOptimizeSingleWorker, "ParallelOptimizeSingleWorker", true, On, Off, On, false},
-    {PeriodicCallbackMinDelay, "PeriodicCallbackMinDelay", false, 0.5, 0, std::numeric_limits<double>::infinity(), true},
-    {ParallelAbortSearchWhenTimeLimitReached, "ParallelAbortSearchWhenTimeLimitReached", false, 1, 0, 1, false},
-    {ParallelAllowCustomGoals, "ParallelAllowCustomGoals", true, Off, Off, On, false},
-};
-
-const ParameterDefault* findDefault(long id) {
-  for (const ParameterDefault& d : parameterDefaults)
-    if (d.id == id) return &d;
-  return nullptr;
-}
-
-// Names of the symbolic values these parameters take.
-const char* symbolicName(long value) {
-  switch (value) {
-    case Auto: return "Auto";
-    case Off: return "Off";
-    case On: return "On";
-    case Quiet: return "Quiet";
-    case Terse: return "Terse";
-    case Normal: return "Normal";
-    case Verbose: return "Verbose";
-    case DepthFirst: return "DepthFirst";
-    case Restart: return "Restart";
-    case MultiPoint: return "MultiPoint";
-    case IterativeDiving: return "IterativeDiving";
-    case Neighborhood: return "Neighborhood";
-    case LinearOptimization: return "LinearOptimization";
-    case Seconds: return "Seconds";
-    case HoursMinutesSeconds: return "HoursMinutesSeconds";
-    case NoTime: return "NoTime";
-    case CPUTime: return "CPUTime";
-    case ElapsedTime: return "ElapsedTime";
-    case SingleLine: return "SingleLine";
-    case MultipleLines: return "MultipleLines";
-    default: return nullptr;
-  }
-}
-
 bool firstInstance = true;
+
+}  // namespace
+
+// The parameters of the engine that serves the instance.
+class QacCPI::EngineParameters : public QacInterpretedParameterSet<QacEngineParameterSet> {
+ public:
+  explicit EngineParameters(const QacParameterCatalog* catalog)
+      : QacInterpretedParameterSet<QacEngineParameterSet>(catalog), _catalog(catalog) {}
+  const QacParameterCatalog* getParameterCatalog() const override { return _catalog; }
+
+ private:
+  const QacParameterCatalog* _catalog;
+};
+
+namespace {
 
 }  // namespace
 
@@ -114,13 +61,14 @@ void QacCPI::dumpMemoryInfos(std::ostream& os) const {
     os << "  " << a->getAllocatorName() << " = " << a->getMemoryUsage() << std::endl;
 }
 
-QacCPI::QacCPI(QacModelInterface* modelInterface, QacProfilerInterface* profiler)
-    : _modelInterface(modelInterface),
+QacCPI::QacCPI(QacModelInterface* modelInterface, QacProfilerInterface* profiler, const QacCatalog* catalog)
+    : QacInstanceParameterAccess((catalog ? catalog : GetDefaultCatalog())->getParameterCatalog()),
+      _modelInterface(modelInterface),
       _console(new DefaultConsole(this)),
       _lastPeriodicTime(std::numeric_limits<double>::infinity()),
       _profiler(profiler) {
-  static_assert(sizeof(parameterDefaults) / sizeof(parameterDefaults[0]) == NumberOfParameters);
-  for (int i = 0; i < NumberOfParameters; ++i) _parameters[i] = {parameterDefaults[i].id, parameterDefaults[i].value};
+  _catalog = catalog ? catalog : GetDefaultCatalog();
+  _engineParameters = new EngineParameters(_catalog->getParameterCatalog());
   QacParallel::Lock();
   if (firstInstance) {
     QacInitElapsedTime();
@@ -129,63 +77,154 @@ QacCPI::QacCPI(QacModelInterface* modelInterface, QacProfilerInterface* profiler
   QacParallel::Unlock();
   _totalTimer.reset(this, 0.0);
   _searchTimer.reset(this, 0.0);
+  interpretParameters();
 }
 
 QacCPI::~QacCPI() {
   invokeUserDestructionCallbacks();
   destroyEngine();
   removeAllCallbacks();
+  if (_workersPerSearchType) _persistentAllocator.freeBlock(_workersPerSearchType, 6 * sizeof(int64_t));
   delete _console;
+  delete _engineParameters;
 }
 
-const QacCPI::ParameterValue* QacCPI::findParameter(long id) const {
-  for (const ParameterValue& p : _parameters)
-    if (p.id == id) return &p;
-  throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-}
+QacParameterSet* QacCPI::getEngineParameterSet() const { return _engineParameters; }
+const QacParameterCatalog* QacCPI::getParameterCatalog() const { return _catalog->getParameterCatalog(); }
 
-void QacCPI::displayParameterChanges(std::ostream& os) const {
-  for (int i = 0; i < NumberOfParameters; ++i) {
-    const ParameterDefault& d = parameterDefaults[i];
-    double value = _parameters[i].value;
-    if (value == d.value) continue;
-    size_t length = std::strlen(d.name);
-    os << " ! " << d.name << std::string(length < 20 ? 20 - length : 1, ' ') << "= ";
-    const char* symbol = d.symbolic ? symbolicName(long(value)) : nullptr;
-    if (symbol)
-      os << symbol;
-    else if (std::fabs(value) <= Unlimited && value == std::trunc(value))
-      os << static_cast<long long>(value);
-    else
-      os << value;
-    os << "\n";
-  }
+const QacCatalog* QacCPI::GetDefaultCatalog() {
+  static QacSimpleAllocator allocator(nullptr, "QacCPI.catalogAllocator");
+  static QacCatalog catalog(&allocator);
+  return &catalog;
 }
-
-long QacCPI::getIntParameter(long id) const { return long(findParameter(id)->value); }
-double QacCPI::getNumParameter(long id) const { return findParameter(id)->value; }
 
 void QacCPI::setNumParameter(long id, double value) {
-  ParameterValue* p = const_cast<ParameterValue*>(findParameter(id));
-  const ParameterDefault* d = findDefault(id);
-  if (!(value >= d->min && value <= d->max) && !(d->autoAllowed && value == -1))
-    throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
-  p->value = value;
-  if (id == PeriodicCallbackMinDelay) _periodicCallbacksEnabled = !(value > DBL_MAX);
-  if (id == TimeMode) {
-    _totalTimer.initMode(this);
-    _searchTimer.initMode(this);
+  const QacParameterCatalog::Descriptor* d = getParameterCatalog()->getDescriptorById(id);
+  if (!d) throw QacLaErrorReporter::exceptionUnknownParameterSetElement(id);
+  setParameter(d->name, value);
+}
+
+void QacCPI::interpretIntParameter(long id, long) {
+  switch (id) {
+    case QacCPIConstants::TimeMode: {
+      bool running = _totalTimer.isRunning();
+      _totalTimer.reset(this, 0.0);
+      if (running) _totalTimer.start();
+      _searchTimer.initMode(this);
+      break;
+    }
+    case QacCPIConstants::DepthFirstWorkers:
+    case QacCPIConstants::RestartWorkers:
+    case QacCPIConstants::MultiPointWorkers:
+    case QacCPIConstants::IterativeDivingWorkers:
+    case QacCPIConstants::NeighborhoodWorkers:
+      updateWorkersPerSearchType();
+      break;
+    default:
+      break;
   }
 }
 
-void QacCPI::setIntParameter(long id, long value) { setNumParameter(id, double(value)); }
+void QacCPI::updateWorkersPerSearchType() {
+  const long ids[] = {QacCPIConstants::DepthFirstWorkers, QacCPIConstants::RestartWorkers,
+                      QacCPIConstants::MultiPointWorkers, QacCPIConstants::IterativeDivingWorkers,
+                      QacCPIConstants::NeighborhoodWorkers};
+  long total = 0;
+  if (getIntParameter(QacCPIConstants::Workers) == Auto) {
+    for (long id : ids) total += getIntParameter(id);
+  }
+  _forcedWorkerTotal = total;
+  if (total != 0) {
+    if (!_workersPerSearchType) {
+      _workersPerSearchType = static_cast<int64_t*>(_persistentAllocator.allocBlock(6 * sizeof(int64_t)));
+      for (int i = 0; i < 6; ++i) _workersPerSearchType[i] = 0;
+    }
+    for (int i = 0; i < 5; ++i) _workersPerSearchType[i] = getIntParameter(ids[i]);
+  } else if (_workersPerSearchType) {
+    _persistentAllocator.freeBlock(_workersPerSearchType, 6 * sizeof(int64_t));
+    _workersPerSearchType = nullptr;
+  }
+}
+
+void QacCPI::interpretParameters() {
+  QacInterpretedParameterSet<QacCPParameterSet>::interpretParameters();
+  _engineParameters->interpretParameters();
+}
+
+void QacCPI::plugParameters(const char* settings) {
+  if (!settings) return;
+  // A setting without "=" is skipped; each other one goes through the set.
+  for (const char* p = settings; *p;) {
+    if (*p == ',' || *p == ' ') {
+      ++p;
+      continue;
+    }
+    const char* start = p;
+    while (*p && *p != ',' && *p != ' ') ++p;
+    std::string item(start, p);
+    if (item.find('=') != std::string::npos) QacPlugParameters(*this, item.c_str());
+  }
+}
+
+long QacCPI::parseParameter(long argc, const char** argv, long* index) {
+  const char* argument = argv[*index];
+  if (argument[0] != '+' && argument[0] != '-') return 6;
+  const QacParameterCatalog::Descriptor* d = getParameterCatalog()->getDescriptorByName(argument + 1);
+  if (!d || findParameterIndex(long(d->id)) < 0) return 1;
+  bool integral = d->type == QacCommon::Int;
+  if (!integral && d->type != QacCommon::Num) return 2;
+  if (!integral && argument[0] == '+') return 5;
+  if (*index + 1 == argc) return 8;
+  ++*index;
+  const char* text = argv[*index];
+  double value;
+  const QacSymbolicValueCatalog* symbols = getParameterCatalog()->getSymbolicValueCatalog();
+  long symbol = symbols->valueIndex(text);
+  if (symbol >= 0) {
+    value = symbols->getDescriptor(symbol)->number;
+  } else if (integral) {
+    long number;
+    if (std::sscanf(text, "%ld", &number) != 1) return 4;
+    value = double(number);
+  } else if (std::sscanf(text, "%lf", &value) != 1) {
+    return 3;
+  }
+  if (integral && !d->isInDomain(value)) return 7;
+  try {
+    setParameter(d->name, value);
+  } catch (const QacException&) {
+    return 9;
+  }
+  return 0;
+}
+
+long QacCPI::WriteParameterParsingErrorMessage(std::ostream& os, long status, long, const char** argv, long index) {
+  static const char* const messages[] = {"",
+                                         "Unknown parameter type ",
+                                         "Unknown parameter type ",
+                                         "parameter not float ",
+                                         "Parameter not float ",
+                                         "Parameter not boolean ",
+                                         "Not a parameter ",
+                                         "Parameter not in range ",
+                                         "Missing value for parameter "};
+  if (status == 0) return 0;
+  // parseParameter leaves the index on the value it read, so every message
+  // names the argument at the index and never reads past the vector.
+  os << (status >= 1 && status <= 8 ? messages[status] : "Couldn't parse parameter ") << argv[index] << std::endl;
+  return 1;
+}
+
+void QacCPI::interpretNumParameter(long id, double value) {
+  if (id == QacCPIConstants::PeriodicCallbackMinDelay) _periodicCallbacksEnabled = !(value > DBL_MAX);
+}
 
 QacTimeFunction QacCPI::getTimeFunction() const {
-  return getIntParameter(TimeMode) == CPUTime ? QacZTRRuntime : QacZTRElapsedTime;
+  return getIntParameter(QacCPIConstants::TimeMode) == CPUTime ? QacZTRRuntime : QacZTRElapsedTime;
 }
 
 QacLaModel* QacCPI::getLayerModel() const {
-  if (_layerModel) return _layerModel;
+  if (QacLaModel* model = getFastLayerModelParameter(QacCPParameterSet::LayerModelId)) return model;
   return _modelInterface ? _modelInterface->getLayerModel() : nullptr;
 }
 

@@ -9,17 +9,21 @@
 #include "engine/core/instance/constants.h"
 #include "engine/core/instance/services.h"
 #include "engine/core/instance/timer.h"
+#include "engine/core/params/engine_parameter_set.h"
+#include "engine/core/params/instance_parameter_access.h"
 
 class QacCPIEngineView;
+class QacCatalog;
 class QacLaModel;
 class QacLaObject;
 class QacLaObjective;
+class QacLaErrorReporter;
 class QacLaObjectiveValue;
 class QacModelInterface;
 class QacProfilerInterface;
 class QacSearchInfo;
 
-class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
+class QacCPI : public QacInstanceParameterAccess, public QacMemoryMeter, public QacUserCallbackConstants {
  public:
   // Messages of an instance go to its solver's streams; each holds the
   // process-wide engine lock.
@@ -54,24 +58,42 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
   using UserCallbackNode = QacCPICallbackList<Callback*>::Node;
   using ModelCallbackNode = QacCPICallbackList<UserCallbackNode*>::Node;
 
-  explicit QacCPI(QacModelInterface* modelInterface = nullptr, QacProfilerInterface* profiler = nullptr);
+  // Without a catalog the instance uses the process-wide one.
+  explicit QacCPI(QacModelInterface* modelInterface = nullptr, QacProfilerInterface* profiler = nullptr,
+                  const QacCatalog* catalog = nullptr);
   ~QacCPI();
   QacCPI(const QacCPI&) = delete;
   QacCPI& operator=(const QacCPI&) = delete;
 
-  // Parameters the instance itself reads, by catalog id.
-  long getIntParameter(long id) const;
-  double getNumParameter(long id) const;
-  void setIntParameter(long id, long value);
+  // Parameters: the instance's own set, then the set of the engine that
+  // serves it, which holds every other parameter.
+  QacParameterSet* getEngineParameterSet() const override;
+  const QacParameterCatalog* getParameterCatalog() const override;
+  // Sets a number parameter by id with the catalog's domain check.
   void setNumParameter(long id, double value);
+  void interpretIntParameter(long id, long value) override;
+  void interpretNumParameter(long id, double value) override;
+  void interpretParameters() override;
+  // "name=value" settings separated by commas or blanks.
+  void plugParameters(const char* settings);
+  // One "-Name value" argument pair; a status of the table below, with
+  // *index moved onto the value it read.
+  long parseParameter(long argc, const char** argv, long* index);
+  static long WriteParameterParsingErrorMessage(std::ostream& os, long status, long unused, const char** argv,
+                                                long index);
+  // The forced worker total and per-search-type counts of the worker
+  // parameters (null when none is forced).
+  long getForcedWorkerTotal() const { return _forcedWorkerTotal; }
+  const int64_t* getWorkersPerSearchType() const { return _workersPerSearchType; }
+  QacLaErrorReporter* getLayerErrorReporter() const override { return nullptr; }
+  const QacCatalog* getCatalog() const { return _catalog; }
+  static const QacCatalog* GetDefaultCatalog();
   QacTimeFunction getTimeFunction() const;
-  // " ! Name = value" for each parameter away from its default.
-  void displayParameterChanges(std::ostream& os) const;
 
   // The engine side: service engine and latest records (not owned).
   void setEngineView(QacCPIEngineView* view) { _engine = view; }
   QacCPIEngineView* getEngineView() const { return _engine; }
-  void setLayerModel(QacLaModel* model) { _layerModel = model; }
+  void setLayerModel(QacLaModel* model) { setFastLayerModelParameter(QacCPParameterSet::LayerModelId, model); }
   QacLaModel* getLayerModel() const;
   const QacLaObjective* getObjective() const;
   QacModelInterface* getModelInterface() const { return _modelInterface; }
@@ -196,17 +218,14 @@ class QacCPI : public QacMemoryMeter, public QacUserCallbackConstants {
   void printSolveTimeLine(std::ostream& os, double solveTime, double extractionTime) const;
   void printKPIValue(std::ostream& os, const QacLaObject* expression);
 
-  struct ParameterValue {
-    long id;
-    double value;
-  };
-  static constexpr int NumberOfParameters = 23;
-  ParameterValue _parameters[NumberOfParameters];
-  const ParameterValue* findParameter(long id) const;
-
+  const QacCatalog* _catalog;
+  void updateWorkersPerSearchType();
+  int64_t* _workersPerSearchType = nullptr;
+  long _forcedWorkerTotal = 0;
+  class EngineParameters;
+  EngineParameters* _engineParameters;
   QacModelInterface* _modelInterface;
   QacCPIEngineView* _engine = nullptr;
-  QacLaModel* _layerModel = nullptr;
   QacCPIPersistentAllocator _persistentAllocator{this};
   QacCPICallbackList<Callback*> _userCallbacks{&_persistentAllocator};
   QacCPICallbackList<UserCallbackNode*> _modelCallbacks{&_persistentAllocator};

@@ -192,13 +192,13 @@ long QacCPI::propagate(const void* goal, long flags) {
 
 void QacCPI::clear() {
   if (_engine && _engine->isInSearch()) {
-    double verbosity = getNumParameter(LogVerbosity);
+    double verbosity = getNumParameter(QacCPIConstants::LogVerbosity);
     struct Restore {
       QacCPI* instance;
       double verbosity;
-      ~Restore() { instance->setNumParameter(LogVerbosity, verbosity); }
+      ~Restore() { instance->setNumParameter(QacCPIConstants::LogVerbosity, verbosity); }
     } restore{this, verbosity};
-    setIntParameter(LogVerbosity, Quiet);
+    setIntParameter(QacCPIConstants::LogVerbosity, Quiet);
     QacSolverEntryGuard guard(this);
     QacCPISearchModeGuard mode(this, 1);
     endSearchInternal();
@@ -221,13 +221,13 @@ void QacCPI::resetSearchTimer() {
 }
 
 bool QacCPI::isTimeLimitReached() const {
-  double limit = getNumParameter(TimeLimit);
+  double limit = getNumParameter(QacCPIConstants::TimeLimit);
   if (!_searchTimer.isRunning() || limit > DBL_MAX) return false;
   return limit <= _searchTimer.getTime();
 }
 
 bool QacCPI::shouldEndParallelSearchWithAbort() const {
-  if (getIntParameter(ParallelAbortSearchWhenTimeLimitReached) == 0) return false;
+  if (getIntParameter(QacCPIConstants::ParallelAbortSearchWhenTimeLimitReached) == 0) return false;
   return isTimeLimitReached();
 }
 
@@ -235,7 +235,7 @@ void QacCPI::handlePeriodicEvent() {
   if (_modelInterface) _modelInterface->triggerPeriodicCallback();
   if (_userCallbacks.getCount() == 0 || !_periodicCallbacksEnabled) return;
   double now = _searchTimer.getTime();
-  double delay = getNumParameter(PeriodicCallbackMinDelay);
+  double delay = getNumParameter(QacCPIConstants::PeriodicCallbackMinDelay);
   if (delay != 0 && _lastPeriodicTime != -1 && now - _lastPeriodicTime < delay) return;
   invokeUserCallbacks(Periodic);
   _lastPeriodicTime = now;

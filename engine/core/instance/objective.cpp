@@ -86,8 +86,8 @@ double QacCPI::getGap() const {
 double QacCPI::getObjGap(long i) const {
   if (!hasObjective()) throw QacLaErrorReporter::exceptionModelHasNoObjective();
   const QacLaObjective* objective = getObjective();
-  double absolute = getNumParameter(OptimalityTolerance);
-  double relative = getNumParameter(RelativeOptimalityTolerance);
+  double absolute = getNumParameter(QacCPIConstants::OptimalityTolerance);
+  double relative = getNumParameter(QacCPIConstants::RelativeOptimalityTolerance);
   const QacLaObjectiveValue* lower = getLowerBound();
   const QacLaObjectiveValue* upper = getUpperBound();
   // An earlier criterion that is still open leaves this one undefined. The
@@ -109,8 +109,8 @@ double QacCPI::computeEffectiveOptTolerance() const { return computeEffectiveOpt
 
 double QacCPI::computeEffectiveOptTolerance(const QacLaObjectiveValue* value) const {
   if (!value || !value->getObjective() || value->getObjective()->getNbCriteria() != 1) return Infinity;
-  double absolute = getNumParameter(OptimalityTolerance);
-  double tolerance = std::fabs(getNumParameter(RelativeOptimalityTolerance) * value->getValue(0));
+  double absolute = getNumParameter(QacCPIConstants::OptimalityTolerance);
+  double tolerance = std::fabs(getNumParameter(QacCPIConstants::RelativeOptimalityTolerance) * value->getValue(0));
   if (criterionIsInteger(value->getObjective(), 0)) {
     absolute = std::floor(absolute);
     tolerance = std::trunc(tolerance);
@@ -242,7 +242,7 @@ void QacCPI::printLowerBound(const QacLaObjectiveValue* bound, const QacLaObject
 
 bool QacCPI::printGap(const char* prefix, const QacLaObjectiveValue* lower, const QacLaObjectiveValue* upper,
                       const char* suffix) const {
-  if (!lower || !upper || getIntParameter(LogDisplayGap) == 0) return false;
+  if (!lower || !upper || getIntParameter(QacCPIConstants::LogDisplayGap) == 0) return false;
   std::ostream& os = _console->out();
   const QacLaObjective* objective = lower->getObjective();
   if (!objective) {
@@ -252,8 +252,8 @@ bool QacCPI::printGap(const char* prefix, const QacLaObjectiveValue* lower, cons
   }
   long n = objective->getNbCriteria();
   if (n != 1) {
-    double absolute = getNumParameter(OptimalityTolerance);
-    double relative = getNumParameter(RelativeOptimalityTolerance);
+    double absolute = getNumParameter(QacCPIConstants::OptimalityTolerance);
+    double relative = getNumParameter(QacCPIConstants::RelativeOptimalityTolerance);
     for (long i = 0; i < n; ++i) {
       double l = lower->getValue(i);
       double u = upper->getValue(i);

@@ -53,21 +53,21 @@ class LogBlock {
 }  // namespace
 
 long QacCPI::getSignedLogPeriod() const {
-  long period = std::labs(getIntParameter(LogPeriod));
-  return getIntParameter(LogVerbosity) == Quiet ? -period : period;
+  long period = std::labs(getIntParameter(QacCPIConstants::LogPeriod));
+  return getIntParameter(QacCPIConstants::LogVerbosity) == Quiet ? -period : period;
 }
 
 void QacCPI::engineAfterExtraction() {
   if (_engine) _engine->recordInfoBeforeRootProp();
   if (getSignedLogPeriod() <= 0 || (_engine && _engine->getFailStatus() == SearchStoppedByException)) return;
-  double timeLimit = getNumParameter(TimeLimit);
+  double timeLimit = getNumParameter(QacCPIConstants::TimeLimit);
   if (_searchTimer.isRunning() && timeLimit <= DBL_MAX && timeLimit <= _searchTimer.getTime()) {
     displayPrematureTimeout();
     return;
   }
   LogBlock block(_console);
   std::ostream& os = _console->out();
-  if (getIntParameter(VersionDisplay) != 0)
+  if (getIntParameter(QacCPIConstants::VersionDisplay) != 0)
     os << " ! " << std::string(51, '-') << " Zentra 22.1.2.0 --" << std::endl;
   else
     os << DashLine << std::endl;
@@ -113,7 +113,7 @@ void QacCPI::engineAfterExtraction() {
       os << annotations - _engine->getNumberOfUnstrengthenedAnnotations() << " strengthened ("
          << std::ceil(_engine->getStrengtheningTime() * 100.0) / 100.0 << "s)" << std::endl;
     }
-    if (getIntParameter(IgnoreStartingPoint) == 0 && _engine->hasStartingPoint() &&
+    if (getIntParameter(QacCPIConstants::IgnoreStartingPoint) == 0 && _engine->hasStartingPoint() &&
         _engine->getConcreteSearchType() != DepthFirst)
       os << " ! Using starting point solution" << std::endl;
   }
@@ -200,7 +200,7 @@ void QacCPI::writeInfoLogAux(long kind, long branches, long nonFixed, long worke
       os.setf(std::ios_base::right, std::ios_base::adjustfield);
       os.width(3);
       os << workerNumber << " ";
-      if (searchType > 0 && getIntParameter(LogDisplayWorkerSearchType) != 0) {
+      if (searchType > 0 && getIntParameter(QacCPIConstants::LogDisplayWorkerSearchType) != 0) {
         os.setf(std::ios_base::left, std::ios_base::adjustfield);
         os.width(18);
         os << searchTypeName(searchType) << " ";
@@ -289,7 +289,7 @@ void QacCPI::printKPIsDuringSearch(std::ostream& os) {
   const QacLaModel* model = getLayerModel();
   long n = model ? model->getNbKPIs() : 0;
   if (n == 0) return;
-  if (getIntParameter(KPIDisplay) == MultipleLines) {
+  if (getIntParameter(QacCPIConstants::KPIDisplay) == MultipleLines) {
     long widest = 0;
     for (long i = 0; i < n; ++i) widest = std::max(widest, QacUTF8Width(model->getKPIName(i)));
     for (long i = 0; i < n; ++i) {
@@ -455,7 +455,7 @@ void QacCPI::printBestBoundLine(std::ostream& os) const {
 }
 
 void QacCPI::displayPrematureTimeout() const {
-  if (getIntParameter(LogVerbosity) == Quiet) return;
+  if (getIntParameter(QacCPIConstants::LogVerbosity) == Quiet) return;
   LogBlock block(_console);
   std::ostream& os = _console->out();
   os << DashLine << std::endl;
