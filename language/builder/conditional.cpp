@@ -28,11 +28,7 @@ double QorConditionalNumSetExprI::eval(QorAlgorithm) const {
 
 namespace {
 
-// The registration that was installed on the environment before ours.
-QorExtractorRegistration previousRegistration = nullptr;
-
 void registerConditionals(QorModelEvaluatorI* evaluator) {
-  if (previousRegistration) previousRegistration(evaluator);
   if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
     QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI, QorConditionalSymbolExprI>(
         advanced->getExtractorTable());
@@ -41,17 +37,7 @@ void registerConditionals(QorModelEvaluatorI* evaluator) {
 }  // namespace
 
 void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evaluator) {
-  if (!env) return;
-  QorExtractorRegistration current = env->getExtractors();
-  if (current != &registerConditionals) {
-    // Every environment of the builder carries the same registration, so one
-    // remembered predecessor serves all of them.
-    if (current) previousRegistration = current;
-    env->setExtractors(&registerConditionals);
-    if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
-      QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI, QorConditionalSymbolExprI>(
-          advanced->getExtractorTable());
-  }
+  if (QorEvalChainRegistration(env, &registerConditionals)) registerConditionals(evaluator);
 }
 
 // ---- print forms: condition?then:else, parenthesised under any operator ----

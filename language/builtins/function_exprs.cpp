@@ -261,37 +261,16 @@ void registerInto(QorModelEvaluatorI* evaluator) {
   }
 }
 
-// The registration installed on the environments before ours. Other layers
-// chain theirs the same way, so a registration may come back to this one
-// while it runs: the second entry does nothing.
-QorExtractorRegistration previousRegistration = nullptr;
-bool registering = false;
-
-void registerFunctions(QorModelEvaluatorI* evaluator) {
-  if (registering) return;
-  registering = true;
-  try {
-    if (previousRegistration) previousRegistration(evaluator);
-  } catch (...) {
-    registering = false;
-    throw;
-  }
-  registering = false;
-  registerInto(evaluator);
-}
-
-void install(QorEnvI* env) {
-  if (!env) return;
-  QorExtractorRegistration current = env->getExtractors();
-  if (current == &registerFunctions) return;
-  if (current) previousRegistration = current;
-  env->setExtractors(&registerFunctions);
-}
-
 }  // namespace
 
 void QorKalRegisterFunctionExtractors(QorEnvI* modelEnv, QorEnvI* dataEnv, QorModelEvaluatorI* evaluator) {
-  install(modelEnv);
-  if (dataEnv != modelEnv) install(dataEnv);
+  QorEvalChainRegistration(modelEnv, &registerInto);
+  if (dataEnv != modelEnv) QorEvalChainRegistration(dataEnv, &registerInto);
+  // An evaluator made before the chain was installed learns the nodes now, once.
+  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator)) {
+    const QorEvalExtractorTable& table = advanced->getExtractorTable();
+    long index = QorKalNumFunctionExprI::GetTypeIndex();
+    if (index < table.size && table.data[index]) return;
+  }
   registerInto(evaluator);
 }

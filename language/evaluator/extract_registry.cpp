@@ -1,4 +1,7 @@
 #include "language/evaluator/extract_registry.h"
+
+#include <algorithm>
+#include <vector>
 #include "language/evaluator/random_expr.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_map_nodes.h"
@@ -64,6 +67,36 @@ void QorEvalTableReset(QorEvalExtractorTable& table) { reset(table); }
 void QorEvalTableReset(QorEvalChangerTable& table) { reset(table); }
 void QorEvalTableFreeHandlers(QorEvalExtractorTable& table) { freeHandlers(table); }
 void QorEvalTableFreeHandlers(QorEvalChangerTable& table) { freeHandlers(table); }
+namespace {
+
+// The environments' own registration (the builder installs the same one on
+// all of them) and the ones added after it, each once.
+QorExtractorRegistration baseRegistration = nullptr;
+std::vector<QorExtractorRegistration> chainedRegistrations;
+
+void runChainedRegistrations(QorModelEvaluatorI* evaluator) {
+  if (baseRegistration) baseRegistration(evaluator);
+  for (QorExtractorRegistration r : chainedRegistrations) r(evaluator);
+}
+
+}  // namespace
+
+bool QorEvalChainRegistration(QorEnvI* env, QorExtractorRegistration registration) {
+  if (!env || !registration) return false;
+  bool fresh = false;
+  QorExtractorRegistration current = env->getExtractors();
+  if (current != &runChainedRegistrations) {
+    if (current) baseRegistration = current;
+    env->setExtractors(&runChainedRegistrations);
+    fresh = true;
+  }
+  if (std::find(chainedRegistrations.begin(), chainedRegistrations.end(), registration) == chainedRegistrations.end()) {
+    chainedRegistrations.push_back(registration);
+    fresh = true;
+  }
+  return fresh;
+}
+
 void QorEvalRegister(QorEvalExtractorTable& table, long typeIndex, QorModelEvaluatorInnerExtractor* handler) {
   store(table, typeIndex, handler);
 }

@@ -11,6 +11,8 @@ class QorEvalExprI;
 class QorExtractableI;
 class QorChange;
 class QorEnvI;
+class QorModelEvaluatorI;
+typedef void (*QorExtractorRegistration)(QorModelEvaluatorI* evaluator);
 
 // Builds the eval node of an object of exactly its registered class, or
 // answers null when none can be built. Stateless.
@@ -50,6 +52,12 @@ QorModelEvaluatorInnerExtractor* QorEvalFindExtractor(const QorEvalExtractorTabl
 QorModelEvaluatorInnerChanger* QorEvalFindChanger(const QorEvalChangerTable& table, const QorChange* change);
 
 // Registers one handler object at a type index; an existing one is overwritten.
+// Adds `registration` to what runs on every evaluator made on env from now
+// on, after the environment's own registration; each added registration runs
+// once per evaluator, whatever the order the builder's parts add theirs in.
+// True when env did not run it yet.
+bool QorEvalChainRegistration(QorEnvI* env, QorExtractorRegistration registration);
+
 void QorEvalRegister(QorEvalExtractorTable& table, long typeIndex, QorModelEvaluatorInnerExtractor* handler);
 void QorEvalRegister(QorEvalChangerTable& table, long typeIndex, QorModelEvaluatorInnerChanger* handler);
 
