@@ -143,6 +143,9 @@ public:
   QorExtractableI* getLiteralTupleSet(const Factory& f, const QorKalValue& v) const override {
     return f.getLiteralTupleSet(v);
   }
+  QorExtractableI* getLiteralSymbolCollection(const Factory& f, const QorKalValue& v) const override {
+    return f.getLiteralSymbolCollection(v);
+  }
   QorConstraintI* conditionalCt(const Factory& f, QorConstraintI* c, QorConstraintI* a,
                                 QorConstraintI* b) const override {
     return f.conditionalCt(c, a, b);

@@ -87,6 +87,7 @@ public:
   virtual QorIntCollectionExprI* getLiteralIntCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorNumCollectionExprI* getLiteralNumCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralTupleSet(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorExtractableI* getLiteralSymbolCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralSymbol(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   // Conditionals c ? a : b; the constraint form is recorded, the others not.
   virtual QorConstraintI* conditionalCt(const QorKalKorvelFactory& f, QorConstraintI* c, QorConstraintI* a,

@@ -426,6 +426,8 @@ QorKalNumFunctionKind nodeKind(MoveKind move) {
     case AbstractSetMoveFunction::NEXTC: return QorKalNumFunctionKind::NextC;
     case AbstractSetMoveFunction::PREVC: return QorKalNumFunctionKind::PrevC;
     case AbstractSetMoveFunction::ORD: return QorKalNumFunctionKind::Ord;
+    case AbstractSetMoveFunction::FIRST: return QorKalNumFunctionKind::First;
+    case AbstractSetMoveFunction::LAST: return QorKalNumFunctionKind::Last;
     default: return QorKalNumFunctionKind::Item;
   }
 }
@@ -605,6 +607,30 @@ QorKalValue AbstractSetMoveFunction::moveInSetExpression(const Factory& f, const
   return object(new (env) QorKalSetMoveNumExprI(env, kind, set, operand, step, integerItems));
 }
 
+QorKalValue AbstractSetMoveFunction::moveInSymbols(const Factory& f, const QorKalValueList& values,
+                                                   QorExtractableI* set, QorDiscreteDataCollectionI* items, long step,
+                                                   const char* name) const {
+  // A string set or a string known per instantiation: the evaluator moves there.
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  QorExtractableI* operand = nullptr;
+  if (move == ITEM) {
+    QorNumExprI* at = toNum(f, arg(values, 1));
+    if (at->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+    operand = at;
+  } else if (move != FIRST && move != LAST) {
+    const QorKalValue& from = arg(values, 1);
+    if (from.getTag() != QorKalValue::STRING && from.getTag() != QorKalValue::POINTER) notYet(name, __FILE__, __LINE__);
+    operand = KAL_OPS.getLiteralSymbol(f, from);
+    if (!operand) notYet(name, __FILE__, __LINE__);
+  }
+  if (move == ORD) {
+    if (!set) notYet(name, __FILE__, __LINE__);
+    return object(new (env) QorSetPositionI(env, operand, set));
+  }
+  QorKalRegisterFunctionExtractors(env, KAL_OPS.getDataEnv(f), KAL_OPS.getEvaluator(f));
+  return QorKalValue::Pointer(new (env) QorKalSymbolSetMoveExprI(env, nodeKind(move), set, items, operand, step));
+}
+
 QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
   const char* name = getClassName() ? getClassName() : getName();
   QorTupleSetI* tuples = items == TUPLE_ITEMS ? constantTupleSet(arg(values, 0)) : nullptr;
@@ -617,6 +643,11 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
     step = (long)s;
   }
   if (!set && (items == INT_ITEMS || items == NUM_ITEMS)) return moveInSetExpression(f, values, step, name);
+  if (!set && items == SYMBOL_ITEMS) {
+    QorExtractableI* strings = KAL_OPS.getLiteralSymbolCollection(f, arg(values, 0));
+    if (!strings) notYet(name, __FILE__, __LINE__);
+    return moveInSymbols(f, values, strings, nullptr, step, name);
+  }
   if (!set) notYet(name, __FILE__, __LINE__);
   if (tuples) return moveOverTuples(f, move, tuples, values, step, name);
   if (items == SYMBOL_ITEMS) {
@@ -626,7 +657,7 @@ QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueL
                                              static_cast<QorAnyCollectionI*>(set), operand))
         return object(ord);
     if (move != FIRST && move != LAST && move != ITEM && operand.getTag() != QorKalValue::STRING)
-      notYet(name, __FILE__, __LINE__);
+      return moveInSymbols(f, values, nullptr, set, step, name);
     if (move == ITEM && operand.getTag() != QorKalValue::LONG && operand.getTag() != QorKalValue::DOUBLE) {
       double position = 0;
       QorNumExprI* at = toNum(f, operand);
@@ -813,6 +844,9 @@ QorNumCollectionExprI* QorKalFactoryOps::getLiteralNumCollection(const Factory&,
 }
 QorExtractableI* QorKalFactoryOps::getLiteralTupleSet(const Factory&, const QorKalValue&) const {
   missing("getLiteralTupleSet");
+}
+QorExtractableI* QorKalFactoryOps::getLiteralSymbolCollection(const Factory&, const QorKalValue&) const {
+  missing("getLiteralSymbolCollection");
 }
 QorExtractableI* QorKalFactoryOps::getLiteralSymbol(const Factory&, const QorKalValue&) const {
   missing("getLiteralSymbol");

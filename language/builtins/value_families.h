@@ -270,6 +270,10 @@ private:
   // The move over an integer or float set known only per instantiation.
   QorKalValue moveInSetExpression(const QorKalKorvelFactory& factory, const QorKalValueList& values, long step,
                                   const char* name) const;
+  // The move over a string set expression when the set or the operand is
+  // known only per instantiation.
+  QorKalValue moveInSymbols(const QorKalKorvelFactory& factory, const QorKalValueList& values, QorExtractableI* set,
+                            QorDiscreteDataCollectionI* items, long step, const char* name) const;
 
   ItemKind items;
   MoveKind move;

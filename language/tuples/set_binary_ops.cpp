@@ -172,8 +172,13 @@ double QorSymbolSetOrdI::eval(QorAlgorithm) const {
 // ---- cardinality ----
 
 namespace {
-// The count under the bindings of the environment's model evaluator.
-double cardOf(const QorExtractableI* card) {
+// The value under the bindings of the evaluator at hand, else of the
+// environment's model evaluator.
+double cardOf(QorAlgorithm alg, const QorExtractableI* card) {
+  if (auto* at = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
+    auto* node = dynamic_cast<QorEvalNumExprI*>(at->extractExpr(card));
+    if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
+  }
   auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(card->getEnv()->getModelEvaluator());
   if (!evaluator) throw QorWrongUsage("can not call evaluator");
   return static_cast<double>(evaluator->evaluate(static_cast<QorIntExprI*>(const_cast<QorExtractableI*>(card))));
@@ -199,7 +204,7 @@ double cardOf(const QorExtractableI* card) {
     _set->display(out);                                                                    \
     out << ") ";                                                                           \
   }                                                                                        \
-  double X::eval(QorAlgorithm) const { return cardOf(this); }
+  double X::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
 QOR_SET_CARD_IMPL(QorIntCollectionCardI, QorIntCollectionExprI)
 QOR_SET_CARD_IMPL(QorNumCollectionCardI, QorNumCollectionExprI)
 QOR_SET_CARD_IMPL(QorSymbolCollectionCardI, QorSymbolCollectionExprI)
@@ -268,7 +273,7 @@ void QorSetMembershipIndicatorI::display(std::ostream& out) const {
   out << ")";
 }
 
-double QorSetMembershipIndicatorI::eval(QorAlgorithm) const { return cardOf(this); }
+double QorSetMembershipIndicatorI::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
 
 QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated) {
   if (set && set->isType(QorTupleSetExprI::GetTypeInfo())) {
@@ -362,7 +367,7 @@ void QorSetPositionI::display(std::ostream& out) const {
   out << ")";
 }
 
-double QorSetPositionI::eval(QorAlgorithm) const { return cardOf(this); }
+double QorSetPositionI::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
 
 QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, QorExtractableI* i, QorExtractableI* j) {
   QorExtractableI* s = asSetExpr(env, set);
