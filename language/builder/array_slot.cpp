@@ -20,6 +20,7 @@
 #include "language/messages/location.h"
 #include "language/messages/messages.h"
 #include "language/tuples/comprehension.h"
+#include "language/tuples/tuple_object.h"
 #include "language/types/refcount.h"
 #include "language/types/type.h"
 #include "modelling/env/env.h"
@@ -83,6 +84,9 @@ QorMapExtractIndexI* MakeIndex(const QorKalKorvelFactory& factory, const QorKalV
     return new (env) QorMapAnyExprIndexI(env, static_cast<QorExtractableI*>(object));
   if (type->isTuple() && Is(object, QorExtractableI::GetTypeInfo()))
     return new (env) QorMapAnyExprIndexI(env, static_cast<QorExtractableI*>(object));
+  // A tuple known now (a generator's row after a solve): its constant expression.
+  if (type->isTuple() && Is(object, QorTupleI::GetTypeInfo()))
+    return new (env) QorMapAnyExprIndexI(env, factory.tupleExpr(static_cast<QorTupleI*>(object)));
   UnsupportedIndex();
 }
 
