@@ -239,9 +239,8 @@ void QacCPI::clearUniqueMessageMarks() {
   for (int64_t& mark : _uniqueMessageMarks) mark = 0;
 }
 
-long QacCPI::getIntInfo(long id) const { return _engine ? _engine->getIntInfo(id) : 0; }
-double QacCPI::getNumInfo(long id) const { return _engine ? _engine->getNumInfo(id) : 0.0; }
-double QacCPI::getSolveTime() const { return getNumInfo(SolveTime); }
+long QacCPI::getIntInfo(long id) const { return getInfo(QacCommon::IntInfo(id)); }
+double QacCPI::getNumInfo(long id) const { return getInfo(QacCommon::NumInfo(id)); }
 
 double QacCPI::evaluateInIncumbent(const QacLaObject* expression) const {
   switch (expression->getFlavor()) {

@@ -9,6 +9,8 @@
 #include "engine/core/instance/constants.h"
 #include "engine/core/instance/services.h"
 #include "engine/core/instance/timer.h"
+#include "engine/core/info/info_interfaces.h"
+#include "engine/core/info/search_info.h"
 #include "engine/core/params/engine_parameter_set.h"
 #include "engine/core/params/instance_parameter_access.h"
 
@@ -23,7 +25,10 @@ class QacModelInterface;
 class QacProfilerInterface;
 class QacSearchInfo;
 
-class QacCPI : public QacInstanceParameterAccess, public QacMemoryMeter, public QacUserCallbackConstants {
+class QacCPI : public QacInstanceParameterAccess,
+               public QacCPInfoSetInterface,
+               public QacMemoryMeter,
+               public QacUserCallbackConstants {
  public:
   // Messages of an instance go to its solver's streams; each holds the
   // process-wide engine lock.
@@ -147,21 +152,33 @@ class QacCPI : public QacInstanceParameterAccess, public QacMemoryMeter, public 
   bool useParallelEngine() const { return false; }
   int getSearchMode() const { return _searchMode; }
   long getEntryDepth() const { return _entryDepth; }
-  double getTotalTime() const { return _totalTimer.getTime(); }
   QacProfilerInterface* getProfiler() const { return _profiler; }
   // Whether engine events reach the instance's callback.
   bool areEngineCallbacksActive() const { return _engineCallbacksActive; }
 
+  // Informations: model counts from the latest model record, search figures
+  // from the engine that serves the instance, bounds from the latest records.
+#define QAC_CPI_INFO_GETTER_(n, i, type, sym, master, engine, eng, srch, stat, mast, extr, idle, derived) \
+  QAC_INFO_UNLESS_##derived(QAC_INFO_CTYPE_##type get##n() const override;)
+  QAC_INFO_LIST(QAC_CPI_INFO_GETTER_)
+#undef QAC_CPI_INFO_GETTER_
+  double getAverageFailDepth() const override;
+  double getEngineAverageIdleTime() const override { return 0.0; }
+  double getEngineIdleTime() const override { return 0.0; }
+  const QacInfoCatalog* getInfoCatalog() const override;
+  using QacCPInfoSetInterface::getInfo;
+  // The latest record of each event type, the model record and the incumbent.
+  QacSearchInfoMap& getSearchInfoMap() { return _searchInfoMap; }
+  void setModelInfo(QacSearchInfo* record) { _modelInfo = record; }
+  void setSolutionInfo(QacSearchInfo* record) { _solutionInfo = record; }
+  void updatePeakMemoryUsage();
+
   // Objective values, bounds and gaps, in the user's sense.
-  long getNumberOfSolutions() const;
-  const QacLaObjectiveValue* getUpperBound() const;
-  const QacLaObjectiveValue* getLowerBound() const;
   double getObjectiveValue() const;
   double getObjValueUnchecked(long i) const;
   double getObjValue(long i) const;
   double getObjValue() const { return getObjValue(0); }
   double getObjBound(long i) const;
-  double getGap() const;
   double getObjGap(long i) const;
   double computeGap(double bound, double value) const;
   double computeEffectiveOptTolerance() const;
@@ -172,7 +189,6 @@ class QacCPI : public QacInstanceParameterAccess, public QacMemoryMeter, public 
   int getAlgorithmStatus() const;
   long computeSearchStatus() const;
   long computeSearchStopCause() const;
-  double getSolveTime() const;
   double evaluateInIncumbent(const QacLaObject* expression) const;
 
   // Printed forms of values, bounds and gaps.
@@ -229,6 +245,10 @@ class QacCPI : public QacInstanceParameterAccess, public QacMemoryMeter, public 
   QacCPIPersistentAllocator _persistentAllocator{this};
   QacCPICallbackList<Callback*> _userCallbacks{&_persistentAllocator};
   QacCPICallbackList<UserCallbackNode*> _modelCallbacks{&_persistentAllocator};
+  long _peakMemoryUsage = 0;
+  QacSearchInfoMap _searchInfoMap{&_persistentAllocator};
+  QacSearchInfoRef _modelInfo;
+  QacSearchInfoRef _solutionInfo;
   long _inUserCallback = 0;
   DefaultConsole* _console;
   long _numberOfWorkers = -1;

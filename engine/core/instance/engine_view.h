@@ -48,6 +48,8 @@ class QacCPIEngineView {
   // The engine search type of the latest model information.
   virtual long getModelInfoSearchType() const { return 25; }
 
+  // The text of the engine's last decision.
+  virtual const char* getDecisionDescription() const { return ""; }
   // Informations by catalog id.
   virtual long getIntInfo(long id) const = 0;
   virtual double getNumInfo(long id) const = 0;

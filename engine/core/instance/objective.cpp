@@ -49,9 +49,6 @@ void writeValue(std::ostream& os, double value) {
 
 bool QacCPI::hasObjective() const { return _engine ? _engine->hasObjective() : getObjective() != nullptr; }
 
-long QacCPI::getNumberOfSolutions() const { return _engine ? _engine->getNumberOfSolutions() : 0; }
-const QacLaObjectiveValue* QacCPI::getUpperBound() const { return _engine ? _engine->getUpperBound() : nullptr; }
-const QacLaObjectiveValue* QacCPI::getLowerBound() const { return _engine ? _engine->getLowerBound() : nullptr; }
 
 double QacCPI::getObjectiveValue() const { return getObjValueUnchecked(0); }
 
@@ -76,12 +73,6 @@ double QacCPI::getObjBound(long i) const {
 
 double QacCPI::computeGap(double bound, double value) const { return relativeGap(value, bound); }
 
-double QacCPI::getGap() const {
-  double bound = getObjBound(0);
-  double value = getObjValueUnchecked(0);
-  if (std::fabs(bound) <= DBL_MAX && std::fabs(value) <= DBL_MAX) return relativeGap(value, bound);
-  return Infinity;
-}
 
 double QacCPI::getObjGap(long i) const {
   if (!hasObjective()) throw QacLaErrorReporter::exceptionModelHasNoObjective();

@@ -18,10 +18,17 @@ std::string readExpected(const std::string& name) {
   return text.str();
 }
 
+double frozenNow() { return 50.0; }
+
 // A solve told event by event: the engine's figures change, then the
 // instance writes the lines the event calls for.
 class SearchLog : public InstanceTest {
  protected:
+  // The search timer reads a clock that stands still.
+  void solveTime(double seconds) {
+    instance.getSearchTimer() = QacTimer(frozenNow);
+    instance.getSearchTimer().reset(seconds);
+  }
   void repeatable() {
     instance.setIntParameter(TimeDisplay, NoTime);
     instance.setIntParameter(MemoryDisplay, Off);
@@ -133,7 +140,7 @@ TEST_F(SearchLog, HeaderSingularsAndTimes) {
   engine.strengtheningTime = 0.123;
   engine.startingPoint = true;
   engine.memoryBefore = 1500;
-  engine.ints[MemoryUsage] = 2500000;
+  engine.ints[QacCommon::EngineMemoryUsage] = 2500000;
   extracted(1, 1);
   EXPECT_EQ(output(),
             " ! ----------------------------------------------------------------------------\n"
@@ -160,9 +167,8 @@ TEST_F(SearchLog, HeaderSingularsAndTimes) {
 TEST_F(SearchLog, PrematureTimeoutReplacesTheHeader) {
   instance.setNumParameter(TimeLimit, 0.0);
   instance.setIntParameter(TimeDisplay, HoursMinutesSeconds);
-  engine.nums[SolveTime] = 125.5;
-  engine.nums[ExtractionTime] = 0.5;
-  engine.ints[MemoryUsage] = 800;
+  solveTime(125.5);
+  engine.ints[QacCommon::EngineMemoryUsage] = 800;
   solver.modelMemory = 200;
   instance.getSearchTimer().start();
   extracted(10, 10);
@@ -173,7 +179,7 @@ TEST_F(SearchLog, PrematureTimeoutReplacesTheHeader) {
             " ! TimeDisplay          = HoursMinutesSeconds\n"
             " ! ----------------------------------------------------------------------------\n"
             " ! Total memory usage     : 1.0 kB (0.8 kB Zentra + 0.2 kB Korvel)\n"
-            " ! Time spent in solve    :  2:5.50 ( 2:5.00 engine + 0.50 extraction)\n"
+            " ! Time spent in solve    :  2:5.50 ( 2:5.50 engine + 0.00 extraction)\n"
             " ! ----------------------------------------------------------------------------\n");
 }
 
@@ -193,7 +199,7 @@ TEST_F(SearchLog, BranchColumnSwitchesUnits) {
 
 TEST_F(SearchLog, SolutionLineWithTimeAndWorkerColumns) {
   QacLaObjective* o = objective(true);
-  engine.nums[SolveTime] = 1.234;
+  solveTime(1.234);
   engine.solutions = 1;
   engine.upper = value(o, {12.5});
   instance.writeInfoLogAux(SOLUTION, 42, 0, 3, "ignored", Restart);
@@ -209,10 +215,10 @@ TEST_F(SearchLog, SolutionLineWithTimeAndWorkerColumns) {
 
 TEST_F(SearchLog, StatusBlockEveryTwentiethLine) {
   engine.objective = false;
-  engine.nums[SolveTime] = 3.5;
+  solveTime(3.5);
   engine.ints[FailDepthCount] = 4;
   engine.nums[AverageFailDepth] = 6.5;
-  engine.ints[MemoryUsage] = 1200;
+  engine.ints[QacCommon::EngineMemoryUsage] = 1200;
   for (int i = 1; i <= 41; ++i) {
     periodic(i, 1, "");
     std::string text = output();
@@ -254,9 +260,8 @@ TEST_F(SearchLog, ClosingBlockWithTimesAndSpeed) {
   engine.ints[NumberOfBranches] = 1500;
   engine.ints[NumberOfFails] = 700;
   engine.ints[NumberOfBlackboxCalls] = 9;
-  engine.ints[MemoryUsage] = 3000000;
-  engine.nums[SolveTime] = 2.5;
-  engine.nums[ExtractionTime] = 0.5;
+  engine.ints[QacCommon::EngineMemoryUsage] = 3000000;
+  solveTime(2.5);
   solver.modelMemory = 1000000;
   instance.engineAfterSearch();
   EXPECT_EQ(output(),
@@ -269,8 +274,8 @@ TEST_F(SearchLog, ClosingBlockWithTimesAndSpeed) {
             " ! Number of fails        : 700\n"
             " ! Number of b-box calls  : 9\n"
             " ! Total memory usage     : 4.0 MB (3.0 MB Zentra + 1.0 MB Korvel)\n"
-            " ! Time spent in solve    : 2.50s (2.00s engine + 0.50s extraction)\n"
-            " ! Search speed (br. / s) : 750.0\n"
+            " ! Time spent in solve    : 2.50s (2.50s engine + 0.00s extraction)\n"
+            " ! Search speed (br. / s) : 600.0\n"
             " ! ----------------------------------------------------------------------------\n");
 }
 
