@@ -51,7 +51,8 @@ class QijCppProxyDesc {
  public:
   QijCppProxyDesc() : _vm(nullptr) {}
   virtual ~QijCppProxyDesc() {}
-  virtual void cleanUp() {}
+  // Lets go of what the descriptor holds of the machine, before the machine goes.
+  virtual void cleanUp() { _lastString = nullptr; }
   virtual void initialize(QijVirtualMachine* vm) { _vm = vm; }
   virtual int isClass(const QijHSymbolPtr&) { return 0; }
 

@@ -1,5 +1,8 @@
 // The host-object bridge: handles, proxy classes, host objects, methods,
 // constructors and functions.
+#include <sstream>
+
+#include "script/runtime/config.h"
 #include "script/runtime/hproxy.h"
 #include "tests/script/runtime/script_fixture.h"
 
@@ -227,4 +230,24 @@ TEST_F(Bridge, HandleTableGrowsAndKeepsHandles) {
   EXPECT_EQ(held[0]->getAddress(), nullptr);
   EXPECT_EQ(table.unregisterHandle(buf), nullptr);
   EXPECT_EQ(table.getCount(), 4);
+}
+
+// A descriptor keeps the last text it converted; the machine's end must let
+// it go while the machine still lives, or it reports a deleted machine.
+TEST_F(Bridge, ConvertedTextGoesBeforeTheMachine) {
+  std::ostringstream errors;
+  QijConfig::SetErrorStream(&errors);
+  {
+    QijHValuePtr text(new QijHString(vm.get(), "sub.mod"));
+    char* s = nullptr;
+    ASSERT_EQ(squareClass.toCppString(text, s), QIJ_STAT_OK);
+    EXPECT_STREQ(s, "sub.mod");
+  }
+  vm->cleanUpException();
+  vm->setIde(nullptr);
+  vm.reset();
+  QijConfig::SetErrorStream(nullptr);
+  EXPECT_EQ(errors.str().find("deleted virtual machine"), std::string::npos) << errors.str();
+  vm = std::make_unique<QijVirtualMachine>();
+  vm->setIde(&ide);
 }
