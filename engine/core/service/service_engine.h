@@ -79,6 +79,7 @@ class QacCPServiceEngineI : public QacCPEngineI {
   bool hasPresolveFoundInfeasible() const { return _presolveFoundInfeasible; }
   void afterConversionCallback() override {}
   double getPresolveTime() const { return _presolveTimer.getTime(); }
+  double getExtractionTime() const { return _synchronizationTimer.getTime(); }
 
   // --- search ---
   void startSearch() override;

@@ -3,6 +3,7 @@
 // changes; limits from the instance; bad text refused with its errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -267,6 +268,34 @@ TEST_F(ServiceEngineTest, WritingNeedsAModelAGoodStreamAndAModelFileName) {
   } catch (const QacException& e) {
     EXPECT_EQ(e.getCode(), 1116);
   }
+}
+
+}  // namespace
+
+#include "engine/core/service/engine_view.h"
+
+namespace {
+
+TEST_F(ServiceEngineTest, TheInstanceDrivesItsSearchesThroughTheView) {
+  QacCPServiceEngineView view(engine);
+  cpi.setEngineView(&view);
+  read("x = intVar(0..3); y = intVar(0..3); x != y; y != 2;");
+  view.syncWithModelIfNecessary();
+  EXPECT_EQ(engine->getSyncState(), QacCPServiceEngineI::InStep);
+  view.recordInfoBeforeRootProp();
+  EXPECT_EQ(view.getNumberOfUnboundModelVariablesBefore(), 2);
+  // Before root propagation: the constraints are not posted yet.
+  EXPECT_DOUBLE_EQ(view.getLogSearchSpaceBefore(), 4.0);
+  long solutions = 0;
+  cpi.startSearch();
+  EXPECT_TRUE(view.isInSearch());
+  while (cpi.searchNext()) ++solutions;
+  cpi.endSearch();
+  EXPECT_EQ(solutions, 9);
+  EXPECT_EQ(view.getNumberOfSolutions(), 9);
+  EXPECT_EQ(view.getFailStatus(), QacCPEngineParam::SearchHasFailedNormally);
+  EXPECT_FALSE(view.isInSearch());
+  cpi.setEngineView(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "engine/core/service/engine_view.h"
+
+#include "engine/core/service/service_engine.h"
+
+bool QacCPServiceEngineView::hasObjective() const { return _engine->hasObjective(); }
+long QacCPServiceEngineView::getNumberOfVariables() const { return _engine->getNumberOfVariables(); }
+long QacCPServiceEngineView::getNumberOfConstraints() const { return _engine->getNumberOfConstraints(); }
+long QacCPServiceEngineView::getConcreteSearchType() const { return _engine->getConcreteSearchType(); }
+double QacCPServiceEngineView::getInitialProcessTime() const { return _engine->getTotalTime(); }
+double QacCPServiceEngineView::getExtractionTimerTime() const { return _engine->getExtractionTime(); }
+double QacCPServiceEngineView::getLogSearchSpace() const { return _engine->getLogSearchSpace(); }
+long QacCPServiceEngineView::getNumberOfUnboundModelVariables() const {
+  return _engine->getNumberOfUnboundModelVariables();
+}
+bool QacCPServiceEngineView::isInSearch() const { return _engine->isSearchInProgress(); }
+long QacCPServiceEngineView::getFailStatus() const { return _engine->getFailStatus(); }
+long QacCPServiceEngineView::getNumberOfSolutions() const { return _engine->getNumberOfSolutions(); }
+long QacCPServiceEngineView::getIntInfo(long id) const { return _engine->getIntInfo(id); }
+double QacCPServiceEngineView::getNumInfo(long id) const { return _engine->getNumInfo(id); }
+
+void QacCPServiceEngineView::recordInfoBeforeRootProp() {
+  _rootLogSearchSpace = _engine->getLogSearchSpace();
+  _rootMemoryUsage = _engine->getMemoryUsage();
+  _rootUnboundVariables = _engine->getNumberOfUnboundModelVariables();
+}
+
+void QacCPServiceEngineView::startSearch() { _engine->startSearch(); }
+long QacCPServiceEngineView::searchNext() { return _engine->searchNext(); }
+void QacCPServiceEngineView::endSearch() { _engine->endSearch(); }
+void QacCPServiceEngineView::clear() { _engine->clear(); }
+
+void QacCPServiceEngineView::syncWithModelIfNecessary() {
+  _engine->checkModelPresent();
+  if (!_engine->layerModel() || (_engine->getSyncState() != QacCPServiceEngineI::InStep &&
+                                 _engine->getSyncState() != QacCPServiceEngineI::Searched))
+    _engine->synchronizeModel();
+}
