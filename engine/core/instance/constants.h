@@ -2,6 +2,8 @@
 // engine instance works with.
 #pragma once
 
+#include "engine/core/info/info_common.h"
+
 namespace QacCPIConstants {
 
 // Symbolic values of the catalog.
@@ -74,24 +76,23 @@ enum ParameterId : long {
   IgnoreStartingPoint = 1263,
 };
 
-// Information ids.
-enum InfoId : long {
-  NumberOfFails = 2,
-  NumberOfBranches = 3,
-  MemoryUsage = 8,
-  FailStatus = 11,
-  NumberOfSolutions = 15,
-  NumberOfCriteria = 23,
-  SearchStatus = 29,
-  SearchStopCause = 30,
-  SolveTime = 1001,
-  ExtractionTime = 1002,
-  EngineSearchType = 2001,
-  LowerBound = 2006,
-  FailDepthCount = 2009,
-  AverageFailDepth = 2021,
-  NumberOfBlackboxCalls = 2037,
-};
+// Information ids, as the information catalog numbers them.
+using QacCommon::NumberOfFails;
+using QacCommon::NumberOfBranches;
+using QacCommon::MemoryUsage;
+using QacCommon::FailStatus;
+using QacCommon::NumberOfSolutions;
+using QacCommon::NumberOfCriteria;
+using QacCommon::SearchStatus;
+using QacCommon::SearchStopCause;
+using QacCommon::SolveTime;
+using QacCommon::ExtractionTime;
+using QacCommon::EngineSearchType;
+using QacCommon::LowerBound;
+using QacCommon::FailDepthCount;
+using QacCommon::AverageFailDepth;
+using QacCommon::NumberOfBlackboxCalls;
+
 
 // Kinds of search-information records.
 enum SearchInfoType : long {

@@ -37,6 +37,12 @@ class QacProfilerEndSectionGuard {
 
 }  // namespace
 
+// Stops the search timer when the step it measures ends, however it ends.
+struct QacCPISearchTimerStop {
+  QacTimer& timer;
+  ~QacCPISearchTimerStop() { timer.stop(); }
+};
+
 // Sets the search mode for a scope and puts the saved one back.
 class QacCPISearchModeGuard {
  public:
@@ -132,10 +138,7 @@ void QacCPI::startSearchInternal() {
 
 long QacCPI::searchNextInternal() {
   _searchTimer.start();
-  struct StopTimer {
-    QacTimer& timer;
-    ~StopTimer() { timer.stop(); }
-  } stopTimer{_searchTimer};
+  QacCPISearchTimerStop stopTimer{_searchTimer};
   QacProfilerEndSectionGuard profiler(_profiler);
   if (_profiler && _searchMode != 2 && getNumberOfSolutions() != 0) _profiler->profileBeginImproveSolution();
   return _engine ? _engine->searchNext() : 0;
@@ -143,10 +146,7 @@ long QacCPI::searchNextInternal() {
 
 void QacCPI::endSearchInternal() {
   _searchTimer.start();
-  struct StopTimer {
-    QacTimer& timer;
-    ~StopTimer() { timer.stop(); }
-  } stopTimer{_searchTimer};
+  QacCPISearchTimerStop stopTimer{_searchTimer};
   {
     QacProfilerEndSectionGuard profiler(_profiler);
     if (_engine) _engine->endSearch();
@@ -181,10 +181,7 @@ long QacCPI::propagate(const void* goal, long flags) {
   QacSolverEntryGuard guard(this);
   resetSearchTimer();
   _searchTimer.start();
-  struct StopTimer {
-    QacTimer& timer;
-    ~StopTimer() { timer.stop(); }
-  } stopTimer{_searchTimer};
+  QacCPISearchTimerStop stopTimer{_searchTimer};
   QacCPISearchModeGuard mode(this, 2);
   destroyEngine();
   return _engine ? _engine->propagate(goal, flags) : 0;
