@@ -192,6 +192,7 @@ TEST(Distribute, RandomInstancesAgreeWithTheRelation) {
       Relation holds = [&](const std::vector<long>& a) { return counting.holds(a); };
       checkAgainstRelation(d, counting, holds, 0, label);
       checkPathsSound(d, counting, holds, rng, 6, label);
+      checkBacktrackingSound(d, counting, holds, rng, 4, label);
     }
   });
 }

@@ -447,6 +447,53 @@ inline void checkPathsSound(const Domains& domains, const Builder& build, const 
   }
 }
 
+// Random fixings under choice points, undone again and followed by others:
+// every step keeps each solution below it and fails only when none is left,
+// and backtracking gives the root domains back.
+inline void checkBacktrackingSound(const Domains& domains, const Builder& build, const Relation& holds,
+                                   std::mt19937& rng, int dives, const std::string& label) {
+  Model model;
+  std::vector<QacZTRIntVarI*> xs = model.vars(domains);
+  if (!model.run([&] { model.manager->add(build(model, xs)); })) return;
+  const Domains root = domainsOf(xs);
+  for (int dive = 0; dive < dives; ++dive) {
+    int depth = 0;
+    for (;;) {
+      const Domains now = domainsOf(xs);
+      std::vector<size_t> open;
+      for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].size() > 1) open.push_back(i);
+      if (open.empty()) break;
+      const size_t k = open[rng() % open.size()];
+      const long v = now[k][rng() % now[k].size()];
+      Domains wanted = now;
+      wanted[k] = {v};
+      const Domains expected = closure(wanted, holds);
+      model.m()->pushState();
+      ++depth;
+      if (!model.run([&] { xs[k]->setValue(v); })) {
+        EXPECT_TRUE(expected[0].empty()) << label << " dive " << dive << ": failure with a solution left";
+        break;
+      }
+      const Domains got = domainsOf(xs);
+      for (size_t i = 0; i < got.size(); ++i)
+        for (long w : expected[i])
+          EXPECT_NE(std::find(got[i].begin(), got[i].end(), w), got[i].end())
+              << label << " dive " << dive << ": x" << i << " lost " << w;
+      // A full assignment that stands must be a solution.
+      bool fixed = true;
+      std::vector<long> a;
+      for (const auto& d : got) {
+        fixed = fixed && d.size() == 1;
+        a.push_back(d[0]);
+      }
+      if (fixed) EXPECT_TRUE(holds(a)) << label << ": accepted " << ::testing::PrintToString(a);
+    }
+    while (depth-- > 0) model.m()->popState();
+    ASSERT_EQ(root, domainsOf(xs)) << label << ": after backtracking";
+  }
+}
+
 // n random domains of values in [0, span), each non-empty.
 inline Domains randomDomains(std::mt19937& rng, size_t n, long span, double keep = 0.6) {
   std::uniform_real_distribution<double> u(0, 1);

@@ -159,6 +159,7 @@ TEST(ArrayMinCt, SoundOnRandomInstances) {
       const std::string label = "min " + std::to_string(round);
       checkAgainstRelation(d, IntMin(), IntMin::holds, 0, label);
       checkPathsSound(d, IntMin(), IntMin::holds, rng, 6, label);
+      checkBacktrackingSound(d, IntMin(), IntMin::holds, rng, 4, label);
     }
   });
 }

@@ -106,6 +106,7 @@ TEST(ArrayDryExtremum, SoundOnRandomInstances) {
       if (round % 2) {
         checkAgainstRelation(d, EqualsExtremum<true>(), EqualsExtremum<true>::holds, 0, label);
         checkPathsSound(d, EqualsExtremum<true>(), EqualsExtremum<true>::holds, rng, 6, label);
+        checkBacktrackingSound(d, EqualsExtremum<true>(), EqualsExtremum<true>::holds, rng, 4, label);
       } else {
         checkAgainstRelation(d, EqualsExtremum<false>(), EqualsExtremum<false>::holds, 0, label);
         checkPathsSound(d, EqualsExtremum<false>(), EqualsExtremum<false>::holds, rng, 6, label);

@@ -251,6 +251,7 @@ TEST(Pack, RandomInstancesAgreeWithTheRelation) {
       Relation holds = [&](const std::vector<long>& a) { return s.holds(a); };
       checkAgainstRelation(d, s, holds, 0, label);
       checkPathsSound(d, s, holds, rng, 8, label);
+      checkBacktrackingSound(d, s, holds, rng, 3, label);
     }
   });
 }

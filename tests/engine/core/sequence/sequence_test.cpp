@@ -133,6 +133,7 @@ TEST(Sequence, RandomInstancesAgreeWithTheRelation) {
       Relation holds = [&](const std::vector<long>& a) { return w.holds(a); };
       checkAgainstRelation(d, w, holds, 0, label);
       checkPathsSound(d, w, holds, rng, 6, label);
+      checkBacktrackingSound(d, w, holds, rng, 3, label);
     }
   });
 }

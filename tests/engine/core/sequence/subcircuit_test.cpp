@@ -107,6 +107,7 @@ TEST(SubCircuit, RandomInstancesAgreeWithTheRelation) {
       Builder build = [](Model& model, const std::vector<QacZTRIntVarI*>& xs) { return subCircuit(model, xs); };
       checkAgainstRelation(d, build, isSubCircuit, 0, label);
       checkPathsSound(d, build, isSubCircuit, rng, 6, label);
+      checkBacktrackingSound(d, build, isSubCircuit, rng, 4, label);
     }
   });
 }
