@@ -390,83 +390,59 @@ QacZTRPackI::QacZTRPackI(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTR
   setupIncompatibilityGroups();
 }
 
-QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight) {
+namespace {
+// The checks of every builder, in their order: handles, sizes, weights.
+void checkPackArguments(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight,
+                        const QacZTRIntVarArray* card, bool hasUsed, const void* used) {
   QacZTRPackI::CheckImpl(load);
   QacZTRPackI::CheckImpl(where);
+  if (card) QacZTRPackI::CheckImpl(*card);
   QacZTRPackI::CheckImpl(weight);
+  if (hasUsed) QacZTRPackI::CheckImpl(used);
   QacZTRPackI::CheckSizesMatch(where, weight);
+  if (card) QacZTRPackI::CheckSizesMatch(load, *card);
   QacZTRPackI::CheckWeights(weight);
+}
+}  // namespace
+
+QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight) {
+  checkPackArguments(load, where, weight, nullptr, false, nullptr);
   return new (load._getManagerI()) QacZTRPackI(load, where, weight);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight,
                            QacZTRIntVarI* used) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckImpl(used);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, nullptr, true, used);
   return new (load._getManagerI()) QacZTRPackI(load, where, weight, used);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight,
                            QacZTRPackUsedSetI* usedSet) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckImpl(usedSet);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, nullptr, true, usedSet);
   return new (load._getManagerI()) QacZTRPackI(load, where, weight, usedSet);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntVarArray card,
                            QacZTRIntArray weight) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(card);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckSizesMatch(load, card);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, &card, false, nullptr);
   return new (load._getManagerI()) QacZTRPackI(load, where, card, weight);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntVarArray card,
                            QacZTRIntArray weight, QacZTRIntVarI* used) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(card);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckImpl(used);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckSizesMatch(load, card);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, &card, true, used);
   return new (load._getManagerI()) QacZTRPackI(load, where, card, weight, used);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntVarArray card,
                            QacZTRIntArray weight, QacZTRPackUsedSetI* usedSet) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(card);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckImpl(usedSet);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckSizesMatch(load, card);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, &card, true, usedSet);
   return new (load._getManagerI()) QacZTRPackI(load, where, card, weight, usedSet);
 }
 
 QacZTRConstraintI* QacPack(QacZTRIntVarArray load, QacZTRIntVarArray where, QacZTRIntArray weight,
                            QacZTRIntVarI* used, long** table) {
-  QacZTRPackI::CheckImpl(load);
-  QacZTRPackI::CheckImpl(where);
-  QacZTRPackI::CheckImpl(weight);
-  QacZTRPackI::CheckImpl(used);
-  QacZTRPackI::CheckSizesMatch(where, weight);
-  QacZTRPackI::CheckWeights(weight);
+  checkPackArguments(load, where, weight, nullptr, true, used);
   return new (load._getManagerI()) QacZTRPackI(load, where, weight, used, table);
 }
 
