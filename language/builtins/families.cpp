@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "language/builtins/factory_ops.h"
+#include "language/builtins/post_solve.h"
 #include "language/builtins/value_families.h"
 #include "language/messages/exceptions.h"
 #include "language/tuples/aggregate.h"
@@ -388,6 +389,8 @@ QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKa
                                          Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg) {
   if (QorKalBuiltinFunction* value = QorKalMakeValueBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
     return value;
+  if (QorKalBuiltinFunction* post = QorKalMakePostSolveBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return post;
   if (className) {
     auto found = makers().find(className);
     if (found != makers().end()) return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

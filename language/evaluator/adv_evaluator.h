@@ -68,6 +68,11 @@ class QorModelEvaluatorSolutionGetterI : public QorModelEvaluatorSolutionGetterB
   explicit QorModelEvaluatorSolutionGetterI(QorEnvI* env) : QorModelEvaluatorSolutionGetterBaseI(env) {}
   virtual bool isConvertAllIntVars() const = 0;
   virtual double getNumValue(const QorNumVarI* var) const = 0;
+  // Values of the solving algorithm behind the getter; a getter that has
+  // none raises.
+  virtual double getSlack(const QorConstraintI* c) const;
+  virtual double getDual(const QorConstraintI* c) const;
+  virtual double getReducedCost(const QorNumVarI* var) const;
 };
 
 // Thrown by fail() while an entry point is armed; caught only there.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "language/evaluator/post_solve_expr.h"
 #include "language/evaluator/random_expr.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_map_nodes.h"
@@ -142,6 +143,7 @@ void QorModelEvaluatorCommonExtractor::RegisterInto(QorEvalExtractorTable& table
   QorEvalRegisterSymbolCompareExtractors(table);
   QorEvalRegisterSymbolArrayExtractors(table);
   QorEvalRegisterRandomExtractors(table);
+  QorEvalRegisterPostSolveExtractors(table);
 }
 
 void QorModelEvaluatorCommonExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) {
