@@ -19,6 +19,7 @@
 #include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 #include "modelling/env/env.h"
+#include "modelling/xml/xml_document.h"
 
 const char* const QorKalProjectI::KalProjectFileName = ".kalproject";
 
@@ -32,24 +33,6 @@ bool isRegularFile(const char* path) {
 bool endsWith(const char* text, const char* end) {
   size_t n = std::strlen(text), m = std::strlen(end);
   return n >= m && std::strcmp(text + n - m, end) == 0;
-}
-
-void appendUtf8(std::string& out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // Length of the UTF-8 sequence starting at p, 0 when it is not one.
@@ -76,7 +59,7 @@ std::string QorKalProjectI::TranscodeReadValue(const char* text) {
       long code = std::strtol(p + 2, &end, 10);
       if (!end || *end != ';') throw QorKalAssertFailed(__FILE__, __LINE__);
       if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-        appendUtf8(out, static_cast<unsigned long>(code));
+        QorXmlAppendUtf8(out, static_cast<uint32_t>(code));
       p = end + 1;
     } else {
       out += *p++;
@@ -264,37 +247,38 @@ std::vector<const char*> QorKalProjectI::makeSettingsPaths(const char* name) {
 
 // ---------------------------------------------------------------- settings of projects
 
-void QorKalProjectI::ApplyProjectSettings(const std::vector<const char*>& paths, QorKalModelI& model,
-                                          const char* base) {
+namespace {
+
+// The language and run handlers, then the MIP solver's; an instance without a
+// solver to set gets no file applied, only its run limits propagated.
+template <class Apply>
+void applyProjectSettings(QorKalModelI& model, Apply apply) {
   QorKalSettingsI* settings = model.getSettings();
   if (!settings) throw QorKalImplMissing(__FILE__, __LINE__);
-  SettingsHandlerKal language(settings->getSettingTable());
-  RunSettingsHandlerKal run(settings->getSettingTable());
-  std::vector<XmlSettingsConstI::Handler*> handlers{&language, &run};
-  std::unique_ptr<SettingsHandlerVorax> solver;
   if (model.hasVorax()) {
-    solver.reset(new SettingsHandlerVorax(*model.getVorax()));
-    handlers.push_back(solver.get());
-    QorKalResourceResolverI* resolver = settings->getResourceResolver();
-    if (!resolver) throw QorKalImplMissing(__FILE__, __LINE__);
-    ApplySettings(&paths, handlers, base, *resolver);
+    SettingsHandlerKal language(settings->getSettingTable());
+    RunSettingsHandlerKal run(settings->getSettingTable());
+    SettingsHandlerVorax solver(*model.getVorax());
+    apply(*settings, std::vector<XmlSettingsConstI::Handler*>{&language, &run, &solver});
   }
   PropagateRunSettings(*settings);
 }
 
+}  // namespace
+
+void QorKalProjectI::ApplyProjectSettings(const std::vector<const char*>& paths, QorKalModelI& model,
+                                          const char* base) {
+  applyProjectSettings(model, [&](QorKalSettingsI& settings, const std::vector<XmlSettingsConstI::Handler*>& h) {
+    QorKalResourceResolverI* resolver = settings.getResourceResolver();
+    if (!resolver) throw QorKalImplMissing(__FILE__, __LINE__);
+    ApplySettings(&paths, h, base, *resolver);
+  });
+}
+
 void QorKalProjectI::ApplyProjectSettings(std::istream& in, const char* name, QorKalModelI& model) {
-  QorKalSettingsI* settings = model.getSettings();
-  if (!settings) throw QorKalImplMissing(__FILE__, __LINE__);
-  SettingsHandlerKal language(settings->getSettingTable());
-  RunSettingsHandlerKal run(settings->getSettingTable());
-  std::vector<XmlSettingsConstI::Handler*> handlers{&language, &run};
-  std::unique_ptr<SettingsHandlerVorax> solver;
-  if (model.hasVorax()) {
-    solver.reset(new SettingsHandlerVorax(*model.getVorax()));
-    handlers.push_back(solver.get());
-    ApplySettings(model.getEnv(), in, name, handlers);
-  }
-  PropagateRunSettings(*settings);
+  applyProjectSettings(model, [&](QorKalSettingsI&, const std::vector<XmlSettingsConstI::Handler*>& h) {
+    ApplySettings(model.getEnv(), in, name, h);
+  });
 }
 
 void QorKalProjectI::ReadProjectSettings(std::istream& in, const char* name, QorVoraxI& solver,

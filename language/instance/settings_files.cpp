@@ -293,36 +293,36 @@ void SettingsHandlerVorax::applyWithoutType(const char* name, const char* text) 
   }
 }
 
-void SettingsHandlerVorax::doSetParam(int id, int64_t value, Kind kind) {
-  if (kind == LONG) {
-    _solver.setParam(static_cast<QorVorax::LongParam>(id), static_cast<long long>(value));
-  } else {
-    if (value > INT32_MAX || value < INT32_MIN) throw QorVorax::Exception("Value out of range.", 0);
-    _solver.setParam(static_cast<QorVorax::IntParam>(id), static_cast<int>(value));
+namespace {
+
+// An integer parameter on the solver or into a set: long ones whole, the
+// others only when they fit in 32 bits.
+template <class Target>
+void setIntegerParam(Target& target, int id, int64_t value, SettingsHandlerVorax::Kind kind) {
+  if (kind == SettingsHandlerVorax::LONG) {
+    target.setParam(static_cast<QorVorax::LongParam>(id), static_cast<long long>(value));
+    return;
   }
+  if (value > INT32_MAX || value < INT32_MIN) throw QorVorax::Exception("Value out of range.", 0);
+  target.setParam(static_cast<QorVorax::IntParam>(id), static_cast<int>(value));
 }
 
+}  // namespace
+
+void SettingsHandlerVorax::doSetParam(int id, int64_t value, Kind kind) { setIntegerParam(_solver, id, value, kind); }
 void SettingsHandlerVorax::doSetParam(int id, double value) {
   _solver.setParam(static_cast<QorVorax::NumParam>(id), value);
 }
-
 void SettingsHandlerVorax::doSetParam(int id, const char* value) {
   _solver.setParam(static_cast<QorVorax::StringParam>(id), value);
 }
 
 void SettingsHandlerVoraxParameterSet::doSetParam(int id, int64_t value, Kind kind) {
-  if (kind == LONG) {
-    _set.setParam(static_cast<QorVorax::LongParam>(id), static_cast<long long>(value));
-  } else {
-    if (value > INT32_MAX || value < INT32_MIN) throw QorVorax::Exception("Value out of range.", 0);
-    _set.setParam(static_cast<QorVorax::IntParam>(id), static_cast<int>(value));
-  }
+  setIntegerParam(_set, id, value, kind);
 }
-
 void SettingsHandlerVoraxParameterSet::doSetParam(int id, double value) {
   _set.setParam(static_cast<QorVorax::NumParam>(id), value);
 }
-
 void SettingsHandlerVoraxParameterSet::doSetParam(int id, const char* value) {
   _set.setParam(static_cast<QorVorax::StringParam>(id), value);
 }

@@ -47,24 +47,6 @@ bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-void appendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // A character that a document may hold: no other control than tab and line ends.
 bool isXmlChar(uint32_t code) {
   if (code < 0x20) return code == 0x9 || code == 0xA || code == 0xD;
@@ -172,7 +154,7 @@ private:
       }
       if (digits == 0 || atEnd() || _t[_p] != ';' || !isXmlChar(value)) return fail(code, at);
       ++_p;
-      appendUtf8(out, value);
+      QorXmlAppendUtf8(out, value);
       return true;
     }
     std::string entity;
@@ -469,6 +451,24 @@ void writeNode(std::ostream& out, const QorXmlNodeI& node, size_t indent) {
 }
 
 }  // namespace
+
+void QorXmlAppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
 
 const char* QorXmlError::Name(int32_t code) {
   if (code < 0 || code >= static_cast<int32_t>(std::size(ErrorNames)) || !ErrorNames[code]) return "UNKNOWN_ERROR";

@@ -145,5 +145,8 @@ private:
   QorXmlError _error;
 };
 
+// Appends the UTF-8 form of a character code.
+void QorXmlAppendUtf8(std::string& out, uint32_t code);
+
 // Writes text with '<', '>' and '&' escaped, and '"' too when inAttribute.
 void QorXmlWriteEscaped(std::ostream& out, std::string_view text, bool inAttribute);

@@ -179,6 +179,19 @@ TEST(SettingsFiles, SolverCategoriesOfEveryFileComeFirstAndPathsAreKept) {
   }
 }
 
+TEST(ProjectSettings, AppliedToAnInstanceInLanguageRunSolverOrder) {
+  Instance t(kModel);
+  std::istringstream in(settingsText(
+      "<category name=\"vorax\"><setting name=\"rootalg\" value=\"3\"/></category>\n"
+      "<category name=\"run\"><setting name=\"displayWidth\" value=\"20\"/></category>\n"
+      "<category name=\"language\"><setting name=\"displayWidth\" value=\"10\"/>"
+      "<setting name=\"run_maxWarnings\" value=\"3\"/></category>\n"));
+  QorKalProjectI::ApplyProjectSettings(in, "p.xml", *t.instance);
+  EXPECT_EQ(t.settings->getDisplayWidth(), 20);  // the run category comes after the language one
+  EXPECT_EQ(t.solver->getParam(QorVorax::IntParam(VRXPARAM_LPMethod)), 3);
+  EXPECT_EQ(t.settings->getErrorHandler().getWarningLimit(), 3);
+}
+
 TEST(ProjectSettings, WrittenSetsReadBackRoundedAndTyped) {
   Instance t(kModel);
   QorVorax::ParameterSetI set(&t.env);
