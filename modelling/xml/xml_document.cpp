@@ -3,6 +3,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <sstream>
 #include <ostream>
 
 namespace {
@@ -527,8 +528,9 @@ QorXmlElement* QorXmlDocument::getRootElement() const {
 }
 
 bool QorXmlDocument::read(std::istream& in) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return readText(text);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return readText(buffer.str());
 }
 
 bool QorXmlDocument::readText(std::string_view text) {

@@ -200,3 +200,13 @@ TEST(XmlDocument, MutatedInputsNeverCrash) {
 }
 
 }  // namespace
+
+#include "fuzz_seeds.h"
+
+// The fuzzer's seed corpus (the project and settings documents of the
+// end-to-end cases) through its entry point.
+TEST(XmlDocumentFuzz, SeedCorpusReadsThroughTheEntryPoint) {
+  std::vector<std::string> files = kalfuzz::SeedFiles({"tests/e2e"}, {".kalproject", ".xml"});
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) EXPECT_EQ(kalfuzz::Replay(kalfuzz::ReadFile(file)), 0) << file;
+}
