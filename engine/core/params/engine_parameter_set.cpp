@@ -35,28 +35,6 @@ constexpr long Engine_ids[QacEngineParameterSet::NumberOfParameters] = {
 const long* const QacEngineParameterSet::Ids = Engine_ids;
 constinit const std::array<int16_t, 1366> QacEngineParameterSet::Positions = QacPositionsOfIds<1366>(Engine_ids);
 
-long* QacEngineParameterSet::intField(long id) {
-  switch (id) {
-#define QAC_PARAM_INT(name, pid) \
-  case pid:                      \
-    return &name;
-#define QAC_PARAM_NUM(name, pid)
-#include "engine/core/params/engine_fields.def"
-#undef QAC_PARAM_INT
-#undef QAC_PARAM_NUM
-    default: return nullptr;
-  }
-}
-
-double* QacEngineParameterSet::numField(long id) {
-  switch (id) {
-#define QAC_PARAM_INT(name, pid)
-#define QAC_PARAM_NUM(name, pid) \
-  case pid:                      \
-    return &name;
-#include "engine/core/params/engine_fields.def"
-#undef QAC_PARAM_INT
-#undef QAC_PARAM_NUM
-    default: return nullptr;
-  }
-}
+#define QAC_FIELDS_CLASS QacEngineParameterSet
+#define QAC_FIELDS_FILE "engine/core/params/engine_fields.def"
+#include "engine/core/params/field_switches.inc"

@@ -15,28 +15,6 @@ constexpr long CPI_ids[QacCPParameterSet::NumberOfParameters] = {
 const long* const QacCPParameterSet::Ids = CPI_ids;
 constinit const std::array<int16_t, 1366> QacCPParameterSet::Positions = QacPositionsOfIds<1366>(CPI_ids);
 
-long* QacCPParameterSet::intField(long id) {
-  switch (id) {
-#define QAC_PARAM_INT(name, pid) \
-  case pid:                      \
-    return &name;
-#define QAC_PARAM_NUM(name, pid)
-#include "engine/core/params/instance_fields.def"
-#undef QAC_PARAM_INT
-#undef QAC_PARAM_NUM
-    default: return nullptr;
-  }
-}
-
-double* QacCPParameterSet::numField(long id) {
-  switch (id) {
-#define QAC_PARAM_INT(name, pid)
-#define QAC_PARAM_NUM(name, pid) \
-  case pid:                      \
-    return &name;
-#include "engine/core/params/instance_fields.def"
-#undef QAC_PARAM_INT
-#undef QAC_PARAM_NUM
-    default: return nullptr;
-  }
-}
+#define QAC_FIELDS_CLASS QacCPParameterSet
+#define QAC_FIELDS_FILE "engine/core/params/instance_fields.def"
+#include "engine/core/params/field_switches.inc"
