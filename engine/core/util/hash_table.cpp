@@ -1,15 +1,12 @@
 #include "engine/core/util/hash_table.h"
 
-#include <cctype>
-
 uint64_t QacCaseIndependentStringHashTraits::hash(const char* key) {
   uint64_t w[3] = {0, 0, 0};
-  const size_t n = std::strlen(key);
+  // Only the first 24 bytes count: stop at the end or there.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(key);
   for (size_t j = 0; j < 3; ++j) {
-    for (size_t k = 0; k < 8 && 8 * j + k < n; ++k) {
-      const uint64_t c = static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(key[8 * j + k])));
-      w[j] = w[j] * 2 + c;
-    }
+    for (size_t k = 0; k < 8 && *p; ++k, ++p) w[j] = w[j] * 2 + fold(*p);
+    if (!*p) break;
   }
   uint64_t a = w[0], b = w[1], c = w[2];
   a = (a - b - c) ^ (c >> 13);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 // Memory through any allocator pointer with allocBlock/freeBlock.
 struct QacAllocatorAllocatorTraits {
@@ -17,9 +16,19 @@ struct QacAllocatorAllocatorTraits {
 template <class A> struct QacIrreversibleTraits {};
 
 // Case-independent NUL-terminated string keys; only the first 24 bytes hash.
+// Letters fold as in the C locale whatever the process's locale, so that a
+// name is found the same way everywhere (and without a library call a byte).
 struct QacCaseIndependentStringHashTraits {
+  static unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
   static uint64_t hash(const char* key);
-  static bool equal(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+  static bool equal(const char* a, const char* b) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++x, ++y) {
+      if (fold(*x) != fold(*y)) return false;
+      if (!*x) return true;
+    }
+  }
 };
 
 template <class K> struct QacDefaultHashTraits;
@@ -86,8 +95,9 @@ class QacBasicHashTable {
   bool locate(const K& key, Bucket**& link, int insert) {
     const uint64_t h = HashTraits::hash(key);
     Bucket** slot = &_buckets[h & uint64_t(_bucketCount - 1)];
+    // Equal keys have equal hashes: the stored hash spares most key comparisons.
     for (link = slot; *link; link = &(*link)->next) {
-      if (HashTraits::equal((*link)->key, key)) return true;
+      if ((*link)->hash == h && HashTraits::equal((*link)->key, key)) return true;
     }
     if (!insert) return false;
     if (double(_count) > double(_bucketCount) * _loadFactor) {

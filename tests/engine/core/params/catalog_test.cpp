@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <strings.h>
 
 #include "engine/core/info/info_catalog.h"
 #include "params_fixture.h"
