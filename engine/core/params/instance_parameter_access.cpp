@@ -4,11 +4,11 @@ namespace {
 constexpr long kOwnCount = QacCPParameterSet::NumberOfParameters;
 }
 
+// Both sets answer from the instance's catalog: one lookup of the name, then
+// the routing by id.
 long QacInstanceParameterAccess::findParameterIndex(const char* name) const {
-  const long own = QacCPParameterSet::findParameterIndex(name);
-  if (own >= 0) return own;
-  const long other = getEngineParameterSet()->findParameterIndex(name);
-  return other >= 0 ? other + kOwnCount : other;
+  const QacParameterCatalog::Descriptor* d = getParameterCatalog()->getDescriptorByName(name);
+  return d ? findParameterIndex(long(d->id)) : -1;
 }
 
 long QacInstanceParameterAccess::findParameterIndex(long id) const {
