@@ -35,7 +35,9 @@ TEST(QacParameterCatalog, HoldsEveryParameterOnceInNameOrder) {
   std::set<int64_t> ids;
   for (int64_t i = 0; i < c->getNumberOfDescriptors(); ++i) {
     const QacParameterCatalog::Descriptor* d = c->getDescriptor(i);
-    if (i > 0) EXPECT_LT(std::strcmp(c->getDescriptor(i - 1)->name, d->name), 0) << d->name;
+    if (i > 0) {
+      EXPECT_LT(std::strcmp(c->getDescriptor(i - 1)->name, d->name), 0) << d->name;
+    }
     EXPECT_TRUE(ids.insert(d->id).second) << d->name;
     // Each id and each spelling of the name finds this very descriptor.
     EXPECT_EQ(d, c->getDescriptorById(d->id));

@@ -44,7 +44,9 @@ TEST(QacInstanceParameters, EveryParameterByNameAndId) {
     const double top = std::isinf(d->max) ? (d->type == QacCommon::Int ? 9007199254740991.0 : 1e300) : d->max;
     set.setParameter(mixedCase(d->name).c_str(), top);
     EXPECT_EQ(top, set.getNumParameter(id)) << d->name;
-    if (d->type == QacCommon::Int) EXPECT_EQ(long(top), set.getIntParameter(id)) << d->name;
+    if (d->type == QacCommon::Int) {
+      EXPECT_EQ(long(top), set.getIntParameter(id)) << d->name;
+    }
     set.setParameter(d->name, d->min < -1e300 ? -1e300 : d->min);
     // Just outside the domain: refused with the catalog's name, the value kept.
     const double before = set.getNumParameter(id);
@@ -206,7 +208,9 @@ TEST(QacStandaloneParameterSet, HoldsEveryParameterWithItsDefault) {
   QacStandaloneParameterSet set(Catalog());
   ASSERT_EQ(497, set.getNumberOfParameters());
   for (QacParameterSet::Iterator it(&set); it.ok(); ++it)
-    if (it.isScalar()) EXPECT_TRUE(it.isDefault()) << it.getName();
+    if (it.isScalar()) {
+      EXPECT_TRUE(it.isDefault()) << it.getName();
+    }
   QacPlugParameters(set, "ForbidIncludeDirective=On UseFileLocations=Off TimeLimit=3");
   EXPECT_EQ(1, set.getIntParameter(110));
   EXPECT_EQ(0, set.getIntParameter(100));

@@ -39,7 +39,9 @@ TEST(QacConcreteParameterSets, StartAtTheCatalogDefaults) {
   // Every scalar of both sets holds its default.
   for (const QacParameterSet* s : {static_cast<const QacParameterSet*>(&cp), static_cast<const QacParameterSet*>(&e)})
     for (QacParameterSet::Iterator it(s); it.ok(); ++it)
-      if (it.isScalar()) EXPECT_TRUE(it.isDefault()) << it.getName();
+      if (it.isScalar()) {
+        EXPECT_TRUE(it.isDefault()) << it.getName();
+      }
 }
 
 // The two sets share nothing and together hold the catalog, each in catalog order.

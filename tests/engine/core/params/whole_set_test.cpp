@@ -35,7 +35,9 @@ TEST(QacParameterSetWalks, ResetKeepsOnlyTheUnresettable) {
   EXPECT_EQ(kMap, set.getOutputCallbackMap());
   EXPECT_EQ(0, set.getFastIntParameter(1252));
   for (QacParameterSet::Iterator it(&set); it.ok(); ++it)
-    if (it.getDescriptor()->resettable) EXPECT_TRUE(it.isDefault()) << it.getName();
+    if (it.getDescriptor()->resettable) {
+      EXPECT_TRUE(it.isDefault()) << it.getName();
+    }
   // The hooks of both sets saw exactly the values that changed back.
   // In position order: the compact set's names, then the engine set's.
   EXPECT_EQ((std::vector<std::string>{"instance model 1027", "instance solution 1028", "instance num 1003",
