@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "engine/core/info/info_catalog.h"
 #include "params_fixture.h"
@@ -253,6 +254,35 @@ TEST(QacCatalog, FailedBuildReleasesWhatItTook) {
     }
     EXPECT_EQ(0u, allocator.liveBlocks()) << "after failing allocation " << n;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Registration by hand: the trailing values are copied, and a name or id
+// registered again points to the newest descriptor.
+TEST(QacParameterCatalog, AddParameterCopiesItsValues) {
+  CountingAllocator allocator;
+  {
+    QacSymbolicValueCatalog symbols(&allocator);
+    symbols.initialize();
+    QacParameterCatalog catalog(&allocator, &symbols);
+    catalog.addParameter("Level", QacCommon::Int, 7, 0, 1, 1, 2, 4, 3, 1, 4, -1L, 2L, 3L, 4L);
+    catalog.addParameter("Plain", QacCommon::Num, 8, 1, 0, 0, 0.0, 1.0, 0.5, 0, 0);
+    const QacParameterCatalog::Descriptor* level = catalog.getDescriptorByName("LEVEL");
+    ASSERT_NE(nullptr, level);
+    ASSERT_EQ(4, level->numberOfValues);
+    EXPECT_EQ((std::vector<int64_t>{-1, 2, 3, 4}), std::vector<int64_t>(level->values, level->values + 4));
+    EXPECT_EQ(nullptr, catalog.getDescriptorById(8)->values);
+    EXPECT_EQ(level, catalog.getDescriptorById(7));
+    catalog.addParameter("level", QacCommon::Int, 9, 0, 1, 0, 0, 1, 0, 0, 0);
+    EXPECT_EQ(9, catalog.getDescriptorByName("Level")->id);
+    EXPECT_EQ(level, catalog.getDescriptorById(7));
+    EXPECT_EQ(3, catalog.getNumberOfDescriptors());
+    EXPECT_EQ(2, catalog.getNameTableSize());
+  }
+  EXPECT_EQ(0u, allocator.liveBlocks());
 }
 
 }  // namespace
