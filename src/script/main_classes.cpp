@@ -18,6 +18,8 @@
 #include "language/run/resource_resolver.h"
 #include "language/run/settings.h"
 #include "mip/solver/solver.h"
+#include "modelling/constraints/range.h"
+#include "modelling/objects/model.h"
 #include "modelling/env/env.h"
 #include "src/data/data_source.h"
 #include "src/script/script_support.h"
@@ -457,6 +459,21 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       if (!ct || !var) throw QorKalImplMissing(__FILE__, __LINE__);
       if (attached) attached->clearElementCache(1L);
       vorax->setCoef(coefficient, vorax->getConIndexOrException(ct), vorax->getVarIndexOrException(var));
+      return QIJ_STAT_OK;
+    }
+    case 7: {  // addRange
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      double lb = 0, ub = 0;
+      if (toCppDouble(argv[0], lb) || toCppDouble(argv[1], ub)) return QIJ_STAT_ERROR;
+      QorModelI* model = vorax->getModel();
+      if (!model) throw QorKalImplMissing(__FILE__, __LINE__);
+      QorEnvI* env = vorax->getEnv();
+      // An empty row: setCoef fills it in before the next solve.
+      auto* range = new (env) QorRangeI(env, lb, ub);
+      if (attached) attached->clearElementCache(1L);
+      model->add(range);
+      if (factory->makeClassValue(CLASS_QorConstraint, range, factory->getKalModel(), nullptr, result))
+        return QIJ_STAT_ERROR;
       return QIJ_STAT_OK;
     }
     case 15: {  // getCoef
