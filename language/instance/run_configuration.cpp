@@ -2,6 +2,7 @@
 
 #include "language/elements/model_definition.h"
 #include "language/elements/model_source.h"
+#include "language/instance/data_elements.h"
 #include "language/instance/model.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/messages.h"
@@ -28,6 +29,9 @@ QorKalRunConfigurationI::QorKalRunConfigurationI(QorEnvI* env) : QorDestroyableI
 
 QorKalRunConfigurationI::QorKalRunConfigurationI(QorKalModelDefinitionI& definition)
     : QorDestroyableI(definition.getEnv()), _definition(&definition) {}
+
+QorKalRunConfigurationI::QorKalRunConfigurationI(QorKalModelDefinitionI& definition, QorKalDataElementsI& elements)
+    : QorDestroyableI(definition.getEnv()), _definition(&definition), _dataElements(&elements) {}
 
 QorKalRunConfigurationI::QorKalRunConfigurationI(QorEnvI* env, const char* modelPath) : QorDestroyableI(env) {
   _modelPath = symbolString(modelPath);
@@ -172,6 +176,10 @@ QorKalModelI* QorKalRunConfigurationI::makeKalModel() {
   QorKalModelI* model = new (_definition->getEnv()) QorKalVoraxModelI(getEnv(), _definition, solver, settings);
   QorKalResourceResolverI* resolver = settings->getResourceResolver();
   if (!QorKalResourceResolverI::_dataFileReaderMaker) QorKalResourceResolverI::_dataFileReaderMaker = MakeDataFileReader;
+  if (_dataElements) {
+    model->addDataSource(_dataElements);
+    return model;
+  }
   for (const char* path : _dataPaths) {
     QorKalDataSourceI* source = resolver->resolveDataSource(_basePath, path);
     _dataSources.push_back(source);

@@ -15,6 +15,7 @@ class QorKalSettingsI;
 class QorKalModelSourceI;
 class QorKalModelDefinitionI;
 class QorKalDataSourceI;
+class QorKalDataElementsI;
 class QorKalModelI;
 
 class QorKalRunConfigurationI : public QorDestroyableI {
@@ -22,6 +23,8 @@ class QorKalRunConfigurationI : public QorDestroyableI {
 public:
   explicit QorKalRunConfigurationI(QorEnvI* env);
   explicit QorKalRunConfigurationI(QorKalModelDefinitionI& definition);
+  // The elements are the model's only data source (not owned); data paths are not read.
+  QorKalRunConfigurationI(QorKalModelDefinitionI& definition, QorKalDataElementsI& elements);
   QorKalRunConfigurationI(QorEnvI* env, const char* modelPath);
   QorKalRunConfigurationI(QorEnvI* env, const char* modelPath, const char* dataPath);
   QorKalRunConfigurationI(QorEnvI* env, const char* modelPath, const std::vector<const char*>& dataPaths);
@@ -75,5 +78,6 @@ private:
   QorVoraxI* _vorax = nullptr;
   QorVoraxI* _ownedVorax = nullptr;
   std::vector<QorKalDataSourceI*> _dataSources;
+  QorKalDataElementsI* _dataElements = nullptr;
   QorKalModelI* _model = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "language/arrays/map.h"
 #include "language/elements/element_view.h"
 #include "language/instance/data_elements.h"
+#include "language/instance/run_configuration.h"
 #include "modelling/collections/set.h"
 
 using instancetest::Instance;
@@ -104,6 +105,29 @@ TEST(DataElements, DecisionVariablesGiveTheirSolution) {
   EXPECT_DOUBLE_EQ(buy->getAtAbsoluteIndex(0L).getNum(), 0.0);
   EXPECT_DOUBLE_EQ(buy->getAtAbsoluteIndex(1L).getNum(), 4.0);
   delete elements;
+}
+
+}  // namespace
+
+namespace {
+
+// A configuration over data elements reads them and never its data paths.
+TEST(DataElements, RunConfigurationOverElementsIgnoresDataPaths) {
+  Instance first(kModel);
+  first.addData(kData);
+  QorKalDataElementsI* elements = first.instance->makeDataElements();
+  ASSERT_TRUE(first.handler->ok()) << first.handler->all();
+  auto* configuration = new (&first.env) QorKalRunConfigurationI(*first.definition, *elements);
+  configuration->setErrorHandler(*first.handler);
+  configuration->setSettings(*first.settings);
+  configuration->addDatPath("/no/such/data.dat");
+  QorKalModelI* model = configuration->getKalModel();
+  ASSERT_EQ(model->getDataSources().size(), 1u);
+  EXPECT_EQ(model->getDataSources()[0], elements);
+  model->generate();
+  EXPECT_TRUE(first.handler->ok()) << first.handler->all();
+  configuration->end();
+  delete configuration;
 }
 
 }  // namespace
