@@ -46,8 +46,8 @@ enum SymbolicValue : long {
 
 // Parameter ids.
 enum ParameterId : long {
-  BranchLimit = 3,
-  FailLimit = 45,
+  BranchLimit = 28,
+  FailLimit = 9,
   LogVerbosity = 11,
   LogPeriod = 12,
   SearchType = 13,

@@ -84,6 +84,7 @@ QacCPI::~QacCPI() {
   invokeUserDestructionCallbacks();
   destroyEngine();
   removeAllCallbacks();
+  deleteEngineCallbacks();
   if (_workersPerSearchType) _persistentAllocator.freeBlock(_workersPerSearchType, 6 * sizeof(int64_t));
   delete _console;
   delete _engineParameters;

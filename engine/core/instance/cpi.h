@@ -15,6 +15,7 @@
 #include "engine/core/params/instance_parameter_access.h"
 
 class QacCPIEngineView;
+struct QacCPIEngineCallbacks;
 class QacCatalog;
 class QacLaModel;
 class QacLaObject;
@@ -173,6 +174,12 @@ class QacCPI : public QacInstanceParameterAccess,
   void setSolutionInfo(QacSearchInfo* record) { _solutionInfo = record; }
   void updatePeakMemoryUsage();
 
+  // Engine events: every event type of the instance's map reaches
+  // handleEngineCallback, which stores, logs and publishes the record.
+  void fillEngineCallbackMap();
+  void handleEngineCallback(long eventType, QacSearchInfo* info);
+  void writeInfoLog(long kind);
+
   // Objective values, bounds and gaps, in the user's sense.
   double getObjectiveValue() const;
   double getObjValueUnchecked(long i) const;
@@ -223,6 +230,8 @@ class QacCPI : public QacInstanceParameterAccess,
 
  private:
   void dropModelCallback(ModelCallbackNode* node);
+  void publishEngineEvent(long type, QacSearchInfo* record);
+  void deleteEngineCallbacks();
   long getSignedLogPeriod() const;
   long timeDisplay() const { return getIntParameter(QacCPIConstants::TimeDisplay); }
   bool memoryDisplay() const { return getIntParameter(QacCPIConstants::MemoryDisplay) != 0; }
@@ -263,6 +272,7 @@ class QacCPI : public QacInstanceParameterAccess,
   bool _searchOpen = false;
   bool _engineCallbacksActive = false;
   QacProfilerInterface* _profiler;
+  QacCPIEngineCallbacks* _engineCallbacks = nullptr;
   friend class QacSolverEntryGuard;
   friend class QacCPISearchModeGuard;
 };

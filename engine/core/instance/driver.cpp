@@ -127,6 +127,7 @@ void QacCPI::startSearchInternal() {
   _numberOfWorkers = 1;
   _logLineCounter = 0;
   _engineCallbacksActive = true;
+  fillEngineCallbackMap();
   _searchOpen = true;
   {
     QacProfilerEndSectionGuard profiler(_profiler);
@@ -162,18 +163,28 @@ void QacCPI::destroyEngine() {
       QacCPI* instance;
       bool callbacks;
       QacProfilerInterface* profiler;
+      const QacEngineCallbackMapI* map;
       ~Quiet() {
         instance->_engineCallbacksActive = callbacks;
         instance->_profiler = profiler;
+        instance->setFastCallbackMapParameter(QacCPParameterSet::OutputCallbackMapId, map);
+        if (instance->_engine) instance->_engine->setOutputCallbackMap(map);
       }
-    } quiet{this, _engineCallbacksActive, _profiler};
+    } quiet{this, _engineCallbacksActive, _profiler,
+            getFastCallbackMapParameter(QacCPParameterSet::OutputCallbackMapId)};
     _engineCallbacksActive = false;
     _profiler = nullptr;
+    setFastCallbackMapParameter(QacCPParameterSet::OutputCallbackMapId, nullptr);
+    if (_engine) _engine->setOutputCallbackMap(nullptr);
     _searchOpen = false;
     if (_engine) _engine->endSearch();
   }
   if (_profiler) _profiler->profileEndCurrentSection();
+  _modelInfo = nullptr;
   clearUniqueMessageMarks();
+  _searchInfoMap.clear();
+  _solutionInfo = nullptr;
+  _peakMemoryUsage = 0;
   _numberOfWorkers = -1;
 }
 

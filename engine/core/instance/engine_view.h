@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 
+class QacEngineCallbackMapI;
 class QacLaObject;
 class QacLaObjectiveValue;
 
@@ -57,6 +58,9 @@ class QacCPIEngineView {
   // The range of an expression in the incumbent; throws "No solution
   // available." without one.
   virtual void evalFloatRange(const QacLaObject* expression, double& lo, double& hi) const;
+
+  // The map through which the engine reports its events to the instance.
+  virtual void setOutputCallbackMap(const QacEngineCallbackMapI*) {}
 
   // Search steps of the engine that serves the instance.
   virtual void startSearch() {}
