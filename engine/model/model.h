@@ -308,6 +308,40 @@ class QacLaModel {
   QacLaObject* createShiftedIntElement(QacLaObject* array, QacLaObject* index, long shift,
                                        const char* name = nullptr);
   QacLaObject* createStandardDeviation(QacLaObject* exprs, double meanLB, double meanUB, const char* name = nullptr);
+  // Search phases, their evaluators, selectors and host-provided choosers.
+  QacLaObject* createIntVarEval(long kind, const char* name = nullptr);
+  QacLaObject* createIntValueEval(long kind, const char* name = nullptr);
+  QacLaObject* createVarIndex(double defaultEval, const char* name = nullptr);
+  QacLaObject* createVarIndex(QacLaObject* vars, double defaultEval, const char* name = nullptr);
+  QacLaObject* createValueIndex(QacLaObject* values, double defaultEval, const char* name = nullptr);
+  QacLaObject* createExplicitVarEval(QacLaObject* evals, double defaultEval, const char* name = nullptr);
+  QacLaObject* createExplicitVarEval(QacLaObject* vars, QacLaObject* evals, double defaultEval,
+                                     const char* name = nullptr);
+  QacLaObject* createExplicitValueEval(QacLaObject* values, QacLaObject* evals, double defaultEval,
+                                       const char* name = nullptr);
+  QacLaObject* createVarLocalImpact(long effort, const char* name = nullptr);
+  QacLaObject* createCustomVarEval(void* handle, const char* name = nullptr);
+  QacLaObject* createCustomValueEval(void* handle, const char* name = nullptr);
+  QacLaObject* createCustomVarChooser(void* handle, const char* name = nullptr);
+  QacLaObject* createCustomValueChooser(void* handle, const char* name = nullptr);
+  QacLaObject* createSelectRandomVar(const char* name = nullptr);
+  QacLaObject* createSelectRandomValue(const char* name = nullptr);
+  QacLaObject* createSelectSmallest(QacLaObject* eval, long type, double parameter, const char* name = nullptr);
+  QacLaObject* createSelectLargest(QacLaObject* eval, long type, double parameter, const char* name = nullptr);
+  // The catalog forms check the parameter: a tolerance (evaluator first) may
+  // not be negative, a count (parameter first) not below 1.
+  QacLaObject* createSelectSmallestFromCatalog(long type, QacLaObject* eval, double parameter);
+  QacLaObject* createSelectSmallestFromCatalog(long type, double parameter, QacLaObject* eval);
+  QacLaObject* createSelectLargestFromCatalog(long type, QacLaObject* eval, double parameter);
+  QacLaObject* createSelectLargestFromCatalog(long type, double parameter, QacLaObject* eval);
+  // No default names: the three forms would be ambiguous.
+  QacLaObject* createIntegerSearchPhase(QacLaObject* vars, QacLaObject* varChooser, QacLaObject* valueChooser,
+                                        const char* name);
+  QacLaObject* createIntegerSearchPhase(QacLaObject* varChooser, QacLaObject* valueChooser, const char* name);
+  QacLaObject* createIntegerSearchPhase(QacLaObject* vars, const char* name);
+  QacLaObject* createSetTimesSearchPhase(QacLaObject* intervals, const char* name = nullptr);
+  QacLaObject* createRankSearchPhase(QacLaObject* sequences, const char* name = nullptr);
+  QacLaObject* createSetStatusesSearchPhase(QacLaObject* intervals, const char* name = nullptr);
   QacLaObject* createSlopePiecewiseLinear(QacLaObject* x, QacLaObject* points, QacLaObject* slopes, double refX,
                                           double refY, const char* name = nullptr);
   QacLaObject* createCoordinatePiecewiseLinear(QacLaObject* x, double firstSlope, QacLaObject* points,
