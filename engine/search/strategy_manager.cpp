@@ -4,6 +4,8 @@
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/goal_factory.h"
+#include "engine/core/memory/ext_array.h"
+#include "engine/model/phase_nodes.h"
 
 QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state)
     : _state(state), _manager(state->getManager()),
@@ -66,4 +68,50 @@ QacZTRGoalArray QacStrategyManagerI::createPortfolio(long nPhases, const QacZTRI
 
 QacZTRGoalI* QacStrategyManagerI::getDefaultGoal(long nPhases, const QacZTRIntVarArray* phases) {
   return createPortfolio(nPhases, phases, 1)[0];
+}
+
+bool QacStrategyManagerI::selectorNeedsImpact(const QacLaObject* selector) {
+  if (!selector || (selector->getType() != QacLaType::SelectSmallest && selector->getType() != QacLaType::SelectLargest))
+    return false;
+  const QacLaObject* eval = selector->getChild(0);
+  const unsigned code = eval->getSubtype();
+  switch (eval->getType()) {
+    case QacLaType::VarLocalImpact:
+      return true;
+    case QacLaType::IntVarEval:
+      return code == 4 || code == 6 || code == 7;
+    case QacLaType::IntValueEval:
+      return code == 1 || code == 3 || code == 4;
+    default:
+      return false;
+  }
+}
+
+bool QacStrategyManagerI::chooserNeedsImpact(const QacLaObject* chooser) {
+  if (chooser && chooser->getType() == QacLaType::ObjectArray) {
+    for (long i = 0; i < chooser->getNbChildren(); ++i)
+      if (selectorNeedsImpact(chooser->getChild(i))) return true;
+    return false;
+  }
+  return selectorNeedsImpact(chooser);
+}
+
+bool QacStrategyManagerI::someIntegerPhasesNeedImpact(const QacZTRExtArray<QacLaSearchPhase*>* phases) {
+  for (long i = 0; i < phases->getSize(); ++i) {
+    const QacLaSearchPhase* p = (*phases)[i];
+    const long n = p->getNbChildren();
+    if (p->getSubtype() != 0 || n < 2) continue;
+    if (chooserNeedsImpact(p->getChild(n - 2)) || chooserNeedsImpact(p->getChild(n - 1))) return true;
+  }
+  return false;
+}
+
+bool QacStrategyManagerI::someIntegerPhasesHasNoStrategy(const QacZTRExtArray<QacLaSearchPhase*>* phases) {
+  for (long i = 0; i < phases->getSize(); ++i) {
+    const QacLaSearchPhase* p = (*phases)[i];
+    const long n = p->getNbChildren();
+    if (p->getSubtype() != 0) continue;
+    if (n < 2 || !p->getChild(n - 2) || !p->getChild(n - 1)) return true;
+  }
+  return false;
 }

@@ -12,6 +12,10 @@ class QacIntegerGoalFactory;
 class QacZTRGoalI;
 class QacZTRGoalArray;
 class QacZTRIntVarArray;
+class QacLaObject;
+class QacLaSearchPhase;
+template <class T>
+class QacZTRExtArray;
 
 // The last branching decision.
 struct QacBranchInfo {
@@ -56,6 +60,14 @@ public:
   // of the portfolio.
   QacZTRGoalI* getDefaultGoal(long nPhases, const QacZTRIntVarArray* phases);
   QacIntegerGoalFactory* getGoalFactory() const { return _goalFactory; }
+
+  // Whether the model's phases ask for impacts: a selector over an impact
+  // or objective-variation evaluator, or a chooser holding one.
+  static bool selectorNeedsImpact(const QacLaObject* selector);
+  static bool chooserNeedsImpact(const QacLaObject* chooser);
+  static bool someIntegerPhasesNeedImpact(const QacZTRExtArray<QacLaSearchPhase*>* phases);
+  // Whether some integer phase lacks a variable or a value chooser.
+  static bool someIntegerPhasesHasNoStrategy(const QacZTRExtArray<QacLaSearchPhase*>* phases);
 
 private:
   void record(int32_t kind, QacZTRIntVarI* x, long v, long right);
