@@ -237,7 +237,8 @@ long QacValueChooserI::select(long position) {
   long count = 0;
   long* values = _engine->getDomainValues(x, &count);
   const void* modelVar = nullptr;
-  if (_modelArray) modelVar = _engine->getModelInterface()->getModelVar(_modelArray, position);
+  QacSearchModelInterfaceI* mi = _engine->getModelInterface();
+  if (_modelArray && mi) modelVar = mi->getModelVar(_modelArray, position);
   for (long f = 0; count > 1 && f < _chain.getSize(); ++f) count = _chain[f]->filter(values, count, modelVar, x);
   if (count <= 1) return values[0];
   long best = values[0];

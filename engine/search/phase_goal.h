@@ -7,6 +7,7 @@
 
 #include "engine/core/arith/int_arrays.h"
 #include "engine/core/manager/goals.h"
+#include "engine/core/vars/int_exp.h"
 
 class QacGoalEngineState;
 class QacVarChooserI;
