@@ -36,6 +36,23 @@ QacLaObjectiveValue* QacCPIRecordSource::exportLowerBound(QacAllocator* allocato
 long QacCPIRecordSource::getNumberOfConstraintsGenerated() const { return _view->getNumberOfConstraintsGenerated(); }
 double QacCPIRecordSource::getExtractionTime() const { return _view->getExtractionTimerTime(); }
 
+namespace {
+
+// The profiler sections that extraction and initial propagation open and close.
+void profileFrame(QacProfilerInterface* profiler, long type, bool searchFollows) {
+  switch (type) {
+    case EXTRACTION_STARTS: profiler->profileBeginExtraction(); break;
+    case EXTRACTION_ENDS: profiler->profileEndExtraction(); break;
+    case INITIAL_PROPAGATION_STARTS: profiler->profileBeginInitialPropagation(); break;
+    default:
+      profiler->profileEndInitialPropagation();
+      if (searchFollows) profiler->profileBeginSearchForSolution();
+      break;
+  }
+}
+
+}  // namespace
+
 void QacCPIEngineCallback::invoke(long type, QacSearchInfo* info) {
   QacSearchInfoRef record(info);
   if (!info && type != PERIODIC && _instance->getEngineView()) {
@@ -76,32 +93,13 @@ void QacCPI::handleEngineCallback(long type, QacSearchInfo* info) {
   bool callbacks = _userCallbacks.getCount() != 0;
   switch (type) {
     case EXTRACTION_STARTS:
-      if (!master) break;
-      if (_profiler) _profiler->profileBeginExtraction();
-      updatePeakMemoryUsage();
-      if (callbacks) publishEngineEvent(type, info);
-      break;
     case EXTRACTION_ENDS:
-      if (!master) break;
-      _modelInfo = info;
-      engineAfterExtraction();
-      if (_profiler) _profiler->profileEndExtraction();
-      updatePeakMemoryUsage();
-      if (callbacks) publishEngineEvent(type, info);
-      break;
     case INITIAL_PROPAGATION_STARTS:
-      if (!master) break;
-      if (_profiler) _profiler->profileBeginInitialPropagation();
-      updatePeakMemoryUsage();
-      if (callbacks) publishEngineEvent(type, info);
-      break;
     case INITIAL_PROPAGATION_ENDS:
       if (!master) break;
-      _modelInfo = info;
-      if (_profiler) {
-        _profiler->profileEndInitialPropagation();
-        if (_searchMode != 2) _profiler->profileBeginSearchForSolution();
-      }
+      if (type == EXTRACTION_ENDS || type == INITIAL_PROPAGATION_ENDS) _modelInfo = info;
+      if (type == EXTRACTION_ENDS) engineAfterExtraction();
+      if (_profiler) profileFrame(_profiler, type, _searchMode != 2);
       updatePeakMemoryUsage();
       if (callbacks) publishEngineEvent(type, info);
       break;
