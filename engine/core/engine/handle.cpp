@@ -4,7 +4,10 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/engine.h"
+#include "engine/core/info/info_catalog.h"
 #include "engine/core/manager/engine_handle.h"
+#include "engine/core/params/catalog.h"
+#include "engine/model/errors/reporter.h"
 
 namespace {
 constexpr long IntMax = (long{1} << 53) - 1;
@@ -27,6 +30,28 @@ bool QacCPEngine::_hasObjective() const { return checked(_impl)->hasObjective();
 void QacCPEngine::startNewSearch(QacZTRGoalI* goal) const { checked(_impl)->startNewSearch(goal); }
 bool QacCPEngine::_next() const { return checked(_impl)->searchNext() != 0; }
 void QacCPEngine::_endSearch() const { checked(_impl)->endSearch(); }
+long QacCPEngine::_getIntInfo(long id) const { return checked(_impl)->getIntInfo(id); }
+double QacCPEngine::_getNumInfo(long id) const { return checked(_impl)->getNumInfo(id); }
+void QacCPEngine::_exportModel(std::ostream& stream) const { checked(_impl)->exportModel(stream); }
+void QacCPEngine::_dumpModel(std::ostream& stream) const { checked(_impl)->dumpModel(stream); }
+
+double QacCPEngine::_getInfo(const char* name) const {
+  QacCPEngineI* engine = checked(_impl);
+  const QacInfoCatalog::Descriptor* d =
+      name ? QacCPEngineI::GetDefaultCatalog()->getInfoCatalog()->getDescriptorByName(name) : nullptr;
+  if (!d) throw QacLaErrorReporter::exceptionUnknownInfoName(name ? name : "");
+  if (!d->isScalar()) throw QacLaErrorReporter::exceptionNonScalarInfo(name);
+  return engine->getNumInfo(long(d->id));
+}
+
+double QacCPEngine::_getParameter(const char* name) const {
+  QacCPEngineI* engine = checked(_impl);
+  const QacParameterCatalog::Descriptor* d = name ? engine->getParameterCatalog()->getDescriptorByName(name) : nullptr;
+  if (!d) throw QacLaErrorReporter::exceptionUnknownParameterName(name ? name : "");
+  if (d->type != QacCommon::Int && d->type != QacCommon::Num) throw QacLaErrorReporter::exceptionNonScalarParameter(name);
+  return engine->getParameterValue(long(d->id));
+}
+
 long QacCPEngine::_getIntParameter(long id) const { return checked(_impl)->getIntParameter(id); }
 double QacCPEngine::_getNumParameter(long id) const { return checked(_impl)->getNumParameter(id); }
 long QacCPEngine::_getRandomInt(long n) const { return checked(_impl)->getRandomInt(n); }

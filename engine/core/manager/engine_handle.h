@@ -32,6 +32,16 @@ public:
   bool solve(QacZTRGoalI* goal, long restore) const;
   void add(QacZTRConstraintI* constraint) const;
   void addReversibleAction(QacZTRGoalI* goal) const;
+  long _getIntInfo(long id) const;
+  double _getNumInfo(long id) const;
+  // A scalar information by name; 1081 for an unknown name, 1111 for a
+  // non-scalar one.
+  double _getInfo(const char* name) const;
+  // A scalar parameter by name; 1082 for an unknown name, 1110 for a
+  // non-scalar one.
+  double _getParameter(const char* name) const;
+  void _exportModel(std::ostream& stream) const;
+  void _dumpModel(std::ostream& stream) const;
   long _getIntParameter(long id) const;
   double _getNumParameter(long id) const;
   long _getRandomInt(long n) const;
