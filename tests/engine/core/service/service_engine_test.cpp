@@ -169,6 +169,37 @@ TEST_F(ServiceEngineTest, SolutionLimitOfTheInstanceStopsTheSearch) {
   engine->setOutputCallbackMap(nullptr);
 }
 
+struct CountLimitCase {
+  const char* name;
+  long id;
+  long limit;
+  long (QacCPEngineI::*count)() const;
+};
+
+void PrintTo(const CountLimitCase& c, std::ostream* os) { *os << c.name; }
+
+const CountLimitCase countLimitCases[] = {
+    {"fails", QacCPIConstants::FailLimit, 5, &QacCPEngineI::getNumberOfFails},
+    {"branches", QacCPIConstants::BranchLimit, 12, &QacCPEngineI::getNumberOfBranches},
+};
+
+class CountLimitTest : public ServiceEngineTest, public ::testing::WithParamInterface<CountLimitCase> {};
+
+TEST_P(CountLimitTest, TheInstanceLimitStopsTheProof) {
+  // Six pigeons in five holes: a proof of many fails and branches.
+  read("p0 = intVar(0..4); p1 = intVar(0..4); p2 = intVar(0..4); p3 = intVar(0..4); p4 = intVar(0..4);"
+       "p5 = intVar(0..4); p0 != p1; p0 != p2; p0 != p3; p0 != p4; p0 != p5; p1 != p2; p1 != p3; p1 != p4;"
+       "p1 != p5; p2 != p3; p2 != p4; p2 != p5; p3 != p4; p3 != p5; p4 != p5;");
+  const CountLimitCase& c = GetParam();
+  cpi.setIntParameter(c.id, c.limit);
+  EXPECT_EQ(countSolutions(), 0);
+  EXPECT_EQ(engine->getFailStatus(), QacCPEngineParam::SearchStoppedByLimit);
+  EXPECT_GE((engine->*c.count)(), c.limit);
+  EXPECT_LE((engine->*c.count)(), c.limit + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CountLimitTest, ::testing::ValuesIn(countLimitCases));
+
 TEST_F(ServiceEngineTest, ATimeLimitAlreadyReachedStopsBeforeConverting) {
   read("x = intVar(0..3); y = intVar(0..3); x != y;");
   cpi.setNumParameter(QacCPIConstants::TimeLimit, 0);
