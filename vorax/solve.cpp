@@ -1472,6 +1472,55 @@ int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, dou
   return 0;
 }
 
+// Ranging of both bounds of each row: the bound holding a nonbasic row moves
+// as far as the row's activity can; the other bound may come up to the
+// activity. An equality row is held by the side its dual value names.
+int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower,
+                double* ubupper) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = rowRange(p, begin, end)) return st;
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  if (int st = rangingModel(p, s, h, stop)) return st;
+  int k = end - begin + 1;
+  if (k <= 0) return 0;
+  std::vector<int> which(k), si(k), sd(k);
+  std::vector<double> inc(k), dec(k);
+  for (int t = 0; t < k; ++t) which[t] = p->ncols() + begin + t;
+  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  for (int t = 0; t < k; ++t) {
+    int i = begin + t;
+    double lo, hi;
+    rowBounds(p, i, lo, hi);
+    double a = p->sol.ax[i];
+    double ll = -kInf, lu = a, ul = a, uu = kInf;
+    if (p->sol.rstat[i] != VRX_BASIC) {
+      bool lowerHolds;
+      if (lo == hi) {
+        double pi = p->sol.pi[i];
+        lowerHolds = p->objSense == VRX_MAX ? pi <= 0 : pi >= 0;
+      } else {
+        lowerHolds = std::fabs(a - fromCoin(lo)) <= std::fabs(a - fromCoin(hi));
+      }
+      double moveLo = dec[t] >= 1e30 ? -kInf : a - dec[t], moveHi = inc[t] >= 1e30 ? kInf : a + inc[t];
+      if (lowerHolds) {
+        ll = moveLo;
+        lu = moveHi;
+      } else {
+        ul = moveLo;
+        uu = moveHi;
+      }
+    }
+    if (lblower) lblower[t] = fromCoin(ll);
+    if (lbupper) lbupper[t] = fromCoin(lu);
+    if (ublower) ublower[t] = fromCoin(ul);
+    if (ubupper) ubupper[t] = fromCoin(uu);
+  }
+  return 0;
+}
+
 }  // extern "C"
 
 // ---- the solution pool: the solutions the last MIP run found, best first ----

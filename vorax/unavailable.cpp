@@ -97,9 +97,6 @@ int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
 
 
 
-int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper) {
-  return notAvailable(envOf(env), "VRXErangesa");
-}
 
 
 

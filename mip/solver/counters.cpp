@@ -114,6 +114,14 @@ void QorVoraxI::getRHSSA(QorNumArray lows, QorNumArray highs, QorExtractableArra
   });
 }
 
+void QorVoraxI::getRangeSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
+                           QorExtractableArray ranges) const {
+  flush(1);
+  pickRanges(this, nRows, ranges, false, {&lbLows, &lbHighs, &ubLows, &ubHighs}, [&](int n, std::vector<double*>& p) {
+    return VRXErangesa(env, lp, 0, n - 1, p[0], p[1], p[2], p[3]);
+  });
+}
+
 void QorVoraxI::getBoundSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
                            QorExtractableArray vars) const {
   flush(1);

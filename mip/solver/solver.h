@@ -442,6 +442,8 @@ class QorVoraxI : public QorAlgorithmI {
   // from the library on every call.
   void getObjSA(QorNumArray lows, QorNumArray highs, QorExtractableArray vars) const;
   void getRHSSA(QorNumArray lows, QorNumArray highs, QorExtractableArray ranges) const;
+  void getRangeSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
+                  QorExtractableArray ranges) const;
   void getBoundSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
                   QorExtractableArray vars) const;
   // Problem files.

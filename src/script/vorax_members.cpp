@@ -154,16 +154,17 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
     }
     case 74:    // getBoundSA
     case 75:    // getObjSA
+    case 76:    // getRangeSA
     case 77:    // getRHSSA
     case 83:    // getReducedCosts
     case 97:    // getSlacks
     case 98: {  // getDuals
       // out arrays first, then the objects; getSlacks may name a pool solution
-      int outs = index == 74 ? 4 : index >= 83 ? 1 : 2;
+      int outs = index == 74 || index == 76 ? 4 : index >= 83 ? 1 : 2;
       if (checkArity(name, argc, outs + 1, index == 97 ? outs + 2 : outs + 1)) return QIJ_STAT_ERROR;
       int soln = -1;
       if (index == 97 && argc > outs + 1 && toCppInt(argv[outs + 1], soln)) return QIJ_STAT_ERROR;
-      bool ofRows = index == 77 || index == 97 || index == 98;
+      bool ofRows = index == 76 || index == 77 || index == 97 || index == 98;
       QorEnv env(vorax->getEnv());
       QorExtractableArray objects(env, 0);
       std::vector<QorNumArray> values;
@@ -181,6 +182,7 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
         switch (index) {
           case 74: vorax->getBoundSA(values[0], values[1], values[2], values[3], objects); break;
           case 75: vorax->getObjSA(values[0], values[1], objects); break;
+          case 76: vorax->getRangeSA(values[0], values[1], values[2], values[3], objects); break;
           case 77: vorax->getRHSSA(values[0], values[1], objects); break;
           case 83: vorax->getReducedCosts(values[0], QorNumVarArray(objects.getImpl())); break;
           case 97: vorax->getSlacks(values[0], objects, soln); break;

@@ -658,7 +658,8 @@ int VRXLobjsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double*
 int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper);
 int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower,
                 double* ubupper);
-int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double* upper);
+int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, double* lbupper, double* ublower,
+                double* ubupper);
 int VRXLgetray(vrxenv* env, vrxlp* lp, double* z);
 int VRXLdualfarkas(vrxenv* env, vrxlp* lp, double* y, double* proof);
 int VRXLgetijdiv(vrxenv* env, vrxlp* lp, int* idiv, int* jdiv);
