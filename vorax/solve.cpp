@@ -1245,6 +1245,22 @@ int rangingModel(Problem* p, ClpSimplex& s, ChannelHandler& h, ClpStop& stop) {
   return 0;
 }
 
+// CLP's primal ranging of k variables of its numbering from `first` (columns,
+// then rows after the last column) on the restored optimal basis.
+int primalRanges(Problem* p, int first, int k, std::vector<double>& inc, std::vector<double>& dec) {
+  ChannelHandler h(p->env, logLevel(p->env) == 0);
+  ClpStop stop(nullptr);
+  ClpSimplex s;
+  if (int st = rangingModel(p, s, h, stop)) return st;
+  if (k <= 0) return 0;
+  std::vector<int> which(k), si(k), sd(k);
+  inc.assign(k, 0);
+  dec.assign(k, 0);
+  for (int t = 0; t < k; ++t) which[t] = first + t;
+  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  return 0;
+}
+
 }  // namespace
 }  // namespace vrx
 
@@ -1416,16 +1432,9 @@ int VRXLrhssa(vrxenv* env, vrxlp* lp, int begin, int end, double* lower, double*
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = rowRange(p, begin, end)) return st;
-  ChannelHandler h(p->env, logLevel(p->env) == 0);
-  ClpStop stop(nullptr);
-  ClpSimplex s;
-  if (int st = rangingModel(p, s, h, stop)) return st;
   int k = end - begin + 1;
-  if (k <= 0) return 0;
-  std::vector<int> which(k), si(k), sd(k);
-  std::vector<double> inc(k), dec(k);
-  for (int t = 0; t < k; ++t) which[t] = p->ncols() + begin + t;
-  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  std::vector<double> inc, dec;
+  if (int st = primalRanges(p, p->ncols() + begin, k, inc, dec)) return st;
   for (int t = 0; t < k; ++t) {
     double r = p->rhs[begin + t];
     if (lower) lower[t] = dec[t] >= 1e30 ? -kInf : r - dec[t];
@@ -1439,16 +1448,9 @@ int VRXLboundsa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, dou
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = colRange(p, begin, end)) return st;
-  ChannelHandler h(p->env, logLevel(p->env) == 0);
-  ClpStop stop(nullptr);
-  ClpSimplex s;
-  if (int st = rangingModel(p, s, h, stop)) return st;
   int k = end - begin + 1;
-  if (k <= 0) return 0;
-  std::vector<int> which(k), si(k), sd(k);
-  std::vector<double> inc(k), dec(k);
-  for (int t = 0; t < k; ++t) which[t] = begin + t;
-  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  std::vector<double> inc, dec;
+  if (int st = primalRanges(p, begin, k, inc, dec)) return st;
   for (int t = 0; t < k; ++t) {
     int j = begin + t;
     double x = p->sol.x[j];
@@ -1480,16 +1482,9 @@ int VRXErangesa(vrxenv* env, vrxlp* lp, int begin, int end, double* lblower, dou
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = rowRange(p, begin, end)) return st;
-  ChannelHandler h(p->env, logLevel(p->env) == 0);
-  ClpStop stop(nullptr);
-  ClpSimplex s;
-  if (int st = rangingModel(p, s, h, stop)) return st;
   int k = end - begin + 1;
-  if (k <= 0) return 0;
-  std::vector<int> which(k), si(k), sd(k);
-  std::vector<double> inc(k), dec(k);
-  for (int t = 0; t < k; ++t) which[t] = p->ncols() + begin + t;
-  s.primalRanging(k, which.data(), inc.data(), si.data(), dec.data(), sd.data());
+  std::vector<double> inc, dec;
+  if (int st = primalRanges(p, p->ncols() + begin, k, inc, dec)) return st;
   for (int t = 0; t < k; ++t) {
     int i = begin + t;
     double lo, hi;
