@@ -1,5 +1,7 @@
 #include "engine/presolve/model_evaluator.h"
 
+#include "engine/core/util/msort.h"
+
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -7,6 +9,7 @@
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/signature.h"
 #include "engine/model/model.h"
+#include "engine/model/var_nodes.h"
 
 namespace {
 
@@ -237,6 +240,49 @@ QacIntRange QacLaModelEvaluator::getIntRange(const QacLaObject* node) const {
     }
   }
   return {QacIntMin, QacIntMax};
+}
+
+namespace {
+
+int compareLongs(const void* a, const void* b) {
+  const long x = *static_cast<const long*>(a), y = *static_cast<const long*>(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t QacLaModelEvaluator::intMember(const QacLaObject* node, long n, const long* values) {
+  const QacIntRange x = getIntRange(node);
+  long first = 0;
+  while (first < n && (values[first] < x.min || values[first] > x.max)) ++first;
+  if (first == n) return 0;
+  if (x.min == x.max) return 1;
+  if (!_target && node->isType(QacLaType::IntVar) && static_cast<const QacLaIntVar*>(node)->getValueCount() > 0) {
+    // An explicit domain: merge it with the sorted values.
+    const QacLaIntVar* var = static_cast<const QacLaIntVar*>(node);
+    _scratch.assign(values, values + n);
+    QacMsortWords(_scratch.data(), uint64_t(n), 1, compareLongs);
+    const long* d = var->getValues();
+    const long m = var->getValueCount();
+    long in = 0;
+    for (long i = 0, j = 0; i < m; ++i) {
+      while (j < n && _scratch[size_t(j)] < d[i]) ++j;
+      if (j < n && _scratch[size_t(j)] == d[i]) ++in;
+    }
+    return in == m ? 1 : in == 0 ? 0 : 2;
+  }
+  // Every value of [min, max] must be among the values.
+  const uint64_t width = uint64_t(x.max) - uint64_t(x.min) + 1;
+  if (uint64_t(n) < width) return 2;
+  const long size = QacLaPow2AtLeast(long(width));
+  _scratch.assign(size_t(size), 0);
+  long marked = 0;
+  for (long i = first; i < n; ++i) {
+    if (values[i] < x.min || values[i] > x.max) continue;
+    long& flag = _scratch[size_t(values[i] - x.min)];
+    if (!flag) flag = 1, ++marked;
+  }
+  return uint64_t(marked) == width ? 1 : 2;
 }
 
 int32_t QacLaModelEvaluator::getTruth(const QacLaObject* node) const {

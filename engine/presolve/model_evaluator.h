@@ -85,6 +85,10 @@ class QacLaModelEvaluator : public QacMassAllocator {
     return (_fixed[id >> 6] >> (id & 63)) & 1u;
   }
 
+  // Whether the node's value lies among the values: 0 no, 1 yes, 2 not
+  // known yet.
+  int32_t intMember(const QacLaObject* node, long n, const long* values);
+
   // Orders integer ranges by lower bound (for the engine's merge sort).
   static int CompareIntRangeMin(const void* a, const void* b);
 
@@ -113,4 +117,5 @@ class QacLaModelEvaluator : public QacMassAllocator {
   std::vector<uint64_t> _fixed;
   std::vector<Error> _errors;
   std::vector<std::pair<const QacLaObject*, long>> _stack;
+  std::vector<long> _scratch;
 };

@@ -78,10 +78,7 @@ void member(const QacLaObject* node, Ev* ev) {
     return;
   }
   const QacLaIntArray* a = static_cast<const QacLaIntArray*>(values);
-  R x = ev->getIntRange(node->getChild(0));
-  bool any = false;
-  for (long i = 0; i < a->getSize() && !any; ++i) any = x.min <= a->getValue(i) && a->getValue(i) <= x.max;
-  int32_t t = !any ? kFalse : x.min == x.max ? kTrue : kOpen;
+  const int32_t t = ev->intMember(node->getChild(0), a->getSize(), a->getValues());
   ev->setTruthEval(node, Negated && t != kOpen ? 1 - t : t);
 }
 

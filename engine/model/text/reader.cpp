@@ -1,5 +1,7 @@
 #include "engine/model/text/reader.h"
 
+#include "engine/model/comparator.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -397,10 +399,7 @@ bool QacLaModelReader::createArray(const QacLaLocation& location, QacLaParamList
 }
 
 void QacLaModelReader::checkVersion(const QacLaLocation& location, long a, long b, long c, long d) {
-  const long current[4] = {22, 1, 2, 0};
-  const long given[4] = {a, b, c, d};
-  int cmp = 0;
-  for (int i = 0; i < 4 && cmp == 0; ++i) cmp = given[i] < current[i] ? -1 : given[i] > current[i] ? 1 : 0;
+  const int cmp = QacComparator(a, 22, b, 1, c, 2, d, 0);
   if (cmp > 0) {
     reporter()->warnReadingFromFutureVersion(location, a, b, c, d, 22, 1, 2, 0);
     return;
