@@ -9,6 +9,7 @@
 #include "engine/core/manager/extension.h"
 #include "engine/core/vars/expr.h"
 #include "engine/model/catalog/number_writer.h"
+#include "engine/presolve/stored_records.h"
 
 class QacIDemonI;
 class QacZTRConstraintI;
@@ -62,12 +63,6 @@ private:
   static long _classId;
 };
 
-// A saved solution value of a variable.
-struct QacStoredIntVar {
-  int64_t _flags;  // bit 0: restorable
-  int64_t _min;
-  int64_t _max;
-};
 
 class QacZTRIntVarI : public QacZTRIntExpI {
 public:
@@ -128,13 +123,14 @@ public:
 
   bool isStable() const { return !isInProcess() && isNotInQueue(); }
   void store(QacStoredIntVar* stored) const {
-    stored->_min = getMin();
-    stored->_max = getMax();
+    stored->min = getMin();
+    stored->max = getMax();
   }
+  // Restore-mask bit 0 selects the bounds.
   void restore(const QacStoredIntVar* stored) {
-    if (!(stored->_flags & 1)) return;
-    setMin(stored->_min);
-    setMax(stored->_max);
+    if (!(stored->flags & 1)) return;
+    setMin(stored->min);
+    setMax(stored->max);
   }
 
   int64_t _searchIndex = -1;

@@ -184,16 +184,17 @@ TEST_F(IntExpTest, NamesAndPrinterOfUnnamedVariables) {
 
 TEST_F(IntExpTest, StoreAndRestoreFollowTheRestorableFlag) {
   SetVar x(&m, range(0, 10));
-  QacStoredIntVar stored{0, 3, 6};
+  QacStoredIntVar stored;
+  stored.min = 3, stored.max = 6;
   x.restore(&stored);
   EXPECT_EQ(x.values, range(0, 10));
-  stored._flags = 1;
+  stored.flags |= 1;
   x.restore(&stored);
   EXPECT_EQ(x.values, range(3, 6));
-  QacStoredIntVar saved{0, 0, 0};
+  QacStoredIntVar saved;
   x.store(&saved);
-  EXPECT_EQ(saved._min, 3);
-  EXPECT_EQ(saved._max, 6);
+  EXPECT_EQ(saved.min, 3);
+  EXPECT_EQ(saved.max, 6);
 }
 
 TEST_F(IntExpTest, TheConstantAcceptsWhatKeepsItsValueAndFailsOtherwise) {
