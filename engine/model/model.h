@@ -50,6 +50,8 @@ struct QacHashLaObjectWithoutChildren {
 // Name table of the model; uniqueness is checked while it exists.
 using QacLaSymbolTable = std::unordered_map<std::string_view, QacLaObject*>;
 
+class QacLaTransitionMatrix;
+
 class QacLaModel {
  public:
   class ObjectIterator;
@@ -282,6 +284,8 @@ class QacLaModel {
 
   // Builders of arrays, data objects and global constraints.
   QacLaIntArray* createIntArray(long n, const long* values, const char* name = nullptr);
+  // A new size x size matrix, never shared.
+  QacLaTransitionMatrix* createTransitionMatrix(long size, const char* name = nullptr);
   QacLaIntArray* createIntArray(long n, const double* values, const char* name = nullptr);
   QacLaFloatArray* createFloatArray(long n, const double* values, const char* name = nullptr);
   QacLaFloatArray* getAsFloatArray(const QacLaIntArray* array);

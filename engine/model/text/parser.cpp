@@ -1,5 +1,7 @@
 #include "engine/model/text/parser.h"
 
+#include "engine/model/transition_matrix.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -574,11 +576,101 @@ QacLaParameter QacLaParser::primary() {
     if (!_reader->createArray(open.location(), list.release(), result)) recover();
     return result;
   }
-  if (t == QacLaTokTransitionMatrix) {
-    _reader->reporter()->errorKeywordNotImplemented(peek().location(), "transitionMatrix");
-    recover();
-  }
+  if (t == QacLaTokTransitionMatrix) return transitionMatrix();
   syntaxError({});
+}
+
+namespace {
+
+bool isMatrixModifier(int t) { return t >= QacLaTokMatrixSize && t <= QacLaTokMapping; }
+
+}  // namespace
+
+// "transitionMatrix" "(" then either modifiers or a plain list of values.
+QacLaParameter QacLaParser::transitionMatrix() {
+  Token keyword = take();
+  expect('(', {'('});
+  _reader->startTMatrix();
+  QacLaObject* matrix = nullptr;
+  try {
+    if (isMatrixModifier(peek().type)) {
+      for (;;) {
+        matrixModifier();
+        if (!at(',')) break;
+        take();
+      }
+    } else {
+      std::unique_ptr<QacLaParamList> list = paramList(')', false);
+      if (!_reader->readSimpleTMatrix(list.release())) recover();
+    }
+    Token close = expect(')', {')', ','});
+    matrix = _reader->finishTMatrix(close.location());
+    if (!matrix) recover();
+  } catch (...) {
+    _reader->destroyTMatrix();
+    throw;
+  }
+  checkFollow();
+  return QacLaParameter::node(matrix, keyword.location());
+}
+
+void QacLaParser::matrixModifier() {
+  if (!isMatrixModifier(peek().type))
+    syntaxError({QacLaTokMatrixSize, QacLaTokCompacted, QacLaTokSemiConvex, QacLaTokLMinForTI,
+                 QacLaTokLMinForTIUsingWildcard, QacLaTokWildcardIndex, QacLaTokMatrix, QacLaTokMapping});
+  Token modifier = take();
+  expect('=', {'='});
+  QacLaLocation where;
+  bool ok = true;
+  switch (modifier.type) {
+    case QacLaTokCompacted:
+    case QacLaTokSemiConvex: {
+      Token yesNo = expect(QacLaTokYesNo, {QacLaTokYesNo});
+      ok = modifier.type == QacLaTokCompacted ? _reader->setTMatrixCompacted(yesNo.location(), yesNo.yesno)
+                                              : _reader->setTMatrixSemiConvexity(yesNo.location(), yesNo.yesno);
+      break;
+    }
+    case QacLaTokMatrix: {
+      Token open = expect('[', {'['});
+      if (!_reader->startTMatrixValues(open.location())) recover();
+      while (!at(']')) {
+        const double v = constant(&where);
+        if (!_reader->setNextTMatrixValue(where, v)) recover();
+        if (!at(',')) break;
+        take();
+      }
+      Token close = expect(']', {']', ','});
+      ok = _reader->endTMatrixValues(close.location());
+      break;
+    }
+    case QacLaTokMapping: {
+      Token open = expect('[', {'['});
+      if (!_reader->startTMatrixMapping(open.location())) recover();
+      while (!at(']')) {
+        expect('(', {'('});
+        QacLaLocation typeAt, indexAt;
+        const double type = constant(&typeAt);
+        expect(',', {','});
+        const double index = constant(&indexAt);
+        expect(')', {')'});
+        if (!_reader->setTMatrixMapping(typeAt, type, indexAt, index)) recover();
+        if (!at(',')) break;
+        take();
+      }
+      expect(']', {']', ','});
+      break;
+    }
+    default: {
+      const double c = constant(&where);
+      switch (modifier.type) {
+        case QacLaTokMatrixSize: ok = _reader->setTMatrixSize(where, c); break;
+        case QacLaTokLMinForTI: ok = _reader->setTMatrixLMinTI(where, c); break;
+        case QacLaTokLMinForTIUsingWildcard: ok = _reader->setTMatrixLMinTIWildcard(where, c); break;
+        default: ok = _reader->setTMatrixWildcardIndex(where, c); break;
+      }
+    }
+  }
+  if (!ok) recover();
 }
 
 QacLaParameter QacLaParser::identifierPrimary(const Token& name) {

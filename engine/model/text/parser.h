@@ -69,6 +69,8 @@ class QacLaParser {
   QacLaParameter unary();
   QacLaParameter primary();
   QacLaParameter identifierPrimary(const Token& name);
+  QacLaParameter transitionMatrix();
+  void matrixModifier();
   QacLaParameter parameter();
   QacLaParameter constParameter();
   QacLaParameter constExpression();

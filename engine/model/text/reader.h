@@ -14,8 +14,25 @@
 #include "engine/model/text/scanner.h"
 #include "engine/model/text/symbol_table.h"
 
+class QacLaTransitionMatrix;
 class QacParameterSet;
 struct QacLaOperation;
+
+// What the reader knows of the transition matrix it is reading.
+struct QacLaTMatrixState {
+  bool inside = false;
+  QacLaTransitionMatrix* node = nullptr;
+  long size = -1;
+  int32_t compacted = 2;   // 2 not given, 0 yes, 1 no
+  int32_t semiConvex = 2;  // the same
+  long wildcardIndex = -1;
+  bool lMinGiven = false;
+  long lMin = 0;
+  bool lMinWildcardGiven = false;
+  long lMinWildcard = 0;
+  long row = -1;
+  long column = -1;
+};
 
 class QacLaModelReader : public QacLaModelReaderBase {
  public:
@@ -72,6 +89,23 @@ class QacLaModelReader : public QacLaModelReaderBase {
   void addKPI(const QacLaLocation& location, const char* name);
   void addKPI(const QacLaLocation& location, QacLaObject* node, const char* name);
   bool startStartingPointSection(const QacLaLocation& location);
+  // Transition matrices; false (or null) sends the parser into recovery.
+  bool startTMatrix();
+  bool readSimpleTMatrix(QacLaParamList* list);
+  bool setTMatrixSize(const QacLaLocation& location, double c);
+  bool setTMatrixCompacted(const QacLaLocation& location, long yes);
+  bool setTMatrixSemiConvexity(const QacLaLocation& location, long yes);
+  bool setTMatrixLMinTI(const QacLaLocation& location, double c);
+  bool setTMatrixLMinTIWildcard(const QacLaLocation& location, double c);
+  bool setTMatrixWildcardIndex(const QacLaLocation& location, double c);
+  bool startTMatrixValues(const QacLaLocation& location);
+  bool setNextTMatrixValue(const QacLaLocation& location, double v);
+  bool endTMatrixValues(const QacLaLocation& location);
+  bool startTMatrixMapping(const QacLaLocation& location);
+  bool setTMatrixMapping(const QacLaLocation& typeLocation, double t, const QacLaLocation& indexLocation, double i);
+  QacLaTransitionMatrix* finishTMatrix(const QacLaLocation& location);
+  void destroyTMatrix();
+  void setTMatrixDefaults();
 
   QacLaScanSwitches& getSwitches() { return _switches; }
   QacLaErrorReporter* reporter() const;
@@ -85,6 +119,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool nodeResult(const QacLaLocation& location, QacLaObject* node, QacLaParameter& out);
   bool isCompatibilityWindow() const { return _switches.compatibilityKeywords(); }
   QacLaObject* createUnknownFlavorArray(const QacLaLocation& location, QacLaParamList* list);
+  bool setTMatrixYesNo(const QacLaLocation& location, const char* name, int32_t& field, long yes);
 
   QacFastAllocator _allocator;
   QacLaScanSwitches _switches;
@@ -102,6 +137,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool _startingPointSeen = false;
   QacLaLocation _searchLocation;
   QacLaLocation _startingPointLocation;
+  QacLaTMatrixState _tmatrix;
 
   friend class QacLaParser;
 };
