@@ -40,7 +40,9 @@ Outcome invoke(std::vector<const char*> args, bool help) {
 class ProjectMode : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = std::string(KAL_BINARY_DIR) + "/project_mode_fixture";
+    // One folder per test: ctest runs the tests of this file side by side.
+    dir = std::string(KAL_BINARY_DIR) + "/project_mode_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
     std::ofstream(dir + "/m.mod") << "int n = ...;\nexecute { writeln(\"n is \", n); }\n"
                                      "main { thisKalModel.generate(); }\n";
