@@ -63,7 +63,9 @@ private:
 };
 
 // The constraint over vars[0..n-1], not posted; the level is left to the
-// manager's default.
+// manager's default. It works in the caller's array itself and reorders it
+// while it propagates: a caller that still reads the array in its own order
+// uses the form below, which copies it.
 QacZTRAllDiffConstraintI* QacAllDiff(QacZTRManagerI* manager, long n, QacZTRIntVarI** vars);
 // The same over a copy of the array with a chosen level; a level outside
 // 0..3 raises the wrong-level exception.
