@@ -11,19 +11,6 @@ namespace {
 
 using namespace kal_globals_test;
 
-QacZTRIntVarArray varArray(QacZTRManagerI* m, const std::vector<QacZTRIntVarI*>& xs, size_t from, size_t n) {
-  QacZTRIntVarArray a;
-  a._ctor(m, static_cast<long>(n));
-  for (size_t i = 0; i < n; ++i) a[static_cast<long>(i)] = xs[from + i];
-  return a;
-}
-
-QacZTRIntArray intArray(QacZTRManagerI* m, const std::vector<long>& values) {
-  QacZTRIntArray a;
-  a._ctor(m, static_cast<long>(values.size()), values.data());
-  return a;
-}
-
 // The first m variables count the values, the others are counted.
 struct Counting {
   std::vector<long> values;

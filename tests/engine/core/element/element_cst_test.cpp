@@ -21,12 +21,6 @@ std::vector<long> range(long lo, long hi) {
   return v;
 }
 
-QacZTRIntArray intArray(QacZTRManagerI* m, const std::vector<long>& values) {
-  QacZTRIntArray a;
-  a._ctor(m, static_cast<long>(values.size()), values.data());
-  return a;
-}
-
 TEST(ElemCst, BoundsAndNarrowing) {
   Model model;
   QacZTRIntVarI* index = model.var(range(-3, 2));

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/arith/int_arrays.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/propagation/constraint.h"
 #include "engine/core/propagation/event_handler.h"
@@ -504,6 +505,21 @@ inline Domains randomDomains(std::mt19937& rng, size_t n, long span, double keep
         if (u(rng) < keep) dom.push_back(v);
   }
   return d;
+}
+
+// The n variables of xs from position `from` as an engine array.
+inline QacZTRIntVarArray varArray(QacZTRManagerI* m, const std::vector<QacZTRIntVarI*>& xs, size_t from, size_t n) {
+  QacZTRIntVarArray a;
+  a._ctor(m, static_cast<long>(n));
+  for (size_t i = 0; i < n; ++i) a[static_cast<long>(i)] = xs[from + i];
+  return a;
+}
+
+// The values as an engine array.
+inline QacZTRIntArray intArray(QacZTRManagerI* m, const std::vector<long>& values) {
+  QacZTRIntArray a;
+  a._ctor(m, static_cast<long>(values.size()), values.data());
+  return a;
 }
 
 }  // namespace kal_globals_test

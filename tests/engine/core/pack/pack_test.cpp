@@ -12,19 +12,6 @@ namespace {
 
 using namespace kal_globals_test;
 
-QacZTRIntVarArray varArray(QacZTRManagerI* m, const std::vector<QacZTRIntVarI*>& xs, size_t from, size_t n) {
-  QacZTRIntVarArray a;
-  a._ctor(m, static_cast<long>(n));
-  for (size_t i = 0; i < n; ++i) a[static_cast<long>(i)] = xs[from + i];
-  return a;
-}
-
-QacZTRIntArray intArray(QacZTRManagerI* m, const std::vector<long>& values) {
-  QacZTRIntArray a;
-  a._ctor(m, static_cast<long>(values.size()), values.data());
-  return a;
-}
-
 // Variables in order: where (one per item), load (one per bin), then card
 // (one per bin) when cards is set, then the used count when used is set.
 struct PackShape {

@@ -11,13 +11,6 @@ namespace {
 
 using namespace kal_globals_test;
 
-QacZTRIntVarArray varArray(QacZTRManagerI* m, const std::vector<QacZTRIntVarI*>& xs, size_t from, size_t n) {
-  QacZTRIntVarArray a;
-  a._ctor(m, static_cast<long>(n));
-  for (size_t i = 0; i < n; ++i) a[static_cast<long>(i)] = xs[from + i];
-  return a;
-}
-
 // The first values.size() variables are the counts, then the row.
 struct Windows {
   long min, max, width;
