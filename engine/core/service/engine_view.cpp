@@ -35,3 +35,5 @@ void QacCPServiceEngineView::syncWithModelIfNecessary() {
                                  _engine->getSyncState() != QacCPServiceEngineI::Searched))
     _engine->synchronizeModel();
 }
+
+void QacCPServiceEngineView::setOutputCallbackMap(const QacEngineCallbackMapI* map) { _engine->setOutputCallbackMap(map); }

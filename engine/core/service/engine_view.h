@@ -32,6 +32,8 @@ class QacCPServiceEngineView : public QacCPIEngineView {
   void endSearch() override;
   void clear() override;
   void syncWithModelIfNecessary() override;
+  // The instance's event map reaches the engine's searches.
+  void setOutputCallbackMap(const QacEngineCallbackMapI* map) override;
 
  private:
   QacCPServiceEngineI* _engine;

@@ -31,16 +31,6 @@ class LogCapture : public QacModelInterface {
   void triggerDoneCallback() override { ++doneHooks; }
 };
 
-// Hands the instance's event map on to the service engine.
-class ReportingView : public QacCPServiceEngineView {
- public:
-  explicit ReportingView(QacCPServiceEngineI* engine) : QacCPServiceEngineView(engine), _engine(engine) {}
-  void setOutputCallbackMap(const QacEngineCallbackMapI* map) override { _engine->setOutputCallbackMap(map); }
-
- private:
-  QacCPServiceEngineI* _engine;
-};
-
 std::string ExpectedLog(const char* name) {
   std::ifstream in(std::string(KAL_SOURCE_DIR) + "/tests/engine/core/instance/expected/" + name, std::ios::binary);
   std::ostringstream text;
@@ -53,7 +43,7 @@ class SolveLogTest : public ::testing::Test {
   SolveLogTest() {
     cpi.setLayerModel(&model);
     engine = QacCPServiceEngineI::Create(&cpi, &allocator);
-    view = new ReportingView(engine);
+    view = new QacCPServiceEngineView(engine);
     cpi.setEngineView(view);
     cpi.setIntParameter(QacCPIConstants::TimeDisplay, QacCPIConstants::NoTime);
     cpi.setIntParameter(QacCPIConstants::MemoryDisplay, 0);
