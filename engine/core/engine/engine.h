@@ -11,6 +11,7 @@
 #include "engine/core/base/rtti.h"
 #include "engine/core/engine/engine_state.h"
 #include "engine/core/engine/parameters.h"
+#include "engine/core/info/search_info_type.h"
 #include "engine/core/instance/timer.h"
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/limits.h"
@@ -32,16 +33,6 @@ class QacZTRConstraintI;
 class QacZTRDefaultFilterLevelI;
 class QacGoalEngineState;
 class QacStrategyManagerI;
-
-// Search-information types reported to the output callbacks.
-namespace QacSearchInfoType {
-enum : long {
-  EXTRACTION_STARTS = 0, EXTRACTION_ENDS = 1, INITIAL_PROPAGATION_STARTS = 2, INITIAL_PROPAGATION_ENDS = 3,
-  SEARCH_STARTS = 4, PERIODIC = 5, SOLUTION = 6, FDS_NOGOOD = 7, RESTART_NOGOOD = 8, PROOF = 9,
-  LOWERBOUND = 10, LOG = 11, UNIQUE_CONSOLE_MESSAGE = 12, CONSOLE_MESSAGE = 13, SEARCH_ENDS = 14,
-  MODEL_READ = 15, STATISTICS = 16, Count = 17
-};
-}
 
 class QacSearchInfo;
 

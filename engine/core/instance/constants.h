@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/info/info_common.h"
+#include "engine/core/info/search_info_type.h"
 
 namespace QacCPIConstants {
 
@@ -95,25 +96,7 @@ using QacCommon::NumberOfBlackboxCalls;
 
 
 // Kinds of search-information records.
-enum SearchInfoType : long {
-  EXTRACTION_STARTS = 0,
-  EXTRACTION_ENDS = 1,
-  INITIAL_PROPAGATION_STARTS = 2,
-  INITIAL_PROPAGATION_ENDS = 3,
-  SEARCH_STARTS = 4,
-  PERIODIC = 5,
-  SOLUTION = 6,
-  FDS_NOGOOD = 7,
-  RESTART_NOGOOD = 8,
-  PROOF = 9,
-  LOWERBOUND = 10,
-  LOG = 11,
-  UNIQUE_CONSOLE_MESSAGE = 12,
-  CONSOLE_MESSAGE = 13,
-  SEARCH_ENDS = 14,
-  MODEL_READ = 15,
-  STATISTICS = 16,
-};
+using namespace ::QacSearchInfoType;
 
 // Notices written at most once per search.
 enum UniqueMessage : long {
