@@ -68,12 +68,12 @@ void giveOperand(QorEnvI* env, QorExtractableI* x) {
   else QorReleaseAnyExpr(env, static_cast<QorAnyExprI*>(x));
 }
 
-const char* symbolText(QorDiscreteDataCollectionI* set, long k) {
+}  // namespace
+
+const char* QorKalSymbolText(QorDiscreteDataCollectionI* set, long k) {
   auto* item = static_cast<QorSymbolI*>(set->getAnyValue(k));
   return item ? item->getName() : "";
 }
-
-}  // namespace
 
 long QorKalMoveInSymbols(QorKalNumFunctionKind kind, QorDiscreteDataCollectionI* set, const char* from,
                          double position, long step) {
@@ -95,7 +95,7 @@ long QorKalMoveInSymbols(QorKalNumFunctionKind kind, QorDiscreteDataCollectionI*
   QorSymbolI* symbol = env->makeSymbol(from);
   long at = set->getIndex(static_cast<QorAny>(symbol));
   for (long k = 0; at < 0 && k < size; ++k)
-    if (std::strcmp(symbolText(set, k), from) == 0) at = k;
+    if (std::strcmp(QorKalSymbolText(set, k), from) == 0) at = k;
   // ord() reports a missing value as the number sets do, under "next()".
   const bool next = kind == K::Next || kind == K::NextC || kind == K::Ord;
   const bool circular = kind == K::NextC || kind == K::PrevC;
@@ -143,7 +143,7 @@ void QorKalSymbolSetMoveExprI::display(std::ostream& out) const {
     _set->display(out);
   } else {
     out << "{";
-    for (long k = 0, n = _items ? _items->getSize() : 0; k < n; ++k) out << (k ? " \"" : "\"") << symbolText(_items, k) << "\"";
+    for (long k = 0, n = _items ? _items->getSize() : 0; k < n; ++k) out << (k ? " \"" : "\"") << QorKalSymbolText(_items, k) << "\"";
     out << "}";
   }
   if (_operand) {

@@ -46,6 +46,9 @@ KAL_SET_MOVE_NODE_DECL(QorKalSetMoveIntExprI, QorIntExprI)
 KAL_SET_MOVE_NODE_DECL(QorKalSetMoveNumExprI, QorNumExprI)
 #undef KAL_SET_MOVE_NODE_DECL
 
+// The text of the string at position k of a string set ("" for none).
+const char* QorKalSymbolText(QorDiscreteDataCollectionI* set, long k);
+
 // The position that `kind` (Next, Prev, NextC, PrevC, Ord, Item, First or
 // Last) reaches in a string set: `step` places on from the string `from`,
 // the place `position` for Item. Raises the language's errors for an empty

@@ -443,39 +443,18 @@ QorDiscreteDataCollectionI* constantSet(const Factory& f, const QorKalValue& v, 
   return KAL_OPS.getNumCollectionIfConst(f, KAL_OPS.getLiteralNumCollection(f, v));
 }
 
-const char* symbolText(QorDiscreteDataCollectionI* set, long position) {
-  auto* symbol = static_cast<QorSymbolI*>(set->getAnyValue(position));
-  return symbol ? symbol->getName() : "";
-}
-
 // Moves over a set of strings, by position; the value is a text known now.
 QorKalValue moveOverTexts(MoveKind move, QorDiscreteDataCollectionI* set, const QorKalValue& operand, long step) {
-  long size = set->getSize();
-  if (move == AbstractSetMoveFunction::FIRST || move == AbstractSetMoveFunction::LAST) {
-    if (size == 0) throw QorFirstLastElementNotFoundException(move == AbstractSetMoveFunction::FIRST);
-    return QorKalValue::String(symbolText(set, move == AbstractSetMoveFunction::FIRST ? 0 : size - 1));
-  }
-  if (move == AbstractSetMoveFunction::ITEM) {
-    long position = operand.getTag() == QorKalValue::DOUBLE ? (long)operand.getDouble() : operand.getLong();
-    if (position < 0 || position >= size) throw QorIndexOutOfBoundsException(set, position);
-    return QorKalValue::String(symbolText(set, position));
-  }
-  long position = -1;
-  for (long k = 0; k < size && position < 0; ++k)
-    if (std::strcmp(symbolText(set, k), operand.getString()) == 0) position = k;
-  // ord() reports a missing value as the number sets do, under "next()".
-  bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
-              move == AbstractSetMoveFunction::ORD;
-  bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
-  // Errors carry the value as its symbol, the way string items are kept.
-  auto bits = [&] { return reinterpret_cast<long>(set->getEnv()->makeSymbol(operand.getString())); };
-  if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
-  if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(position);
-  long moved = next ? position + step : position - step;
-  if (circular) moved = (size + moved) % size;
-  if (moved < 0 || moved >= size)
-    throw QorOperatorNextElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
-  return QorKalValue::String(symbolText(set, moved));
+  const bool end = move == AbstractSetMoveFunction::FIRST || move == AbstractSetMoveFunction::LAST;
+  double position = 0;
+  const char* from = nullptr;
+  if (move == AbstractSetMoveFunction::ITEM)
+    position = static_cast<double>(operand.getTag() == QorKalValue::DOUBLE ? (long)operand.getDouble() : operand.getLong());
+  else if (!end)
+    from = operand.getString();
+  const long at = QorKalMoveInSymbols(nodeKind(move), set, from, position, step);
+  if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(at);
+  return QorKalValue::String(QorKalSymbolText(set, at));
 }
 
 // The tuple set a tuple-set value stands for now, or null.

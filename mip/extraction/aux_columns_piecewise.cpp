@@ -135,8 +135,7 @@ int* QorMakePWLColumn(QorExprExtractor* self, const QorExtractableI* term, const
   // A line is a row; an argument the library cannot bound takes the pieces in order.
   long m = f->getSlopesOrValues().getSize();
   bool line = f->isSlopeForm() ? f->getPoints().getSize() == 0 : (f->getPoints().getSize() == 0 || m == 0);
-  // Integer variables without bounds stop at 2^53 - 1, which their column reads as infinite.
-  const double limit = 9007199254740991.0;
+  const double limit = QorLPExtractorManager::PWLArgumentLimit;
   if (line || xv->getLB() <= -limit || xv->getUB() >= limit) return unboundedPWLColumn(self, term, xv, f);
   const QorExprPiecewiseLinearI* g = f;
   if (f->getExpr() != xv) {

@@ -448,15 +448,12 @@ void QorLPExtractorManager::unuseExpr(long id) {
   freeData(d, true);
 }
 
-// Arguments without bounds stop at 2^53 - 1, which a column reads as infinite.
-static constexpr double pwlArgumentLimit = 9007199254740991.0;
-
 double QorLPExtractorManager::pwlLeftRay(double first, double lb) {
-  return lb > -pwlArgumentLimit ? std::max(0.0, first - lb) : HUGE_VAL;
+  return lb > -PWLArgumentLimit ? std::max(0.0, first - lb) : HUGE_VAL;
 }
 
 double QorLPExtractorManager::pwlRightRay(double last, double ub) {
-  return ub < pwlArgumentLimit ? std::max(0.0, ub - last) : HUGE_VAL;
+  return ub < PWLArgumentLimit ? std::max(0.0, ub - last) : HUGE_VAL;
 }
 
 void QorLPExtractorManager::addPWLRays(long argId, long leftId, double first, long rightId, double last) {
@@ -464,6 +461,7 @@ void QorLPExtractorManager::addPWLRays(long argId, long leftId, double first, lo
 }
 
 void QorLPExtractorManager::updatePWLRays(long argId, double lb, double ub) {
+  if (pwlRays.empty()) return;
   auto [from, to] = pwlRays.equal_range(argId);
   for (auto it = from; it != to; ++it) {
     const PWLRays& r = it->second;

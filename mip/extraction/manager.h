@@ -131,6 +131,8 @@ class QorLPExtractorManager : public QorPlugIn {
   // follow when those bounds change.
   void addPWLRays(long argId, long leftId, double first, long rightId, double last);
   void updatePWLRays(long argId, double lb, double ub);
+  // Arguments without bounds stop at 2^53 - 1, which a column reads as infinite.
+  static constexpr double PWLArgumentLimit = 9007199254740991.0;
   static double pwlLeftRay(double first, double lb);
   static double pwlRightRay(double last, double ub);
   QorCarray<QorExtractableI*>& getFailedList() { return failedList; }
