@@ -225,8 +225,6 @@ int VRXEgetusercutname(const vrxenv* env, const vrxlp* lp, char* buf, int room, 
   return poolName(env, lp, false, buf, room, surplus, which);
 }
 
-int VRXEismultiobj(vrxenv* env, vrxlp* lp) { return 0; }
-int VRXEgetnumprios(vrxenv* env, vrxlp* lp) { return lp ? 1 : 0; }
 int VRXEgetThreadNumber(vrxenv* env, void* cbdata, int wherefrom, void* handle) { return 0; }
 
 int VRXLsolution(vrxenv* env, vrxlp* lp, int* stat, double* objval, double* x, double* pi, double* slack,

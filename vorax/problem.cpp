@@ -106,6 +106,7 @@ void Problem::addCols(int n, const double* o, const double* l, const double* u, 
     ctype.push_back(ct ? ct[k] : 'C');
   }
   if (!qcols.empty()) qcols.resize(ncols());
+  for (MultiObj& m : mobjs) m.coef.resize(ncols(), 0.0);
   if (!priority.empty()) {
     priority.resize(ncols(), 0);
     direction.resize(ncols(), 0);
@@ -176,6 +177,7 @@ void Problem::deleteCols(const std::vector<int>& map) {
   compact(direction, map);
   compact(fixedX, map);
   compact(startCstat, map);
+  for (MultiObj& m : mobjs) compact(m.coef, map);
   if (!qcols.empty()) {
     compact(qcols, map);
     for (SparseVec& c : qcols) renumber(c.idx, c.val, map);
@@ -1192,7 +1194,6 @@ int VRXLgetnumpwl(vrxenv* env, vrxlp* lp) {
   for (const GenConstr& g : P(lp)->gcs) n += g.kind == 7 && !g.isAbs;
   return n;
 }
-int VRXLgetnumobjs(vrxenv* env, vrxlp* lp) { return lp ? 1 : 0; }
 
 static int getColArray(vrxenv* env, vrxlp* lp, double* out, int begin, int end, std::vector<double> Problem::*f) {
   CHECK_LP();

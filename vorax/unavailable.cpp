@@ -46,10 +46,6 @@ int VRXLgetqconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus
 
 
 
-int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
-  return notAvailable(envOf(env), "VRXLmultiobjopt");
-}
-
 int VRXLpopulate(vrxenv* env, vrxlp* lp) {
   return notAvailable(envOf(env), "VRXLpopulate");
 }
@@ -241,38 +237,6 @@ int VRXLsolwritesolnpoolall(vrxenv* env, vrxlp* lp, const char* file) {
 
 
 
-
-int VRXLsetnumobjs(vrxenv* env, vrxlp* lp, int n) {
-  return notAvailable(envOf(env), "VRXLsetnumobjs");
-}
-
-int VRXLmultiobjsetobj(vrxenv* env, vrxlp* lp, int objind, int objnz, const int* indices, const double* values, double offset, double weight, int priority, double abstol, double reltol, const char* objname) {
-  return notAvailable(envOf(env), "VRXLmultiobjsetobj");
-}
-
-int VRXmultiobjgetobj(vrxenv* env, vrxlp* lp, int n, double* coeffs, int begin, int end, double* offset, double* weight, int* priority, double* abstol, double* reltol) {
-  return notAvailable(envOf(env), "VRXmultiobjgetobj");
-}
-
-int VRXLmultiobjgetintinfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
-  return notAvailable(envOf(env), "VRXLmultiobjgetintinfo");
-}
-
-int VRXLmultiobjgetdblinfo(vrxenv* env, vrxlp* lp, int subprob, double* value, int what) {
-  return notAvailable(envOf(env), "VRXLmultiobjgetdblinfo");
-}
-
-int VRXLmultiobjgetcntinfo(vrxenv* env, vrxlp* lp, int subprob, vrxlong* value, int what) {
-  return notAvailable(envOf(env), "VRXLmultiobjgetcntinfo");
-}
-
-int VRXLmultiobjgetdiminfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
-  return notAvailable(envOf(env), "VRXLmultiobjgetdiminfo");
-}
-
-int VRXLmultiobjgetnumsolves(vrxenv* env, vrxlp* lp) {
-  return 0;
-}
 
 int VRXLnewlongannotation(vrxenv* env, vrxlp* lp, const char* name, vrxlong defval) {
   return notAvailable(envOf(env), "VRXLnewlongannotation");

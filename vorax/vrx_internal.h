@@ -194,6 +194,22 @@ struct Conflict {
   std::vector<int> rowInd, rowStat, colInd, colStat;
 };
 
+// One criterion of a multi-objective problem: dense coefficients over the
+// columns, and its place in the lexicographic order.
+struct MultiObj {
+  std::vector<double> coef;
+  double offset = 0, weight = 1, abstol = 0, reltol = 0;
+  int priority = 0;
+  std::string name;
+};
+
+// What one priority level of the last multi-objective run gave.
+struct MultiObjLevel {
+  int priority = 0, nobjs = 0, stat = 0;
+  double obj = 0, bound = 0;
+  int64_t itcnt = 0, nodecnt = 0;
+};
+
 struct PoolSolution {
   std::vector<double> x;
   double obj;
@@ -232,6 +248,8 @@ struct Problem {
   std::vector<GenConstr> gcs;
   std::vector<double> fixedX;  // integer values for the fixed problem types
   std::vector<PoolSolution> pool;  // solutions of the last MIP run, best first
+  std::vector<MultiObj> mobjs;     // empty for a single objective
+  std::vector<MultiObjLevel> mobjRun;  // levels solved by the last multi-objective run
   vrxcache cache{};
   Solution sol;
   Conflict conflict;

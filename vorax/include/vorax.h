@@ -199,6 +199,12 @@ typedef struct vrxnet vrxnet;
 #define VRXMIP_FEASIBLE 127
 #define VRXMIP_DETTIME_LIM_FEAS 131
 #define VRXMIP_DETTIME_LIM_INFEAS 132
+#define VRX_STAT_MULTIOBJ_OPTIMAL 301
+#define VRX_STAT_MULTIOBJ_INFEASIBLE 302
+#define VRX_STAT_MULTIOBJ_INForUNBD 303
+#define VRX_STAT_MULTIOBJ_UNBOUNDED 304
+#define VRX_STAT_MULTIOBJ_NON_OPTIMAL 305
+#define VRX_STAT_MULTIOBJ_STOPPED 306
 
 /* Error codes */
 #define VRXERR_NO_MEMORY 1001
@@ -837,6 +843,15 @@ int VRXLreadcopymipstarts(vrxenv* env, vrxlp* lp, const char* file);
 int VRXLwritemipstarts(vrxenv* env, vrxlp* lp, const char* file, int begin, int end);
 
 /* ---- Multiple objectives ---- */
+/* Criteria are solved by priority, highest first; the criteria of one priority
+ * are summed with their weights. Information on each solved level: */
+#define VRX_MULTIOBJ_STATUS 1      /* int: status of the level's run */
+#define VRX_MULTIOBJ_PRIORITY 2    /* int: the level's priority */
+#define VRX_MULTIOBJ_NOBJS 17      /* dim: criteria in the level */
+#define VRX_MULTIOBJ_OBJVAL 1      /* dbl: the level's optimum */
+#define VRX_MULTIOBJ_BESTOBJVAL 2  /* dbl: the level's best bound */
+#define VRX_MULTIOBJ_ITCNT 1       /* cnt: iterations of the level's run */
+#define VRX_MULTIOBJ_NODECNT 2     /* cnt: nodes of the level's run */
 int VRXLsetnumobjs(vrxenv* env, vrxlp* lp, int n);
 int VRXLmultiobjsetobj(vrxenv* env, vrxlp* lp, int objind, int objnz, const int* indices, const double* values,
                        double offset, double weight, int priority, double abstol, double reltol,

@@ -143,7 +143,8 @@ TEST_F(LexSolve, AnEmptyLimitArrayAsksForTheMultiObjectiveSolve) {
 
 TEST_F(LexSolve, LevelsSolveInPriorityOrderWithTheirLimits) {
   buildModel();
-  // Two levels straight on the solver: first fill x + y, then the least x.
+  // Two levels straight on the solver, under the model's maximising sense:
+  // first fill x + y, then the least x (the largest -x).
   try {
     solver()->setNumObjs(2);
   } catch (const QorVorax::Exception& ex) {
@@ -153,11 +154,11 @@ TEST_F(LexSolve, LevelsSolveInPriorityOrderWithTheirLimits) {
   int* cy = solver()->getVarIndexOrException(y);
   QorCarray<double> v1, v2;
   QorCarray<int*> c1, c2;
-  v1.add(-1);
-  v1.add(-1);
+  v1.add(1);
+  v1.add(1);
   c1.add(cx);
   c1.add(cy);
-  v2.add(1);
+  v2.add(-1);
   c2.add(cx);
   solver()->setMultiObj(0, v1, c1, 0, 1, 2, 0, 0);
   solver()->setMultiObj(1, v2, c2, 0, 1, 1, 0, 0);
