@@ -888,10 +888,14 @@ int mipSolve(Problem* p, bool presolve) {
   profile(e, 2);
   model.initialSolve();
   profile(e, 3);
+  // A start is an incumbent: a relaxation cut off by it proves the start optimal.
+  bool startOptimal = false;
   if (!model.solver()->isProvenOptimal() && !ctx.stopped && !terminated(e)) {
     // LP relaxation failed: settle it without branching
     const OsiSolverInterface* sv = model.solver();
-    if (sv->isProvenPrimalInfeasible()) {
+    if (sv->isProvenPrimalInfeasible() && model.bestSolution()) {
+      startOptimal = true;
+    } else if (sv->isProvenPrimalInfeasible()) {
       sol.stat = VRXMIP_INFEASIBLE;
       p->sol = sol;
       profile(e, 1);
@@ -918,7 +922,7 @@ int mipSolve(Problem* p, bool presolve) {
       return 0;
     }
   }
-  if (!ctx.stopped && !terminated(e)) {
+  if (!ctx.stopped && !terminated(e) && !startOptimal) {
     profile(e, 12);
     model.branchAndBound();
     profile(e, 13);
@@ -954,7 +958,10 @@ int mipSolve(Problem* p, bool presolve) {
   sol.itcnt = sol.mipitcnt;
   sol.nodeleft = model.tree() ? model.tree()->size() : 0;
   double bound = model.getBestPossibleObjValue();
-  if (ctx.stopped || terminated(e)) {
+  if (startOptimal && have) {
+    sol.stat = VRXMIP_OPTIMAL;
+    bound = model.getObjValue();
+  } else if (ctx.stopped || terminated(e)) {
     sol.stat = have ? VRXMIP_ABORT_FEAS : VRXMIP_ABORT_INFEAS;
   } else if (st == 0) {
     if (model.isProvenInfeasible() && !have) {
