@@ -265,7 +265,8 @@ TEST_F(Env, UnavailableFeaturesSayWhatIsMissing) {
   int tstat = -1;
   EXPECT_EQ(VRXLtuneparam(env, lp, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, &tstat),
             VRXERR_NOT_AVAILABLE);
-  EXPECT_EQ(VRXLmultiobjopt(env, lp, nullptr), VRXERR_NOT_AVAILABLE);
+  // a single-objective problem has no levels to solve
+  EXPECT_EQ(VRXLmultiobjopt(env, lp, nullptr), VRXERR_BAD_ARGUMENT);
   EXPECT_EQ(VRXLgetsolnpoolnumsolns(env, lp), 0);
   double n[2];
   int len;
