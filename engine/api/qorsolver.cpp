@@ -1,0 +1,340 @@
+// The solver object: construction and destruction of the engine-side objects,
+// the handle, loading and extraction, and the search entry points.
+#include "engine/api/qorsolver_internal.h"
+
+#include <new>
+#include <typeinfo>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/engine/allocators.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/params/catalog.h"
+#include "engine/core/service/engine_view.h"
+#include "engine/core/service/service_engine.h"
+#include "engine/model/catalog/catalog.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/objects/model.h"
+
+const char* QorCPPrettyPrinterCallbackI::PROP_CP_PRETTY_PRINTER = "__CP_PrettyPrint";
+
+using qorsolver::EnvLock;
+using qorsolver::translated;
+
+// The service engine's view, with the search mode and proof the status needs:
+// mode 3 while a search runs, 2 once one ran; a search that ran out of
+// choices without a stop is a proof.
+class QorCPEngineView : public QacCPServiceEngineView {
+ public:
+  explicit QorCPEngineView(QacCPServiceEngineI* engine) : QacCPServiceEngineView(engine), _engine(engine) {}
+  long getMode() const override {
+    if (_engine->isSearchInProgress()) return 3;
+    return _engine->getFailStatus() == QacCPEngineParam::SearchHasNotFailed ? 0 : 2;
+  }
+  bool hasProof() const override { return _engine->getFailStatus() == QacCPEngineParam::SearchHasFailedNormally; }
+
+ private:
+  QacCPServiceEngineI* _engine;
+};
+
+// Engine-model objects the solver object owns besides the model itself.
+struct QorCPILayerParts {
+  QacLaCatalog functions;
+  QacLaErrorReporter reporter;
+};
+
+// ---------------------------------------------------------------------------
+// Handle
+
+QorCP::QorCP(QorEnv env) : QorAlgorithm(nullptr) {
+  QorEnvI* e = env.getImpl();
+  if (!e) throw EmptyHandle("QorEnv is an empty handle");
+  try {
+    _impl = new (e) QorCPI(e);
+  } catch (const QacException& x) {
+    QacTranslateExceptionToQor(x);
+  }
+}
+
+QorCP::QorCP(const QorModel& model) : QorCP(QorEnv(model.getEnvI())) {
+  getImpl()->setUserModel(model.getImpl());
+}
+
+QorCP QorCP::FromAlgorithm(QorAlgorithmI* algorithm) {
+  if (algorithm && typeid(*algorithm) == typeid(QorCPI)) return QorCP(static_cast<QorCPI*>(algorithm));
+  return QorCP();
+}
+
+QorCPI* QorCP::checkImpl() const {
+  if (!_impl) throw EmptyHandle("QorCP is an empty handle");
+  return getImpl();
+}
+
+bool QorCP::_solve() const {
+  QorCPI* cp = checkImpl();
+  return translated([&] { return cp->solve() != 0; });
+}
+
+void QorCP::_startNewSearch() const {
+  QorCPI* cp = checkImpl();
+  translated([&] { cp->startNewSearch(); });
+}
+
+bool QorCP::_next() const {
+  QorCPI* cp = checkImpl();
+  return translated([&] { return cp->next(); });
+}
+
+void QorCP::_endSearch() const {
+  QorCPI* cp = checkImpl();
+  translated([&] { cp->endSearch(); });
+}
+
+bool QorCP::_propagate(const QorConstraint& constraint) const {
+  QorCPI* cp = checkImpl();
+  return translated([&] { return cp->propagate(static_cast<const QorConstraintI*>(constraint.getImpl()), 0); });
+}
+
+void QorCP::_abortSearch() const {
+  QorCPI* cp = checkImpl();
+  translated([&] { cp->abortSearch(); });
+}
+
+void QorCP::_clearAbort() const {
+  QorCPI* cp = checkImpl();
+  translated([&] { cp->clearAbort(); });
+}
+
+void QorCP::_clearExplanations() const {
+  QorCPI* cp = checkImpl();
+  translated([&] { cp->clearExplanations(); });
+}
+
+const char* QorCP::GetVersion() { return QacCPI::GetVersion(); }
+const char* QorCP::_getVersion() const { return QacCPI::GetVersion(); }
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
+  EnvLock lock;
+  void* block = env->alloc(sizeof(QacFastAllocator));
+  _persistentAllocator = new (block) QacFastAllocator(this, "QorCPI.persistentAlloc");
+  try {
+    _catalog = QacNewIn<QacCatalog>(_persistentAllocator, _persistentAllocator);
+    _engineInstance = QacNewIn<QacCPI>(_persistentAllocator, this, this, _catalog);
+    _layerParts = QacNewIn<QorCPILayerParts>(_persistentAllocator);
+    _layerModel = QacNewIn<QacLaModel>(_persistentAllocator, &_layerParts->functions, &_layerParts->reporter,
+                                       "QacLaModel");
+    _engineInstance->setLayerModel(_layerModel);
+    _serviceEngine = QacCPServiceEngineI::Create(_engineInstance, _persistentAllocator);
+    _engineView = QacNewIn<QorCPEngineView>(_persistentAllocator, _serviceEngine);
+    _engineInstance->setEngineView(_engineView);
+    createSolutionManager("CPSolutionManager");
+    createConstraintInferenceLevels();
+  } catch (...) {
+    releaseEngineSide();
+    throw;
+  }
+}
+
+QorCPI::~QorCPI() {
+  EnvLock lock;
+  releaseEngineSide();
+}
+
+void QorCPI::releaseEngineSide() {
+  if (_sendBackCallback) _sendBackCallback->reset();
+  if (_engineInstance) _engineInstance->setEngineView(nullptr);
+  QacDestroyIn(_persistentAllocator, _engineView);
+  _engineView = nullptr;
+  if (_serviceEngine) _serviceEngine->destroy(_persistentAllocator);
+  _serviceEngine = nullptr;
+  QacDestroyIn(_persistentAllocator, _engineInstance);
+  _engineInstance = nullptr;
+  QacDestroyIn(_persistentAllocator, _catalog);
+  _catalog = nullptr;
+  clearStartingPoint();
+  if (getSolutionManager()) destroySolutionManager("CPSolutionManager");
+  removeAllKPIs();
+  QacDestroyIn(_persistentAllocator, _layerModel);
+  _layerModel = nullptr;
+  QacDestroyIn(_persistentAllocator, _layerParts);
+  _layerParts = nullptr;
+  destroyConstraintInferenceLevels();
+  if (_persistentAllocator) {
+    _persistentAllocator->~QacFastAllocator();
+    getEnv()->free(_persistentAllocator, sizeof(QacFastAllocator));
+    _persistentAllocator = nullptr;
+  }
+}
+
+QacLaErrorReporter* QorCPI::getLayerErrorReporter() const { return _layerParts ? &_layerParts->reporter : nullptr; }
+
+// ---------------------------------------------------------------------------
+// Model, extraction and loading
+
+long QorCPI::doExtract(const QorExtractableI* e, void** data) {
+  (void)e;
+  *data = nullptr;
+  return 0;
+}
+
+long QorCPI::doRemove(const QorExtractableI*, void*) { return 0; }
+
+long QorCPI::doApply(const QorChange*, void**, const QorExtractableI*) { return 0; }
+
+void QorCPI::load(const QorModelI* model) {
+  removeAllKPIs();
+  _searchGoal = nullptr;
+  clearStartingPoint();
+  _userModel = model;
+  _engineInstance->endAnySearchAndSynchronize();
+  _serviceEngine->clear();
+  _layerModel->initialize();
+  extractModel(model);
+  layerModelChanged();
+}
+
+void QorCPI::extractModel(const QorModelI* model) {
+  // The algorithm's load clears, extracts every object, and raises the
+  // cannot-extract exception with the objects that failed.
+  QorAlgorithmI::load(model);
+}
+
+void QorCPI::layerModelChanged() {
+  loadKPIs();
+  _layerModel->deleteSymbolTable();
+  _layerModel->markAllAsUserModel();
+  _serviceEngine->reload(1);
+}
+
+void QorCPI::clearUserModel() {
+  clear();
+  _userModel = nullptr;
+}
+
+void QorCPI::deleteLayerModel() {
+  if (_engineInstance) _engineInstance->setLayerModel(nullptr);
+  QacDestroyIn(_persistentAllocator, _layerModel);
+  _layerModel = nullptr;
+}
+
+void QorCPI::replaceLayerExtractor(QorLaExtractorI* extractor) { _layerExtractor = extractor; }
+
+bool QorCPI::isModelFromFile() const { return _serviceEngine->isModelFromFile(); }
+
+QacLaObject* QorCPI::getLayerData(const QorExtractableI* object) const {
+  if (!object) return nullptr;
+  const long id = object->getId();
+  if (_dataVector) return static_cast<QacLaObject*>(_dataVector->getData(id));
+  return static_cast<QacLaObject*>(getData(id));
+}
+
+QorExtractableI* QorCPI::getModelData(const QacLaObject*) const { return nullptr; }
+
+void QorCPI::setHelper(QorCPEvalHelperI* helper) { _evalHelper = helper; }
+
+void QorCPI::clear() {
+  _engineInstance->clear();
+  baseClear();
+}
+
+// ---------------------------------------------------------------------------
+// Solving and searching
+
+long QorCPI::solve() {
+  updateFromProperties();
+  return _engineInstance->solve() ? 1 : 0;
+}
+
+bool QorCPI::solve(QorZTRGoalI* goal) {
+  updateFromProperties();
+  _searchGoal = goal;
+  try {
+    const bool found = _engineInstance->solve();
+    _searchGoal = nullptr;
+    return found;
+  } catch (...) {
+    _searchGoal = nullptr;
+    throw;
+  }
+}
+
+void QorCPI::startNewSearch() {
+  _searchGoal = nullptr;
+  _engineInstance->startSearch();
+}
+
+bool QorCPI::next() { return _engineInstance->searchNext() != 0; }
+
+void QorCPI::endSearch() { _engineInstance->endSearch(); }
+
+bool QorCPI::propagate(const QorConstraintI* constraint, long mode) {
+  updateFromProperties();
+  _propagatedConstraint = constraint;
+  return _engineInstance->propagate(constraint, mode) != 0;
+}
+
+void QorCPI::abortSearch() { _serviceEngine->abortSearch(); }
+
+void QorCPI::clearAbort() { _serviceEngine->clearAbort(); }
+
+bool QorCPI::isAbortCaught() const { return _serviceEngine->isAbortCaught() != 0; }
+
+bool QorCPI::isTimeLimitReached() const { return _engineInstance->isTimeLimitReached(); }
+
+long QorCPI::getUnsafeFailStatus() const { return _serviceEngine->getFailStatus(); }
+
+void QorCPI::clearExplanations() {}
+
+QorAlgorithm::Status QorCPI::getStatus() const {
+  switch (_engineInstance->getAlgorithmStatus()) {
+    case 1: return QorAlgorithm::Feasible;
+    case 2: return QorAlgorithm::Infeasible;
+    case 3: return QorAlgorithm::Optimal;
+    default: return QorAlgorithm::Unknown;
+  }
+}
+
+void QorCPI::updateFromProperties() {
+  if (!hasProperty(QorCPPrettyPrinterCallbackI::PROP_CP_PRETTY_PRINTER)) return;
+  _prettyPrinter = static_cast<const QorCPPrettyPrinterCallbackI*>(
+      getAnyProperty(QorCPPrettyPrinterCallbackI::PROP_CP_PRETTY_PRINTER));
+}
+
+// ---------------------------------------------------------------------------
+// Engine-model interface
+
+void QorCPI::throwException(long status, const char* message, long) const {
+  throw QorCP::Exception(static_cast<int>(status), message);
+}
+
+void QorCPI::lockModelInterface() const { QorEnvI::Lock(); }
+void QorCPI::unlockModelInterface() const { QorEnvI::Unlock(); }
+
+void QorCPI::displayExtractable(const QorExtractableI* object, std::ostream& os) const {
+  if (!object) {
+    os << "Objective ";
+    return;
+  }
+  if (object->getName()) {
+    if (_prettyPrinter)
+      _prettyPrinter->printName(os, object);
+    else
+      os << object->getName();
+    return;
+  }
+  if (_prettyPrinter)
+    _prettyPrinter->display(os, object);
+  else
+    object->display(os);
+}
+
+bool QorCPI::hasCallbacks() const {
+  return _sendBackCallback != nullptr || _engineInstance->getNumberOfUserCallbacks() > 0;
+}
+
+void QorCPI::invokeUserCallback(void*, QacUserCallbackConstants::Type) {}
