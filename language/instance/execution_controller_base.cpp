@@ -59,7 +59,9 @@ void QorKalExecutionControllerBaseI::notifyNew(QorAlgorithmI& algorithm) {
   if (_delegate) _delegate->notifyNew(algorithm);
   switch (KindOf(algorithm)) {
     case 1: notifyNew(QorVorax(static_cast<QorVoraxI*>(&algorithm))); break;
-    case 3: notifyNew(QorCP(&algorithm)); break;
+    case 3:
+      if (QorCP cp = QorCP::FromAlgorithm(&algorithm); cp.getImpl()) notifyNew(cp);
+      break;
     default: break;
   }
 }
@@ -67,7 +69,9 @@ void QorKalExecutionControllerBaseI::notifyEnd(QorAlgorithmI& algorithm) {
   if (_delegate) _delegate->notifyEnd(algorithm);
   switch (KindOf(algorithm)) {
     case 1: notifyEnd(QorVorax(static_cast<QorVoraxI*>(&algorithm))); break;
-    case 3: notifyEnd(QorCP(&algorithm)); break;
+    case 3:
+      if (QorCP cp = QorCP::FromAlgorithm(&algorithm); cp.getImpl()) notifyEnd(cp);
+      break;
     default: break;
   }
 }
@@ -75,7 +79,9 @@ void QorKalExecutionControllerBaseI::notifyCall(QorAlgorithmI& algorithm) {
   if (_delegate) _delegate->notifyCall(algorithm);
   switch (KindOf(algorithm)) {
     case 1: notifyCall(QorVorax(static_cast<QorVoraxI*>(&algorithm))); break;
-    case 3: notifyCall(QorCP(&algorithm)); break;
+    case 3:
+      if (QorCP cp = QorCP::FromAlgorithm(&algorithm); cp.getImpl()) notifyCall(cp);
+      break;
     default: break;
   }
 }
@@ -83,7 +89,9 @@ void QorKalExecutionControllerBaseI::notifyReturn(QorAlgorithmI& algorithm, long
   if (_delegate) _delegate->notifyReturn(algorithm, status);
   switch (KindOf(algorithm)) {
     case 1: notifyReturn(QorVorax(static_cast<QorVoraxI*>(&algorithm)), status); break;
-    case 3: notifyReturn(QorCP(&algorithm), status); break;
+    case 3:
+      if (QorCP cp = QorCP::FromAlgorithm(&algorithm); cp.getImpl()) notifyReturn(cp, status);
+      break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 
+#include "engine/api/qorsolver.h"
 #include "language/instance/model.h"
 #include "language/run/execution_controller.h"
 #include "modelling/env/rtti.h"
@@ -12,16 +13,6 @@
 class QorVoraxI;
 class QorVorax;
 
-// TEMPORARY: the constraint engine's public handle, until that layer exists.
-// It only carries the engine as an algorithm.
-class QorCP {
-public:
-  QorCP(QorAlgorithmI* impl = nullptr) : _impl(impl) {}
-  QorAlgorithmI* getImpl() const { return _impl; }
-
-private:
-  QorAlgorithmI* _impl;
-};
 
 // Forwards every operation to a delegate controller, then hands the
 // notifications on as handles to the subclass. Shares the type identity of
