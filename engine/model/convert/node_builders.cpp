@@ -15,14 +15,20 @@
 #include "engine/core/constraints/eq_meta.h"
 #include "engine/core/constraints/member.h"
 #include "engine/core/count/count.h"
+#include "engine/core/count/distribute.h"
+#include "engine/core/count/nvalue.h"
 #include "engine/core/element/element_const.h"
 #include "engine/core/element/element_vars.h"
 #include "engine/core/globals/abstraction.h"
 #include "engine/core/globals/distance.h"
 #include "engine/core/globals/inverse.h"
 #include "engine/core/globals/lex.h"
+#include "engine/core/globals/min_distance.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/minmax/minmax.h"
+#include "engine/core/pack/pack.h"
+#include "engine/core/sequence/sequence.h"
+#include "engine/core/sequence/subcircuit.h"
 #include "engine/core/sums/array_sum.h"
 #include "engine/core/tables/table_builders.h"
 #include "engine/core/tables/tuple_set.h"
@@ -89,6 +95,24 @@ class Builder {
     n = arr->getSize();
     return arr->getValues();
   }
+  // An array operand as an engine variable array with its own header, as
+  // the global constraints take them.
+  QacZTRIntVarArray varArray(long i) const {
+    long n;
+    QacZTRIntVarI** x = vars(i, n);
+    QacZTRIntVarArray a;
+    a._ctor(m, n);
+    for (long j = 0; j < n; ++j) a[j] = x[j];
+    return a;
+  }
+  QacZTRIntArray intArray(long i) const {
+    long n;
+    const long* v = values(child(i), n);
+    QacZTRIntArray a;
+    a._ctor(m, n, v);
+    return a;
+  }
+  QacFilterLevel level(long id) const { return QacFilterLevel(c->getEngine()->getFilterLevel(id)); }
   bool isIntFlavor() const { return QacLaIsIntegerLike(node->getFlavor()) || node->getFlavor() == QacLaFlavor::IntVar; }
   QacZTRIntVarI* newVar(long lo, long hi) const { return QacZTRNewIntVar(m, lo, hi, nullptr); }
   QacLaCPConversion post(QacZTRConstraintI* k, QacZTRIntVarI* result) const {
@@ -432,6 +456,37 @@ QacLaCPConversion Builder::global() const {
         return QacLaCPConversion(
             QacEqAbstraction(m, y, x, n, v, nv, static_cast<const QacLaAbstraction*>(node)->getField(0)), node);
       return QacLaCPConversion(QacEqIntAbstraction(m, y, x, n, v, nv), node);
+    }
+    case QacLaType::CountDifferent: {
+      const long level = c->getEngine()->getFilterLevel(QacLaConverterHost::CountDifferentInferenceLevel);
+      return QacLaCPConversion(static_cast<QacZTRIntExpI*>(QacCountDifferent(varArray(0), level)), node);
+    }
+    case QacLaType::Distribute: {
+      const long level = c->getEngine()->getFilterLevel(QacLaConverterHost::DistributeInferenceLevel);
+      if (node->getNbChildren() == 3)
+        return QacLaCPConversion(QacDistribute(varArray(0), intArray(1), varArray(2), level), node);
+      return QacLaCPConversion(QacDistribute(varArray(0), varArray(1), level), node);
+    }
+    case QacLaType::Pack: {
+      if (node->getNbChildren() == 4)
+        return QacLaCPConversion(QacPack(varArray(0), varArray(1), intArray(2), var(3)), node);
+      return QacLaCPConversion(QacPack(varArray(0), varArray(1), intArray(2)), node);
+    }
+    case QacLaType::Sequence: {
+      const auto* s = static_cast<const QacLaSequence*>(node);
+      return QacLaCPConversion(QacSequence(s->getField(0), s->getField(1), s->getField(2), varArray(0), intArray(1),
+                                           varArray(2), level(QacLaConverterHost::SequenceInferenceLevel)),
+                               node);
+    }
+    case QacLaType::SubCircuit: return QacLaCPConversion(QacZTRSubCircuit(varArray(0)), node);
+    case QacLaType::AllMinDistance:
+      return QacLaCPConversion(QacAllMinDistance(varArray(0), static_cast<const QacLaAllMinDistance*>(node)->getField(0),
+                                                 level(QacLaConverterHost::AllMinDistanceInferenceLevel)),
+                               node);
+    case QacLaType::TableElement: {
+      // tableElement(index, values, value): value == values[index].
+      const long* v = values(child(1), n);
+      return QacLaCPConversion(QacElementEq(var(2), n, v, var(0), nullptr), node);
     }
     case QacLaType::EqualOrEscape:
       return QacLaCPConversion(QacEqualOrEscape(var(0), var(1), static_cast<const QacLaEqualOrEscape*>(node)->getField(0)),

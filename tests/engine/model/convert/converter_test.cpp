@@ -207,12 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     ::testing::Values(
         RefusedCase{"FloatVariable", "f = floatVar(0, 1); f <= 0.5;", "Not implemented: 'floatVar'."},
-        RefusedCase{"Pack", "x = intVar(0..3); y = intVar(0..1); pack([x], [y], intArray[2]);",
-                    "Not implemented: 'pack'."},
-        RefusedCase{"SubCircuit", "x = intVar(0..1); y = intVar(0..1); subCircuit([x, y]);",
-                    "Not implemented: 'subCircuit'."},
-        RefusedCase{"Distribute", "x = intVar(0..3); y = intVar(0..1); distribute([x], [y]);",
-                    "Not implemented: 'distribute'."},
         RefusedCase{"Conditional", "x = intVar(0..3); _conditional(x >= 1, x, 3) == 2;",
                     "Not implemented: '_conditional'."}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });

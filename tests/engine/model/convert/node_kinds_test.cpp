@@ -148,6 +148,71 @@ INSTANTIATE_TEST_SUITE_P(
                      if (v[3 + v[i]] != i) return false;
                    return true;
                  }},
+        KindCase{"Pack", "w0 = intVar(0..1); w1 = intVar(0..1); w2 = intVar(0..1); l0 = intVar(0..4); l1 = intVar(0..4);",
+                 "pack([l0, l1], [w0, w1, w2], intArray[1, 2, 1])",
+                 [](const V& v) {
+                   const long size[] = {1, 2, 1};
+                   long load[2] = {0, 0};
+                   for (int i = 0; i < 3; ++i) load[v[i]] += size[i];
+                   return load[0] == v[3] && load[1] == v[4];
+                 }},
+        KindCase{"PackWithUsedBins",
+                 "w0 = intVar(0..2); w1 = intVar(0..2); l0 = intVar(0..3); l1 = intVar(0..3); l2 = intVar(0..3);"
+                 "u = intVar(0..3);",
+                 "pack([l0, l1, l2], [w0, w1], intArray[2, 1], u)",
+                 [](const V& v) {
+                   const long size[] = {2, 1};
+                   long load[3] = {0, 0, 0};
+                   for (int i = 0; i < 2; ++i) load[v[i]] += size[i];
+                   const long used = (load[0] > 0) + (load[1] > 0) + (load[2] > 0);
+                   return load[0] == v[2] && load[1] == v[3] && load[2] == v[4] && used == v[5];
+                 }},
+        KindCase{"SubCircuit", "a = intVar(0..3); b = intVar(0..3); c = intVar(0..3); d = intVar(0..3);",
+                 "subCircuit([a, b, c, d])",
+                 [](const V& v) {
+                   // The nodes that do not loop on themselves form one cycle.
+                   long start = -1, inCycle = 0;
+                   for (long i = 0; i < 4; ++i)
+                     if (v[i] != i) start = start < 0 ? i : start, ++inCycle;
+                   if (start < 0) return true;
+                   long at = start, steps = 0;
+                   do {
+                     at = v[at];
+                     ++steps;
+                     if (v[at] == at) return false;
+                   } while (at != start && steps <= 4);
+                   return at == start && steps == inCycle;
+                 }},
+        KindCase{"DistributeWithValues", "x = intVar(0..2); y = intVar(0..2); z = intVar(0..2); c0 = intVar(0..3);"
+                 "c2 = intVar(0..3);",
+                 "distribute([c0, c2], intArray[0, 2], [x, y, z])",
+                 [](const V& v) {
+                   return (v[0] == 0) + (v[1] == 0) + (v[2] == 0) == v[3] &&
+                          (v[0] == 2) + (v[1] == 2) + (v[2] == 2) == v[4];
+                 }},
+        KindCase{"DistributeOverIndices", "x = intVar(0..1); y = intVar(0..2); c0 = intVar(0..2); c1 = intVar(0..2);",
+                 "distribute([c0, c1], [x, y])",
+                 [](const V& v) {
+                   return (v[0] == 0) + (v[1] == 0) == v[2] && (v[0] == 1) + (v[1] == 1) == v[3];
+                 }},
+        KindCase{"Sequence",
+                 "a = intVar(0..2); b = intVar(0..2); c = intVar(0..2); d = intVar(0..2); n1 = intVar(0..4);",
+                 "sequence(1, 1, 2, [a, b, c, d], intArray[1], [n1])",
+                 [](const V& v) {
+                   for (int i = 0; i + 1 < 4; ++i)
+                     if ((v[i] == 1) + (v[i + 1] == 1) != 1) return false;
+                   return (v[0] == 1) + (v[1] == 1) + (v[2] == 1) + (v[3] == 1) == v[4];
+                 }},
+        KindCase{"AllMinDistance", "x = intVar(0..5); y = intVar(0..5); z = intVar(0..5);",
+                 "allMinDistance([x, y, z], 2)",
+                 [](const V& v) {
+                   return std::labs(v[0] - v[1]) >= 2 && std::labs(v[0] - v[2]) >= 2 && std::labs(v[1] - v[2]) >= 2;
+                 }},
+        KindCase{"CountDifferent", "x = intVar(0..2); y = intVar(0..2); z = intVar(0..2); n = intVar(0..3);",
+                 "countDifferent([x, y, z]) == n",
+                 [](const V& v) { return long(std::set<long>{v[0], v[1], v[2]}.size()) == v[3]; }},
+        KindCase{"TableElement", "i = intVar(-1..3); x = intVar(0..5);", "_tableElement(i, intArray[3, 1, 4], x)",
+                 [](const V& v) { return v[0] >= 0 && v[0] < 3 && V{3, 1, 4}[v[0]] == v[1]; }},
         KindCase{"IndexOf", "x = intVar(0..1); y = intVar(0..1); z = intVar(-1..2);", "_indexOf([x, y], 1, -1) == z",
                  [](const V& v) {
                    if (v[0] == 1 && v[1] == 1) return false;
