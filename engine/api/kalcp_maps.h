@@ -584,3 +584,14 @@ class QorWrongExtractableCollectedMapDimensionException
 // Installs the language's road to these maps (the built-ins sit below this
 // library); done at start-up, and again harmlessly on request.
 void QorKalInstallCollectedMaps();
+
+extern template class QorCollectedMapErrorT<QorNumCollectedMapI>;
+extern template class QorCollectedMapErrorT<QorExtractableCollectedMapI>;
+extern template class QorCollectedMapRangeErrorT<QorNumCollectedMapException>;
+extern template class QorCollectedMapRangeErrorT<QorExtractableCollectedMapException>;
+extern template class QorCollectedMapUnboundErrorT<QorNumCollectedMapException, QorNumExprI>;
+extern template class QorCollectedMapUnboundErrorT<QorExtractableCollectedMapException, QorExtractableI>;
+extern template class QorCollectedMapOutOfBoundErrorT<QorNumCollectedMapException>;
+extern template class QorCollectedMapOutOfBoundErrorT<QorExtractableCollectedMapException>;
+extern template class QorCollectedMapDimensionErrorT<QorNumCollectedMapException>;
+extern template class QorCollectedMapDimensionErrorT<QorExtractableCollectedMapException>;

@@ -48,6 +48,9 @@ public:
   // The object as a map of the family, or null.
   virtual QorNumCollectedMapI* asNumMap(QorRttiEnvObjectI* object) const = 0;
   virtual QorExtractableCollectedMapI* asExtractableMap(QorRttiEnvObjectI* object) const = 0;
+  // A map as the model object it is (the classes are not known here).
+  virtual QorExtractableI* asExtractable(QorNumCollectedMapI* map) const = 0;
+  virtual QorExtractableI* asExtractable(QorExtractableCollectedMapI* map) const = 0;
   // Copies every element, in iteration order, into destination.
   virtual void copyItems(QorNumCollectedMapI* source, QorIntArray* destination) const = 0;
   virtual void copyItems(QorNumCollectedMapI* source, QorAbstractMapI* destination) const = 0;
