@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "language/builtins/collected_maps.h"
 #include "language/builtins/factory_ops.h"
 #include "language/builtins/post_solve.h"
 #include "language/builtins/value_families.h"
@@ -391,6 +392,8 @@ QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKa
     return value;
   if (QorKalBuiltinFunction* post = QorKalMakePostSolveBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
     return post;
+  if (QorKalBuiltinFunction* maps = QorKalMakeCollectedMapBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return maps;
   if (className) {
     auto found = makers().find(className);
     if (found != makers().end()) return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "language/arrays/map_handles.h"
+#include "language/builtins/collected_maps.h"
 #include "language/elements/element.h"
 #include "language/elements/element_table.h"
 #include "language/elements/map_helper.h"
@@ -172,19 +173,18 @@ void QorKalMapHelper::CopyItems(QorMapI* source, QorIntArray* destination) {
   AppendItems(source, FlatKind::Int, destination->getImpl());
 }
 
-// Collected maps belong to the constraint-engine constructs, which are not
-// built yet: refuse clearly.
-void QorKalMapHelper::CopyItems(QorNumCollectedMapI*, QorIntArray*) {
-  throw QorKalInternal("unsupported QorNumCollectedMap::Type", __FILE__, __LINE__);
+// Collected maps live in the constraint layer above; it copies them.
+void QorKalMapHelper::CopyItems(QorNumCollectedMapI* source, QorIntArray* destination) {
+  QorKalCollectedMapOps::Get().copyItems(source, destination);
 }
-void QorKalMapHelper::CopyItems(QorNumCollectedMapI*, QorAbstractMapI*) {
-  throw QorKalInternal("unsupported QorNumCollectedMap::Type", __FILE__, __LINE__);
+void QorKalMapHelper::CopyItems(QorNumCollectedMapI* source, QorAbstractMapI* destination) {
+  QorKalCollectedMapOps::Get().copyItems(source, destination);
 }
-void QorKalMapHelper::CopyItems(QorExtractableCollectedMapI*, QorExtractableArray*) {
-  throw QorWrongUsage("QorExtractableCollectedMap::Iterator::getIntVar : Bad type of item.");
+void QorKalMapHelper::CopyItems(QorExtractableCollectedMapI* source, QorExtractableArray* destination) {
+  QorKalCollectedMapOps::Get().copyItems(source, destination);
 }
-void QorKalMapHelper::CopyItems(QorExtractableCollectedMapI*, QorAbstractMapI*) {
-  throw QorWrongUsage("QorExtractableCollectedMap::Iterator::getIntVar : Bad type of item.");
+void QorKalMapHelper::CopyItems(QorExtractableCollectedMapI* source, QorAbstractMapI* destination) {
+  QorKalCollectedMapOps::Get().copyItems(source, destination);
 }
 
 // ---- item-wise initialisers
