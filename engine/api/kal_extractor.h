@@ -1,0 +1,102 @@
+// The language's engine-model extractor: the plain extractor plus one extract
+// object per language construct (collected-map globals, element over a map,
+// lexicographic order, foralls and aggregates over comprehensions), and the
+// evaluation of ground language expressions into constants.
+#pragma once
+
+#include <vector>
+
+#include "engine/api/laextract.h"
+
+class QorAdvModelEvaluatorI;
+class QorNumCollectedMapI;
+
+class QorLaKalExtractorI;
+
+// The extract objects of the language's constructs.
+class QorLaKalExtractorSet : public QorLaExtractorSet {
+ public:
+  explicit QorLaKalExtractorSet(QorLaKalExtractorI* owner);
+  ~QorLaKalExtractorSet() override {}
+  void registerAll() override;
+
+  QOR_LA_EXTRACT_OBJECT(extractQorAllDiffCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorAllMinDistanceCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorStrongCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorStrongExprArrayI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInferredCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInferredExprArrayI)
+  QOR_LA_EXTRACT_OBJECT(extractQorSubCircuitCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInverseCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorPackCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorTableConstraintMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorLexCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorCountCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorCountDiffCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorElementCollectedMapIntExprI)
+  QOR_LA_EXTRACT_OBJECT(extractQorElementCollectedMapNumExprI)
+  QOR_LA_EXTRACT_OBJECT(extractQorStandardDeviationCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorForAllI)
+  QOR_LA_EXTRACT_OBJECT(extractQorIntAggregateExprI)
+  QOR_LA_EXTRACT_OBJECT(extractQorNumAggregateExprI)
+  QOR_LA_EXTRACT_OBJECT(extractQorAggregateConstraintI)
+  // Fallbacks by kind: ground constraints, expressions and tuple sets
+  // become constants of the engine model.
+  QOR_LA_EXTRACT_OBJECT(extractGroundConstraint)
+  QOR_LA_EXTRACT_OBJECT(extractGroundNumExpr)
+  QOR_LA_EXTRACT_OBJECT(extractGroundTupleSet)
+};
+
+class QorLaKalExtractorI : public QorLaExtractorI {
+ public:
+  explicit QorLaKalExtractorI(QorCPI* solver);
+  // Over an algorithm (whose model evaluator reads the language's objects)
+  // and an engine model, without a solver object.
+  QorLaKalExtractorI(QorAlgorithmI* algorithm, QacLaModel* model, QacAllocator* persistent);
+  ~QorLaKalExtractorI() override;
+
+  bool isForKAL() const override { return true; }
+  // The language's constructs first, then the plain extractor's, then the
+  // fallback of the object's kind.
+  QorLaObjectExtractor* getObjectExtractor(const QorExtractableI* e) const override;
+  using QorLaExtractorI::getObjectExtractor;
+  // Constraints inside a labelled forall take the forall's label.
+  void callLabelCallback(QorConstraintI* ct) override;
+
+  // The model evaluator of the algorithm; QorWrongUsage when it has none.
+  QorAdvModelEvaluatorI* getEvaluator() const;
+
+  // The elements of a map read through its iterator, in order. Numbers stay
+  // numbers (values); expressions are extracted (nodes). Unbound and range
+  // errors of the map are given context before they leave.
+  struct MapItems {
+    std::vector<double> values;
+    std::vector<QacLaObject*> nodes;
+    long type = 0;
+    long size() const { return long(isExpr() ? nodes.size() : values.size()); }
+    bool isExpr() const { return type >= 2; }
+  };
+  void readMap(QorNumCollectedMapI* map, const QorExtractableI* context, MapItems& items);
+  // The map as an engine integer- or float-expression array (numbers become
+  // constants).
+  QacLaObject* getMapExprArray(QorNumCollectedMapI* map, const QorExtractableI* context, bool integer,
+                               long* size = nullptr);
+  // The map as an engine integer or float array; expressions must extract
+  // to constants.
+  QacLaObject* getMapValueArray(QorNumCollectedMapI* map, const QorExtractableI* context, bool integer,
+                                long* size = nullptr);
+
+  // Expands the instances of an aggregate or forall: each instance is
+  // extracted in order; label callbacks are off meanwhile.
+  void extractInstances(const QorExtractableI* aggregate, std::vector<QacLaObject*>& nodes);
+
+  // While a labelled forall is extracted.
+  long getLabelledForAllDepth() const { return labelledForAlls; }
+  void enterForAll(bool labelled) { labelledForAlls += labelled ? 1 : 0; }
+  void leaveForAll(bool labelled) { labelledForAlls -= labelled ? 1 : 0; }
+
+ private:
+  void registerKalSet();
+  QorLaKalExtractorSet* kalSet;
+  long labelledForAlls;
+};
