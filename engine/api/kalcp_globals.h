@@ -5,15 +5,13 @@
 
 #include <iosfwd>
 
+#include "engine/api/kalcp_hooks.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/expr/expr_arrays.h"
 
 class QorNumCollectedMapI;
 class QorTupleSetExprI;
 class QorTupleSetExprArg;
-
-// Signature of the evaluation slots that the language's plug-in fills.
-typedef double (*QorKalEvalCPHook)(QorAlgorithm, const QorExtractableI*);
 
 // Shared pieces of the constructs (defined in kalcp_globals.cpp).
 namespace QorKalConstruct {
@@ -35,7 +33,7 @@ QorIntExprArray CopyArray(const QorIntExprArray& exprs);
 // The expression of a required handle, or QorWrongUsage with the text.
 QorIntExprI* Required(const QorIntExprArg& handle, const char* emptyText);
 // The slot first, then the model evaluator's solution getter, else the failure.
-double EvalThroughHook(const QorNumExprI* expr, QorKalEvalCPHook hook, QorAlgorithm alg, const char* notImplemented);
+double EvalThroughHook(const QorNumExprI* expr, QorCPEvalFunction hook, QorAlgorithm alg, const char* notImplemented);
 }  // namespace QorKalConstruct
 
 // One collected map and nothing else; X is the concrete class.
@@ -98,42 +96,37 @@ class QorExprArrayConstraintI : public QorConstraintI {
 };
 
 class QorAllDiffCollectedMapI : public QorSingleCollectedMapI<QorAllDiffCollectedMapI, QorConstraintI> {
-  QOR_RTTI_DECL(QorAllDiffCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorAllDiffCollectedMapI)
+  QOR_KAL_CP_DECL(QorAllDiffCollectedMapI, QorConstraintI)
  public:
   QorAllDiffCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
 };
 
 class QorStrongCollectedMapI : public QorSingleCollectedMapI<QorStrongCollectedMapI, QorConstraintI> {
-  QOR_RTTI_DECL(QorStrongCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorStrongCollectedMapI)
+  QOR_KAL_CP_DECL(QorStrongCollectedMapI, QorConstraintI)
  public:
   QorStrongCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
 };
 
 class QorInferredCollectedMapI : public QorSingleCollectedMapI<QorInferredCollectedMapI, QorConstraintI> {
-  QOR_RTTI_DECL(QorInferredCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorInferredCollectedMapI)
+  QOR_KAL_CP_DECL(QorInferredCollectedMapI, QorConstraintI)
  public:
   QorInferredCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
 };
 
 class QorSubCircuitCollectedMapI : public QorSingleCollectedMapI<QorSubCircuitCollectedMapI, QorConstraintI> {
-  QOR_RTTI_DECL(QorSubCircuitCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorSubCircuitCollectedMapI)
+  QOR_KAL_CP_DECL(QorSubCircuitCollectedMapI, QorConstraintI)
  public:
   QorSubCircuitCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
 };
 
 class QorCountDiffCollectedMapI : public QorSingleCollectedMapI<QorCountDiffCollectedMapI, QorIntExprI> {
-  QOR_RTTI_DECL(QorCountDiffCollectedMapI, QorIntExprI)
-  QOR_CP_HOOKS_DECL(QorCountDiffCollectedMapI)
+  QOR_KAL_CP_DECL(QorCountDiffCollectedMapI, QorIntExprI)
  public:
-  inline static QorKalEvalCPHook _evalCP = nullptr;
+  QOR_KAL_CP_EVAL_DECL
   QorCountDiffCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
   double eval(QorAlgorithm alg) const override;
@@ -141,18 +134,16 @@ class QorCountDiffCollectedMapI : public QorSingleCollectedMapI<QorCountDiffColl
 
 class QorStandardDeviationCollectedMapI
     : public QorSingleCollectedMapI<QorStandardDeviationCollectedMapI, QorNumExprI> {
-  QOR_RTTI_DECL(QorStandardDeviationCollectedMapI, QorNumExprI)
-  QOR_CP_HOOKS_DECL(QorStandardDeviationCollectedMapI)
+  QOR_KAL_CP_DECL(QorStandardDeviationCollectedMapI, QorNumExprI)
  public:
-  inline static QorKalEvalCPHook _evalCP = nullptr;
+  QOR_KAL_CP_EVAL_DECL
   QorStandardDeviationCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, const char* name = nullptr)
       : QorSingleCollectedMapI(env, map, name) {}
   double eval(QorAlgorithm alg) const override;
 };
 
 class QorAllMinDistanceCollectedMapI : public QorConstraintI {
-  QOR_RTTI_DECL(QorAllMinDistanceCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorAllMinDistanceCollectedMapI)
+  QOR_KAL_CP_DECL(QorAllMinDistanceCollectedMapI, QorConstraintI)
  public:
   // An empty offset handle leaves the offset absent.
   QorAllMinDistanceCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, QorIntExprArg offset,
@@ -170,8 +161,7 @@ class QorAllMinDistanceCollectedMapI : public QorConstraintI {
 };
 
 class QorStrongExprArrayI : public QorExprArrayConstraintI<QorStrongExprArrayI> {
-  QOR_RTTI_DECL(QorStrongExprArrayI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorStrongExprArrayI)
+  QOR_KAL_CP_DECL(QorStrongExprArrayI, QorConstraintI)
  public:
   // Keeps a copy of the array: the caller's array stays the caller's.
   QorStrongExprArrayI(QorEnvI* env, QorIntExprArray exprs, const char* name = nullptr)
@@ -179,8 +169,7 @@ class QorStrongExprArrayI : public QorExprArrayConstraintI<QorStrongExprArrayI> 
 };
 
 class QorInferredExprArrayI : public QorExprArrayConstraintI<QorInferredExprArrayI> {
-  QOR_RTTI_DECL(QorInferredExprArrayI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorInferredExprArrayI)
+  QOR_KAL_CP_DECL(QorInferredExprArrayI, QorConstraintI)
  public:
   QorInferredExprArrayI(QorEnvI* env, QorIntExprArray exprs, const char* name = nullptr)
       : QorExprArrayConstraintI(env, exprs, name) {}
@@ -212,8 +201,7 @@ class QorTwoCollectedMapsI : public QorConstraintI {
 };
 
 class QorInverseCollectedMapI : public QorTwoCollectedMapsI<QorInverseCollectedMapI> {
-  QOR_RTTI_DECL(QorInverseCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorInverseCollectedMapI)
+  QOR_KAL_CP_DECL(QorInverseCollectedMapI, QorConstraintI)
  public:
   QorInverseCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map1, QorNumCollectedMapI* map2,
                           const char* name = nullptr)
@@ -222,8 +210,7 @@ class QorInverseCollectedMapI : public QorTwoCollectedMapsI<QorInverseCollectedM
 };
 
 class QorLexCollectedMapI : public QorTwoCollectedMapsI<QorLexCollectedMapI> {
-  QOR_RTTI_DECL(QorLexCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorLexCollectedMapI)
+  QOR_KAL_CP_DECL(QorLexCollectedMapI, QorConstraintI)
  public:
   QorLexCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map1, QorNumCollectedMapI* map2, long strict,
                       const char* name = nullptr)
@@ -237,8 +224,7 @@ class QorLexCollectedMapI : public QorTwoCollectedMapsI<QorLexCollectedMapI> {
 };
 
 class QorPackCollectedMapI : public QorConstraintI {
-  QOR_RTTI_DECL(QorPackCollectedMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorPackCollectedMapI)
+  QOR_KAL_CP_DECL(QorPackCollectedMapI, QorConstraintI)
  public:
   QorPackCollectedMapI(QorEnvI* env, QorNumCollectedMapI* load, QorNumCollectedMapI* where,
                        QorNumCollectedMapI* weight, const char* name = nullptr);
@@ -261,8 +247,7 @@ class QorPackCollectedMapI : public QorConstraintI {
 };
 
 class QorTableConstraintMapI : public QorConstraintI {
-  QOR_RTTI_DECL(QorTableConstraintMapI, QorConstraintI)
-  QOR_CP_HOOKS_DECL(QorTableConstraintMapI)
+  QOR_KAL_CP_DECL(QorTableConstraintMapI, QorConstraintI)
  public:
   // Takes over the array object behind exprs; compatible 1: allowed tuples,
   // 0: forbidden ones.
@@ -283,10 +268,9 @@ class QorTableConstraintMapI : public QorConstraintI {
 };
 
 class QorCountCollectedMapI : public QorIntExprI {
-  QOR_RTTI_DECL(QorCountCollectedMapI, QorIntExprI)
-  QOR_CP_HOOKS_DECL(QorCountCollectedMapI)
+  QOR_KAL_CP_DECL(QorCountCollectedMapI, QorIntExprI)
  public:
-  inline static QorKalEvalCPHook _evalCP = nullptr;
+  QOR_KAL_CP_EVAL_DECL
   QorCountCollectedMapI(QorEnvI* env, QorNumCollectedMapI* map, QorIntExprArg value, const char* name = nullptr);
   ~QorCountCollectedMapI() override;
   QorExtractableI* makeClone(QorEnvI* env) const override;
@@ -341,8 +325,7 @@ class QorElementCollectedMapExprI : public Base {
 
 class QorElementCollectedMapIntExprI
     : public QorElementCollectedMapExprI<QorElementCollectedMapIntExprI, QorIntExprI> {
-  QOR_RTTI_DECL(QorElementCollectedMapIntExprI, QorIntExprI)
-  QOR_CP_HOOKS_DECL(QorElementCollectedMapIntExprI)
+  QOR_KAL_CP_DECL(QorElementCollectedMapIntExprI, QorIntExprI)
  public:
   // asArraySlot 1: written m[i] by the printer; 0: a call of element.
   QorElementCollectedMapIntExprI(QorEnvI* env, QorNumCollectedMapI* map, QorIntExprArg index, long asArraySlot,
@@ -354,8 +337,7 @@ class QorElementCollectedMapIntExprI
 
 class QorElementCollectedMapNumExprI
     : public QorElementCollectedMapExprI<QorElementCollectedMapNumExprI, QorNumExprI> {
-  QOR_RTTI_DECL(QorElementCollectedMapNumExprI, QorNumExprI)
-  QOR_CP_HOOKS_DECL(QorElementCollectedMapNumExprI)
+  QOR_KAL_CP_DECL(QorElementCollectedMapNumExprI, QorNumExprI)
  public:
   QorElementCollectedMapNumExprI(QorEnvI* env, QorNumCollectedMapI* map, QorIntExprArg index, long asArraySlot,
                                  const char* name = nullptr)
