@@ -1,5 +1,6 @@
 #include "engine/core/engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -20,6 +21,8 @@
 #include "engine/search/strategy_manager.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
+#include "engine/model/objective.h"
+#include "engine/model/traversal.h"
 #include "engine/model/node.h"
 
 namespace {
@@ -108,6 +111,8 @@ QacCPEngineI::~QacCPEngineI() {
   destroySolveObjects();
   QacDestroyIn(_persistentAllocator, _lowerBound);
   _lowerBound = nullptr;
+  QacDestroyIn(_persistentAllocator, _layerLowerBound);
+  _layerLowerBound = nullptr;
   if (_log2Table) _persistentAllocator->freeBlock(_log2Table, 513 * sizeof(double));
   QacDestroyIn(_persistentAllocator, _defaultFilterLevel);
   QacDestroyIn(_persistentAllocator, static_cast<QacEngineErrorReporter*>(_errorReporter));
@@ -214,6 +219,8 @@ void QacCPEngineI::destroySolveObjects() {
     _strategyManager = nullptr;
   }
   _upperBound = nullptr;
+  QacDestroyIn(_solveAllocator, _layerUpperBound);
+  _layerUpperBound = nullptr;
   _solutionValues = nullptr;
 }
 
@@ -294,13 +301,42 @@ void QacCPEngineI::setObjective(QacObjective* objective) {
   _lowerBound = nullptr;
   _objective = objective;
   _lowerBound = QacNewIn<QacObjectiveValue>(_persistentAllocator, objective->getBottom());
+  QacDestroyIn(_persistentAllocator, _layerLowerBound);
+  _layerLowerBound = nullptr;
+  toLayer(*_lowerBound, _layerLowerBound, _persistentAllocator);
+  if (_layerLowerBound) _layerLowerBound->setBottom();
 }
 
 void QacCPEngineI::resetObjective() {
   _objective = nullptr;
   QacDestroyIn(_persistentAllocator, _lowerBound);
   _lowerBound = nullptr;
+  QacDestroyIn(_persistentAllocator, _layerLowerBound);
+  _layerLowerBound = nullptr;
+  QacDestroyIn(_solveAllocator, _layerUpperBound);
+  _layerUpperBound = nullptr;
   _upperBound = nullptr;
+}
+
+const QacLaObjective* QacCPEngineI::getLayerObjective() const {
+  const QacLaModel* models[] = {_cpi ? _cpi->getLayerModel() : nullptr, _convertedModel};
+  for (const QacLaModel* model : models) {
+    if (!model) continue;
+    QacLaModel::AddedObjectIterator it(model, QacLaType::Objective);
+    if (it.ok()) return static_cast<const QacLaObjective*>(*it);
+  }
+  return nullptr;
+}
+
+void QacCPEngineI::toLayer(const QacObjectiveValue& value, QacLaObjectiveValue*& target,
+                           QacAllocator* allocator) const {
+  if (!target) {
+    const QacLaObjective* objective = getLayerObjective();
+    if (!objective || objective->getNbCriteria() != value.getCount()) return;
+    target = QacNewIn<QacLaObjectiveValue>(allocator, objective, allocator);
+  }
+  // Both forms keep the minimising sign.
+  for (long i = 0, n = std::min(value.getCount(), target->getCount()); i < n; ++i) target->setValue(i, value[i]);
 }
 
 bool QacCPEngineI::hasObjective() const { return _objective != nullptr; }
@@ -311,6 +347,7 @@ long QacCPEngineI::newQacLowerBound(const QacObjectiveValue& value) {
   if (!(_objective->weaklyDominates(*_lowerBound, value) && !_objective->weaklyDominates(value, *_lowerBound)))
     return 0;
   *_lowerBound = value;
+  toLayer(value, _layerLowerBound, _persistentAllocator);
   if (!_synchronizationDepth) invokeOutputCallbackIfNeeded(QacSearchInfoType::LOWERBOUND);
   return 1;
 }
@@ -323,6 +360,7 @@ void QacCPEngineI::memorizeDomains() {
   if (_objective) {
     if (!_upperBound) _upperBound = QacNewIn<QacObjectiveValue>(_solveAllocator);
     *_upperBound = _objective->getMax(_solveAllocator);
+    toLayer(*_upperBound, _layerUpperBound, _solveAllocator);
   }
 }
 
@@ -371,6 +409,7 @@ void QacCPEngineI::afterPostCallback() {
 void QacCPEngineI::beforeSearchCallback() {
   if (_abortCaught || _synchronizationDepth) return;
   if (_objective && _lowerBound) *_lowerBound = _objective->getBottom();
+  if (_layerLowerBound) _layerLowerBound->setBottom();
   invokeOutputCallbackIfNeeded(QacSearchInfoType::SEARCH_STARTS);
 }
 

@@ -28,6 +28,8 @@ class QacCatalog;
 class QacCPEngineI;
 class QacCPSolveAllocator;
 class QacLaModel;
+class QacLaObjective;
+class QacLaObjectiveValue;
 class QacZTRIntVarI;
 class QacZTRConstraintI;
 class QacZTRDefaultFilterLevelI;
@@ -115,6 +117,7 @@ class QacCPEngineI : public QacRtti,
   void destroy(QacAllocator* allocator) override;
   // The engine the calling thread currently runs, or null.
   static QacCPEngineI* GetCurrentThreadEngine();
+  static void SetCurrentThreadEngine(QacCPEngineI* engine);
 
   // --- parameters ---
   // The catalogue of an engine without instance.
@@ -199,6 +202,13 @@ class QacCPEngineI : public QacRtti,
   const QacObjectiveValue* getQacLowerBound() const { return _lowerBound; }
   // The objective value of the last solution; null before one.
   const QacObjectiveValue* getQacUpperBound() const { return _upperBound; }
+  // Both bounds in the layer's form, for the instance's log and queries:
+  // the lower one from the objective's setting on (bottom until a bound is
+  // proved), the upper one from the first solution on; null otherwise.
+  const QacLaObjectiveValue* getLayerLowerBound() const { return _layerLowerBound; }
+  const QacLaObjectiveValue* getLayerUpperBound() const { return _layerUpperBound; }
+  // The objective node of the model the engine solves; null without one.
+  const QacLaObjective* getLayerObjective() const;
   void updateSolutionState();
   void memorizeDomains();
   // The values of the linked integer variables at the last solution.
@@ -347,6 +357,9 @@ class QacCPEngineI : public QacRtti,
  protected:
   void forceClear();
   void destroySolveObjects();
+  // Copies an engine value into its layer form, made in `allocator` on
+  // first use; nothing when the model has no matching objective node.
+  void toLayer(const QacObjectiveValue& value, QacLaObjectiveValue*& target, QacAllocator* allocator) const;
 
   QacCPI* _cpi;
   QacAllocator* _parentAllocator;
@@ -381,6 +394,8 @@ class QacCPEngineI : public QacRtti,
   unsigned _stateMode = 0;
   QacObjectiveValue* _lowerBound = nullptr;
   QacObjectiveValue* _upperBound = nullptr;
+  QacLaObjectiveValue* _layerLowerBound = nullptr;
+  QacLaObjectiveValue* _layerUpperBound = nullptr;
   long _searchInfoType = -1;
   long _failDepthSum = 0;
   long _failDepthCount = 0;

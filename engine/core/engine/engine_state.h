@@ -44,3 +44,37 @@ class QacIntDomainIteratorI {
   virtual void ref() = 0;
   virtual void unref() = 0;
 };
+
+// Holds one reference-counted object, or none. A new object is counted
+// before the old one is let go, so setting the held one again is safe.
+template <class T>
+class QacRefCountingHandle {
+ public:
+  QacRefCountingHandle() = default;
+  explicit QacRefCountingHandle(T* impl) { _setImpl(impl); }
+  QacRefCountingHandle(const QacRefCountingHandle& other) { _setImpl(other._impl); }
+  QacRefCountingHandle& operator=(const QacRefCountingHandle& other) {
+    _setImpl(other._impl);
+    return *this;
+  }
+  ~QacRefCountingHandle() { _setImpl(nullptr); }
+
+  void _setImpl(T* impl) {
+    if (impl) impl->ref();
+    if (_impl) _impl->unref();
+    _impl = impl;
+  }
+  T* getImpl() const { return _impl; }
+
+ protected:
+  T* _impl = nullptr;
+};
+
+// The values of an integer domain in order; the handle must hold a walk.
+class QacIntDomainIterator : public QacRefCountingHandle<QacIntDomainIteratorI> {
+ public:
+  using QacRefCountingHandle::QacRefCountingHandle;
+  long _getValue() const { return _impl->getValue(); }
+  bool _ok() const { return _impl->ok(); }
+  void _advance() const { _impl->advance(); }
+};

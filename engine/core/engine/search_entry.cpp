@@ -32,6 +32,7 @@ class SilentCallbacks {
 }  // namespace
 
 QacCPEngineI* QacCPEngineI::GetCurrentThreadEngine() { return currentThreadEngine; }
+void QacCPEngineI::SetCurrentThreadEngine(QacCPEngineI* engine) { currentThreadEngine = engine; }
 
 QacCPEngineI::SolveGuard::SolveGuard(QacCPEngineI* engine, bool startSolve)
     : _engine(engine), _previous(currentThreadEngine) {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/base/parallel_lock.h"
+#include "engine/core/engine/engine.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/instance/model_interface.h"
 #include "engine/core/base/exception.h"
@@ -265,3 +266,18 @@ void QacCPIEngineView::evalFloatRange(const QacLaObject*, double&, double&) cons
   throw QacLaErrorReporter::exceptionNoSolutionAvailable();
 }
 
+
+QacCPEngineI* QacCPI::getCurrentEngine() const {
+  QacCPEngineI* engine;
+  {
+    std::lock_guard<std::mutex> lock(_engineMutex);
+    engine = _engine ? _engine->getEngine() : nullptr;
+  }
+  if (!engine) throw QacLaErrorReporter::exceptionNoSolveEngine();
+  return engine;
+}
+
+QacEngineState* QacCPI::getCurrentEngineState() const { return getCurrentEngine()->getEngineState(); }
+
+QacCPEngineI* QacCPI::getCurrentThreadEngine() { return QacCPEngineI::GetCurrentThreadEngine(); }
+void QacCPI::setCurrentThreadEngine(QacCPEngineI* engine) { QacCPEngineI::SetCurrentThreadEngine(engine); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <mutex>
 
 #include "engine/core/instance/callbacks.h"
 #include "engine/core/instance/constants.h"
@@ -15,6 +16,8 @@
 #include "engine/core/params/instance_parameter_access.h"
 
 class QacCPIEngineView;
+class QacCPEngineI;
+class QacEngineState;
 struct QacCPIEngineCallbacks;
 class QacCatalog;
 class QacLaModel;
@@ -99,6 +102,14 @@ class QacCPI : public QacInstanceParameterAccess,
   // The engine side: service engine and latest records (not owned).
   void setEngineView(QacCPIEngineView* view) { _engine = view; }
   QacCPIEngineView* getEngineView() const { return _engine; }
+  // The engine that ran the last solve or search step; raises "No solve
+  // engine exists." without one.
+  QacCPEngineI* getCurrentEngine() const;
+  // Its state for value queries; null when undetermined.
+  QacEngineState* getCurrentEngineState() const;
+  // The engine the calling thread runs; queries clear it for their length.
+  static QacCPEngineI* getCurrentThreadEngine();
+  static void setCurrentThreadEngine(QacCPEngineI* engine);
   void setLayerModel(QacLaModel* model) { setFastLayerModelParameter(QacCPParameterSet::LayerModelId, model); }
   QacLaModel* getLayerModel() const;
   const QacLaObjective* getObjective() const;
@@ -251,6 +262,7 @@ class QacCPI : public QacInstanceParameterAccess,
   EngineParameters* _engineParameters;
   QacModelInterface* _modelInterface;
   QacCPIEngineView* _engine = nullptr;
+  mutable std::mutex _engineMutex;
   QacCPIPersistentAllocator _persistentAllocator{this};
   QacCPICallbackList<Callback*> _userCallbacks{&_persistentAllocator};
   QacCPICallbackList<UserCallbackNode*> _modelCallbacks{&_persistentAllocator};

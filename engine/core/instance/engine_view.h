@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 
+class QacCPEngineI;
 class QacEngineCallbackMapI;
 class QacLaObject;
 class QacLaObjectiveValue;
@@ -12,6 +13,9 @@ class QacLaObjectiveValue;
 class QacCPIEngineView {
  public:
   virtual ~QacCPIEngineView() = default;
+
+  // The tree-search engine behind the view; null when none answers queries.
+  virtual QacCPEngineI* getEngine() const { return nullptr; }
 
   // Model figures of the header.
   virtual bool hasObjective() const = 0;

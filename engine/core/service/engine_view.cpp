@@ -2,6 +2,7 @@
 
 #include "engine/core/service/service_engine.h"
 
+QacCPEngineI* QacCPServiceEngineView::getEngine() const { return _engine; }
 bool QacCPServiceEngineView::hasObjective() const { return _engine->hasObjective(); }
 long QacCPServiceEngineView::getNumberOfVariables() const { return _engine->getNumberOfVariables(); }
 long QacCPServiceEngineView::getNumberOfConstraints() const { return _engine->getNumberOfConstraints(); }
@@ -15,6 +16,12 @@ long QacCPServiceEngineView::getNumberOfUnboundModelVariables() const {
 bool QacCPServiceEngineView::isInSearch() const { return _engine->isSearchInProgress(); }
 long QacCPServiceEngineView::getFailStatus() const { return _engine->getFailStatus(); }
 long QacCPServiceEngineView::getNumberOfSolutions() const { return _engine->getNumberOfSolutions(); }
+const QacLaObjectiveValue* QacCPServiceEngineView::getUpperBound() const {
+  return _engine->hasObjective() ? _engine->getLayerUpperBound() : nullptr;
+}
+const QacLaObjectiveValue* QacCPServiceEngineView::getLowerBound() const {
+  return _engine->hasObjective() ? _engine->getLayerLowerBound() : nullptr;
+}
 long QacCPServiceEngineView::getIntInfo(long id) const { return _engine->getIntInfo(id); }
 double QacCPServiceEngineView::getNumInfo(long id) const { return _engine->getNumInfo(id); }
 

@@ -10,6 +10,7 @@ class QacCPServiceEngineView : public QacCPIEngineView {
  public:
   explicit QacCPServiceEngineView(QacCPServiceEngineI* engine) : _engine(engine) {}
 
+  QacCPEngineI* getEngine() const override;
   bool hasObjective() const override;
   long getNumberOfVariables() const override;
   long getNumberOfConstraints() const override;
@@ -25,6 +26,9 @@ class QacCPServiceEngineView : public QacCPIEngineView {
   bool isInSearch() const override;
   long getFailStatus() const override;
   long getNumberOfSolutions() const override;
+  // The engine's bounds in the layer's form; null without objective.
+  const QacLaObjectiveValue* getUpperBound() const override;
+  const QacLaObjectiveValue* getLowerBound() const override;
   long getIntInfo(long id) const override;
   double getNumInfo(long id) const override;
   void startSearch() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
+#include "engine/model/objective.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ const LogCase logCases[] = {
      "solve_all_orders.txt"},
     {"infeasible", "x = intVar(0..2); y = intVar(0..2); x + y >= 5;", false, 0, "solve_infeasible.txt"},
     {"fail limit", Pigeons(6, 5), false, 10, "solve_fail_limit.txt"},
+    // Each solution line carries its objective value, in the user's sign.
+    {"minimize", "x = intVar(0..10); y = intVar(0..10); x + y <= 12; x - y >= 1; minimize(x - 2 * y + 1);", false, 0,
+     "solve_minimize.txt"},
+    {"maximize", "x = intVar(0..3); y = intVar(0..3); x != y; maximize(x + y);", false, 0, "solve_maximize.txt"},
 };
 
 class SolveLogCaseTest : public SolveLogTest, public ::testing::WithParamInterface<LogCase> {};
@@ -165,6 +171,41 @@ TEST_F(SolveLogTest, ASearchLeftOpenEndsSilentlyWhenTheNextOneStarts) {
   const std::string log = capture.output.str();
   EXPECT_EQ(log, ExpectedLog("solve_all_orders.txt"));
   EXPECT_EQ(capture.doneHooks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SolveLogTest, TheInstanceAnswersWithItsEngineAndTheEngineBounds) {
+  read("x = intVar(0..3); y = intVar(0..3); x != y; maximize(x + y);");
+  ASSERT_TRUE(cpi.solve());
+  EXPECT_EQ(cpi.getCurrentEngine(), engine);
+  // Both bounds keep the minimising sign of the layer.
+  const QacLaObjectiveValue* upper = view->getUpperBound();
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(upper->getValue(0), -5.0);
+  EXPECT_EQ(cpi.getObjValue(0), 5.0);
+  ASSERT_NE(view->getLowerBound(), nullptr);
+  EXPECT_EQ(view->getLowerBound()->getValue(0), -std::numeric_limits<double>::infinity());
+}
+
+TEST_F(SolveLogTest, WithoutObjectiveNoBoundIsGiven) {
+  read("x = intVar(0..3);");
+  ASSERT_TRUE(cpi.solve());
+  EXPECT_EQ(view->getUpperBound(), nullptr);
+  EXPECT_EQ(view->getLowerBound(), nullptr);
+}
+
+TEST(InstanceEngine, AnInstanceWithoutEngineRefusesToNameOne) {
+  QacCPI alone;
+  try {
+    alone.getCurrentEngine();
+    FAIL() << "an engine was named";
+  } catch (const QacException& e) {
+    EXPECT_EQ(e.getCode(), 1092);
+    EXPECT_STREQ(e.getMessage(), "No solve engine exists.");
+  }
 }
 
 }  // namespace
