@@ -31,7 +31,9 @@ class QorCPEngineView : public QacCPServiceEngineView {
   explicit QorCPEngineView(QacCPServiceEngineI* engine) : QacCPServiceEngineView(engine), _engine(engine) {}
   long getMode() const override {
     if (_engine->isSearchInProgress()) return 3;
-    return _engine->getFailStatus() == QacCPEngineParam::SearchHasNotFailed ? 0 : 2;
+    const bool searched = _engine->getNumberOfSolutions() > 0 ||
+                          _engine->getFailStatus() != QacCPEngineParam::SearchHasNotFailed;
+    return searched ? 2 : 0;
   }
   bool hasProof() const override { return _engine->getFailStatus() == QacCPEngineParam::SearchHasFailedNormally; }
 

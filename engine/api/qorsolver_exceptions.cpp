@@ -39,19 +39,19 @@ QorCP::ObjectNotExtracted::ObjectNotExtracted(QorCP cp, QorExtractable object, c
 
 void QorCP::ObjectNotExtracted::print(std::ostream& os) const {
   os << "Zentra Error : the argument has not been extracted";
-  if (getMessage()) os << " in " << getMessage();
+  if (_message) os << " in " << _message;
   os << std::endl;
 }
 
 void QorCP::VariableShouldBeInteger::print(std::ostream& os) const {
   os << "Zentra Error : the variable should be of type integer in ";
-  writeText(os, getMessage());
+  writeText(os, _message);
   os << std::endl;
 }
 
 void QorCP::VariableShouldBeFloat::print(std::ostream& os) const {
   os << "Zentra Error : the variable should be of type float in ";
-  writeText(os, getMessage());
+  writeText(os, _message);
   os << std::endl;
 }
 
@@ -65,13 +65,13 @@ QorCP::NoSuchXException::~NoSuchXException() { delete[] _name; }
 
 void QorCP::NoSuchXException::print(std::ostream& os) const {
   os << "No such ";
-  writeText(os, getMessage());
+  writeText(os, _message);
   os << ": ";
   writeText(os, _name);
 }
 
 void QorCP::ConflictRefinerNotAddedCt::print(std::ostream& os) const {
-  writeText(os, getMessage());
+  writeText(os, _message);
   os << ' ';
   if (_constraint) _constraint->display(os);
 }
