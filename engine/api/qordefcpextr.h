@@ -69,6 +69,13 @@ class QorZTRCPExtractorI : public QorRtti {
   void setNext(QorZTRCPExtractorI* next) { _next = next; }
 
  protected:
+  // For plug-ins that own the solver's helper: a helper of another exact
+  // kind is cleared (virtual clear), then a Helper is put in the empty slot.
+  template <class Helper>
+  void installHelper();
+  // Ends the solver's helper, if any, and empties the slot.
+  void destroyHelper();
+
   QorCPI* _solver;
   QorZTRCPExtractorI* _next;
 };

@@ -7,7 +7,7 @@
 
 class QorRangeI;
 class QorNumCollectedMapI;
-class QorIntVarArray;
+class QorIntExprArray;
 
 class QorCPKALHelperI : public QorCPEvalHelperI {
   QOR_RTTI_DECL(QorCPKALHelperI, QorCPEvalHelperI)
@@ -15,18 +15,11 @@ class QorCPKALHelperI : public QorCPEvalHelperI {
   explicit QorCPKALHelperI(QorCPI* solver) : QorCPEvalHelperI(solver) {}
   ~QorCPKALHelperI() override {}
 
-  double evalQorAdvExprPiecewiseLinearI(const QorExtractableI* e) const override;
-
-  // Kind tests that also know the language's own constructs.
-  using QorCPEvalHelperI::isAllDiffConstraint;
-  using QorCPEvalHelperI::isAllMinDistanceConstraint;
-  using QorCPEvalHelperI::isNoOverlapConstraint;
-  using QorCPEvalHelperI::getSubstitution;
-  virtual bool isAllDiffConstraint(QorExtractableI* x) const;
-  virtual bool isAllMinDistanceConstraint(QorExtractableI* x) const;
-  virtual bool isNoOverlapConstraint(QorExtractableI* x) const;
+  // The language's own all-different and minimum-distance constructs count
+  // as such too, so that the solver's inference levels reach them.
+  bool isAllDiffConstraint(const QorExtractableI* x) const override;
+  bool isAllMinDistanceConstraint(const QorExtractableI* x) const override;
   virtual bool isAggregableRange(QorRangeI* r) const;
-  virtual QorNumExprI* getSubstitution(QorNumExprI* e) const;
 
   // The language's constructs evaluated on the solver.
   virtual double evalQorCountCollectedMapI(const QorExtractableI* e) const;
@@ -35,7 +28,7 @@ class QorCPKALHelperI : public QorCPEvalHelperI {
 
   // Number of elements of a collected map, and its integer variables.
   long getSize(QorNumCollectedMapI* m) const;
-  QorIntVarArray getIntVarArray(QorNumCollectedMapI* m, QorExtractableI* context) const;
+  QorIntExprArray getIntVarArray(QorNumCollectedMapI* m, QorExtractableI* context) const;
 };
 
 // Hook entry points of the language's constructs.
