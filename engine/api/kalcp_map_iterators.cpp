@@ -475,21 +475,12 @@ QorExtractableCollectedMapIteratorI* QorAppendedExtractableCollectedMapI::getIte
 }
 
 bool QorRealNumCollectedMapI::areAllElementsBound(QorAdvModelEvaluatorI* evaluator) const {
-  QorRealNumCollectedMapIteratorI* it = makeIterator<QorRealNumCollectedMapIteratorI>(this, evaluator);
   bool bound = true;
-  try {
-    for (; it->ok(); ++*it)
-      if (!it->isBound()) {
-        bound = false;
-        break;
-      }
-  } catch (...) {
-    it->end();
-    delete it;
-    throw;
-  }
-  it->end();
-  delete it;
+  QorForEachCollectedElement(makeIterator<QorRealNumCollectedMapIteratorI>(this, evaluator),
+                             [&](QorRealNumCollectedMapIteratorI& it) {
+                               bound = it.isBound();
+                               return bound;
+                             });
   return bound;
 }
 
@@ -497,19 +488,19 @@ bool QorRealNumCollectedMapI::areAllElementsBound(QorAdvModelEvaluatorI* evaluat
 // Visitors
 // ---------------------------------------------------------------------------
 
+void QorFastCountVisitor::visitChildren(QorExtractableI*, QorExtractableMap) {}
+
 void QorFastUseVisitor::visitChildren(QorExtractableI*, QorExtractableI* child) {
   if (!child) return;
   addUse(_algorithm, child);
   child->visitSubExtractables(this);
 }
-void QorFastUseVisitor::visitChildren(QorExtractableI*, QorExtractableMap) {}
 
 void QorFastReleaseVisitor::visitChildren(QorExtractableI*, QorExtractableI* child) {
   if (!child) return;
   dropUse(_algorithm, child);
   child->visitSubExtractables(this);
 }
-void QorFastReleaseVisitor::visitChildren(QorExtractableI*, QorExtractableMap) {}
 
 void QorFastReleaseVBVisitor::visitChildren(QorExtractableI*, QorExtractableI* child) {
   if (!child || isComprehensionIndex(child)) return;

@@ -19,24 +19,6 @@ QorAdvModelEvaluatorI* environmentEvaluator(QorEnvI* env) {
   return evaluator;
 }
 
-// Runs read(iterator) on every element in order, then ends the iterator;
-// answers the number of elements.
-template <class Map, class Read>
-long forEachElement(Map* map, QorAdvModelEvaluatorI* evaluator, Read read) {
-  auto* it = map->getIterator(evaluator);
-  long count = 0;
-  try {
-    for (; it->ok(); ++*it, ++count) read(*it);
-  } catch (...) {
-    it->end();
-    delete it;
-    throw;
-  }
-  it->end();
-  delete it;
-  return count;
-}
-
 QorMapI* arrayDestination(QorAbstractMapI* destination) {
   if (!destination || !destination->isType(QorMapI::GetTypeInfo()))
     throw QorKalInternal("collected map copied into an array of another kind", __FILE__, __LINE__);
@@ -95,8 +77,10 @@ class QorKalCollectedMapOpsI : public QorKalCollectedMapOps {
   void copyItems(QorNumCollectedMapI* source, QorIntArray* destination) const override {
     if (source->getType() != QorNumCollectedMap::Int)
       throw QorKalInternal("unsupported QorNumCollectedMap::Type", __FILE__, __LINE__);
-    forEachElement(source, environmentEvaluator(source->getEnv()),
-                   [&](QorNumCollectedMapIteratorI& it) { destination->add(it.getSubstitutionAsInt()); });
+    QorForEachCollectedElement(source->getIterator(environmentEvaluator(source->getEnv())),
+                   [&](QorNumCollectedMapIteratorI& it) { destination->add(it.getSubstitutionAsInt());
+                     return true;
+                   });
   }
 
   // Each element at the position the iterator gives; the destination must
@@ -104,7 +88,7 @@ class QorKalCollectedMapOpsI : public QorKalCollectedMapOps {
   void copyItems(QorNumCollectedMapI* source, QorAbstractMapI* destination) const override {
     QorMapI* array = arrayDestination(destination);
     QorNumCollectedMap::Type type = source->getType();
-    long count = forEachElement(source, environmentEvaluator(source->getEnv()), [&](QorNumCollectedMapIteratorI& it) {
+    long count = QorForEachCollectedElement(source->getIterator(environmentEvaluator(source->getEnv())), [&](QorNumCollectedMapIteratorI& it) {
       switch (type) {
         case QorNumCollectedMap::Int:
           array->setAtAbsoluteIndex(it.getPos(), QorKalObject(it.getSubstitutionAsInt()));
@@ -121,14 +105,16 @@ class QorKalCollectedMapOpsI : public QorKalCollectedMapOps {
         default:
           throw QorKalInternal("unsupported QorNumCollectedMap::Type", __FILE__, __LINE__);
       }
+      return true;
     });
     checkFilled(count, array);
   }
 
   void copyItems(QorExtractableCollectedMapI* source, QorExtractableArray* destination) const override {
     requireIntervals(source);
-    forEachElement(source, environmentEvaluator(source->getEnv()), [&](QorExtractableCollectedMapIteratorI& it) {
+    QorForEachCollectedElement(source->getIterator(environmentEvaluator(source->getEnv())), [&](QorExtractableCollectedMapIteratorI& it) {
       destination->add(it.getSubstitutionAsIntervalVar());
+      return true;
     });
   }
 
@@ -136,8 +122,9 @@ class QorKalCollectedMapOpsI : public QorKalCollectedMapOps {
     requireIntervals(source);
     QorMapI* array = arrayDestination(destination);
     long count =
-        forEachElement(source, environmentEvaluator(source->getEnv()), [&](QorExtractableCollectedMapIteratorI& it) {
+        QorForEachCollectedElement(source->getIterator(environmentEvaluator(source->getEnv())), [&](QorExtractableCollectedMapIteratorI& it) {
           array->setAtAbsoluteIndex(it.getPos(), QorKalObject(it.getSubstitutionAsIntervalVar()));
+          return true;
         });
     checkFilled(count, array);
   }

@@ -398,28 +398,32 @@ class QorExtractableCollectedMapIteratorI : public QorMemoryManagerObjectI {
 // Use counts of an algorithm over a whole expression tree, changed in place
 // ---------------------------------------------------------------------------
 
-class QorFastUseVisitor : public QorExtractableVisitor {
+// What the three count walks share: the algorithm, and no descent into
+// multi-dimensional arrays of children.
+class QorFastCountVisitor : public QorExtractableVisitor {
  public:
-  explicit QorFastUseVisitor(QorAlgorithmI* algorithm) : _algorithm(algorithm) {}
+  explicit QorFastCountVisitor(QorAlgorithmI* algorithm) : _algorithm(algorithm) {}
   using QorExtractableVisitor::visitChildren;
-  // Raises the child's count by one, then its sub-objects'.
-  void visitChildren(QorExtractableI* parent, QorExtractableI* child) override;
   virtual void visitChildren(QorExtractableI* parent, QorExtractableMap children);
 
  protected:
   QorAlgorithmI* _algorithm;
 };
 
-class QorFastReleaseVisitor : public QorExtractableVisitor {
+class QorFastUseVisitor : public QorFastCountVisitor {
  public:
-  explicit QorFastReleaseVisitor(QorAlgorithmI* algorithm) : _algorithm(algorithm) {}
-  using QorExtractableVisitor::visitChildren;
-  // Lowers the child's count by one, then its sub-objects'.
+  using QorFastCountVisitor::QorFastCountVisitor;
+  using QorFastCountVisitor::visitChildren;
+  // Raises the child's count by one, then its sub-objects'.
   void visitChildren(QorExtractableI* parent, QorExtractableI* child) override;
-  virtual void visitChildren(QorExtractableI* parent, QorExtractableMap children);
+};
 
- protected:
-  QorAlgorithmI* _algorithm;
+class QorFastReleaseVisitor : public QorFastCountVisitor {
+ public:
+  using QorFastCountVisitor::QorFastCountVisitor;
+  using QorFastCountVisitor::visitChildren;
+  // Lowers the child's count by one (not below zero), then its sub-objects'.
+  void visitChildren(QorExtractableI* parent, QorExtractableI* child) override;
 };
 
 // Sets counts to 0 below an object, leaving comprehension indexes (and what
@@ -510,24 +514,28 @@ class QorCollectedMapDimensionErrorT : public Base {
   long _expected;
 };
 
-class QorNumCollectedMapRangeException : public QorCollectedMapRangeErrorT<QorNumCollectedMapException> {
- public:
-  using QorCollectedMapRangeErrorT::QorCollectedMapRangeErrorT;
-};
-class QorNumCollectedMapUnboundException
-    : public QorCollectedMapUnboundErrorT<QorNumCollectedMapException, QorNumExprI> {
- public:
-  using QorCollectedMapUnboundErrorT::QorCollectedMapUnboundErrorT;
-};
-class QorNumCollectedMapOutOfBoundException : public QorCollectedMapOutOfBoundErrorT<QorNumCollectedMapException> {
- public:
-  using QorCollectedMapOutOfBoundErrorT::QorCollectedMapOutOfBoundErrorT;
-};
-class QorWrongNumCollectedMapDimensionException
-    : public QorCollectedMapDimensionErrorT<QorNumCollectedMapException> {
- public:
-  using QorCollectedMapDimensionErrorT::QorCollectedMapDimensionErrorT;
-};
+// The kinds both families share: each names its template over the family.
+#define QOR_COLLECTED_MAP_ERROR(Name, Template, ...)  \
+  class Name : public Template<__VA_ARGS__> {         \
+   public:                                            \
+    using Template<__VA_ARGS__>::Template;            \
+  };
+QOR_COLLECTED_MAP_ERROR(QorNumCollectedMapRangeException, QorCollectedMapRangeErrorT, QorNumCollectedMapException)
+QOR_COLLECTED_MAP_ERROR(QorNumCollectedMapUnboundException, QorCollectedMapUnboundErrorT, QorNumCollectedMapException,
+                        QorNumExprI)
+QOR_COLLECTED_MAP_ERROR(QorNumCollectedMapOutOfBoundException, QorCollectedMapOutOfBoundErrorT,
+                        QorNumCollectedMapException)
+QOR_COLLECTED_MAP_ERROR(QorWrongNumCollectedMapDimensionException, QorCollectedMapDimensionErrorT,
+                        QorNumCollectedMapException)
+QOR_COLLECTED_MAP_ERROR(QorExtractableCollectedMapRangeException, QorCollectedMapRangeErrorT,
+                        QorExtractableCollectedMapException)
+QOR_COLLECTED_MAP_ERROR(QorExtractableCollectedMapUnboundException, QorCollectedMapUnboundErrorT,
+                        QorExtractableCollectedMapException, QorExtractableI)
+QOR_COLLECTED_MAP_ERROR(QorExtractableCollectedMapOutOfBoundException, QorCollectedMapOutOfBoundErrorT,
+                        QorExtractableCollectedMapException)
+QOR_COLLECTED_MAP_ERROR(QorWrongExtractableCollectedMapDimensionException, QorCollectedMapDimensionErrorT,
+                        QorExtractableCollectedMapException)
+#undef QOR_COLLECTED_MAP_ERROR
 
 class QorNumCollectedMapWrongSizeException : public QorNumCollectedMapException {
  public:
@@ -560,26 +568,24 @@ class QorNumCollectedMapMismatchSizeException : public QorNumCollectedMapExcepti
   long _otherSize;
 };
 
-class QorExtractableCollectedMapRangeException
-    : public QorCollectedMapRangeErrorT<QorExtractableCollectedMapException> {
- public:
-  using QorCollectedMapRangeErrorT::QorCollectedMapRangeErrorT;
-};
-class QorExtractableCollectedMapUnboundException
-    : public QorCollectedMapUnboundErrorT<QorExtractableCollectedMapException, QorExtractableI> {
- public:
-  using QorCollectedMapUnboundErrorT::QorCollectedMapUnboundErrorT;
-};
-class QorExtractableCollectedMapOutOfBoundException
-    : public QorCollectedMapOutOfBoundErrorT<QorExtractableCollectedMapException> {
- public:
-  using QorCollectedMapOutOfBoundErrorT::QorCollectedMapOutOfBoundErrorT;
-};
-class QorWrongExtractableCollectedMapDimensionException
-    : public QorCollectedMapDimensionErrorT<QorExtractableCollectedMapException> {
- public:
-  using QorCollectedMapDimensionErrorT::QorCollectedMapDimensionErrorT;
-};
+// Runs read(*it) on the elements of a fresh iterator in order until read
+// answers false, then ends and deletes the iterator (also when read
+// raises); answers the number of elements read.
+template <class Iterator, class Read>
+long QorForEachCollectedElement(Iterator* it, Read read) {
+  long count = 0;
+  try {
+    for (; it->ok(); ++*it, ++count)
+      if (!read(*it)) break;
+  } catch (...) {
+    it->end();
+    delete it;
+    throw;
+  }
+  it->end();
+  delete it;
+  return count;
+}
 
 // Installs the language's road to these maps (the built-ins sit below this
 // library); done at start-up, and again harmlessly on request.

@@ -73,15 +73,6 @@ bool holdsDecisions(const QorKalType* type) {
   return type->isArray() && type->asArray()->getTargetItemType()->isDecisionVariable();
 }
 
-// Chains maps to the left: ((m0, m1), m2) ...
-template <class Map, class Next>
-Map* appendAll(const Factory& f, size_t n, Next next) {
-  Map* accumulated = next(0);
-  QorEnvI* env = ops().getModelEnv(f);
-  for (size_t i = 1; i < n; ++i) accumulated = maps().makeAppendedMap(env, accumulated, next(i));
-  return accumulated;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -122,42 +113,62 @@ QorKalValue AllInterval::invoke(const Factory& f, const QorKalValueList& values)
 // append
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The two families of append: how a whole array and a run of scalars
+// become maps of the family.
+struct NumMaps {
+  static QorNumCollectedMapI* whole(const Factory& f, const QorKalValue& v) { return GetAllCollectedMap(f, v, true); }
+  static QorNumCollectedMapI* run(const Factory& f, const QorKalValueList& l, long first, long count) {
+    return CreateCollectedMap(f, l, first, count);
+  }
+};
+struct IntervalMaps {
+  static QorExtractableCollectedMapI* whole(const Factory& f, const QorKalValue& v) {
+    return GetAllIntervalCollectedMap(f, v);
+  }
+  static QorExtractableCollectedMapI* run(const Factory& f, const QorKalValueList& l, long first, long count) {
+    return CreateIntervalCollectedMap(f, l, first, count);
+  }
+};
+
+// The first scalar (or the first whole array), then the other scalars.
+template <class Family>
+QorKalValue appendScalars(const Factory& f, const QorKalValueList& values, bool leadingArray) {
+  long n = static_cast<long>(values.size());
+  auto* left = leadingArray ? Family::whole(f, arg(values, 0)) : Family::run(f, values, 0, 1);
+  auto* right = Family::run(f, values, 1, n - 1);
+  return mapValue(maps().makeAppendedMap(ops().getModelEnv(f), left, right));
+}
+
+template <class Family>
+QorKalValue appendArrays(const Factory& f, const QorKalValueList& values) {
+  auto* accumulated = Family::whole(f, arg(values, 0));
+  QorEnvI* env = ops().getModelEnv(f);
+  for (size_t i = 1; i < values.size(); ++i)
+    accumulated = maps().makeAppendedMap(env, accumulated, Family::whole(f, values[i]));
+  return mapValue(accumulated);
+}
+
+}  // namespace
+
 QorKalValue AppendScal::invoke(const Factory& f, const QorKalValueList& values) const {
-  long n = static_cast<long>(values.size());
-  QorNumCollectedMapI* left = CreateCollectedMap(f, values, 0, 1);
-  QorNumCollectedMapI* right = CreateCollectedMap(f, values, 1, n - 1);
-  return mapValue(maps().makeAppendedMap(ops().getModelEnv(f), left, right));
+  return appendScalars<NumMaps>(f, values, false);
 }
-
 QorKalValue AppendArrayScal::invoke(const Factory& f, const QorKalValueList& values) const {
-  long n = static_cast<long>(values.size());
-  QorNumCollectedMapI* left = GetAllCollectedMap(f, arg(values, 0), true);
-  QorNumCollectedMapI* right = CreateCollectedMap(f, values, 1, n - 1);
-  return mapValue(maps().makeAppendedMap(ops().getModelEnv(f), left, right));
+  return appendScalars<NumMaps>(f, values, true);
 }
-
 QorKalValue AppendArray::invoke(const Factory& f, const QorKalValueList& values) const {
-  return mapValue(appendAll<QorNumCollectedMapI>(
-      f, values.size(), [&](size_t i) { return GetAllCollectedMap(f, arg(values, i), true); }));
+  return appendArrays<NumMaps>(f, values);
 }
-
 QorKalValue AppendIntervalScalScal::invoke(const Factory& f, const QorKalValueList& values) const {
-  long n = static_cast<long>(values.size());
-  QorExtractableCollectedMapI* left = CreateIntervalCollectedMap(f, values, 0, 1);
-  QorExtractableCollectedMapI* right = CreateIntervalCollectedMap(f, values, 1, n - 1);
-  return mapValue(maps().makeAppendedMap(ops().getModelEnv(f), left, right));
+  return appendScalars<IntervalMaps>(f, values, false);
 }
-
 QorKalValue AppendIntervalArrayScal::invoke(const Factory& f, const QorKalValueList& values) const {
-  long n = static_cast<long>(values.size());
-  QorExtractableCollectedMapI* left = GetAllIntervalCollectedMap(f, arg(values, 0));
-  QorExtractableCollectedMapI* right = CreateIntervalCollectedMap(f, values, 1, n - 1);
-  return mapValue(maps().makeAppendedMap(ops().getModelEnv(f), left, right));
+  return appendScalars<IntervalMaps>(f, values, true);
 }
-
 QorKalValue AppendIntervalArrayArray::invoke(const Factory& f, const QorKalValueList& values) const {
-  return mapValue(appendAll<QorExtractableCollectedMapI>(
-      f, values.size(), [&](size_t i) { return GetAllIntervalCollectedMap(f, arg(values, i)); }));
+  return appendArrays<IntervalMaps>(f, values);
 }
 
 QorKalBuiltinFunction* QorKalMakeCollectedMapBuiltin(const QorKalFunctionId& id, const QorKalType& result,

@@ -61,55 +61,23 @@ private:
   static inline const QorKalCollectedMapOps* _installed = nullptr;
 };
 
-// all(generators : filters) [range] body.
-class All : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AllInterval : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-// append(...): a collected map, never a language array.
-class AppendScal : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AppendArrayScal : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AppendArray : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AppendIntervalScalScal : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AppendIntervalArrayScal : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
-
-class AppendIntervalArrayArray : public QorKalBuiltinFunction {
-public:
-  using QorKalBuiltinFunction::QorKalBuiltinFunction;
-  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
-};
+// all(generators : filters) [range] body, and append(...): each call
+// builds a collected map, never a language array.
+#define KAL_COLLECTED_MAP_BUILTIN(Name)                                                               \
+  class Name : public QorKalBuiltinFunction {                                                         \
+  public:                                                                                             \
+    using QorKalBuiltinFunction::QorKalBuiltinFunction;                                               \
+    QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override; \
+  };
+KAL_COLLECTED_MAP_BUILTIN(All)
+KAL_COLLECTED_MAP_BUILTIN(AllInterval)
+KAL_COLLECTED_MAP_BUILTIN(AppendScal)
+KAL_COLLECTED_MAP_BUILTIN(AppendArrayScal)
+KAL_COLLECTED_MAP_BUILTIN(AppendArray)
+KAL_COLLECTED_MAP_BUILTIN(AppendIntervalScalScal)
+KAL_COLLECTED_MAP_BUILTIN(AppendIntervalArrayScal)
+KAL_COLLECTED_MAP_BUILTIN(AppendIntervalArrayArray)
+#undef KAL_COLLECTED_MAP_BUILTIN
 
 // The function object of a registration of the classes above, or null.
 QorKalBuiltinFunction* QorKalMakeCollectedMapBuiltin(const QorKalFunctionId& id, const QorKalType& result,

@@ -57,24 +57,22 @@ class CollectedMaps : public ::testing::Test {
   };
   Walk walk(QorNumCollectedMapI* map) {
     Walk w;
-    QorNumCollectedMapIteratorI* it = map->getIterator(ev);
-    for (; it->ok(); ++*it) {
-      w.values.push_back(map->getType() == QorNumCollectedMap::Num ? static_cast<long>(it->getSubstitutionAsNum())
-                                                                   : it->getSubstitutionAsInt());
-      w.positions.push_back(it->getPos());
-      w.indexes.push_back(it->getIndex());
-    }
-    it->end();
-    delete it;
-    map->checkRange(ev, static_cast<long>(w.values.size()));
+    bool floats = map->getType() == QorNumCollectedMap::Num;
+    long count = QorForEachCollectedElement(map->getIterator(ev), [&](QorNumCollectedMapIteratorI& it) {
+      w.values.push_back(floats ? static_cast<long>(it.getSubstitutionAsNum()) : it.getSubstitutionAsInt());
+      w.positions.push_back(it.getPos());
+      w.indexes.push_back(it.getIndex());
+      return true;
+    });
+    map->checkRange(ev, count);
     return w;
   }
   std::vector<QorExtractableI*> intVars(QorNumCollectedMapI* map) {
     std::vector<QorExtractableI*> out;
-    QorNumCollectedMapIteratorI* it = map->getIterator(ev);
-    for (; it->ok(); ++*it) out.push_back(it->getSubstitutionAsIntVar().getImpl());
-    it->end();
-    delete it;
+    QorForEachCollectedElement(map->getIterator(ev), [&](QorNumCollectedMapIteratorI& it) {
+      out.push_back(it.getSubstitutionAsIntVar().getImpl());
+      return true;
+    });
     return out;
   }
   long uses(const QorExtractableI* x) const { return ev->getUseCount(x->getId()); }
