@@ -82,18 +82,22 @@ long nodeAsInt(QorAdvModelEvaluatorI* evaluator, const QorExtractableI* e) {
   return static_cast<QorEvalIntExprI*>(node)->getMin();
 }
 
-// The modelling expression an extracted numeric expression stands for now.
-QorNumExprArg substitutionAsNumVar(QorAdvModelEvaluatorI* evaluator, QorNumExprI* e) {
+// The node of an extracted expression that stands for a modelling
+// expression now (normalised under the current instantiation).
+template <class Node>
+Node* substitutionNode(QorAdvModelEvaluatorI* evaluator, QorNumExprI* e) {
   evaluator->normalizeEvaluated(e);
-  if (!evaluator->hasSubstitutionExpr(e)) badContext();
-  return QorNumExprArg(evaluator->getSubstitutionAsNumExpr(e));
+  QorEvalExprI* node = evaluator->getExpr(e);
+  if (!node || !node->isType(Node::GetTypeInfo())) badContext();
+  auto* typed = static_cast<Node*>(node);
+  if (!typed->hasSubstitutionExpr(1)) badContext();
+  return typed;
+}
+QorNumExprArg substitutionAsNumVar(QorAdvModelEvaluatorI* evaluator, QorNumExprI* e) {
+  return QorNumExprArg(substitutionNode<QorEvalNumExprI>(evaluator, e)->getSubstitutionAsNumExpr());
 }
 QorIntExprArg substitutionAsIntVar(QorAdvModelEvaluatorI* evaluator, QorNumExprI* e) {
-  evaluator->normalizeEvaluated(e);
-  if (!evaluator->hasSubstitutionExpr(e)) badContext();
-  QorEvalExprI* node = evaluator->getExpr(e);
-  if (!node || !node->isType(QorEvalIntExprI::GetTypeInfo())) badContext();
-  QorIntExprI* x = static_cast<QorEvalIntExprI*>(node)->getSubstitutionAsIntExpr();
+  QorIntExprI* x = substitutionNode<QorEvalIntExprI>(evaluator, e)->getSubstitutionAsIntExpr();
   if (!x) badContext();
   return QorIntExprArg(x);
 }

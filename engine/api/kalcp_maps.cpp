@@ -14,17 +14,17 @@
 #include "modelling/env/env.h"
 #include "modelling/expr/generator.h"
 
-QOR_CP_HOOKS_IMPL(QorNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorIndexedNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorRealNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorMapAsNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorMapExprAsNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorAppendedNumCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorExtractableCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorRealExtractableCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorMapAsExtractableCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorMapExprAsExtractableCollectedMapI)
-QOR_CP_HOOKS_IMPL(QorAppendedExtractableCollectedMapI)
+QOR_KAL_CP_IMPL(QorNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorIndexedNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorRealNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorMapAsNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorMapExprAsNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorAppendedNumCollectedMapI)
+QOR_KAL_CP_IMPL(QorExtractableCollectedMapI)
+QOR_KAL_CP_IMPL(QorRealExtractableCollectedMapI)
+QOR_KAL_CP_IMPL(QorMapAsExtractableCollectedMapI)
+QOR_KAL_CP_IMPL(QorMapExprAsExtractableCollectedMapI)
+QOR_KAL_CP_IMPL(QorAppendedExtractableCollectedMapI)
 
 namespace {
 // Linking the maps installs the language's road to them.

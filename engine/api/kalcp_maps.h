@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/api/kalcp_hooks.h"
 #include "modelling/expr/num_expr.h"
 #include "modelling/objects/extractable.h"
 #include "modelling/objects/typed_value.h"
@@ -84,8 +85,7 @@ class QorExtractableCollectedMap {
 // ---------------------------------------------------------------------------
 
 class QorNumCollectedMapI : public QorExtractableI {
-  QOR_RTTI_DECL(QorNumCollectedMapI, QorExtractableI)
-  QOR_CP_HOOKS_DECL(QorNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorNumCollectedMapI, QorExtractableI)
  public:
   QorNumCollectedMapI(QorEnvI* env, const char* name = nullptr) : QorExtractableI(env, name) {}
 
@@ -109,8 +109,7 @@ class QorNumCollectedMapI : public QorExtractableI {
 };
 
 class QorIndexedNumCollectedMapI : public QorNumCollectedMapI {
-  QOR_RTTI_DECL(QorIndexedNumCollectedMapI, QorNumCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorIndexedNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorIndexedNumCollectedMapI, QorNumCollectedMapI)
  public:
   // Holds one use of the range (when present).
   QorIndexedNumCollectedMapI(QorEnvI* env, QorIntRangeExprI* range, QorNumCollectedMap::Type type,
@@ -130,8 +129,7 @@ class QorIndexedNumCollectedMapI : public QorNumCollectedMapI {
 
 // One element per instantiation of a comprehension: the body's value there.
 class QorRealNumCollectedMapI : public QorIndexedNumCollectedMapI {
-  QOR_RTTI_DECL(QorRealNumCollectedMapI, QorIndexedNumCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorRealNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorRealNumCollectedMapI, QorIndexedNumCollectedMapI)
  public:
   QorRealNumCollectedMapI(QorEnvI* env, QorComprehensionI* comprehension, QorIntRangeExprI* range,
                           QorNumExprI* body, QorNumCollectedMap::Type type, const char* name = nullptr);
@@ -158,8 +156,7 @@ class QorRealNumCollectedMapI : public QorIndexedNumCollectedMapI {
 
 // An existing language array of integers, floats or decision variables.
 class QorMapAsNumCollectedMapI : public QorIndexedNumCollectedMapI {
-  QOR_RTTI_DECL(QorMapAsNumCollectedMapI, QorIndexedNumCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorMapAsNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorMapAsNumCollectedMapI, QorIndexedNumCollectedMapI)
  public:
   QorMapAsNumCollectedMapI(QorEnvI* env, QorMapI* array, QorNumCollectedMap::Type type, const char* name = nullptr);
   QorMapAsNumCollectedMapI(QorEnvI* env, QorMapI* array, QorIntRangeExprI* range, QorNumCollectedMap::Type type,
@@ -185,8 +182,7 @@ class QorMapAsNumCollectedMapI : public QorIndexedNumCollectedMapI {
 
 // An array of model expressions (the built-ins make it over 0..n-1).
 class QorMapExprAsNumCollectedMapI : public QorMapAsNumCollectedMapI {
-  QOR_RTTI_DECL(QorMapExprAsNumCollectedMapI, QorMapAsNumCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorMapExprAsNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorMapExprAsNumCollectedMapI, QorMapAsNumCollectedMapI)
  public:
   QorMapExprAsNumCollectedMapI(QorEnvI* env, QorMapI* array, QorNumCollectedMap::Type type,
                                const char* name = nullptr);
@@ -199,8 +195,7 @@ class QorMapExprAsNumCollectedMapI : public QorMapAsNumCollectedMapI {
 
 // The left map's elements, then the right map's.
 class QorAppendedNumCollectedMapI : public QorNumCollectedMapI {
-  QOR_RTTI_DECL(QorAppendedNumCollectedMapI, QorNumCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorAppendedNumCollectedMapI)
+  QOR_KAL_CP_DECL(QorAppendedNumCollectedMapI, QorNumCollectedMapI)
  public:
   // Both maps are required and must have the same type (QorWrongUsage).
   QorAppendedNumCollectedMapI(QorEnvI* env, QorNumCollectedMapI* left, QorNumCollectedMapI* right,
@@ -233,8 +228,7 @@ class QorAppendedNumCollectedMapI : public QorNumCollectedMapI {
 // ---------------------------------------------------------------------------
 
 class QorExtractableCollectedMapI : public QorExtractableI {
-  QOR_RTTI_DECL(QorExtractableCollectedMapI, QorExtractableI)
-  QOR_CP_HOOKS_DECL(QorExtractableCollectedMapI)
+  QOR_KAL_CP_DECL(QorExtractableCollectedMapI, QorExtractableI)
  public:
   QorExtractableCollectedMapI(QorEnvI* env, const char* name = nullptr) : QorExtractableI(env, name) {}
 
@@ -253,8 +247,7 @@ class QorExtractableCollectedMapI : public QorExtractableI {
 };
 
 class QorRealExtractableCollectedMapI : public QorExtractableCollectedMapI {
-  QOR_RTTI_DECL(QorRealExtractableCollectedMapI, QorExtractableCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorRealExtractableCollectedMapI)
+  QOR_KAL_CP_DECL(QorRealExtractableCollectedMapI, QorExtractableCollectedMapI)
  public:
   // Holds one use of the comprehension and of the range; the body is not counted.
   QorRealExtractableCollectedMapI(QorEnvI* env, QorComprehensionI* comprehension, QorIntRangeExprI* range,
@@ -284,8 +277,7 @@ class QorRealExtractableCollectedMapI : public QorExtractableCollectedMapI {
 };
 
 class QorMapAsExtractableCollectedMapI : public QorExtractableCollectedMapI {
-  QOR_RTTI_DECL(QorMapAsExtractableCollectedMapI, QorExtractableCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorMapAsExtractableCollectedMapI)
+  QOR_KAL_CP_DECL(QorMapAsExtractableCollectedMapI, QorExtractableCollectedMapI)
  public:
   QorMapAsExtractableCollectedMapI(QorEnvI* env, QorMapI* array, QorExtractableCollectedMap::Type type,
                                    const char* name = nullptr);
@@ -310,8 +302,7 @@ class QorMapAsExtractableCollectedMapI : public QorExtractableCollectedMapI {
 };
 
 class QorMapExprAsExtractableCollectedMapI : public QorMapAsExtractableCollectedMapI {
-  QOR_RTTI_DECL(QorMapExprAsExtractableCollectedMapI, QorMapAsExtractableCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorMapExprAsExtractableCollectedMapI)
+  QOR_KAL_CP_DECL(QorMapExprAsExtractableCollectedMapI, QorMapAsExtractableCollectedMapI)
  public:
   QorMapExprAsExtractableCollectedMapI(QorEnvI* env, QorMapI* array, QorExtractableCollectedMap::Type type,
                                        const char* name = nullptr);
@@ -322,8 +313,7 @@ class QorMapExprAsExtractableCollectedMapI : public QorMapAsExtractableCollected
 };
 
 class QorAppendedExtractableCollectedMapI : public QorExtractableCollectedMapI {
-  QOR_RTTI_DECL(QorAppendedExtractableCollectedMapI, QorExtractableCollectedMapI)
-  QOR_CP_HOOKS_DECL(QorAppendedExtractableCollectedMapI)
+  QOR_KAL_CP_DECL(QorAppendedExtractableCollectedMapI, QorExtractableCollectedMapI)
  public:
   QorAppendedExtractableCollectedMapI(QorEnvI* env, QorExtractableCollectedMapI* left,
                                       QorExtractableCollectedMapI* right, const char* name = nullptr);
