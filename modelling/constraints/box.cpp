@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "modelling/constraints/constraint_fields.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/env_services.h"
@@ -12,15 +13,6 @@ QOR_CP_HOOKS_IMPL(QorContainmentConstraintI)
 QOR_CP_HOOKS_IMPL(QorOverlapInDimensionConstraintI)
 QOR_CP_HOOKS_IMPL(QorNotOverlapInDimensionConstraintI)
 QOR_CP_HOOKS_IMPL(QorPrecedenceInDimensionConstraintI)
-
-namespace {
-template <class A>
-A copyOf(const A& a) {
-  if (!a.getImpl()) throw QorEmptyHandleException();
-  QorArrayI* impl = a.getImpl();
-  return A(new (impl->getAllocator()) QorArrayI(impl->getAllocator(), impl));
-}
-}  // namespace
 
 // ---- Boxes ----
 
@@ -47,12 +39,7 @@ void QorBoxI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorBoxI::display(std::ostream& os) const {
-  os << "QorBoxI (";
-  if (getName())
-    os << getName();
-  else
-    os << getId();
-  os << ")" << std::endl;
+  QorDisplayHeader(os, "QorBoxI", this);
   os << "  _dimensions " << _dimensions << std::endl;
   os << "  _origin " << _origin << std::endl;
   os << "  _size " << _size << std::endl;
@@ -84,8 +71,8 @@ QorPrecedenceInDimensionConstraintI* QorBoxI::precedenceInDimension(QorBoxI* fir
 // An empty environment or array handle is refused.
 QorBox::QorBox(const QorEnv& env, long dimensions, const QorIntVarArray& origin, const QorIntArray& size) {
   if (!env.getImpl()) throw QorEmptyHandleException();
-  QorIntVarArray o = copyOf(origin);
-  QorIntArray s = copyOf(size);
+  QorIntVarArray o = QorCopyArray(origin);
+  QorIntArray s = QorCopyArray(size);
   _impl = new (env.getImpl()) QorBoxI(env.getImpl(), dimensions, o, s);
 }
 

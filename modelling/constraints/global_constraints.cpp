@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "modelling/constraints/constraint_fields.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
@@ -22,14 +23,6 @@ QOR_CP_HOOKS_IMPL(QorPackI)
 
 namespace {
 
-void header(std::ostream& os, const char* type, const QorExtractableI* x) {
-  os << type << " (";
-  if (x->getName())
-    os << x->getName();
-  else
-    os << x->getId();
-  os << ")" << std::endl;
-}
 
 // One field line: two blanks, the label, a blank, the value.
 template <class V>
@@ -37,13 +30,6 @@ void field(std::ostream& os, const char* label, const V& value) {
   os << "  " << label << " " << value << std::endl;
 }
 
-// A new array object with the same elements, from the source's allocator.
-template <class A>
-A copyOf(const A& a) {
-  if (!a.getImpl()) throw QorEmptyHandleException();
-  QorArrayI* impl = a.getImpl();
-  return A(new (impl->getAllocator()) QorArrayI(impl->getAllocator(), impl));
-}
 
 QorIntArray copyInto(QorEnvI* env, const QorIntArray& a) {
   QorIntArray copy(QorEnv(env), 0);
@@ -113,7 +99,7 @@ void QorDistributeI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorDistributeI::display(std::ostream& os) const {
-  header(os, "QorDistributeI", this);
+  QorDisplayHeader(os, "QorDistributeI", this);
   field(os, "_cardVarArray", _cardVarArray);
   field(os, "_varArray", _varArray);
   field(os, "_valueArray", _valueArray);
@@ -124,13 +110,13 @@ QorDistribute::QorDistribute(const QorEnv& env, const QorIntExprArray& cards, co
   requireAll(cards, values, vars);
   if (values.getSize() > 0 && values.getSize() != cards.getSize())
     throw InvalidArraysException("QorDistribute: invalid array sizes");
-  _impl = new (env.getImpl()) QorDistributeI(env.getImpl(), copyOf(cards), copyOf(vars), copyOf(values), name);
+  _impl = new (env.getImpl()) QorDistributeI(env.getImpl(), QorCopyArray(cards), QorCopyArray(vars), QorCopyArray(values), name);
 }
 
 QorDistribute::QorDistribute(const QorEnv& env, const QorIntExprArray& cards, const QorIntExprArray& vars,
                              const char* name) {
   requireAll(cards, vars);
-  _impl = new (env.getImpl()) QorDistributeI(env.getImpl(), copyOf(cards), copyOf(vars), name);
+  _impl = new (env.getImpl()) QorDistributeI(env.getImpl(), QorCopyArray(cards), QorCopyArray(vars), name);
 }
 
 // ---- Abstractions ----
@@ -160,7 +146,7 @@ void QorIntAbstractionI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorIntAbstractionI::display(std::ostream& os) const {
-  header(os, "QorIntAbstractionI", this);
+  QorDisplayHeader(os, "QorIntAbstractionI", this);
   field(os, "_avarArray", _avarArray);
   field(os, "_varArray", _varArray);
   field(os, "_valueArray", _valueArray);
@@ -191,7 +177,7 @@ void QorBoolIntAbstractionI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorBoolIntAbstractionI::display(std::ostream& os) const {
-  header(os, "QorBoolIntAbstractionI", this);
+  QorDisplayHeader(os, "QorBoolIntAbstractionI", this);
   field(os, "_avarArray", _avarArray);
   field(os, "_varArray", _varArray);
   field(os, "_valueArray", _valueArray);
@@ -210,7 +196,7 @@ QorIntAbstraction::QorIntAbstraction(const QorEnv& env, const QorIntVarArray& av
                                      const QorIntArray& values, long abstractValue, const char* name) {
   checkAbstraction<InvalidArraysException>(avars, vars, values, "QorIntAbstraction: invalid array sizes");
   _impl = new (env.getImpl())
-      QorIntAbstractionI(env.getImpl(), copyOf(avars), copyOf(vars), copyOf(values), abstractValue, name);
+      QorIntAbstractionI(env.getImpl(), QorCopyArray(avars), QorCopyArray(vars), QorCopyArray(values), abstractValue, name);
 }
 
 QorBoolIntAbstraction::QorBoolIntAbstraction(const QorEnv& env, const QorBoolVarArray& avars,
@@ -218,7 +204,7 @@ QorBoolIntAbstraction::QorBoolIntAbstraction(const QorEnv& env, const QorBoolVar
                                              const char* name) {
   checkAbstraction<InvalidArraysException>(avars, vars, values, "QorBoolIntAbstraction: invalid array sizes");
   _impl = new (env.getImpl())
-      QorBoolIntAbstractionI(env.getImpl(), copyOf(avars), copyOf(vars), copyOf(values), name);
+      QorBoolIntAbstractionI(env.getImpl(), QorCopyArray(avars), QorCopyArray(vars), QorCopyArray(values), name);
 }
 
 namespace {
@@ -267,7 +253,7 @@ void QorSequenceI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorSequenceI::display(std::ostream& os) const {
-  header(os, "QorSequenceI", this);
+  QorDisplayHeader(os, "QorSequenceI", this);
   field(os, "_nbMin", _nbMin);
   field(os, "_nbMax", _nbMax);
   field(os, "_seqWidth", _seqWidth);
@@ -281,7 +267,7 @@ QorSequence::QorSequence(const QorEnv& env, long nbMin, long nbMax, long seqWidt
   requireAll(vars, values, cards);
   if (cards.getSize() != values.getSize()) throw InvalidArraysException("QorSequence: invalid array sizes");
   _impl = new (env.getImpl())
-      QorSequenceI(env.getImpl(), nbMin, nbMax, seqWidth, copyOf(vars), copyOf(values), copyOf(cards), name);
+      QorSequenceI(env.getImpl(), nbMin, nbMax, seqWidth, QorCopyArray(vars), QorCopyArray(values), QorCopyArray(cards), name);
 }
 
 // ---- Inverse ----
@@ -308,20 +294,20 @@ void QorInverseI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorInverseI::display(std::ostream& os) const {
-  header(os, "QorInverseI", this);
+  QorDisplayHeader(os, "QorInverseI", this);
   field(os, "_f", _f);
   field(os, "_invf", _invf);
 }
 
 QorInverse::QorInverse(const QorEnv& env, const QorIntExprArray& f, const QorIntExprArray& invf, const char* name) {
   requireAll(f, invf);
-  _impl = new (env.getImpl()) QorInverseI(env.getImpl(), copyOf(f), copyOf(invf), name);
+  _impl = new (env.getImpl()) QorInverseI(env.getImpl(), QorCopyArray(f), QorCopyArray(invf), name);
 }
 
 // ---- Strong ----
 
 QorStrongI::QorStrongI(QorEnvI* env, QorIntVarArray vars, const char* name)
-    : QorConstraintI(env, name), _vars(copyOf(vars)) {}
+    : QorConstraintI(env, name), _vars(QorCopyArray(vars)) {}
 
 QorStrongI::~QorStrongI() { endArray(_vars); }
 
@@ -339,7 +325,7 @@ void QorStrongI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorStrongI::display(std::ostream& os) const {
-  header(os, "QorStrongI", this);
+  QorDisplayHeader(os, "QorStrongI", this);
   field(os, "_vars", _vars);
 }
 
@@ -383,7 +369,7 @@ void QorLexicographicI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorLexicographicI::display(std::ostream& os) const {
-  header(os, "QorLexicographicI", this);
+  QorDisplayHeader(os, "QorLexicographicI", this);
   field(os, "_first", _first);
   field(os, "_second", _second);
   field(os, "_strict", _strict);
@@ -394,7 +380,7 @@ QorConstraint lexicographic(const QorEnv& env, const QorIntExprArray& first, con
                             long strict, const char* name) {
   QorEnvI* e = envOf(env);
   requireAll(first, second);
-  return QorConstraint(new (e) QorLexicographicI(e, copyOf(first), copyOf(second), strict, name));
+  return QorConstraint(new (e) QorLexicographicI(e, QorCopyArray(first), QorCopyArray(second), strict, name));
 }
 }  // namespace
 
@@ -447,7 +433,7 @@ void QorSpreadI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorSpreadI::display(std::ostream& os) const {
-  header(os, "QorSpreadI", this);
+  QorDisplayHeader(os, "QorSpreadI", this);
   field(os, "_exprArray", _exprArray);
   field(os, "_mean", static_cast<const void*>(_mean));
   field(os, "_standardDeviation", static_cast<const void*>(_standardDeviation));
@@ -459,7 +445,7 @@ QorConstraint QorSpread(const QorEnv& env, const QorIntExprArray& exprs, const Q
   QorEnvI* e = envOf(env);
   requireAll(exprs);
   if (!mean.getImpl() || !standardDeviation.getImpl()) throw QorEmptyHandleException();
-  return QorConstraint(new (e) QorSpreadI(e, copyOf(exprs), mean.getImpl(), standardDeviation.getImpl(), name));
+  return QorConstraint(new (e) QorSpreadI(e, QorCopyArray(exprs), mean.getImpl(), standardDeviation.getImpl(), name));
 }
 
 // ---- Array members ----
@@ -486,7 +472,7 @@ QorExtractableI* QorNumArrayMemberI::makeClone(QorEnvI* env) const {
 }
 
 void QorNumArrayMemberI::display(std::ostream& os) const {
-  header(os, "QorNumArrayMemberI", this);
+  QorDisplayHeader(os, "QorNumArrayMemberI", this);
   displayFields(os);
 }
 
@@ -495,18 +481,18 @@ QorExtractableI* QorIntArrayMemberI::makeClone(QorEnvI* env) const {
 }
 
 void QorIntArrayMemberI::display(std::ostream& os) const {
-  header(os, "QorIntArrayMemberI", this);
+  QorDisplayHeader(os, "QorIntArrayMemberI", this);
   displayFields(os);
 }
 
 QorNumArrayMember::QorNumArrayMember(const QorNumExprArg& expr, const QorNumArray& values, const char* name) {
   QorEnvI* env = expr->getEnv();
-  _impl = new (env) QorNumArrayMemberI(env, expr.getImpl(), copyOf(values), name);
+  _impl = new (env) QorNumArrayMemberI(env, expr.getImpl(), QorCopyArray(values), name);
 }
 
 QorIntArrayMember::QorIntArrayMember(const QorIntExprArg& expr, const QorIntArray& values, const char* name) {
   QorEnvI* env = expr->getEnv();
-  _impl = new (env) QorIntArrayMemberI(env, expr.getImpl(), copyOf(values), name);
+  _impl = new (env) QorIntArrayMemberI(env, expr.getImpl(), QorCopyArray(values), name);
 }
 
 QorConstraint QorMember(const QorEnv&, const QorNumExprArg& expr, const QorNumArray& values) {
@@ -564,14 +550,14 @@ void QorSubCircuitI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorSubCircuitI::display(std::ostream& os) const {
-  header(os, "QorSubCircuitI", this);
+  QorDisplayHeader(os, "QorSubCircuitI", this);
   field(os, "_next", _next);
 }
 
 QorConstraint QorSubCircuit(const QorEnv& env, const QorIntExprArray& next, const char* name) {
   if (!env.getImpl()) throw QorEmptyHandleException("QorSubCircuit: env is an empty handle");
   if (!next.getImpl()) throw QorEmptyHandleException("QorSubCircuit: next is an empty handle");
-  return QorConstraint(new (env.getImpl()) QorSubCircuitI(env.getImpl(), copyOf(next), name));
+  return QorConstraint(new (env.getImpl()) QorSubCircuitI(env.getImpl(), QorCopyArray(next), name));
 }
 
 // ---- Pack ----
@@ -615,7 +601,7 @@ void QorPackI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorPackI::display(std::ostream& os) const {
-  header(os, "QorPackI", this);
+  QorDisplayHeader(os, "QorPackI", this);
   field(os, "_load", _load);
   field(os, "_where", _where);
   field(os, "_weight", _weight);
@@ -632,7 +618,7 @@ void QorPack::init(const QorEnv& env, const QorIntExprArray& load, const QorIntE
   if (where.getSize() != weight.getSize())
     throw QorDifferentSizeException("QorPack: Where and weight arrays have different size");
   _impl = new (env.getImpl())
-      QorPackI(env.getImpl(), copyOf(load), copyOf(where), copyOf(weight), used, matrix, name);
+      QorPackI(env.getImpl(), QorCopyArray(load), QorCopyArray(where), QorCopyArray(weight), used, matrix, name);
 }
 
 QorPack::QorPack(const QorEnv& env, const QorIntExprArray& load, const QorIntExprArray& where,
@@ -664,6 +650,6 @@ QorPack::QorPack(const QorEnv& env, const QorIntExprArray& load, const QorIntExp
 QorPack::QorPack(const QorEnv& env, const QorIntExprArray& load, const QorIntExprArray& where, const char* name)
     : QorPack(env, load, where, 1L, name) {}
 
-QorIntArray CopyIfNonNull(const QorIntArray& a) { return a.getImpl() ? copyOf(a) : QorIntArray(); }
+QorIntArray CopyIfNonNull(const QorIntArray& a) { return a.getImpl() ? QorCopyArray(a) : QorIntArray(); }
 
-QorNumArray CopyIfNonNull(const QorNumArray& a) { return a.getImpl() ? copyOf(a) : QorNumArray(); }
+QorNumArray CopyIfNonNull(const QorNumArray& a) { return a.getImpl() ? QorCopyArray(a) : QorNumArray(); }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "modelling/constraints/constraint_fields.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "modelling/objects/env_services.h"
@@ -18,21 +19,7 @@ struct TransitBlock {
 };
 constexpr size_t TransitHeader = (sizeof(TransitBlock) + 15) & ~size_t(15);
 
-void header(std::ostream& os, const char* type, const QorExtractableI* x) {
-  os << type << " (";
-  if (x->getName())
-    os << x->getName();
-  else
-    os << x->getId();
-  os << ")" << std::endl;
-}
 
-template <class A>
-A copyOf(const A& a) {
-  if (!a.getImpl()) throw QorEmptyHandleException();
-  QorArrayI* impl = a.getImpl();
-  return A(new (impl->getAllocator()) QorArrayI(impl->getAllocator(), impl));
-}
 
 }  // namespace
 
@@ -86,7 +73,7 @@ void QorPathLengthI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorPathLengthI::display(std::ostream& os) const {
-  header(os, "QorPathLengthI", this);
+  QorDisplayHeader(os, "QorPathLengthI", this);
   os << "  _nextVarArray " << _nextVarArray << std::endl;
   os << "  _cumulVarArray " << _cumulVarArray << std::endl;
   os << "  _pathTransit " << static_cast<const void*>(_pathTransit) << std::endl;
@@ -97,7 +84,7 @@ namespace {
 template <class Transit>
 QorPathLengthI* newPathLength(const QorEnv& env, const QorIntVarArray& next, const QorNumVarArray& cumul,
                               Transit transit, long nbPaths, const char* name) {
-  return new (env.getImpl()) QorPathLengthI(env.getImpl(), copyOf(next), cumul, transit, nbPaths, name);
+  return new (env.getImpl()) QorPathLengthI(env.getImpl(), QorCopyArray(next), cumul, transit, nbPaths, name);
 }
 void checkArrays(const QorIntVarArray& next, const QorNumVarArray& cumul) {
   if (!next.getImpl() || !cumul.getImpl()) throw QorEmptyHandleException();
@@ -108,13 +95,13 @@ void checkArrays(const QorIntVarArray& next, const QorNumVarArray& cumul) {
 QorPathLength::QorPathLength(const QorEnv& env, const QorIntVarArray& next, const QorNumVarArray& cumul,
                              double (*transit)(long, long), long nbPaths, const char* name) {
   checkArrays(next, cumul);
-  _impl = newPathLength(env, next, copyOf(cumul), transit, nbPaths, name);
+  _impl = newPathLength(env, next, QorCopyArray(cumul), transit, nbPaths, name);
 }
 
 QorPathLength::QorPathLength(const QorEnv& env, const QorIntVarArray& next, const QorNumVarArray& cumul,
                              QorPathTransitI* transit, long nbPaths, const char* name) {
   checkArrays(next, cumul);
-  _impl = newPathLength(env, next, copyOf(cumul), transit, nbPaths, name);
+  _impl = newPathLength(env, next, QorCopyArray(cumul), transit, nbPaths, name);
 }
 
 QorPathLength::QorPathLength(const QorEnv& env, const QorIntVarArray& next, const QorIntVarArray& cumul,
@@ -165,7 +152,7 @@ void QorInferredI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorInferredI::display(std::ostream& os) const {
-  header(os, "QorInferredI", this);
+  QorDisplayHeader(os, "QorInferredI", this);
   for (long i = 0; i < _size; ++i) {
     os << "  QorIntVar(_vars[i]) ";
     if (_vars[i]) _vars[i]->display(os);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "modelling/constraints/constraint_fields.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
 #include "modelling/env/memory.h"
@@ -15,14 +16,6 @@ QOR_CHANGE_HOOK_IMPL(QorIntTupleSetRemoveTuple)
 
 namespace {
 
-void header(std::ostream& os, const char* type, const QorExtractableI* x) {
-  os << type << " (";
-  if (x->getName())
-    os << x->getName();
-  else
-    os << x->getId();
-  os << ")" << std::endl;
-}
 
 QorIntTupleI** newBuckets(QorEnvI* env, long n) {
   auto** b = static_cast<QorIntTupleI**>(env->alloc(sizeof(QorIntTupleI*) * size_t(n)));
@@ -272,7 +265,7 @@ void QorIntTableSetConstraintI::visitSubExtractables(QorExtractableVisitor* v) {
 }
 
 void QorIntTableSetConstraintI::display(std::ostream& os) const {
-  header(os, "QorIntTableSetConstraintI", this);
+  QorDisplayHeader(os, "QorIntTableSetConstraintI", this);
   os << "  _vars " << _vars << std::endl;
   os << "  _set ";
   _set->display(os);
@@ -302,7 +295,7 @@ void QorIntTableElementConstraint2I::visitSubExtractables(QorExtractableVisitor*
 }
 
 void QorIntTableElementConstraint2I::display(std::ostream& os) const {
-  header(os, "QorIntTableElementConstraint2I", this);
+  QorDisplayHeader(os, "QorIntTableElementConstraint2I", this);
   os << "  _y ";
   if (_y) _y->display(os);
   os << std::endl;
@@ -336,10 +329,8 @@ QorEnvI* environmentOf(const QorArrayI* a) {
 }
 
 QorConstraint tableOver(const QorEnv& env, const QorIntVarArray& vars, const QorIntTupleSet& set, long compatible) {
-  QorArrayI* impl = vars.getImpl();
-  QorIntVarArray copy(new (impl->getAllocator()) QorArrayI(impl->getAllocator(), impl));
   return QorConstraint(new (env.getImpl())
-                           QorIntTableSetConstraintI(env.getImpl(), copy, set.getImpl(), compatible));
+                           QorIntTableSetConstraintI(env.getImpl(), QorCopyArray(vars), set.getImpl(), compatible));
 }
 
 }  // namespace
@@ -389,17 +380,15 @@ QorConstraint QorTableConstraint(const QorEnv& env, const QorIntVar& y, const Qo
   requireVar(y);
   if (!a.getImpl()) throw QorEmptyHandleException("Using empty QorIntArray handle.");
   if (!x.getImpl()) throw QorEmptyHandleException("Using empty QorNumVar handle.");
-  QorArrayI* impl = a.getImpl();
-  QorEnvI* arrayEnv = environmentOf(impl);
+  QorEnvI* arrayEnv = environmentOf(a.getImpl());
   if (arrayEnv) {
     sameEnv(y->getEnv(), arrayEnv);
     sameEnv(x->getEnv(), arrayEnv);
   } else {
     sameEnv(y->getEnv(), x->getEnv());
   }
-  QorIntArray copy(new (impl->getAllocator()) QorArrayI(impl->getAllocator(), impl));
-  return QorConstraint(new (env.getImpl())
-                           QorIntTableElementConstraint2I(env.getImpl(), y.getImpl(), copy, x.getImpl()));
+  return QorConstraint(new (env.getImpl()) QorIntTableElementConstraint2I(env.getImpl(), y.getImpl(),
+                                                                          QorCopyArray(a), x.getImpl()));
 }
 
 QorConstraint QorAllowedAssignments(const QorEnv& env, const QorIntVarArray& vars, const QorIntTupleSet& set) {

@@ -9,6 +9,7 @@
 #include "modelling/constraints/global_constraints.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/env/env.h"
+#include "tests/modelling/constraints/refusals.h"
 #include "modelling/env/ids.h"
 
 namespace {
@@ -40,16 +41,9 @@ class GlobalsTest : public ::testing::Test {
   QorEnv env;
 };
 
-// Each case builds one constraint and expects the exception's message.
-struct Refusal {
-  const char* title;
-  std::function<void()> build;
-  const char* message;
-};
-
 TEST_F(GlobalsTest, BuildersRefuseBadArraysWithTheirMessages) {
   QorIntExprArray none;
-  const Refusal cases[] = {
+  ExpectRefusals({
       {"distribute, values and cards differ", [&] { QorDistribute(env, exprs(4), ints({0, 1, 2}), exprs(2)); },
        "QorDistribute: invalid array sizes"},
       {"distribute, empty cards", [&] { QorDistribute(env, none, exprs(2)); }, "Using empty handle."},
@@ -75,15 +69,7 @@ TEST_F(GlobalsTest, BuildersRefuseBadArraysWithTheirMessages) {
       {"integer member values", [&] { QorAllowedAssignments(env, QorIntVar(env, 0, 1), QorIntArray()); },
        "Using empty QorIntArray handle."},
       {"strong without variables", [&] { QorStrong(env, QorIntVarArray()); }, "Using empty handle."},
-  };
-  for (const Refusal& k : cases) {
-    try {
-      k.build();
-      ADD_FAILURE() << k.title << ": no exception";
-    } catch (const QorException& e) {
-      EXPECT_STREQ(e.getMessage(), k.message) << k.title;
-    }
-  }
+  });
 }
 
 TEST_F(GlobalsTest, SizesTheBuildersLeaveAlone) {

@@ -12,6 +12,7 @@
 #include "modelling/constraints/box.h"
 #include "modelling/constraints/path_length.h"
 #include "modelling/env/env.h"
+#include "tests/modelling/constraints/refusals.h"
 #include "modelling/env/ids.h"
 
 namespace {
@@ -121,12 +122,7 @@ TEST_F(PlacementTest, PathLengthOwnsAFunctionTransitAndBorrowsAnObject) {
 }
 
 TEST_F(PlacementTest, PathLengthAndInferredRefuseBadArguments) {
-  struct Case {
-    const char* title;
-    std::function<void()> build;
-    const char* message;
-  };
-  const Case cases[] = {
+  ExpectRefusals({
       {"sizes", [&] { QorPathLength(env, QorIntVarArray(env, 3, 0, 2), QorNumVarArray(env, 4, 0, 9), manhattan); },
        "QorPathLength: invalid array sizes"},
       {"empty successors", [&] { QorPathLength(env, QorIntVarArray(), QorNumVarArray(env, 1, 0, 9), manhattan); },
@@ -135,15 +131,7 @@ TEST_F(PlacementTest, PathLengthAndInferredRefuseBadArguments) {
        "QorInferred: env is an empty handle"},
       {"inferred var", [&] { QorInferred(env, QorIntVar()); }, "QorInferred: var is an empty handle"},
       {"inferred vars", [&] { QorInferred(env, QorIntVarArray()); }, "QorInferred: vars is an empty handle"},
-  };
-  for (const Case& k : cases) {
-    try {
-      k.build();
-      ADD_FAILURE() << k.title << ": no exception";
-    } catch (const QorException& e) {
-      EXPECT_STREQ(e.getMessage(), k.message) << k.title;
-    }
-  }
+  });
 }
 
 TEST_F(PlacementTest, InferredShowsOneLinePerVariableAndGoesWithOne) {

@@ -8,6 +8,7 @@
 
 #include "modelling/constraints/table_constraints.h"
 #include "modelling/env/env.h"
+#include "tests/modelling/constraints/refusals.h"
 #include "tests/modelling/objects/recording_algorithm.h"
 
 namespace {
@@ -172,12 +173,7 @@ TEST_F(TableTest, ArgumentsAreCheckedInOrder) {
     QorIntTupleSet set(env, 2), foreign(other, 2);
     QorIntVar stranger(other, 0, 1);
     QorIntVarArray vars(env, 2, x, y);
-    struct Case {
-      const char* title;
-      std::function<void()> build;
-      const char* message;
-    };
-    const Case cases[] = {
+    ExpectRefusals({
         {"empty array", [&] { QorAllowedAssignments(env, QorIntVarArray(), QorIntTupleSet()); },
          "Using empty QorIntVarArray handle."},
         {"empty set", [&] { QorAllowedAssignments(env, vars, QorIntTupleSet()); }, "Using empty QorIntTupleSet handle."},
@@ -191,15 +187,7 @@ TEST_F(TableTest, ArgumentsAreCheckedInOrder) {
          "Using empty QorNumVar handle."},
         {"element over another environment", [&] { QorTableConstraint(env, x, tuple({1}), stranger); },
          "Constraint mixing environments."},
-    };
-    for (const Case& k : cases) {
-      try {
-        k.build();
-        ADD_FAILURE() << k.title << ": no exception";
-      } catch (const QorException& e) {
-        EXPECT_STREQ(e.getMessage(), k.message) << k.title;
-      }
-    }
+    });
   }
   other.end();
 }
