@@ -308,7 +308,7 @@ QorVoraxI* QorKalModelI::getVorax() const {
   throw AlgorithmMismatch("VORAX", _definition->getAlgorithmName());
 }
 
-QorAlgorithmI* QorKalModelI::getCP() const { throw AlgorithmMismatch("CP", _definition->getAlgorithmName()); }
+QorCPI* QorKalModelI::getCP() const { throw AlgorithmMismatch("CP", _definition->getAlgorithmName()); }
 
 void QorKalModelI::removeAlgorithm(QorAlgorithmI* algorithm) {
   if (algorithm && algorithm == _algorithm) _algorithm = nullptr;
@@ -613,17 +613,6 @@ QorKalVoraxSolutionPoolGetterI* QorKalVoraxModelI::newDefaultSolutionPoolGetter(
       QorKalVoraxSolutionPoolGetterI(getAlgoEnv(), hasAlgorithm() ? getAlgorithm() : nullptr, this);
 }
 
-static QorKalModelDefinitionI* NoConstraintEngine(QorKalModelDefinitionI*) {
-  throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
-}
-
-QorKalCpModelI::QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp)
-    : QorKalModelI(env, NoConstraintEngine(definition), cp) {}
-
-QorKalCpModelI::QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp,
-                               QorKalSettingsI* settings)
-    : QorKalModelI(env, NoConstraintEngine(definition), cp, settings) {}
-
 // ---------------------------------------------------------------- handle
 
 QorKalModelI* QorKalModel::impl() const {
@@ -631,4 +620,4 @@ QorKalModelI* QorKalModel::impl() const {
   return _impl;
 }
 
-QorAlgorithmI* QorKalModel::getCP() const { return impl()->getCP(); }
+QorCPI* QorKalModel::getCP() const { return impl()->getCP(); }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "language/messages/exceptions.h"
+#include "modelling/env/algorithm.h"
 #include "modelling/env/destroyable.h"
 
 class QorEnvI;
 class QorAlgorithmI;
 class QorVoraxI;
+class QorCPI;
 class QorModelI;
 class QorExtractableI;
 class QorConstraintI;
@@ -73,7 +75,7 @@ public:
   // Which algorithm the kind holds.
   virtual QorVoraxI* getVorax() const;
   virtual bool hasVorax() const { return false; }
-  virtual QorAlgorithmI* getCP() const;
+  virtual QorCPI* getCP() const;
   virtual bool hasCP() const { return false; }
   virtual void removeAlgorithm(QorAlgorithmI* algorithm);
   virtual QorKalSolutionGetterI* newDefaultSolutionGetter();
@@ -118,6 +120,11 @@ public:
   bool isLoaded() const { return _loaded; }
   bool isGenerated() const { return _generated; }
   bool isDelayExtraction() const { return _delayExtraction; }
+  // Another instance took over the algorithm: the label callback is no longer this one's.
+  void forgetLabelCallback() {
+    _labelCallback = nullptr;
+    _ownsLabelCallback = false;
+  }
   void setDelayExtraction(bool on) { _delayExtraction = on; }
   bool isRunningMain() const { return _runningMain; }
 
@@ -225,6 +232,7 @@ protected:
 
 private:
   friend class ChangeListenerNotifierPlugIn;
+  friend class QorKalExtractCallbackI;
   void construct(QorKalModelDefinitionI* definition, QorAlgorithmI* algorithm, QorKalSettingsI* settings);
   void printData(const char* setting, const char* operation, bool external);
   void addTableHandler(const char* name, void* entry, QorKalDll* library);
@@ -281,12 +289,38 @@ public:
   QorKalVoraxSolutionPoolGetterI* newDefaultSolutionPoolGetter() override;
 };
 
-// The kind for the constraint engine; not available in this build.
+// Under delayed extraction the engine extracts the bound model when it first
+// solves; this callback names the labelled constraints just before.
+class QorKalExtractCallbackI : public QorAlgorithmExtractCallbackI {
+public:
+  QorKalExtractCallbackI(QorEnvI* env, QorKalModelI* model) : QorAlgorithmExtractCallbackI(env), _model(model) {}
+  ~QorKalExtractCallbackI() override;
+  void prepareExtraction() override;
+  void endExtraction() override {}
+
+private:
+  QorKalModelI* _model;
+  bool _prepared = false;
+};
+
+// The kind for the constraint engine. It installs a printer on the engine so
+// that the engine shows model objects in the language's syntax.
 class QorKalCpModelI : public QorKalModelI {
 public:
-  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp);
-  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorAlgorithmI* cp,
-                 QorKalSettingsI* settings);
+  class CPPrettyPrinter;
+  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorCPI* cp);
+  QorKalCpModelI(QorEnvI* env, QorKalModelDefinitionI* definition, QorCPI* cp, QorKalSettingsI* settings);
+  ~QorKalCpModelI() override;
+  QorCPI* getCP() const override;
+  bool hasCP() const override { return true; }
+  void removeAlgorithm(QorAlgorithmI* algorithm) override;
+  QorKalSolutionGetterI* newDefaultSolutionGetter() override;
+  void removePrinter(QorAlgorithmI* algorithm) override;
+  bool hasPrinter() const { return _printer != nullptr; }
+
+private:
+  void setUp(QorCPI* cp);
+  CPPrettyPrinter* _printer = nullptr;
 };
 
 // An instance without algorithm, to read data only.
@@ -299,9 +333,14 @@ public:
 class QorKalModel {
 public:
   QorKalModel(QorKalModelI* impl = nullptr) : _impl(impl) {}
+  // A constraint-engine instance in the definition's environment.
+  QorKalModel(QorKalModelDefinitionI* definition, QorCPI* cp);
+  QorKalModel(QorEnvI* env, QorKalModelDefinitionI* definition, QorCPI* cp);
+  QorKalModel(QorKalSettingsI* settings, QorKalModelDefinitionI* definition, QorCPI* cp);
+  QorKalModel(QorEnvI* env, QorKalSettingsI* settings, QorKalModelDefinitionI* definition, QorCPI* cp);
   QorKalModelI* getImpl() const { return _impl; }
   QorKalModelI* impl() const;
-  QorAlgorithmI* getCP() const;
+  QorCPI* getCP() const;
   void setDelayExtraction() const { impl()->setDelayExtraction(true); }
   void unsetDelayExtraction() const { impl()->setDelayExtraction(false); }
   bool internalSolve() const { return impl()->internalSolve(); }

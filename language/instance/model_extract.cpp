@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/qorsolver.h"
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
 #include "language/builder/loader.h"
@@ -25,6 +26,19 @@
 #include "modelling/objects/model.h"
 
 namespace {
+
+// The constraint solver a model using the constraint engine extracts into.
+QorCPI* cpOf(QorAlgorithmI* algorithm, QorKalModelDefinitionI* definition) {
+  if (!algorithm) throw QorKalAssertFailed(__FILE__, __LINE__);
+  QorCPI* cp = QorCP::FromAlgorithm(algorithm).getImpl();
+  if (!cp) throw QorKalModelI::AlgorithmMismatch("VORAX", definition->getAlgorithmName());
+  return cp;
+}
+
+// TEMPORARY: the language's extractor plug-in is not linked in yet.
+void addLanguageExtractor(QorCPI*) {
+  throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
+}
 
 template <class F>
 void ForEachCell(const QorMapI* map, F f) {
@@ -49,7 +63,18 @@ void QorKalModelI::generate(QorKalLabelCallbackI& callback) {
 void QorKalModelI::internalExtract() {
   QorKalLoader* loader = getLoader();
   bool delayed = _delayExtraction && _definition->isUsingCP();
-  if (delayed) throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
+  if (delayed) {
+    QorCPI* cp = cpOf(_algorithm, _definition);
+    addLanguageExtractor(cp);
+    _algorithm->getModelEvaluator();
+    if (_algorithm->getModel() != _model && !_algorithm->uses(_model->getId())) _algorithm->setModel(_model);
+    _labelCallback = nullptr;
+    _ownsLabelCallback = false;
+    _generated = true;
+    if (!_algorithm->getExtractCallback())
+      _algorithm->setExtractCallback(new (getEnv()) QorKalExtractCallbackI(getEnv(), this));
+    return;
+  }
 
   QorKalLabelCallbackI* made = nullptr;
   if (loader->isLabelsUsed() && !_labelCallback) {
@@ -69,7 +94,10 @@ void QorKalModelI::internalExtract() {
     if (_parent) {
       _parent->getModel()->add(_model);
     } else if (_algorithm && _definition->isUsingCP()) {
-      throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
+      QorCPI* cp = cpOf(_algorithm, _definition);
+      addLanguageExtractor(cp);
+      _algorithm->getModelEvaluator();
+      cp->load(_model);
     } else if (_algorithm) {
       if (auto* vorax = dynamic_cast<QorVoraxI*>(_algorithm)) setExtractorsOnVorax(vorax);
       _algorithm->loadWithoutClear(_model);
@@ -92,6 +120,26 @@ void QorKalModelI::internalExtract() {
   }
   _labelCallback = nullptr;
   _generated = true;
+}
+
+// ---------------------------------------------------------------- delayed extraction
+
+QorKalExtractCallbackI::~QorKalExtractCallbackI() {
+  QorAlgorithmI* algorithm = _model && _model->hasAlgorithm() ? _model->getAlgorithm() : nullptr;
+  if (algorithm && algorithm->getExtractCallback() == this) algorithm->setExtractCallback(nullptr);
+}
+
+void QorKalExtractCallbackI::prepareExtraction() {
+  if (_prepared) return;
+  _prepared = true;
+  QorKalModelI* m = _model;
+  if (!m->_labelCallback) {
+    m->_labelCallback = new (m->getEnv()) NopLabelCallback(m->getEnv());
+    m->_ownsLabelCallback = true;
+  }
+  QorKalLoader* loader = m->getLoader();
+  if (loader->isLabelsUsed()) m->_labelCallback->resolveConstraints(*m->getElementTable());
+  if (!m->_labelCallback->isActive()) m->_labelCallback->activate(*m->getAlgorithm());
 }
 
 // ---------------------------------------------------------------- integer relaxation

@@ -9,12 +9,17 @@
 #include "language/run/execution_controller.h"
 #include "language/run/resource_resolver.h"
 #include "language/run/settings.h"
+#include "engine/api/qorsolver.h"
 #include "mip/solver/solver.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 #include "src/data/data_source.h"
 
 namespace {
+
+// The engine's log level while a model instance runs: "Normal".
+constexpr long kLogVerbosity = 11;
+constexpr double kLogVerbosityNormal = 22;
 
 // Data files named by paths are read by the data layer's file reader.
 QorKalDataFileReaderI* MakeDataFileReader(QorEnvI* env, const char* path, std::istream* stream) {
@@ -97,8 +102,27 @@ QorVoraxI* QorKalRunConfigurationI::getVorax() {
   return _vorax;
 }
 
-QorAlgorithmI* QorKalRunConfigurationI::getCP() {
-  throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
+void QorKalRunConfigurationI::checkCP() const {
+  if (_definition && !_definition->checkUsing(QorKalModelDefinitionI::CP))
+    throw QorKalExceptionImpl(QorKalMessages::MODEL_ALGORITHM_MISMATCH, "CP", _definition->getAlgorithmName());
+}
+
+QorCPI* QorKalRunConfigurationI::getCP() {
+  checkCP();
+  if (!_cp) {
+    QorKalSettingsI* settings = getSettings();
+    _cp = QorCP(QorEnv(getEnv())).getImpl();
+    _ownedCP = _cp;
+    settings->getExecutionController()->notifyNew(*static_cast<QorAlgorithmI*>(_cp));
+  }
+  return _cp;
+}
+
+void QorKalRunConfigurationI::endOwnedCP() {
+  if (!_ownedCP) return;
+  if (_cp == _ownedCP) _cp = nullptr;
+  QorCP(_ownedCP).end();
+  _ownedCP = nullptr;
 }
 
 void QorKalRunConfigurationI::checkOpen() const {
@@ -136,6 +160,22 @@ void QorKalRunConfigurationI::setOwnVorax(bool own) {
   _ownedVorax = own ? _vorax : nullptr;
 }
 
+void QorKalRunConfigurationI::setCP(QorCPI& cp) {
+  checkOpen();
+  checkCP();
+  if (_ownedCP && _ownedCP != &cp) {
+    getSettings()->getExecutionController()->notifyEnd(*static_cast<QorAlgorithmI*>(_ownedCP));
+    endOwnedCP();
+  }
+  _ownedCP = nullptr;
+  _cp = &cp;
+}
+
+void QorKalRunConfigurationI::setOwnCP(bool own) {
+  if (!_cp) throw QorKalAssertFailed(__FILE__, __LINE__);
+  _ownedCP = own ? _cp : nullptr;
+}
+
 QorKalModelDefinitionI* QorKalRunConfigurationI::getModelDefinition() const {
   if (!_definition) throw QorKalAssertFailed(__FILE__, __LINE__);
   return _definition;
@@ -171,9 +211,17 @@ QorKalModelI* QorKalRunConfigurationI::makeKalModel() {
   if (!handler->ok()) return nullptr;
   if (_vorax && !_definition->checkUsing(QorKalModelDefinitionI::VORAX))
     throw QorKalExceptionImpl(QorKalMessages::MODEL_ALGORITHM_MISMATCH, "VORAX", _definition->getAlgorithmName());
-  if (_definition->isUsingCP()) getCP();
-  QorVoraxI* solver = getVorax();
-  QorKalModelI* model = new (_definition->getEnv()) QorKalVoraxModelI(getEnv(), _definition, solver, settings);
+  if (_cp) checkCP();
+  QorKalModelI* model = nullptr;
+  if (_definition->isUsingCP()) {
+    QorCPI* cp = getCP();
+    cp->setParameter(kLogVerbosity, kLogVerbosityNormal);
+    model = QorKalModel(settings, _definition, cp).getImpl();
+  } else {
+    QorVoraxI* solver = getVorax();
+    model = new (_definition->getEnv()) QorKalVoraxModelI(getEnv(), _definition, solver, settings);
+  }
+  if (!model) throw QorKalAssertFailed(__FILE__, __LINE__);
   QorKalResourceResolverI* resolver = settings->getResourceResolver();
   if (!QorKalResourceResolverI::_dataFileReaderMaker) QorKalResourceResolverI::_dataFileReaderMaker = MakeDataFileReader;
   if (_dataElements) {
@@ -192,6 +240,7 @@ void QorKalRunConfigurationI::end() {
   if (getEnv()->isEnding()) return;
   QorKalExecutionControllerI* controller = _settings ? _settings->getExecutionController() : nullptr;
   if (_ownedVorax && controller) controller->notifyEnd(*_ownedVorax);
+  if (_ownedCP && controller) controller->notifyEnd(*static_cast<QorAlgorithmI*>(_ownedCP));
   if (_model) {
     if (controller) controller->notifyEnd(*_model);
     delete _model;
@@ -217,6 +266,7 @@ void QorKalRunConfigurationI::end() {
     QorVorax(_ownedVorax).end();
     _ownedVorax = nullptr;
   }
+  endOwnedCP();
   if (_settings) {
     _settings->decrementRefCount();
     _settings = nullptr;

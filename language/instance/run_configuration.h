@@ -9,6 +9,7 @@
 
 class QorEnvI;
 class QorVoraxI;
+class QorCPI;
 class QorAlgorithmI;
 class QorKalErrorHandlerI;
 class QorKalSettingsI;
@@ -44,13 +45,15 @@ public:
   QorKalErrorHandlerI* getErrorHandler();
   QorKalSettingsI* getSettings();
   QorVoraxI* getVorax();
-  QorAlgorithmI* getCP();
+  QorCPI* getCP();
 
   // Refused once open.
   void setErrorHandler(QorKalErrorHandlerI& handler);
   void setSettings(QorKalSettingsI& settings);
   void setVorax(QorVoraxI& solver);
   void setOwnVorax(bool own);
+  void setCP(QorCPI& cp);
+  void setOwnCP(bool own);
 
   bool hasModelDefinition() const { return _definition != nullptr; }
   QorKalModelDefinitionI* getModelDefinition() const;
@@ -64,6 +67,8 @@ public:
 
 private:
   void clear();
+  void checkCP() const;
+  void endOwnedCP();
   const char* symbolString(const char* text) const;
 
   const char* _modelPath = nullptr;
@@ -77,6 +82,8 @@ private:
   QorKalModelDefinitionI* _ownedDefinition = nullptr;
   QorVoraxI* _vorax = nullptr;
   QorVoraxI* _ownedVorax = nullptr;
+  QorCPI* _cp = nullptr;
+  QorCPI* _ownedCP = nullptr;
   std::vector<QorKalDataSourceI*> _dataSources;
   QorKalDataElementsI* _dataElements = nullptr;
   QorKalModelI* _model = nullptr;

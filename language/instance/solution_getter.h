@@ -14,6 +14,7 @@
 class QorEnvI;
 class QorAlgorithmI;
 class QorVoraxI;
+class QorCPI;
 class QorNumVarI;
 class QorConstraintI;
 class QorNumExprI;
@@ -117,6 +118,23 @@ public:
 protected:
   void warnObsolete(const QorExtractableI* object) const;
   void* _warned;  // set of objects already warned about
+};
+
+// Reads the constraint engine's current solution: it is there while every
+// variable of the engine's current state is fixed.
+class CpSolutionGetter : public DefaultSolutionGetter {
+public:
+  CpSolutionGetter(QorEnvI* env, QorAlgorithmI* algorithm, QorKalModelI* model)
+      : DefaultSolutionGetter(env, algorithm, model) {}
+  bool isSolutionAvailable() const override;
+  bool isIntermediateSolution() const override { return false; }
+  bool hasObjValue() const override;
+  double getObjValue() const override;
+  int64_t getNumberOfCriteria() const override;
+  double getObjValue(int64_t index) const override;
+
+private:
+  QorCPI* cp() const;
 };
 
 class VoraxSolutionGetter : public DefaultSolutionGetter {

@@ -193,7 +193,7 @@ TEST(RunConfiguration, OwnershipOfTheSolver) {
 
 namespace {
 
-TEST(ModelLifecycle, ConstraintEngineModelsAreRefusedClearly) {
+TEST(ModelLifecycle, EngineModelsOnTheMipSolverAreRefusedClearly) {
   Instance t("using CP;\ndvar int x in 0..3;\nmaximize x;\nsubject to {\n  x <= 2;\n}\n");
   try {
     t.instance->getVorax();
@@ -201,11 +201,10 @@ TEST(ModelLifecycle, ConstraintEngineModelsAreRefusedClearly) {
   } catch (const QorKalExceptionImpl& e) {
     EXPECT_STREQ(e.getKalMessage().getLocalized(), "Expecting VORAX, found CP.");
   }
+  // Generation stops before the MIP solver object is taken for a constraint solver.
   t.instance->generate();
   EXPECT_FALSE(t.handler->ok());
-  EXPECT_NE(t.handler->all().find("the constraint engine is not available in this build"), std::string::npos)
-      << t.handler->all();
-  EXPECT_THROW(QorKalCpModelI(&t.env, t.definition.get(), t.solver), QorKalExceptionImpl);
+  EXPECT_NE(t.handler->all().find("Expecting VORAX, found CP."), std::string::npos) << t.handler->all();
 }
 
 }  // namespace
