@@ -33,6 +33,7 @@
 #include "modelling/objects/objective.h"
 #include "script/runtime/config.h"
 #include "script/runtime/harray.h"
+#include "src/script/cp_script.h"
 #include "src/script/script_support.h"
 #include "src/script/scripting.h"
 #include "vorax/include/vorax.h"
@@ -230,13 +231,13 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptMainVoraxVectorsClass(env),
       new QorKalScriptMainRunConfigurationClass(env),
       new QorKalScriptMainProjectClass(env),
-      new QorKalScriptNamedClass(env, S::CLASS_QorCP, nullptr),
-      new QorKalScriptNamedClass(env, S::CLASS_QorCP_factory, nullptr),
+      new QorKalScriptCpClass(env),
+      new QorKalScriptCpFactoryClass(env),
       new QorKalScriptNamedClass(env, S::CLASS_QorCP_eval, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorVarSelector, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorValueSelector, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorSearchPhase, nullptr),
-      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorCP", S::CLASS_QorCP),
+      new QorKalScriptMainCpClass(env),
       new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalCPSolution", nullptr),
   };
   for (QijCppProxyDesc* cls : classes) vm->registerCppProxyDesc(cls);

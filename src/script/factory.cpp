@@ -202,6 +202,11 @@ int QorKalScriptFactory::getVoraxValue(const QorVoraxI& vorax, QijHValuePtr& out
   return makeClassValue(name, const_cast<QorVoraxI*>(&vorax), nullptr, nullptr, out);
 }
 
+int QorKalScriptFactory::getCPValue(const QorCPI& cp, QijHValuePtr& out, long isMain) {
+  const char* name = isMain ? QorKalScriptSuperClass::CLASS_QorKalMain_QorCP : QorKalScriptSuperClass::CLASS_QorCP;
+  return makeClassValue(name, const_cast<QorCPI*>(&cp), nullptr, nullptr, out);
+}
+
 int QorKalScriptFactory::makeMainValue(QorKalModelI& model, QijHValuePtr& out) {
   return makeClassValue("QorKalMain.QorKalModel", &model, nullptr, nullptr, out);
 }

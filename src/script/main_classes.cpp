@@ -48,9 +48,11 @@ const char* sourceNameOf(const QorKalModelI* model) {
   return model ? const_cast<QorKalModelI*>(model)->getSourceName() : nullptr;
 }
 
+}  // namespace
+
 // "end" of a main object: the object goes when the end rules allow it; the
 // values over it are detached in every case.
-QijStatus endMainObject(QorKalScriptMainSuperClass* cls, void* record, void (*destroy)(void*)) {
+QijStatus QorKalScriptEndMainObject(QorKalScriptMainSuperClass* cls, void* record, void (*destroy)(void*)) {
   if (cls->isEndSuicide(record)) {
     QorKalScriptFactory* factory = innerOf(record)->factory;
     QorKalMessageImpl message(QorKalMessages::SCRIPTING_SUICIDE, cls->getName());
@@ -61,8 +63,6 @@ QijStatus endMainObject(QorKalScriptMainSuperClass* cls, void* record, void (*de
   cls->unregisterHandle(record);
   return QIJ_STAT_OK;
 }
-
-}  // namespace
 
 // ---- model sources ----
 
@@ -89,7 +89,7 @@ QijStatus QorKalScriptMainModelSourceClass::callMethod(const QijHSymbolPtr& name
                                                        const QijHValuePtr*, QijHValuePtr&) {
   if (index != 0) return QIJ_STAT_NOT_FOUND;
   if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-  return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelSourceI*>(o); });
+  return QorKalScriptEndMainObject(this, object, [](void* o) { delete static_cast<QorKalModelSourceI*>(o); });
 }
 
 QijStatus QorKalScriptMainModelSourceClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv,
@@ -137,7 +137,7 @@ QijStatus QorKalScriptMainModelDefinitionClass::callMethod(const QijHSymbolPtr& 
   auto* definition = objectOf<QorKalModelDefinitionI>(object);
   switch (index) {
     case 0:
-      return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelDefinitionI*>(o); });
+      return QorKalScriptEndMainObject(this, object, [](void* o) { delete static_cast<QorKalModelDefinitionI*>(o); });
     case 1:
       return fromCppBoolean(definition->hasMain(), result);
     case 2:
@@ -271,7 +271,7 @@ QijStatus QorKalScriptMainModelClass::callMethod(const QijHSymbolPtr& name, int 
       QorKalSettingsI* settings = model->getSettings();
       if (settings && settings->getExecutionController()) settings->getExecutionController()->notifyEnd(*model);
       factory->removeKalModelFromPropertyCache(*model);
-      return endMainObject(this, object, [](void* o) { delete static_cast<QorKalModelI*>(o); });
+      return QorKalScriptEndMainObject(this, object, [](void* o) { delete static_cast<QorKalModelI*>(o); });
     }
     case 6:
     case 7: {  // printRelaxation, printConflict
@@ -334,16 +334,24 @@ QijStatus QorKalScriptMainModelClass::construct(const QijHSymbolPtr& name, int a
   QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
   QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
   QorVoraxI* vorax = nullptr;
+  QorCPI* cp = nullptr;
   if (argc == 2) {
-    if (QijStatus s = nativeArg(this, argv[1], CLASS_QorVorax, vorax)) return s;
+    if (QorKalScriptFactory::dynamic_cast_proxy(_vm->getCppProxyClass(CLASS_QorCP), argv[1])) {
+      if (QijStatus s = nativeArg(this, argv[1], CLASS_QorCP, cp)) return s;
+    } else if (QijStatus s = nativeArg(this, argv[1], CLASS_QorVorax, vorax)) {
+      return s;
+    }
+  } else if (running->hasCP()) {
+    cp = running->getCP();
   } else if (running->hasVorax()) {
     vorax = running->getVorax();
   }
-  if (!vorax) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  if (!vorax && !cp) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   QorKalSettingsI* settings = running->getSettings();
   if (!definition || !settings) throw QorKalImplMissing(__FILE__, __LINE__);
   QorEnvI* env = definition->getEnv();
-  auto* model = new (env) QorKalVoraxModelI(env, definition, vorax, settings);
+  QorKalModelI* model = cp ? QorKalModel(settings, definition, cp).getImpl()
+                           : new (env) QorKalVoraxModelI(env, definition, vorax, settings);
   model->setMainConstructed();
   object = factory->newInner(model, nullptr);
   if (QorKalExecutionControllerI* controller = settings->getExecutionController()) controller->notifyNew(*model);
@@ -436,7 +444,7 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
     case 4:  // end
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       if (controller) controller->notifyEnd(*vorax);
-      return endMainObject(this, object, [](void* o) { QorVorax(static_cast<QorVoraxI*>(o)).end(); });
+      return QorKalScriptEndMainObject(this, object, [](void* o) { QorVorax(static_cast<QorVoraxI*>(o)).end(); });
     case 5: {  // setObjCoef
       if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
       QorExtractableI* var = nullptr;
@@ -602,7 +610,7 @@ QijStatus QorKalScriptMainRunConfigurationClass::callMethod(const QijHSymbolPtr&
                                                             int argc, const QijHValuePtr*, QijHValuePtr&) {
   if (index != 0) return QIJ_STAT_NOT_FOUND;
   if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-  return endMainObject(this, object, [](void* o) { delete static_cast<QorKalRunConfigurationI*>(o); });
+  return QorKalScriptEndMainObject(this, object, [](void* o) { delete static_cast<QorKalRunConfigurationI*>(o); });
 }
 
 QijStatus QorKalScriptMainRunConfigurationClass::construct(const QijHSymbolPtr& name, int argc,
@@ -647,7 +655,7 @@ QijStatus QorKalScriptMainProjectClass::callMethod(const QijHSymbolPtr& name, in
                                                    const QijHValuePtr* argv, QijHValuePtr& result) {
   if (index == 0) {
     if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-    return endMainObject(this, object, [](void* o) { delete static_cast<QorKalProjectI*>(o); });
+    return QorKalScriptEndMainObject(this, object, [](void* o) { delete static_cast<QorKalProjectI*>(o); });
   }
   if (index != 1) return QIJ_STAT_NOT_FOUND;
   if (checkArity(name, argc, 0, 1)) return QIJ_STAT_ERROR;

@@ -554,6 +554,7 @@ public:
 
   int getModelValue(const QorKalModelI& model, QijHValuePtr& out, long isMain);
   int getVoraxValue(const QorVoraxI& vorax, QijHValuePtr& out, long isMain);
+  int getCPValue(const QorCPI& cp, QijHValuePtr& out, long isMain);
   int makeMainValue(QorKalModelI& model, QijHValuePtr& out);
   int makeMainValue(QorKalDataSourceI& source, QijHValuePtr& out);
   int getThisValue(QijHValuePtr& out);

@@ -53,6 +53,10 @@ int QorKalScriptReturnError(QijVirtualMachine* vm, const QorKalMessages::Key& ke
 // The "not available" error of members whose objects this build lacks.
 int QorKalScriptNotAvailable(QijVirtualMachine* vm, const QijHSymbolPtr& name);
 
+// "end" of an object a main block made: destroyed when the end rules allow,
+// every value over it detached.
+QijStatus QorKalScriptEndMainObject(QorKalScriptMainSuperClass* cls, void* record, void (*destroy)(void*));
+
 // The value of the record's variable or expression in its model's current
 // solution; 1 with an error set.
 int QorKalScriptGetSolutionValue(QijVirtualMachine* vm, void* record, double& out);

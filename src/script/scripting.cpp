@@ -459,6 +459,11 @@ void QorKalScripting::makeEnclosingEnv(QijHEnvironmentPtr& env, QijHValuePtr& mo
     _factory.getVoraxValue(*_model->getVorax(), solver, isMain);
     rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::PROP_VORAX), solver);
   }
+  if (_model->hasAlgorithm() && _model->hasCP()) {
+    QijHValuePtr engine;
+    _factory.getCPValue(*_model->getCP(), engine, isMain);
+    rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::PROP_CP), engine);
+  }
   rootMap->close(env);
 }
 
