@@ -213,6 +213,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const V& v) { return long(std::set<long>{v[0], v[1], v[2]}.size()) == v[3]; }},
         KindCase{"TableElement", "i = intVar(-1..3); x = intVar(0..5);", "_tableElement(i, intArray[3, 1, 4], x)",
                  [](const V& v) { return v[0] >= 0 && v[0] < 3 && V{3, 1, 4}[v[0]] == v[1]; }},
+        KindCase{"Abstraction", "x0 = intVar(0..3); x1 = intVar(0..3); y0 = intVar(0..9); y1 = intVar(0..9);",
+                 "abstraction([y0, y1], [x0, x1], intArray[1, 2], 9)",
+                 [](const V& v) {
+                   for (int i = 0; i < 2; ++i)
+                     if (v[2 + i] != ((v[i] == 1 || v[i] == 2) ? v[i] : 9)) return false;
+                   return true;
+                 }},
+        KindCase{"BoolAbstraction", "x0 = intVar(0..3); x1 = intVar(0..3); b0 = intVar(0..1); b1 = intVar(0..1);",
+                 "boolAbstraction([b0, b1], [x0, x1], intArray[0, 3])",
+                 [](const V& v) {
+                   for (int i = 0; i < 2; ++i)
+                     if (v[2 + i] != long(v[i] == 0 || v[i] == 3)) return false;
+                   return true;
+                 }},
+        KindCase{"StrongPostsNothing", XY, "strong([x, y]); x < y", [](const V& v) { return v[0] < v[1]; }},
         KindCase{"IndexOf", "x = intVar(0..1); y = intVar(0..1); z = intVar(-1..2);", "_indexOf([x, y], 1, -1) == z",
                  [](const V& v) {
                    if (v[0] == 1 && v[1] == 1) return false;
