@@ -437,10 +437,18 @@ class QorAppendedExtractableCollectedMapIteratorI
   }
 };
 
+// A comprehension iterator may refuse its body while it is built: its
+// memory then goes back to the allocator at once.
 template <class Iterator, class Map>
 Iterator* makeIterator(const Map* map, QorAdvModelEvaluatorI* evaluator) {
   QorGenAlloc* alloc = map->getEnv()->getGeneralAllocator();
-  return new (alloc) Iterator(alloc, map, evaluator);
+  void* memory = alloc->alloc(sizeof(Iterator));
+  try {
+    return new (memory) Iterator(alloc, map, evaluator);
+  } catch (...) {
+    alloc->free(memory, sizeof(Iterator));
+    throw;
+  }
 }
 
 }  // namespace
