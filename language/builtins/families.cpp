@@ -6,6 +6,7 @@
 
 #include "language/builtins/collected_maps.h"
 #include "language/builtins/factory_ops.h"
+#include "language/builtins/global_constraints.h"
 #include "language/builtins/post_solve.h"
 #include "language/builtins/value_families.h"
 #include "language/messages/exceptions.h"
@@ -394,6 +395,9 @@ QorKalBuiltinFunction* QorKalMakeBuiltin(const QorKalFunctionId& id, const QorKa
     return post;
   if (QorKalBuiltinFunction* maps = QorKalMakeCollectedMapBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
     return maps;
+  if (QorKalBuiltinFunction* global =
+          QorKalMakeGlobalConstraintBuiltin(id, result, className, rule, arithmetic, dexprType, ruleArg))
+    return global;
   if (className) {
     auto found = makers().find(className);
     if (found != makers().end()) return found->second(id, result, className, rule, arithmetic, dexprType, ruleArg);
