@@ -3,6 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/api/kalcp_globals.h"
+#include "engine/api/kalcp_maps.h"
 #include "language/builder/array_initializers.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
@@ -41,6 +43,10 @@ void QorKalInstallServices() {
   if (installed) return;
   installed = true;
   QorKalInstallArrayServices();
+  // The constraint layer's collected maps and global constructs, which
+  // models using CP build through.
+  QorKalInstallCollectedMaps();
+  QorKalInstallGlobalConstructs();
   QorKalInstallPrinterHooks();
   QorKalScriptInstall();
   QorKalTypeChecker::_scriptSyntaxCheck = &QorKalScripting::CheckThunk;
