@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/api/kalcp_map_eval.h"
 #include "language/builder/display.h"
 #include "language/elements/model_definition.h"
 #include "language/evaluator/adv_evaluator.h"
@@ -60,11 +61,13 @@ QorAlgorithmI* kalModelEvaluator(QorEnvI* env) { return new (env) QorAdvModelEva
 // layer's expander stands in for it.
 QorAlgorithmI* kalExpander(QorEnvI* env) { return new (env) QorExpanderI(env); }
 
-// The language's own extractors (strings and other objects); the
-// constraint-engine and scheduling extractors join them once that engine exists.
+// The language's own extractors (strings and other objects) and those of the
+// constraint-engine constructs (collected maps).
 void extractorCPForKAL(QorModelEvaluatorI* evaluator) {
-  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
+  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator)) {
     QorEvalRegisterSymbolExtractors(advanced->getExtractorTable());
+    QorModelEvaluatorCPExtractor::RegisterOn(advanced);
+  }
 }
 void expanderCPForKAL(QorExpanderI*) {}
 
