@@ -281,7 +281,11 @@ QijStatus QorKalScriptMainCpClass::callMethod(const QijHSymbolPtr& name, int ind
       if (toCppString(argv[0], kpiName)) return QIJ_STAT_ERROR;
       return fromCppDouble(cp->getIncumbentValue(kpiName), result);
     }
-    case 4:   // clearModel
+    case 4:  // clearModel
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      cp->clear();
+      if (QorAlgorithmI* evaluator = cp->getEnv()->getModelEvaluator()) evaluator->clear();
+      return QIJ_STAT_OK;
     case 6:   // setStartingPoint
     case 8:   // exportModel
     case 9:   // dumpModel
