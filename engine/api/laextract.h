@@ -179,6 +179,19 @@ class QorLaZTRExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorStandardDeviationI)
   QOR_LA_EXTRACT_OBJECT(extractQorAllDiffI)
   QOR_LA_EXTRACT_OBJECT(extractQorAllMinDistanceI)
+  QOR_LA_EXTRACT_OBJECT(extractQorDistributeI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInverseI)
+  QOR_LA_EXTRACT_OBJECT(extractQorPackI)
+  QOR_LA_EXTRACT_OBJECT(extractQorSequenceI)
+  QOR_LA_EXTRACT_OBJECT(extractQorSpreadI)
+  QOR_LA_EXTRACT_OBJECT(extractQorIntAbstractionI)
+  QOR_LA_EXTRACT_OBJECT(extractQorBoolIntAbstractionI)
+  QOR_LA_EXTRACT_OBJECT(extractQorLexicographicI)
+  QOR_LA_EXTRACT_OBJECT(extractQorIntTupleSetI)
+  QOR_LA_EXTRACT_OBJECT(extractQorIntTableSetConstraintI)
+  QOR_LA_EXTRACT_OBJECT(extractQorIntTableElementConstraint2I)
+  QOR_LA_EXTRACT_OBJECT(extractQorStrongI)
+  QOR_LA_EXTRACT_OBJECT(extractQorSubCircuitI)
 };
 
 // The engine-side builder of a custom constraint's engine constraint.
