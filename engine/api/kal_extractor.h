@@ -10,6 +10,7 @@
 
 class QorAdvModelEvaluatorI;
 class QorNumCollectedMapI;
+class QorComprehensionI;
 
 class QorLaKalExtractorI;
 
@@ -24,12 +25,9 @@ class QorLaKalExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorAllMinDistanceCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorStrongCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorStrongExprArrayI)
-  QOR_LA_EXTRACT_OBJECT(extractQorInferredCollectedMapI)
-  QOR_LA_EXTRACT_OBJECT(extractQorInferredExprArrayI)
   QOR_LA_EXTRACT_OBJECT(extractQorSubCircuitCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorInverseCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorPackCollectedMapI)
-  QOR_LA_EXTRACT_OBJECT(extractQorTableConstraintMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorLexCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorCountCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorCountDiffCollectedMapI)
@@ -40,11 +38,11 @@ class QorLaKalExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorIntAggregateExprI)
   QOR_LA_EXTRACT_OBJECT(extractQorNumAggregateExprI)
   QOR_LA_EXTRACT_OBJECT(extractQorAggregateConstraintI)
-  // Fallbacks by kind: ground constraints, expressions and tuple sets
-  // become constants of the engine model.
+  // Fallbacks by kind: constraints and numeric expressions that no set
+  // knows (index expressions, slices, conditionals, ranges with expression
+  // bounds) are valued or substituted under the current bindings.
   QOR_LA_EXTRACT_OBJECT(extractGroundConstraint)
   QOR_LA_EXTRACT_OBJECT(extractGroundNumExpr)
-  QOR_LA_EXTRACT_OBJECT(extractGroundTupleSet)
 };
 
 class QorLaKalExtractorI : public QorLaExtractorI {
@@ -62,6 +60,11 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   using QorLaExtractorI::getObjectExtractor;
   // Constraints inside a labelled forall take the forall's label.
   void callLabelCallback(QorConstraintI* ct) override;
+  // Decisions and values through the language's model evaluator, under the
+  // bindings of the instance being extracted.
+  bool isDecisionExpr(QorNumExprI* e) const override;
+  long evaluate(QorIntExprI* e) const override;
+  double evaluate(QorNumExprI* e) const override;
 
   // The model evaluator of the algorithm; QorWrongUsage when it has none.
   QorAdvModelEvaluatorI* getEvaluator() const;
@@ -86,9 +89,13 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   QacLaObject* getMapValueArray(QorNumCollectedMapI* map, const QorExtractableI* context, bool integer,
                                 long* size = nullptr);
 
-  // Expands the instances of an aggregate or forall: each instance is
-  // extracted in order; label callbacks are off meanwhile.
-  void extractInstances(const QorExtractableI* aggregate, std::vector<QacLaObject*>& nodes);
+  // Extracts an object under the evaluator's current bindings: a ground
+  // object once for all, a template once per instance.
+  QacLaObject* extractInstance(const QorExtractableI* x);
+  // Expands the instances of a comprehension: body extracted once per
+  // instance, in order. Label callbacks are off meanwhile unless keepLabels.
+  void extractInstances(QorComprehensionI* comprehension, const QorExtractableI* body,
+                        std::vector<QacLaObject*>& nodes, bool keepLabels = false);
 
   // While a labelled forall is extracted.
   long getLabelledForAllDepth() const { return labelledForAlls; }

@@ -1,0 +1,402 @@
+// The language's engine-model extractor: lookup order, evaluation services,
+// instance expansion of foralls and aggregates, map reading, and the
+// fallbacks of the constructs no extract object knows.
+#include "engine/api/kal_extractor.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/api/kalcp_globals.h"
+#include "engine/api/kalcp_maps.h"
+#include "engine/api/qorsolver.h"
+#include "engine/model/model.h"
+#include "engine/model/nodes.h"
+#include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/label_callback.h"
+#include "language/evaluator/substitution.h"
+#include "language/tuples/aggregate.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/range.h"
+#include "modelling/constraints/range_expr_bounds.h"
+#include "modelling/env/algorithm.h"
+#include "modelling/objects/extractable_array.h"
+#include "modelling/objects/symbol_expr.h"
+
+// ---------------------------------------------------------------------------
+// Construction and lookup
+// ---------------------------------------------------------------------------
+
+QorLaKalExtractorI::QorLaKalExtractorI(QorCPI* solver)
+    : QorLaExtractorI(solver), kalSet(nullptr), labelledForAlls(0) {
+  registerKalSet();
+}
+
+QorLaKalExtractorI::QorLaKalExtractorI(QorAlgorithmI* algorithm, QacLaModel* model, QacAllocator* persistent)
+    : QorLaExtractorI(algorithm, model, persistent), kalSet(nullptr), labelledForAlls(0) {
+  registerKalSet();
+}
+
+QorLaKalExtractorI::~QorLaKalExtractorI() {
+  if (!kalSet) return;
+  kalSet->~QorLaKalExtractorSet();
+  getAllocator()->freeBlock(kalSet, sizeof(QorLaKalExtractorSet));
+  kalSet = nullptr;
+}
+
+void QorLaKalExtractorI::registerKalSet() {
+  void* block = getAllocator()->allocBlock(sizeof(QorLaKalExtractorSet));
+  kalSet = new (block) QorLaKalExtractorSet(this);
+  // Fills the set, then lists it after the built-in one.
+  registerExtractor(kalSet);
+}
+
+QorLaObjectExtractor* QorLaKalExtractorI::getObjectExtractor(const QorExtractableI* e) const {
+  long type = e->getTypeIndex();
+  if (QorLaObjectExtractor* x = kalSet->getObjectExtractor(type)) return x;
+  if (QorLaObjectExtractor* x = getObjectExtractor(type)) return x;
+  if (e->isType(QorConstraintI::GetTypeInfo())) return kalSet->getObjectExtractor(QorConstraintI::GetTypeIndex());
+  if (e->isType(QorNumExprI::GetTypeInfo())) return kalSet->getObjectExtractor(QorNumExprI::GetTypeIndex());
+  return nullptr;
+}
+
+void QorLaKalExtractorI::callLabelCallback(QorConstraintI* ct) {
+  // The labelled forall around the constraint reports its instances itself.
+  if (labelledForAlls > 0) return;
+  QorLaExtractorI::callLabelCallback(ct);
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation services
+// ---------------------------------------------------------------------------
+
+QorAdvModelEvaluatorI* QorLaKalExtractorI::getEvaluator() const {
+  QorAlgorithmI* alg = getAlgorithm();
+  auto* ev = alg ? dynamic_cast<QorAdvModelEvaluatorI*>(alg->getModelEvaluator()) : nullptr;
+  if (!ev) throw QorWrongUsage("QorLaKalExtractorI: no model evaluator", 0);
+  return ev;
+}
+
+bool QorLaKalExtractorI::isDecisionExpr(QorNumExprI* e) const { return getEvaluator()->isDecisionExpr(e); }
+
+long QorLaKalExtractorI::evaluate(QorIntExprI* e) const { return getEvaluator()->evaluate(e); }
+
+double QorLaKalExtractorI::evaluate(QorNumExprI* e) const { return getEvaluator()->evaluate(e); }
+
+// ---------------------------------------------------------------------------
+// Instances
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Puts the algorithm on the evaluator's substitution data while one
+// instance is extracted; what the instance added is dropped afterwards.
+class SubstitutionScope {
+ public:
+  SubstitutionScope(QorAlgorithmI* alg, QorAdvModelEvaluatorI* ev)
+      : alg(alg), ev(ev), saved(alg->getDataVector()) {
+    ev->saveSubstitutionState(state);
+    alg->setDataVector(ev->substitutionDataVector);
+  }
+  ~SubstitutionScope() {
+    alg->setDataVector(saved);
+    ev->restoreSubstitutionState(state);
+  }
+  SubstitutionScope(const SubstitutionScope&) = delete;
+  SubstitutionScope& operator=(const SubstitutionScope&) = delete;
+
+ private:
+  QorAlgorithmI* alg;
+  QorAdvModelEvaluatorI* ev;
+  QorAlgorithmDataVectorI* saved;
+  QorSubstitutionState state;
+};
+
+// Label callbacks off while an aggregate expands, back as they were after.
+class LabelsOff {
+ public:
+  LabelsOff(QorLaExtractorI* x, bool keep) : x(x), was(x->isLabelCallbackEnabled()) {
+    if (!keep) x->setLabelCallbackEnabled(false);
+  }
+  ~LabelsOff() { x->setLabelCallbackEnabled(was); }
+
+ private:
+  QorLaExtractorI* x;
+  bool was;
+};
+
+}  // namespace
+
+QacLaObject* QorLaKalExtractorI::extractInstance(const QorExtractableI* x) {
+  if (x->isGround()) return extractObject(x);
+  QorAdvModelEvaluatorI* ev = getEvaluator();
+  if (!ev->substitutionDataVector) throw QorAlgorithm::ExtractFailure(nullptr);
+  QorAlgorithmI* alg = getAlgorithm();
+  SubstitutionScope scope(alg, ev);
+  alg->extract(x);
+  return static_cast<QacLaObject*>(ev->substitutionDataVector->getData(x->getId()));
+}
+
+void QorLaKalExtractorI::extractInstances(QorComprehensionI* comprehension, const QorExtractableI* body,
+                                          std::vector<QacLaObject*>& nodes, bool keepLabels) {
+  QorAdvModelEvaluatorI* ev = getEvaluator();
+  LabelsOff labels(this, keepLabels);
+  QorAdvModelEvaluator::Iterator it(ev, comprehension);
+  for (; it.ok(); ++it) {
+    QacLaObject* node = extractInstance(body);
+    if (!node) throw QorAlgorithm::ExtractFailure(nullptr);
+    nodes.push_back(node);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Collected maps
+// ---------------------------------------------------------------------------
+
+void QorLaKalExtractorI::readMap(QorNumCollectedMapI* map, const QorExtractableI* context, MapItems& items) {
+  QorAdvModelEvaluatorI* ev = getEvaluator();
+  items.values.clear();
+  items.nodes.clear();
+  items.type = map->getType();
+  try {
+    long count = QorForEachCollectedElement(map->getIterator(ev), [&](QorNumCollectedMapIteratorI& it) {
+      // The element type is read before every access: a concatenation may
+      // hand over to a map of another kind.
+      switch (map->getType()) {
+        case QorNumCollectedMap::Int:
+          items.values.push_back(double(it.getSubstitutionAsInt()));
+          break;
+        case QorNumCollectedMap::Num:
+          items.values.push_back(it.getSubstitutionAsNum());
+          break;
+        case QorNumCollectedMap::IntVar: {
+          QorIntExprArg x = it.getSubstitutionAsIntVar();
+          items.nodes.push_back(extractInstance(x.getImpl()));
+          break;
+        }
+        case QorNumCollectedMap::NumVar: {
+          QorNumExprArg x = it.getSubstitutionAsNumVar();
+          items.nodes.push_back(extractInstance(x.getImpl()));
+          break;
+        }
+        default:
+          throw QorWrongUsage("QorNumCollectedMap::Iterator : Bad type of item.", 0);
+      }
+      return true;
+    });
+    map->checkRange(ev, count);
+  } catch (QorNumCollectedMapUnboundException& x) {
+    x.setContext(context);
+    throw;
+  } catch (QorNumCollectedMapRangeException& x) {
+    x.setContext(context);
+    throw;
+  }
+  for (QacLaObject* n : items.nodes)
+    if (!n) throw QorAlgorithm::ExtractFailure(nullptr);
+}
+
+QacLaObject* QorLaKalExtractorI::getMapExprArray(QorNumCollectedMapI* map, const QorExtractableI* context,
+                                                 bool integer, long* size) {
+  MapItems items;
+  readMap(map, context, items);
+  QacLaModel* model = getLayerModel();
+  std::vector<QacLaObject*> nodes;
+  if (items.isExpr()) {
+    nodes = items.nodes;
+  } else {
+    nodes.reserve(items.values.size());
+    for (double v : items.values) nodes.push_back(model->createConstant(v));
+  }
+  if (size) *size = long(nodes.size());
+  long n = long(nodes.size());
+  return integer ? static_cast<QacLaObject*>(model->createIntExprArray(n, nodes.data()))
+                 : static_cast<QacLaObject*>(model->createFloatExprArray(n, nodes.data()));
+}
+
+QacLaObject* QorLaKalExtractorI::getMapValueArray(QorNumCollectedMapI* map, const QorExtractableI* context,
+                                                  bool integer, long* size) {
+  MapItems items;
+  readMap(map, context, items);
+  std::vector<double> values;
+  if (items.isExpr()) {
+    for (QacLaObject* n : items.nodes) {
+      if (n->getType() != QacLaType::Constant) throw QorAlgorithm::ExtractFailure(nullptr);
+      values.push_back(static_cast<QacLaConstant*>(n)->getValue());
+    }
+  } else {
+    values = items.values;
+  }
+  if (size) *size = long(values.size());
+  QacLaModel* model = getLayerModel();
+  long n = long(values.size());
+  if (integer) return model->createIntArray(n, values.data());
+  return model->createFloatArray(n, values.data());
+}
+
+// ---------------------------------------------------------------------------
+// Foralls and aggregates
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QorLaKalExtractorI* kalOf(QorLaExtractorI* x) { return static_cast<QorLaKalExtractorI*>(x); }
+
+bool hasLabel(const QorExtractableI* x) { return x->hasProperty(QorAdvLabelCallbackI::LABEL_PROPERTY_NAME); }
+
+// The value of an expression that holds no decision, as an engine constant.
+QacLaObject* constantOf(QorLaKalExtractorI* x, const QorExtractableI* e) {
+  QorAdvModelEvaluatorI* ev = x->getEvaluator();
+  double v;
+  if (e->isType(QorIntExprI::GetTypeInfo()))
+    v = double(ev->evaluate(static_cast<QorIntExprI*>(const_cast<QorExtractableI*>(e))));
+  else
+    v = ev->evaluate(static_cast<QorNumExprI*>(const_cast<QorExtractableI*>(e)));
+  return x->getLayerModel()->createConstant(v);
+}
+
+template <class Aggregate>
+QacLaObject* extractAggregate(QorLaKalExtractorI* x, const Aggregate* e, bool integer) {
+  QorAdvModelEvaluatorI* ev = x->getEvaluator();
+  QacLaModel* model = x->getLayerModel();
+  if (!ev->isDecisionExpr(e)) return constantOf(x, e);
+  std::vector<QacLaObject*> nodes;
+  x->extractInstances(e->getComprehension(), e->getBody(), nodes);
+  if (nodes.empty()) return model->createConstant(double(e->getDefaultValue()));
+  long n = long(nodes.size());
+  auto array = [&] {
+    return integer ? static_cast<QacLaObject*>(model->createIntExprArray(n, nodes.data()))
+                   : static_cast<QacLaObject*>(model->createFloatExprArray(n, nodes.data()));
+  };
+  switch (e->getOperator()) {
+    case QorAggregateSum:
+      return n == 1 ? nodes[0] : model->createSum(array());
+    case QorAggregateMin:
+      return n == 1 ? nodes[0] : model->createMin(array());
+    case QorAggregateMax:
+      return n == 1 ? nodes[0] : model->createMax(array());
+    case QorAggregateProd: {
+      QacLaObject* product = nodes[0];
+      for (long i = 1; i < n; ++i) product = model->createTimes(product, nodes[i]);
+      return product;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+QacLaObject* QorLaKalExtractorSet::extractQorIntAggregateExprI::extract(QorLaExtractorI* x, const QorExtractableI* o) {
+  return extractAggregate(kalOf(x), static_cast<const QorIntAggregateExprI*>(o), true);
+}
+
+QacLaObject* QorLaKalExtractorSet::extractQorNumAggregateExprI::extract(QorLaExtractorI* x, const QorExtractableI* o) {
+  return extractAggregate(kalOf(x), static_cast<const QorNumAggregateExprI*>(o), false);
+}
+
+QacLaObject* QorLaKalExtractorSet::extractQorAggregateConstraintI::extract(QorLaExtractorI* xi,
+                                                                           const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  const auto* a = static_cast<const QorAggregateConstraintI*>(o);
+  QacLaModel* model = x->getLayerModel();
+  QorAggregateOperator op = a->getOperator();
+  if (op != QorAggregateOr && op != QorAggregateAnd) return nullptr;
+  std::vector<QacLaObject*> nodes;
+  x->extractInstances(a->getComprehension(), a->getBody(), nodes);
+  if (nodes.empty()) return op == QorAggregateOr ? model->createFalse() : model->createTrue();
+  if (nodes.size() == 1) return nodes[0];
+  QacLaObject* array = model->createBoolExprArray(long(nodes.size()), nodes.data());
+  return op == QorAggregateOr ? model->createArrayOr(array) : model->createArrayAnd(array);
+}
+
+QacLaObject* QorLaKalExtractorSet::extractQorForAllI::extract(QorLaExtractorI* xi, const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  const auto* forall = static_cast<const QorForAllI*>(o);
+  QacLaModel* model = x->getLayerModel();
+  bool labelled = hasLabel(forall);
+  std::vector<QacLaObject*> nodes;
+  x->enterForAll(labelled);
+  try {
+    x->extractInstances(forall->getComprehension(), forall->getTemplate(), nodes, true);
+  } catch (...) {
+    x->leaveForAll(labelled);
+    throw;
+  }
+  x->leaveForAll(labelled);
+  // Each instance is a top-level constraint of its own, linked to the
+  // forall range that stands for it; the forall itself is always true.
+  QacLaObject* truth = model->createTrue();
+  QorEnv env(forall->getEnv());
+  QorExtractableArray ranges(env, 0);
+  auto* outer = const_cast<QorForAllI*>(forall);
+  for (QacLaObject* node : nodes) {
+    if (node == truth) continue;
+    QorForAllRange range(env, outer, ranges.getSize());
+    ranges.add(range);
+    x->forceLink(node, range.getImpl());
+    model->add(node);
+  }
+  x->setForAllRanges(forall, ranges.getImpl());
+  return truth;
+}
+
+// ---------------------------------------------------------------------------
+// Fallbacks by kind
+// ---------------------------------------------------------------------------
+
+QacLaObject* QorLaKalExtractorSet::extractGroundNumExpr::extract(QorLaExtractorI* xi, const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  if (!o->isType(QorNumExprI::GetTypeInfo())) return nullptr;
+  auto* e = static_cast<QorNumExprI*>(const_cast<QorExtractableI*>(o));
+  QorAdvModelEvaluatorI* ev = x->getEvaluator();
+  if (!ev->isDecisionExpr(e)) return constantOf(x, e);
+  // A slice, a conditional or an index expression stands for another model
+  // expression under the current bindings.
+  QorNumExprI* sub = ev->evaluateToNumExpr(e);
+  if (!sub || sub == e) return nullptr;
+  return x->extractInstance(sub);
+}
+
+QacLaObject* QorLaKalExtractorSet::extractGroundConstraint::extract(QorLaExtractorI* xi, const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  if (!o->isType(QorConstraintI::GetTypeInfo())) return nullptr;
+  QorAdvModelEvaluatorI* ev = x->getEvaluator();
+  if (o->isType(QorRangeWithExprBoundsI::GetTypeInfo())) {
+    auto* r = static_cast<QorRangeWithExprBoundsI*>(const_cast<QorExtractableI*>(o));
+    if (!r->updateBounds(ev)) return nullptr;
+    QorLaObjectExtractor* plain = x->getDefaultSet()->getObjectExtractor(QorRangeI::GetTypeIndex());
+    return plain ? plain->extract(x, o) : nullptr;
+  }
+  auto* ct = static_cast<QorConstraintI*>(const_cast<QorExtractableI*>(o));
+  if (ev->isDecisionExpr(ct)) return nullptr;
+  return ev->evaluate(static_cast<QorIntExprI*>(ct)) != 0 ? x->getLayerModel()->createTrue()
+                                                          : x->getLayerModel()->createFalse();
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------
+
+QorLaKalExtractorSet::QorLaKalExtractorSet(QorLaKalExtractorI* owner) : QorLaExtractorSet(owner) {}
+
+void QorLaKalExtractorSet::registerAll() {
+  add<QorAllDiffCollectedMapI, extractQorAllDiffCollectedMapI>();
+  add<QorAllMinDistanceCollectedMapI, extractQorAllMinDistanceCollectedMapI>();
+  add<QorStrongCollectedMapI, extractQorStrongCollectedMapI>();
+  add<QorStrongExprArrayI, extractQorStrongExprArrayI>();
+  add<QorSubCircuitCollectedMapI, extractQorSubCircuitCollectedMapI>();
+  add<QorInverseCollectedMapI, extractQorInverseCollectedMapI>();
+  add<QorPackCollectedMapI, extractQorPackCollectedMapI>();
+  add<QorLexCollectedMapI, extractQorLexCollectedMapI>();
+  add<QorCountCollectedMapI, extractQorCountCollectedMapI>();
+  add<QorCountDiffCollectedMapI, extractQorCountDiffCollectedMapI>();
+  add<QorElementCollectedMapIntExprI, extractQorElementCollectedMapIntExprI>();
+  add<QorElementCollectedMapNumExprI, extractQorElementCollectedMapNumExprI>();
+  add<QorStandardDeviationCollectedMapI, extractQorStandardDeviationCollectedMapI>();
+  add<QorForAllI, extractQorForAllI>();
+  add<QorIntAggregateExprI, extractQorIntAggregateExprI>();
+  add<QorNumAggregateExprI, extractQorNumAggregateExprI>();
+  add<QorAggregateConstraintI, extractQorAggregateConstraintI>();
+  add<QorConstraintI, extractGroundConstraint>();
+  add<QorNumExprI, extractGroundNumExpr>();
+}
