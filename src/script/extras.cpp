@@ -28,6 +28,7 @@
 #include "script/runtime/hprim.h"
 #include "script/runtime/hproxy.h"
 #include "script/runtime/vm.h"
+#include "src/script/extras_java.h"
 #include "src/script/proxies.h"
 
 namespace {
@@ -596,6 +597,9 @@ void QorKalScriptInitializeExtras(QijVirtualMachine& machine) {
   qorutil::RecursiveMutexScope lock(QorKalMutexes::GetGlobal());
   if (!machine.getCppProxyClass("QorKalOutputFile")) {
     machine.registerCppProxyDesc(new QorKalScriptGetEnvFunction());
+    auto* callJava = new QorKalScriptCallJavaFunction();
+    machine.registerCppProxyDesc(callJava);
+    machine.registerCppProxyDesc(new QorKalScriptImportJavaFunction(callJava));
     machine.registerCppProxyDesc(new QorKalScriptInputFile());
     machine.registerCppProxyDesc(new QorKalScriptOutputFile());
     machine.registerCppProxyDesc(new QorKalScriptOutputString());
@@ -605,6 +609,11 @@ void QorKalScriptInitializeExtras(QijVirtualMachine& machine) {
   }
   // The classes stay registered with their machine; the functions a removal took out come back.
   if (!HasGlobalFunction(machine, "QorKalGetEnv")) machine.registerCppProxyDesc(new QorKalScriptGetEnvFunction());
+  if (!HasGlobalFunction(machine, "QorKalCallJava")) {
+    auto* callJava = new QorKalScriptCallJavaFunction();
+    machine.registerCppProxyDesc(callJava);
+    machine.registerCppProxyDesc(new QorKalScriptImportJavaFunction(callJava));
+  }
   if (!HasGlobalFunction(machine, "QorKalExec")) machine.registerCppProxyDesc(new QorKalScriptExecFunction());
 }
 
@@ -613,5 +622,7 @@ void QorKalScriptUninitializeExtras(QijVirtualMachine& machine) {
   // Class descriptors stay with the machine, which deletes them: script values
   // of these classes may outlive this model.
   RemoveFunction(machine, "QorKalGetEnv");
+  RemoveFunction(machine, "QorKalCallJava");
+  RemoveFunction(machine, "QorKalImportJava");
   RemoveFunction(machine, "QorKalExec");
 }
