@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "language/elements/element_view.h"
+#include "language/instance/model.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/messages/message.h"
 #include "language/messages/messages.h"
 #include "language/util/kal_utils.h"
 #include "language/util/utils_mt.h"
+#include "language/types/type.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/env/java_strings.h"
+#include "modelling/expr/num_expr.h"
+#include "modelling/expr/num_var.h"
 #include "script/runtime/harray.h"
 #include "script/runtime/hobject.h"
 #include "script/runtime/message.h"
@@ -113,9 +119,41 @@ QijHValuePtr PrimitiveArray(JNIEnv* env, QijVirtualMachine* vm, jobject object,
   return QijHValuePtr(result);
 }
 
-// An element object for a decision variable, expression, piecewise function
-// or constraint, so that Java sees it as an element; null for other values.
-QorKalElementI* MakeElementObject(QorKalScriptFactory&, const QijHValuePtr&) { return nullptr; }
+bool OfClass(QijVirtualMachine* vm, QorKalScriptHProxy& proxy, const char* className) {
+  QijCppProxyClass* c = vm->getCppProxyClass(className);
+  return c && proxy.getProxyClass()->isSubclassOf(c);
+}
+
+// The language type of a decision variable, expression or constraint behind
+// a host value; null for other values.
+const QorKalType* ElementTypeOf(QijVirtualMachine* vm, QorKalScriptHProxy& proxy, QorExtractableI& object) {
+  using S = QorKalScriptSuperClass;
+  if (OfClass(vm, proxy, S::CLASS_QorNumVar) && object.isType(QorNumVarI::GetTypeInfo()))
+    return static_cast<QorNumVarI&>(object).getType() == QORFLOAT ? &QorKalType::DVAR_FLOAT : &QorKalType::DVAR_INT;
+  if (OfClass(vm, proxy, S::CLASS_QorNumExpr) && object.isType(QorNumExprI::GetTypeInfo()))
+    return static_cast<QorNumExprI&>(object).isInteger() ? &QorKalType::DEXPR_INT : &QorKalType::DEXPR_FLOAT;
+  if (OfClass(vm, proxy, S::CLASS_QorConstraint) && object.isType(QorConstraintI::GetTypeInfo()))
+    return &QorKalType::CONSTRAINT;
+  return nullptr;
+}
+
+// An element object of the model's element table for a decision variable,
+// expression or constraint, so that Java receives it as an element; null for
+// other values. (Piecewise functions have no script values yet.)
+QorKalElementI* MakeElementObject(QorKalScriptFactory& factory, const QijHValuePtr& value) {
+  QorKalScriptHProxy* proxy = factory.dynamic_cast_proxy(value);
+  auto* object = proxy ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
+  if (!object) return nullptr;
+  const QorKalType* type = ElementTypeOf(factory.getVM(), *proxy, *object);
+  if (!type) return nullptr;
+  auto* model = const_cast<QorKalModelI*>(factory.getKalModel());
+  if (!model) throw QorKalAssertFailed("src/script/extras_java", __LINE__);
+  QorEnvI* env = proxy->getEnv() ? proxy->getEnv() : factory.getEnv();
+  QorKalValue element = QorKalValue::Pointer(object);
+  element.setType(type);
+  return new (env) QorKalElementTableElementI(env, object->getName(), element, *model->getElementTable(),
+                                              model->getCurrentSolutionGetter());
+}
 
 }  // namespace
 
