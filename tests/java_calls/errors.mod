@@ -9,4 +9,6 @@ execute { var c = QorKalCallJava("kaltest.Calc", "counter", "", 1); c.count = 3;
 execute { var c = QorKalCallJava("kaltest.Calc", "counter", "", 1); for (var p in c) writeln(p); }
 execute { var c = QorKalCallJava("kaltest.Calc", "counter", "", 1); writeln(c.get.length); }
 execute { QorKalImportJava("a", "b"); }
+execute { QorKalCallJava("kaltest.Calc", "forgedModel", ""); }
+execute { QorKalCallJava("kaltest.Calc", "emptyModel", ""); }
 execute { writeln("still running: ", QorKalCallJava("kaltest.Calc", "twice", "", 4)); }

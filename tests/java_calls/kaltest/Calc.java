@@ -65,6 +65,10 @@ public class Calc {
 
   public static double fail(String message) { throw new IllegalStateException(message); }
 
+  // wrappers that the runner never made: their addresses must not be followed
+  public static Object forgedModel() { return new vantix.kal.QorKalModel(4096L, true); }
+  public static Object emptyModel() { return new vantix.kal.QorKalModel(0L, true); }
+
   // objects with methods of their own
   public static Calc counter(int start) { return new Calc(start); }
   public int next() { return ++count; }
