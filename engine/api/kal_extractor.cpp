@@ -78,6 +78,17 @@ QorAdvModelEvaluatorI* QorLaKalExtractorI::getEvaluator() const {
 
 bool QorLaKalExtractorI::isDecisionExpr(QorNumExprI* e) const { return getEvaluator()->isDecisionExpr(e); }
 
+bool QorLaKalExtractorI::dependsOnDecisions(const QorExtractableI* e) const {
+  QorAdvModelEvaluatorI* ev = getEvaluator();
+  try {
+    return ev->isDecisionExpr(e);
+  } catch (const QorInvalidExpression&) {
+    throw;
+  } catch (const QorException&) {
+    return true;
+  }
+}
+
 long QorLaKalExtractorI::evaluate(QorIntExprI* e) const { return getEvaluator()->evaluate(e); }
 
 double QorLaKalExtractorI::evaluate(QorNumExprI* e) const { return getEvaluator()->evaluate(e); }
@@ -256,9 +267,8 @@ QacLaObject* constantOf(QorLaKalExtractorI* x, const QorExtractableI* e) {
 
 template <class Aggregate>
 QacLaObject* extractAggregate(QorLaKalExtractorI* x, const Aggregate* e, bool integer) {
-  QorAdvModelEvaluatorI* ev = x->getEvaluator();
   QacLaModel* model = x->getLayerModel();
-  if (!ev->isDecisionExpr(e)) return constantOf(x, e);
+  if (!x->dependsOnDecisions(e)) return constantOf(x, e);
   std::vector<QacLaObject*> nodes;
   x->extractInstances(e->getComprehension(), e->getBody(), nodes);
   if (nodes.empty()) return model->createConstant(double(e->getDefaultValue()));

@@ -64,6 +64,9 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   // bindings of the instance being extracted.
   bool isDecisionExpr(QorNumExprI* e) const override;
   long evaluate(QorIntExprI* e) const override;
+  // Whether an object depends on decisions; one the evaluator has no node
+  // for (a global over a collected map) counts as one.
+  bool dependsOnDecisions(const QorExtractableI* e) const;
   double evaluate(QorNumExprI* e) const override;
 
   // The model evaluator of the algorithm; QorWrongUsage when it has none.

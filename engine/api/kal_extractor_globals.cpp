@@ -51,12 +51,19 @@ QacLaObject* elementOf(QorLaExtractorI* xi, const QorExtractableI* o, bool integ
   const X* c = constructOf<X>(o);
   QorNumCollectedMapI* map = c->getCollectedMap();
   QacLaModel* model = x->getLayerModel();
-  QacLaObject* array = isConstantMap(map) ? x->getMapValueArray(map, c, integer)
-                                          : x->getMapExprArray(map, c, integer);
-  QacLaObject* index = x->extractInstance(c->getIndex());
-  if (!index) throw QorAlgorithm::ExtractFailure(nullptr);
+  long size = 0;
+  QacLaObject* array = isConstantMap(map) ? x->getMapValueArray(map, c, integer, &size)
+                                          : x->getMapExprArray(map, c, integer, &size);
   // The engine counts positions from 0, the map from its first index.
   long first = map->getMinIndex(x->getEvaluator());
+  QorIntExprI* at = c->getIndex();
+  if (!x->dependsOnDecisions(at)) {
+    // A data index must fall inside the map.
+    long value = x->evaluate(at);
+    if (value < first || value - first >= size) throw QorNumCollectedMapOutOfBoundException(map, QorObjectBase(value), c);
+  }
+  QacLaObject* index = x->extractInstance(at);
+  if (!index) throw QorAlgorithm::ExtractFailure(nullptr);
   if (first != 0) index = model->createMinus(index, model->createConstant(double(first)));
   return integer ? model->createIntElement(array, index) : model->createFloatElement(array, index);
 }
