@@ -397,6 +397,7 @@ void QorLaKalExtractorSet::registerAll() {
   add<QorSubCircuitCollectedMapI, extractQorSubCircuitCollectedMapI>();
   add<QorInverseCollectedMapI, extractQorInverseCollectedMapI>();
   add<QorPackCollectedMapI, extractQorPackCollectedMapI>();
+  add<QorTableConstraintMapI, extractQorTableConstraintMapI>();
   add<QorLexCollectedMapI, extractQorLexCollectedMapI>();
   add<QorCountCollectedMapI, extractQorCountCollectedMapI>();
   add<QorCountDiffCollectedMapI, extractQorCountDiffCollectedMapI>();

@@ -28,6 +28,7 @@ class QorLaKalExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorSubCircuitCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorInverseCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorPackCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorTableConstraintMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorLexCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorCountCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorCountDiffCollectedMapI)

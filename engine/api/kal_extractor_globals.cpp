@@ -9,6 +9,9 @@
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 #include "language/evaluator/adv_evaluator.h"
+#include "language/tuples/tuple_expr_ops.h"
+#include "language/tuples/tupleset.h"
+#include "modelling/collections/collection.h"
 #include "modelling/env/algorithm.h"
 
 namespace {
@@ -169,4 +172,47 @@ QacLaObject* QorLaKalExtractorSet::extractQorElementCollectedMapNumExprI::extrac
                                                                                   const QorExtractableI* o) {
   const auto* c = constructOf<QorElementCollectedMapNumExprI>(o);
   return elementOf<QorElementCollectedMapNumExprI>(x, o, isIntMap(c->getCollectedMap()));
+}
+
+namespace {
+
+// The engine tuple set of a language tuple set of integers: one integer
+// array per tuple, in row order; shared by every table over the same set.
+QacLaObject* tupleSetNode(QorLaKalExtractorI* x, QorTupleSetExprI* values, const QorExtractableI* context) {
+  QorTupleSet set = QorAdvModelEvaluator(x->getEvaluator()).evaluate(QorTupleSetExprArg(values));
+  QorTupleSetI* data = set.getImpl();
+  if (!data) throw QorAlgorithm::ExtractFailure(nullptr);
+  if (QacLaObject* known = x->findInArrayCache(data)) return known;
+  QacLaModel* model = x->getLayerModel();
+  long rows = data->getSize();
+  long arity = data->getColumnNumber();
+  std::vector<QacLaObject*> tuples;
+  std::vector<long> cells(arity);
+  tuples.reserve(rows);
+  for (long r = 0; r < rows; ++r) {
+    for (long c = 0; c < arity; ++c) {
+      QorDataCollectionI* column = data->getColumn(c);
+      if (!column->isIntDataColumn() || !column->isType(QorDiscreteDataCollectionI::GetTypeInfo()))
+        throw QorWrongUsage("allowedAssignments/forbiddenAssignments: tuples must hold integers only", 0);
+      QorObjectBase v = static_cast<QorDiscreteDataCollectionI*>(column)->getMapItem(r);
+      cells[c] = v.getInt();
+    }
+    tuples.push_back(model->createIntArray(arity, cells.data()));
+  }
+  QacLaObject* node = model->createTupleSet(rows, tuples.data());
+  x->addToArrayCache(data, node);
+  return node;
+}
+
+}  // namespace
+
+QacLaObject* QorLaKalExtractorSet::extractQorTableConstraintMapI::extract(QorLaExtractorI* xi,
+                                                                          const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  const auto* c = constructOf<QorTableConstraintMapI>(o);
+  if (!c->getValues()) throw QorAlgorithm::ExtractFailure(nullptr);
+  QacLaObject* tuples = tupleSetNode(x, c->getValues(), c);
+  QacLaObject* vars = x->getExtractedObjectArray(c->getExprs());
+  QacLaModel* model = x->getLayerModel();
+  return c->isCompatible() ? model->createAllowedAssignments(vars, tuples) : model->createForbiddenAssignments(vars, tuples);
 }
