@@ -211,6 +211,7 @@ QijStatus QorKalScriptCallJavaFunction::funcall(const QijHSymbolPtr& name, int a
   if (QorKalIsRunOnServer()) return CloudRefusal(_vm, name, "QorKalCallJava");
   if (lazyInit(name) != QIJ_STAT_OK) return QIJ_STAT_ERROR;
   if (checkArity(name, argc, 3, kMaxCallArguments)) return QIJ_STAT_ERROR;
+  if (!_externalCall) return ReturnKalError(_vm, name, Msg::SCRIPTING_JAVA_UNAVAILABLE, nullptr);
   QorKalErrorHandlerI* handler = FactoryOf(_vm).getErrorHandler();
   JNIEnv* env = QorKalUtilsMT::QorKalGetJVM(*handler);
   LocalFrame frame(env, 32);
@@ -268,6 +269,7 @@ QijStatus QorKalScriptCallJavaFunction::funcall(const QijHSymbolPtr& name, int a
 }
 
 void QorKalScriptCallJavaFunction::addToClasspath(JNIEnv* env, const char* path) {
+  if (!_externalCall) throw std::runtime_error("can't get QorKalExternalCall.addToClasspath");
   LocalFrame frame(env, 8);
   jclass callClass = env->GetObjectClass(_externalCall);
   jmethodID add = MethodQuietly(env, callClass, "addToClasspath", "(Ljava/lang/String;)V", false);
@@ -318,7 +320,10 @@ jobject QorKalScriptCallJavaFunction::QijToJava(JNIEnv* env, const QijHValuePtr&
       jmethodID init = MethodQuietly(env, c, "<init>", "(Z)V", false);
       jobject boxed = init ? env->NewObject(c, init, value->isTrue() ? JNI_TRUE : JNI_FALSE) : nullptr;
       if (c) env->DeleteLocalRef(c);
-      if (!boxed) throw std::runtime_error("can't create java.lang.Boolean");
+      if (!boxed) {
+        env->ExceptionClear();
+        throw std::runtime_error("can't create java.lang.Boolean");
+      }
       return boxed;
     }
     case QIJ_TYPE_NUMBER: {
@@ -328,7 +333,10 @@ jobject QorKalScriptCallJavaFunction::QijToJava(JNIEnv* env, const QijHValuePtr&
       jmethodID init = MethodQuietly(env, c, "<init>", "(D)V", false);
       jobject boxed = init ? env->NewObject(c, init, d) : nullptr;
       if (c) env->DeleteLocalRef(c);
-      if (!boxed) throw std::runtime_error("can't create java.lang.Double");
+      if (!boxed) {
+        env->ExceptionClear();
+        throw std::runtime_error("can't create java.lang.Double");
+      }
       return boxed;
     }
     case QIJ_TYPE_STRING: {
@@ -459,7 +467,10 @@ jobject QorKalScriptCallJavaFunction::wrapToJava(JNIEnv* env, void* pointer, con
   _cells.insert(cell);
   jobject wrapper = env->NewObject(c, init, static_cast<jlong>(reinterpret_cast<intptr_t>(cell)), JNI_TRUE);
   env->DeleteLocalRef(c);
-  if (!wrapper) throw std::runtime_error("can't create wrapper");
+  if (!wrapper) {
+    env->ExceptionClear();
+    throw std::runtime_error("can't create wrapper");
+  }
   return wrapper;
 }
 
