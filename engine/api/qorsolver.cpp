@@ -5,6 +5,8 @@
 #include <new>
 #include <typeinfo>
 
+#include "engine/api/qordefcpextr.h"
+#include "engine/api/qorsolver_kept.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/engine/allocators.h"
 #include "engine/core/instance/cpi.h"
@@ -136,6 +138,8 @@ QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
     _engineInstance->setEngineView(_engineView);
     createSolutionManager("CPSolutionManager");
     createConstraintInferenceLevels();
+    registerExtractorManager();
+    _keptSolution = QacNewIn<QorCPKeptSolution>(_persistentAllocator);
   } catch (...) {
     releaseEngineSide();
     throw;
@@ -145,6 +149,30 @@ QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
 QorCPI::~QorCPI() {
   EnvLock lock;
   releaseEngineSide();
+}
+
+namespace {
+const char* const CPExtract = "CPExtract";
+}
+
+// The manager is a plug-in of the environment: the add-on registered once per
+// environment under the same name gives every manager its default plug-in.
+void QorCPI::registerExtractorManager() {
+  QorPlugInManager* plugIns = getEnv()->getPlugInManager();
+  _extractorManager = QacNewIn<QorZTRSolverExtractorManagerI>(_persistentAllocator, this);
+  plugIns->add(_extractorManager, CPExtract);
+  if (!plugIns->isCreated(QorZTRDefaultCPExtractorPlugInAddon::GetTypeInfo(), CPExtract))
+    plugIns->add(new (getEnv()) QorZTRDefaultCPExtractorPlugInAddon(getEnv()), CPExtract);
+}
+
+void QorCPI::releaseExtractorManager() {
+  if (!_extractorManager) return;
+  // The plug-in manager deletes what is still registered when the
+  // environment ends: the manager lives in the persistent allocator.
+  if (QorPlugInManager* plugIns = getEnv()->getPlugInManager()) plugIns->remove(_extractorManager, CPExtract);
+  _extractorManager->clear();
+  QacDestroyIn(_persistentAllocator, _extractorManager);
+  _extractorManager = nullptr;
 }
 
 void QorCPI::releaseEngineSide() {
@@ -160,6 +188,9 @@ void QorCPI::releaseEngineSide() {
   _catalog = nullptr;
   clearStartingPoint();
   if (getSolutionManager()) destroySolutionManager("CPSolutionManager");
+  releaseExtractorManager();
+  QacDestroyIn(_persistentAllocator, _keptSolution);
+  _keptSolution = nullptr;
   removeAllKPIs();
   QacDestroyIn(_persistentAllocator, _layerModel);
   _layerModel = nullptr;
@@ -207,6 +238,7 @@ void QorCPI::extractModel(const QorModelI* model) {
 }
 
 void QorCPI::layerModelChanged() {
+  forgetKeptSolution();
   loadKPIs();
   _layerModel->deleteSymbolTable();
   _layerModel->markAllAsUserModel();
@@ -240,6 +272,7 @@ QorExtractableI* QorCPI::getModelData(const QacLaObject*) const { return nullptr
 void QorCPI::setHelper(QorCPEvalHelperI* helper) { _evalHelper = helper; }
 
 void QorCPI::clear() {
+  forgetKeptSolution();
   _engineInstance->clear();
   baseClear();
 }
@@ -249,11 +282,13 @@ void QorCPI::clear() {
 
 long QorCPI::solve() {
   updateFromProperties();
+  forgetKeptSolution();
   return _engineInstance->solve() ? 1 : 0;
 }
 
 bool QorCPI::solve(QorZTRGoalI* goal) {
   updateFromProperties();
+  forgetKeptSolution();
   _searchGoal = goal;
   try {
     const bool found = _engineInstance->solve();
@@ -267,6 +302,7 @@ bool QorCPI::solve(QorZTRGoalI* goal) {
 
 void QorCPI::startNewSearch() {
   _searchGoal = nullptr;
+  forgetKeptSolution();
   _engineInstance->startSearch();
 }
 

@@ -55,6 +55,7 @@ class QorZTRSolverExtractorManagerI;
 class QorIndexVarHash;
 class QorCPEngineView;
 struct QorCPILayerParts;
+class QorCPKeptSolution;
 
 // Prints modelling objects in engine messages; the language layer gives one
 // through the algorithm property "__CP_PrettyPrint".
@@ -313,6 +314,9 @@ class QorIOErrorWritingModel : public QorCP::Exception {
 // Raises the modelling-layer form of an engine exception: memory codes give
 // QorMemoryException, every other code a QorCPException.
 [[noreturn]] void QacTranslateExceptionToQor(const QacException& e);
+// The state of the solver's current engine, or the solution kept after its
+// search: raises 1092 without an engine and 1115 when neither exists.
+const QacEngineState* QacGetEngineStateSafely(const QorCPI* cp);
 const void* qorcp_exception_stop_here(const void* p);
 
 // Command-line parameters: "-Name value" or "+Name value".
@@ -473,12 +477,22 @@ class QorCPI : public QorAlgorithmI,
   // The engine state of the current engine; raises 1092 without an engine
   // and 1115 when its state is undetermined.
   const QacEngineState* getCurrentEngineState() const;
+  // The state that value readers see: the engine's own while it stands on a
+  // solution, else the last solution kept after the search ended; null when
+  // neither exists. Never raises.
+  const QacEngineState* getSolutionState() const;
   QacZTRRandomI* getRandom() const;
+
+  // --- domain texts: "x[1..3 5 7 8 10..12]"; arrays in brackets, one space
+  // between elements ---
+  void printDomain(std::ostream& os, const QacEngineState* state, const QorNumVar& var) const;
+  void printDomain(std::ostream& os, const QacEngineState* state, const QorNumVarArray& vars) const;
+  void printDomain(std::ostream& os, const QacEngineState* state, const QacLaObject* intVar) const;
 
   // --- send-back callback ---
   bool hasIndexVarHash() const { return _sendBackCallback != nullptr; }
   void sendBack(long reason);
-  void triggerSolutionCallback() override { sendBack(0); }
+  void triggerSolutionCallback() override;
   void triggerPeriodicCallback() override { sendBack(1); }
   void triggerDoneCallback() override { sendBack(2); }
   bool hasCallbacks() const override;
@@ -560,6 +574,9 @@ class QorCPI : public QorAlgorithmI,
   friend class QorIndexVarHash;
   struct KPIList;
   void releaseEngineSide();
+  void registerExtractorManager();
+  void forgetKeptSolution();
+  void releaseExtractorManager();
   void checkNotInSearch(const char* function) const;
   const QacLaObject* findNamedNode(const char* name, long type, const char* kind) const;
   const QacLaObject* checkNamedNode(const QacLaObject* node, const char* message) const;
@@ -568,6 +585,7 @@ class QorCPI : public QorAlgorithmI,
   QacCPServiceEngineI* _serviceEngine = nullptr;
   QorCPEngineView* _engineView = nullptr;
   QorCPILayerParts* _layerParts = nullptr;
+  QorCPKeptSolution* _keptSolution = nullptr;
   bool _schedulingRegistered = false;
   QorZTRSolverExtractorManagerI* _extractorManager = nullptr;
   QorCPInferenceLevelTable* _inferenceLevels = nullptr;

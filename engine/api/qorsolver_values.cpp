@@ -30,9 +30,7 @@ void fillPerCriterion(QorNumArray values, long count, F&& figure) {
 
 const QacEngineState* QorCPI::getCurrentEngineState() const {
   if (!_serviceEngine) throw QacLaErrorReporter::exceptionNoSolveEngine();
-  const QacEngineState* state = _serviceEngine->getEngineState();
-  if (!state) throw QacLaErrorReporter::exceptionEngineInUndeterminedState();
-  return state;
+  return QacGetEngineStateSafely(this);
 }
 
 // --- objective ---

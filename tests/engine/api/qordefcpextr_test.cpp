@@ -62,21 +62,30 @@ class OtherPlugInI : public QorPlugIn {
 
 QorAlgorithmI* languageEvaluator(QorEnvI* env) { return new (env) QorAdvModelEvaluatorI(env); }
 
-// A solver with a manager of the test's own, fitted by the add-on.
+// A solver and the manager it registered.
 class ExtractorManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env.getImpl()->setModelEvaluatorFactory(languageEvaluator);
     solver = new (env.getImpl()) QorCPI(env.getImpl());
-    own = QacNewIn<QorZTRSolverExtractorManagerI>(solver->getPersistentAllocator(), solver);
-    QorZTRDefaultCPExtractorPlugInAddon addOn(env.getImpl());
-    addOn.init(own);
+    own = solver->getExtractorManager();
   }
   void TearDown() override {
-    own->clear();
-    QacDestroyIn(solver->getPersistentAllocator(), own);
     delete solver;
     env.end();
+  }
+  // Managers and add-ons registered under "CPExtract".
+  long countPlugIns() const {
+    QorPlugInManager::QorCell* cell = env.getImpl()->getPlugInManager()->findCell("CPExtract");
+    long n = 0;
+    for (QorPlugIn* p = cell ? cell->plugIns : nullptr; p; p = p->getNext()) ++n;
+    return n;
+  }
+  long countAddOns() const {
+    QorPlugInManager::QorCell* cell = env.getImpl()->getPlugInManager()->findCell("CPExtract");
+    long n = 0;
+    for (QorPlugInAddon* a = cell ? cell->addons : nullptr; a; a = a->getNext()) ++n;
+    return n;
   }
   QorZTRSolverExtractorManagerI* manager() const { return own; }
   RecordingExtractorI* recorder(char tag) {
@@ -104,6 +113,23 @@ TEST_F(ExtractorManagerTest, TheAddOnGivesADefaultPlugInThatInstallsAPlainHelper
   ASSERT_NE(nullptr, solver->getHelper());
   EXPECT_EQ(QorCPEvalHelperI::GetTypeInfo(), solver->getHelper()->getTypeInfo());
   EXPECT_EQ(solver, solver->getHelper()->getSolver());
+}
+
+TEST_F(ExtractorManagerTest, EverySolverRegistersItsManagerAndTheEnvironmentOneAddOn) {
+  ASSERT_NE(nullptr, manager());
+  EXPECT_EQ(1, countPlugIns());
+  EXPECT_EQ(1, countAddOns());
+  QorCPI* second = new (env.getImpl()) QorCPI(env.getImpl());
+  EXPECT_EQ(2, countPlugIns());
+  EXPECT_EQ(1, countAddOns());
+  // Each solver has its own default plug-in and helper.
+  ASSERT_NE(nullptr, second->getHelper());
+  EXPECT_NE(solver->getHelper(), second->getHelper());
+  EXPECT_EQ(second, second->getExtractorManager()->getDefaultExtractor()->getSolver());
+  delete second;
+  // Ending a solver takes its manager out; the add-on stays for the next.
+  EXPECT_EQ(1, countPlugIns());
+  EXPECT_EQ(1, countAddOns());
 }
 
 TEST_F(ExtractorManagerTest, ListedPlugInsGoInFrontAndTheDefaultKindTakesItsOwnSlot) {
