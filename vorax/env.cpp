@@ -67,6 +67,12 @@ const ParamDef kParams[] = {
     {2059, "VRX_PARAM_MIP_LIMITS_REPEATPRESOLVE", PT_LONG, 0, 0, kLongMax, nullptr},
     {2063, "VRX_PARAM_MIP_STRATEGY_PROBE", PT_INT, 1, 0, 1, nullptr},
     {2070, "VRX_PARAM_MIP_STRATEGY_GOALSEARCH", PT_INT, 0, 0, 1, nullptr},
+    {2103, "VRX_PARAM_MIP_POOL_CAPACITY", PT_INT, 2100000000, 0, kIntMax, nullptr},
+    {2104, "VRX_PARAM_MIP_POOL_REPLACE", PT_INT, 0, 0, 2, nullptr},
+    {2105, "VRX_PARAM_MIP_POOL_ABSGAP", PT_DBL, 1e75, 0, 1e75, nullptr},
+    {2106, "VRX_PARAM_MIP_POOL_RELGAP", PT_DBL, 1e75, 0, 1e75, nullptr},
+    {2107, "VRX_PARAM_MIP_POOL_INTENSITY", PT_INT, 0, 0, 4, nullptr},
+    {2108, "VRX_PARAM_MIP_LIMITS_POPULATE", PT_INT, 20, 1, kIntMax, nullptr},
     {3018, "VRX_PARAM_MIP_STRATEGY_LINEARIZATION", PT_INT, 0, -1, 2, nullptr},
     {4001, "VRX_PARAM_WORKMEM", PT_INT, 2048, 0, kIntMax, nullptr},
     {4010, "VRX_PARAM_CPUMASKIND", PT_INT, 0, 0, 1, nullptr},
@@ -164,6 +170,7 @@ const char* errorText(int status) {
     case VRXERR_PARAM_TOO_BIG: return "Parameter value too big.";
     case VRXERR_NOT_FOR_MIP: return "Not available for mixed-integer problems.";
     case VRXERR_NOT_FOR_QP: return "Not available for quadratic programs.";
+    case VRXERR_NOT_MIP: return "Not available for problems without integer variables.";
     case VRXERR_NOT_FOR_QCP: return "Not available for quadratically constrained problems.";
     case VRXERR_INDEX_RANGE: return "Index is outside range.";
     case VRXERR_COL_INDEX_RANGE: return "Column index is outside range.";
@@ -228,6 +235,9 @@ const char* statusText(int st) {
     case 118: return "integer unbounded";
     case 119: return "integer infeasible or unbounded";
     case 127: return "integer feasible";
+    case 128: return "populate solution limit exceeded";
+    case 129: return "optimal with all solutions populated";
+    case 130: return "optimal with all solutions populated within tolerance";
     case 131: return "deterministic time limit exceeded, integer solution exists";
     case 132: return "deterministic time limit exceeded, no integer solution";
     default: return nullptr;

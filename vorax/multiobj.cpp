@@ -33,8 +33,14 @@ std::vector<int> priorities(const Problem* p) {
   return prios;
 }
 
-// What the optimisers read of a problem; the copy runs without callbacks.
-std::unique_ptr<Problem> levelCopy(const Problem* p) {
+bool optimalStat(int s) { return s == VRX_STAT_OPTIMAL || s == VRXMIP_OPTIMAL || s == VRXMIP_OPTIMAL_TOL; }
+bool infeasibleStat(int s) { return s == VRX_STAT_INFEASIBLE || s == VRXMIP_INFEASIBLE; }
+bool infOrUnbdStat(int s) { return s == VRX_STAT_INForUNBD || s == VRXMIP_INForUNBD; }
+bool unboundedStat(int s) { return s == VRX_STAT_UNBOUNDED || s == VRXMIP_UNBOUNDED; }
+
+}  // namespace
+
+std::unique_ptr<Problem> solveCopy(const Problem* p) {
   auto q = std::make_unique<Problem>(p->env);
   q->nodeCopy = true;
   q->objSense = p->objSense;
@@ -57,12 +63,6 @@ std::unique_ptr<Problem> levelCopy(const Problem* p) {
   return q;
 }
 
-bool optimalStat(int s) { return s == VRX_STAT_OPTIMAL || s == VRXMIP_OPTIMAL || s == VRXMIP_OPTIMAL_TOL; }
-bool infeasibleStat(int s) { return s == VRX_STAT_INFEASIBLE || s == VRXMIP_INFEASIBLE; }
-bool infOrUnbdStat(int s) { return s == VRX_STAT_INForUNBD || s == VRXMIP_INForUNBD; }
-bool unboundedStat(int s) { return s == VRX_STAT_UNBOUNDED || s == VRXMIP_UNBOUNDED; }
-
-}  // namespace
 }  // namespace vrx
 
 using namespace vrx;
@@ -159,7 +159,7 @@ int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
   const std::vector<int> prios = priorities(p);
   const int n = p->ncols();
   const bool mip = p->isMipType();
-  std::unique_ptr<Problem> q = levelCopy(p);
+  std::unique_ptr<Problem> q = solveCopy(p);
   Solution kept;  // the solution of the last level solved to optimality
   int finalStat = VRX_STAT_MULTIOBJ_OPTIMAL;
   for (size_t level = 0; level < prios.size(); ++level) {

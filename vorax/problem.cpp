@@ -187,6 +187,20 @@ void Problem::deleteCols(const std::vector<int>& map) {
   for (MipStart& m : mipStarts) renumber(m.idx, m.val, map);
   for (CutRow& c : userCuts) renumber(c.idx, c.val, map);
   for (CutRow& c : lazyCons) renumber(c.idx, c.val, map);
+  for (PoolFilter& f : filters) {
+    std::size_t out = 0;
+    for (std::size_t k = 0; k < f.ind.size(); ++k) {
+      int m = map[f.ind[k]];
+      if (m < 0) continue;
+      f.ind[out] = m;
+      f.val[out] = f.val[k];
+      if (!f.ref.empty()) f.ref[out] = f.ref[k];
+      ++out;
+    }
+    f.ind.resize(out);
+    f.val.resize(out);
+    if (!f.ref.empty()) f.ref.resize(out);
+  }
   // indicators and general constraints that lose their own column go with it
   std::vector<Indicator> keptInds;
   for (Indicator& ind : inds) {

@@ -175,6 +175,7 @@ struct LpData {
   std::vector<double> clb, cub, obj, rlb, rub;
 };
 
+}  // namespace
 void rowBounds(const Problem* p, int i, double& lo, double& hi) {
   double r = p->rhs[i];
   switch (p->sense[i]) {
@@ -188,6 +189,7 @@ void rowBounds(const Problem* p, int i, double& lo, double& hi) {
     }
   }
 }
+namespace {
 
 // The row-wise matrix turned column-wise, the order CLP keeps: one counting pass.
 struct ColMatrix {
@@ -316,6 +318,7 @@ bool quadConvex(const Problem* p) {
   return true;
 }
 
+}  // namespace
 double objOf(const Problem* p, const double* x) {
   double v = p->objOffset;
   for (int j = 0; j < p->ncols(); ++j) v += p->obj[j] * x[j];
@@ -325,7 +328,9 @@ double objOf(const Problem* p, const double* x) {
   }
   return v;
 }
+namespace {
 
+}  // namespace
 void activities(const Problem* p, const double* x, std::vector<double>& ax) {
   ax.assign(p->nrows(), 0.0);
   for (int i = 0; i < p->nrows(); ++i) {
@@ -335,6 +340,7 @@ void activities(const Problem* p, const double* x, std::vector<double>& ax) {
     ax[i] = s;
   }
 }
+namespace {
 
 int mapBasis(int s) {
   switch ((ClpSimplex::Status)s) {
@@ -678,6 +684,7 @@ bool presolvable(const Problem* p, int ntot) {
   return true;
 }
 
+}  // namespace
 // A point meets the bounds, the integrality and the rows of the problem.
 bool meets(const Problem* p, const std::vector<double>& x) {
   const double tol = 1e-6;
@@ -697,6 +704,7 @@ bool meets(const Problem* p, const std::vector<double>& x) {
   }
   return true;
 }
+namespace {
 
 int mipSolve(Problem* p, bool presolve);
 
@@ -1018,7 +1026,7 @@ int mipSolve(Problem* p, bool presolve) {
   p->sol = sol;
   p->pool.clear();
   if (have) {
-    p->pool.push_back(PoolSolution{sol.x, sol.obj});
+    admitToPool(p, PoolSolution{sol.x, sol.obj});
     for (int k = 0; k < model.numberSavedSolutions(); ++k) {
       const double* xs = model.savedSolution(k);
       if (!xs) continue;
@@ -1034,12 +1042,10 @@ int mipSolve(Problem* p, bool presolve) {
       }
       if (reduced && !meets(p, ps.x)) continue;
       ps.obj = objOf(p, ps.x.data());
-      bool dup = false;
-      for (const PoolSolution& q : p->pool) dup = dup || q.x == ps.x;
-      if (!dup) p->pool.push_back(std::move(ps));
+      admitToPool(p, std::move(ps));
     }
     // Solutions the search found that its store of saved solutions let go.
-    p->sol.poolReplaced =
+    p->sol.poolReplaced +=
         std::max<int64_t>(0, (int64_t)model.getSolutionCount() - (int64_t)model.numberSavedSolutions());
   }
   if (ctx.cbStatus) return fail(e, ctx.cbStatus, "A callback failed; the optimisation stopped.");
@@ -1126,6 +1132,7 @@ int rowRange(Problem* p, int b, int e) {
   return 0;
 }
 
+}  // namespace
 double rowViolation(const Problem* p, int i, double ax) {
   double lo, hi;
   rowBounds(p, i, lo, hi);
@@ -1133,6 +1140,7 @@ double rowViolation(const Problem* p, int i, double ax) {
   if (ax > hi) return hi - ax;  // negative above the upper end
   return 0;
 }
+namespace {
 
 }  // namespace
 }  // namespace vrx

@@ -14,12 +14,6 @@ int VRXLaddqconstr(vrxenv* env, vrxlp* lp, int linnzcnt, vrxlong quadnzcnt, doub
   return notAvailable(envOf(env), "VRXLaddqconstr");
 }
 
-
-
-
-
-
-
 int VRXEchgqcname(vrxenv* env, vrxlp* lp, int cnt, int index, const char* name) {
   return notAvailable(envOf(env), "VRXEchgqcname");
 }
@@ -28,32 +22,17 @@ int VRXLdelqconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
   return notAvailable(envOf(env), "VRXLdelqconstrs");
 }
 
-
-
 int VRXLgetqconstr(vrxenv* env, vrxlp* lp, int* linnzcnt, vrxlong* quadnzcnt, double* rhs, char* sense, int* linind, double* linval, int linroom, int* linsurplus, int* quadrow, int* quadcol, double* quadval, vrxlong quadroom, vrxlong* quadsurplus, int which) {
   return notAvailable(envOf(env), "VRXLgetqconstr");
 }
-
-
 
 int VRXLgetqconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
   return notAvailable(envOf(env), "VRXLgetqconstrname");
 }
 
-
-
-
-
-
-
-int VRXLpopulate(vrxenv* env, vrxlp* lp) {
-  return notAvailable(envOf(env), "VRXLpopulate");
-}
-
 int VRXLbasicpresolve(vrxenv* env, vrxlp* lp, double* redlb, double* redub, int* rstat) {
   return notAvailable(envOf(env), "VRXLbasicpresolve");
 }
-
 
 int VRXLmdleave(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downratio, double* upratio) {
   return notAvailable(envOf(env), "VRXLmdleave");
@@ -79,7 +58,6 @@ int VRXLgetqconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas
   return notAvailable(envOf(env), "VRXLgetqconstrinfeas");
 }
 
-
 int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack) {
   return notAvailable(envOf(env), "VRXLqconstrslackfromx");
 }
@@ -87,14 +65,6 @@ int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack
 int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLreadcopystartinfo");
 }
-
-
-
-
-
-
-
-
 
 int VRXLgetijdiv(vrxenv* env, vrxlp* lp, int* idiv, int* jdiv) {
   return notAvailable(envOf(env), "VRXLgetijdiv");
@@ -112,57 +82,13 @@ int VRXLqpindefcertificate(vrxenv* env, vrxlp* lp, double* x) {
   return notAvailable(envOf(env), "VRXLqpindefcertificate");
 }
 
-
-
-
-
-
-
-
-
-
-
 int VRXLgetcallbacksosinfo(vrxenv* env, void* cbdata, int wherefrom, int sosindex, int member, int which, void* result) {
   return notAvailable(envOf(env), "VRXLgetcallbacksosinfo");
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 int VRXLmodelasstcallbacksetfunc(vrxenv* env, vrxlp* lp, vrxmodelasstcallbackfn fn, void* handle) {
   return notAvailable(envOf(env), "VRXLmodelasstcallbacksetfunc");
 }
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 
 int VRXLclpwrite(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLclpwrite");
@@ -175,68 +101,6 @@ int VRXLtuneparam(vrxenv* env, vrxlp* lp, int intcnt, const int* intnum, const i
 int VRXLtuneparamprobset(vrxenv* env, int filecnt, char** filename, char** filetype, int intcnt, const int* intnum, const int* intval, int dblcnt, const int* dblnum, const double* dblval, int strcnt, const int* strnum, char** strval, int* tunestat) {
   return notAvailable(envOf(env), "VRXLtuneparamprobset");
 }
-
-
-
-
-
-
-
-int VRXLgetsolnpoolqconstrslack(vrxenv* env, vrxlp* lp, int soln, double* slack, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolqconstrslack");
-}
-
-int VRXLgetsolnpoolintquality(vrxenv* env, vrxlp* lp, int soln, int* quality, int what) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolintquality");
-}
-
-int VRXLgetsolnpooldblquality(vrxenv* env, vrxlp* lp, int soln, double* quality, int what) {
-  return notAvailable(envOf(env), "VRXLgetsolnpooldblquality");
-}
-
-
-int VRXLaddsolnpooldivfilter(vrxenv* env, vrxlp* lp, double lowercutoff, double uppercutoff, int nzcnt, const int* ind, const double* weight, const double* refval, const char* name) {
-  return notAvailable(envOf(env), "VRXLaddsolnpooldivfilter");
-}
-
-int VRXLaddsolnpoolrngfilter(vrxenv* env, vrxlp* lp, double lb, double ub, int nzcnt, const int* ind, const double* val, const char* name) {
-  return notAvailable(envOf(env), "VRXLaddsolnpoolrngfilter");
-}
-
-int VRXLdelsolnpoolfilters(vrxenv* env, vrxlp* lp, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLdelsolnpoolfilters");
-}
-
-int VRXLgetsolnpoolnumfilters(vrxenv* env, vrxlp* lp) {
-  return 0;
-}
-
-int VRXLgetsolnpoolfiltername(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXLgetsolnpoolfiltername");
-}
-
-int VRXLEgetsolnpoolfilter(vrxenv* env, vrxlp* lp, int which, int* type, double* lower, double* upper, int* nzcnt, int* ind, double* val, double* refval, int room, int* surplus) {
-  return notAvailable(envOf(env), "VRXLEgetsolnpoolfilter");
-}
-
-int VRXLreadcopysolnpoolfilters(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLreadcopysolnpoolfilters");
-}
-
-int VRXLfltwrite(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLfltwrite");
-}
-
-int VRXLsolwritesolnpool(vrxenv* env, vrxlp* lp, int soln, const char* file) {
-  return notAvailable(envOf(env), "VRXLsolwritesolnpool");
-}
-
-int VRXLsolwritesolnpoolall(vrxenv* env, vrxlp* lp, const char* file) {
-  return notAvailable(envOf(env), "VRXLsolwritesolnpoolall");
-}
-
-
-
 
 int VRXLnewlongannotation(vrxenv* env, vrxlp* lp, const char* name, vrxlong defval) {
   return notAvailable(envOf(env), "VRXLnewlongannotation");
@@ -313,7 +177,5 @@ int VRXLwriteannotations(vrxenv* env, vrxlp* lp, const char* file) {
 int VRXLwritebendersannotation(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLwritebendersannotation");
 }
-
-
 
 }  // extern "C"

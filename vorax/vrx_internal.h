@@ -215,6 +215,16 @@ struct PoolSolution {
   double obj;
 };
 
+// A filter of the solution pool: a diversity filter bounds the weighted
+// distance sum_k w_k |x_k - ref_k|, a range filter the sum_k val_k x_k.
+struct PoolFilter {
+  int type = VRX_FILTER_DIVERSITY;
+  double lower = 0, upper = 0;
+  std::vector<int> ind;
+  std::vector<double> val, ref;
+  std::string name;
+};
+
 struct Problem {
   Env* env;
   // the generic callback of this problem and the contexts it asked for
@@ -248,6 +258,7 @@ struct Problem {
   std::vector<GenConstr> gcs;
   std::vector<double> fixedX;  // integer values for the fixed problem types
   std::vector<PoolSolution> pool;  // solutions of the last MIP run, best first
+  std::vector<PoolFilter> filters;  // the pool admits only solutions that pass them all
   std::vector<MultiObj> mobjs;     // empty for a single objective
   std::vector<MultiObjLevel> mobjRun;  // levels solved by the last multi-objective run
   vrxcache cache{};
@@ -277,6 +288,24 @@ struct Problem {
   void deleteRows(const std::vector<int>& keepMap);
   void clearAll();
 };
+
+// Values of a point: objective, row activities, bounds of row i, whether it
+// meets bounds, integrality and rows, and how far row i misses.
+double objOf(const Problem* p, const double* x);
+void activities(const Problem* p, const double* x, std::vector<double>& ax);
+void rowBounds(const Problem* p, int i, double& lo, double& hi);
+bool meets(const Problem* p, const std::vector<double>& x);
+double rowViolation(const Problem* p, int i, double ax);
+
+// A copy of what the optimisers read of a problem, without callbacks and
+// with a zero objective.
+std::unique_ptr<Problem> solveCopy(const Problem* p);
+
+// The pool: whether a point passes every filter, and its admission after a
+// MIP run (duplicates refused, filters checked, capacity kept by the
+// replacement policy). Returns whether it was kept.
+bool passesFilters(const Problem* p, const std::vector<double>& x);
+bool admitToPool(Problem* p, PoolSolution&& s);
 
 // Builds the hidden parts; columns of the problem keep their indices, new ones follow them.
 int linearise(Problem* p, Linearised& out);

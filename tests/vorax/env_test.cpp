@@ -259,9 +259,9 @@ TEST_F(Env, ParameterSetsStoreWriteAndReadBack) {
 }
 
 TEST_F(Env, UnavailableFeaturesSayWhatIsMissing) {
-  int st = VRXLpopulate(env, lp);
+  int st = VRXLaddqconstr(env, lp, 0, 0, 1.0, 'L', nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(st, VRXERR_NOT_AVAILABLE);
-  EXPECT_NE(errorText(st).find("VRXLpopulate"), std::string::npos);
+  EXPECT_NE(errorText(st).find("VRXLaddqconstr"), std::string::npos);
   int tstat = -1;
   EXPECT_EQ(VRXLtuneparam(env, lp, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, &tstat),
             VRXERR_NOT_AVAILABLE);

@@ -51,8 +51,12 @@
  *   columns costing 1/preference per unit (a preference <= 0 keeps the side
  *   hard), phase one minimises their sum, phase two the objective with that
  *   sum held (statuses 15 and 121; 14 and 120 when phase two fails).
- * - Entry points of features not built yet (populate and
- *   pool filters, tuning, multiple objectives, annotations, quadratic
+ * - Solution pool: the solutions a MIP run found, then populate, which
+ *   re-solves with no-good rows excluding every integer assignment found so
+ *   far (a general integer through two indicator columns) until the populate
+ *   limit, the pool gaps or the end of the enumeration. Filters are checked
+ *   when a solution is admitted; a full pool drops by the replacement policy.
+ * - Entry points of features not built yet (tuning, annotations, quadratic
  *   constraints, norms, strong branching, cut callbacks and the generic
  *   callback contexts) answer VRXERR_NOT_AVAILABLE with a text naming them.
  */
@@ -136,6 +140,12 @@ typedef struct vrxnet vrxnet;
 #define VRXPARAM_MIP_Strategy_SubAlgorithm 2026
 #define VRXPARAM_MIP_Strategy_CallbackReducedLP 2055
 #define VRXPARAM_MIP_Display 2012
+#define VRXPARAM_MIP_Pool_Capacity 2103
+#define VRXPARAM_MIP_Pool_Replace 2104
+#define VRXPARAM_MIP_Pool_AbsGap 2105
+#define VRXPARAM_MIP_Pool_RelGap 2106
+#define VRXPARAM_MIP_Pool_Intensity 2107
+#define VRXPARAM_MIP_Limits_Populate 2108
 
 /* Algorithm (method) codes */
 #define VRX_ALG_NONE (-1)
@@ -199,6 +209,13 @@ typedef struct vrxnet vrxnet;
 #define VRXMIP_FEASIBLE 127
 #define VRXMIP_DETTIME_LIM_FEAS 131
 #define VRXMIP_DETTIME_LIM_INFEAS 132
+#define VRXMIP_POPULATESOL_LIM 128
+#define VRXMIP_OPTIMAL_POPULATED 129
+#define VRXMIP_OPTIMAL_POPULATED_TOL 130
+
+/* Solution-pool filter types (VRXLEgetsolnpoolfilter) */
+#define VRX_FILTER_DIVERSITY 1
+#define VRX_FILTER_RANGE 2
 #define VRX_STAT_MULTIOBJ_OPTIMAL 301
 #define VRX_STAT_MULTIOBJ_INFEASIBLE 302
 #define VRX_STAT_MULTIOBJ_INForUNBD 303
@@ -248,6 +265,7 @@ typedef struct vrxnet vrxnet;
 #define VRXERR_NO_CONFLICT 1719
 #define VRXERR_NOT_CONVEX 5002
 #define VRXERR_SOLVER 5100
+#define VRXERR_NOT_MIP 3003
 
 /* Quality measures (VRXLgetdblquality) */
 #define VRX_MAX_PRIMAL_INFEAS 1
