@@ -26,7 +26,6 @@ QOR_VRX_COUNT(getNsiftingIterations, VRXLgetsiftitcnt)
 QOR_VRX_COUNT(getNsiftingPhaseOneIterations, VRXLgetsiftphase1cnt)
 QOR_VRX_COUNT(getSolnPoolNreplaced, VRXLgetsolnpoolnumreplaced)
 QOR_VRX_COUNT(getSolnPoolNsolns, VRXLgetsolnpoolnumsolns)
-QOR_VRX_COUNT(getNfilters, VRXLgetsolnpoolnumfilters)
 #undef QOR_VRX_COUNT
 
 // Size counters read the problem as it stands, pending changes included.

@@ -117,7 +117,7 @@ void QorVoraxI::flush(long force) const {
     if (int st = cache->getHook()->flush(env, lp)) vrxthrow(st);
   }
   if (!ctypeFlushed || orderPending) doflush();
-  // Pool filters are flushed here once they exist.
+  if (filters.num > 0 && isMIP()) flushFilters();
 }
 
 void QorVoraxI::doflush() const {

@@ -179,6 +179,8 @@ QorVoraxI::~QorVoraxI() {
   delete colIndexManager;
   delete rowIndexManager;
   delete qcIndexManager;
+  for (long k = 0; k < filters.num; ++k) delete filters[k];
+  filters.num = 0;
   delete filterIndexManager;
   pushExprParser(nullptr);
   delete extractorManager;  // deletes the extractors it holds
@@ -315,6 +317,8 @@ void QorVoraxI::clear() {
   qcIndexManager->clear();
   colIndexManager->clear();
   sosIndexManager->clear();
+  for (long k = 0; k < filters.num; ++k) delete filters[k];
+  filters.num = 0;
   filterIndexManager->clear();
   for (int k = 6; k <= 9; ++k) gcIndexManagers[k]->clear();
   gcType.num = 0;

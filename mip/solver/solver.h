@@ -410,6 +410,45 @@ class QorVoraxI : public QorAlgorithmI {
   // Re-solves the continuous problem left when the integer variables are fixed
   // at a pool solution (-1: the incumbent); true when it has a solution.
   bool solveFixed(long soln);
+  // Fills the solution pool with further solutions; true when one is feasible.
+  bool populate();
+
+  // Solution-pool filters: kept here in terms of column cells and sent to the
+  // library lazily, so that the library's filters are always the first ones
+  // of this list. A filter is named to the outside by its cell.
+  enum FilterType { DiversityFilter = 1, RangeFilter = 2 };
+  struct Filter {
+    int type = DiversityFilter;
+    int count = 0;
+    double lowerBound = 0, upperBound = 0;
+    double* weights = nullptr;
+    int** cells = nullptr;
+    double* refValues = nullptr;
+    char* name = nullptr;
+    Filter() = default;
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+    ~Filter();
+  };
+  int* addDiversityFilter(double lower, double upper, const QorNumVarArray& vars, const QorNumArray& weights,
+                          const QorNumArray& refValues, const char* name);
+  int* addRangeFilter(double lower, double upper, const QorNumVarArray& vars, const QorNumArray& coefs,
+                      const char* name);
+  int* getFilterIndex(const char* name) const;
+  int getFilterType(const int* cell) const;
+  double getFilterLowerBound(const int* cell) const;
+  double getFilterUpperBound(const int* cell) const;
+  void getFilterVars(const int* cell, QorNumVarArray out) const;
+  void getFilterWeights(const int* cell, QorNumArray out) const;
+  void getFilterRefVals(const int* cell, QorNumArray out) const;
+  void delFilter(const int* cell);
+  void delFilters();
+  void delFiltersFromLP() const;
+  void flushFilters() const;
+  void writeFilters(const char* file) const;
+  void readFilters(const char* file, QorCarray<int*>& cells);
+  void removeFromFilters(const int* cell);
+  void removeFromFilters(const QorCarray<int*>& cells, QorCarray<int>& marks);
   // Progress and size of the problem and of the last run (counters.cpp).
   double getBestObjValue() const;
   double getCutoff() const;
@@ -435,7 +474,7 @@ class QorVoraxI : public QorAlgorithmI {
   long long getNsiftingIterations() const;
   long long getNsiftingPhaseOneIterations() const;
   long long getNumCores() const;
-  long long getNfilters() const;
+  long long getNfilters() const;  // the filters kept, sent or not
   long long getSolnPoolNreplaced() const;
   long long getSolnPoolNsolns() const;
   // Sensitivity ranges of the last LP solve, one entry per object, read fresh
@@ -611,6 +650,7 @@ class QorVoraxI : public QorAlgorithmI {
   QorVoraxIndexManager* qcIndexManager = nullptr;
   QorVoraxIndexManager* sosIndexManager = nullptr;
   QorVoraxIndexManager* filterIndexManager = nullptr;
+  QorCarray<Filter*> filters;
   QorVoraxIndexManager* gcIndexManagers[10] = {};
 
  private:

@@ -126,6 +126,7 @@ void QorVoraxI::removeColumn(const int* cell) {
   int i = *cell;
   removeFromCtype(cell);
   removeFromOrder(cell);
+  removeFromFilters(cell);
   if (int st = cache->getHook()->delCols(env, lp, i, i)) vrxthrow(st);
   --nCols;
   colIndexManager->remove(i);
@@ -141,6 +142,7 @@ void QorVoraxI::removeColumns(const QorCarray<int*>& cells) {
   tmpInt.num = 0;
   removeFromCtype(cells, tmpInt);
   removeFromOrder(cells, tmpInt);
+  removeFromFilters(cells, tmpInt);
   markColumns(cells, tmpInt);
   if (int st = cache->getHook()->delCols(env, lp, tmpInt.data)) vrxthrow(st);
   nCols -= n;
