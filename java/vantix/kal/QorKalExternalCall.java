@@ -11,8 +11,11 @@ import java.net.URLClassLoader;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collection;
+import java.util.Collections;
 import java.util.Comparator;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Map;
 
 /**
  * Calls Java methods for scripts. Arguments arrive as Double, String, Boolean,
@@ -51,23 +54,42 @@ public class QorKalExternalCall {
   public Object callJava(Object target, String name, String signature, Object[] args)
       throws Throwable {
     if (target == null) throw new NullPointerException("no object to call " + name + " on");
-    List<Method> candidates = new ArrayList<>();
-    for (Method m : target.getClass().getMethods()) {
-      if (!Modifier.isStatic(m.getModifiers())) candidates.add(m);
-    }
-    Method m = choose(candidates, target.getClass().getName(), name, signature, args);
+    Class<?> c = target.getClass();
+    Method m = choose(methods(c, name, false), c.getName(), name, signature, args);
     return invoke(accessible(m), target, m.getParameterTypes(), args);
   }
 
   public Object callStaticJava(String className, String name, String signature, Object[] args)
       throws Throwable {
     Class<?> c = Class.forName(className, true, loader);
-    List<Method> candidates = new ArrayList<>();
-    for (Method m : c.getMethods()) {
-      if (Modifier.isStatic(m.getModifiers())) candidates.add(m);
-    }
-    Method m = choose(candidates, className, name, signature, args);
+    Method m = choose(methods(c, name, true), className, name, signature, args);
     return invoke(m, null, m.getParameterTypes(), args);
+  }
+
+  // The public methods of a class by name, static or not, in a fixed order;
+  // kept per class so that repeated calls do not list them again.
+  private static final ClassValue<Map<String, List<Method>>> METHODS =
+      new ClassValue<Map<String, List<Method>>>() {
+        @Override
+        protected Map<String, List<Method>> computeValue(Class<?> c) {
+          Map<String, List<Method>> byName = new HashMap<>();
+          Method[] all = c.getMethods();
+          Arrays.sort(all, Comparator.comparing(Method::toGenericString));
+          for (Method m : all) {
+            byName.computeIfAbsent(key(m.getName(), Modifier.isStatic(m.getModifiers())),
+                k -> new ArrayList<>()).add(m);
+          }
+          return byName;
+        }
+      };
+
+  private static String key(String name, boolean isStatic) {
+    return isStatic ? "static " + name : name;
+  }
+
+  private static List<Method> methods(Class<?> c, String name, boolean isStatic) {
+    List<Method> found = METHODS.get(c).get(key(name, isStatic));
+    return found != null ? found : Collections.emptyList();
   }
 
   public static String exceptionToString(Throwable t) {
@@ -80,16 +102,13 @@ public class QorKalExternalCall {
 
   // ---- choosing the method
 
+  // The candidates all have the method's name.
   private static Method choose(List<Method> candidates, String owner, String name,
       String signature, Object[] args) throws NoSuchMethodException {
     if (args == null) args = new Object[0];
-    candidates.sort(Comparator.comparing(Method::toGenericString));
     Method best = null;
     int bestCost = Integer.MAX_VALUE;
-    boolean named = false;
     for (Method m : candidates) {
-      if (!m.getName().equals(name)) continue;
-      named = true;
       if (m.getParameterCount() != args.length) continue;
       if (signature != null && !signature.isEmpty() && !matches(m, signature)) continue;
       int cost = 0;
@@ -104,7 +123,7 @@ public class QorKalExternalCall {
       }
     }
     if (best == null) {
-      String what = named ? "no method " : "no such method ";
+      String what = candidates.isEmpty() ? "no such method " : "no method ";
       throw new NoSuchMethodException(what + owner + "." + name
           + (signature == null || signature.isEmpty() ? "" : signature)
           + " for arguments (" + describe(args) + ")");
