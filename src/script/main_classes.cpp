@@ -512,6 +512,43 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       if (controller) controller->notifyReturn(*vorax, solved);
       return QIJ_STAT_OK;
     }
+    case 8: {  // populate
+      if (attached) attached->clearElementCache(1L);
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (controller) controller->notifyCall(*vorax);
+      bool feasible = false;
+      try {
+        feasible = vorax->populate();
+      } catch (...) {
+        if (controller) controller->notifyReturn(*vorax, 0);
+        throw;
+      }
+      result = _vm->getBoolean(feasible);
+      if (controller) controller->notifyReturn(*vorax, feasible);
+      return QIJ_STAT_OK;
+    }
+    case 40:    // writeFilters
+    case 43:    // writeSolution
+    case 44: {  // writeSolutions
+      static const char* const operations[] = {"QorVorax::writeFilters", "QorVorax::writeSolution",
+                                               "QorVorax::writeSolutions"};
+      const char* operation = operations[index == 40 ? 0 : index == 43 ? 1 : 2];
+      if (checkArity(name, argc, 1, index == 43 ? 2 : 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      if (!checkPathForCloud(*vorax, text, operation)) {
+        const char* args[2] = {text, operation};
+        return (QijStatus)QorKalScriptFactory::ReturnError(_vm, name, QorKalMessages::CLOUD_UNSUPPORTED_ABSOLUTE_PATH,
+                                                           args, 2, nullptr);
+      }
+      int soln = -1;
+      if (index == 43 && argc == 2 && toCppInt(argv[1], soln)) return QIJ_STAT_ERROR;
+      const char* path = factory->buildNewPath(text);
+      if (index == 40) vorax->writeFilters(path);
+      else if (index == 43) vorax->writeSolution(path, soln);
+      else vorax->writeSolutions(path);
+      return QIJ_STAT_OK;
+    }
     case 32:  // getVersion
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppString(vorax->getVersion(), result);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/arrays/map.h"
+#include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/forall.h"
@@ -102,6 +103,44 @@ QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbol
   QorKalScriptReturnError(cls->getVM(), QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
                           name->getName());
   return nullptr;
+}
+
+// Numbers of a script array or of a language array, in order; false when
+// the value is neither or holds something else.
+bool numbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArray out) {
+  QijCppProxyClass* arrayClass = cls->getVM()->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorMap);
+  if (QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(arrayClass, value)) {
+    auto* rtti = proxy->getPointer() ? static_cast<QorRttiEnvObjectI*>(proxy->getObject()) : nullptr;
+    if (!rtti || !rtti->isType(QorMapI::GetTypeInfo())) return false;
+    for (QorMapIterator cell(static_cast<const QorMapI*>(rtti)); cell.ok(); ++cell) {
+      QorKalObject v = cell.current();
+      if (v.getType() == QorObjectBase::Int) out.add((double)v.getInt());
+      else if (v.getType() == QorObjectBase::Num) out.add(v.getNum());
+      else return false;
+    }
+    return true;
+  }
+  if (value->getType() != QIJ_TYPE_ARRAY) return false;
+  auto* array = static_cast<QijHArray*>(value.get());
+  for (unsigned i = 0; i < array->getLength(); ++i) {
+    QijHValuePtr element;
+    array->getElement(i, element);
+    double v = 0;
+    if (!element || cls->toCppDouble(element, v)) return false;
+    out.add(v);
+  }
+  return true;
+}
+
+// Makes the variables known to the solver before a setting names them.
+void extractIfNeeded(QorVoraxI* vorax, QorNumVarArray vars) {
+  QorLPExtractorManager* manager = vorax->getExtractorManager();
+  for (long k = 0; k < vars.getSize(); ++k) {
+    QorNumVarI* v = vars.get(k);
+    if (!v || manager->isExprExtracted(v)) continue;
+    manager->setMaxId(v->getId());
+    vorax->extract(v);
+  }
 }
 
 }  // namespace
@@ -237,6 +276,42 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
           r->setUb(a);
         }
       }
+      return QIJ_STAT_OK;
+    }
+    case 13:    // addDiversityFilter
+    case 14: {  // addRangeFilter
+      // cutoffs, variables, weights, [reference values], [name]
+      int fixed = index == 13 ? 5 : 4;
+      if (checkArity(name, argc, fixed, fixed + 1)) return QIJ_STAT_ERROR;
+      double lower = 0, upper = 0;
+      if (toCppDouble(argv[0], lower) || toCppDouble(argv[1], upper)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (argc > fixed && toCppString(argv[fixed], text)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray weights(env, 0), refs(env, 0);
+      auto release = [&] {
+        objects.end();
+        weights.end();
+        refs.end();
+      };
+      if (!objectsOf(this, argv[2], CLASS_QorNumVar, objects) || !numbersOf(this, argv[3], weights) ||
+          (index == 13 && !numbersOf(this, argv[4], refs)) || weights.getSize() != objects.getSize() ||
+          (index == 13 && refs.getSize() != objects.getSize())) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      try {
+        QorNumVarArray vars(objects.getImpl());
+        extractIfNeeded(vorax, vars);
+        if (index == 13) vorax->addDiversityFilter(lower, upper, vars, weights, refs, text);
+        else vorax->addRangeFilter(lower, upper, vars, weights, text);
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
       return QIJ_STAT_OK;
     }
     default:
