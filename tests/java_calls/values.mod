@@ -25,5 +25,8 @@ execute {
   writeln(QorKalCallJava(C, "total", "", new Array(1, 2, 3)), " ", QorKalCallJava(C, "size", "", new Array(1, 2)));
   writeln("overloads ", QorKalCallJava(C, "kind", "", 1), " ", QorKalCallJava(C, "kind", "(I)Ljava/lang/String;", 1),
           " ", QorKalCallJava(C, "kind", "(D)", 1));
+  writeln("varargs ", QorKalCallJava("java.lang.String", "format", "", "%s/%s", "a", 2), " ",
+          QorKalCallJava("java.lang.String", "join", "", "-", "a", "b", "c"), " ",
+          QorKalCallJava("java.util.Arrays", "asList", "").size());
   writeln("jdk ", QorKalCallJava("java.lang.Math", "max", "(II)I", 3, 7), " ", QorKalCallJava("java.lang.Integer", "toHexString", "", 255));
 }

@@ -23,7 +23,8 @@ import java.util.Map;
  * gave earlier. A method is chosen by its name, the number of arguments and
  * how well each argument converts to its parameter; a non-empty signature
  * (a JNI descriptor such as "(II)I", or only its parameter part "(II)") picks
- * the overload exactly.
+ * the overload exactly. A variable-arity method also takes its trailing
+ * arguments one by one.
  */
 public class QorKalExternalCall {
   private static final int NO = -1;
@@ -55,15 +56,15 @@ public class QorKalExternalCall {
       throws Throwable {
     if (target == null) throw new NullPointerException("no object to call " + name + " on");
     Class<?> c = target.getClass();
-    Method m = choose(methods(c, name, false), c.getName(), name, signature, args);
-    return invoke(accessible(m), target, m.getParameterTypes(), args);
+    Call call = choose(methods(c, name, false), c.getName(), name, signature, args);
+    return invoke(accessible(call.method), target, call.method.getParameterTypes(), call.args);
   }
 
   public Object callStaticJava(String className, String name, String signature, Object[] args)
       throws Throwable {
     Class<?> c = Class.forName(className, true, loader);
-    Method m = choose(methods(c, name, true), className, name, signature, args);
-    return invoke(m, null, m.getParameterTypes(), args);
+    Call call = choose(methods(c, name, true), className, name, signature, args);
+    return invoke(call.method, null, call.method.getParameterTypes(), call.args);
   }
 
   // The public methods of a class by name, static or not, in a fixed order;
@@ -102,24 +103,45 @@ public class QorKalExternalCall {
 
   // ---- choosing the method
 
+  /** A method and the arguments it takes, the trailing ones of a variable-arity call packed. */
+  private static final class Call {
+    final Method method;
+    final Object[] args;
+
+    Call(Method method, Object[] args) {
+      this.method = method;
+      this.args = args;
+    }
+  }
+
+  // A variable-arity method called with its trailing arguments one by one
+  // costs more than any call of fixed arity.
+  private static final int SPREAD = 100;
+
   // The candidates all have the method's name.
-  private static Method choose(List<Method> candidates, String owner, String name,
+  private static Call choose(List<Method> candidates, String owner, String name,
       String signature, Object[] args) throws NoSuchMethodException {
     if (args == null) args = new Object[0];
-    Method best = null;
+    Call best = null;
     int bestCost = Integer.MAX_VALUE;
     for (Method m : candidates) {
-      if (m.getParameterCount() != args.length) continue;
       if (signature != null && !signature.isEmpty() && !matches(m, signature)) continue;
-      int cost = 0;
-      Class<?>[] types = m.getParameterTypes();
-      for (int i = 0; i < args.length && cost != NO; i++) {
-        int c = cost(args[i], types[i]);
-        cost = c == NO ? NO : cost + c;
+      int n = m.getParameterCount();
+      Object[] given = null;
+      int extra = 0;
+      if (n == args.length) {
+        given = args;
       }
-      if (cost != NO && cost < bestCost) {
-        best = m;
-        bestCost = cost;
+      int cost = given == null ? NO : cost(given, m.getParameterTypes());
+      if (cost == NO && m.isVarArgs() && args.length >= n - 1) {
+        given = Arrays.copyOf(args, n);
+        given[n - 1] = Arrays.copyOfRange(args, n - 1, args.length);
+        extra = SPREAD;
+        cost = cost(given, m.getParameterTypes());
+      }
+      if (cost != NO && cost + extra < bestCost) {
+        best = new Call(m, given);
+        bestCost = cost + extra;
       }
     }
     if (best == null) {
@@ -129,6 +151,16 @@ public class QorKalExternalCall {
           + " for arguments (" + describe(args) + ")");
     }
     return best;
+  }
+
+  private static int cost(Object[] args, Class<?>[] types) {
+    int total = 0;
+    for (int i = 0; i < args.length; i++) {
+      int c = cost(args[i], types[i]);
+      if (c == NO) return NO;
+      total += c;
+    }
+    return total;
   }
 
   private static boolean matches(Method m, String signature) {
