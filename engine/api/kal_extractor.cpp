@@ -333,21 +333,11 @@ QacLaObject* QorLaKalExtractorSet::extractQorForAllI::extract(QorLaExtractorI* x
     throw;
   }
   x->leaveForAll(labelled);
-  // Each instance is a top-level constraint of its own, linked to the
-  // forall range that stands for it; the forall itself is always true.
-  QacLaObject* truth = model->createTrue();
-  QorEnv env(forall->getEnv());
-  QorExtractableArray ranges(env, 0);
-  auto* outer = const_cast<QorForAllI*>(forall);
-  for (QacLaObject* node : nodes) {
-    if (node == truth) continue;
-    QorForAllRange range(env, outer, ranges.getSize());
-    ranges.add(range);
-    x->forceLink(node, range.getImpl());
-    model->add(node);
-  }
-  x->setForAllRanges(forall, ranges.getImpl());
-  return truth;
+  // Each instance is a top-level constraint of its own (linked to the
+  // template it came from); the forall itself, like an inner one, is true.
+  for (QacLaObject* node : nodes)
+    if (node->getType() != QacLaType::True && !node->isAdded()) model->add(node);
+  return model->createTrue();
 }
 
 // ---------------------------------------------------------------------------

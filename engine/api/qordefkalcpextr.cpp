@@ -210,6 +210,7 @@ QorZTRCPExtractorI* QorZTRKALCPExtractorI::makeCopy(QorCPI* solver) const {
 
 void AddZTRKALCPExtractor(QorCPI* solver) {
   QorZTRSolverExtractorManagerI* manager = solver->getExtractorManager();
+  if (!manager) throw QorWrongUsage("AddZTRKALCPExtractor: the solver has no extractor manager", 0);
   if (manager->hasOneOfType(QorZTRKALCPExtractorI::GetTypeInfo())) return;
   manager->add(QacNewIn<QorZTRKALCPExtractorI>(solver->getPersistentAllocator(), solver));
 }

@@ -248,6 +248,9 @@ double fixedValue(QorAlgorithm, const QorExtractableI*) { return 7.0; }
 TEST_F(KalGlobalsTest, CountEvaluatesThroughItsSlotElseFails) {
   auto* count = new (e()) QorCountCollectedMapI(e(), m1, QorIntExprArg(k.getImpl()));
   count->incrExprUsed();
+  // A plug-in made earlier in this process may have filled the slot.
+  QorCPEvalFunction filled = QorCountCollectedMapI::_evalCP;
+  QorCountCollectedMapI::_evalCP = nullptr;
   try {
     count->eval(QorAlgorithm());
     ADD_FAILURE() << "no slot, no solution getter";
@@ -256,7 +259,7 @@ TEST_F(KalGlobalsTest, CountEvaluatesThroughItsSlotElseFails) {
   }
   QorCountCollectedMapI::_evalCP = &fixedValue;
   EXPECT_EQ(7.0, count->eval(QorAlgorithm()));
-  QorCountCollectedMapI::_evalCP = nullptr;
+  QorCountCollectedMapI::_evalCP = filled;
 
   auto* element = new (e()) QorElementCollectedMapIntExprI(e(), m1, QorIntExprArg(k.getImpl()), 0);
   element->incrExprUsed();
