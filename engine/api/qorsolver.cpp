@@ -237,6 +237,19 @@ void QorCPI::extractModel(const QorModelI* model) {
   QorAlgorithmI::load(model);
 }
 
+bool QorCPI::extractUserModel() {
+  const QorModelI* model = _userModel ? _userModel : getModel();
+  if (!model) return false;
+  _userModel = model;
+  _layerModel->initialize();
+  extractModel(model);
+  forgetKeptSolution();
+  loadKPIs();
+  _layerModel->deleteSymbolTable();
+  _layerModel->markAllAsUserModel();
+  return true;
+}
+
 void QorCPI::layerModelChanged() {
   forgetKeptSolution();
   loadKPIs();

@@ -402,6 +402,9 @@ class QorCPI : public QorAlgorithmI,
   void extractModel(const QorModelI* model);
   const void* getUserModel() const override { return _userModel; }
   void setUserModel(const QorModelI* model) { _userModel = model; }
+  // The model bound to the solver and not extracted yet goes to the layer
+  // model; its KPIs and the starting point stay.
+  bool extractUserModel() override;
   void clearUserModel();
   QacLaModel* getLayerModel() const override { return _layerModel; }
   void deleteLayerModel();

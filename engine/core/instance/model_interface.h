@@ -13,6 +13,9 @@ class QacModelInterface {
   virtual const void* getModelSearchGoal() const { return nullptr; }
   virtual QacLaModel* getLayerModel() const { return nullptr; }
   virtual const void* getUserModel() const { return nullptr; }
+  // Extracts the user model into the layer model, for a model handed over
+  // without being extracted; false when there is no user model.
+  virtual bool extractUserModel() { return false; }
   virtual void verifyZTRFileExtension(const char*) const {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/base/exception.h"
 #include "engine/core/engine/allocators.h"
 #include "engine/core/instance/cpi.h"
+#include "engine/core/instance/model_interface.h"
 #include "engine/core/manager/search.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -219,8 +220,15 @@ void QacCPServiceEngineI::synchronizeModel() {
 void QacCPServiceEngineI::basicSynchronize() {
   ModelSynchronizationGuard guard(this);
   if (_searchInProgress) throw QacLaErrorReporter::exceptionMultipleSearch();
-  // Models come from text: there is never a user model to extract again.
+  // A user model is one the modelling layer handed over; a model read from
+  // text has none and cannot be extracted again.
+  QacModelInterface* mi = _cpi ? _cpi->getModelInterface() : nullptr;
+  const bool userModel = mi && mi->getUserModel();
   switch (_syncState) {
+    case NoModel:
+      // handed over but not extracted yet: extract it, then convert
+      if (userModel && mi->extractUserModel()) reload(0);
+      break;
     case LayerOnly:
       reload(0);
       break;
@@ -232,7 +240,8 @@ void QacCPServiceEngineI::basicSynchronize() {
       _syncState = InStep;
       break;
     case ToReload:
-      if (!_modelFromFile) throw QacLaErrorReporter::exceptionModelNotExtracted();
+      // the layer model is still there: convert it again
+      if (!_modelFromFile && !userModel) throw QacLaErrorReporter::exceptionModelNotExtracted();
       reload(0);
       break;
     default:
