@@ -58,6 +58,20 @@ class QacZTRExtArray {
     _capacity = _size = 0;
   }
 
+  // Makes index i valid: storage grows to the smallest power of two above i,
+  // cells from the old size up to i receive filler.
+  void useIndex(long i, const T& filler) {
+    if (i >= _capacity) {
+      long capacity = 1;
+      while (capacity <= i) capacity <<= 1;
+      reallocToSize(capacity);
+    }
+    for (long k = _size; k <= i; ++k) _data[k] = filler;
+    if (i >= _size) _size = i + 1;
+  }
+  // Empties the array, storage kept.
+  void clear() { _size = 0; }
+
   T& operator[](long i) { return _data[i]; }
   const T& operator[](long i) const { return _data[i]; }
   long getSize() const { return _size; }
