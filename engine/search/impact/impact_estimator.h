@@ -12,6 +12,7 @@
 #include "engine/search/impact/impact_records.h"
 
 class QacStrategyManagerI;
+class QacIntBranchTrackerI;
 class QacZTRManagerI;
 class QacZTRIntExpI;
 class QacZTRIntVarI;
@@ -95,6 +96,8 @@ public:
   void freeze();
   void unfreeze();
   QacStrategyManagerI* getStrategyManager() const { return _manager; }
+  // Cleared without storing the deepest dive when probing ends.
+  void setBranchTracker(QacIntBranchTrackerI* tracker) { _branchTracker = tracker; }
   QacZTRManagerI* getManager() const;
   QacAllocator* getAllocator() const { return _alloc; }
   // Position among the model variables; -1 for any other variable.
@@ -212,6 +215,7 @@ private:
   QacZTRExtArray<double> _localRests;
 
   QacImpactParameters _parameters;
+  QacIntBranchTrackerI* _branchTracker = nullptr;
   QacZTRIntExpI* _objective = nullptr;
   long _objectiveType = 0;
   long _objectiveMaximize = 0;
