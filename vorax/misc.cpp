@@ -340,6 +340,9 @@ int VRXLgetmipstarts(vrxenv* env, vrxlp* lp, vrxlong* nzcnt, vrxlong* beg, int* 
   int64_t need = 0;
   for (int s = begin; s <= end; ++s) need += (int64_t)p->mipStarts[s].idx.size();
   *surplus = room - need;
+  // effort levels need no room: a size query answers them too
+  if (effortlevel)
+    for (int s = begin; s <= end; ++s) effortlevel[s - begin] = p->mipStarts[s].effort;
   if (room < need) {
     *nzcnt = 0;
     return VRXERR_NEGATIVE_SURPLUS;
@@ -348,7 +351,6 @@ int VRXLgetmipstarts(vrxenv* env, vrxlp* lp, vrxlong* nzcnt, vrxlong* beg, int* 
   for (int s = begin; s <= end; ++s) {
     const MipStart& ms = p->mipStarts[s];
     if (beg) beg[s - begin] = pos;
-    if (effortlevel) effortlevel[s - begin] = ms.effort;
     for (std::size_t k = 0; k < ms.idx.size(); ++k, ++pos) {
       if (varindices) varindices[pos] = ms.idx[k];
       if (values) values[pos] = ms.val[k];

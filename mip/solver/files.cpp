@@ -47,7 +47,10 @@ void QorVoraxI::writeSolutions(const char* file) const {
   if (int st = VRXLsolwritesolnpoolall(env, lp, file)) vrxthrow(st);
 }
 
-long QorVoraxI::getNMIPStarts() const { return VRXLgetnummipstarts(env, lp); }
+long QorVoraxI::getNMIPStarts() const {
+  flush(1);
+  return VRXLgetnummipstarts(env, lp);
+}
 
 void QorVoraxI::writeMIPStarts(const char* file, long first, long count) const {
   long last = first + count - 1;

@@ -44,6 +44,13 @@ class QorVorax : public QorAlgorithm {
   };
   enum BasisStatus { AtLower = 0, Basic = 1, AtUpper = 2, FreeOrSuperbasic = 3 };
   enum BranchDirection { BranchGlobal = 0, BranchUp = 1, BranchDown = -1 };
+  enum MIPStartEffort {
+    MIPStartAuto = 0,
+    MIPStartCheckFeas = 1,
+    MIPStartSolveFixed = 2,
+    MIPStartSolveMIP = 3,
+    MIPStartRepair = 4
+  };
   enum ConflictStatus { ConflictExcluded = -1, ConflictPossibleMember = 0, ConflictMember = 3 };
   enum VoraxStatus {
     Unknown = 0, Optimal = 1, Unbounded = 2, Infeasible = 3, InfOrUnbd = 4, OptimalInfeas = 5, NumBest = 6,
@@ -502,6 +509,17 @@ class QorVoraxI : public QorAlgorithmI {
   void qreport(long what) const;
   void qreport(std::ostream& stream, long what);
   long getNMIPStarts() const;
+  // MIP starts live in the library only; these talk to it in terms of variables.
+  long addMIPStart(const QorNumVarArray& vars, const QorNumArray& values, QorVorax::MIPStartEffort effort,
+                   const char* name);
+  void changeMIPStart(long index, const QorNumVarArray& vars, const QorNumArray& values);
+  void changeMIPStart(long index, const QorNumVarArray& vars, const QorNumArray& values,
+                      QorVorax::MIPStartEffort effort);
+  void deleteMIPStarts(long first, long count);
+  QorVorax::MIPStartEffort getMIPStart(long index, const QorNumVarArray& vars, QorNumArray values,
+                                       QorBoolArray isSet) const;
+  const char* getMIPStartName(long index) const;
+  long getMIPStartIndex(const char* name) const;
 
   // Builders and the empty deleter.
   void setEmptyDeleter(long flag);

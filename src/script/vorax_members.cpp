@@ -1,6 +1,7 @@
 // Members of the script class of the MIP solver: progress and size counters,
 // activities and infeasibilities, sensitivity ranges and range bounds.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "language/arrays/map.h"
@@ -131,6 +132,9 @@ bool numbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArr
   }
   return true;
 }
+
+const char* const kEffortNames[] = {"MIPStartAuto", "MIPStartCheckFeas", "MIPStartSolveFixed", "MIPStartSolveMIP",
+                                     "MIPStartRepair"};
 
 // Makes the variables known to the solver before a setting names them.
 void extractIfNeeded(QorVoraxI* vorax, QorNumVarArray vars) {
@@ -276,6 +280,152 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
           r->setUb(a);
         }
       }
+      return QIJ_STAT_OK;
+    }
+    case 24:    // addMIPStart
+    case 25: {  // changeMIPStart
+      bool add = index == 24;
+      if (checkArity(name, argc, add ? 0 : 3, 4)) return QIJ_STAT_ERROR;
+      int at = 0, first = add ? 0 : 1;
+      if (!add && toCppInt(argv[0], at)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray values(env, 0);
+      auto release = [&] {
+        objects.end();
+        values.end();
+      };
+      auto bad = [&] {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      };
+      if (argc > first && !objectsOf(this, argv[first], CLASS_QorNumVar, objects)) return bad();
+      if (argc > first + 1 && !numbersOf(this, argv[first + 1], values)) return bad();
+      QorVorax::MIPStartEffort effort = QorVorax::MIPStartAuto;
+      bool withEffort = argc > first + 2;
+      if (withEffort) {
+        char* text = nullptr;
+        if (toCppString(argv[first + 2], text)) {
+          release();
+          return QIJ_STAT_ERROR;
+        }
+        int found = -1;
+        for (int k = 0; k < 5; ++k)
+          if (text && !std::strcmp(text, kEffortNames[k])) found = k;
+        if (found < 0) {
+          release();
+          return QIJ_STAT_NOT_FOUND;
+        }
+        effort = static_cast<QorVorax::MIPStartEffort>(found);
+      }
+      char* startName = nullptr;
+      if (add && argc > 3 && toCppString(argv[3], startName)) {
+        release();
+        return QIJ_STAT_ERROR;
+      }
+      long made = 0;
+      try {
+        QorNumVarArray vars(objects.getImpl());
+        extractIfNeeded(vorax, vars);
+        if (add) {
+          if (argc >= 2 && vars.getSize() != values.getSize())
+            throw QorWrongUsage("addMIPStart: arrays with diffferent sizes");
+          made = vorax->addMIPStart(vars, values, effort, startName);
+        } else if (withEffort) {
+          vorax->changeMIPStart(at, vars, values, effort);
+        } else {
+          vorax->changeMIPStart(at, vars, values);
+        }
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      if (add) _vm->getNumber((double)made, result);
+      return QIJ_STAT_OK;
+    }
+    case 26: {  // deleteMIPStarts
+      if (checkArity(name, argc, 1, 2)) return QIJ_STAT_ERROR;
+      int first = 0, count = 1;
+      if (toCppInt(argv[0], first) || (argc == 2 && toCppInt(argv[1], count))) return QIJ_STAT_ERROR;
+      vorax->deleteMIPStarts(first, count);
+      return QIJ_STAT_OK;
+    }
+    case 28: {  // getMIPStart
+      if (checkArity(name, argc, 1, 4)) return QIJ_STAT_ERROR;
+      int at = 0;
+      if (toCppInt(argv[0], at)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray values(env, 0);
+      QorBoolArray flags(env, 0);
+      auto release = [&] {
+        objects.end();
+        values.end();
+        flags.end();
+      };
+      if (argc > 1 && !objectsOf(this, argv[1], CLASS_QorNumVar, objects)) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      long n = objects.getSize();
+      // out arrays: a script array receives, null asks for nothing
+      QijHArray* outs[2] = {nullptr, nullptr};
+      const char* what[2] = {"Array argument expected for 'values'", "Array argument expected for 'isset'"};
+      for (int k = 0; k < 2 && n > 0; ++k) {
+        if (argc <= 2 + k) continue;
+        const QijHValuePtr& v = argv[2 + k];
+        if (v->getType() == QIJ_TYPE_ARRAY) {
+          outs[k] = static_cast<QijHArray*>(v.get());
+          outs[k]->setLength(0);
+        } else if (v->getType() != QIJ_TYPE_NULL) {
+          release();
+          return returnError(name, what[k]);
+        }
+      }
+      QorVorax::MIPStartEffort effort;
+      try {
+        effort = vorax->getMIPStart(at, QorNumVarArray(objects.getImpl()), values, flags);
+      } catch (...) {
+        release();
+        throw;
+      }
+      if (outs[0]) {
+        outs[0]->setLength((unsigned)n);
+        for (long i = 0; i < n; ++i) {
+          QijHValuePtr v;
+          _vm->getNumber(values[i], v);
+          outs[0]->setElement((unsigned)i, v);
+        }
+      }
+      if (outs[1]) {
+        outs[1]->setLength((unsigned)n);
+        for (long i = 0; i < n; ++i) outs[1]->setElement((unsigned)i, _vm->getBoolean(flags[i] != 0));
+      }
+      release();
+      if (effort < 0 || effort > 4) return QIJ_STAT_NOT_FOUND;
+      result = new QijHString(_vm, kEffortNames[effort]);
+      return QIJ_STAT_OK;
+    }
+    case 29: {  // getMIPStartName
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      int at = 0;
+      if (toCppInt(argv[0], at)) return QIJ_STAT_ERROR;
+      const char* text = vorax->getMIPStartName(at);
+      if (!text) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+      result = new QijHString(_vm, text);
+      return QIJ_STAT_OK;
+    }
+    case 30: {  // getMIPStartIndex
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      _vm->getNumber((double)vorax->getMIPStartIndex(text), result);
       return QIJ_STAT_OK;
     }
     case 13:    // addDiversityFilter
