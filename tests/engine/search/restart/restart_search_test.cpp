@@ -1,0 +1,449 @@
+// The restart search on small models: the optimum it ends with is the one an
+// exhaustive search proves, the solutions it reports improve one after the
+// other, a warm start replays its values, pushes move the bounds, and
+// decision problems enumerate each solution once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+#include "engine/core/alldiff/alldiff.h"
+#include "engine/core/arith/int_mul.h"
+#include "engine/core/arith/int_sums.h"
+#include "engine/core/base/exception.h"
+#include "engine/core/constraints/comparison_builders.h"
+#include "engine/core/propagation/queue.h"
+#include "engine/core/sums/array_sum.h"
+#include "engine/search/int_goals.h"
+#include "restart_test_support.h"
+
+namespace {
+
+using kal_test::Assignment;
+using kal_test::Domain;
+using kal_test::RestartFixture;
+
+Domain Range(long lo, long hi) {
+  Domain d;
+  for (long v = lo; v <= hi; ++v) d.push_back(v);
+  return d;
+}
+
+// A model with an objective: domains, constraints and objective to post,
+// and the same in plain code for an exhaustive search.
+struct OptModel {
+  const char* name;
+  std::vector<Domain> domains;
+  QacObjective::Direction direction;
+  // Posts the constraints; returns the objective expression.
+  std::function<QacZTRIntExpI*(RestartFixture&)> post;
+  std::function<bool(const Assignment&)> holds;
+  std::function<long(const Assignment&)> value;
+};
+
+QacZTRIntExpI* WeightedSum(RestartFixture& f, const std::vector<long>& w) {
+  auto** terms = static_cast<QacZTRIntExpI**>(f.m()->allocate(w.size() * sizeof(QacZTRIntExpI*)));
+  for (size_t i = 0; i < w.size(); ++i) terms[i] = QacMul(w[i], f.store.vars[i]);
+  return QacSum(f.m(), static_cast<long>(w.size()), terms);
+}
+
+// The weighted sum as a variable, as the engine extracts an objective.
+QacZTRIntExpI* WeightedVar(RestartFixture& f, const std::vector<long>& w) {
+  QacZTRIntExpI* sum = WeightedSum(f, w);
+  QacZTRIntVarI* z = QacZTRNewIntVar(f.m(), sum->getMin(), sum->getMax(), nullptr);
+  f.m()->add(QacEq(sum, z), nullptr);
+  return z;
+}
+
+long Weighted(const Assignment& a, const std::vector<long>& w) {
+  long s = 0;
+  for (size_t i = 0; i < w.size(); ++i) s += w[i] * a[i];
+  return s;
+}
+
+bool AllDifferent(const Assignment& a, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j)
+      if (a[i] == a[j]) return false;
+  return true;
+}
+
+// Graph colouring on a wheel of five around a hub: edges of the rim and
+// spokes; the objective is the largest colour.
+const std::vector<std::pair<int, int>> Wheel = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0},
+                                               {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}};
+
+std::vector<OptModel> OptModels() {
+  return {
+      {"knapsack",
+       {Range(0, 3), Range(0, 3), Range(0, 3)},
+       QacObjective::Maximize,
+       [](RestartFixture& f) {
+         f.m()->add(QacLeCst(WeightedSum(f, {2, 3, 4}), 10, 0), nullptr);
+         return WeightedSum(f, {3, 4, 5});
+       },
+       [](const Assignment& a) { return Weighted(a, {2, 3, 4}) <= 10; },
+       [](const Assignment& a) { return Weighted(a, {3, 4, 5}); }},
+      {"weighted permutation",
+       {Range(1, 5), Range(1, 5), Range(1, 5), Range(1, 5), Range(1, 5)},
+       QacObjective::Minimize,
+       [](RestartFixture& f) {
+         f.m()->add(QacAllDiff(f.m(), 5, f.store.vars.data(), 1), nullptr);
+         return WeightedVar(f, {1, 2, 3, 4, 5});
+       },
+       [](const Assignment& a) { return AllDifferent(a, 5); },
+       [](const Assignment& a) { return Weighted(a, {1, 2, 3, 4, 5}); }},
+      {"spread",
+       {Range(0, 9), Range(0, 9), Range(0, 9), Range(0, 9), Range(0, 9)},
+       QacObjective::Minimize,
+       [](RestartFixture& f) {
+         auto& x = f.store.vars;
+         for (size_t i = 0; i < x.size(); ++i)
+           for (size_t j = i + 1; j < x.size(); ++j) {
+             f.m()->add(QacNeq(x[i], x[j]), nullptr);
+             f.m()->add(QacNeq(x[i], QacAdd(x[j], 1)), nullptr);
+             f.m()->add(QacNeq(x[j], QacAdd(x[i], 1)), nullptr);
+           }
+         return WeightedVar(f, {3, 1, 4, 1, 5});
+       },
+       [](const Assignment& a) {
+         for (size_t i = 0; i < a.size(); ++i)
+           for (size_t j = i + 1; j < a.size(); ++j)
+             if (std::labs(a[i] - a[j]) < 2) return false;
+         return true;
+       },
+       [](const Assignment& a) { return Weighted(a, {3, 1, 4, 1, 5}); }},
+      {"wheel colouring",
+       {Range(0, 5), Range(0, 5), Range(0, 5), Range(0, 5), Range(0, 5), Range(0, 5)},
+       QacObjective::Minimize,
+       [](RestartFixture& f) {
+         auto& x = f.store.vars;
+         for (auto [a, b] : Wheel) f.m()->add(QacNeq(x[a], x[b]), nullptr);
+         // The largest colour: not a decision variable, fixed at the end.
+         QacZTRIntVarI* top = QacZTRNewIntVar(f.m(), 0, 5, nullptr);
+         for (QacZTRIntVarI* v : x) f.m()->add(QacLe(v, top), nullptr);
+         return static_cast<QacZTRIntExpI*>(top);
+       },
+       [](const Assignment& a) {
+         for (auto [u, v] : Wheel)
+           if (a[u] == a[v]) return false;
+         return true;
+       },
+       [](const Assignment& a) { return *std::max_element(a.begin(), a.end()); }},
+      {"infeasible",
+       {Range(1, 3), Range(1, 3), Range(1, 3), Range(1, 3)},
+       QacObjective::Minimize,
+       [](RestartFixture& f) {
+         // Pairwise differences: only the search proves there is no solution.
+         auto& x = f.store.vars;
+         for (size_t i = 0; i < x.size(); ++i)
+           for (size_t j = i + 1; j < x.size(); ++j) f.m()->add(QacNeq(x[i], x[j]), nullptr);
+         return WeightedVar(f, {1, 1, 1, 1});
+       },
+       [](const Assignment& a) { return AllDifferent(a, 4); },
+       [](const Assignment& a) { return Weighted(a, {1, 1, 1, 1}); }},
+  };
+}
+
+// The best value by exhaustive search; LONG_MAX without solution.
+long ExhaustiveOptimum(const OptModel& model) {
+  long best = LONG_MAX;
+  Assignment a(model.domains.size());
+  std::function<void(size_t)> walk = [&](size_t i) {
+    if (i == a.size()) {
+      if (!model.holds(a)) return;
+      const long v = model.direction == QacObjective::Minimize ? model.value(a) : -model.value(a);
+      best = std::min(best, v);
+      return;
+    }
+    for (long v : model.domains[i]) {
+      a[i] = v;
+      walk(i + 1);
+    }
+  };
+  walk(0);
+  return best == LONG_MAX ? best : (model.direction == QacObjective::Minimize ? best : -best);
+}
+
+void PrintTo(const OptModel& model, std::ostream* out) { *out << model.name; }
+
+class RestartOptimum : public ::testing::TestWithParam<OptModel> {};
+
+TEST_P(RestartOptimum, EndsWithTheProvenOptimumAfterImprovingSolutions) {
+  const OptModel& model = GetParam();
+  const long optimum = ExhaustiveOptimum(model);
+  for (long seed : {0L, 7L, 12345L}) {
+    RestartFixture f(model.domains);
+    QacZTRIntExpI* objective = model.post(f);
+    f.setObjective(objective, model.direction);
+    f.build(seed);
+    const std::vector<long> values = f.objectives();
+    if (optimum == LONG_MAX) {
+      EXPECT_TRUE(values.empty()) << model.name;
+      continue;
+    }
+    ASSERT_FALSE(values.empty()) << model.name << " seed " << seed;
+    EXPECT_EQ(values.back(), optimum) << model.name << " seed " << seed;
+    for (size_t i = 1; i < values.size(); ++i) {
+      if (model.direction == QacObjective::Minimize)
+        EXPECT_LT(values[i], values[i - 1]) << model.name;
+      else
+        EXPECT_GT(values[i], values[i - 1]) << model.name;
+    }
+    // The search ended by proof: the bound met the best value.
+    const double lb = f.search->_lowerBound[0], best = f.search->_bestValue[0];
+    EXPECT_EQ(lb, best) << model.name;
+    EXPECT_EQ(model.direction == QacObjective::Minimize ? best : -best, double(optimum)) << model.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallModels, RestartOptimum, ::testing::ValuesIn(OptModels()),
+                         [](const ::testing::TestParamInfo<OptModel>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+// ---------------------------------------------------------------------------
+
+OptModel Permutation() { return OptModels()[1]; }
+
+TEST(RestartWarmStart, ReplaysAConsistentStartingPointAsFirstSolution) {
+  const OptModel model = Permutation();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  static const long start[] = {1, 2, 3, 4, 5};  // value 55, the worst
+  f.host->setStartingPoint(start);
+  f.build();
+  bool first = true;
+  Assignment firstValues;
+  long last = 0;
+  QacZTRSearchI* s = f.m()->startSearch(QacDefaultRestartGoal(f.search));
+  while (s->next()) {
+    if (first) firstValues = f.store.values(), first = false;
+    last = f.objective->getMin();
+  }
+  s->endSearch();
+  EXPECT_EQ(firstValues, (Assignment{1, 2, 3, 4, 5}));
+  EXPECT_EQ(last, 35);
+  EXPECT_EQ(f.host->messages, (std::vector<long>{4}));  // complete and consistent
+}
+
+TEST(RestartWarmStart, ReportsAStartingPointThatBreaksTheConstraints) {
+  const OptModel model = Permutation();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  static const long start[] = {1, 1, 3, 4, 5};
+  f.host->setStartingPoint(start);
+  f.build();
+  const std::vector<long> values = f.objectives();
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), 35);
+  EXPECT_EQ(f.host->messages, (std::vector<long>{3}));
+}
+
+TEST(RestartWarmStart, CompletesAPartialStartingPoint) {
+  const OptModel model = Permutation();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  static const long start[] = {5, INT64_MIN, INT64_MIN, INT64_MIN, 1};
+  f.host->setStartingPoint(start);
+  f.build();
+  QacZTRSearchI* s = f.m()->startSearch(QacDefaultRestartGoal(f.search));
+  ASSERT_TRUE(s->next());
+  const Assignment a = f.store.values();
+  s->endSearch();
+  EXPECT_EQ(a[0], 5);
+  EXPECT_EQ(a[4], 1);
+  EXPECT_EQ(f.host->messages, (std::vector<long>{6}));
+}
+
+// ---------------------------------------------------------------------------
+
+// A model whose root bound is far below its optimum: five values spread by
+// at least two, minimise their sum (optimum 0+2+4+6+8 = 20).
+OptModel SpreadSum() {
+  OptModel m = OptModels()[2];
+  m.post = [inner = m.post](RestartFixture& f) {
+    inner(f);
+    return WeightedVar(f, {1, 1, 1, 1, 1});
+  };
+  return m;
+}
+
+TEST(RestartPush, PushDownRaisesTheLowerBoundOrImprovesTheBest) {
+  const OptModel model = SpreadSum();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  QacRestartSearch* search = f.build();
+  const double rootBound = search->_lowerBound[0];
+  QacRestartSearch::Status status = QacRestartSearch::limitReached;
+  // A first solution gives the upper end of the push.
+  f.inSearch([&] { search->_firstSolOpt->run(); });
+  ASSERT_LT(search->_bestValue[0], QacObjective::FloatMax);
+  f.inSearch([&] {
+    const double best = search->_bestValue[0];
+    status = search->_pushDown->run();
+    EXPECT_TRUE(search->_lowerBound[0] > rootBound || search->_bestValue[0] < best);
+  });
+  EXPECT_LE(search->_lowerBound[0], 20.0);
+  EXPECT_GE(search->_bestValue[0], 20.0);
+  EXPECT_GT(search->_pushDown->_dives, 0);
+  EXPECT_NE(status, QacRestartSearch::failure);
+}
+
+TEST(RestartPush, PushUpProvesBoundsUpFromTheRoot) {
+  const OptModel model = SpreadSum();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  f.host->getParameters().RestartUsePushUp = 1;
+  QacRestartSearch* search = f.build();
+  const double rootBound = search->_lowerBound[0];
+  f.inSearch([&] { search->_firstSolOpt->run(); });
+  f.inSearch([&] { search->_pushUp->run(); });
+  EXPECT_GT(search->_pushUp->_dives, 0);
+  EXPECT_GT(search->_lowerBound[0], rootBound);
+  EXPECT_LE(search->_lowerBound[0], 20.0);
+}
+
+TEST(RestartPush, PushUpStaysOffByDefault) {
+  const OptModel model = SpreadSum();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  QacRestartSearch* search = f.build();
+  EXPECT_FALSE(search->_pushUp->isActive());
+  EXPECT_EQ(search->_pushUp->run(), QacRestartSearch::limitReached);
+  EXPECT_EQ(search->_pushUp->_starts, 0);
+}
+
+TEST(RestartSearch, TryLowerBoundFindsASolutionAtTheBound) {
+  // Given the optimum 35 as lower bound, one dive reaches it.
+  const OptModel model = Permutation();
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  QacRestartSearch* search = f.build();
+  search->newLowerBound(QacObjectiveValue(search->getObjective(), {35}));
+  QacRestartSearch::Status status = QacRestartSearch::failure;
+  f.inSearch([&] { status = search->_tryLowerBound->run(); });
+  EXPECT_EQ(status, QacRestartSearch::improvingSolutionFound);
+  EXPECT_EQ(search->_bestValue[0], 35.0);
+  // The bound is tried once until it changes.
+  EXPECT_FALSE(search->_tryLowerBound->isActive());
+}
+
+TEST(RestartSearch, ObjectiveNotFixedAtASolutionIsAnError) {
+  RestartFixture f({Range(0, 3)});
+  QacZTRIntVarI* free = QacZTRNewIntVar(f.m(), 0, 9, nullptr);
+  f.setObjective(free, QacObjective::Minimize);
+  QacRestartSearch* search = f.build();
+  QacZTRGoalI* fix = new (f.m()) QacSetValueBasicI(f.m(), f.store.vars[0], 1);
+  bool thrown = false;
+  f.inSearch([&] {
+    try {
+      search->dive(nullptr, nullptr, fix, QacRestartSearch::boundedByUpper, QacRestartSearch::noFrontierConflicts,
+                   QacRestartSearch::defaultInference, QacRestartSearch::dontStoreDeepest,
+                   QacRestartSearch::fromScratch, 100, search->objBottom(), search->objTop());
+    } catch (const QacException& e) {
+      thrown = std::string(e.getMessage()) == "Objective is not fixed when a solution is found.";
+    }
+  });
+  EXPECT_TRUE(thrown);
+}
+
+TEST(RestartSearch, DiveStoppedByItsFailLimitReachesTheLimit) {
+  // Pigeons: six values for seven variables, proved infeasible only by a
+  // long search under a plain order.
+  std::vector<Domain> domains(7, Range(1, 6));
+  RestartFixture f(domains);
+  for (size_t i = 0; i < 7; ++i)
+    for (size_t j = i + 1; j < 7; ++j) f.m()->add(QacNeq(f.store.vars[i], f.store.vars[j]), nullptr);
+  QacRestartSearch* search = f.build();
+  QacRestartCompletion::DiveGoal* g = search->getCompletion()->getDecisionPortfolio()->getGoal(0);
+  QacRestartSearch::Status limited = QacRestartSearch::failure, complete = QacRestartSearch::limitReached;
+  f.inSearch([&] {
+    limited = search->dive(nullptr, g, nullptr, QacRestartSearch::boundedByUpper,
+                           QacRestartSearch::noFrontierConflicts, QacRestartSearch::defaultInference,
+                           QacRestartSearch::dontStoreDeepest, QacRestartSearch::fromScratch, 5,
+                           search->objBottom(), search->objTop());
+    complete = search->dive(nullptr, g, nullptr, QacRestartSearch::boundedByUpper,
+                            QacRestartSearch::noFrontierConflicts, QacRestartSearch::defaultInference,
+                            QacRestartSearch::dontStoreDeepest, QacRestartSearch::fromScratch, 1L << 40,
+                            search->objBottom(), search->objTop());
+  });
+  EXPECT_EQ(limited, QacRestartSearch::limitReached);
+  EXPECT_EQ(complete, QacRestartSearch::failure);
+  EXPECT_EQ(search->_diveCount, 2);
+}
+
+TEST(RestartSearch, AddPlugInReplacesAndGrows) {
+  RestartFixture f({Range(0, 1)});
+  QacRestartSearch* search = f.build();
+  EXPECT_EQ(search->getPlugIn(9), search->_pushDown);
+  EXPECT_EQ(search->getPlugIn(0), search->_adaptiveBoundReduction);
+  EXPECT_STREQ(search->getPlugIn(10)->getName(), "LNS-Opt");
+  QacRestartSearch::PushDown other(search);
+  search->addPlugIn(&other);
+  EXPECT_EQ(search->getPlugIn(9), &other);
+  EXPECT_EQ(search->getPlugIn(13), nullptr);
+}
+
+TEST(RestartSearch, InitializeKeepsAVariableOfBothArraysOnceInItsFirstPlace) {
+  RestartFixture f({Range(0, 1), Range(0, 1), Range(0, 1)});
+  auto& x = f.store.vars;
+  void* block = f.state->getAllocator()->allocBlock(sizeof(QacRestartSearch));
+  auto* search = new (block) QacRestartSearch(f.host.get());
+  search->initialize(f.store.array({x[0], x[1]}), f.store.array({x[1], x[2], x[0]}));
+  EXPECT_EQ(search->getNbVar(), 3);
+  EXPECT_EQ(search->_mainVariableCount, 2);
+  EXPECT_EQ(search->getPosition(x[1]), 1);
+  EXPECT_EQ(search->getPosition(x[2]), 2);
+}
+
+// ---------------------------------------------------------------------------
+
+long CountSolutions(const std::vector<Domain>& domains, const std::function<bool(const Assignment&)>& holds) {
+  long count = 0;
+  Assignment a(domains.size());
+  std::function<void(size_t)> walk = [&](size_t i) {
+    if (i == a.size()) {
+      count += holds(a);
+      return;
+    }
+    for (long v : domains[i]) a[i] = v, walk(i + 1);
+  };
+  walk(0);
+  return count;
+}
+
+TEST(RestartDecision, EnumeratesEverySolutionOnce) {
+  const std::vector<Domain> domains = {Range(1, 4), Range(1, 4), Range(1, 4), Range(0, 2)};
+  auto holds = [](const Assignment& a) { return AllDifferent(a, 3) && a[0] + a[3] <= a[2]; };
+  const long expected = CountSolutions(domains, holds);
+  for (long threshold : {1L, 3L, 100L}) {
+    RestartFixture f(domains);
+    auto& x = f.store.vars;
+    f.m()->add(QacAllDiff(f.m(), 3, x.data(), 1), nullptr);
+    f.m()->add(QacLe(QacAdd(x[0], x[3]), x[2]), nullptr);
+    f.host->getParameters().EnumerationThreshold = threshold;
+    f.build();
+    const auto sols = f.store.solutions(QacDefaultRestartGoal(f.search));
+    EXPECT_EQ(static_cast<long>(sols.size()), expected) << threshold;
+    for (size_t i = 0; i < sols.size(); ++i) {
+      EXPECT_TRUE(holds(sols[i]));
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(sols[i], sols[j]) << threshold;
+    }
+  }
+}
+
+TEST(RestartDecision, InfeasibleModelEndsWithoutSolution) {
+  std::vector<Domain> domains(5, Range(1, 4));
+  RestartFixture f(domains);
+  auto& x = f.store.vars;
+  for (size_t i = 0; i < x.size(); ++i)
+    for (size_t j = i + 1; j < x.size(); ++j) f.m()->add(QacNeq(x[i], x[j]), nullptr);
+  f.build();
+  EXPECT_TRUE(f.store.solutions(QacDefaultRestartGoal(f.search)).empty());
+}
+
+}  // namespace
