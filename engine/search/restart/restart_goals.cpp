@@ -123,6 +123,43 @@ private:
   long _max;
 };
 
+// Fixes the variables to the values of a solution found by a dive, and the
+// objective with them: the solution is reported from this search's state.
+class QacRestartFixSolutionI : public QacZTRGoalI {
+public:
+  QacRestartFixSolutionI(QacZTRManagerI* m, QacRestartSearch* search, QacRestartPool::Solution* s)
+      : QacZTRGoalI(m), _search(search), _solution(s) {}
+  QacZTRGoalI* execute() override {
+    QacZTRQueue* queue = _manager->getQueue();
+    QacZTRIntVarArray vars = _search->getVariables();
+    queue->freeze();
+    try {
+      for (long i = 0; i < _search->getNbVar(); ++i)
+        if (_solution->_values[i] != QacRestartPool::Unfixed) vars[i]->setValue(_solution->_values[i]);
+    } catch (...) {
+      queue->unfreeze();
+      throw;
+    }
+    queue->unfreeze();
+    return _search->getCompletion()->getFinishingGoal();
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacRestartFixSolution"); }
+
+private:
+  QacRestartSearch* _search;
+  QacRestartPool::Solution* _solution;
+};
+
+QacZTRGoalI* reportGoal(QacZTRManagerI* m, QacRestartSearch* search) {
+  QacRestartPool::Solution* s = search->_reportedSolution;
+  if (!s) return nullptr;
+  // A copy: the pool may reuse its solutions before the search backtracks.
+  QacRestartPool::Solution* copy = search->getPool()->getNewSolution(s);
+  copy->_kept = 1;
+  search->_reportedSolution = nullptr;
+  return new (m) QacRestartFixSolutionI(m, search, copy);
+}
+
 class QacOptimizationCallI : public QacZTRGoalI {
 public:
   QacOptimizationCallI(QacZTRManagerI* m, QacRestartSearch* search, int64_t* code)
@@ -144,7 +181,7 @@ public:
   QacRestartOptimizationCallI(QacZTRManagerI* m, QacRestartSearch* search, int64_t* stop)
       : QacZTRGoalI(m), _search(search), _stop(stop) {}
   QacZTRGoalI* execute() override {
-    if (_search->newNextOpt()) return nullptr;
+    if (_search->newNextOpt()) return reportGoal(_manager, _search);
     if (QacZTRSearchLimitI* limit = _manager->_globalLimit) limit->whenAfterFail();
     *_stop = 1;
     fail();
@@ -214,7 +251,8 @@ public:
       : QacZTRGoalI(m), _search(search), _state(state), _stop(stop) {}
   QacZTRGoalI* execute() override {
     const QacRestartSearch::Status s = _search->decisionCall(_state);
-    if (s == QacRestartSearch::solutionFound || s == QacRestartSearch::improvingSolutionFound) return nullptr;
+    if (s == QacRestartSearch::solutionFound || s == QacRestartSearch::improvingSolutionFound)
+      return reportGoal(_manager, _search);
     if (s == QacRestartSearch::failure) {
       *_stop = 1;
       _manager->silentFail();
@@ -264,7 +302,7 @@ public:
     if (_search->getHost()->getStartingPoint()) {
       const QacRestartSearch::Status s = _search->_warmstart->run();
       if (s == QacRestartSearch::solutionFound || s == QacRestartSearch::improvingSolutionFound)
-        return QacOr(QacGoalTrueAux(_manager),
+        return QacOr(QacAnd(QacGoalTrueAux(_manager), reportGoal(_manager, _search)),
                      new (_manager) QacExtendLoopGoalI(_manager, _search, state, stop, n - 1));
     }
     return new (_manager) QacExtendLoopGoalI(_manager, _search, state, stop, n);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/arith/int_arrays.h"
+#include "engine/core/manager/objective.h"
 
 class QacAllocator;
 class QacGoalEngineState;
@@ -122,6 +123,9 @@ public:
   void setWorkerId(long id) { _workerId = id; }
   // One of the engine's one-time log lines.
   virtual void writeUniqueLogMessage(long) {}
+  // A lower bound of the objective proved by the search, in minimisation
+  // form; the engine reports and shares it.
+  virtual void newLowerBound(const QacObjectiveValue&) {}
 
 private:
   QacGoalEngineState* _state;

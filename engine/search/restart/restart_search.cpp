@@ -232,7 +232,8 @@ void QacRestartSearch::initialize(QacZTRIntVarArray mainVars, QacZTRIntVarArray 
   _variables._ctor(_manager, n);
   for (long i = 0; i < n; ++i) _variables[i] = vars[i];
   _nbVar = n;
-  if (_objective) newLowerBound(objMin());
+  // The root bound: the engine knows it already.
+  if (_objective && better(_lowerBound, objMin())) _lowerBound = objMin();
   _completion.initialize(_variables);
   _tryLowerBound->initialize();
   _warmstart->initialize();
@@ -374,6 +375,7 @@ void QacRestartSearch::newLowerBound(const QacObjectiveValue& v) {
   if (!_objective || !better(_lowerBound, v)) return;
   _lowerBound = v;
   if (better(_bestValue, _lowerBound)) _manager->fail();
+  _host->newLowerBound(v);
 }
 
 QacObjectiveValue QacRestartSearch::newStrictLowerBound(const QacObjectiveValue& v) {
@@ -455,8 +457,10 @@ QacRestartSearch::Status QacRestartSearch::dive(PlugIn* plugIn, QacRestartComple
       search->endSearch();
       throw;
     }
-    // An improving solution stays in place: the caller reports it.
-    if (!improving) search->restart();
+    // The caller reports an improving solution by fixing the variables to
+    // it again in its own search.
+    if (improving) _reportedSolution = _workingSolution;
+    search->restart();
     search->endSearch();
     return improving ? improvingSolutionFound : solutionFound;
   }
@@ -712,6 +716,7 @@ bool QacRestartSearch::newNextOpt() {
       return false;
     }
     if (*code != 2) {
+      search->restart();
       search->endSearch();
       return *code != 0;
     }

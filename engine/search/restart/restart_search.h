@@ -463,6 +463,8 @@ public:
   QacRestartPool* _pool = nullptr;
   QacRestartPool::Solution* _workingSolution = nullptr;
   QacRestartPool::Solution* _assignmentSolution = nullptr;
+  // The last improving solution a dive found: the next one to report.
+  QacRestartPool::Solution* _reportedSolution = nullptr;
   ValueReplayer* _valueReplayer = nullptr;
   AdaptiveBoundReduction* _adaptiveBoundReduction = nullptr;
   Warmstart* _warmstart = nullptr;
