@@ -12,10 +12,13 @@
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/strategy_manager.h"
+#include "engine/search/restart/restart_engine.h"
 #include "engine/model/errors/reporter.h"
 
 namespace {
 thread_local QacCPEngineI* currentThreadEngine = nullptr;
+constexpr long DepthFirstSearchType = 24;
+constexpr long MultiPointSearchType = 26;
 
 // Replaces the output callback map by null for its lifetime.
 class SilentCallbacks {
@@ -295,6 +298,12 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
   const long n = _intVars->getSize();
   QacZTRIntVarArray phase;
   phase._ctor(_manager, n);
-  for (long i = 0; i < n; ++i) phase[i] = (*_intVars)[i];
+  bool unbound = false;
+  for (long i = 0; i < n; ++i) unbound |= !(phase[i] = (*_intVars)[i])->isBound();
+  // Every search type but depth-first and multi-point runs the restart
+  // search; Auto reads as Restart.
+  const long type = getConcreteSearchType();
+  if (unbound && type != DepthFirstSearchType && type != MultiPointSearchType)
+    return QacEngineRestartGoal(this, _goalState, _solveAllocator, phase);
   return _strategyManager->getDefaultGoal(1, &phase);
 }

@@ -187,7 +187,8 @@ TEST_F(SolveLogTest, TheInstanceAnswersWithItsEngineAndTheEngineBounds) {
   EXPECT_EQ(upper->getValue(0), -5.0);
   EXPECT_EQ(cpi.getObjValue(0), 5.0);
   ASSERT_NE(view->getLowerBound(), nullptr);
-  EXPECT_EQ(view->getLowerBound()->getValue(0), -std::numeric_limits<double>::infinity());
+  // The default search proves the optimum: the bound meets it.
+  EXPECT_EQ(view->getLowerBound()->getValue(0), -5.0);
 }
 
 TEST_F(SolveLogTest, WithoutObjectiveNoBoundIsGiven) {
