@@ -6,6 +6,8 @@
 #include "engine/search/goal_factory.h"
 #include "engine/core/memory/ext_array.h"
 #include "engine/model/phase_nodes.h"
+#include "engine/search/impact/impact_estimator.h"
+#include "engine/search/learn/branch_tracker.h"
 
 QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state)
     : _state(state), _manager(state->getManager()),
@@ -18,19 +20,42 @@ void QacStrategyManagerI::record(int32_t kind, QacZTRIntVarI* x, long v, long ri
   if (_recorder) _recorder->decision(kind, x, v, right);
 }
 
+void QacStrategyManagerI::setValue(QacZTRIntVarI* x, long v) {
+  if (!_impactEstimator) return x->setValue(v);
+  _impactEstimator->beforeEqualBranch(x, v);
+  x->setValue(v);
+  _impactEstimator->afterEqualBranch(x, v);
+}
+
+void QacStrategyManagerI::setMin(QacZTRIntVarI* x, long v) {
+  if (!_impactEstimator) return x->setMin(v);
+  _impactEstimator->beforeBoundBranch(x, QacIntImpactEstimator::GreaterOrEqual, v);
+  x->setMin(v);
+  _impactEstimator->afterBoundBranch(x);
+}
+
+void QacStrategyManagerI::setMax(QacZTRIntVarI* x, long v) {
+  if (!_impactEstimator) return x->setMax(v);
+  _impactEstimator->beforeBoundBranch(x, QacIntImpactEstimator::LessOrEqual, v);
+  x->setMax(v);
+  _impactEstimator->afterBoundBranch(x);
+}
+
 void QacStrategyManagerI::branchLeftEqual(QacZTRIntVarI* x, long v) {
   if (x->isBound() && x->getMin() == v) return;
   record(QacBranchInfo::Equal, x, v, 0);
+  if (_branchTracker) _branchTracker->addBranch(x, QacIntUnaryCt::Equal, v, 0);
   if (!x->isInDomain(v)) _manager->fail();
-  x->setValue(v);
+  setValue(x, v);
 }
 
 void QacStrategyManagerI::branchRightDiff(QacZTRIntVarI* x, long v) {
   if (!x->isInDomain(v)) return;
   record(QacBranchInfo::Different, x, v, 1);
+  if (_branchTracker) _branchTracker->addBranch(x, QacIntUnaryCt::Diff, v, 1);
   if (x->isBound()) _manager->fail();
   if (x->getSize() == 2) {
-    x->setValue(x->getMin() == v ? x->getMax() : x->getMin());
+    setValue(x, x->getMin() == v ? x->getMax() : x->getMin());
     return;
   }
   x->removeValue(v);
@@ -39,23 +64,25 @@ void QacStrategyManagerI::branchRightDiff(QacZTRIntVarI* x, long v) {
 void QacStrategyManagerI::branchGreaterOrEqual(QacZTRIntVarI* x, long v, long right) {
   if (x->getMin() >= v) return;
   record(QacBranchInfo::GreaterEqual, x, v, right);
+  if (_branchTracker) _branchTracker->addBranch(x, QacIntUnaryCt::GreaterOrEqual, v, right ? 1 : 0);
   const long max = x->getMax();
   if (max < v) _manager->fail();
   if (v == max)
-    x->setValue(v);
+    setValue(x, v);
   else
-    x->setMin(v);
+    setMin(x, v);
 }
 
 void QacStrategyManagerI::branchLessOrEqual(QacZTRIntVarI* x, long v, long right) {
   if (x->getMax() <= v) return;
   record(QacBranchInfo::LowerEqual, x, v, right);
+  if (_branchTracker) _branchTracker->addBranch(x, QacIntUnaryCt::LessOrEqual, v, right ? 1 : 0);
   const long min = x->getMin();
   if (v < min) _manager->fail();
   if (v == min)
-    x->setValue(v);
+    setValue(x, v);
   else
-    x->setMax(v);
+    setMax(x, v);
 }
 
 long QacStrategyManagerI::getValuation(const QacZTRIntVarI*) const { return -1; }

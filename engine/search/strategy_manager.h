@@ -14,6 +14,8 @@ class QacZTRGoalArray;
 class QacZTRIntVarArray;
 class QacLaObject;
 class QacLaSearchPhase;
+class QacIntImpactEstimator;
+class QacIntBranchTrackerI;
 template <class T>
 class QacZTRExtArray;
 
@@ -44,6 +46,17 @@ public:
   QacBranchInfo* getBranchInfo() { return &_branchInfo; }
   void setDecisionRecorder(QacDecisionRecorderI* recorder) { _recorder = recorder; }
   QacDecisionRecorderI* getDecisionRecorder() const { return _recorder; }
+
+  // Measured by the impact estimator and recorded by the branch tracker
+  // when the manager has them.
+  void setImpactEstimator(QacIntImpactEstimator* estimator) { _impactEstimator = estimator; }
+  QacIntImpactEstimator* getImpactEstimator() const { return _impactEstimator; }
+  void setBranchTracker(QacIntBranchTrackerI* tracker) { _branchTracker = tracker; }
+  QacIntBranchTrackerI* getBranchTracker() const { return _branchTracker; }
+  // A variable's operation between the estimator's hooks.
+  void setValue(QacZTRIntVarI* x, long v);
+  void setMin(QacZTRIntVarI* x, long v);
+  void setMax(QacZTRIntVarI* x, long v);
 
   void branchLeftEqual(QacZTRIntVarI* x, long v);
   void branchRightDiff(QacZTRIntVarI* x, long v);
@@ -76,5 +89,7 @@ private:
   QacZTRManagerI* _manager;
   QacBranchInfo _branchInfo;
   QacDecisionRecorderI* _recorder = nullptr;
+  QacIntImpactEstimator* _impactEstimator = nullptr;
+  QacIntBranchTrackerI* _branchTracker = nullptr;
   QacIntegerGoalFactory* _goalFactory = nullptr;
 };
