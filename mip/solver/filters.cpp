@@ -68,6 +68,12 @@ bool QorVoraxI::populate() {
   return run.stop();
 }
 
+void QorVoraxI::delSolnPoolSolns(long begin, long end) {
+  auto clamp = [](long v) { return v > 0x7fffffffL ? 0x7fffffff : v < -0x7fffffffL ? -0x7fffffff : static_cast<int>(v); };
+  if (int st = VRXLdelsolnpoolsolns(env, lp, clamp(begin), clamp(end))) vrxthrow(st);
+  invalidate();
+}
+
 // ---- records ----
 
 namespace {

@@ -466,6 +466,10 @@ static int* recordCell(QorLPExtractorManager* m, const QorExtractableI* object, 
   return static_cast<int*>(r->data->result);
 }
 
+int* QorVoraxI::getVarIndexOrNull(const QorExtractableI* object) const {
+  return recordCell(extractorManager, object, true);
+}
+
 int* QorVoraxI::getVarIndexOrException(const QorExtractableI* object) const {
   int* c = recordCell(extractorManager, object, true);
   if (!c) throwNotExtracted(object);

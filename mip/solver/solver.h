@@ -277,6 +277,7 @@ class QorVoraxI : public QorAlgorithmI {
 
   // Index cells of extracted objects.
   int* getVarIndexOrException(const QorExtractableI* object) const;
+  int* getVarIndexOrNull(const QorExtractableI* object) const;  // null when the object has no column
   int* getConIndexOrException(const QorExtractableI* object) const;
   void getVarIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
   void getConIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
@@ -419,6 +420,7 @@ class QorVoraxI : public QorAlgorithmI {
   bool solveFixed(long soln);
   // Fills the solution pool with further solutions; true when one is feasible.
   bool populate();
+  void delSolnPoolSolns(long begin, long end);
 
   // Solution-pool filters: kept here in terms of column cells and sent to the
   // library lazily, so that the library's filters are always the first ones
@@ -509,6 +511,22 @@ class QorVoraxI : public QorAlgorithmI {
   void qreport(long what) const;
   void qreport(std::ostream& stream, long what);
   long getNMIPStarts() const;
+  // Branching order per column, handed to the library at the next flush of a
+  // MIP; getters read the pending order.
+  void setPriority(const QorNumVarI* var, double priority);
+  void setPriorities(const QorNumVarArray& vars, const QorNumArray& priorities);
+  void setDirection(const QorNumVarI* var, QorVorax::BranchDirection dir);
+  void setDirections(const QorNumVarArray& vars, const QorIntArray& dirs);
+  void delPriority(const QorNumVarI* var);
+  void delPriorities(const QorNumVarArray& vars);
+  void delDirection(const QorNumVarI* var);
+  void delDirections(const QorNumVarArray& vars);
+  double getPriority(const QorNumVarI* var) const;
+  void getPriorities(const QorNumVarArray& vars, QorNumArray out) const;
+  QorVorax::BranchDirection getDirection(const QorNumVarI* var) const;
+  void getDirections(const QorNumVarArray& vars, QorIntArray out) const;
+  // Hands the variables' columns to the library as protected from presolve.
+  void protectVariables(const QorNumVarArray& vars);
   // MIP starts live in the library only; these talk to it in terms of variables.
   long addMIPStart(const QorNumVarArray& vars, const QorNumArray& values, QorVorax::MIPStartEffort effort,
                    const char* name);

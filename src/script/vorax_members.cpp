@@ -136,6 +136,18 @@ bool numbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArr
 const char* const kEffortNames[] = {"MIPStartAuto", "MIPStartCheckFeas", "MIPStartSolveFixed", "MIPStartSolveMIP",
                                      "MIPStartRepair"};
 
+// Branching directions by script name, from down (-1) to up (1).
+const char* const kDirectionNames[] = {"BranchDown", "BranchGlobal", "BranchUp"};
+
+bool directionOf(const char* text, int& dir) {
+  for (int k = 0; k < 3; ++k)
+    if (text && !std::strcmp(text, kDirectionNames[k])) {
+      dir = k - 1;
+      return true;
+    }
+  return false;
+}
+
 // Makes the variables known to the solver before a setting names them.
 void extractIfNeeded(QorVoraxI* vorax, QorNumVarArray vars) {
   QorLPExtractorManager* manager = vorax->getExtractorManager();
@@ -280,6 +292,115 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
           r->setUb(a);
         }
       }
+      return QIJ_STAT_OK;
+    }
+    case 0:     // setPriority
+    case 1:     // getPriority
+    case 2:     // setDirection
+    case 3:     // getDirection
+    case 39:    // delDirection
+    case 40: {  // delPriority
+      int want = index == 0 || index == 2 ? 2 : 1;
+      if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+      QorExtractableI* x = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar);
+      if (!x) return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                        name->getName());
+      auto* var = static_cast<QorNumVarI*>(x);
+      QorEnv env(vorax->getEnv());
+      QorNumVarArray one(env, 0);
+      one.add(QorNumVar(var));
+      auto release = [&] { one.end(); };
+      int dir = 0;
+      if (index == 2) {
+        char* text = nullptr;
+        if (toCppString(argv[1], text)) {
+          release();
+          return QIJ_STAT_ERROR;
+        }
+        if (!directionOf(text, dir)) {
+          release();
+          return QIJ_STAT_NOT_FOUND;
+        }
+      }
+      double priority = 0;
+      if (index == 0 && toCppDouble(argv[1], priority)) {
+        release();
+        return QIJ_STAT_ERROR;
+      }
+      try {
+        if (index <= 3) extractIfNeeded(vorax, one);
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      switch (index) {
+        case 0: vorax->setPriority(var, priority); result = _vm->_null; return QIJ_STAT_OK;
+        case 1: _vm->getNumber(vorax->getPriority(var), result); return QIJ_STAT_OK;
+        case 2: vorax->setDirection(var, static_cast<QorVorax::BranchDirection>(dir)); result = _vm->_null; return QIJ_STAT_OK;
+        case 3: {
+          int d = vorax->getDirection(var);
+          if (d < -1 || d > 1) return QIJ_STAT_NOT_FOUND;
+          result = new QijHString(_vm, kDirectionNames[d + 1]);
+          return QIJ_STAT_OK;
+        }
+        case 39: vorax->delDirection(var); result = _vm->_null; return QIJ_STAT_OK;
+        default: vorax->delPriority(var); result = _vm->_null; return QIJ_STAT_OK;
+      }
+    }
+    case 72:    // delDirections
+    case 84:    // delPriorities
+    case 78:    // getPriorities
+    case 79:    // protectVariables
+    case 81: {  // setPriorities
+      int want = index == 78 || index == 81 ? 2 : 1;
+      if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+      int varsAt = index == 78 ? 1 : 0;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray numbers(env, 0);
+      auto release = [&] {
+        objects.end();
+        numbers.end();
+      };
+      if (!objectsOf(this, argv[varsAt], CLASS_QorNumVar, objects) ||
+          (index == 81 && (!numbersOf(this, argv[1], numbers) || numbers.getSize() != objects.getSize()))) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      QijStatus st = QIJ_STAT_OK;
+      try {
+        QorNumVarArray vars(objects.getImpl());
+        if (index == 78 || index == 81) extractIfNeeded(vorax, vars);
+        switch (index) {
+          case 72: vorax->delDirections(vars); break;
+          case 84: vorax->delPriorities(vars); break;
+          case 79: vorax->protectVariables(vars); break;
+          case 81: vorax->setPriorities(vars, numbers); break;
+          default:
+            vorax->getPriorities(vars, numbers);
+            st = copyNumbers(this, name, numbers, argv[0]);
+            break;
+        }
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      if (index != 78) result = _vm->_null;
+      return st;
+    }
+    case 41:    // delSolnPoolSoln
+    case 42: {  // delSolnPoolSolns
+      int want = index == 41 ? 1 : 2;
+      if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+      int begin = 0, end = 0;
+      if (toCppInt(argv[0], begin)) return QIJ_STAT_ERROR;
+      end = begin;
+      if (index == 42 && toCppInt(argv[1], end)) return QIJ_STAT_ERROR;
+      vorax->delSolnPoolSolns(begin, end);
+      result = _vm->_null;
       return QIJ_STAT_OK;
     }
     case 24:    // addMIPStart
