@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/manager/manager.h"
+#include "engine/search/inference/bound_disjunction.h"
 
 // ---------------------------------------------------------------------------
 // Wrappers of custom inferencers
@@ -162,4 +163,11 @@ void QacStrongInferenceManager::addCustomInferencers(const QacCustomInferencerLi
 
 void QacStrongInferenceManager::finalExecuteCustomInferencers(const QacCustomInferencerList& list) {
   list.forEach([](QorInferencer* master) { master->execute(); });
+}
+
+QacStrongInferencer* QacStrongInferenceManager::createBoundConstructiveDisjunction(
+    const QacZTRIntVarArray& vars, const QacDynamicProbingParameters& p) {
+  QacStrongInferencer* disjunction = QacBoundConstructiveDisjunction::Create(_searchManager, vars, p);
+  add(disjunction);
+  return disjunction;
 }

@@ -11,6 +11,8 @@
 class QacZTRManagerI;
 class QacCPEngineI;
 class QacStrongInferenceManager;
+class QacZTRIntVarArray;
+struct QacDynamicProbingParameters;
 
 class QacStrongInferencer {
 public:
@@ -111,6 +113,9 @@ public:
   // A copy of every registered master, latest registered first.
   void addCustomInferencers(const QacCustomInferencerList& list);
   static void finalExecuteCustomInferencers(const QacCustomInferencerList& list);
+  // The bound constructive disjunction over the phase's variables, added.
+  QacStrongInferencer* createBoundConstructiveDisjunction(const QacZTRIntVarArray& vars,
+                                                          const QacDynamicProbingParameters& p);
 
   long getOrCount() const { return _orCount; }
   QacStrongInferencer* getHead() const { return _head; }
