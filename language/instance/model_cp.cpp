@@ -136,8 +136,7 @@ QorCPI* CpSolutionGetter::cp() const {
 bool CpSolutionGetter::isSolutionAvailable() const {
   if (!isValid()) return false;
   // No engine state outside a search or a kept solution: nothing to read.
-  QacCPServiceEngineI* engine = cp()->getServiceEngine();
-  const QacEngineState* state = engine ? engine->getEngineState() : nullptr;
+  const QacEngineState* state = cp()->getSolutionState();
   return state && state->isAllFixed();
 }
 
