@@ -84,7 +84,9 @@ QorEnvMutex* QorMakeEnvMutex() {
 
 QorBaseEnvMutex* QorEnvI::Mutex = nullptr;
 long QorEnvI::DeleteMutex = 0;
-pthread_mutex_t QorEnvI::GlobalMutex = PTHREAD_MUTEX_INITIALIZER;
+// Re-entrant like the multithreaded mode's mutex: a solver built under the lock
+// numbers the types of its parts under it too.
+pthread_mutex_t QorEnvI::GlobalMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
 void QorEnvI::Lock() {
   if (Mutex)
