@@ -6,21 +6,13 @@
 
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/search/inference/prober.h"
-#include "../search_test_support.h"
+#include "inference_test_support.h"
 
 namespace {
 
 using kal_test::Domain;
+using kal_test::DomainOf;
 using kal_test::SearchStore;
-
-Domain DomainOf(const QacZTRIntVarI* x) {
-  Domain d;
-  for (long v = x->getMin();; v = x->getNextHigher(v)) {
-    d.push_back(v);
-    if (v >= x->getMax()) break;
-  }
-  return d;
-}
 
 struct ProberFixture {
   SearchStore s;

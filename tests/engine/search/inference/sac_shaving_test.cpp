@@ -8,21 +8,13 @@
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/sums/array_sum.h"
 #include "engine/search/inference/sac_shaving.h"
-#include "../search_test_support.h"
+#include "inference_test_support.h"
 
 namespace {
 
 using kal_test::Domain;
+using kal_test::DomainOf;
 using kal_test::SearchStore;
-
-Domain DomainOf(const QacZTRIntVarI* x) {
-  Domain d;
-  for (long v = x->getMin();; v = x->getNextHigher(v)) {
-    d.push_back(v);
-    if (v >= x->getMax()) break;
-  }
-  return d;
-}
 
 void PostPigeons(SearchStore& s) {
   s.m()->add(QacNeq(s.vars[0], s.vars[1]), nullptr);
