@@ -100,6 +100,11 @@ long QacCustomInferencerList::getSize() const {
   return n;
 }
 
+QacZTRConstraintI* QacInferencerConstraint(QacZTRManagerI* m, QacCustomInferencerList* list,
+                                           QacCustomInferencerI* inferencer) {
+  return new (m) QacInferencerConstraintI(m, list, inferencer);
+}
+
 // ---------------------------------------------------------------------------
 // Manager
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/manager/goals.h"
+#include "engine/core/propagation/constraint.h"
 
 class QacZTRManagerI;
 class QacCPEngineI;
@@ -96,6 +97,23 @@ private:
   Cell* _head = nullptr;
   Cell* _tail = nullptr;
 };
+
+// Registers its custom inferencer with the list when posted; propagates
+// nothing. Added during search, the registration goes with the branch.
+class QacInferencerConstraintI : public QacZTRConstraintI {
+public:
+  QacInferencerConstraintI(QacZTRManagerI* m, QacCustomInferencerList* list, QacCustomInferencerI* inferencer)
+      : QacZTRConstraintI(m), _list(list), _inferencer(inferencer) {}
+  void post() override { _list->add(_inferencer); }
+  void propagate() override {}
+
+private:
+  QacCustomInferencerList* _list;
+  QacCustomInferencerI* _inferencer;
+};
+
+QacZTRConstraintI* QacInferencerConstraint(QacZTRManagerI* m, QacCustomInferencerList* list,
+                                           QacCustomInferencerI* inferencer);
 
 class QacStrongInferenceManager {
 public:

@@ -137,10 +137,11 @@ TEST(StrongInference, ARegistrationInABranchIsUndoneOnBacktrack) {
   std::string log;
   Counting a(s.m(), 1, 0, &log, 'a'), b(s.m(), 1, 0, &log, 'b');
   QacCustomInferencerList list(s.m());
-  list.add(&a);
   QacZTRManagerI* m = s.m();
+  m->add(QacInferencerConstraint(m, &list, &a), nullptr);  // registered by posting
+  EXPECT_EQ(list.getSize(), 1);
   m->pushState();
-  list.add(&b);
+  m->add(QacInferencerConstraint(m, &list, &b), nullptr);
   EXPECT_EQ(list.getSize(), 2);
   m->popState();
   EXPECT_EQ(list.getSize(), 1);
