@@ -8,6 +8,9 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
+#include "engine/model/phase_nodes.h"
+#include "engine/api/search_phases.h"
+#include "engine/core/engine/allocators.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/objects/extractable.h"
 
@@ -60,4 +63,10 @@ QorLaPhaseExtractor::QorLaPhaseExtractor(QorCPI* solver)
     : QorLaPhaseExtractor(solver, solver->getLayerModel(), nullptr) {
   _ownSource = new SolverVarSource(solver);
   _source = _ownSource;
+}
+
+QacLaObject* QorCPI::extractSearchPhase(const void* phase) {
+  if (!_phaseExtractor) _phaseExtractor = QacNewIn<QorLaPhaseExtractor>(_persistentAllocator, this);
+  if (!phase) throw QorCP::EmptyHandle("QorCP::extractSearchPhase - empty QorSearchPhase handle");
+  return _phaseExtractor->extractSearchPhase(const_cast<QorSearchPhaseI*>(static_cast<const QorSearchPhaseI*>(phase)));
 }

@@ -17,7 +17,12 @@
 #include "engine/model/nodes.h"
 #include "engine/model/phase_nodes.h"
 #include "engine/model/var_nodes.h"
+#include "engine/search/engine_state.h"
 #include "engine/search/phase_checker.h"
+#include "engine/search/phase_converter.h"
+#include "engine/search/phase_goal.h"
+#include "engine/search/search_test_support.h"
+#include "engine/search/strategy_manager.h"
 #include "modelling/env/env.h"
 
 namespace {
@@ -418,6 +423,99 @@ TEST_F(PhaseExtraction, IntervalAndSequencePhasesGetTheEngineKinds) {
     EXPECT_EQ(source.asked[0], x[1]);
     QorSearchPhase(phase).end();
   }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Extracted phases drive the engine's search
+
+namespace {
+
+// Modelling variables over the store's engine variables, through nodes of
+// the engine model.
+class LinkedSource : public RecordingSource, public QacSearchPhaseConverter::VarSource {
+ public:
+  explicit LinkedSource(QacLaModel* model) : RecordingSource(model) {}
+  QacZTRIntVarI* getIntVar(const QacLaObject* node) const override { return engineVars.at(node); }
+  std::map<const QacLaObject*, QacZTRIntVarI*> engineVars;
+};
+
+class PhaseSearch : public PhaseExtraction {
+ protected:
+  PhaseSearch()
+      : store({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}),
+        state(store.m()),
+        linked(model),
+        x(env, 3, 1, 3),
+        linkedExtractor(cp.getImpl(), model, &linked) {
+    for (long i = 0; i < 3; ++i) linked.engineVars[linked.node(x[i])] = store.vars[size_t(i)];
+  }
+  // The solutions, in the order found, of a search that follows the phase.
+  std::string solve(QorIntVarChooser vc, QorIntValueChooser wc) {
+    QacLaSearchPhase* node = linkedExtractor.extractSearchPhase(QorSearchPhase(env, x, vc, wc).getImpl());
+    QacSearchPhaseConverter converter(&state, &linked);
+    QacStrategyManagerI manager(&state);
+    state.setStrategyManager(&manager);
+    std::vector<kal_test::Assignment> all = store.solutions(converter.convertUserSearchPhase(node));
+    all.resize(3);
+    return kal_test::Show(all);
+  }
+  kal_test::SearchStore store;
+  QacGoalEngineState state;
+  LinkedSource linked;
+  QorIntVarArray x;
+  QorLaPhaseExtractor linkedExtractor;
+};
+
+TEST_F(PhaseSearch, SelectorsSetTheOrderOfTheSolutions) {
+  QorIntVarChooser inOrder(QorSelectSmallest(QorVarIndex(env, x, -1)));
+  QorIntVarChooser lastFirst(QorSelectLargest(QorVarIndex(env, x, -1)));
+  QorIntValueChooser smallest(QorSelectSmallest(QorValue(env)));
+  QorIntValueChooser largest(QorSelectLargest(QorValue(env)));
+  EXPECT_EQ(solve(inOrder, smallest), "(1 1 1)(1 1 2)(1 1 3)");
+  EXPECT_EQ(solve(inOrder, largest), "(3 3 3)(3 3 2)(3 3 1)");
+  EXPECT_EQ(solve(lastFirst, smallest), "(1 1 1)(2 1 1)(3 1 1)");
+  // Explicit values: 2 first, then 3, then 1.
+  QorIntValueChooser explicitOrder(
+      QorSelectSmallest(QorExplicitValueEval(env, QorIntArray(env, 3, 2L, 3L, 1L), QorIntArray(env, 3, 0L, 1L, 2L), 9)));
+  EXPECT_EQ(solve(inOrder, explicitOrder), "(2 2 2)(2 2 3)(2 2 1)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SolverSearchPhases, TheSolverKeepsTheLastPhasesSetAndItsEvaluatorTable) {
+  QorEnv env;
+  QorCP cp(env);
+  QorIntVarArray x(env, 2, 0, 3);
+  QorSearchPhase first(env, x);
+  QorSearchPhase second(env, QorIntVarArray(env, 1, 0, 3));
+  QorArray<QorSearchPhase> both(env, 0);
+  both.add(second);
+  both.add(first);
+  cp._setSearchPhases(first);
+  ASSERT_EQ(cp.getImpl()->getNumberOfUserPhases(), 1);
+  EXPECT_EQ(cp.getImpl()->getUserPhase(0), first.getImpl());
+  cp._setSearchPhases(both);
+  ASSERT_EQ(cp.getImpl()->getNumberOfUserPhases(), 2);
+  EXPECT_EQ(cp.getImpl()->getUserPhase(0), second.getImpl());
+  EXPECT_EQ(cp.getImpl()->getUserPhase(1), first.getImpl());
+  cp._setSearchPhases();
+  EXPECT_EQ(cp.getImpl()->getNumberOfUserPhases(), 0);
+
+  // A refused array leaves the phases as they were.
+  cp._setSearchPhases(first);
+  both.add(QorSearchPhase());
+  EXPECT_THROW(cp._setSearchPhases(both), QorCP::EmptyHandle);
+  EXPECT_THROW(cp._setSearchPhases(QorSearchPhase()), QorCP::EmptyHandle);
+  EXPECT_EQ(cp.getImpl()->getNumberOfUserPhases(), 1);
+
+  ASSERT_NE(cp.getImpl()->getEvalList(), nullptr);
+  EXPECT_EQ(cp.getImpl()->getEvalList()->getSize(), 32);
+  cp.end();
+  env.end();
 }
 
 }  // namespace
