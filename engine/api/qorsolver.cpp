@@ -140,6 +140,7 @@ QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
     createConstraintInferenceLevels();
     registerExtractorManager();
     _keptSolution = QacNewIn<QorCPKeptSolution>(_persistentAllocator);
+    createSearchPhaseParts();
   } catch (...) {
     releaseEngineSide();
     throw;
@@ -176,6 +177,7 @@ void QorCPI::releaseExtractorManager() {
 }
 
 void QorCPI::releaseEngineSide() {
+  releaseSearchPhaseParts();
   if (_sendBackCallback) _sendBackCallback->reset();
   if (_engineInstance) _engineInstance->setEngineView(nullptr);
   QacDestroyIn(_persistentAllocator, _engineView);
@@ -222,6 +224,7 @@ long QorCPI::doApply(const QorChange*, void**, const QorExtractableI*) { return 
 void QorCPI::load(const QorModelI* model) {
   removeAllKPIs();
   _searchGoal = nullptr;
+  setDefaultSearchPhases(nullptr, nullptr);
   clearStartingPoint();
   _userModel = model;
   _engineInstance->endAnySearchAndSynchronize();

@@ -54,6 +54,12 @@ class QorZTRGoalI;
 class QorZTRSolverExtractorManagerI;
 class QorIndexVarHash;
 class QorCPEngineView;
+class QacEvalList;
+class QorLaPhaseExtractor;
+class QorSearchPhase;
+class QorSearchPhaseI;
+template <class T>
+class QorArray;
 struct QorCPILayerParts;
 class QorCPKeptSolution;
 
@@ -238,6 +244,11 @@ class QorCP : public QorAlgorithm {
 
   // --- starting point ---
   void _clearStartingPoint() const;
+
+  // --- search phases: none for the default search ---
+  void _setSearchPhases() const;
+  void _setSearchPhases(const QorSearchPhase& phase) const;
+  void _setSearchPhases(const QorArray<QorSearchPhase>& phases) const;
 
   // --- value queries (defined with the value-query handles) ---
   void _getBounds(const QorIntVar& var, long& min, long& max) const;
@@ -441,6 +452,17 @@ class QorCPI : public QorAlgorithmI,
   void setSearchGoal(QorZTRGoalI* goal) { _searchGoal = goal; }
   const void* getModelSearchGoal() const override { return _searchGoal; }
 
+  // --- search phases ---
+  // Replaces the user phases by the one phase when given, else by the
+  // array's phases.
+  void setDefaultSearchPhases(QorSearchPhaseI* phase, const QorArray<QorSearchPhase>* phases);
+  long getNumberOfUserPhases() const;
+  QorSearchPhaseI* getUserPhase(long i) const;
+  // The named evaluators of scripts.
+  QacEvalList* getEvalList() const { return _evalList; }
+  // The engine-model node of one user phase.
+  QacLaObject* extractSearchPhase(const void* phase);
+
   // --- parameters and infos ---
   QacParameterSet* getPointedParameterSet() const override;
   void setParameter(long id, double value);
@@ -580,6 +602,8 @@ class QorCPI : public QorAlgorithmI,
   void registerExtractorManager();
   void forgetKeptSolution();
   void releaseExtractorManager();
+  void createSearchPhaseParts();
+  void releaseSearchPhaseParts();
   void checkNotInSearch(const char* function) const;
   const QacLaObject* findNamedNode(const char* name, long type, const char* kind) const;
   const QacLaObject* checkNamedNode(const QacLaObject* node, const char* message) const;
@@ -596,6 +620,9 @@ class QorCPI : public QorAlgorithmI,
   const QorSolutionI* _startingPoint = nullptr;
   KPIList* _kpis = nullptr;
   QorZTRGoalI* _searchGoal = nullptr;
+  QorArrayI* _userSearchPhases = nullptr;
+  QacEvalList* _evalList = nullptr;
+  QorLaPhaseExtractor* _phaseExtractor = nullptr;
   QorIndexVarHash* _sendBackCallback = nullptr;
   double _sendBackPeriod = 0.1;
   double _lastSendBack = 0.0;
