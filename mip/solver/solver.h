@@ -32,6 +32,7 @@ class QorDefaultLPExtractor;
 class QorColumnExtractor;
 class QorExprParser;
 class QorConstraintArray;
+class QorConstraint;
 class VrxNodeI;
 
 typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
@@ -511,6 +512,16 @@ class QorVoraxI : public QorAlgorithmI {
   void qreport(long what) const;
   void qreport(std::ostream& stream, long what);
   long getNMIPStarts() const;
+  // User cuts and lazy constraints: rows of the library's pools, made from
+  // modelling constraints over this problem's columns.
+  QorConstraintArray addUserCuts(const QorConstraintArray& cuts);
+  QorConstraint addUserCut(const QorConstraint& cut);
+  QorConstraintArray addLazyConstraints(const QorConstraintArray& cuts);
+  QorConstraint addLazyConstraint(const QorConstraint& cut);
+  void clearUserCuts();
+  void clearLazyConstraints();
+  bool hasUserCuts() const;
+  bool hasLazyConstraints() const;
   // Branching order per column, handed to the library at the next flush of a
   // MIP; getters read the pending order.
   void setPriority(const QorNumVarI* var, double priority);

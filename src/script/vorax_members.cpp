@@ -391,6 +391,48 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
       if (index != 78) result = _vm->_null;
       return st;
     }
+    case 32:    // addCut
+    case 34:    // addLazyConstraint
+    case 35:    // addUserCut
+    case 33:    // addCuts
+    case 36:    // addUserCuts
+    case 70: {  // addLazyConstraints
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      bool user = index == 35 || index == 36;
+      bool single = index == 32 || index == 34 || index == 35;
+      QorEnv env(vorax->getEnv());
+      QorConstraintArray cuts(env, 0);
+      bool ok;
+      if (single) {
+        QorExtractableI* c = QorKalScriptExtractableOf(this, argv[0], CLASS_QorConstraint);
+        ok = c != nullptr;
+        if (ok) cuts.add(QorExtractable(c));
+      } else {
+        ok = objectsOf(this, argv[0], CLASS_QorConstraint, cuts);
+      }
+      if (!ok) {
+        cuts.end();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      try {
+        if (user) vorax->addUserCuts(cuts);
+        else vorax->addLazyConstraints(cuts);
+      } catch (...) {
+        cuts.end();
+        throw;
+      }
+      cuts.end();
+      result = _vm->_null;
+      return QIJ_STAT_OK;
+    }
+    case 37:    // clearLazyConstraints
+    case 88:    // clearCuts
+    case 38:    // clearUserCuts
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      if (index == 38) vorax->clearUserCuts();
+      else vorax->clearLazyConstraints();
+      return QIJ_STAT_OK;
     case 41:    // delSolnPoolSoln
     case 42: {  // delSolnPoolSolns
       int want = index == 41 ? 1 : 2;
