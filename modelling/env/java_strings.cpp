@@ -34,6 +34,60 @@ class RecursiveScope {
   QorFastMutex* _m;
 };
 
+// JNI's modified UTF-8 writes a character above U+FFFF as its two UTF-16
+// surrogates, three bytes each. Standard UTF-8 text is brought to that form
+// on the way in, and such pairs back to four-byte UTF-8 on the way out, so
+// that characters outside the first plane are not mangled.
+bool hasFourByteUtf8(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+    if (*p >= 0xF0 && *p <= 0xF4) return true;
+  return false;
+}
+
+std::string toModifiedUtf8(const char* text) {
+  std::string out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    if (*p >= 0xF0 && *p <= 0xF4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+      unsigned long c = ((p[0] & 0x07UL) << 18) | ((p[1] & 0x3FUL) << 12) | ((p[2] & 0x3FUL) << 6) | (p[3] & 0x3FUL);
+      if (c >= 0x10000 && c <= 0x10FFFF) {
+        c -= 0x10000;
+        for (unsigned long unit : {0xD800 + (c >> 10), 0xDC00 + (c & 0x3FF)}) {
+          out += static_cast<char>(0xE0 | (unit >> 12));
+          out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+          out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+        p += 4;
+        continue;
+      }
+    }
+    out += static_cast<char>(*p++);
+  }
+  return out;
+}
+
+// Rewrites surrogate pairs in place as four-byte UTF-8 (never longer).
+void fromModifiedUtf8(char* text) {
+  unsigned char* in = reinterpret_cast<unsigned char*>(text);
+  unsigned char* out = in;
+  while (*in) {
+    if (in[0] == 0xED && (in[1] & 0xF0) == 0xA0 && (in[2] & 0xC0) == 0x80 && in[3] == 0xED &&
+        (in[4] & 0xF0) == 0xB0 && (in[5] & 0xC0) == 0x80) {
+      unsigned long hi = ((in[1] & 0x0FUL) << 6) | (in[2] & 0x3FUL);
+      unsigned long lo = ((in[4] & 0x0FUL) << 6) | (in[5] & 0x3FUL);
+      unsigned long c = 0x10000 + ((hi << 10) | lo);
+      *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+      *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      in += 6;
+      continue;
+    }
+    *out++ = *in++;
+  }
+  *out = 0;
+}
+
 void JNIInitIDs(JNIEnv* env) {
   if (Class_java_lang_String.load(std::memory_order_acquire)) return;
   RecursiveScope scope(JNIUtilMutex);
@@ -146,7 +200,8 @@ jstring QorJNINewStringNative(JNIEnv* env, const char* text) {
   if (env->EnsureLocalCapacity(2) < 0) return nullptr;
   size_t len = std::strlen(text);
   if (len > 0x7FFFFFFFu) return nullptr;
-  if (forcedJavaCharsetName.empty()) return env->NewStringUTF(text);
+  if (forcedJavaCharsetName.empty())
+    return env->NewStringUTF(hasFourByteUtf8(text) ? toModifiedUtf8(text).c_str() : text);
   jclass cls = Class_java_lang_String.load(std::memory_order_acquire);
   if (!cls || !MID_String_init_with_charset) return nullptr;
   jbyteArray bytes = env->NewByteArray(static_cast<jsize>(len));
@@ -171,7 +226,10 @@ char* QorJNIGetStringNativeChars(JNIEnv* env, jstring s) {
     if (!chars) return nullptr;
     size_t len = std::strlen(chars);
     char* copy = static_cast<char*>(std::malloc(len + 1));
-    if (copy) std::memcpy(copy, chars, len + 1);
+    if (copy) {
+      std::memcpy(copy, chars, len + 1);
+      fromModifiedUtf8(copy);
+    }
     env->ReleaseStringUTFChars(s, chars);
     if (!copy) throwJava(env, "java/lang/OutOfMemoryError", nullptr);
     return copy;

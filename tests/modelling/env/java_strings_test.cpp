@@ -90,13 +90,18 @@ TEST_F(JavaStrings, ModifiedUtf8BothWays) {
   }
 }
 
-TEST_F(JavaStrings, ModifiedUtf8EncodesNulAndSupplementaryCharacters) {
-  // U+0000 is two bytes, a character above U+FFFF is a surrogate pair of 3 bytes each.
+TEST_F(JavaStrings, NulStaysTwoBytesAndCharactersAboveTheFirstPlaneAreStandardUtf8) {
+  // U+0000 is two bytes, as JNI writes it
   jstring nul = fromChars({'a', 0, 'b'});
   EXPECT_EQ(back(nul), "a\xC0\x80" "b");
+  // a surrogate pair comes out as one four-byte character, and goes in again as the pair
   jstring smile = fromChars({0xD83D, 0xDE00});
-  EXPECT_EQ(back(smile), "\xED\xA0\xBD\xED\xB8\x80");
-  // and the modified form comes back as the same two UTF-16 units
+  EXPECT_EQ(back(smile), "\xF0\x9F\x98\x80");
+  jstring text = QorJNINewStringNative(env, "hello \xF0\x9F\x98\x80 x");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(env->GetStringLength(text), 10);
+  EXPECT_EQ(back(text), "hello \xF0\x9F\x98\x80 x");
+  // the modified form itself is still read as the same two UTF-16 units
   jstring again = QorJNINewStringNative(env, "\xED\xA0\xBD\xED\xB8\x80");
   ASSERT_NE(again, nullptr);
   ASSERT_EQ(env->GetStringLength(again), 2);
@@ -128,9 +133,10 @@ TEST_F(JavaStrings, ForcedCharsetBothWays) {
   EXPECT_EQ(last, 0xE9);
   EXPECT_EQ(back(e), "caf\xE9");
 
-  // a null name goes back to modified UTF-8
+  // a null name goes back to JNI's own conversion: NUL as two bytes
   QorJNISetStringNativeCharset(nullptr);
-  EXPECT_EQ(back(smile), "\xED\xA0\xBD\xED\xB8\x80");
+  EXPECT_EQ(back(fromChars({'a', 0})), "a\xC0\x80");
+  EXPECT_EQ(back(smile), "\xF0\x9F\x98\x80");
 }
 
 TEST_F(JavaStrings, UnknownCharsetGivesNull) {
