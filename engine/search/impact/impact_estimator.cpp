@@ -250,11 +250,23 @@ void QacIntImpactEstimator::setInduction(long modelIndex, const void* induction)
 // ---------------------------------------------------------------------------
 // Measures
 
+namespace {
+// log2 of the small domain sizes, computed once.
+struct Log2Table {
+  double values[513];
+  Log2Table() {
+    values[0] = values[1] = 0;
+    for (int k = 2; k <= 512; ++k) values[k] = std::log2(static_cast<double>(k));
+  }
+};
+const Log2Table theLog2Table;
+}  // namespace
+
 double QacIntImpactEstimator::getLogSize() const {
   double sum = 0;
   for (long i = 0, n = _vars.getSize(); i < n; ++i) {
     const long size = _vars[i]->getSize();
-    if (size > 1) sum += std::log2(static_cast<double>(size));
+    sum += size <= 512 ? theLog2Table.values[size < 0 ? 0 : size] : std::log2(static_cast<double>(size));
   }
   return sum;
 }
