@@ -4,6 +4,7 @@
 
 #include "engine/model/model.h"
 #include "engine/model/node.h"
+#include "engine/presolve/presolver.h"
 
 namespace {
 
@@ -106,4 +107,25 @@ void QacIntVarTags::displayVarByConstraintType(std::ostream& out, const QacLaMod
 void QacIntVarTags::display(std::ostream& out, const QacLaModel* model) const {
   displayTaggedVariables(out, model);
   displayVarByConstraintType(out, model);
+}
+
+// ---------------------------------------------------------------------------
+// The table in the presolve results
+
+QacIntVarTags* QacLaPresolveFruit::createIntVarTags() {
+  if (!_intVarTags) _intVarTags = new (_allocator.allocBlock(sizeof(QacIntVarTags))) QacIntVarTags(&_allocator);
+  return _intVarTags;
+}
+
+void QacLaPresolveFruit::releaseIntVarTags() {
+  if (!_intVarTags) return;
+  _intVarTags->~QacIntVarTags();
+  _allocator.freeBlock(_intVarTags, sizeof(QacIntVarTags));
+  _intVarTags = nullptr;
+}
+
+void QacLaPresolveFruit::tag(const QacLaObject* node, long id) { createIntVarTags()->tag(node, id); }
+
+bool QacLaPresolveFruit::hasTag(const QacLaObject* node, long id) const {
+  return _intVarTags && _intVarTags->hasTag(node, id);
 }

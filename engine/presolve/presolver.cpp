@@ -52,6 +52,7 @@ QacLaPresolveFruit::~QacLaPresolveFruit() {
 void QacLaPresolveFruit::clear() {
   cleanObjectDegree();
   cleanConnex();
+  releaseIntVarTags();
 }
 
 void QacLaPresolveFruit::cleanObjectDegree() {

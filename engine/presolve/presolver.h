@@ -32,6 +32,9 @@ struct QacLaPresolveParameter {
   };
 };
 
+class QacIntVarTags;
+class QacLaObject;
+
 // What presolve learned: node degrees and connected parts.
 class QacLaPresolveFruit {
  public:
@@ -58,6 +61,13 @@ class QacLaPresolveFruit {
   const long* getVarPart(long part) const { return _varParts.lists[part]; }
   QacZTRExtArray<long>& getSpare() { return _spare; }
   QacFastAllocator* getAllocator() { return &_allocator; }
+  // The integer-variable tag table: made empty on first request, dropped by
+  // clear. tag needs the table; hasTag is false without one.
+  QacIntVarTags* createIntVarTags();
+  QacIntVarTags* getIntVarTags() const { return _intVarTags; }
+  void releaseIntVarTags();
+  void tag(const QacLaObject* node, long id);
+  bool hasTag(const QacLaObject* node, long id) const;
   long marker = -1;
 
  private:
@@ -71,6 +81,7 @@ class QacLaPresolveFruit {
   void setPart(Parts& parts, long part, const QacZTRExtArray<long>& ids);
 
   QacFastAllocator _allocator;
+  QacIntVarTags* _intVarTags = nullptr;
   long _degreeCount = 0;
   long* _degrees = nullptr;
   QacZTRExtArray<long> _spare;

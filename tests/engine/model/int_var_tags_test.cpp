@@ -9,6 +9,7 @@
 #include "engine/model/int_var_tags.h"
 #include "engine/model/model.h"
 #include "engine/model/var_nodes.h"
+#include "engine/presolve/presolver.h"
 
 namespace {
 
@@ -68,6 +69,21 @@ TEST(IntVarTags, ListingsRunRoleNamesTogetherAndSkipEmptyKinds) {
   EXPECT_NE(text.find(" > Alldiff (1 occurrences)\n   . x"), std::string::npos) << text;
   EXPECT_NE(text.find(" > Domain (1 occurrences)\n   . y"), std::string::npos) << text;
   EXPECT_EQ(text.find(" > Count"), std::string::npos);
+}
+
+TEST(IntVarTags, ThePresolveResultsMakeTheTableOnceAndDropItWhenCleared) {
+  QacLaModel model(nullptr, nullptr, "fruit");
+  QacLaIntVar* x = model.createPersistentIntVar(0, 3, 0, nullptr, "x");
+  QacLaPresolveFruit fruit;
+  EXPECT_FALSE(fruit.hasTag(x, QacIntVarTags::AUXILIARY));  // no table: false
+  QacIntVarTags* tags = fruit.createIntVarTags();
+  EXPECT_EQ(fruit.createIntVarTags(), tags);
+  fruit.tag(x, QacIntVarTags::AUXILIARY);
+  EXPECT_TRUE(fruit.hasTag(x, QacIntVarTags::AUXILIARY));
+  EXPECT_FALSE(fruit.hasTag(x, QacIntVarTags::PIVOT));
+  fruit.clear();
+  EXPECT_EQ(fruit.getIntVarTags(), nullptr);
+  EXPECT_FALSE(fruit.hasTag(x, QacIntVarTags::AUXILIARY));
 }
 
 }  // namespace
