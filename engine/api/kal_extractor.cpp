@@ -16,6 +16,7 @@
 #include "language/evaluator/substitution.h"
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/algorithm.h"
@@ -125,8 +126,8 @@ class SubstitutionScope {
 // Label callbacks off while an aggregate expands, back as they were after.
 class LabelsOff {
  public:
-  LabelsOff(QorLaExtractorI* x, bool keep) : x(x), was(x->isLabelCallbackEnabled()) {
-    if (!keep) x->setLabelCallbackEnabled(false);
+  explicit LabelsOff(QorLaExtractorI* x) : x(x), was(x->isLabelCallbackEnabled()) {
+    x->setLabelCallbackEnabled(false);
   }
   ~LabelsOff() { x->setLabelCallbackEnabled(was); }
 
@@ -148,9 +149,9 @@ QacLaObject* QorLaKalExtractorI::extractInstance(const QorExtractableI* x) {
 }
 
 void QorLaKalExtractorI::extractInstances(QorComprehensionI* comprehension, const QorExtractableI* body,
-                                          std::vector<QacLaObject*>& nodes, bool keepLabels) {
+                                          std::vector<QacLaObject*>& nodes) {
   QorAdvModelEvaluatorI* ev = getEvaluator();
-  LabelsOff labels(this, keepLabels);
+  LabelsOff labels(this);
   QorAdvModelEvaluator::Iterator it(ev, comprehension);
   for (; it.ok(); ++it) {
     QacLaObject* node = extractInstance(body);
@@ -319,25 +320,64 @@ QacLaObject* QorLaKalExtractorSet::extractQorAggregateConstraintI::extract(QorLa
   return op == QorAggregateOr ? model->createArrayOr(array) : model->createArrayAnd(array);
 }
 
+namespace {
+
+// The instance of a forall's body under the current bindings: a conjunction
+// gives one constraint per part, as the same body written as several
+// foralls would.
+void forAllInstance(QorLaKalExtractorI* x, const QorConstraintI* body, bool topLevel,
+                    std::vector<QacLaObject*>& nodes) {
+  if (body->isType(QorAndI::GetTypeInfo())) {
+    for (QorExtractableList::Cell* c = static_cast<const QorAndI*>(body)->getList().getFirst(); c; c = c->next)
+      forAllInstance(x, static_cast<const QorConstraintI*>(c->elem), topLevel, nodes);
+    return;
+  }
+  const QorExtractableI* saved = x->getNestedTopForAll();
+  x->setNestedTopForAll(topLevel && body->isType(QorForAllI::GetTypeInfo()) ? body : nullptr);
+  QacLaObject* node;
+  try {
+    node = x->extractInstance(body);
+  } catch (...) {
+    x->setNestedTopForAll(saved);
+    throw;
+  }
+  x->setNestedTopForAll(saved);
+  if (!node) throw QorAlgorithm::ExtractFailure(nullptr);
+  nodes.push_back(node);
+}
+
+}  // namespace
+
 QacLaObject* QorLaKalExtractorSet::extractQorForAllI::extract(QorLaExtractorI* xi, const QorExtractableI* o) {
   QorLaKalExtractorI* x = kalOf(xi);
   const auto* forall = static_cast<const QorForAllI*>(o);
   QacLaModel* model = x->getLayerModel();
+  // A model member (or a forall directly inside one) stands for its
+  // instances as top-level constraints; anywhere else it is their
+  // conjunction.
+  const QorExtractableI* member = x->getCurrentModelMember();
+  bool topLevel = !member || member == forall || x->getNestedTopForAll() == forall;
   bool labelled = hasLabel(forall);
   std::vector<QacLaObject*> nodes;
   x->enterForAll(labelled);
   try {
-    x->extractInstances(forall->getComprehension(), forall->getTemplate(), nodes, true);
+    QorAdvModelEvaluator::Iterator it(x->getEvaluator(), forall->getComprehension());
+    for (; it.ok(); ++it) forAllInstance(x, forall->getTemplate(), topLevel, nodes);
   } catch (...) {
     x->leaveForAll(labelled);
     throw;
   }
   x->leaveForAll(labelled);
-  // Each instance is a top-level constraint of its own (linked to the
-  // template it came from); the forall itself, like an inner one, is true.
-  for (QacLaObject* node : nodes)
-    if (node->getType() != QacLaType::True && !node->isAdded()) model->add(node);
-  return model->createTrue();
+  if (topLevel) {
+    // Each instance is linked to the template it came from; an inner
+    // top-level forall answers true like this one.
+    for (QacLaObject* node : nodes)
+      if (node->getType() != QacLaType::True && !node->isAdded()) model->add(node);
+    return model->createTrue();
+  }
+  if (nodes.empty()) return model->createTrue();
+  if (nodes.size() == 1) return nodes[0];
+  return model->createArrayAnd(model->createBoolExprArray(long(nodes.size()), nodes.data()));
 }
 
 // ---------------------------------------------------------------------------

@@ -96,10 +96,15 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   // Extracts an object under the evaluator's current bindings: a ground
   // object once for all, a template once per instance.
   QacLaObject* extractInstance(const QorExtractableI* x);
-  // Expands the instances of a comprehension: body extracted once per
-  // instance, in order. Label callbacks are off meanwhile unless keepLabels.
+  // Expands the instances of an aggregate: body extracted once per
+  // instance, in order. Label callbacks are off meanwhile.
   void extractInstances(QorComprehensionI* comprehension, const QorExtractableI* body,
-                        std::vector<QacLaObject*>& nodes, bool keepLabels = false);
+                        std::vector<QacLaObject*>& nodes);
+
+  // The forall met as a direct part of a top-level forall's instance: its
+  // instances are top-level constraints too.
+  const QorExtractableI* getNestedTopForAll() const { return nestedTopForAll; }
+  void setNestedTopForAll(const QorExtractableI* f) { nestedTopForAll = f; }
 
   // While a labelled forall is extracted.
   long getLabelledForAllDepth() const { return labelledForAlls; }
@@ -110,4 +115,5 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   void registerKalSet();
   QorLaKalExtractorSet* kalSet;
   long labelledForAlls;
+  const QorExtractableI* nestedTopForAll = nullptr;
 };
