@@ -426,12 +426,32 @@ int VRXgetparamname(vrxenv* env, int id, char* name) {
   return 0;
 }
 
+// Short names modellers know the common parameters by; a parameter's own
+// name (the one VRXgetparamname gives) stays the long one.
+const struct {
+  const char* name;
+  int id;
+} kParamAliases[] = {
+    {"VRX_PARAM_TILIM", 1039},          {"VRX_PARAM_EPGAP", 2009},           {"VRX_PARAM_EPAGAP", 2008},
+    {"VRX_PARAM_EPINT", 2010},          {"VRX_PARAM_NODELIM", 2017},         {"VRX_PARAM_INTSOLLIM", 2015},
+    {"VRX_PARAM_MIPDISPLAY", 2012},     {"VRX_PARAM_NODESEL", 2018},         {"VRX_PARAM_MIPSEARCH", 1057},
+    {"VRX_PARAM_STARTALG", 2025},       {"VRX_PARAM_SUBALG", 2026},          {"VRX_PARAM_MIPORDIND", 2020},
+    {"VRX_PARAM_POPULATELIM", 2108},    {"VRX_PARAM_SOLNPOOLCAPACITY", 2103}, {"VRX_PARAM_SOLNPOOLREPLACE", 2104},
+    {"VRX_PARAM_SOLNPOOLAGAP", 2105},   {"VRX_PARAM_SOLNPOOLGAP", 2106},     {"VRX_PARAM_SOLNPOOLINTENSITY", 2107},
+    {"VRX_PARAM_DETTILIM", 1127},       {"VRX_PARAM_PROBE", 2063},
+};
+
 int VRXgetparamnum(vrxenv* env, const char* name, int* id) {
   if (!name || !id) return VRXERR_NULL_POINTER;
   if (!checkEnv(env)) return VRXERR_NO_ENVIRONMENT;
   for (const ParamDef& d : kParams)
     if (strcasecmp(d.name, name) == 0) {
       *id = d.id;
+      return 0;
+    }
+  for (const auto& a : kParamAliases)
+    if (strcasecmp(a.name, name) == 0) {
+      *id = a.id;
       return 0;
     }
   return VRXERR_BAD_PARAM_NUM;

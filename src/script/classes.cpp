@@ -16,6 +16,7 @@
 #include "language/instance/solution_getter.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/message.h"
+#include "modelling/constraints/forall.h"
 #include "modelling/constraints/range.h"
 #include "language/printer/printer.h"
 #include "language/run/execution_controller.h"
@@ -1030,9 +1031,94 @@ QijStatus QorKalScriptConstraintClass::getPropertyValue(const QijHSymbolPtr& nam
   }
 }
 
-QijStatus QorKalScriptConstraintClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
-                                                  QijHValuePtr&) {
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+QijStatus QorKalScriptConstraintClass::setPropertyValue(const QijHSymbolPtr& name, int index, void* object,
+                                                        const QijHValuePtr& value) {
+  auto* ct = objectOf<QorConstraintI>(object);
+  switch (index) {
+    case 0:
+    case 1:
+      return returnReadOnlyError(name);
+    case 2: {
+      char* text = nullptr;
+      if (toCppString(value, text)) return QIJ_STAT_ERROR;
+      ct->setName(text);
+      return QIJ_STAT_OK;
+    }
+    case 3:
+    case 4: {
+      double d = 0;
+      if (toCppDouble(value, d)) return QIJ_STAT_ERROR;
+      if (!ct->hasEditableBounds())
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      try {
+        if (ct->isType(QorRangeI::GetTypeInfo())) {
+          auto* r = static_cast<QorRangeI*>(ct);
+          if ((index == 3 ? r->getLB() : r->getUB()) != d) {
+            if (index == 3) r->setLB(d);
+            else r->setUB(d);
+          }
+        } else if (ct->isType(QorForAllRangeI::GetTypeInfo())) {
+          auto* r = static_cast<QorForAllRangeI*>(ct);
+          if (index == 3) r->setLb(d);
+          else r->setUb(d);
+        }
+      } catch (const QorAlgorithm::CannotChangeException& e) {
+        if (QorKalModelI* model = modelOf(object))
+          model->getErrorHandler()->error(e, QorKalScripting::CurrentLocation(_vm, model->getEnv()), 0);
+        return (QijStatus)2;
+      }
+      return QIJ_STAT_OK;
+    }
+    default:
+      return (QijStatus)2;
+  }
+}
+
+QijStatus QorKalScriptConstraintClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                  const QijHValuePtr* argv, QijHValuePtr& result) {
+  auto* ct = objectOf<QorConstraintI>(object);
+  if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+  auto contextError = [&] {
+    return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                              name->getName());
+  };
+  if (index == 0) {  // setCoef(variable, coefficient)
+    QorExtractableI* var = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar);
+    if (!var || !var->isType(QorNumVarI::GetTypeInfo())) return contextError();
+    double coef = 0;
+    if (toCppDouble(argv[1], coef)) return QIJ_STAT_ERROR;
+    auto* v = static_cast<QorNumVarI*>(var);
+    if (ct->isType(QorRangeI::GetTypeInfo())) {
+      static_cast<QorRangeI*>(ct)->setCoef(QorNumVar(v), coef);
+    } else if (ct->isType(QorForAllRangeI::GetTypeInfo())) {
+      auto* r = static_cast<QorForAllRangeI*>(ct);
+      QorSetForAllRangeLinearCoef notice(r, v, coef);
+      r->notify(notice);
+    } else {
+      return contextError();
+    }
+    result = _vm->_undefined;
+    return QIJ_STAT_OK;
+  }
+  if (index == 1) {  // setBounds(lb, ub)
+    double lb = 0, ub = 0;
+    if (toCppDouble(argv[0], lb) || toCppDouble(argv[1], ub)) return QIJ_STAT_ERROR;
+    if (!ct->hasEditableBounds()) return contextError();
+    if (ct->isType(QorRangeI::GetTypeInfo())) {
+      auto* r = static_cast<QorRangeI*>(ct);
+      if (r->getLB() != lb || r->getUB() != ub) r->setBounds(lb, ub);
+    } else if (ct->isType(QorForAllRangeI::GetTypeInfo())) {
+      auto* r = static_cast<QorForAllRangeI*>(ct);
+      QorSetForAllRangeBounds notice(r, lb, ub);
+      r->notify(notice);
+    } else {
+      return (QijStatus)2;
+    }
+    result = _vm->_undefined;
+    return QIJ_STAT_OK;
+  }
+  return (QijStatus)2;
 }
 
 QijHCppProxy* QorKalScriptConstraintClass::makeCppProxyU(void* object) {
@@ -1063,9 +1149,19 @@ QijStatus QorKalScriptObjectiveClass::getPropertyValue(const QijHSymbolPtr& name
   return QIJ_STAT_OK;
 }
 
-QijStatus QorKalScriptObjectiveClass::callMethod(const QijHSymbolPtr& name, int, void*, int, const QijHValuePtr*,
-                                                 QijHValuePtr&) {
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+QijStatus QorKalScriptObjectiveClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
+                                                 const QijHValuePtr* argv, QijHValuePtr& result) {
+  if (index != 0) return (QijStatus)2;
+  if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+  QorExtractableI* var = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar);
+  if (!var || !var->isType(QorNumVarI::GetTypeInfo()))
+    return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                              name->getName());
+  double coef = 0;
+  if (toCppDouble(argv[1], coef)) return QIJ_STAT_ERROR;
+  objectOf<QorObjectiveI>(object)->setCoef(QorNumVar(static_cast<QorNumVarI*>(var)), coef);
+  result = _vm->_undefined;
+  return QIJ_STAT_OK;
 }
 
 // ---- settings ----

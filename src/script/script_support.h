@@ -222,6 +222,7 @@ class QorKalScriptConstraintClass : public QorKalScriptSuperClass {
   const char** getPropertyNames() override;
   const char** getMethodNames() override;
   QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
+  QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;

@@ -160,6 +160,11 @@ TEST_F(Env, NamesAndNumbersOfParameters) {
   ASSERT_EQ(VRXgetparamnum(env, "VRX_PARAM_MIP_LIMITS_NODES", &id), 0);
   EXPECT_EQ(id, 2017);
   EXPECT_EQ(VRXgetparamnum(env, "VRX_PARAM_NOPE", &id), VRXERR_BAD_PARAM_NUM);
+  // the short names find the same parameters, whose own names stay the long ones
+  ASSERT_EQ(VRXgetparamnum(env, "vrx_param_epgap", &id), 0);
+  EXPECT_EQ(id, 2009);
+  ASSERT_EQ(VRXgetparamnum(env, "VRX_PARAM_TILIM", &id), 0);
+  EXPECT_EQ(id, 1039);
   // every number from 1000 to 5998 answers, with a name for the known ones
   int named = 0;
   for (int k = 1000; k < 5999; ++k)
