@@ -83,8 +83,17 @@ void QorCPKeptSolution::record(const QacLaModel* model, const QacEngineState* st
   clear();
   const std::vector<QacLaObject*>& nodes = model->getNodeTable();
   if (_entries.size() < nodes.size()) _entries.resize(nodes.size());
-  for (const QacLaObject* node : nodes) {
-    if (!node || node->getType() != QacLaType::IntVar || !node->isPersistent() || !state->contains(node)) continue;
+  if (model != _varsModel || nodes.size() != _varsTableSize) {
+    _varIds.clear();
+    for (const QacLaObject* node : nodes)
+      if (node && node->getType() == QacLaType::IntVar && node->isPersistent()) _varIds.push_back(node->getId());
+    _varsModel = model;
+    _varsTableSize = nodes.size();
+  }
+  // By id: a node released since the list was made is no longer in its slot.
+  for (long id : _varIds) {
+    const QacLaObject* node = size_t(id) < nodes.size() ? nodes[size_t(id)] : nullptr;
+    if (!node || node->getType() != QacLaType::IntVar || !state->contains(node)) continue;
     Entry& e = _entries[size_t(node->getId())];
     state->getIntVarBounds(node, e.min, e.max);
     e.count = -1;

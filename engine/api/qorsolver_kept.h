@@ -2,6 +2,7 @@
 // be read once the search has ended and the engine has backtracked.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/engine/engine_state.h"
@@ -57,6 +58,11 @@ class QorCPKeptSolution : public QacEngineState {
   const long* valuesOf(const Entry& e) const { return _values.data() + e.first; }
 
   std::vector<Entry> _entries;
+  // The decision variables of the model last recorded, found once per model
+  // (and again when it grows) rather than at every solution.
+  std::vector<long> _varIds;
+  const QacLaModel* _varsModel = nullptr;
+  size_t _varsTableSize = 0;
   std::vector<long> _values;
   std::vector<double> _objective;
   bool _hasObjective = false;
