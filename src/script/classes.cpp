@@ -348,62 +348,6 @@ QorKalSolutionGetterI* attachedGetter(QorVoraxI* vorax) {
 
 }  // namespace
 
-QijStatus QorKalScriptVoraxGetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
-                                    QijHValuePtr& result) {
-  if (!vorax || !vorax->getVoraxEnv()) return QIJ_STAT_NOT_FOUND;
-  std::string param = "VRX_PARAM_";
-  for (const char* p = name->getName(); *p; ++p) param += (char)std::toupper((unsigned char)*p);
-  int id = 0, type = 0;
-  vrxenv* env = vorax->getVoraxEnv();
-  if (VRXgetparamnum(env, param.c_str(), &id) != 0) return QIJ_STAT_NOT_FOUND;
-  if (VRXgetparamtype(env, id, &type) != 0) return QIJ_STAT_NOT_FOUND;
-  if (type == VRX_PARAMTYPE_INT) {
-    int v = 0;
-    VRXgetintparam(env, id, &v);
-    return number(vm, v, result);
-  }
-  if (type == VRX_PARAMTYPE_DOUBLE) {
-    double v = 0;
-    VRXgetdblparam(env, id, &v);
-    return number(vm, v, result);
-  }
-  if (type == VRX_PARAMTYPE_STRING) {
-    char text[512] = {0};
-    VRXgetstrparam(env, id, text);
-    result = new QijHString(vm, text);
-    return QIJ_STAT_OK;
-  }
-  return QIJ_STAT_NOT_FOUND;
-}
-
-QijStatus QorKalScriptVoraxSetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
-                                    const QijHValuePtr& value) {
-  if (!vorax || !vorax->getVoraxEnv()) return QIJ_STAT_NOT_FOUND;
-  std::string param = "VRX_PARAM_";
-  for (const char* p = name->getName(); *p; ++p) param += (char)std::toupper((unsigned char)*p);
-  int id = 0, type = 0;
-  vrxenv* env = vorax->getVoraxEnv();
-  if (VRXgetparamnum(env, param.c_str(), &id) != 0) return QIJ_STAT_NOT_FOUND;
-  if (VRXgetparamtype(env, id, &type) != 0) return QIJ_STAT_NOT_FOUND;
-  int status = 0;
-  if (type == VRX_PARAMTYPE_INT) {
-    int v = 0;
-    if (value->toInt32Check(v)) return QIJ_STAT_ERROR;
-    status = VRXsetintparam(env, id, v);
-  } else if (type == VRX_PARAMTYPE_DOUBLE) {
-    double d = 0;
-    if (value->toNumberCheck(d)) return QIJ_STAT_ERROR;
-    status = VRXsetdblparam(env, id, d);
-  } else if (type == VRX_PARAMTYPE_STRING) {
-    QijHStringPtr s;
-    if (value->toString(s)) return QIJ_STAT_ERROR;
-    status = VRXsetstrparam(env, id, s->getStringU());
-  } else {
-    return (QijStatus)QorKalScriptReturnError(vm, QorKalMessages::SCRIPTING_VORAX_PARAM_TYPE);
-  }
-  if (status) return (QijStatus)QorKalScriptReturnError(vm, QorKalMessages::SCRIPTING_VORAX_PARAM_NO);
-  return QIJ_STAT_OK;
-}
 
 const char* QorKalScriptVoraxClass::getName() { return CLASS_QorVorax; }
 

@@ -825,13 +825,17 @@ public:
   int isAssignableTo(const QorKalValue& target, const char* name) override;
 };
 
-// Host value of the MIP solver object.
+// Host value of the MIP solver object: its class's members, then every
+// parameter of the library under its lower-case short name.
 class QorKalScriptHVorax : public QorKalScriptHProxy {
 public:
   QorKalScriptHVorax(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls);
   const char* getClassName() const override { return "QorKalScriptHVorax"; }
   QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+  // The changed parameters, or every one on the value "_all" gives.
+  QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
+  long all = 0;
 };
 
 // Host value of run settings: every language setting is a property.

@@ -60,12 +60,6 @@ QijStatus QorKalScriptEndMainObject(QorKalScriptMainSuperClass* cls, void* recor
 // The value of the record's variable or expression in its model's current
 // solution; 1 with an error set.
 int QorKalScriptGetSolutionValue(QijVirtualMachine* vm, void* record, double& out);
-// Library parameters of the MIP solver as properties; 2 for other names.
-QijStatus QorKalScriptVoraxGetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
-                                    QijHValuePtr& result);
-QijStatus QorKalScriptVoraxSetParam(QijVirtualMachine* vm, QorVoraxI* vorax, const QijHSymbolPtr& name,
-                                    const QijHValuePtr& value);
-
 // The internal error of a script operation not built for the arguments given.
 class QorKalNotYet : public QorKalInternal {
 public:

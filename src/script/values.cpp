@@ -1109,25 +1109,6 @@ int QorKalScriptHConstraint::isAssignableTo(const QorKalValue& target, const cha
   return getProxyClass()->returnReadOnlyError(_vm->makeSymbol(name ? name : ""));
 }
 
-// ---- MIP solver ----
-
-QorKalScriptHVorax::QorKalScriptHVorax(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
-    : QorKalScriptHProxy(vm, record, cls) {}
-
-QijStatus QorKalScriptHVorax::getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) {
-  QijStatus s = QorKalScriptHProxy::getNamedProperty(name, result);
-  if (s != QIJ_STAT_NOT_FOUND) return s;
-  // Library parameters by their lower-case names.
-  auto* vorax = static_cast<QorVoraxI*>(getObject());
-  return QorKalScriptVoraxGetParam(_vm, vorax, name, result);
-}
-
-QijStatus QorKalScriptHVorax::setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
-  QijStatus s = QorKalScriptHProxy::setNamedProperty(name, value);
-  if (s != QIJ_STAT_NOT_FOUND) return s;
-  auto* vorax = static_cast<QorVoraxI*>(getObject());
-  return QorKalScriptVoraxSetParam(_vm, vorax, name, value);
-}
 
 // ---- settings ----
 
