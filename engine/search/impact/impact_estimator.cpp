@@ -528,19 +528,20 @@ double QacIntImpactEstimator::getUpperObjVariation(QacZTRIntVarI* var) const {
 // ---------------------------------------------------------------------------
 // Range queries
 
-double QacIntImpactEstimator::getSuccessRateWithRange(QacZTRIntVarI* var, long value) const {
+const QacRangeImpact* QacIntImpactEstimator::rangeOf(QacZTRIntVarI* var, long value) const {
   const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return _defaultValueSuccessRate;
-  const QacRangeImpact& r = ranges->getRange(ranges->getRangeIndexContaining(value));
-  return r._nbBranches ? static_cast<double>(r._nbSuccesses) / static_cast<double>(r._nbBranches)
-                       : _defaultValueSuccessRate;
+  return ranges ? &ranges->getRange(ranges->getRangeIndexContaining(value)) : nullptr;
+}
+
+double QacIntImpactEstimator::getSuccessRateWithRange(QacZTRIntVarI* var, long value) const {
+  const QacRangeImpact* r = rangeOf(var, value);
+  return r && r->_nbBranches ? static_cast<double>(r->_nbSuccesses) / static_cast<double>(r->_nbBranches)
+                             : _defaultValueSuccessRate;
 }
 
 double QacIntImpactEstimator::getRestWithRange(QacZTRIntVarI* var, long value) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return _defaultRest;
-  const QacRangeImpact& r = ranges->getRange(ranges->getRangeIndexContaining(value));
-  return r._nbBranches ? r._restSum / static_cast<double>(r._nbBranches) : _defaultRest;
+  const QacRangeImpact* r = rangeOf(var, value);
+  return r && r->_nbBranches ? r->_restSum / static_cast<double>(r->_nbBranches) : _defaultRest;
 }
 
 double QacIntImpactEstimator::getImpactWithRange(QacZTRIntVarI* var, long value) const {
@@ -548,17 +549,13 @@ double QacIntImpactEstimator::getImpactWithRange(QacZTRIntVarI* var, long value)
 }
 
 double QacIntImpactEstimator::getLowerBoundChangeWithRange(QacZTRIntVarI* var, long value) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return 0;
-  const QacRangeImpact& r = ranges->getRange(ranges->getRangeIndexContaining(value));
-  return r._nbBranches ? r._lbChangeSum / static_cast<double>(r._nbBranches) : 0.0;
+  const QacRangeImpact* r = rangeOf(var, value);
+  return r && r->_nbBranches ? r->_lbChangeSum / static_cast<double>(r->_nbBranches) : 0.0;
 }
 
 double QacIntImpactEstimator::getUpperBoundChangeWithRange(QacZTRIntVarI* var, long value) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return 0;
-  const QacRangeImpact& r = ranges->getRange(ranges->getRangeIndexContaining(value));
-  return r._nbBranches ? r._ubChangeSum / static_cast<double>(r._nbBranches) : 0.0;
+  const QacRangeImpact* r = rangeOf(var, value);
+  return r && r->_nbBranches ? r->_ubChangeSum / static_cast<double>(r->_nbBranches) : 0.0;
 }
 
 // f(range, overlap) for every range from the one of a to the one holding b.
@@ -574,49 +571,41 @@ void QacIntImpactEstimator::walkRanges(const QacIntRangeVarImpact* r, long a, lo
   }
 }
 
-double QacIntImpactEstimator::getExpectedSuccessOverRange(QacZTRIntVarI* var, long a, long b) const {
+// The sum over [a, b] of perValue(range) times each range's overlap; 0
+// without range records.
+template <class F>
+double QacIntImpactEstimator::sumOverRange(QacZTRIntVarI* var, long a, long b, F perValue) const {
   const QacIntRangeVarImpact* ranges = getRangeImpact(var);
   if (!ranges) return 0;
   double sum = 0;
-  walkRanges(ranges, a, b, [&](const QacRangeImpact& r, double w) {
-    if (r._nbBranches) sum += static_cast<double>(r._nbSuccesses) * w;
-  });
+  walkRanges(ranges, a, b, [&](const QacRangeImpact& r, double w) { sum += perValue(r) * w; });
   return sum;
+}
+
+double QacIntImpactEstimator::getExpectedSuccessOverRange(QacZTRIntVarI* var, long a, long b) const {
+  return sumOverRange(var, a, b, [](const QacRangeImpact& r) {
+    return r._nbBranches ? static_cast<double>(r._nbSuccesses) : 0.0;
+  });
 }
 
 double QacIntImpactEstimator::getExpectedFailureOverRange(QacZTRIntVarI* var, long a, long b) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return 0;
-  double sum = 0;
-  walkRanges(ranges, a, b, [&](const QacRangeImpact& r, double w) {
-    if (r._nbBranches) sum += static_cast<double>(r._nbBranches - r._nbSuccesses) * w;
+  return sumOverRange(var, a, b, [](const QacRangeImpact& r) {
+    return r._nbBranches ? static_cast<double>(r._nbBranches - r._nbSuccesses) : 0.0;
   });
-  return sum;
 }
 
 double QacIntImpactEstimator::getExpectedSuccessRateOverRange(QacZTRIntVarI* var, long a, long b) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return 0;
-  double sum = 0;
-  walkRanges(ranges, a, b, [&](const QacRangeImpact& r, double w) {
-    const double s = r._nbBranches ? static_cast<double>(r._nbSuccesses) / static_cast<double>(r._nbBranches)
-                                   : _defaultValueSuccessRate;
-    sum += s * w;
+  return sumOverRange(var, a, b, [this](const QacRangeImpact& r) {
+    return r._nbBranches ? static_cast<double>(r._nbSuccesses) / static_cast<double>(r._nbBranches)
+                         : _defaultValueSuccessRate;
   });
-  return sum;
 }
 
 double QacIntImpactEstimator::getExpectedFailureRateOverRange(QacZTRIntVarI* var, long a, long b) const {
-  const QacIntRangeVarImpact* ranges = getRangeImpact(var);
-  if (!ranges) return 0;
-  double sum = 0;
-  walkRanges(ranges, a, b, [&](const QacRangeImpact& r, double w) {
-    const double f = r._nbBranches ? static_cast<double>(r._nbBranches - r._nbSuccesses) /
-                                         static_cast<double>(r._nbBranches)
-                                   : 1.0 - _defaultValueSuccessRate;
-    sum += f * w;
+  return sumOverRange(var, a, b, [this](const QacRangeImpact& r) {
+    return r._nbBranches ? static_cast<double>(r._nbBranches - r._nbSuccesses) / static_cast<double>(r._nbBranches)
+                         : 1.0 - _defaultValueSuccessRate;
   });
-  return sum;
 }
 
 double QacIntImpactEstimator::getExpectedRestOverRange(QacZTRIntVarI* var, long a, long b) const {

@@ -189,8 +189,11 @@ private:
   void readObjectiveBounds(double& lower, double& upper) const;
   void recordObjectiveBounds();
   void rangeSuccess(QacIntRangeVarImpact* ranges, double rest);
+  const QacRangeImpact* rangeOf(QacZTRIntVarI* var, long value) const;
   template <class F>
   void walkRanges(const QacIntRangeVarImpact* r, long a, long b, F f) const;
+  template <class F>
+  double sumOverRange(QacZTRIntVarI* var, long a, long b, F perValue) const;
   double boundChangeOverRange(QacZTRIntVarI* var, long a, long b, bool upper) const;
   double overallBoundChange(QacZTRIntVarI* var, bool upper) const;
   template <class T>

@@ -269,20 +269,21 @@ double QacIntVarImpact::getRestSum(double defaultRest) const {
   return sum;
 }
 
-double QacIntVarImpact::getAverageRest() const {
+template <class F>
+double QacIntVarImpact::averageOverRecords(F restOf) const {
   const long n = _values.getUsedSize();
   if (n == 0) return 0;
   double sum = 0;
-  for (long i = 0; i < n; ++i) sum += _values.getRecord(i).getRest();
+  for (long i = 0; i < n; ++i) sum += restOf(_values.getRecord(i));
   return sum / static_cast<double>(_var->getSize());
 }
 
+double QacIntVarImpact::getAverageRest() const {
+  return averageOverRecords([](const QacIntAssignmentImpact& r) { return r.getRest(); });
+}
+
 double QacIntVarImpact::getAverageRestWithFails() const {
-  const long n = _values.getUsedSize();
-  if (n == 0) return 0;
-  double sum = 0;
-  for (long i = 0; i < n; ++i) sum += _values.getRecord(i).getRestWithFails();
-  return sum / static_cast<double>(_var->getSize());
+  return averageOverRecords([](const QacIntAssignmentImpact& r) { return r.getRestWithFails(); });
 }
 
 double QacIntVarImpact::getRestMaxWithFails() const {

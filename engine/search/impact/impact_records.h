@@ -129,6 +129,8 @@ public:
   double _lowerVariationCache = 0;
 
 private:
+  template <class F>
+  double averageOverRecords(F restOf) const;
   QacZTRManagerI* manager() const;
   double objVariation(double& cache, bool upper);
 };
