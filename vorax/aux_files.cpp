@@ -12,15 +12,6 @@ using namespace vrx;
 
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-    if (!file) return VRXERR_NULL_POINTER;          \
-  } while (0)
-
 // Names as written: the given ones, or the generated x<j+1> and c<i+1>.
 int colByName(Problem* p, const std::string& n) {
   int j = p->findCol(n);

@@ -289,14 +289,6 @@ using namespace vrx;
 
 namespace {
 
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnvC(env)) return VRXERR_NO_ENVIRONMENT; \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
-
-bool okEnvC(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
 int colOk(Problem* p, int j) {
   if (j < 0 || j >= p->ncols())
     return fail(p->env, VRXERR_COL_INDEX_RANGE, "Column index %d outside 0..%d.", j, p->ncols() - 1);

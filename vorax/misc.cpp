@@ -11,14 +11,6 @@ using namespace vrx;
 
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
-
 // Storage behind a separate cache record: the arrays it points into, and names.
 struct CacheStore {
   vrxcache rec{};

@@ -11,18 +11,10 @@
 namespace vrx {
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
 // Tolerances of a criterion that gives none: the next levels may lose this
 // little of its optimum, which the optimisers' own tolerances need.
 constexpr double kDefaultAbsTol = 1e-6;
 constexpr double kDefaultRelTol = 0.0;
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
 
 // The distinct priorities, highest first.
 std::vector<int> priorities(const Problem* p) {
@@ -134,7 +126,7 @@ int VRXmultiobjgetobj(vrxenv* env, vrxlp* lp, int n, double* coeffs, int begin, 
   return 0;
 }
 
-int VRXEismultiobj(vrxenv* env, vrxlp* lp) { return okEnv(env) && lp && !P(lp)->mobjs.empty() ? 1 : 0; }
+int VRXEismultiobj(vrxenv* env, vrxlp* lp) { return envOk(env) && lp && !P(lp)->mobjs.empty() ? 1 : 0; }
 
 int VRXLgetnumobjs(vrxenv* env, vrxlp* lp) {
   if (!lp) return 0;
@@ -251,7 +243,7 @@ int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
 }
 
 int VRXLmultiobjgetnumsolves(vrxenv* env, vrxlp* lp) {
-  if (!okEnv(env) || !lp) return 0;
+  if (!envOk(env) || !lp) return 0;
   return (int)P(lp)->mobjRun.size();
 }
 

@@ -15,14 +15,6 @@
 namespace vrx {
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
-
 bool isIntType(char t) { return t == 'I' || t == 'B' || t == 'N'; }
 
 double filterValue(const PoolFilter& f, const std::vector<double>& x) {
@@ -423,7 +415,7 @@ int VRXLdelsolnpoolfilters(vrxenv* env, vrxlp* lp, int begin, int end) {
 }
 
 int VRXLgetsolnpoolnumfilters(vrxenv* env, vrxlp* lp) {
-  if (!okEnv(env) || !lp) return 0;
+  if (!envOk(env) || !lp) return 0;
   return (int)P(lp)->filters.size();
 }
 

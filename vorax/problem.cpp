@@ -264,14 +264,6 @@ using namespace vrx;
 
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
-
 int checkColRange(Problem* p, int b, int e) {
   if (b < 0 || e >= p->ncols() || b > e + 1)
     return fail(p->env, VRXERR_COL_INDEX_RANGE, "Column range %d..%d outside 0..%d.", b, e, p->ncols() - 1);
@@ -382,7 +374,7 @@ int textOut(const std::string& s, char* buf, int room, int* surplus) {
 extern "C" {
 
 vrxlp* VRXLcreateprob(vrxenv* env, int* status, const char* name) {
-  if (!okEnv(env)) {
+  if (!envOk(env)) {
     if (status) *status = VRXERR_NO_ENVIRONMENT;
     return nullptr;
   }
@@ -935,7 +927,7 @@ int VRXLchgname(vrxenv* env, vrxlp* lp, int key, int index, const char* name) {
   char* n = const_cast<char*>(name);
   if (key == 'c') return VRXLchgcolname(env, lp, 1, &index, &n);
   if (key == 'r') return VRXLchgrowname(env, lp, 1, &index, &n);
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   return fail(E(env), VRXERR_BAD_ARGUMENT, "Invalid name key '%c'.", key);
 }
 

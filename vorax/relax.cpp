@@ -20,8 +20,6 @@ using namespace vrx;
 
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
 // Element types of a group, as the callers code them.
 enum { EL_LB = 1, EL_UB = 2, EL_ROW = 3, EL_QC = 4, EL_SOS = 5, EL_IND = 6, EL_GC_FIRST = 7, EL_GC_LAST = 9 };
 
@@ -203,7 +201,7 @@ private:
 
 int refine(vrxenv* env, vrxlp* lp, const MipStart* start, int64_t grpcnt, int64_t concnt, const double* pref,
            const vrxlong* beg, const int* ind, const char* type) {
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   if (!lp) return VRXERR_NO_PROBLEM;
   Problem* p = P(lp);
   if (int st = checkProblem(p)) return st;
@@ -409,7 +407,7 @@ int relax(Problem* p, const std::vector<Side>& sides) {
 }
 
 int prepare(vrxenv* env, vrxlp* lp) {
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   if (!lp) return VRXERR_NO_PROBLEM;
   return checkProblem(P(lp));
 }
@@ -436,7 +434,7 @@ int VRXLrefineconflictext(vrxenv* env, vrxlp* lp, vrxlong grpcnt, vrxlong concnt
 int VRXLrefinemipstartconflictext(vrxenv* env, vrxlp* lp, int mipstartindex, vrxlong grpcnt, vrxlong concnt,
                                   const double* grppref, const vrxlong* grpbeg, const int* grpind,
                                   const char* grptype) {
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   if (!lp) return VRXERR_NO_PROBLEM;
   Problem* p = P(lp);
   if (mipstartindex < 0 || mipstartindex >= (int)p->mipStarts.size())
@@ -446,7 +444,7 @@ int VRXLrefinemipstartconflictext(vrxenv* env, vrxlp* lp, int mipstartindex, vrx
 }
 
 int VRXLgetconflictext(vrxenv* env, vrxlp* lp, int* grpstat, vrxlong begin, vrxlong end) {
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   if (!lp) return VRXERR_NO_PROBLEM;
   Problem* p = P(lp);
   const Conflict& c = p->conflict;
@@ -462,7 +460,7 @@ int VRXLgetconflictext(vrxenv* env, vrxlp* lp, int* grpstat, vrxlong begin, vrxl
 
 int VRXLgetconflict(vrxenv* env, vrxlp* lp, int* confstat, int* rowind, int* rowbdstat, int* confnumrows,
                     int* colind, int* colbdstat, int* confnumcols) {
-  if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;
+  if (!envOk(env)) return VRXERR_NO_ENVIRONMENT;
   if (!lp) return VRXERR_NO_PROBLEM;
   Problem* p = P(lp);
   const Conflict& c = p->conflict;

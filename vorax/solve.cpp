@@ -33,14 +33,6 @@
 namespace vrx {
 namespace {
 
-bool okEnv(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
-
-#define CHECK_LP()                                  \
-  do {                                              \
-    if (!okEnv(env)) return VRXERR_NO_ENVIRONMENT;  \
-    if (!lp) return VRXERR_NO_PROBLEM;              \
-  } while (0)
-
 double toCoin(double v) {
   if (v >= kInf) return COIN_DBL_MAX;
   if (v <= -kInf) return -COIN_DBL_MAX;

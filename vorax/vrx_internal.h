@@ -316,6 +316,14 @@ int fail(Env* env, int status, const char* fmt, ...) __attribute__((format(print
 int notAvailable(Env* env, const char* what);
 const char* errorText(int status);
 inline Env* E(vrxenv* e) { return reinterpret_cast<Env*>(e); }
+inline bool envOk(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC; }
+
+// The first checks of an entry point that takes an environment and a problem.
+#define CHECK_LP()                                       \
+  do {                                                   \
+    if (!vrx::envOk(env)) return VRXERR_NO_ENVIRONMENT;  \
+    if (!lp) return VRXERR_NO_PROBLEM;                   \
+  } while (0)
 inline Problem* P(vrxlp* lp) { return reinterpret_cast<Problem*>(lp); }
 
 // Row starts of a sparse list: within [0, nz] and never decreasing.
