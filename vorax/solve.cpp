@@ -320,9 +320,6 @@ double objOf(const Problem* p, const double* x) {
   }
   return v;
 }
-namespace {
-
-}  // namespace
 void activities(const Problem* p, const double* x, std::vector<double>& ax) {
   ax.assign(p->nrows(), 0.0);
   for (int i = 0; i < p->nrows(); ++i) {
@@ -1132,9 +1129,6 @@ double rowViolation(const Problem* p, int i, double ax) {
   if (ax > hi) return hi - ax;  // negative above the upper end
   return 0;
 }
-namespace {
-
-}  // namespace
 }  // namespace vrx
 
 using namespace vrx;
