@@ -18,6 +18,15 @@ class QacLaLinearExprProcessor {
   // Reads the sum of the n expressions.
   long parse(long n, QacLaObject** exprs);
   long doParse(long maxTerms);
+  // Starts a sum of the given kind and constant; terms are then appended
+  // to getTerms() as they come.
+  void prepare(QacLaModel* model, QacLaFlavor flavor, double constant) {
+    _model = model;
+    _flavor = flavor;
+    _constant = constant;
+    _terms.clear();
+    _rewrite = 0;
+  }
   void removeZeroTerms();
   bool partiallyEvaluate();
   void reduceCoefs();

@@ -251,6 +251,7 @@ class QorAlgorithmI {
   long getUseCount(long id) const { return id >= 0 && id < _tableSize ? _useCounts[id] : 0; }
   void* getData(long id) const { return id >= 0 && id < _tableSize ? _dataTable[id] : nullptr; }
   void setData(long id, void* data) { _dataTable[id] = data; }
+  void setUseCount(long id, long n) { _useCounts[id] = n; }
   long getTableSize() const { return _tableSize; }
   void setMaxId(long n);
   void setMaxId();
