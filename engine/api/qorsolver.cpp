@@ -2,6 +2,8 @@
 // the handle, loading and extraction, and the search entry points.
 #include "engine/api/qorsolver_internal.h"
 
+#include "engine/api/laextract.h"
+
 #include <new>
 #include <typeinfo>
 
@@ -141,6 +143,7 @@ QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
     registerExtractorManager();
     _keptSolution = QacNewIn<QorCPKeptSolution>(_persistentAllocator);
     createSearchPhaseParts();
+    _layerExtractor = QacNewIn<QorLaExtractorI>(_persistentAllocator, this);
   } catch (...) {
     releaseEngineSide();
     throw;
@@ -199,6 +202,7 @@ void QorCPI::releaseEngineSide() {
   QacDestroyIn(_persistentAllocator, _layerParts);
   _layerParts = nullptr;
   destroyConstraintInferenceLevels();
+  replaceLayerExtractor(nullptr);
   if (_persistentAllocator) {
     _persistentAllocator->~QacFastAllocator();
     getEnv()->free(_persistentAllocator, sizeof(QacFastAllocator));
@@ -211,10 +215,23 @@ QacLaErrorReporter* QorCPI::getLayerErrorReporter() const { return _layerParts ?
 // ---------------------------------------------------------------------------
 // Model, extraction and loading
 
+// Each object reaches the extractor once; a failure gives its use back and
+// lists it among the objects that could not be extracted.
 long QorCPI::doExtract(const QorExtractableI* e, void** data) {
-  (void)e;
   *data = nullptr;
-  return 0;
+  if (!_layerExtractor) return 0;
+  try {
+    *data = _layerExtractor->extractToLayer(e);
+  } catch (QorAlgorithm::ExtractFailure&) {
+    decreaseUsage(e);
+    if (!e->isType(QorModelI::GetTypeInfo()))
+      getExtractFailures()->add<QorExtractableI*>(const_cast<QorExtractableI*>(e));
+    throw;
+  } catch (...) {
+    decreaseUsage(e);
+    throw;
+  }
+  return 1;
 }
 
 long QorCPI::doRemove(const QorExtractableI*, void*) { return 0; }
@@ -230,6 +247,7 @@ void QorCPI::load(const QorModelI* model) {
   _engineInstance->endAnySearchAndSynchronize();
   _serviceEngine->clear();
   _layerModel->initialize();
+  if (_layerExtractor) _layerExtractor->initialize();
   extractModel(model);
   layerModelChanged();
 }
@@ -272,7 +290,13 @@ void QorCPI::deleteLayerModel() {
   _layerModel = nullptr;
 }
 
-void QorCPI::replaceLayerExtractor(QorLaExtractorI* extractor) { _layerExtractor = extractor; }
+void QorCPI::replaceLayerExtractor(QorLaExtractorI* extractor) {
+  if (_layerExtractor) {
+    _layerExtractor->~QorLaExtractorI();
+    _persistentAllocator->freeBlock(_layerExtractor, sizeof(QorLaExtractorI));
+  }
+  _layerExtractor = extractor;
+}
 
 bool QorCPI::isModelFromFile() const { return _serviceEngine->isModelFromFile(); }
 
@@ -283,7 +307,10 @@ QacLaObject* QorCPI::getLayerData(const QorExtractableI* object) const {
   return static_cast<QacLaObject*>(getData(id));
 }
 
-QorExtractableI* QorCPI::getModelData(const QacLaObject*) const { return nullptr; }
+QorExtractableI* QorCPI::getModelData(const QacLaObject* node) const {
+  if (!node || !_layerExtractor) return nullptr;
+  return const_cast<QorExtractableI*>(_layerExtractor->getLink(node->getId()));
+}
 
 void QorCPI::setHelper(QorCPEvalHelperI* helper) { _evalHelper = helper; }
 

@@ -93,6 +93,15 @@ class QorCP : public QorAlgorithm {
    public:
     explicit WrongUsage(const char* message) : Exception(-1, message) {}
   };
+  // A second objective refused by the extractor.
+  class MultipleObjException : public Exception {
+   public:
+    explicit MultipleObjException(QorObjectiveI* objective);
+    QorObjectiveI* getObjective() const { return _objective; }
+
+   private:
+    QorObjectiveI* _objective;
+  };
   class ObjectNotExtracted : public Exception {
    public:
     ObjectNotExtracted(const QorCPI* cp, const QorExtractableI* object, const char* message);
