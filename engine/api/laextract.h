@@ -31,9 +31,6 @@ class QorIntExprArray;
 class QorNumExprArray;
 class QorIntArray;
 class QorNumArray;
-class QorForAllRange;
-template <class T>
-class QorArray;
 class QorLabelCallbackI;
 class QorStateFunctionI;
 class QorIntervalVarI;
@@ -257,6 +254,8 @@ class QorLaExtractorI {
   QacLaModel* getLayerModel() const;
   QacFastAllocator* getAllocator() { return &allocator; }
   QacAllocator* getPersistentAllocator() const { return persistent; }
+  // Whether the engine's time limit is reached (never without a solver).
+  bool isTimeLimitReached() const;
 
   // Dispatch.
   QacLaObject* extractToLayer(const QorExtractableI* e);
@@ -331,7 +330,8 @@ class QorLaExtractorI {
 
   // Forall ranges recorded per constraint.
   void initForAllRangesContainer();
-  QorArray<QorForAllRange> getForAllRanges(QorArray<QorForAllRange> result, const QorConstraintI* ct) const;
+  // Appends the range families recorded for ct to result and returns it.
+  QorExtractableArray getForAllRanges(QorExtractableArray result, const QorConstraintI* ct) const;
   void endForAllRanges();
   ForAllRangesTable* getForAllRangesTable() const { return forAllRanges; }
   void setForAllRanges(const QorExtractableI* ct, QorArrayI* ranges);
@@ -341,9 +341,11 @@ class QorLaExtractorI {
   void remapIds(const QacZTRExtArray<long>* map);
 
  protected:
+  QorLaExtractorI(QorCPI* solver, QorAlgorithmI* algorithm, QacLaModel* model, QacAllocator* persistent);
   [[noreturn]] void failExtraction(const QorExtractableI* e);
   void linkSlot(long id, const QorExtractableI* e);
   void attachSolver();
+  void releaseTables();
 
   QorCPI* solver;
   QorAlgorithmI* algorithm;

@@ -1,6 +1,20 @@
 // Registry of extract objects: a table indexed by modelling type index.
 #include "engine/api/laextract.h"
 
+#include "modelling/constraints/comparison.h"
+#include "modelling/constraints/constraint.h"
+#include "modelling/constraints/diff.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/range.h"
+#include "modelling/expr/func_nodes.h"
+#include "modelling/expr/lin_term.h"
+#include "modelling/expr/nodes.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/semicont.h"
+#include "modelling/objects/model.h"
+#include "modelling/objects/objective.h"
+
 QorLaExtractorSet::QorLaExtractorSet(QorLaExtractorI* owner)
     : owner(owner), extractors(owner->getAllocator()) {}
 
@@ -30,4 +44,83 @@ void QorLaExtractorSet::registerExtractor(long typeIndex, QorLaObjectExtractor* 
     for (long i = size; i <= typeIndex; ++i) extractors.add(nullptr);
   }
   extractors[typeIndex] = extractor;
+}
+
+// The built-in table, one block per family. Each family's extract functions
+// live in their own file; a class missing here finds no extract object.
+void QorLaZTRExtractorSet::registerAll() {
+  // Model body, linear and quadratic terms, ranges, variables.
+  add<QorModelI, extractQorModelI>();
+  add<QorNumVarI, extractQorNumVarI>();
+  add<QorIntLinTermI, extractQorIntLinTermI>();
+  add<QorNumLinTermI, extractQorNumLinTermI>();
+  add<QorIntQuadExprI, extractQorQuadExpr>();
+  add<QorNumQuadExprI, extractQorQuadExpr>();
+  add<QorRangeI, extractQorRangeI>();
+
+  // Comparisons.
+  add<QorNumEqI, extractQorNumEqI>();
+  add<QorNumLeI, extractQorNumLeI>();
+  add<QorNumGeI, extractQorNumGeI>();
+  add<QorNumLTI, extractQorNumLTI>();
+  add<QorNumGTI, extractQorNumGTI>();
+  add<QorDiffI, extractQorDiffI>();
+
+  // Constant, indicator and conditional constraints.
+  add<QorConstConstraintI, extractQorConstConstraintI>();
+  add<QorConstraintIndVarI, extractQorConstraintIndVarI>();
+  add<QorConditionalConstraintI, extractQorConditionalConstraintI>();
+
+  // Arithmetic.
+  add<QorIntTimesI, extractQorIntTimesI>();
+  add<QorNumTimesI, extractQorNumTimesI>();
+  add<QorIntTimesCstI, extractQorIntTimesCstI>();
+  add<QorNumTimesCstI, extractQorNumTimesCstI>();
+  add<QorIntDivI, extractQorIntDivI>();
+  add<QorNumDivI, extractQorNumDivI>();
+  add<QorIntDivCstI, extractQorIntDivCstI>();
+  add<QorNumDivCstI, extractQorNumDivCstI>();
+  add<QorIntRecDivCstI, extractQorIntRecDivCstI>();
+  add<QorNumRecDivCstI, extractQorNumRecDivCstI>();
+  add<QorIntModuloI, extractQorIntModuloI>();
+  add<QorIntModuloCstI, extractQorIntModuloCstI>();
+  add<QorIntRecModuloCstI, extractQorIntRecModuloCstI>();
+  add<QorNumPowerI, extractQorNumPowerI>();
+  add<QorNumPowerCstI, extractQorNumPowerCstI>();
+  add<QorNumRecPowerCstI, extractQorNumRecPowerCstI>();
+  add<QorIntMinI, extractQorIntMinI>();
+  add<QorNumMinI, extractQorNumMinI>();
+  add<QorIntMinCstI, extractQorIntMinCstI>();
+  add<QorNumMinCstI, extractQorNumMinCstI>();
+  add<QorIntMaxI, extractQorIntMaxI>();
+  add<QorNumMaxI, extractQorNumMaxI>();
+  add<QorIntMaxCstI, extractQorIntMaxCstI>();
+  add<QorNumMaxCstI, extractQorNumMaxCstI>();
+  add<QorIntSquareI, extractQorIntSquareI>();
+  add<QorNumSquareI, extractQorNumSquareI>();
+  add<QorIntAbsI, extractQorIntAbsI>();
+  add<QorNumAbsI, extractQorNumAbsI>();
+  add<QorLogI, extractQorLogI>();
+  add<QorExponentI, extractQorExponentI>();
+  add<QorSgnI, extractQorSgnI>();
+  add<QorNumToIntI, extractQorNumToIntI>();
+  add<QorNumCeilI, extractQorNumCeilI>();
+  add<QorNumFloorI, extractQorNumFloorI>();
+  add<QorNumTruncI, extractQorNumTruncI>();
+  add<QorNumFractI, extractQorNumFractI>();
+  add<QorNumRoundI, extractQorNumRoundI>();
+  add<QorDistToIntI, extractQorDistToIntI>();
+
+  // Logical constraints.
+  add<QorNotI, extractQorNotI>();
+  add<QorAndI, extractQorAndI>();
+  add<QorOrI, extractQorOrI>();
+  add<QorIfThenI, extractQorIfThenI>();
+
+  // Arrays, elements, memberships.
+
+  // Global constraints.
+
+  // Objective.
+  add<QorObjectiveI, extractQorObjectiveI>();
 }
