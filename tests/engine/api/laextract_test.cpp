@@ -547,6 +547,46 @@ TEST_F(ExtractTest, LinkTableGrowsByPowersOfTwoAndRemapsById) {
   EXPECT_EQ(remapped.getLink(0), x.getImpl());
 }
 
+TEST_F(ExtractTest, LogModeRecordsOnlyNodesItLinkedItself) {
+  QacLaObject* xs = node(x);
+  extractor->clearLogs();
+  extractor->setLogging(true);
+  QorIntTimesCstI* same = new (e()) QorIntTimesCstI(e(), x.getImpl(), 1);
+  QorConstraintI* fresh = new (e()) QorNumLeI(e(), x.getImpl(), y.getImpl());
+  EXPECT_EQ(extract(same), xs);
+  QacLaObject* n = extract(fresh);
+  extractor->setLogging(false);
+  std::vector<const QorExtractableI*> logged;
+  for (long i = 0; i < extractor->getLoggedExtractables().getSize(); ++i)
+    logged.push_back(extractor->getLoggedExtractables()[i]);
+  EXPECT_EQ(logged, (std::vector<const QorExtractableI*>{same, y.getImpl(), fresh}));
+  std::vector<QacLaObject*> nodes;
+  for (long i = 0; i < extractor->getLoggedObjects().getSize(); ++i) nodes.push_back(extractor->getLoggedObjects()[i]);
+  EXPECT_EQ(nodes, (std::vector<QacLaObject*>{node(y), n}));
+}
+
+TEST_F(ExtractTest, ClearKeepsCachesInitializeEmptiesThemSaveMemoryKeepsLinks) {
+  QorConstraintI* c = new (e()) QorNumLeI(e(), x.getImpl(), y.getImpl());
+  QacLaObject* n = extract(c);
+  QorObjectiveI* o = new (e()) QorObjectiveI(e(), x.getImpl(), QorObjectiveI::Minimize);
+  extract(o);
+  int key = 0;
+  extractor->addToArrayCache(&key, n);
+  extractor->saveMemory();
+  EXPECT_EQ(extractor->getLink(n->getId()), c);
+  EXPECT_EQ(extractor->getObjective(), o);
+  EXPECT_EQ(extractor->getLinkTable().getCapacity(), extractor->getLinkTable().getSize());
+  EXPECT_EQ(extractor->findInArrayCache(&key), nullptr);
+
+  extractor->addToArrayCache(&key, n);
+  extractor->clear();
+  EXPECT_EQ(extractor->getLink(n->getId()), nullptr);
+  EXPECT_EQ(extractor->getObjective(), nullptr);
+  EXPECT_EQ(extractor->findInArrayCache(&key), n);
+  extractor->initialize();
+  EXPECT_EQ(extractor->findInArrayCache(&key), nullptr);
+}
+
 class CountingLabels : public QorLabelCallbackI {
  public:
   explicit CountingLabels(QorEnvI* env) : QorLabelCallbackI(env) {}
