@@ -114,8 +114,8 @@ QijStatus QorKalScriptCpClass::callMethod(const QijHSymbolPtr& name, int index, 
   switch (index) {
     case 0:  // getObjValue
       return objectiveQuery(this, name, cp, argc, argv, 0, result);
-    case 1:  // setSearchPhases: no search phases in this build
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    case 1:  // setSearchPhases
+      return QorKalScriptSetSearchPhases(this, cp, argc, argv);
     case 2:  // hasObjective
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppBoolean(cp->hasObjective(), result);
@@ -172,13 +172,6 @@ const char** QorKalScriptCpFactoryClass::getMethodNames() {
   return names;
 }
 
-QijStatus QorKalScriptCpFactoryClass::callMethod(const QijHSymbolPtr& name, int index, void*, int,
-                                                 const QijHValuePtr*, QijHValuePtr&) {
-  if (index < 0 || index > 4) return QIJ_STAT_NOT_FOUND;
-  // Selectors and search phases are not part of this build.
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
-}
-
 QijHCppProxy* QorKalScriptCpFactoryClass::makeCppProxyU(void* object) {
   if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
   return new QorKalScriptHCpFactory(_vm, object, this);
@@ -224,6 +217,12 @@ QijStatus QorKalScriptMainCpClass::callMethod(const QijHSymbolPtr& name, int ind
     if (controller) controller->notifyCall(*static_cast<QorAlgorithmI*>(cp));
     bool found = false;
     try {
+      if (step == &QorCP::_solve && argc > 0) {
+        if (QijStatus s = QorKalScriptSetSearchPhases(this, cp, argc, argv)) {
+          if (controller) controller->notifyReturn(*static_cast<QorAlgorithmI*>(cp), 0);
+          return s;
+        }
+      }
       if (step == &QorCP::_solve) QorKalScriptSetTeskThreads(*factory, cp);
       found = (handle.*step)();
     } catch (...) {
@@ -236,14 +235,14 @@ QijStatus QorKalScriptMainCpClass::callMethod(const QijHSymbolPtr& name, int ind
   };
   switch (index) {
     case 0:  // solve
-      if (argc > 0) return (QijStatus)QorKalScriptNotAvailable(_vm, name);  // no search phases in this build
       return run(&QorCP::_solve);
     case 1:  // next
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return run(&QorCP::_next);
     case 2:  // startNewSearch
-      if (argc > 0) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
       if (attached) attached->clearElementCache(1L);
+      if (argc > 0)
+        if (QijStatus s = QorKalScriptSetSearchPhases(this, cp, argc, argv)) return s;
       handle._startNewSearch();
       return QIJ_STAT_OK;
     case 3:  // endSearch

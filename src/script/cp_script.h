@@ -59,7 +59,10 @@ public:
       : QorKalScriptHProxy(vm, record, cls) {}
   const char* getClassName() const override { return "QorKalScriptHCpFactory"; }
   QorCPI* getCP() const;
+  // The class's methods, then the engine's named evaluators as callables.
+  QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
   QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+  QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
 };
 
 // "QorCP": the engine of a model instance.
@@ -95,6 +98,10 @@ public:
   QijHCppProxy* makeCppProxyU(void* object) override;
   bool isEndSuicide(void* record) override;
 };
+
+// Gives the engine the search phases of the script values, in order; none
+// returns it to its default search.
+QijStatus QorKalScriptSetSearchPhases(QorKalScriptSuperClass* cls, QorCPI* cp, int argc, const QijHValuePtr* argv);
 
 // Caps the engine's workers at the server's cores on a hosted server run.
 void QorKalScriptSetTeskThreads(QorKalScriptFactory& factory, QorCPI* engine);
