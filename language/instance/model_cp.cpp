@@ -4,6 +4,8 @@
 
 #include "engine/api/qorsolver.h"
 #include "engine/core/engine/engine_state.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/instance/engine_view.h"
 #include "engine/core/service/service_engine.h"
 #include "language/builder/factory.h"
 #include "language/elements/model_definition.h"
@@ -135,9 +137,11 @@ QorCPI* CpSolutionGetter::cp() const {
 
 bool CpSolutionGetter::isSolutionAvailable() const {
   if (!isValid()) return false;
-  // No engine state outside a search or a kept solution: nothing to read.
-  const QacEngineState* state = cp()->getSolutionState();
-  return state && state->isAllFixed();
+  // Nothing to read before the engine's first search; afterwards values come
+  // from the current engine state or the solution the solver kept.
+  QacCPIEngineView* view = cp()->getEngineInstance()->getEngineView();
+  if (!view || view->getMode() == 0) return false;
+  return QorCP(cp())._isAllFixed();
 }
 
 bool CpSolutionGetter::hasObjValue() const { return cp()->hasObjective(); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/api/qordefkalcpextr.h"
 #include "engine/api/qorsolver.h"
 #include "language/arrays/kal_object.h"
 #include "language/arrays/map.h"
@@ -35,10 +36,8 @@ QorCPI* cpOf(QorAlgorithmI* algorithm, QorKalModelDefinitionI* definition) {
   return cp;
 }
 
-// TEMPORARY: the language's extractor plug-in is not linked in yet.
-void addLanguageExtractor(QorCPI*) {
-  throw QorKalInternal("the constraint engine is not available in this build", __FILE__, __LINE__);
-}
+// The language's extractor plug-in and helper, added once per solver.
+void addLanguageExtractor(QorCPI* cp) { AddZTRKALCPExtractor(cp); }
 
 template <class F>
 void ForEachCell(const QorMapI* map, F f) {
@@ -68,6 +67,8 @@ void QorKalModelI::internalExtract() {
     addLanguageExtractor(cp);
     _algorithm->getModelEvaluator();
     if (_algorithm->getModel() != _model && !_algorithm->uses(_model->getId())) _algorithm->setModel(_model);
+    // The engine reaches the bound model through its model interface.
+    cp->setUserModel(_model);
     _labelCallback = nullptr;
     _ownsLabelCallback = false;
     _generated = true;
