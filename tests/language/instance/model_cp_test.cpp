@@ -15,6 +15,7 @@
 #include "language/instance/run_configuration.h"
 #include "language/instance/solution_getter.h"
 #include "language/run/settings.h"
+#include "modelling/objects/model.h"
 
 using instancetest::KeepingHandler;
 
@@ -138,6 +139,29 @@ TEST(RunConfigurationCp, MakesAnEngineInstanceAtNormalLogLevel) {
   EXPECT_EQ(instance->getCP(), cp);
   EXPECT_DOUBLE_EQ(cp->getParameter(11), 22.0);
   EXPECT_EQ("Expecting VORAX, found CP.", messageOf([&] { config->getVorax(); }));
+  delete config;
+  std::remove(model.c_str());
+}
+
+// A generated instance only binds its model to the engine; the first solve
+// extracts it through the language's extractor, and the instance then sees
+// the solution.
+TEST(RunConfigurationCp, GeneratedModelSolvesOnTheEngine) {
+  std::string model = writeModel("runcfg_cp_solve.mod", kPair);
+  QorEnvI env;
+  auto* config = new (&env) QorKalRunConfigurationI(&env, model.c_str());
+  QorKalModelI* instance = config->getKalModel();
+  QorCPI* cp = config->getCP();
+  std::ostringstream log;
+  cp->setOut(log);
+  instance->generate();
+  EXPECT_FALSE(cp->uses(instance->getModel()->getId()));
+  QorKalSolutionGetterI* getter = instance->getCurrentSolutionGetter();
+  EXPECT_TRUE(QorCP(cp)._solve());
+  EXPECT_TRUE(cp->uses(instance->getModel()->getId()));
+  ASSERT_TRUE(getter->isSolutionAvailable());
+  ASSERT_TRUE(getter->hasObjValue());
+  EXPECT_DOUBLE_EQ(getter->getObjValue(), 8.0);  // x = 2, y = 3
   delete config;
   std::remove(model.c_str());
 }
