@@ -118,6 +118,14 @@ void QorCP::_clearExplanations() const {
   translated([&] { cp->clearExplanations(); });
 }
 
+void QorCP::setLocation(const QorExtractable& object, const char* file, int line) const {
+  QorCPI* cp = checkImpl();
+  QorExtractableI* x = object.getImpl();
+  if (!x) throw EmptyHandle("QorExtractable is an empty handle");
+  EnvLock lock;
+  x->setLocation(file ? cp->getEnv()->intern(file) : nullptr, line);
+}
+
 const char* QorCP::GetVersion() { return QacCPI::GetVersion(); }
 const char* QorCP::_getVersion() const { return QacCPI::GetVersion(); }
 

@@ -207,6 +207,10 @@ class QorCP : public QorAlgorithm {
   void _clearAbort() const;
   void _clearExplanations() const;
   QorModel createDummyKorvelModel() const;
+  // Gives an object a source location; the file name is interned in the
+  // solver's environment, so the caller's text need not live on.
+  void setLocation(const QorExtractable& object, const char* file, int line) const;
+  using QorAlgorithm::setLocation;
 
   // --- parameters and infos ---
   void _setParameter(const char* name, double value) const;

@@ -14,6 +14,7 @@
 #include "engine/model/model.h"
 #include "engine/model/objective.h"
 #include "engine/model/var_nodes.h"
+#include "modelling/env/properties.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/model.h"
 
@@ -175,6 +176,20 @@ TEST_F(SolverTest, AHandleOnAModelRecordsItWithoutExtracting) {
   EXPECT_EQ(onModel.getImpl()->getUserModel(), m.getImpl());
   EXPECT_EQ(onModel.getImpl()->getLayerModel()->getNextId(), 0);
   onModel.end();
+}
+
+TEST_F(SolverTest, ALocationKeepsItsOwnCopyOfTheFileName) {
+  QorIntVar v(env, 0, 1);
+  std::string file = "plant.mod";
+  cp.setLocation(v, file.c_str(), 12);
+  file = "changed";
+  const QorNamedPropertyI* p = v.getImpl()->getProperty("QorLocationI");
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->isType(QorNamedLocationPropertyI::GetTypeInfo()));
+  const QorLocationI& where = static_cast<const QorNamedLocationPropertyI*>(p)->getValue();
+  EXPECT_STREQ(where.file, "plant.mod");
+  EXPECT_EQ(where.line, 12);
+  EXPECT_THROW(cp.setLocation(QorExtractable(), "a.mod", 1), QorCP::EmptyHandle);
 }
 
 // --- lookups by name ---
