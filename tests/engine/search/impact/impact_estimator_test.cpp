@@ -241,6 +241,32 @@ TEST(ImpactEstimator, BoundDecisionsKeepRangeRecordsThatLaterEqualitiesUpdate) {
   EXPECT_DOUBLE_EQ(f.estimator.getExpectedFailureOverRange(f.x(), 0, 6), 1.0);  // x >= 6
 }
 
+TEST(ImpactEstimator, ExpectedRestsCountExploredRangesOnceAndUnexploredValuesByDefault) {
+  ImpactFixture f({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}});
+  f.postXLessThanY();  // x in 0..6
+  EXPECT_DOUBLE_EQ(f.estimator.getOverallRest(f.x()), 7 * 1e-11);  // no range record
+  EXPECT_DOUBLE_EQ(f.estimator.getExpectedRestOverRange(f.x(), 0, 6), 0.0);
+  EXPECT_TRUE(f.bound(f.x(), QacIntImpactEstimator::LessOrEqual, 2));  // [0, 2]: rest 21 / 49
+  EXPECT_NEAR(f.estimator.getExpectedRestOverRange(f.x(), 0, 6), 21.0 / 49 + 4 * 1e-11, 1e-15);
+  EXPECT_NEAR(f.estimator.getOverallRest(f.x()), 21.0 / 49 + 4 * 1e-11, 1e-15);
+  EXPECT_NEAR(f.estimator.getExpectedImpactOverRange(f.x(), 1, 1), 1 - 21.0 / 49, 1e-15);
+  // A domain with holes scales by its density: x in {0, 2, 4, 6} over 0..6.
+  ImpactFixture g({{0, 2, 4, 6}});
+  EXPECT_TRUE(g.bound(g.x(), QacIntImpactEstimator::GreaterOrEqual, 4));  // rest 2 / 4
+  EXPECT_NEAR(g.estimator.getExpectedRestOverRange(g.x(), 0, 6), 4.0 / 7 * (4 * 1e-11 + 0.5), 1e-15);
+  EXPECT_DOUBLE_EQ(g.estimator.getOverallSuccessRateTimesDomSize(g.x()), 4.0);
+}
+
+TEST(ImpactEstimator, ReductionsAreZeroWhileNoRecordIsRefreshed) {
+  ImpactFixture f({{0, 1, 2, 3}, {0, 1, 2, 3}});
+  f.postXLessThanY();
+  QacReductionEstimatorI* r = f.estimator.getReductionEstimator();
+  EXPECT_EQ(r->getAbsoluteReduction(0, f.x()), 0);
+  EXPECT_DOUBLE_EQ(r->getRelativeReduction(0, f.x()), 0.0);
+  EXPECT_FALSE(r->getHasBeenReduced(0, f.x()));
+  EXPECT_EQ(r->getAbsoluteReduction(7, f.x()), 0);
+}
+
 TEST(ImpactEstimator, OverallBoundChangesAreCachedUntilAPositiveChange) {
   ImpactFixture f({{0, 1, 2, 3}, {0, 1, 2, 3, 4, 5, 6, 7}});
   f.postXLessThanY();
