@@ -11,6 +11,7 @@
 #include "engine/api/phase_extractor.h"
 #include "engine/api/qorcp_engine.h"
 #include "engine/api/qorsolver.h"
+#include "engine/api/search_model_interface.h"
 #include "engine/api/search_phases.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -514,6 +515,75 @@ TEST(SolverSearchPhases, TheSolverKeepsTheLastPhasesSetAndItsEvaluatorTable) {
 
   ASSERT_NE(cp.getImpl()->getEvalList(), nullptr);
   EXPECT_EQ(cp.getImpl()->getEvalList()->getSize(), 32);
+  cp.end();
+  env.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The engine's calls into user evaluators and choosers
+
+namespace {
+
+class ScoreVarEvalI : public QorIntVarEvalI {
+ public:
+  explicit ScoreVarEvalI(QorEnvI* env) : QorIntVarEvalI(env) {}
+  double eval(QorCPEngine engine, QorIntVar x) override {
+    seen = engine.getCP();
+    return double(x.getImpl()->getId() % 97);
+  }
+  QorCPI* seen = nullptr;
+};
+
+class NegatedValueEvalI : public QorIntValueEvalI {
+ public:
+  explicit NegatedValueEvalI(QorEnvI* env) : QorIntValueEvalI(env) {}
+  double eval(QorCPEngine, QorIntVar, long value) override { return -double(value); }
+};
+
+class LastVarChooserI : public QorIntVarChooserI {
+ public:
+  explicit LastVarChooserI(QorEnvI* env) : QorIntVarChooserI(env) {}
+  long choose(QorCPEngine, QorIntVarArray vars) override { return vars.getSize() - 1; }
+};
+
+class TenTimesChooserI : public QorIntValueChooserI {
+ public:
+  explicit TenTimesChooserI(QorEnvI* env) : QorIntValueChooserI(env) {}
+  long choose(QorCPEngine, QorIntVarArray, long index) override { return 10 * index; }
+};
+
+TEST(SearchModelInterface, CallsUserEvaluatorsAndChoosersOverModelArrays) {
+  QorEnv env;
+  QorCP cp(env);
+  {
+    QorIntVarArray x(env, 3, 0, 9);
+    QorCPSearchModelInterface mi(cp.getImpl(), nullptr);
+    auto* score = new (env.getImpl()) ScoreVarEvalI(env.getImpl());
+    auto* negated = new (env.getImpl()) NegatedValueEvalI(env.getImpl());
+    auto* last = new (env.getImpl()) LastVarChooserI(env.getImpl());
+    auto* tenTimes = new (env.getImpl()) TenTimesChooserI(env.getImpl());
+    // The handles as the engine model keeps them.
+    void* scoreHandle = static_cast<QorExtensibleRttiEnvObjectI*>(score);
+    EXPECT_EQ(mi.getSize(x.getImpl()), 3);
+    EXPECT_EQ(mi.getSize(nullptr), 0);
+    EXPECT_EQ(mi.getModelVar(x.getImpl(), 2), x[2]);
+    EXPECT_EQ(mi.evalVar(scoreHandle, x.getImpl(), 1), double(x[1]->getId() % 97));
+    EXPECT_EQ(score->seen, cp.getImpl());
+    EXPECT_EQ(mi.evalValue(static_cast<QorExtensibleRttiEnvObjectI*>(negated), x[0], 4), -4.0);
+    EXPECT_EQ(mi.chooseVar(static_cast<QorExtensibleRttiEnvObjectI*>(last), x.getImpl()), 2);
+    EXPECT_EQ(mi.chooseValue(static_cast<QorExtensibleRttiEnvObjectI*>(tenTimes), x.getImpl(), 1), 10);
+    // A handle of the other side is refused, not called.
+    try {
+      mi.evalVar(static_cast<QorExtensibleRttiEnvObjectI*>(negated), x.getImpl(), 0);
+      ADD_FAILURE() << "a value evaluator was called as a variable evaluator";
+    } catch (const QorCP::Exception& e) {
+      EXPECT_STREQ(e.getMessage(), "QorIntVarEval expected.");
+    }
+    // Not extracted: no engine variable.
+    EXPECT_EQ(mi.getIntVarFromModel(x[0]), nullptr);
+  }
   cp.end();
   env.end();
 }
