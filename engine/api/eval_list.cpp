@@ -28,24 +28,19 @@ A arrayArg(const QorAnyArray& args, long i) {
 
 }  // namespace
 
-#define QAC_VAR_EVAL_INFO(Class, Body)                                                             \
+// One entry class: Method is createVarEval or createValueEval, Result its
+// evaluator type, Body the evaluator made from env and args.
+#define QAC_EVAL_INFO(Class, Method, Result, Body)                                                 \
   class Class : public QacEvalList::EvalInfo {                                                     \
    public:                                                                                         \
     using EvalInfo::EvalInfo;                                                                      \
-    QorIntVarEvalI* createVarEval(QorEnv env, QorAnyArray args) const override {                  \
+    Result* Method(QorEnv env, QorAnyArray args) const override {                                  \
       (void)args;                                                                                  \
       return (Body).getImpl();                                                                     \
     }                                                                                              \
   };
-#define QAC_VALUE_EVAL_INFO(Class, Body)                                                           \
-  class Class : public QacEvalList::EvalInfo {                                                     \
-   public:                                                                                         \
-    using EvalInfo::EvalInfo;                                                                      \
-    QorIntValueEvalI* createValueEval(QorEnv env, QorAnyArray args) const override {              \
-      (void)args;                                                                                  \
-      return (Body).getImpl();                                                                     \
-    }                                                                                              \
-  };
+#define QAC_VAR_EVAL_INFO(Class, Body) QAC_EVAL_INFO(Class, createVarEval, QorIntVarEvalI, Body)
+#define QAC_VALUE_EVAL_INFO(Class, Body) QAC_EVAL_INFO(Class, createValueEval, QorIntValueEvalI, Body)
 
 namespace {
 QAC_VAR_EVAL_INFO(QorDomainSizeEvalInfo, QorDomainSize(env))
@@ -96,6 +91,7 @@ QAC_VALUE_EVAL_INFO(QorValueIndexIntInfo, QorValueIndex(env, arrayArg<QorIntArra
 
 #undef QAC_VAR_EVAL_INFO
 #undef QAC_VALUE_EVAL_INFO
+#undef QAC_EVAL_INFO
 
 QacEvalList::QacEvalList(QorCPI* solver) : _solver(solver), _infos(solver->getPersistentAllocator()) {}
 

@@ -279,42 +279,31 @@ Selector makeSelector(const char* builder, const char* evalClass, Eval eval, lon
 
 }  // namespace
 
-QorVarSelector QorSelectSmallest(QorIntVarEval eval) {
-  return makeSelector<QorVarSelector>("QorSelectSmallest", "QorIntVarEval", eval, 1, false, 0);
-}
-QorVarSelector QorSelectSmallest(double minNumber, QorIntVarEval eval) {
-  return makeSelector<QorVarSelector>("QorSelectSmallest", "QorIntVarEval", eval, 1, true, minNumber);
-}
-QorVarSelector QorSelectSmallest(QorIntVarEval eval, double tolerance) {
-  return makeSelector<QorVarSelector>("QorSelectSmallest", "QorIntVarEval", eval, 1, false, tolerance);
-}
-QorVarSelector QorSelectLargest(QorIntVarEval eval) {
-  return makeSelector<QorVarSelector>("QorSelectLargest", "QorIntVarEval", eval, 0, false, 0);
-}
-QorVarSelector QorSelectLargest(double minNumber, QorIntVarEval eval) {
-  return makeSelector<QorVarSelector>("QorSelectLargest", "QorIntVarEval", eval, 0, true, minNumber);
-}
-QorVarSelector QorSelectLargest(QorIntVarEval eval, double tolerance) {
-  return makeSelector<QorVarSelector>("QorSelectLargest", "QorIntVarEval", eval, 0, false, tolerance);
-}
-QorValueSelector QorSelectSmallest(QorIntValueEval eval) {
-  return makeSelector<QorValueSelector>("QorSelectSmallest", "QorIntValueEval", eval, 1, false, 0);
-}
-QorValueSelector QorSelectSmallest(double minNumber, QorIntValueEval eval) {
-  return makeSelector<QorValueSelector>("QorSelectSmallest", "QorIntValueEval", eval, 1, true, minNumber);
-}
-QorValueSelector QorSelectSmallest(QorIntValueEval eval, double tolerance) {
-  return makeSelector<QorValueSelector>("QorSelectSmallest", "QorIntValueEval", eval, 1, false, tolerance);
-}
-QorValueSelector QorSelectLargest(QorIntValueEval eval) {
-  return makeSelector<QorValueSelector>("QorSelectLargest", "QorIntValueEval", eval, 0, false, 0);
-}
-QorValueSelector QorSelectLargest(double minNumber, QorIntValueEval eval) {
-  return makeSelector<QorValueSelector>("QorSelectLargest", "QorIntValueEval", eval, 0, true, minNumber);
-}
-QorValueSelector QorSelectLargest(QorIntValueEval eval, double tolerance) {
-  return makeSelector<QorValueSelector>("QorSelectLargest", "QorIntValueEval", eval, 0, false, tolerance);
-}
+// The six builders of one side: by tolerance (0 when not given) or by a
+// minimum number of candidates.
+#define QOR_SELECTOR_BUILDERS(Selector, Eval)                                                   \
+  Selector QorSelectSmallest(Eval eval) {                                                      \
+    return makeSelector<Selector>("QorSelectSmallest", #Eval, eval, 1, false, 0);              \
+  }                                                                                            \
+  Selector QorSelectSmallest(double minNumber, Eval eval) {                                    \
+    return makeSelector<Selector>("QorSelectSmallest", #Eval, eval, 1, true, minNumber);       \
+  }                                                                                            \
+  Selector QorSelectSmallest(Eval eval, double tolerance) {                                    \
+    return makeSelector<Selector>("QorSelectSmallest", #Eval, eval, 1, false, tolerance);      \
+  }                                                                                            \
+  Selector QorSelectLargest(Eval eval) {                                                       \
+    return makeSelector<Selector>("QorSelectLargest", #Eval, eval, 0, false, 0);               \
+  }                                                                                            \
+  Selector QorSelectLargest(double minNumber, Eval eval) {                                     \
+    return makeSelector<Selector>("QorSelectLargest", #Eval, eval, 0, true, minNumber);        \
+  }                                                                                            \
+  Selector QorSelectLargest(Eval eval, double tolerance) {                                     \
+    return makeSelector<Selector>("QorSelectLargest", #Eval, eval, 0, false, tolerance);       \
+  }
+
+QOR_SELECTOR_BUILDERS(QorVarSelector, QorIntVarEval)
+QOR_SELECTOR_BUILDERS(QorValueSelector, QorIntValueEval)
+#undef QOR_SELECTOR_BUILDERS
 
 QorVarSelector QorSelectRandomVar(QorEnv env) {
   QorRandomVarI* eval = new (env.getImpl()) QorRandomVarI(env.getImpl());
