@@ -257,6 +257,8 @@ void QorCPI::load(const QorModelI* model) {
   _layerModel->initialize();
   if (_layerExtractor) _layerExtractor->initialize();
   extractModel(model);
+  // Scratch buffers and the array cache are not needed once the model is in.
+  if (_layerExtractor) _layerExtractor->saveMemory();
   layerModelChanged();
 }
 
