@@ -1,14 +1,20 @@
 // Registry of extract objects: a table indexed by modelling type index.
 #include "engine/api/laextract.h"
 
+#include "modelling/constraints/alldiff.h"
 #include "modelling/constraints/comparison.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/diff.h"
 #include "modelling/constraints/forall.h"
+#include "modelling/constraints/global_constraints.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/constraints/table_constraints.h"
+#include "modelling/expr/count_nodes.h"
+#include "modelling/expr/element.h"
 #include "modelling/expr/func_nodes.h"
 #include "modelling/expr/lin_term.h"
+#include "modelling/expr/minmax_arrays.h"
 #include "modelling/expr/nodes.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/expr/semicont.h"
@@ -118,8 +124,36 @@ void QorLaZTRExtractorSet::registerAll() {
   add<QorIfThenI, extractQorIfThenI>();
 
   // Arrays, elements, memberships.
+  add<QorIntArrayElementI, extractQorIntArrayElementI>();
+  add<QorNumArrayElementI, extractQorNumArrayElementI>();
+  add<QorIntExprArrayElementI, extractQorIntExprArrayElementI>();
+  add<QorNumExprArrayElementI, extractQorNumExprArrayElementI>();
+  add<QorIntMinArrayI, extractQorIntMinArrayI>();
+  add<QorNumMinArrayI, extractQorNumMinArrayI>();
+  add<QorIntMaxArrayI, extractQorIntMaxArrayI>();
+  add<QorNumMaxArrayI, extractQorNumMaxArrayI>();
+  add<QorIntArrayMemberI, extractQorIntArrayMemberI>();
+  add<QorNumArrayMemberI, extractQorNumArrayMemberI>();
 
   // Global constraints.
+  add<QorCountI, extractQorCountI>();
+  add<QorCountDifferentI, extractQorCountDifferentI>();
+  add<QorStandardDeviationI, extractQorStandardDeviationI>();
+  add<QorAllDiffI, extractQorAllDiffI>();
+  add<QorAllMinDistanceI, extractQorAllMinDistanceI>();
+  add<QorDistributeI, extractQorDistributeI>();
+  add<QorInverseI, extractQorInverseI>();
+  add<QorPackI, extractQorPackI>();
+  add<QorSequenceI, extractQorSequenceI>();
+  add<QorSpreadI, extractQorSpreadI>();
+  add<QorIntAbstractionI, extractQorIntAbstractionI>();
+  add<QorBoolIntAbstractionI, extractQorBoolIntAbstractionI>();
+  add<QorLexicographicI, extractQorLexicographicI>();
+  add<QorIntTupleSetI, extractQorIntTupleSetI>();
+  add<QorIntTableSetConstraintI, extractQorIntTableSetConstraintI>();
+  add<QorIntTableElementConstraint2I, extractQorIntTableElementConstraint2I>();
+  add<QorStrongI, extractQorStrongI>();
+  add<QorSubCircuitI, extractQorSubCircuitI>();
 
   // Objective.
   add<QorObjectiveI, extractQorObjectiveI>();
