@@ -70,3 +70,7 @@ QacLaObject* QorCPI::extractSearchPhase(const void* phase) {
   if (!phase) throw QorCP::EmptyHandle("QorCP::extractSearchPhase - empty QorSearchPhase handle");
   return _phaseExtractor->extractSearchPhase(const_cast<QorSearchPhaseI*>(static_cast<const QorSearchPhaseI*>(phase)));
 }
+
+QacLaObject* QorCPI::extractUserSearchPhase(long i) {
+  return i >= 0 && i < getNumberOfUserPhases() ? extractSearchPhase(getUserPhase(i)) : nullptr;
+}

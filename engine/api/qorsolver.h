@@ -429,6 +429,8 @@ class QorCPI : public QorAlgorithmI,
   // The model bound to the solver and not extracted yet goes to the layer
   // model; its KPIs and the starting point stay.
   bool extractUserModel() override;
+  long getNumberOfSearchPhases() const override { return getNumberOfUserPhases(); }
+  QacLaObject* extractUserSearchPhase(long i) override;
   void clearUserModel();
   QacLaModel* getLayerModel() const override { return _layerModel; }
   void deleteLayerModel();

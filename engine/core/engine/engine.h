@@ -267,6 +267,8 @@ class QacCPEngineI : public QacRtti,
   QacEngineState* getManagerState() { return _stateMode == 0 ? this : nullptr; }
   unsigned getStateMode() const { return _stateMode; }
   QacZTRIntVarI* getIntVar(const QacLaObject* var) const;
+  // The goal of the user's search phases, or null when none applies.
+  QacZTRGoalI* userPhasesGoal(class QacModelInterface* mi, long nPhases);
   bool isEvaluable(const QacLaObject* node) const override;
   void getIntVarBounds(const QacLaObject* var, long& min, long& max) const override;
   bool contains(const QacLaObject* node) const override { return findConversion(node) != nullptr; }

@@ -6,11 +6,15 @@
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/engine.h"
 #include "engine/core/instance/cpi.h"
+#include "engine/core/instance/model_interface.h"
 #include "engine/core/manager/search.h"
 #include "engine/core/util/random.h"
 #include "engine/core/arith/int_arrays.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/model/phase_nodes.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/phase_converter.h"
+#include "engine/search/phase_goal.h"
 #include "engine/search/strategy_manager.h"
 #include "engine/search/restart/restart_engine.h"
 #include "engine/model/errors/reporter.h"
@@ -288,6 +292,48 @@ QacZTRGoalI* QacInvokeSearchGoalI::execute() {
 
 void QacInvokeSearchGoalI::display(std::ostream& out) const { out << "QacInvokeSearchGoalI"; }
 
+namespace {
+
+// Engine variables of model variable nodes, for the user phases.
+class EngineVarSource : public QacSearchPhaseConverter::VarSource {
+ public:
+  explicit EngineVarSource(const QacCPEngineI* engine) : _engine(engine) {}
+  QacZTRIntVarI* getIntVar(const QacLaObject* node) const override { return _engine->getIntVar(node); }
+
+ private:
+  const QacCPEngineI* _engine;
+};
+
+}  // namespace
+
+QacZTRGoalI* QacCPEngineI::userPhasesGoal(QacModelInterface* mi, long nPhases) {
+  EngineVarSource source(this);
+  QacSearchPhaseConverter converter(_goalState, &source);
+  QacZTRGoalI* user = nullptr;
+  // A phase over variables the engine does not hold leaves the search to the
+  // default goal rather than failing it.
+  try {
+    for (long i = 0; i < nPhases; ++i) {
+      QacLaObject* node = mi->extractUserSearchPhase(i);
+      if (!node) continue;
+      const auto* p = static_cast<const QacLaSearchPhase*>(node);
+      const long k = p->getNbChildren();
+      if (p->getSubtype() != 0) continue;  // integer phases only
+      if (k == 3 && p->getChild(1) && p->getChild(2)) {
+        user = QacAnd(user, converter.convertUserSearchPhase(p));
+      } else if (k >= 1 && p->getChild(0) && p->getChild(0)->getType() == QacLaType::ObjectArray) {
+        // variables without choosers: the default strategies over them
+        QacZTRIntVarArray own = converter.createQacIntVarArray(static_cast<const QacLaObjectArray*>(p->getChild(0)));
+        user = QacAnd(user, _strategyManager->getDefaultGoal(1, &own));
+      }
+      // choosers without variables: left to the default search
+    }
+  } catch (const QacException&) {
+    return nullptr;
+  }
+  return user;
+}
+
 QacZTRGoalI* QacCPEngineI::searchGoal() {
   if (!_goalState) _goalState = QacNewIn<QacGoalEngineState>(_persistentAllocator, _manager);
   _strategyManager = QacNewIn<QacStrategyManagerI>(_solveAllocator, _goalState);
@@ -300,6 +346,13 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
   phase._ctor(_manager, n);
   bool unbound = false;
   for (long i = 0; i < n; ++i) unbound |= !(phase[i] = (*_intVars)[i])->isBound();
+  // Phases the user set come first; the default goal completes what they
+  // leave unfixed.
+  QacModelInterface* mi = _cpi ? _cpi->getModelInterface() : nullptr;
+  const long nPhases = mi ? mi->getNumberOfSearchPhases() : 0;
+  if (unbound && nPhases > 0) {
+    if (QacZTRGoalI* user = userPhasesGoal(mi, nPhases)) return QacAnd(user, _strategyManager->getDefaultGoal(1, &phase));
+  }
   // Every search type but depth-first and multi-point runs the restart
   // search; Auto reads as Restart.
   const long type = getConcreteSearchType();

@@ -6,6 +6,7 @@
 #include "engine/core/instance/callbacks.h"
 
 class QacLaModel;
+class QacLaObject;
 
 class QacModelInterface {
  public:
@@ -16,6 +17,10 @@ class QacModelInterface {
   // Extracts the user model into the layer model, for a model handed over
   // without being extracted; false when there is no user model.
   virtual bool extractUserModel() { return false; }
+  // Search phases the user set for the next searches, and the engine-model
+  // node of phase i, extracted on request.
+  virtual long getNumberOfSearchPhases() const { return 0; }
+  virtual QacLaObject* extractUserSearchPhase(long) { return nullptr; }
   virtual void verifyZTRFileExtension(const char*) const {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;
