@@ -208,16 +208,18 @@ void QorLaKalExtractorI::readMap(QorNumCollectedMapI* map, const QorExtractableI
 }
 
 QacLaObject* QorLaKalExtractorI::getMapExprArray(QorNumCollectedMapI* map, const QorExtractableI* context,
-                                                 bool integer, long* size) {
+                                                 bool integer, long* size, long shift) {
   MapItems items;
   readMap(map, context, items);
   QacLaModel* model = getLayerModel();
   std::vector<QacLaObject*> nodes;
   if (items.isExpr()) {
     nodes = items.nodes;
+    if (shift != 0)
+      for (QacLaObject*& n : nodes) n = model->createMinus(n, model->createConstant(double(shift)));
   } else {
     nodes.reserve(items.values.size());
-    for (double v : items.values) nodes.push_back(model->createConstant(v));
+    for (double v : items.values) nodes.push_back(model->createConstant(v - double(shift)));
   }
   if (size) *size = long(nodes.size());
   long n = long(nodes.size());

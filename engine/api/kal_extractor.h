@@ -85,9 +85,9 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   };
   void readMap(QorNumCollectedMapI* map, const QorExtractableI* context, MapItems& items);
   // The map as an engine integer- or float-expression array (numbers become
-  // constants).
+  // constants), each item less `shift`.
   QacLaObject* getMapExprArray(QorNumCollectedMapI* map, const QorExtractableI* context, bool integer,
-                               long* size = nullptr);
+                               long* size = nullptr, long shift = 0);
   // The map as an engine integer or float array; expressions must extract
   // to constants.
   QacLaObject* getMapValueArray(QorNumCollectedMapI* map, const QorExtractableI* context, bool integer,

@@ -83,9 +83,14 @@ QacLaObject* QorLaKalExtractorSet::extractQorStrongCollectedMapI::extract(QorLaE
   return overMap<QorStrongCollectedMapI, &QacLaModel::createStrong>(x, o);
 }
 
-QacLaObject* QorLaKalExtractorSet::extractQorSubCircuitCollectedMapI::extract(QorLaExtractorI* x,
+QacLaObject* QorLaKalExtractorSet::extractQorSubCircuitCollectedMapI::extract(QorLaExtractorI* xi,
                                                                               const QorExtractableI* o) {
-  return overMap<QorSubCircuitCollectedMapI, &QacLaModel::createSubCircuit>(x, o);
+  // successors name positions of the same array, counted from its first index
+  QorLaKalExtractorI* x = kalOf(xi);
+  const auto* c = constructOf<QorSubCircuitCollectedMapI>(o);
+  QorNumCollectedMapI* map = c->getCollectedMap();
+  QacLaObject* array = x->getMapExprArray(map, c, true, nullptr, map->getMinIndex(x->getEvaluator()));
+  return x->getLayerModel()->createSubCircuit(array);
 }
 
 QacLaObject* QorLaKalExtractorSet::extractQorCountDiffCollectedMapI::extract(QorLaExtractorI* x,
@@ -112,8 +117,11 @@ QacLaObject* QorLaKalExtractorSet::extractQorInverseCollectedMapI::extract(QorLa
                                                                            const QorExtractableI* o) {
   QorLaKalExtractorI* x = kalOf(xi);
   const auto* c = constructOf<QorInverseCollectedMapI>(o);
-  QacLaObject* f = x->getMapExprArray(c->getCollectedMap1(), c, true);
-  QacLaObject* inverse = x->getMapExprArray(c->getCollectedMap2(), c, true);
+  // values of each array name positions of the other, counted from its first index
+  QorNumCollectedMapI* m1 = c->getCollectedMap1();
+  QorNumCollectedMapI* m2 = c->getCollectedMap2();
+  QacLaObject* f = x->getMapExprArray(m1, c, true, nullptr, m2->getMinIndex(x->getEvaluator()));
+  QacLaObject* inverse = x->getMapExprArray(m2, c, true, nullptr, m1->getMinIndex(x->getEvaluator()));
   return x->getLayerModel()->createInverse(f, inverse);
 }
 
@@ -134,7 +142,9 @@ QacLaObject* QorLaKalExtractorSet::extractQorPackCollectedMapI::extract(QorLaExt
   QorLaKalExtractorI* x = kalOf(xi);
   const auto* c = constructOf<QorPackCollectedMapI>(o);
   QacLaObject* load = x->getMapExprArray(c->getLoad(), c, true);
-  QacLaObject* where = x->getMapExprArray(c->getWhere(), c, true);
+  // bins are named by the load array's indexes
+  QacLaObject* where =
+      x->getMapExprArray(c->getWhere(), c, true, nullptr, c->getLoad()->getMinIndex(x->getEvaluator()));
   QacLaObject* weight = x->getMapValueArray(c->getWeight(), c, true);
   QacLaObject* used = nullptr;
   if (c->getNumBinUsed()) {
