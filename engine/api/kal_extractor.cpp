@@ -5,19 +5,24 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/api/kalcp_globals.h"
 #include "engine/api/kalcp_maps.h"
 #include "engine/api/qorsolver.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
+#include "language/arrays/map.h"
+#include "language/arrays/sub_map.h"
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/extract_submap_nodes.h"
 #include "language/evaluator/label_callback.h"
 #include "language/evaluator/substitution.h"
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
+#include "modelling/collections/range.h"
 #include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/objects/extractable_array.h"
@@ -386,6 +391,95 @@ QacLaObject* QorLaKalExtractorSet::extractQorForAllI::extract(QorLaExtractorI* x
 // Fallbacks by kind
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The chain link of a sub-map expression's evaluation node, and its last
+// subscript's expression; false for another node.
+bool subMapParts(QorEvalExprI* node, const QorNumExprI* e, const QorEvalSubMapLink*& link,
+                 QorMapExtractIndexI*& index, bool& intItems) {
+  if (!node) return false;
+  if (node->isType(QorEvalIntSubMapExprI::GetTypeInfo()) && e->isType(QorIntSubMapExprI::GetTypeInfo())) {
+    link = &static_cast<QorEvalIntSubMapExprI*>(node)->link;
+    index = static_cast<const QorIntSubMapExprI*>(e)->getIndex();
+    intItems = true;
+  } else if (node->isType(QorEvalNumSubMapExprI::GetTypeInfo()) && e->isType(QorNumSubMapExprI::GetTypeInfo())) {
+    link = &static_cast<QorEvalNumSubMapExprI*>(node)->link;
+    index = static_cast<const QorNumSubMapExprI*>(e)->getIndex();
+    intItems = false;
+  } else if (node->isType(QorEvalIntExprSubMapExprI::GetTypeInfo()) &&
+             e->isType(QorIntExprSubMapExprI::GetTypeInfo())) {
+    link = &static_cast<QorEvalIntExprSubMapExprI*>(node)->link;
+    index = static_cast<const QorIntExprSubMapExprI*>(e)->getIndex();
+    intItems = true;
+  } else if (node->isType(QorEvalNumExprSubMapExprI::GetTypeInfo()) &&
+             e->isType(QorNumExprSubMapExprI::GetTypeInfo())) {
+    link = &static_cast<QorEvalNumExprSubMapExprI*>(node)->link;
+    index = static_cast<const QorNumExprSubMapExprI*>(e)->getIndex();
+    intItems = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// An array item whose last subscript depends on decisions, the others being
+// bound: an engine element over the row they select, the subscript shifted
+// by the row's first index. Null when the item has another shape.
+QacLaObject* subMapElement(QorLaKalExtractorI* x, QorNumExprI* e) {
+  QorAdvModelEvaluatorI* ev = x->getEvaluator();
+  const QorEvalSubMapLink* link = nullptr;
+  QorMapExtractIndexI* index = nullptr;
+  bool intItems = false;
+  if (!subMapParts(ev->extractExpr(e), e, link, index, intItems)) return nullptr;
+  if (!link->lastDim || link->areIndexesBound() || (link->parent && !link->parent->areIndexesBound()) || !index)
+    return nullptr;
+  QorIntExprI* at = index->getIntExprIndex();
+  QorMapI* row = link->evaluatedMap();
+  if (!at || !row || row->getNbDim() != 1) return nullptr;
+  QorDiscreteDataCollectionI* indexer = row->getIndexer(0);
+  if (!indexer || !indexer->isType(QorIntRangeI::GetTypeInfo())) return nullptr;
+  long first = static_cast<QorIntRangeI*>(indexer)->getLB();
+  QacLaModel* model = x->getLayerModel();
+  std::vector<QacLaObject*> items;
+  for (QorMapIterator it(row); it.ok(); ++it) {
+    QorKalObject item = it.current();
+    if (item.getType() == QorObjectBase::Int) {
+      items.push_back(model->createConstant(double(item.getInt())));
+    } else if (item.getType() == QorObjectBase::Num) {
+      items.push_back(model->createConstant(item.getNum()));
+    } else if (auto* expr = static_cast<QorExtractableI*>(item.getPointer())) {
+      QacLaObject* n = x->extractInstance(expr);
+      if (!n) return nullptr;
+      items.push_back(n);
+    } else {
+      return nullptr;
+    }
+  }
+  QacLaObject* position = x->extractInstance(at);
+  if (!position) return nullptr;
+  if (first != 0) position = model->createMinus(position, model->createConstant(double(first)));
+  long n = long(items.size());
+  // a row of numbers is a constant array, one of expressions an expression array
+  bool constants = true;
+  std::vector<double> values;
+  for (QacLaObject* item : items) {
+    if (item->getType() != QacLaType::Constant) {
+      constants = false;
+      break;
+    }
+    values.push_back(static_cast<QacLaConstant*>(item)->getValue());
+  }
+  if (intItems) {
+    if (constants) return model->createIntElement(model->createIntArray(n, values.data()), position);
+    return model->createObjectElement(model->createIntExprArray(n, items.data()), position);
+  }
+  QacLaObject* array = constants ? static_cast<QacLaObject*>(model->createFloatArray(n, values.data()))
+                                 : static_cast<QacLaObject*>(model->createFloatExprArray(n, items.data()));
+  return model->createFloatElement(array, position);
+}
+
+}  // namespace
+
 QacLaObject* QorLaKalExtractorSet::extractGroundNumExpr::extract(QorLaExtractorI* xi, const QorExtractableI* o) {
   QorLaKalExtractorI* x = kalOf(xi);
   if (!o->isType(QorNumExprI::GetTypeInfo())) return nullptr;
@@ -394,6 +488,7 @@ QacLaObject* QorLaKalExtractorSet::extractGroundNumExpr::extract(QorLaExtractorI
   if (!ev->isDecisionExpr(e)) return constantOf(x, e);
   // A slice, a conditional or an index expression stands for another model
   // expression under the current bindings.
+  if (QacLaObject* element = subMapElement(x, e)) return element;
   QorNumExprI* sub = ev->evaluateToNumExpr(e);
   if (!sub || sub == e) return nullptr;
   return x->extractInstance(sub);
