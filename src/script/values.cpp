@@ -589,6 +589,9 @@ long QorKalScriptHArray::decodeIndex(const QijHValuePtr& key, int& status) {
           d = std::strtod(t, &end);
           ok = end && *end == 0;
         }
+      } else if (type == QIJ_TYPE_OBJECT || type == QIJ_TYPE_NATIVE) {
+        // a decision variable or expression stands for its value in the solution
+        ok = key->toNumber(d) == QIJ_STAT_OK;
       }
       if (ok && std::isfinite(d) && d == std::floor(d)) position = indexer->getIndex((QorInt)d);
     } else if (indexer->isTupleCollection()) {
