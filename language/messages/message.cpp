@@ -34,6 +34,19 @@ QorKalMessageImpl::QorKalMessageImpl(const QorKalMessages::Key& key, const std::
 QorKalMessageImpl::QorKalMessageImpl(const QorException& exception)
     : _key(QorKalMessages::KORVEL_EXCEPTION) {
   std::string text = exception.getMessage() ? exception.getMessage() : "";
+  if (text.empty()) {
+    // exceptions that only print themselves
+    std::ostringstream os;
+    exception.print(os);
+    // one line: line breaks and the blanks around them become one space
+    std::string flat;
+    for (char c : os.str()) {
+      bool blank = c == '\n' || c == '\r' || c == ' ';
+      if (blank && (flat.empty() || flat.back() == ' ')) continue;
+      flat += blank ? ' ' : c;
+    }
+    text = flat;
+  }
   // Library texts may end with a line break; a message stays on one line.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   _parameters.emplace_back(std::move(text));

@@ -76,6 +76,14 @@ TEST(Message, FromModellingExceptionAndCopies) {
   EXPECT_EQ(assigned.toString(), "ENGINE_001-KORVEL_EXCEPTION(bad thing,more)");
 }
 
+TEST(Message, AnExceptionThatOnlyPrintsItselfGivesItsPrintOnOneLine) {
+  struct Printed : QorException {
+    void print(std::ostream& os) const override { os << "In the context\n  7 is out of bounds \nof the map"; }
+  } e;
+  EXPECT_STREQ(QorKalMessageImpl(e).getLocalized(),
+               "Exception from OSTREL VANTIX Korvel: In the context 7 is out of bounds of the map.");
+}
+
 TEST(Message, RunTimeKeyOutlivesItsTemporary) {
   QorKalMessageImpl m(QorKalMessages::GetKey("-BOOTSTRAP_NO_JVM"));
   EXPECT_STREQ(m.getLocalized(), "No JVM running, see previous messages.");
