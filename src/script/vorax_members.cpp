@@ -58,16 +58,16 @@ const Counter kCounters[] = {
     {68, [](QorVoraxI* s) { return s->getSolnPoolMeanObjValue(); }},
 };
 
-// The objects of a model array or of a script array of model objects, in
-// order; false when the value is neither.
-bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
-               QorExtractableArray out) {
+// Walks the items of a model array (cell by cell) or of a script array
+// (element by element); false when the value is neither or an item is refused.
+template <class OnCell, class OnElement>
+bool eachItem(QorKalScriptSuperClass* cls, const QijHValuePtr& value, OnCell onCell, OnElement onElement) {
   QijCppProxyClass* arrayClass = cls->getVM()->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorMap);
   if (QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(arrayClass, value)) {
     auto* rtti = proxy->getPointer() ? static_cast<QorRttiEnvObjectI*>(proxy->getObject()) : nullptr;
     if (!rtti || !rtti->isType(QorMapI::GetTypeInfo())) return false;
     for (QorMapIterator cell(static_cast<const QorMapI*>(rtti)); cell.ok(); ++cell)
-      if (auto* x = static_cast<QorExtractableI*>(cell.current().getPointer())) out.add(QorExtractable(x));
+      if (!onCell(cell.current())) return false;
     return true;
   }
   if (value->getType() != QIJ_TYPE_ARRAY) return false;
@@ -75,11 +75,26 @@ bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const cha
   for (unsigned i = 0; i < array->getLength(); ++i) {
     QijHValuePtr element;
     array->getElement(i, element);
-    QorExtractableI* x = element ? QorKalScriptExtractableOf(cls, element, className) : nullptr;
-    if (!x) return false;
-    out.add(QorExtractable(x));
+    if (!element || !onElement(element)) return false;
   }
   return true;
+}
+
+// The objects of a model array or of a script array of model objects, in
+// order; false when the value is neither.
+bool objectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
+               QorExtractableArray out) {
+  return eachItem(
+      cls, value,
+      [&](const QorKalObject& v) {
+        if (auto* x = static_cast<QorExtractableI*>(v.getPointer())) out.add(QorExtractable(x));
+        return true;
+      },
+      [&](const QijHValuePtr& element) {
+        QorExtractableI* x = QorKalScriptExtractableOf(cls, element, className);
+        if (x) out.add(QorExtractable(x));
+        return x != nullptr;
+      });
 }
 
 // Numbers into a script array, which takes their count as its length.
@@ -109,28 +124,20 @@ QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbol
 // Numbers of a script array or of a language array, in order; false when
 // the value is neither or holds something else.
 bool numbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArray out) {
-  QijCppProxyClass* arrayClass = cls->getVM()->getCppProxyClass(QorKalScriptSuperClass::CLASS_QorMap);
-  if (QorKalScriptHProxy* proxy = QorKalScriptFactory::dynamic_cast_proxy(arrayClass, value)) {
-    auto* rtti = proxy->getPointer() ? static_cast<QorRttiEnvObjectI*>(proxy->getObject()) : nullptr;
-    if (!rtti || !rtti->isType(QorMapI::GetTypeInfo())) return false;
-    for (QorMapIterator cell(static_cast<const QorMapI*>(rtti)); cell.ok(); ++cell) {
-      QorKalObject v = cell.current();
-      if (v.getType() == QorObjectBase::Int) out.add((double)v.getInt());
-      else if (v.getType() == QorObjectBase::Num) out.add(v.getNum());
-      else return false;
-    }
-    return true;
-  }
-  if (value->getType() != QIJ_TYPE_ARRAY) return false;
-  auto* array = static_cast<QijHArray*>(value.get());
-  for (unsigned i = 0; i < array->getLength(); ++i) {
-    QijHValuePtr element;
-    array->getElement(i, element);
-    double v = 0;
-    if (!element || cls->toCppDouble(element, v)) return false;
-    out.add(v);
-  }
-  return true;
+  return eachItem(
+      cls, value,
+      [&](const QorKalObject& v) {
+        if (v.getType() == QorObjectBase::Int) out.add((double)v.getInt());
+        else if (v.getType() == QorObjectBase::Num) out.add(v.getNum());
+        else return false;
+        return true;
+      },
+      [&](const QijHValuePtr& element) {
+        double v = 0;
+        if (cls->toCppDouble(element, v)) return false;
+        out.add(v);
+        return true;
+      });
 }
 
 const char* const kEffortNames[] = {"MIPStartAuto", "MIPStartCheckFeas", "MIPStartSolveFixed", "MIPStartSolveMIP",
