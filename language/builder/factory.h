@@ -276,12 +276,12 @@ public:
   QorIntExprI* decisionIntExpr(QorIntExprI* expr, const char* name) const;
 
   // --- lexicographic objectives ---
-  QorExtractableI* staticLex(QorNumExprI* e1) const;
-  QorExtractableI* staticLex(QorNumExprI* e1, QorNumExprI* e2) const;
-  QorExtractableI* staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3) const;
-  QorExtractableI* staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3, QorNumExprI* e4) const;
-  QorExtractableI* staticLex(const std::vector<QorNumExprI*>& criteria) const;
-  QorExtractableI* staticLex(QorNumCollectedMapI* criteria) const;
+  QorRttiEnvObjectI* staticLex(QorNumExprI* e1) const;
+  QorRttiEnvObjectI* staticLex(QorNumExprI* e1, QorNumExprI* e2) const;
+  QorRttiEnvObjectI* staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3) const;
+  QorRttiEnvObjectI* staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3, QorNumExprI* e4) const;
+  QorRttiEnvObjectI* staticLex(const std::vector<QorNumExprI*>& criteria) const;
+  QorRttiEnvObjectI* staticLex(QorNumCollectedMapI* criteria) const;
 
   // --- piecewise functions, strings, scheduling ---
   // Checks its arguments; the function class itself is not built yet.

@@ -3,6 +3,8 @@
 #include "language/builder/factory.h"
 #include "language/messages/exceptions.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/expr_arrays.h"
+#include "modelling/objects/objective_criteria.h"
 
 const char* const QorTimeLimitPropertyI::Limits = "TimeLimits";
 const char* const QorGapLimitPropertyI::Limits = "GapLimits";
@@ -93,21 +95,28 @@ bool voraxSolve(QorVoraxI* solver) {
 // Multi-criterion objectives of the factory
 // ---------------------------------------------------------------------------
 
-// TEMPORARY: the multi-criterion expressions of the modelling layer are not
-// built yet.
-static QorExtractableI* noMultiCriterion(int line) {
-  throw QorKalInternal("lexicographic objectives are not supported yet", __FILE__, line);
+// A static lexicographic multi-criterion expression over the criteria in
+// their order: the first is optimised first.
+static QorRttiEnvObjectI* lexOf(QorEnvI* env, const std::vector<QorNumExprI*>& criteria) {
+  QorNumExprArray exprs(QorEnv(env), 0);
+  for (QorNumExprI* c : criteria) exprs.add(QorNumExprArg(c));
+  return new (env) QorMultiCriterionExprI(env, exprs, QorMultiCriterionExprI::StaticLex);
 }
 
-QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*) const { return noMultiCriterion(__LINE__); }
-QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*) const { return noMultiCriterion(__LINE__); }
-QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*, QorNumExprI*) const {
-  return noMultiCriterion(__LINE__);
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprI* e1) const { return lexOf(modelEnv, {e1}); }
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprI* e1, QorNumExprI* e2) const {
+  return lexOf(modelEnv, {e1, e2});
 }
-QorExtractableI* QorKalKorvelFactory::staticLex(QorNumExprI*, QorNumExprI*, QorNumExprI*, QorNumExprI*) const {
-  return noMultiCriterion(__LINE__);
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3) const {
+  return lexOf(modelEnv, {e1, e2, e3});
 }
-QorExtractableI* QorKalKorvelFactory::staticLex(const std::vector<QorNumExprI*>&) const {
-  return noMultiCriterion(__LINE__);
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3,
+                                                  QorNumExprI* e4) const {
+  return lexOf(modelEnv, {e1, e2, e3, e4});
 }
-QorExtractableI* QorKalKorvelFactory::staticLex(QorNumCollectedMapI*) const { return noMultiCriterion(__LINE__); }
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(const std::vector<QorNumExprI*>& criteria) const {
+  return lexOf(modelEnv, criteria);
+}
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumCollectedMapI*) const {
+  throw QorKalInternal("lexicographic objectives over a collected map are not supported yet", __FILE__, __LINE__);
+}

@@ -10,6 +10,7 @@
 #include "modelling/expr/num_expr.h"
 #include "modelling/objects/model.h"
 #include "modelling/objects/objective.h"
+#include "modelling/objects/objective_criteria.h"
 
 namespace {
 
@@ -119,8 +120,11 @@ void QorKalLoader::visitObjective(const QorKalObjectiveNode& node) {
     case QorKalValue::POINTER: {
       auto* object = static_cast<QorRttiEnvObjectI*>(value.getPointer());
       if (!object) throw QorKalAssertFailed(__FILE__, __LINE__);
+      if (auto* criteria = dynamic_cast<QorMultiCriterionExprI*>(object)) {
+        objective = _factory->recordExtractable(new (env) QorObjectiveI(env, criteria, sense));
+        break;
+      }
       auto* expr = dynamic_cast<QorNumExprI*>(object);
-      // Lexicographic objectives need the multi-criterion expressions, not built yet.
       if (!expr) throw QorKalInternal("objective expression expected", object->getRttiTypeName());
       objective = _factory->objective(expr, sense);
       break;

@@ -111,7 +111,7 @@ public:
                           QorNumExprI* hi) const override {
     return range(f, kind, lo, e, hi);
   }
-  QorExtractableI* staticLex(const Factory& f, const std::vector<QorNumExprI*>& criteria) const override {
+  QorRttiEnvObjectI* staticLex(const Factory& f, const std::vector<QorNumExprI*>& criteria) const override {
     return f.staticLex(criteria);
   }
   QorEnvI* getDataEnv(const Factory& f) const override { return f.getDataEnv(); }

@@ -66,7 +66,7 @@ public:
                                   QorIntExprI* hi) const = 0;
   virtual QorConstraintI* rangeCt(const QorKalKorvelFactory& f, RangeKind kind, QorNumExprI* lo, QorNumExprI* e,
                                   QorNumExprI* hi) const = 0;
-  virtual QorExtractableI* staticLex(const QorKalKorvelFactory& f, const std::vector<QorNumExprI*>& criteria) const = 0;
+  virtual QorRttiEnvObjectI* staticLex(const QorKalKorvelFactory& f, const std::vector<QorNumExprI*>& criteria) const = 0;
 
   // The operations below answer an internal error naming themselves unless
   // the adapter provides them.

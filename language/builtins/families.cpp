@@ -72,6 +72,7 @@ QorIntExprI* asInt(QorNumExprI* e) {
 }
 
 QorKalValue object(QorExtractableI* x) { return QorKalValue::Pointer(x); }
+QorKalValue object(QorRttiEnvObjectI* x) { return QorKalValue::Pointer(x); }
 QorKalValue recorded(const Factory& f, const QorConstraint& c) {
   return object(QorKalFactoryOps::Get().recordConstraint(f, c.getImpl()));
 }

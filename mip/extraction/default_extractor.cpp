@@ -1,4 +1,5 @@
 #include "mip/extraction/default_extractor.h"
+#include "modelling/objects/objective_criteria.h"
 
 #include <vector>
 
@@ -616,8 +617,40 @@ long QorDefaultLPExtractor::extractObj(const QorObjectiveI* o, void**) {
   return 1;
 }
 
+// Several criteria: each linear criterion becomes one objective of the
+// library, the first of a static lexicographic order with the highest
+// priority; weights and tolerances as given, else the library's own.
+long QorDefaultLPExtractor::extractMultiCritObj(const QorObjectiveI* o) {
+  QorMultiCriterionExprI* m = o->getMultiCriterionExpr();
+  const long n = m->getNumCriteria();
+  QorCarray<double> none;
+  QorCarray<int*> noCells;
+  solver->setObj(o->getSense() == 1 ? 1 : -1, none, noCells, 0.0);
+  solver->clearQ();
+  solver->setNumObjs(n);
+  QorNumArray weights = m->getWeights(), absTols = m->getAbsTols(), relTols = m->getRelTols();
+  QorIntArray prios = m->getPriorities();
+  const double unset = std::numeric_limits<double>::quiet_NaN();
+  for (long k = 0; k < n; ++k) {
+    QorNumLinTermI* lin = m->getCriterion(k)->toNumLinTermI();
+    lin->incrExprUsed();
+    lin->normalize();
+    parse.reset();
+    bool linear = !lin->hasExprs() && parseLinear(lin, 1.0, parse);
+    if (linear) removeDuplicates(parse);
+    QorReleaseExpr(solver->getEnv(), lin);
+    if (!linear) return 0;
+    double weight = weights.getImpl() && k < weights.getSize() ? weights[k] : unset;
+    int priority = prios.getImpl() && k < prios.getSize() ? (int)prios[k] : (int)(n - k);
+    double absTol = absTols.getImpl() && k < absTols.getSize() ? absTols[k] : unset;
+    double relTol = relTols.getImpl() && k < relTols.getSize() ? relTols[k] : unset;
+    solver->setMultiObj(k, parse.coefs, parse.cells, parse.constant, weight, priority, absTol, relTol);
+  }
+  return 1;
+}
+
 long QorDefaultLPExtractor::doextractObj(const QorObjectiveI* o) {
-  if (o->isMultiCrit()) return 0;  // several criteria wait for the expression parser
+  if (o->isMultiCrit()) return extractMultiCritObj(o);
   QorNumLinTermI* e = o->getExpr();
   if (!e) {
     QorCarray<double> none;

@@ -180,6 +180,7 @@ class QorDefaultLPExtractor : public QorLPExtractor {
   // Adds factor times the linear terms of e, taking a column per nonzero term;
   // answers false (nothing kept) when e has parts other than linear terms.
   bool parseLinear(const QorNumLinTermI* e, double factor, LinParse& out);
+  long extractMultiCritObj(const QorObjectiveI* o);
   void unparseLinear(const QorNumLinTermI* e);
   void removeDuplicates(LinParse& p);
   // The solver object's current expression parser (an own one when the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modelling/objects/objective_criteria.h"
 #include "factory_fixture.h"
 #include "language/builder/display.h"
 #include "language/printer/printer.h"
@@ -213,12 +214,22 @@ TEST_F(FactoryTest, CollectionsBecomeSetExpressions) {
 
 TEST_F(FactoryTest, UnbuiltKindsRaiseInternalErrors) {
   EXPECT_THROW(f().getLiteralTuple(QorKalValue::Pointer(e()->makeSymbol("a"))), QorKalInternal);
-  EXPECT_THROW(f().staticLex(f().getLiteralNum(QorKalValue::Long(1))), QorKalInternal);
   EXPECT_THROW(f().intervalVar("i", nullptr), QorKalInternal);
   EXPECT_THROW(f().sequenceVar("s", nullptr), QorKalInternal);
 }
 
 // --- properties -------------------------------------------------------------------------------
+
+TEST_F(FactoryTest, StaticLexKeepsItsCriteriaInOrder) {
+  QorNumExprI* a = f().getLiteralNum(QorKalValue::Long(1));
+  QorNumExprI* b = f().getLiteralNum(QorKalValue::Long(2));
+  auto* lex = dynamic_cast<QorMultiCriterionExprI*>(f().staticLex(a, b));
+  ASSERT_NE(lex, nullptr);
+  EXPECT_EQ(lex->getType(), QorMultiCriterionExprI::StaticLex);
+  ASSERT_EQ(lex->getNumCriteria(), 2);
+  EXPECT_EQ(lex->getCriterion(0), a);
+  EXPECT_EQ(lex->getCriterion(1), b);
+}
 
 TEST_F(FactoryTest, LocationsAndLabels) {
   QorConstraintI* ct = f().literalCt(1);
