@@ -20,7 +20,7 @@ bool isIntType(char t) { return t == 'I' || t == 'B' || t == 'N'; }
 double filterValue(const PoolFilter& f, const std::vector<double>& x) {
   double v = 0;
   for (std::size_t k = 0; k < f.ind.size(); ++k) {
-    double w = f.val.empty() ? 1.0 : f.val[k];
+    double w = f.val[k];
     if (f.type == VRX_FILTER_DIVERSITY) v += w * std::fabs(x[f.ind[k]] - (f.ref.empty() ? 0.0 : f.ref[k]));
     else v += w * x[f.ind[k]];
   }
@@ -101,8 +101,24 @@ void addNoGood(Problem* q, int n, const std::vector<double>& x) {
     extra.emplace_back(j, v);
   }
   // x_j <= v - 1 + U (1 - zlo) and x_j >= v + 1 - L (1 - zhi); one of the
-  // indicators of some column must hold.
+  // indicators of some column must hold. Indicator columns follow every
+  // original column, so each row lists x_j before its indicator.
   std::vector<int> zs;
+  auto indicator = [&](int j, double coef, double rhs, char sense) {
+    int z = (int)q->obj.size();
+    double zero = 0, zl = 0, zu = 1;
+    char ct = 'B';
+    q->addCols(1, &zero, &zl, &zu, &ct, nullptr);
+    SparseVec row;
+    row.add(j, 1.0);
+    row.add(z, coef);
+    q->rows.push_back(std::move(row));
+    q->rhs.push_back(rhs);
+    q->sense.push_back(sense);
+    q->rng.push_back(0);
+    if (!q->rowNames.empty()) q->rowNames.push_back("");
+    zs.push_back(z);
+  };
   for (auto [j, v] : extra) {
     double lo = q->lb[j], hi = q->ub[j];
     if (q->ctype[j] == 'N') {
@@ -110,38 +126,12 @@ void addNoGood(Problem* q, int n, const std::vector<double>& x) {
       hi = std::max(hi, 0.0);
     }
     if (v > lo) {
-      int z = (int)q->obj.size();
-      double ones[1] = {0};
-      double zl = 0, zu = 1;
-      char ct = 'B';
-      q->addCols(1, ones, &zl, &zu, &ct, nullptr);
       double U = std::isfinite(hi) && hi < 1e20 ? hi - v + 1 : kNoGoodBigM;
-      SparseVec row;  // x_j + U zlo <= v - 1 + U
-      row.add(std::min(j, z), j < z ? 1.0 : U);
-      row.add(std::max(j, z), j < z ? U : 1.0);
-      q->rows.push_back(std::move(row));
-      q->rhs.push_back(v - 1 + U);
-      q->sense.push_back('L');
-      q->rng.push_back(0);
-      if (!q->rowNames.empty()) q->rowNames.push_back("");
-      zs.push_back(z);
+      indicator(j, U, v - 1 + U, 'L');  // x_j + U zlo <= v - 1 + U
     }
     if (v < hi) {
-      int z = (int)q->obj.size();
-      double ones[1] = {0};
-      double zl = 0, zu = 1;
-      char ct = 'B';
-      q->addCols(1, ones, &zl, &zu, &ct, nullptr);
       double L = std::isfinite(lo) && lo > -1e20 ? v + 1 - lo : kNoGoodBigM;
-      SparseVec row;  // x_j - L zhi >= v + 1 - L
-      row.add(std::min(j, z), j < z ? 1.0 : -L);
-      row.add(std::max(j, z), j < z ? -L : 1.0);
-      q->rows.push_back(std::move(row));
-      q->rhs.push_back(v + 1 - L);
-      q->sense.push_back('G');
-      q->rng.push_back(0);
-      if (!q->rowNames.empty()) q->rowNames.push_back("");
-      zs.push_back(z);
+      indicator(j, -L, v + 1 - L, 'G');  // x_j - L zhi >= v + 1 - L
     }
   }
   for (int z : zs) cut.add(z, 1);
@@ -450,7 +440,7 @@ int VRXLEgetsolnpoolfilter(vrxenv* env, vrxlp* lp, int which, int* type, double*
   if (room < n) return VRXERR_NEGATIVE_SURPLUS;
   for (int k = 0; k < n; ++k) {
     if (ind) ind[k] = f.ind[k];
-    if (val) val[k] = f.val.empty() ? 1.0 : f.val[k];
+    if (val) val[k] = f.val[k];
     if (refval) refval[k] = f.ref.empty() ? 0.0 : f.ref[k];
   }
   return 0;
@@ -467,7 +457,7 @@ int VRXLfltwrite(vrxenv* env, vrxlp* lp, const char* file) {
     os << (f.type == VRX_FILTER_DIVERSITY ? "diversity " : "range ") << quoted(f.name) << ' ' << number(f.lower)
        << ' ' << number(f.upper) << '\n';
     for (std::size_t k = 0; k < f.ind.size(); ++k) {
-      os << "  " << token(p->colName(f.ind[k])) << ' ' << number(f.val.empty() ? 1.0 : f.val[k]);
+      os << "  " << token(p->colName(f.ind[k])) << ' ' << number(f.val[k]);
       if (f.type == VRX_FILTER_DIVERSITY) os << ' ' << number(f.ref.empty() ? 0.0 : f.ref[k]);
       os << '\n';
     }

@@ -1,7 +1,6 @@
 // User cuts and lazy constraints: modelling constraints turned into rows of
 // the library's pools through a scratch solver over a copy of the columns.
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
