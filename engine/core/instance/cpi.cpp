@@ -91,7 +91,12 @@ QacCPI::~QacCPI() {
   delete _engineParameters;
 }
 
-QacParameterSet* QacCPI::getEngineParameterSet() const { return _engineParameters; }
+// Once a service engine serves the instance, its own set is the one searches
+// read: values set through the instance go there.
+QacParameterSet* QacCPI::getEngineParameterSet() const {
+  if (QacCPEngineI* engine = _engine ? _engine->getEngine() : nullptr) return engine;
+  return _engineParameters;
+}
 const QacParameterCatalog* QacCPI::getParameterCatalog() const { return _catalog->getParameterCatalog(); }
 
 const QacCatalog* QacCPI::GetDefaultCatalog() {
