@@ -145,6 +145,26 @@ public:
   void makeConflictsOneSolution();
   void makeConflictWithStackUpTo(long k);
 
+  // The conflicts constraint as the path uses it; each does nothing
+  // without the constraint.
+  void conflictsRemoveFrom(long level);
+  void conflictsPropagateUpTo(long level);
+  void conflictsPropagateAt(long level);
+  void conflictsMove(long from, long to);
+  void conflictsRegister(QacZTRExtArray<QacTDRBranchI>* literals, long level);
+  long conflictsCount() const;
+  const QacZTRExtArray<QacTDRBranchI>* conflictsLiterals(long i) const;
+  QacZTRGoalI* conflictsPropagateAtGoal(long level);
+  QacZTRGoalI* conflictsRemoveFromGoal(long level);
+  // A literal array of capacity n in the path's allocator.
+  QacZTRExtArray<QacTDRBranchI>* newLiterals(long n);
+  // The entry goal's hooks: long conflicts dropped when the call is
+  // backtracked over, unary conflicts imposed whenever the search resumes.
+  void watchConflictsDuringCall();
+  // Makes the conflicts hold on this branch and imposes the unary ones.
+  void activateConflicts();
+  void destroyConflicts();
+
   // Accessors.
   QacZTRManagerI* getManager() const { return _manager; }
   QacRestartSearch* getRestartSearch() const { return _restartSearch; }
