@@ -35,6 +35,7 @@
 #include "script/runtime/config.h"
 #include "script/runtime/harray.h"
 #include "src/script/cp_script.h"
+#include "language/instance/data_elements.h"
 #include "src/script/script_support.h"
 #include "src/script/scripting.h"
 #include "vorax/include/vorax.h"
@@ -227,7 +228,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptMainVoraxClass(env),
       new QorKalScriptMainModelClass(env),
       new QorKalScriptMainDataSourceClass(env),
-      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalDataElements", "QorKalMain.QorKalDataSource"),
+      new QorKalScriptMainDataElementsClass(env),
       new QorKalScriptMainVoraxBasisClass(env),
       new QorKalScriptMainVoraxVectorsClass(env),
       new QorKalScriptMainRunConfigurationClass(env),
@@ -280,6 +281,13 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
                                                 nullptr, nullptr, result);
     case 6:
       return (QijStatus)factory->makeMainValue(*model, result);
+    case 1: {
+      QorKalDataElementsI* elements = model->makeDataElements();
+      if (!elements || !elements->isType(QorKalDataElementsI::GetTypeInfo()))
+        throw QorKalAssertFailed("script/proxies", __LINE__);
+      return (QijStatus)factory->makeClassValue(CLASS_QorKalMain_QorKalDataElements, elements, nullptr, nullptr,
+                                                result);
+    }
     case 2: {
       // Memory in use by the model's environment, and by the algorithms' own one.
       QorEnvI* env = model->getEnv();

@@ -22,6 +22,7 @@
 #include "modelling/objects/model.h"
 #include "modelling/env/env.h"
 #include "src/data/data_source.h"
+#include "language/instance/data_elements.h"
 #include "src/script/script_support.h"
 #include "src/script/scripting.h"
 
@@ -202,6 +203,27 @@ QijStatus QorKalScriptMainDataSourceClass::construct(const QijHSymbolPtr& name, 
   if (!source) source = new (factory->getEnv()) QorKalDataFileReaderI(factory->getEnv(), factory->getEnv()->strDup(path));
   object = factory->newInner(source, nullptr);
   return QIJ_STAT_OK;
+}
+
+// ---- data elements ----
+
+QorKalScriptMainDataElementsClass::QorKalScriptMainDataElementsClass(QorEnvI* env)
+    : QorKalScriptMainDataSourceClass(env, "QorKalMain.QorKalDataElements", "QorKalMain.QorKalDataSource") {}
+
+QijStatus QorKalScriptMainDataElementsClass::construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr*,
+                                                       void*& object) {
+  if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+  QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
+  auto* elements = new (factory->getEnv()) QorKalDataElementsI(factory->getEnv());
+  object = factory->newInner(elements, nullptr);
+  return QIJ_STAT_OK;
+}
+
+QijHCppProxy* QorKalScriptMainDataElementsClass::makeCppProxyU(void* object) {
+  if (!object) throw QorKalAssertFailed("script/proxies", __LINE__);
+  auto* value = new QorKalScriptHDataElements(_vm, object, this);
+  value->usePropertyCache(innerOf(object)->factory->getEnv(), 5);
+  return value;
 }
 
 // ---- main model instances ----

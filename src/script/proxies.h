@@ -704,6 +704,18 @@ private:
   long _isMain;
 };
 
+// Host value of an in-memory data-elements object: its elements are its
+// properties, and assigning a new name adds an element.
+class QorKalScriptHDataElements : public QorKalScriptHProxy {
+public:
+  QorKalScriptHDataElements(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls);
+  const char* getClassName() const override { return "QorKalScriptHDataElements"; }
+  class QorKalDataElementsI* getDataElements() const;
+  QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
+  QijStatus setNamedProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) override;
+  QijStatus getPropIterator(QijHPropIteratorPtr& result) override;
+};
+
 // Host value of an array of the model (any depth; "QorMap" or "QorMap_sub").
 class QorKalScriptHArray : public QorKalScriptHProxy {
 public:

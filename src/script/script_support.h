@@ -312,12 +312,22 @@ public:
 class QorKalScriptMainDataSourceClass : public QorKalScriptMainNamedClass {
 public:
   explicit QorKalScriptMainDataSourceClass(QorEnvI* env);
+  QorKalScriptMainDataSourceClass(QorEnvI* env, const char* name, const char* superName)
+      : QorKalScriptMainNamedClass(env, name, superName) {}
   const char** getPropertyNames() override;
   const char** getMethodNames() override;
   QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+};
+
+// "QorKalMain.QorKalDataElements": named data built in memory by a script.
+class QorKalScriptMainDataElementsClass : public QorKalScriptMainDataSourceClass {
+public:
+  explicit QorKalScriptMainDataElementsClass(QorEnvI* env);
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
 };
 
 class QorKalScriptMainModelClass : public QorKalScriptMainNamedClass {

@@ -37,6 +37,7 @@
 #include "script/runtime/message.h"
 #include "src/data/serializer.h"
 #include "src/script/script_support.h"
+#include "language/instance/data_elements.h"
 #include "src/script/scripting.h"
 
 // ---- messages and errors ----
@@ -476,6 +477,132 @@ QijStatus QorKalScriptHModel::setNamedProperty(const QijHSymbolPtr& symbol, cons
   return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_ELEMENT, name.c_str());
 }
 
+// ---- data-elements values ----
+
+QorKalScriptHDataElements::QorKalScriptHDataElements(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls)
+    : QorKalScriptHProxy(vm, record, cls) {}
+
+QorKalDataElementsI* QorKalScriptHDataElements::getDataElements() const {
+  QorKalScriptFactory::Inner* inner = getInner();
+  if (!inner || !inner->object) throw QorKalAssertFailed("src/script/values", __LINE__);
+  auto* object = static_cast<QorRttiEnvObjectI*>(QorKalScriptFactory::GetInnerCppPtr(inner));
+  if (!object->isType(QorKalDataElementsI::GetTypeInfo())) throw QorKalAssertFailed("src/script/values", __LINE__);
+  return static_cast<QorKalDataElementsI*>(object);
+}
+
+QijStatus QorKalScriptHDataElements::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
+  QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  std::string name(symbol->getName(), symbol->getLength());
+  if (findInCache(name.c_str(), result)) return QIJ_STAT_OK;
+  if (QorKalDataElementI* element = getDataElements()->getElementOrNull(name.c_str())) {
+    int status = getFactory()->makeValue(*getFactory()->getKorvelFactory(), element->getInternalValue(), result,
+                                         nullptr);
+    if (status == 1) return QIJ_STAT_ERROR;
+    if (status == 0) {
+      pushPropertyIntoCache(name.c_str(), result);
+      return QIJ_STAT_OK;
+    }
+  }
+  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
+  if ((where & 4) || (where & 3) == 3) return QIJ_STAT_NOT_FOUND;
+  return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_DATA_ELEMENT, name.c_str());
+}
+
+namespace {
+
+// Script values an existing element of each kind refuses.
+bool refusedAssignment(QijVirtualMachine* vm, const QorKalValue& current, const QijHValuePtr& value) {
+  int kind = value->getType();
+  int tag = current.getTag();
+  // A float element given as a whole number is still a float element.
+  if (tag == QorKalValue::LONG && current.hasType() && current.getType()->isFloat()) tag = QorKalValue::DOUBLE;
+  switch (tag) {
+    case QorKalValue::LONG: {
+      if (kind == QIJ_TYPE_STRING) return true;
+      int i = 0;
+      if (value->toInt32(i) != QIJ_STAT_OK) {
+        vm->cleanUpException();
+        return true;
+      }
+      return false;
+    }
+    case QorKalValue::DOUBLE:
+      return kind == QIJ_TYPE_STRING;
+    case QorKalValue::STRING:
+      return kind != QIJ_TYPE_STRING;
+    case QorKalValue::POINTER:
+      return kind == QIJ_TYPE_BOOLEAN || kind == QIJ_TYPE_NUMBER || kind == QIJ_TYPE_STRING;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QijStatus QorKalScriptHDataElements::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
+  QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
+  if (s != QIJ_STAT_NOT_FOUND) return s;
+  std::string name(symbol->getName(), symbol->getLength());
+  QorKalDataElementsI* elements = getDataElements();
+  QorKalScriptFactory* factory = getFactory();
+  QorKalDataElementI* element = elements->getElementOrNull(name.c_str());
+  if (!element) {
+    QorKalValue working = QorKalValue::Pointer(nullptr);
+    QorKalDataElementI* made = nullptr;
+    if (factory->makeValue(*factory->getKorvelFactory(), value, working, nullptr) == 0) {
+      const char* interned = _env->makeSymbol(name.c_str())->getName();
+      if (working.getTag() == QorKalValue::LONG)
+        // Integers stay integers, so that an integer element of the model reads them.
+        made = elements->makeElement(interned, working.getLong());
+      else if (working.getTag() == QorKalValue::DOUBLE)
+        made = elements->makeElement(interned, working.getDouble());
+      else if (working.getTag() == QorKalValue::STRING)
+        made = elements->makeElement(interned, working.getString());
+      else if (working.hasType() && working.getTag() == QorKalValue::POINTER && working.getPointer())
+        made = elements->makeElement(interned, &working);
+    } else {
+      _vm->cleanUpException();
+    }
+    if (made) {
+      elements->addElement(*made);
+      delete made;
+      return QIJ_STAT_OK;
+    }
+    int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
+    if (where & 6) return QIJ_STAT_NOT_FOUND;
+    return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_DATA_ELEMENT, name.c_str());
+  }
+  const QorKalValue& current = element->getInternalValue();
+  if (refusedAssignment(_vm, current, value)) throw QorWrongUsage("Bad Javascript assignment");
+  QorKalValue working = current;
+  if (factory->makeValue(*factory->getKorvelFactory(), value, working, name.c_str()) == 1) return QIJ_STAT_ERROR;
+  element->setValue(working);
+  updatePropertyInCache(name.c_str(), value);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHDataElements::getPropIterator(QijHPropIteratorPtr& result) {
+  std::vector<std::string> names;
+  if (getPointer()) {
+    QorKalDataElementsI* elements = getDataElements();
+    for (long i = 0; i < elements->getSize(); ++i) {
+      QorKalDataElementI* element = elements->getElementOrNull(elements->getNameAt(i));
+      if (element && !element->isDecisionVariable()) names.emplace_back(elements->getNameAt(i));
+    }
+  }
+  result = new ElementPropIterator(_vm, std::move(names));
+  return QIJ_STAT_OK;
+}
+
 QijStatus QorKalScriptHModel::getPropIterator(QijHPropIteratorPtr& result) {
   std::vector<std::string> names;
   if (getPointer()) {
@@ -816,13 +943,25 @@ int QorKalScriptHArray::makeValue(QorKalValue& out) {
   if (QorKalMapHelper::AbsoluteAccessI* access = getAccess()) {
     if (access->getDepth() != 0) return 2;
     QorKalValue v = QorKalValue::Pointer(access->getMap());
+    if (!out.hasType()) return 2;
     v.setType(out.getType());
     if (out.hasLocation()) v.setLocation(out.getLocation());
     out = v;
     return 0;
   }
   QorKalValue v = QorKalValue::Pointer(getMap());
-  v.setType(out.getType());
+  if (out.hasType()) {
+    v.setType(out.getType());
+  } else {
+    // A value of no declared target takes the type of the model element it is.
+    const QorKalModelI* model = QorKalScriptFactory::GetInnerKalModel(getInner());
+    QorKalElementTable* table = model && getMap()->getName() ? QorKalScriptElementTableOf(*model) : nullptr;
+    QorKalValue* element = table ? table->getValueOrNull(getMap()->getName()) : nullptr;
+    if (!element || !element->hasType() || element->getTag() != QorKalValue::POINTER ||
+        element->getPointer() != getMap())
+      return 2;
+    v.setType(element->getType());
+  }
   if (out.hasLocation()) v.setLocation(out.getLocation());
   out = v;
   return 0;

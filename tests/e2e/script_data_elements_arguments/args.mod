@@ -1,0 +1,4 @@
+// Data elements are made empty: an argument is refused.
+main {
+  var data = new QorKalDataElements("x.dat");
+}
