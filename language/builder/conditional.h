@@ -126,3 +126,7 @@ class QorModelEvaluatorI;
 // conditionals (chained after the registration already installed on the
 // environment); the evaluator given, already made, is registered at once.
 void QorKalRegisterConditionalExtractors(QorEnvI* env, QorModelEvaluatorI* evaluator);
+
+class QorAdvExpanderI;
+// Makes the expander copy a conditional as the branch its condition picks.
+void QorKalRegisterConditionalExpanders(QorAdvExpanderI* expander);

@@ -8,6 +8,8 @@
 #include "language/elements/model_definition.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/symbol_nodes.h"
+#include "language/expander/expander.h"
+#include "language/builder/conditional.h"
 #include "language/tuples/comprehension.h"
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
@@ -57,9 +59,6 @@ namespace {
 // The environment hooks installed by every factory.
 QorAlgorithmI* kalModelEvaluator(QorEnvI* env) { return new (env) QorAdvModelEvaluatorI(env); }
 
-// TEMPORARY: the language's own expander is not built yet; the modelling
-// layer's expander stands in for it.
-QorAlgorithmI* kalExpander(QorEnvI* env) { return new (env) QorExpanderI(env); }
 
 // The language's own extractors (strings and other objects) and those of the
 // constraint-engine constructs (collected maps).
@@ -69,13 +68,16 @@ void extractorCPForKAL(QorModelEvaluatorI* evaluator) {
     QorModelEvaluatorCPExtractor::RegisterOn(advanced);
   }
 }
-void expanderCPForKAL(QorExpanderI*) {}
+void expanderCPForKAL(QorExpanderI* expander) {
+  if (auto* advanced = dynamic_cast<QorAdvExpanderI*>(expander)) QorKalRegisterConditionalExpanders(advanced);
+}
 
 void installHooks(QorEnvI* env) {
   env->setModelEvaluatorPop(&kalModelEvaluator);
-  env->setExpanderPop(&kalExpander);
+  env->setExpanderPop(&QorKalMakeExpander);
   env->setExtractors(&extractorCPForKAL);
   env->setExpanders(&expanderCPForKAL);
+  QorKalPrinterI::_expanderSetup = &QorKalSetUpExpander;
 }
 
 QorRtti* asRtti(const QorKalValue& value) { return static_cast<QorRtti*>(value.getPointer()); }

@@ -126,16 +126,15 @@ bool QorEvalHomomorphismI::execute(QorEvalHomomorphismOperatorI* op, long substi
   running = 1;
   if (!op) return execute();
   if (op->algorithm == evaluator) return internalEvaluate(op, 0);
-  // The body is not yet extracted into other algorithms: operators get no data.
-  (void)substituteBody;
-  return run(op, nullptr, false);
+  // Other algorithms get, per instantiation, the body extracted into them.
+  return run(op, nullptr, false, substituteBody != 0);
 }
 
 bool QorEvalHomomorphismI::internalEvaluate(QorEvalHomomorphismOperatorI* op, long) {
   running = 1;
   failed = 0;
   if (!op) throw QorWrongUsage("QorEvalHomomorphismI::internalEvaluate", 0);
-  return run(op, bodyNode, true);
+  return run(op, bodyNode, true, false);
 }
 
 void QorEvalHomomorphismI::overflowNotice(QorEvalHomomorphismOperatorI* op) {
@@ -145,7 +144,7 @@ void QorEvalHomomorphismI::overflowNotice(QorEvalHomomorphismOperatorI* op) {
   std::cout << "Overflow occurred" << std::endl;
 }
 
-bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad) {
+bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad, bool copyBody) {
   QorSubstitutionState substitutions;
   evaluator->saveSubstitutionState(substitutions);
   QorEvalState state = evaluator->pushState(comprehensionNode);
@@ -172,7 +171,7 @@ bool QorEvalHomomorphismI::run(QorEvalHomomorphismOperatorI* op, void* data, boo
     bool found = comprehensionNode->findInstantiation(-1, 0);
     while (found) {
       overflowNotice(op);
-      op->apply(data, body, extractable);
+      op->apply(copyBody && body ? evaluator->substitute(op->algorithm, body) : data, body, extractable);
       if (op->stop) break;
       found = comprehensionNode->findInstantiation(n - 1, n - 1);
     }

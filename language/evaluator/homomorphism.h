@@ -116,7 +116,7 @@ class QorEvalHomomorphismI : public QorEvalExprI {
   long bodyNormalized = 0;
 
  private:
-  bool run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad);
+  bool run(QorEvalHomomorphismOperatorI* op, void* data, bool ownRoad, bool copyBody);
   void overflowNotice(QorEvalHomomorphismOperatorI* op);
   bool acceptError(QorEvalHomomorphismOperatorI* op);
 };
