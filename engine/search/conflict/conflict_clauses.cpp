@@ -56,7 +56,7 @@ Agg::ConflictClause::ConflictClause(int64_t creationDate_, int64_t length_, Lite
     : creationDate(creationDate_), propagationDate(creationDate_), length(length_), literals(literals_) {}
 
 Agg::Literal* Agg::ConflictClause::init(QacConflictAggregator* owner) {
-  if (length == 1) return literals;
+  if (length <= 1) return literals;
   long next = 1;
   if (literals[0].isFalse()) {
     long j = 1;

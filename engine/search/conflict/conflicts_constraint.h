@@ -26,6 +26,7 @@ struct QacDRWL {
   QacDRConflict* conflict;
   QacDRWL* next;
   QacDRWL* prev;
+  int64_t linked;  // 1 while in a list: restore actions never link a node twice
 };
 
 // A set of decisions that cannot all be true together.
@@ -126,9 +127,9 @@ class QacDRConflictsConstraint : public QacZTRConstraintI {
   QacZTRExtArray<QacDRWL*>& listFor(const QacDRConflict* c, long position, long index);
   void grow(QacZTRExtArray<QacDRWL*>& table, long index);
   void growLevel(long level);
-  void freeConflict(QacDRConflict* c);
   void park(QacDRConflict* c, QacZTRExtArray<QacDRWL*>& walked, long index, long p, QacDRWL* node);
-  double weightFor(const QacTDRBranchI& b, bool negate, bool full) const;
+  double weightFor(const QacTDRBranchI& b, bool negate) const;
+  void unlink(QacZTRExtArray<QacDRWL*>& table, long index, QacDRWL* node);
 
   QacAllocator* _allocator;
   QacZTRExtArray<QacDRWL*> _fixedWatchLists[2];
