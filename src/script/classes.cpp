@@ -34,6 +34,7 @@
 #include "modelling/objects/objective.h"
 #include "script/runtime/config.h"
 #include "script/runtime/harray.h"
+#include "src/script/expandable.h"
 #include "src/script/cp_script.h"
 #include "language/instance/data_elements.h"
 #include "src/script/script_support.h"
@@ -531,6 +532,10 @@ QijStatus QorKalScriptDecisionExprClass::getPropertyValue(const QijHSymbolPtr& n
       if (QorKalScriptGetSolutionValue(_vm, object, d)) return QIJ_STAT_ERROR;
       return number(_vm, d, result);
     }
+    case 2:
+      if (!expr) return QIJ_STAT_NOT_FOUND;
+      result = new QorKalScriptHExpandable(_vm, *expr, 1);
+      return QIJ_STAT_OK;
     default:
       return QIJ_STAT_NOT_FOUND;
   }
@@ -978,6 +983,9 @@ QijStatus QorKalScriptConstraintClass::getPropertyValue(const QijHSymbolPtr& nam
     case 4:
       if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getUB(), result);
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    case 5:
+      result = new QorKalScriptHExpandable(_vm, *ct, 0);
+      return QIJ_STAT_OK;
     default:
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   }
