@@ -146,6 +146,7 @@ QorCPI::QorCPI(QorEnvI* env) : QorAlgorithmI(env) {
     _serviceEngine = QacCPServiceEngineI::Create(_engineInstance, _persistentAllocator);
     _engineView = QacNewIn<QorCPEngineView>(_persistentAllocator, _serviceEngine);
     _engineInstance->setEngineView(_engineView);
+    AddSolutionOperations(getEnv());
     createSolutionManager("CPSolutionManager");
     createConstraintInferenceLevels();
     registerExtractorManager();

@@ -255,8 +255,12 @@ class QorCP : public QorAlgorithm {
   void _setInferenceLevel(const QorConstraint& constraint, long level) const;
   void _resetConstraintInferenceLevels() const;
 
-  // --- starting point ---
+  // --- starting point and stored solutions ---
+  void _setStartingPoint(const QorSolution& solution) const;
   void _clearStartingPoint() const;
+  // Fills the solution from the engine's current solution; "No solution
+  // available." without one.
+  void _storeInternal(QorSolutionI* solution) const;
 
   // --- search phases: none for the default search ---
   void _setSearchPhases() const;
@@ -584,9 +588,15 @@ class QorCPI : public QorAlgorithmI,
   // Hands the KPIs of the list to the engine model.
   void loadKPIs();
 
-  // --- starting point ---
+  // --- starting point and stored solutions ---
+  // Keeps a private copy of the solution; null only clears.
+  void setStartingPoint(const QorSolutionI* solution);
   void clearStartingPoint();
   const void* getModelStartingPoint() const { return _startingPoint; }
+  bool visitStartingPoint(StartingValueVisitor visit, void* context) const override;
+  // The numeric-variable and objective operations of the "CPSolutionManager"
+  // solution managers of the environment (the first registration stays).
+  static void AddSolutionOperations(QorEnvI* env);
 
   // --- inference levels and explanations ---
   long getInferenceLevel(const void* constraint) const;

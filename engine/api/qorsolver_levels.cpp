@@ -155,8 +155,6 @@ void QorCP::_resetConstraintInferenceLevels() const {
 
 // --- starting point ---
 
-void QorCPI::clearStartingPoint() { _startingPoint = nullptr; }
-
 void QorCP::_clearStartingPoint() const {
   QorCPI* cp = checkImpl();
   translated([&] { cp->clearStartingPoint(); });

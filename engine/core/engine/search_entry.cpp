@@ -2,6 +2,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/engine.h"
@@ -13,6 +14,8 @@
 #include "engine/core/vars/int_exp.h"
 #include "engine/model/phase_nodes.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/int_goals.h"
+#include "engine/search/restart/restart_pool.h"
 #include "engine/search/phase_converter.h"
 #include "engine/search/phase_goal.h"
 #include "engine/search/strategy_manager.h"
@@ -334,6 +337,36 @@ QacZTRGoalI* QacCPEngineI::userPhasesGoal(QacModelInterface* mi, long nPhases) {
   return user;
 }
 
+namespace {
+
+// The user's starting point over the model's variables: its values by
+// position (Unfixed where it gives none) for the restart search, and a goal
+// that tries each value first, then its removal, for the tree searches.
+struct StartingPointReader {
+  QacCPEngineI* engine;
+  QacZTRManagerI* manager;
+  const std::unordered_map<const QacZTRIntVarI*, long>* positions;
+  long* values;
+  QacZTRGoalI* goal;
+
+  static void visit(void* context, const QacLaObject* node, long value) {
+    auto* self = static_cast<StartingPointReader*>(context);
+    QacZTRIntVarI* x = nullptr;
+    // A variable the engine does not hold (presolved away) is skipped.
+    try {
+      x = self->engine->getIntVar(node);
+    } catch (const QacException&) {
+      return;
+    }
+    if (!x) return;
+    auto it = self->positions->find(x);
+    if (it != self->positions->end()) self->values[it->second] = value;
+    self->goal = QacAnd(self->goal, QacOr(QacSetValue(x, value), QacRemoveValue(x, value)));
+  }
+};
+
+}  // namespace
+
 QacZTRGoalI* QacCPEngineI::searchGoal() {
   if (!_goalState) _goalState = QacNewIn<QacGoalEngineState>(_persistentAllocator, _manager);
   _strategyManager = QacNewIn<QacStrategyManagerI>(_solveAllocator, _goalState);
@@ -349,14 +382,24 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
   // Phases the user set come first; the default goal completes what they
   // leave unfixed.
   QacModelInterface* mi = _cpi ? _cpi->getModelInterface() : nullptr;
+  StartingPointReader start{this, _manager, nullptr, nullptr, nullptr};
+  std::unordered_map<const QacZTRIntVarI*, long> positions;
+  if (unbound && mi && getIntParameter(QacCPIConstants::IgnoreStartingPoint) == 0) {
+    for (long i = 0; i < n; ++i) positions.emplace(phase[i], i);
+    start.positions = &positions;
+    start.values = static_cast<long*>(_solveAllocator->allocBlock(sizeof(long) * static_cast<unsigned long>(n ? n : 1)));
+    for (long i = 0; i < n; ++i) start.values[i] = QacRestartPool::Unfixed;
+    if (!mi->visitStartingPoint(&StartingPointReader::visit, &start)) start.values = nullptr;
+  }
   const long nPhases = mi ? mi->getNumberOfSearchPhases() : 0;
   if (unbound && nPhases > 0) {
-    if (QacZTRGoalI* user = userPhasesGoal(mi, nPhases)) return QacAnd(user, _strategyManager->getDefaultGoal(1, &phase));
+    if (QacZTRGoalI* user = userPhasesGoal(mi, nPhases))
+      return QacAnd(start.goal, user, _strategyManager->getDefaultGoal(1, &phase));
   }
   // Every search type but depth-first and multi-point runs the restart
   // search; Auto reads as Restart.
   const long type = getConcreteSearchType();
   if (unbound && type != DepthFirstSearchType && type != MultiPointSearchType)
-    return QacEngineRestartGoal(this, _goalState, _solveAllocator, phase);
-  return _strategyManager->getDefaultGoal(1, &phase);
+    return QacEngineRestartGoal(this, _goalState, _solveAllocator, phase, start.values);
+  return QacAnd(start.goal, _strategyManager->getDefaultGoal(1, &phase));
 }

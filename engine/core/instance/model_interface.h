@@ -21,6 +21,11 @@ class QacModelInterface {
   // node of phase i, extracted on request.
   virtual long getNumberOfSearchPhases() const { return 0; }
   virtual QacLaObject* extractUserSearchPhase(long) { return nullptr; }
+  // The starting point the user gave: each integer variable node it fixes,
+  // with its value, handed to visit(context, node, value); false when there
+  // is none.
+  typedef void (*StartingValueVisitor)(void* context, const QacLaObject* var, long value);
+  virtual bool visitStartingPoint(StartingValueVisitor, void*) const { return false; }
   virtual void verifyZTRFileExtension(const char*) const {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;

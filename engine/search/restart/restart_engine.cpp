@@ -30,10 +30,11 @@ private:
 }  // namespace
 
 QacZTRGoalI* QacEngineRestartGoal(QacCPEngineI* engine, QacGoalEngineState* state, QacAllocator* solveAllocator,
-                                  QacZTRIntVarArray vars) {
+                                  QacZTRIntVarArray vars, const long* startingPoint) {
   void* hostBlock = solveAllocator->allocBlock(sizeof(QacEngineRestartHost));
   auto* host = new (hostBlock) QacEngineRestartHost(engine, state, solveAllocator);
   host->setDecisionVariables(vars);
+  host->setStartingPoint(startingPoint);
   void* searchBlock = solveAllocator->allocBlock(sizeof(QacRestartSearch));
   auto* search = new (searchBlock) QacRestartSearch(host);
   search->initialize(vars, QacZTRIntVarArray());

@@ -9,6 +9,8 @@ class QacGoalEngineState;
 class QacZTRGoalI;
 
 // The goal that runs a new restart search over the decision variables,
-// built on the engine's solve allocator with the engine's parameters.
+// built on the engine's solve allocator with the engine's parameters; a
+// starting point gives one value per variable (QacRestartPool::Unfixed for
+// none) and lives as long as the search.
 QacZTRGoalI* QacEngineRestartGoal(QacCPEngineI* engine, QacGoalEngineState* state, QacAllocator* solveAllocator,
-                                  QacZTRIntVarArray vars);
+                                  QacZTRIntVarArray vars, const long* startingPoint = nullptr);
