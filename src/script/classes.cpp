@@ -241,7 +241,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptNamedClass(env, S::CLASS_QorValueSelector, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorSearchPhase, nullptr),
       new QorKalScriptMainCpClass(env),
-      new QorKalScriptMainUnavailableClass(env, "QorKalMain.QorKalCPSolution", nullptr),
+      new QorKalScriptMainCpSolutionClass(env),
   };
   for (QijCppProxyDesc* cls : classes) vm->registerCppProxyDesc(cls);
 }

@@ -17,6 +17,7 @@
 #include "script/runtime/harray.h"
 #include "script/runtime/hprim.h"
 #include "src/script/cp_script.h"
+#include "modelling/objects/solution.h"
 #include "src/script/scripting.h"
 
 namespace {
@@ -285,7 +286,13 @@ QijStatus QorKalScriptMainCpClass::callMethod(const QijHSymbolPtr& name, int ind
       cp->clear();
       if (QorAlgorithmI* evaluator = cp->getEnv()->getModelEvaluator()) evaluator->clear();
       return QIJ_STAT_OK;
-    case 6:   // setStartingPoint
+    case 6: {  // setStartingPoint
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      void* record = nullptr;
+      if (QijStatus s = toCppObject(argv[0], CLASS_QorKalMain_QorKalCpSolution, record)) return s;
+      handle._setStartingPoint(QorSolution(static_cast<QorSolutionI*>(QorKalScriptFactory::GetInnerCppPtr(record))));
+      return QIJ_STAT_OK;
+    }
     case 8:   // exportModel
     case 9:   // dumpModel
     case 10:  // importModel

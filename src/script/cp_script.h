@@ -105,3 +105,16 @@ QijStatus QorKalScriptSetSearchPhases(QorKalScriptSuperClass* cls, QorCPI* cp, i
 
 // Caps the engine's workers at the server's cores on a hosted server run.
 void QorKalScriptSetTeskThreads(QorKalScriptFactory& factory, QorCPI* engine);
+
+// Engine solutions made with new in main blocks ("QorKalMain.QorKalCPSolution"):
+// values of integer variables, handed to an engine as its starting point.
+class QorKalScriptMainCpSolutionClass : public QorKalScriptMainNamedClass {
+public:
+  explicit QorKalScriptMainCpSolutionClass(QorEnvI* env);
+  const char** getPropertyNames() override;
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  QijHCppProxy* makeCppProxyU(void* object) override;
+};
