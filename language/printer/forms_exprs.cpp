@@ -7,9 +7,12 @@
 
 #include "language/arrays/map_index.h"
 #include "language/builtins/text_exprs.h"
+#include "language/messages/exceptions.h"
 #include "language/printer/printer.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/tuple_index.h"
+#include "language/tuples/tuple_object.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/diff.h"
 #include "modelling/constraints/forall.h"
@@ -18,6 +21,7 @@
 #include "modelling/constraints/range_expr_bounds.h"
 #include "modelling/constraints/symbol_compare.h"
 #include "modelling/env/symbol.h"
+#include "modelling/expr/conversion.h"
 #include "modelling/expr/dexpr.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/func_nodes.h"
@@ -300,6 +304,36 @@ void printConditionalConstraint(P* p, const QorRttiEnvObjectI* o) {
   }
 }
 
+// An expression against a stored constant: a string between quotes, or a tuple.
+template <class X, int OP>
+void printCompareConstant(P* p, const QorRttiEnvObjectI* o) {
+  const auto* c = as<X>(o);
+  const QorAnyExprI* expr = c->getExpr();
+  auto* constant = static_cast<const QorRttiEnvObjectI*>(c->getConstant());
+  if (!expr || !constant) throw QorKalAssertFailed(__FILE__, __LINE__);
+  int saved = p->pushOperator(OP);
+  p->print(obj(expr));
+  out(p) << P::GetOperatorText(OP);
+  if (expr->isType(QorSymbolExprI::GetTypeInfo())) {
+    if (!constant->isType(QorSymbolI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    p->printString(static_cast<const QorSymbolI*>(constant)->getName());
+  } else {
+    if (!constant->isType(QorTupleI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
+    p->print(constant);
+  }
+  p->popOperator(saved);
+}
+
+void printConversion(P* p, const QorRttiEnvObjectI* o) {
+  const QorNumVarArray vars = as<QorConversionI>(o)->getVars();
+  out(p) << "/* relaxed integer decision variables:" << std::endl;
+  for (long i = 0; i < vars.getSize(); ++i) {
+    p->print(obj(vars[i]));
+    out(p) << " " << std::endl;
+  }
+  out(p) << "*/" << std::endl;
+}
+
 void printForAllRange(P* p, const QorRttiEnvObjectI* o) {
   QorConstraintI* ground = p->getExpandedForAllRange(as<QorForAllRangeI>(o));
   if (ground) p->print(obj(ground));
@@ -412,6 +446,14 @@ void QorKalRegisterExpressionPrintForms(QorKalPrinterI& printer) {
   KAL_EXPR_EXPR_FORM(QorSymbolLTI, P::OP_LT);
   KAL_EXPR_EXPR_FORM(QorSymbolGTI, P::OP_GT);
   KAL_EXPR_EXPR_FORM(QorIfThenI, P::OP_IMPLIES);
+  KAL_EXPR_EXPR_FORM(QorNumEqI, P::OP_EQ);
+  KAL_EXPR_EXPR_FORM(QorNumLeI, P::OP_LE);
+  KAL_EXPR_EXPR_FORM(QorNumGeI, P::OP_GE);
+  KAL_EXPR_EXPR_FORM(QorNumLTI, P::OP_LT);
+  KAL_EXPR_EXPR_FORM(QorNumGTI, P::OP_GT);
+  reg<QorAnyEqCstI>(printer, &printCompareConstant<QorAnyEqCstI, P::OP_EQ>);
+  reg<QorAnyNeqCstI>(printer, &printCompareConstant<QorAnyNeqCstI, P::OP_NE>);
+  reg<QorConversionI>(printer, &printConversion);
   reg<QorAndI>(printer, [](P* p, const QorRttiEnvObjectI* o) { printLogicalList<QorAndI>(p, o, P::OP_AND); });
   reg<QorOrI>(printer, [](P* p, const QorRttiEnvObjectI* o) { printLogicalList<QorOrI>(p, o, P::OP_OR); });
   reg<QorNotI>(printer, [](P* p, const QorRttiEnvObjectI* o) {

@@ -2,6 +2,7 @@
 // library, so a forms source is only linked when something calls into it: each
 // one adds a call to its registration function here.
 #include "language/printer/printer.h"
+#include "language/printer/forms_aggregates.h"
 #include "language/printer/forms_arrays.h"
 #include "language/printer/forms_exprs.h"
 #include "language/printer/forms_tuples.h"
@@ -12,4 +13,5 @@ void QorKalRegisterCorePrintForms(QorKalPrinterI& printer) {
   QorKalRegisterArrayPrintForms(printer);
   QorKalRegisterTuplePrintForms(printer);
   QorKalRegisterExpressionPrintForms(printer);
+  QorKalRegisterAggregatePrintForms(printer);
 }

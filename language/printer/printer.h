@@ -114,6 +114,12 @@ class QorKalPrinterI : public QorRttiEnvObjectI {
   std::ostream* getStream() const { return _stream; }
   void setStream(std::ostream* out) { _stream = out; }
   int getCurrentOperator() const { return _currentOperator; }
+  // Makes an operator current without writing a bracket; returns the one it replaced.
+  int setCurrentOperator(int op) {
+    int previous = _currentOperator;
+    _currentOperator = op;
+    return previous;
+  }
   bool isPrintConstraintLabels() const { return _printConstraintLabels != 0; }
   void setPrintConstraintLabels(bool on) { _printConstraintLabels = on; }
   bool isPrintDecisionExprNames() const { return _printDecisionExprNames != 0; }
