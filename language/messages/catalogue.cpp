@@ -1118,7 +1118,13 @@ char* MakeLocalized(const char* key, int count, const char* const* params) {
   for (int j = 0; j < count; ++j) {
     std::string holder = "{" + std::to_string(j) + "}";
     std::string::size_type at = text.find(holder);
-    if (at != std::string::npos) text.replace(at, holder.size(), params[j] ? params[j] : "");
+    if (at == std::string::npos) continue;
+    std::string value = params[j] ? params[j] : "";
+    // A text that ends its own sentence before the message's full stop keeps one
+    // full stop, not two (an ellipsis stays whole).
+    bool stopFollows = at + holder.size() < text.size() && text[at + holder.size()] == '.';
+    if (stopFollows && value.size() >= 2 && value.back() == '.' && value[value.size() - 2] != '.') value.pop_back();
+    text.replace(at, holder.size(), value);
   }
   char* result = new char[text.size() + 1];
   std::memcpy(result, text.c_str(), text.size() + 1);

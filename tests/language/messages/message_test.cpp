@@ -89,12 +89,13 @@ TEST(Message, RunTimeKeyOutlivesItsTemporary) {
   EXPECT_STREQ(m.getLocalized(), "No JVM running, see previous messages.");
 }
 
-TEST(Message, ExceptionTextLosesItsTrailingLineBreaks) {
+TEST(Message, ExceptionTextLosesItsTrailingLineBreaksAndFullStop) {
   struct Case {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"Error 1217: No solution exists.\n", "Exception from OSTREL VANTIX Korvel: Error 1217: No solution exists.."},
+      {"Error 1217: No solution exists.\n", "Exception from OSTREL VANTIX Korvel: Error 1217: No solution exists."},
+      {"wait...", "Exception from OSTREL VANTIX Korvel: wait...."},
       {"two\nlines\r\n", "Exception from OSTREL VANTIX Korvel: two\nlines."},
       {"\n", "Exception from OSTREL VANTIX Korvel: ."},
   };
