@@ -300,6 +300,21 @@ int writeLp(Problem* p, const char* file) {
     w.put(std::string(" ") + op + " " + num(p->rhs[i]));
     w.endLine();
   }
+  for (std::size_t k = 0; k < p->qcs.size(); ++k) {
+    const QConstr& q = p->qcs[k];
+    w.line(" " + (q.name.empty() ? "q" + std::to_string(k + 1) : encodeName(q.name)) + ":");
+    for (std::size_t t = 0; t < q.lin.idx.size(); ++t) w.term(q.lin.val[t], cn[q.lin.idx[t]]);
+    if (!q.qv.empty()) {
+      w.put(" + [");
+      for (std::size_t t = 0; t < q.qv.size(); ++t) {
+        std::string v = (q.qv[t] < 0 ? " - " : " + ") + num(std::fabs(q.qv[t])) + " ";
+        w.put(v + (q.qi[t] == q.qj[t] ? cn[q.qi[t]] + " ^ 2" : cn[q.qi[t]] + " * " + cn[q.qj[t]]));
+      }
+      w.put(" ]");
+    }
+    w.put(std::string(" ") + (q.sense == 'L' ? "<=" : ">=") + " " + num(q.rhs));
+    w.endLine();
+  }
   for (std::size_t k = 0; k < p->inds.size(); ++k) {
     const Indicator& ind = p->inds[k];
     std::string nm = ind.name.empty() ? "i" + std::to_string(k + 1) : encodeName(ind.name);

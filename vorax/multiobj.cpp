@@ -45,6 +45,7 @@ std::unique_ptr<Problem> solveCopy(const Problem* p) {
   q->sense = p->sense;
   q->rows = p->rows;
   q->qcols = p->qcols;
+  q->qcs = p->qcs;
   q->sos = p->sos;
   q->inds = p->inds;
   q->gcs = p->gcs;

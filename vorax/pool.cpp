@@ -522,8 +522,11 @@ int VRXLgetsolnpoolqconstrslack(vrxenv* env, vrxlp* lp, int soln, double* slack,
   CHECK_LP();
   Problem* p = P(lp);
   if (int st = poolSoln(p, soln)) return st;
-  // the library holds no quadratic constraints, so every range is empty
-  if (begin != 0 || end != -1) return fail(p->env, VRXERR_INDEX_RANGE, "Quadratic constraint range out of range.");
+  if (begin < 0 || end >= (int)p->qcs.size() || begin > end + 1)
+    return fail(p->env, VRXERR_INDEX_RANGE, "Quadratic constraint range out of range.");
+  if (begin <= end && !slack) return VRXERR_NULL_POINTER;
+  const double* x = p->pool[soln].x.data();
+  for (int k = begin; k <= end; ++k) slack[k - begin] = p->qcs[k].rhs - qcActivity(p->qcs[k], x);
   return 0;
 }
 

@@ -183,6 +183,20 @@ void Problem::deleteCols(const std::vector<int>& map) {
     for (SparseVec& c : qcols) renumber(c.idx, c.val, map);
   }
   for (SparseVec& r : rows) renumber(r.idx, r.val, map);
+  for (QConstr& q : qcs) {
+    renumber(q.lin.idx, q.lin.val, map);
+    std::size_t out = 0;
+    for (std::size_t t = 0; t < q.qv.size(); ++t) {
+      int a = map[q.qi[t]], b = map[q.qj[t]];
+      if (a < 0 || b < 0) continue;
+      q.qi[out] = a;
+      q.qj[out] = b;
+      q.qv[out++] = q.qv[t];
+    }
+    q.qi.resize(out);
+    q.qj.resize(out);
+    q.qv.resize(out);
+  }
   for (Sos& s : sos) renumber(s.idx, s.wt, map);
   for (MipStart& m : mipStarts) renumber(m.idx, m.val, map);
   for (CutRow& c : userCuts) renumber(c.idx, c.val, map);
@@ -256,6 +270,16 @@ void Problem::clearAll() {
   cache = c;
   cache.owner = this;
   syncCache();
+}
+
+int textOut(const std::string& s, char* buf, int room, int* surplus) {
+  if (!surplus) return VRXERR_NULL_POINTER;
+  int need = (int)s.size() + 1;
+  *surplus = room - need;
+  if (room < need) return VRXERR_NEGATIVE_SURPLUS;
+  if (!buf) return VRXERR_NULL_POINTER;
+  std::memcpy(buf, s.c_str(), need);
+  return 0;
 }
 
 }  // namespace vrx
@@ -359,15 +383,6 @@ int namesOut(Problem* p, const std::vector<std::string>* names, bool has, int b,
   return 0;
 }
 
-int textOut(const std::string& s, char* buf, int room, int* surplus) {
-  if (!surplus) return VRXERR_NULL_POINTER;
-  int need = (int)s.size() + 1;
-  *surplus = room - need;
-  if (room < need) return VRXERR_NEGATIVE_SURPLUS;
-  if (!buf) return VRXERR_NULL_POINTER;
-  std::memcpy(buf, s.c_str(), need);
-  return 0;
-}
 
 }  // namespace
 
@@ -1192,7 +1207,6 @@ int VRXLgetnumint(vrxenv* env, vrxlp* lp) { return countType(lp, 'I'); }
 int VRXLgetnumbin(vrxenv* env, vrxlp* lp) { return countType(lp, 'B'); }
 int VRXLgetnumsemicont(vrxenv* env, vrxlp* lp) { return countType(lp, 'S'); }
 int VRXLgetnumsemiint(vrxenv* env, vrxlp* lp) { return countType(lp, 'N'); }
-int VRXLgetnumqconstrs(vrxenv* env, vrxlp* lp) { return 0; }
 int VRXLgetnumindconstrs(vrxenv* env, vrxlp* lp) { return lp ? (int)P(lp)->inds.size() : 0; }
 int VRXLgetnumpwl(vrxenv* env, vrxlp* lp) {
   if (!lp) return 0;

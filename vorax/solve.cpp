@@ -290,6 +290,12 @@ bool quadConvex(const Problem* p) {
     const SparseVec& c = p->qcols[cols[a]];
     for (std::size_t t = 0; t < c.idx.size(); ++t) A[(size_t)pos[c.idx[t]] * k + a] = sgn * c.val[t];
   }
+  return denseSemidefinite(A, k);
+}
+
+}  // namespace
+
+bool denseSemidefinite(std::vector<double>& A, int k) {
   double scale = 0;
   for (double v : A) scale = std::max(scale, std::fabs(v));
   double tol = 1e-9 * std::max(1.0, scale);
@@ -310,7 +316,6 @@ bool quadConvex(const Problem* p) {
   return true;
 }
 
-}  // namespace
 double objOf(const Problem* p, const double* x) {
   double v = p->objOffset;
   for (int j = 0; j < p->ncols(); ++j) v += p->obj[j] * x[j];
@@ -1074,8 +1079,10 @@ int optimize(vrxenv* env, vrxlp* lp, int method, bool mip) {
   try {
     switch (p->probType) {
       case VRXPROB_QCP:
+        return qcpSolve(p, false);
       case VRXPROB_MIQCP:
-        return fail(e, VRXERR_NOT_SUPPORTED, "Problems with quadratic constraints (type %d) are not supported.", p->probType);
+        if (mip) return qcpSolve(p, true);
+        return fail(e, VRXERR_NOT_FOR_MIP, "Use the MIP optimiser for a mixed-integer problem.");
       case VRXPROB_MIQP:
         if (mip) {
           int st = bnbWanted(p) ? bnbSolve(p) : mipSolve(p);

@@ -10,26 +10,6 @@ Env* envOf(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC ? E(
 
 extern "C" {
 
-int VRXLaddqconstr(vrxenv* env, vrxlp* lp, int linnzcnt, vrxlong quadnzcnt, double rhs, int sense, const int* linind, const double* linval, const int* quadrow, const int* quadcol, const double* quadval, const char* name) {
-  return notAvailable(envOf(env), "VRXLaddqconstr");
-}
-
-int VRXEchgqcname(vrxenv* env, vrxlp* lp, int cnt, int index, const char* name) {
-  return notAvailable(envOf(env), "VRXEchgqcname");
-}
-
-int VRXLdelqconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLdelqconstrs");
-}
-
-int VRXLgetqconstr(vrxenv* env, vrxlp* lp, int* linnzcnt, vrxlong* quadnzcnt, double* rhs, char* sense, int* linind, double* linval, int linroom, int* linsurplus, int* quadrow, int* quadcol, double* quadval, vrxlong quadroom, vrxlong* quadsurplus, int which) {
-  return notAvailable(envOf(env), "VRXLgetqconstr");
-}
-
-int VRXLgetqconstrname(vrxenv* env, vrxlp* lp, char* buf, int room, int* surplus, int which) {
-  return notAvailable(envOf(env), "VRXLgetqconstrname");
-}
-
 int VRXLbasicpresolve(vrxenv* env, vrxlp* lp, double* redlb, double* redub, int* rstat) {
   return notAvailable(envOf(env), "VRXLbasicpresolve");
 }
@@ -42,24 +22,8 @@ int VRXErunseeds(vrxenv* env, vrxlp* lp, int cnt) {
   return notAvailable(envOf(env), "VRXErunseeds");
 }
 
-int VRXLgetxqxax(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetxqxax");
-}
-
-int VRXLgetqconstrslack(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetqconstrslack");
-}
-
 int VRXLgetqconstrdslack(vrxenv* env, vrxlp* lp, int which, int* nz, int* ind, double* val, int room, int* surplus) {
   return notAvailable(envOf(env), "VRXLgetqconstrdslack");
-}
-
-int VRXLgetqconstrinfeas(vrxenv* env, vrxlp* lp, const double* x, double* infeas, int begin, int end) {
-  return notAvailable(envOf(env), "VRXLgetqconstrinfeas");
-}
-
-int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack) {
-  return notAvailable(envOf(env), "VRXLqconstrslackfromx");
 }
 
 int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {

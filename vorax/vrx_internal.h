@@ -225,6 +225,17 @@ struct PoolFilter {
   std::string name;
 };
 
+// A quadratic constraint: lin'x + sum_t qv[t] x[qi[t]] x[qj[t]] (sense) rhs,
+// sense 'L' or 'G'.
+struct QConstr {
+  SparseVec lin;
+  std::vector<int> qi, qj;
+  std::vector<double> qv;
+  double rhs = 0;
+  char sense = 'L';
+  std::string name;
+};
+
 struct Problem {
   Env* env;
   // the generic callback of this problem and the contexts it asked for
@@ -248,6 +259,7 @@ struct Problem {
   bool hasRowNames = false;
   std::vector<SparseVec> rows;  // row-wise matrix
   std::vector<SparseVec> qcols; // quadratic objective, column-wise, full symmetric; empty when none
+  std::vector<QConstr> qcs;     // quadratic constraints
   std::vector<Sos> sos;
   std::vector<int> priority, direction;  // branching order; empty when none
   std::vector<int> protectedCols;
@@ -296,6 +308,14 @@ void activities(const Problem* p, const double* x, std::vector<double>& ax);
 void rowBounds(const Problem* p, int i, double& lo, double& hi);
 bool meets(const Problem* p, const std::vector<double>& x);
 double rowViolation(const Problem* p, int i, double ax);
+
+// Quadratic constraints: the value of the left side at x, and the solve of a
+// problem that holds them. denseSemidefinite tests the k x k symmetric
+// matrix A (destroyed) for positive semi-definiteness.
+double qcActivity(const QConstr& q, const double* x);
+int qcpSolve(Problem* p, bool mip);
+bool denseSemidefinite(std::vector<double>& A, int k);
+int textOut(const std::string& s, char* buf, int room, int* surplus);
 
 // A copy of what the optimisers read of a problem, without callbacks and
 // with a zero objective.

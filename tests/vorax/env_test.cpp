@@ -264,9 +264,10 @@ TEST_F(Env, ParameterSetsStoreWriteAndReadBack) {
 }
 
 TEST_F(Env, UnavailableFeaturesSayWhatIsMissing) {
-  int st = VRXLaddqconstr(env, lp, 0, 0, 1.0, 'L', nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  int nz = 0, surplus = 0;
+  int st = VRXLgetqconstrdslack(env, lp, 0, &nz, nullptr, nullptr, 0, &surplus);
   EXPECT_EQ(st, VRXERR_NOT_AVAILABLE);
-  EXPECT_NE(errorText(st).find("VRXLaddqconstr"), std::string::npos);
+  EXPECT_NE(errorText(st).find("VRXLgetqconstrdslack"), std::string::npos);
   int tstat = -1;
   EXPECT_EQ(VRXLtuneparam(env, lp, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, &tstat),
             VRXERR_NOT_AVAILABLE);

@@ -77,7 +77,7 @@ TEST_F(VoraxSpecial, MaximumConstraintsSolveAndTheLastOneRelaxesTheType) {
   EXPECT_EQ(probType(), 0);
 }
 
-TEST_F(VoraxSpecial, QuadraticConstraintsAreCountedOnlyWhenTheLibraryTakesThem) {
+TEST_F(VoraxSpecial, QuadraticConstraintIsCountedAndTurnsIntoARowWithoutItsSquare) {
   // x0 + x1 + x2 * x2 <= 3.
   QorCarray<double> lin, quad;
   QorCarray<int*> linCells, qr, qc;
@@ -88,18 +88,10 @@ TEST_F(VoraxSpecial, QuadraticConstraintsAreCountedOnlyWhenTheLibraryTakesThem) 
   quad.add(1);
   qr.add(cols[2]);
   qc.add(cols[2]);
-  int* q = nullptr;
-  try {
-    q = s->addQC(nullptr, lin, linCells, quad, qr, qc, 'L', 3, "q");
-  } catch (const QorVorax::Exception& e) {
-    // A library without quadratic constraints refuses; nothing is recorded then.
-    EXPECT_NE(e.getStatus(), 0);
-    EXPECT_EQ(s->getVoraxNQCs(), 0);
-    EXPECT_EQ(s->qcIndexManager->getSize(), 0);
-    return;
-  }
+  int* q = s->addQC(nullptr, lin, linCells, quad, qr, qc, 'L', 3, "q");
   EXPECT_EQ(*q, 0);
   EXPECT_EQ(s->getVoraxNQCs(), 1);
+  EXPECT_EQ(s->qcIndexManager->getSize(), 1);
   // Removing the only column of the quadratic part leaves a linear row.
   s->removeColumn(cols[2]);
   EXPECT_EQ(s->getVoraxNQCs(), 0);
