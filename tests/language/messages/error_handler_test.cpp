@@ -147,7 +147,7 @@ TEST_F(ErrorHandlerTest, TryCatchLadder) {
       e(), [] { throw QorBadConversion(); }, &finallies, true)));
   EXPECT_EQ(lines().back(),
             "*** WARNING[ENGINE_001]: Exception from OSTREL VANTIX Korvel: Bad Conversion between an "
-            "integer object and a numeric object..");
+            "integer object and a numeric object.");
 
   // A plain modelling exception is reported, then unwinds as an error already
   // reported, without finally.

@@ -228,8 +228,18 @@ TEST_F(ParserTest, QuadraticObjectiveReachesTheLibrary) {
 
 namespace {
 
-TEST_F(ParserTest, QuadraticComparisonRefusedByTheLibraryGivesBackItsColumns) {
+TEST_F(ParserTest, QuadraticComparisonBecomesAQuadraticConstraint) {
   QorConstraint c = QorNumExprArg(x * y) >= QorNumExprArg(z);
+  m->setMaxId();
+  ++m->objectRecord(c.getImpl()->getId())->useCount;
+  EXPECT_TRUE(m->doExtract(c.getImpl()));
+  EXPECT_EQ(m->getFailedList().num, 0);
+  EXPECT_EQ(s->getVoraxNQCs(), 1);
+}
+
+TEST_F(ParserTest, QuadraticComparisonRefusedByTheLibraryGivesBackItsColumns) {
+  // the library takes quadratic constraints of the senses <= and >= only
+  QorConstraint c = QorNumExprArg(x * y) == QorNumExprArg(z);
   m->setMaxId();
   ++m->objectRecord(c.getImpl()->getId())->useCount;
   EXPECT_TRUE(m->doExtract(c.getImpl()));
