@@ -227,7 +227,11 @@ void QacCPServiceEngineI::basicSynchronize() {
   switch (_syncState) {
     case NoModel:
       // handed over but not extracted yet: extract it, then convert
-      if (userModel && mi->extractUserModel()) reload(0);
+      if (userModel && mi->extractUserModel()) {
+        // the log's header counts the constraints the user gave, before presolve adds its own
+        if (QacLaModel* model = layerModel()) _loadedConstraintCount = model->getNbAddedConstraints();
+        reload(0);
+      }
       break;
     case LayerOnly:
       reload(0);
