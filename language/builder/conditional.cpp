@@ -8,6 +8,7 @@ QOR_CP_HOOKS_IMPL(QorConditionalNumExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalIntSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalNumSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalSymbolExprI)
+QOR_CP_HOOKS_IMPL(QorConditionalSymbolSetExprI)
 
 double QorConditionalIntExprI::eval(QorAlgorithm alg) const { return selected(alg)->eval(alg); }
 
@@ -29,9 +30,12 @@ double QorConditionalNumSetExprI::eval(QorAlgorithm) const {
 namespace {
 
 void registerConditionals(QorModelEvaluatorI* evaluator) {
-  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator))
+  if (auto* advanced = dynamic_cast<QorAdvModelEvaluatorI*>(evaluator)) {
     QorEvalRegisterConditionalExtractors<QorConditionalIntExprI, QorConditionalNumExprI, QorConditionalSymbolExprI>(
         advanced->getExtractorTable());
+    QorEvalRegisterConditionalSetExtractors<QorConditionalIntSetExprI, QorConditionalNumSetExprI,
+                                            QorConditionalSymbolSetExprI>(advanced->getExtractorTable());
+  }
 }
 
 }  // namespace

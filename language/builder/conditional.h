@@ -17,6 +17,7 @@ void QorConditionalRelease(QorEnvI* env, E* e) {
   env->release(e);
 }
 inline void QorConditionalRelease(QorEnvI* env, QorSymbolExprI* e) { QorReleaseAnyExpr(env, e); }
+inline void QorConditionalRelease(QorEnvI* env, QorSymbolCollectionExprI* e) { QorReleaseAnyExpr(env, e); }
 
 template <class Base, class Derived>
 class QorConditionalExprI : public Base {
@@ -117,8 +118,16 @@ class QorConditionalSymbolExprI : public QorConditionalExprI<QorSymbolExprI, Qor
   using QorConditionalExprI::QorConditionalExprI;
 };
 
-// The tuple and set-of-string/tuple kinds come with their value classes,
-// which the modelling layer does not have yet.
+class QorConditionalSymbolSetExprI
+    : public QorConditionalExprI<QorSymbolCollectionExprI, QorConditionalSymbolSetExprI> {
+  QOR_RTTI_DECL(QorConditionalSymbolSetExprI, QorSymbolCollectionExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalSymbolSetExprI)
+ public:
+  using QorConditionalExprI::QorConditionalExprI;
+};
+
+// The tuple and set-of-tuple kinds come with their value classes, which the
+// modelling layer does not have yet.
 
 class QorModelEvaluatorI;
 

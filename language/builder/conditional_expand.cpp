@@ -23,4 +23,5 @@ void QorKalRegisterConditionalExpanders(QorAdvExpanderI* x) {
   install<QorConditionalSymbolExprI>(x);
   install<QorConditionalIntSetExprI>(x);
   install<QorConditionalNumSetExprI>(x);
+  install<QorConditionalSymbolSetExprI>(x);
 }

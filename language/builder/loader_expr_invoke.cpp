@@ -187,13 +187,24 @@ public:
   }
   QorIntCollectionExprI* conditionalIntSet(const Factory& f, QorConstraintI* c, QorIntCollectionExprI* a,
                                            QorIntCollectionExprI* b) const override {
+    registerConditionals(f);
     QorEnvI* env = f.getModelEnv();
     return new (env) QorConditionalIntSetExprI(env, c, a, b);
   }
   QorNumCollectionExprI* conditionalNumSet(const Factory& f, QorConstraintI* c, QorNumCollectionExprI* a,
                                            QorNumCollectionExprI* b) const override {
+    registerConditionals(f);
     QorEnvI* env = f.getModelEnv();
     return new (env) QorConditionalNumSetExprI(env, c, a, b);
+  }
+  QorExtractableI* conditionalSymbolSet(const Factory& f, QorConstraintI* c, QorExtractableI* a,
+                                        QorExtractableI* b) const override {
+    auto* x = a && a->isType(QorSymbolCollectionExprI::GetTypeInfo()) ? static_cast<QorSymbolCollectionExprI*>(a) : nullptr;
+    auto* y = b && b->isType(QorSymbolCollectionExprI::GetTypeInfo()) ? static_cast<QorSymbolCollectionExprI*>(b) : nullptr;
+    if (!x || !y) throw QorKalAssertFailed(__FILE__, __LINE__);
+    registerConditionals(f);
+    QorEnvI* env = f.getModelEnv();
+    return new (env) QorConditionalSymbolSetExprI(env, c, x, y);
   }
 };
 

@@ -102,6 +102,8 @@ public:
                                                    QorNumCollectionExprI* a, QorNumCollectionExprI* b) const;
   virtual QorExtractableI* conditionalSymbol(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
                                              QorExtractableI* b) const;
+  virtual QorExtractableI* conditionalSymbolSet(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
+                                                QorExtractableI* b) const;
   // rand(bound): an expression drawn from the factory's generator when evaluated.
   virtual QorIntExprI* randomInt(const QorKalKorvelFactory& f, QorIntExprI* bound) const;
   // srand(seed): reseeds the factory's generator with |seed| and answers it.

@@ -412,6 +412,12 @@ QorKalValue ConditionalNumSet::invoke(const Factory& f, QorConstraintI* c, const
                                           KAL_OPS.getLiteralNumCollection(f, b)));
 }
 
+QorKalValue ConditionalStringSet::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
+                                         const QorKalValue& b) const {
+  return object(KAL_OPS.conditionalSymbolSet(f, c, KAL_OPS.getLiteralSymbolCollection(f, a),
+                                             KAL_OPS.getLiteralSymbolCollection(f, b)));
+}
+
 // ---- moves inside a set
 
 namespace {
@@ -854,6 +860,10 @@ QorNumCollectionExprI* QorKalFactoryOps::conditionalNumSet(const Factory&, QorCo
                                                            QorNumCollectionExprI*) const {
   missing("conditionalNumSet");
 }
+QorExtractableI* QorKalFactoryOps::conditionalSymbolSet(const Factory&, QorConstraintI*, QorExtractableI*,
+                                                        QorExtractableI*) const {
+  missing("conditionalSymbolSet");
+}
 
 // ---- registration
 
@@ -882,7 +892,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"GtSymbol", make<GtSymbol>}, {"LeSymbol", make<LeSymbol>},   {"GeSymbol", make<GeSymbol>},
       {"ConditionalCt", make<ConditionalCt>},         {"ConditionalInt", make<ConditionalInt>},
       {"ConditionalNum", make<ConditionalNum>},       {"ConditionalIntSet", make<ConditionalIntSet>},
-      {"ConditionalNumSet", make<ConditionalNumSet>},
+      {"ConditionalNumSet", make<ConditionalNumSet>}, {"ConditionalStringSet", make<ConditionalStringSet>},
   };
   return table;
 }

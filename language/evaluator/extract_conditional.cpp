@@ -1,5 +1,7 @@
 #include "language/evaluator/extract_conditional.h"
 
+#include "modelling/collections/collection.h"
+
 #include <algorithm>
 
 namespace {
@@ -156,4 +158,47 @@ QorEvalExprI* QorEvalExtractConditionalSymbol(QorAdvModelEvaluatorI* ev, const Q
   auto* t = static_cast<QorEvalAnyExprI*>(QorEvalChild(ev, thenExpr));
   auto* e = static_cast<QorEvalAnyExprI*>(QorEvalChild(ev, elseExpr));
   return QorEvalMake<QorEvalConditionalSymbolExprI>(ev, c, t, e, QorEvalMutable(object));
+}
+
+// --- sets ---
+
+void QorEvalConditionalIntSetI::computeValue() {
+  value = nullptr;
+  QorEvalExprI* branch = chosen();
+  if (branch && branch->isCollectionBound()) value = branch->getSubstitutionAsIntCollection();
+}
+
+void QorEvalConditionalIntSetI::releaseResources() {
+  // The branch owns the set.
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+void QorEvalConditionalNumSetI::computeValue() {
+  value = nullptr;
+  QorEvalExprI* branch = chosen();
+  if (branch && branch->isCollectionBound()) value = branch->getSubstitutionAsNumCollection();
+}
+
+void QorEvalConditionalNumSetI::releaseResources() {
+  QorEvalExprI::releaseResources();
+  value = nullptr;
+}
+
+void QorEvalConditionalSymbolSetI::computeValue() {
+  value = nullptr;
+  QorEvalExprI* branch = chosen();
+  if (branch && branch->isCollectionBound()) value = branch->getSubstitutionAsAnyCollection();
+}
+
+QorEvalExprI* QorEvalExtractConditionalSet(QorAdvModelEvaluatorI* ev, const QorExtractableI* object,
+                                           const QorExtractableI* condition, const QorExtractableI* thenSet,
+                                           const QorExtractableI* elseSet, int kind) {
+  QorEvalIntExprI* c = QorEvalIntChild(ev, condition);
+  if (QorEvalIsConst(c)) return QorEvalChild(ev, c->getLB() == 1.0 ? thenSet : elseSet);
+  QorEvalExprI* t = QorEvalChild(ev, thenSet);
+  QorEvalExprI* e = QorEvalChild(ev, elseSet);
+  if (kind == 0) return QorEvalMake<QorEvalConditionalIntSetI>(ev, c, t, e, QorEvalMutable(object));
+  if (kind == 1) return QorEvalMake<QorEvalConditionalNumSetI>(ev, c, t, e, QorEvalMutable(object));
+  return QorEvalMake<QorEvalConditionalSymbolSetI>(ev, c, t, e, QorEvalMutable(object));
 }

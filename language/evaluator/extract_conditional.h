@@ -7,6 +7,7 @@
 #pragma once
 
 #include "language/evaluator/extract_common.h"
+#include "language/evaluator/set_nodes.h"
 
 class QorEvalConditionalIntExprI : public QorEvalIntExprI {
   QOR_RTTI_DECL(QorEvalConditionalIntExprI, QorEvalIntExprI)
@@ -58,6 +59,93 @@ class QorEvalConditionalSymbolExprI : public QorEvalAnyExprI {
   QorEvalAnyExprI* thenExpr;
   QorEvalAnyExprI* elseExpr;
 };
+
+// A set chosen by the condition: the chosen branch's set, not owned;
+// unbound while the condition or the branch is.
+template <class Base>
+class QorEvalConditionalSetI : public Base {
+ public:
+  QorEvalConditionalSetI(QorAdvModelEvaluatorI* evaluator, QorEvalIntExprI* condition, QorEvalExprI* thenSet,
+                         QorEvalExprI* elseSet, QorExtractableI* object)
+      : Base(evaluator, object), condition(condition), thenSet(thenSet), elseSet(elseSet) {
+    condition->addObserver(this);
+    thenSet->addObserver(this);
+    elseSet->addObserver(this);
+  }
+  void normalize(QorEvalNormalizer& normalizer) override {
+    condition->normalize(normalizer);
+    thenSet->normalize(normalizer);
+    elseSet->normalize(normalizer);
+  }
+  void accept(QorEvalExprVisitor* visitor) const override {
+    visitor->visit(this);
+    visitor->visitChildren(this, condition);
+    visitor->visitChildren(this, thenSet);
+    visitor->visitChildren(this, elseSet);
+  }
+  bool isCollectionBound() override {
+    QorEvalExprI* branch = chosen();
+    return branch && branch->isCollectionBound();
+  }
+  bool generatesDuplicates(QorEvalComprehensionI*) const override { return false; }
+  // The branch the bound condition selects (exactly 1: then), else null.
+  QorEvalExprI* chosen() {
+    if (!condition->isBound()) return nullptr;
+    return condition->getMin() == 1 ? thenSet : elseSet;
+  }
+
+  QorEvalIntExprI* condition;
+  QorEvalExprI* thenSet;
+  QorEvalExprI* elseSet;
+};
+
+class QorEvalConditionalIntSetI : public QorEvalConditionalSetI<QorEvalIntCollectionExprI> {
+  QOR_RTTI_DECL(QorEvalConditionalIntSetI, QorEvalIntCollectionExprI)
+ public:
+  using QorEvalConditionalSetI::QorEvalConditionalSetI;
+  void computeRange() override {}
+  void setRangeInternal(long, long) override {}
+  void computeValue() override;
+  void releaseResources() override;
+};
+
+class QorEvalConditionalNumSetI : public QorEvalConditionalSetI<QorEvalFloatCollectionExprI> {
+  QOR_RTTI_DECL(QorEvalConditionalNumSetI, QorEvalFloatCollectionExprI)
+ public:
+  using QorEvalConditionalSetI::QorEvalConditionalSetI;
+  void computeRange() override {}
+  void setRangeInternal(double, double) override {}
+  void computeValue() override;
+  void releaseResources() override;
+};
+
+class QorEvalConditionalSymbolSetI : public QorEvalConditionalSetI<QorEvalSymbolCollectionExprI> {
+  QOR_RTTI_DECL(QorEvalConditionalSymbolSetI, QorEvalSymbolCollectionExprI)
+ public:
+  using QorEvalConditionalSetI::QorEvalConditionalSetI;
+  void computeValue() override;
+  void setValueInternal(void*) override {}
+};
+
+// The extraction of a conditional set: a constant condition gives the chosen
+// branch's node; kind 0 integers, 1 floats, 2 strings.
+QorEvalExprI* QorEvalExtractConditionalSet(QorAdvModelEvaluatorI* evaluator, const QorExtractableI* object,
+                                           const QorExtractableI* condition, const QorExtractableI* thenSet,
+                                           const QorExtractableI* elseSet, int kind);
+
+template <class X, int Kind>
+QorEvalExprI* QorEvalExtractConditionalSetOf(QorAdvModelEvaluatorI* evaluator, const X* object) {
+  return QorEvalExtractConditionalSet(evaluator, object, object->getCondition(), object->getThen(),
+                                      object->getElse(), Kind);
+}
+
+// Registers the extractors of the integer, float and string set conditionals.
+template <class IntSetX, class NumSetX, class SymSetX>
+void QorEvalRegisterConditionalSetExtractors(QorEvalExtractorTable& table) {
+  QorEvalRegisterExtractor<IntSetX, QorEvalExtractConditionalSetOf<IntSetX, 0>>(table);
+  QorEvalRegisterExtractor<NumSetX, QorEvalExtractConditionalSetOf<NumSetX, 1>>(table);
+  QorEvalRegisterExtractor<SymSetX, QorEvalExtractConditionalSetOf<SymSetX, 2>>(table);
+}
 
 // The extraction of a conditional string, folded like a number's.
 QorEvalExprI* QorEvalExtractConditionalSymbol(QorAdvModelEvaluatorI* evaluator, const QorExtractableI* object,
