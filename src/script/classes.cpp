@@ -1,6 +1,7 @@
 // The class base, the registration of the class library into a script
 // machine, and the classes of models, solvers, arrays, sets, variables and
 // constraints.
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -23,12 +24,15 @@
 #include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 #include "language/util/mutexes.h"
+#include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
 #include "modelling/constraints/constraint.h"
+#include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_expr.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/objective.h"
@@ -576,6 +580,17 @@ QijStatus QorKalScriptVariableClass::getPropertyValue(const QijHSymbolPtr& name,
       return number(_vm, var->getLB(), result);
     case 1:
       return number(_vm, var->getUB(), result);
+    case 2:
+    case 3: {
+      QorVoraxI* vorax = voraxOf(object);
+      QorKalScriptExtractIfNeeded(vorax, var);
+      if (index == 2) return number(_vm, vorax->getPriority(var), result);
+      static const char* const directions[] = {"BranchDown", "BranchGlobal", "BranchUp"};
+      int d = vorax->getDirection(var);
+      if (d < -1 || d > 1) return QIJ_STAT_NOT_FOUND;
+      result = new QijHString(_vm, directions[d + 1]);
+      return QIJ_STAT_OK;
+    }
     case 4: {
       QorKalModelI* model = modelOf(object);
       QorKalSolutionGetterI* getter = model ? model->getCurrentSolutionGetter() : nullptr;
@@ -584,9 +599,64 @@ QijStatus QorKalScriptVariableClass::getPropertyValue(const QijHSymbolPtr& name,
       result = _vm->_undefined;
       return QIJ_STAT_OK;
     }
+    case 5:
+      return boundSensitivity(object, var, result);
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
+}
+
+QorVoraxI* QorKalScriptVariableClass::voraxOf(void* object) {
+  QorKalModelI* model = modelOf(object);
+  if (!model) throw QorKalAssertFailed("src/script/proxies", __LINE__);
+  return model->getVorax();
+}
+
+// The ranges over which the lower and the upper bound may move, after an LP solve.
+QijStatus QorKalScriptVariableClass::boundSensitivity(void* object, QorNumVarI* var, QijHValuePtr& result) {
+  QorVoraxI* vorax = voraxOf(object);
+  QorKalSolutionGetterI* getter = modelOf(object)->getCurrentSolutionGetter();
+  if (!getter || !getter->isSolutionAvailable() || getter->isIntermediateSolution() || vorax->isMIP()) {
+    result = _vm->_null;
+    return QIJ_STAT_OK;
+  }
+  if (!vorax->getExtractorManager()->isExprExtracted(var)) {
+    result = _vm->_undefined;
+    return QIJ_STAT_OK;
+  }
+  QorEnv env(vorax->getEnv());
+  QorNumVarArray one(env, 0);
+  one.add(QorNumVar(var));
+  QorNumArray lbLower(env, 0), lbUpper(env, 0), ubLower(env, 0), ubUpper(env, 0);
+  auto release = [&] {
+    one.end();
+    lbLower.end();
+    lbUpper.end();
+    ubLower.end();
+    ubUpper.end();
+  };
+  double values[4];
+  try {
+    vorax->getBoundSA(lbLower, lbUpper, ubLower, ubUpper, QorExtractableArray(one.getImpl()));
+    values[0] = lbLower[0];
+    values[1] = lbUpper[0];
+    values[2] = ubLower[0];
+    values[3] = ubUpper[0];
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+  auto* array = new QijHArray(_vm, 4, 1.5);
+  QijHValuePtr keep = array;
+  for (int k = 0; k < 4; ++k) {
+    double v = values[k] >= 1e20 ? INFINITY : values[k] <= -1e20 ? -INFINITY : values[k];
+    QijHValuePtr item;
+    _vm->getNumber(v, item);
+    array->setElement(k, item);
+  }
+  result = keep;
+  return QIJ_STAT_OK;
 }
 
 QijStatus QorKalScriptVariableClass::setPropertyValue(const QijHSymbolPtr& name, int index, void* object,
@@ -604,8 +674,29 @@ QijStatus QorKalScriptVariableClass::setPropertyValue(const QijHSymbolPtr& name,
       var->setUB(d);
     return QIJ_STAT_OK;
   }
+  if (index == 2) {
+    QorVoraxI* vorax = voraxOf(object);
+    double priority = 0;
+    if (toCppDouble(value, priority)) return QIJ_STAT_ERROR;
+    QorKalScriptExtractIfNeeded(vorax, var);
+    vorax->setPriority(var, priority);
+    return QIJ_STAT_OK;
+  }
+  if (index == 3) {
+    QorVoraxI* vorax = voraxOf(object);
+    char* text = nullptr;
+    if (toCppString(value, text)) return QIJ_STAT_ERROR;
+    static const char* const directions[] = {"BranchDown", "BranchGlobal", "BranchUp"};
+    int direction = 2;
+    for (int k = 0; k < 3; ++k)
+      if (!std::strcmp(text, directions[k])) direction = k - 1;
+    if (direction == 2) return returnReadOnlyError(name);
+    QorKalScriptExtractIfNeeded(vorax, var);
+    vorax->setDirection(var, static_cast<QorVorax::BranchDirection>(direction));
+    return QIJ_STAT_OK;
+  }
   if (index == 4) return returnReadOnlyError(name);
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  return QIJ_STAT_NOT_FOUND;
 }
 
 // ---- sets and ranges ----
@@ -819,13 +910,40 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
   switch (index) {
     case 0:
       return number(_vm, (double)map->getSize(), result);
+    case 1:
+      return solutionValues(object, map, result);
     case 2:
       return (QijStatus)makeCollectionValue(*innerOf(object)->factory, map->getIndexer(0), result, modelOf(object));
     case 3:
       return number(_vm, (double)map->getTotalSize(), result);
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
+}
+
+// The solution values of a model's array of decision variables, as an array
+// of numbers; undefined before a solution.
+QijStatus QorKalScriptArrayClass::solutionValues(void* object, QorMapI* map, QijHValuePtr& result) {
+  QorKalModelI* model = modelOf(object);
+  QorKalElementTable* table = model && map->getName() ? QorKalScriptElementTableOf(*model) : nullptr;
+  QorKalValue* element = table ? table->getValueOrNull(map->getName()) : nullptr;
+  if (!element || !element->hasType() || element->getTag() != QorKalValue::POINTER || element->getPointer() != map ||
+      !QorKalElementTable::IsDecisionVariableType(element->getType()))
+    return QIJ_STAT_NOT_FOUND;
+  QorKalSolutionGetterI* getter = model->getCurrentSolutionGetter();
+  if (!getter || !getter->isSolutionAvailable()) {
+    result = _vm->_undefined;
+    return QIJ_STAT_OK;
+  }
+  const QorKalType* type = element->getType();
+  const QorKalType* target = type->isArray() ? static_cast<const QorKalArrayType*>(type)->getTargetItemType() : type;
+  bool integers = target->isInt() && !model->isConvertAllIntVars();
+  QorMapI* values = integers ? table->getIntMap(map->getName(), *element, getter)
+                             : table->getNumMap(map->getName(), *element, getter);
+  QorKalValue solution = QorKalValue::Pointer(values);
+  // Relaxed integer variables take the float form of the solution type.
+  solution.setType(type->getSolutionType(target->isInt() && !integers ? 1 : 0));
+  return (QijStatus)innerOf(object)->factory->makeValue(*model, solution, result);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // of the class library.
 #pragma once
 
+class QorVoraxI;
+class QorNumVarI;
+
 #include <functional>
 #include <set>
 #include <string>
@@ -52,6 +55,8 @@ int QorKalScriptReturnError(QijVirtualMachine* vm, const QorKalMessages::Key& ke
                             const char* text2 = nullptr);
 // The "not available" error of members whose objects this build lacks.
 int QorKalScriptNotAvailable(QijVirtualMachine* vm, const QijHSymbolPtr& name);
+// Makes a variable known to the MIP solver before a setting names it.
+void QorKalScriptExtractIfNeeded(QorVoraxI* vorax, QorNumVarI* var);
 
 // "end" of an object a main block made: destroyed when the end rules allow,
 // every value over it detached.
@@ -123,6 +128,11 @@ public:
   const char** getPropertyNames() override;
   QijStatus getPropertyValue(const QijHSymbolPtr& name, int index, void* object, QijHValuePtr& result) override;
   QijStatus setPropertyValue(const QijHSymbolPtr& name, int index, void* object, const QijHValuePtr& value) override;
+
+private:
+  // The model's MIP solver; the model reports a model that does not use one.
+  QorVoraxI* voraxOf(void* object);
+  QijStatus boundSensitivity(void* object, QorNumVarI* var, QijHValuePtr& result);
 };
 
 class QorKalScriptCollectionClass : public QorKalScriptSuperClass {
@@ -200,6 +210,9 @@ class QorKalScriptArrayClass : public QorKalScriptSuperClass {
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
+
+private:
+  QijStatus solutionValues(void* object, QorMapI* map, QijHValuePtr& result);
 };
 
 class QorKalScriptSubArrayClass : public QorKalScriptArrayClass {

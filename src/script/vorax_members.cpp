@@ -168,6 +168,19 @@ void extractIfNeeded(QorVoraxI* vorax, QorNumVarArray vars) {
 
 }  // namespace
 
+void QorKalScriptExtractIfNeeded(QorVoraxI* vorax, QorNumVarI* var) {
+  QorEnv env(vorax->getEnv());
+  QorNumVarArray one(env, 0);
+  one.add(QorNumVar(var));
+  try {
+    extractIfNeeded(vorax, one);
+  } catch (...) {
+    one.end();
+    throw;
+  }
+  one.end();
+}
+
 QorExtractableI* QorKalScriptExtractableOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value,
                                            const char* className) {
   QijCppProxyClass* target = cls->getVM()->getCppProxyClass(className);
