@@ -201,6 +201,7 @@ void QorCPI::releaseEngineSide() {
   QacDestroyIn(_persistentAllocator, _catalog);
   _catalog = nullptr;
   clearStartingPoint();
+  releaseSearchModelInterfaces();
   if (getSolutionManager()) destroySolutionManager("CPSolutionManager");
   releaseExtractorManager();
   QacDestroyIn(_persistentAllocator, _keptSolution);
@@ -343,6 +344,7 @@ long QorCPI::solve() {
 bool QorCPI::solve(QorZTRGoalI* goal) {
   updateFromProperties();
   forgetKeptSolution();
+  releaseSearchModelInterfaces();
   _searchGoal = goal;
   try {
     const bool found = _engineInstance->solve();
@@ -357,6 +359,7 @@ bool QorCPI::solve(QorZTRGoalI* goal) {
 void QorCPI::startNewSearch() {
   _searchGoal = nullptr;
   forgetKeptSolution();
+  releaseSearchModelInterfaces();
   _engineInstance->startSearch();
 }
 

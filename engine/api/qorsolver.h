@@ -594,6 +594,11 @@ class QorCPI : public QorAlgorithmI,
   void clearStartingPoint();
   const void* getModelStartingPoint() const { return _startingPoint; }
   bool visitStartingPoint(StartingValueVisitor visit, void* context) const override;
+  // One per engine state, kept until the next search starts.
+  QacSearchModelInterfaceI* getSearchModelInterface(const QacEngineState* state) override;
+  // Keeps a model array made for a search until the next search starts.
+  void keepSearchModelArray(QorArrayI* array);
+  void releaseSearchModelInterfaces();
   // The numeric-variable and objective operations of the "CPSolutionManager"
   // solution managers of the environment (the first registration stays).
   static void AddSolutionOperations(QorEnvI* env);
@@ -643,6 +648,8 @@ class QorCPI : public QorAlgorithmI,
   QorCPInferenceLevelTable* _inferenceLevels = nullptr;
   const QorConstraintI* _propagatedConstraint = nullptr;
   const QorSolutionI* _startingPoint = nullptr;
+  struct SearchInterfaces;
+  SearchInterfaces* _searchInterfaces = nullptr;
   KPIList* _kpis = nullptr;
   QorZTRGoalI* _searchGoal = nullptr;
   QorArrayI* _userSearchPhases = nullptr;

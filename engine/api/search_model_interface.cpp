@@ -1,10 +1,15 @@
 #include "engine/api/search_model_interface.h"
 
+#include <mutex>
+#include <vector>
+
 #include "engine/api/qorcp_engine.h"
 #include "engine/api/qorsolver.h"
 #include "engine/api/search_phases.h"
 #include "engine/core/engine/engine.h"
 #include "engine/core/service/service_engine.h"
+#include "engine/model/nodes.h"
+#include "modelling/expr/expr_arrays.h"
 
 namespace {
 
@@ -53,4 +58,50 @@ QacZTRIntVarI* QorCPSearchModelInterface::getIntVarFromModel(const void* modelVa
   const QacLaObject* node = _cp->getLayerData(static_cast<const QorExtractableI*>(modelVar));
   QacCPServiceEngineI* service = _cp->getServiceEngine();
   return node && service ? service->getIntVar(node) : nullptr;
+}
+
+const void* QorCPSearchModelInterface::getModelArray(const QacLaObjectArray* variables) {
+  if (!variables) return nullptr;
+  QorIntVarArray vars(QorEnv(_cp->getEnv()), 0);
+  for (long i = 0; i < variables->getNbChildren(); ++i) {
+    auto* x = const_cast<QorExtractableI*>(_cp->getModelData(variables->getChild(i)));
+    if (!x || !x->isType(QorNumVarI::GetTypeInfo())) {
+      vars.end();
+      throw QorCP::Exception(-1, "Search phase variable without a model variable.");
+    }
+    vars.add(QorIntVar(static_cast<QorNumVarI*>(x)));
+  }
+  _cp->keepSearchModelArray(vars.getImpl());
+  return vars.getImpl();
+}
+
+// ---- the solver's interfaces, one per engine that searches ----
+
+struct QorCPI::SearchInterfaces {
+  std::mutex lock;
+  std::vector<QorCPSearchModelInterface*> interfaces;
+  std::vector<QorArrayI*> arrays;
+};
+
+QacSearchModelInterfaceI* QorCPI::getSearchModelInterface(const QacEngineState* state) {
+  if (!_searchInterfaces) _searchInterfaces = new SearchInterfaces;
+  std::lock_guard<std::mutex> guard(_searchInterfaces->lock);
+  for (QorCPSearchModelInterface* mi : _searchInterfaces->interfaces)
+    if (mi->getState() == state) return mi;
+  _searchInterfaces->interfaces.push_back(new QorCPSearchModelInterface(this, state));
+  return _searchInterfaces->interfaces.back();
+}
+
+void QorCPI::keepSearchModelArray(QorArrayI* array) {
+  std::lock_guard<std::mutex> guard(_searchInterfaces->lock);
+  _searchInterfaces->arrays.push_back(array);
+}
+
+void QorCPI::releaseSearchModelInterfaces() {
+  if (!_searchInterfaces) return;
+  for (QorCPSearchModelInterface* mi : _searchInterfaces->interfaces) delete mi;
+  if (!getEnv()->isEnding())
+    for (QorArrayI* array : _searchInterfaces->arrays) QorIntVarArray(array).end();
+  delete _searchInterfaces;
+  _searchInterfaces = nullptr;
 }

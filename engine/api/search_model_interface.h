@@ -8,6 +8,7 @@
 class QorCPI;
 class QacEngineState;
 class QorCPEngine;
+class QacLaObjectArray;
 
 class QorCPSearchModelInterface : public QacSearchModelInterfaceI {
  public:
@@ -23,6 +24,10 @@ class QorCPSearchModelInterface : public QacSearchModelInterfaceI {
   const void* getModelVar(const void* modelArray, long index) override;
   // The engine variable of an extracted modelling variable, null otherwise.
   QacZTRIntVarI* getIntVarFromModel(const void* modelVar) override;
+  // A QorIntVarArray of the modelling variables of the nodes; the solver
+  // ends it when the next search starts.
+  const void* getModelArray(const QacLaObjectArray* variables) override;
+  const QacEngineState* getState() const { return _state; }
 
  private:
   QorCPEngine engine() const;

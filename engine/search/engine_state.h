@@ -81,6 +81,10 @@ public:
   virtual long chooseValue(void* chooser, const void* modelArray, long index) = 0;
   virtual const void* getModelVar(const void* modelArray, long index) = 0;
   virtual class QacZTRIntVarI* getIntVarFromModel(const void* modelVar) = 0;
+  // The model array that user evaluators and choosers see for the variable
+  // nodes of a phase; it lives as long as the search. By default the nodes
+  // themselves.
+  virtual const void* getModelArray(const class QacLaObjectArray* variables) { return variables; }
 };
 
 class QacGoalEngineState {

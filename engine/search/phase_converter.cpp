@@ -173,11 +173,37 @@ QacIntValueFilter* QacSearchPhaseConverter::convertValueSelector(QacLaObject* se
   }
 }
 
+namespace {
+
+// Whether a chooser or one of its selectors is the user's own.
+bool hasUserParts(const QacLaObject* chooser) {
+  const QacLaType t = chooser->getType();
+  if (t == QacLaType::CustomVarChooser || t == QacLaType::CustomValueChooser) return true;
+  if (t == QacLaType::ObjectArray) {
+    const auto* selectors = static_cast<const QacLaObjectArray*>(chooser);
+    for (long i = 0; i < selectors->getNbChildren(); ++i)
+      if (hasUserParts(selectors->getChild(i))) return true;
+    return false;
+  }
+  if (t != QacLaType::SelectSmallest && t != QacLaType::SelectLargest) return false;
+  const QacLaType e = chooser->getChild(0)->getType();
+  return e == QacLaType::CustomVarEval || e == QacLaType::CustomValueEval;
+}
+
+}  // namespace
+
+// User evaluators and choosers see the phase's variables as a model array.
+const void* QacSearchPhaseConverter::modelArrayOf(const QacLaObject* chooser, const QacLaObjectArray* phaseVariables) {
+  QacSearchModelInterfaceI* mi = _engine->getModelInterface();
+  return mi && hasUserParts(chooser) ? mi->getModelArray(phaseVariables) : nullptr;
+}
+
 // A selector without a filter here is left out of the chain.
 QacVarChooserI* QacSearchPhaseConverter::convertVarChooser(QacLaObject* chooser, QacLaObjectArray* phaseVariables) {
   QacZTRIntVarArray vars = createQacIntVarArray(phaseVariables);
+  const void* modelArray = modelArrayOf(chooser, phaseVariables);
   if (chooser->getType() == QacLaType::CustomVarChooser)
-    return QacNewPersistent<QacVarChooserI>(_engine, _engine, phaseVariables, vars,
+    return QacNewPersistent<QacVarChooserI>(_engine, _engine, modelArray, vars,
                                             static_cast<QacLaCustomVarChooser*>(chooser)->getHandle());
   const QacLaObjectArray* selectors = asArray(chooser);
   const long n = selectors ? selectors->getNbChildren() : 1;
@@ -191,21 +217,22 @@ QacVarChooserI* QacSearchPhaseConverter::convertVarChooser(QacLaObject* chooser,
   QacZTRExtArray<QacIntVarFilter*> chain(_engine->getAllocator());
   for (long i = next; i < n; ++i)
     if (QacIntVarFilter* f = convertVarSelector(at(i), phaseVariables)) chain.add(f);
-  return QacNewPersistent<QacVarChooserI>(_engine, _engine, phaseVariables, vars, first, chain);
+  return QacNewPersistent<QacVarChooserI>(_engine, _engine, modelArray, vars, first, chain);
 }
 
 QacValueChooserI* QacSearchPhaseConverter::convertValueChooser(QacLaObject* chooser,
                                                                QacLaObjectArray* phaseVariables) {
   QacZTRIntVarArray vars = createQacIntVarArray(phaseVariables);
+  const void* modelArray = modelArrayOf(chooser, phaseVariables);
   if (chooser->getType() == QacLaType::CustomValueChooser)
-    return QacNewPersistent<QacValueChooserI>(_engine, _engine, phaseVariables, vars,
+    return QacNewPersistent<QacValueChooserI>(_engine, _engine, modelArray, vars,
                                               static_cast<QacLaCustomValueChooser*>(chooser)->getHandle());
   const QacLaObjectArray* selectors = asArray(chooser);
   const long n = selectors ? selectors->getNbChildren() : 1;
   QacZTRExtArray<QacIntValueFilter*> chain(_engine->getAllocator());
   for (long i = 0; i < n; ++i)
     if (QacIntValueFilter* f = convertValueSelector(selectors ? selectors->getChild(i) : chooser)) chain.add(f);
-  return QacNewPersistent<QacValueChooserI>(_engine, _engine, phaseVariables, vars, chain);
+  return QacNewPersistent<QacValueChooserI>(_engine, _engine, modelArray, vars, chain);
 }
 
 QacSearchPhaseGoalI* QacSearchPhaseConverter::convertUserSearchPhase(const QacLaSearchPhase* phase) {

@@ -50,6 +50,9 @@ public:
   QacSearchPhaseGoalI* convertUserSearchPhase(const QacLaSearchPhase* phase);
 
 private:
+  // The model array of the phase's variables when the chooser has user
+  // parts, else null.
+  const void* modelArrayOf(const QacLaObject* chooser, const QacLaObjectArray* phaseVariables);
   // Evaluations by phase position: k-th evaluation of the node's k-th
   // variable; the first one wins for a repeated variable.
   template <class Evaluation>

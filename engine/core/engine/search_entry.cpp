@@ -382,6 +382,7 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
   // Phases the user set come first; the default goal completes what they
   // leave unfixed.
   QacModelInterface* mi = _cpi ? _cpi->getModelInterface() : nullptr;
+  _goalState->setModelInterface(mi ? mi->getSearchModelInterface(this) : nullptr);
   StartingPointReader start{this, _manager, nullptr, nullptr, nullptr};
   std::unordered_map<const QacZTRIntVarI*, long> positions;
   if (unbound && mi && getIntParameter(QacCPIConstants::IgnoreStartingPoint) == 0) {

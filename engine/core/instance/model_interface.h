@@ -5,8 +5,10 @@
 
 #include "engine/core/instance/callbacks.h"
 
+class QacEngineState;
 class QacLaModel;
 class QacLaObject;
+class QacSearchModelInterfaceI;
 
 class QacModelInterface {
  public:
@@ -26,6 +28,9 @@ class QacModelInterface {
   // is none.
   typedef void (*StartingValueVisitor)(void* context, const QacLaObject* var, long value);
   virtual bool visitStartingPoint(StartingValueVisitor, void*) const { return false; }
+  // How the search of the engine whose state is given reaches the user's
+  // evaluators and choosers; null when the model has none.
+  virtual QacSearchModelInterfaceI* getSearchModelInterface(const QacEngineState*) { return nullptr; }
   virtual void verifyZTRFileExtension(const char*) const {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;
