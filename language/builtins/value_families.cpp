@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "language/tuples/tuple_expr_ops.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_expr_pos.h"
+#include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_object.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tupleset.h"
@@ -417,6 +419,10 @@ QorKalValue ConditionalStringSet::invoke(const Factory& f, QorConstraintI* c, co
   return object(KAL_OPS.conditionalSymbolSet(f, c, KAL_OPS.getLiteralSymbolCollection(f, a),
                                              KAL_OPS.getLiteralSymbolCollection(f, b)));
 }
+QorKalValue ConditionalTupleSet::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
+                                        const QorKalValue& b) const {
+  return object(KAL_OPS.conditionalTupleSet(f, c, KAL_OPS.getLiteralTupleSet(f, a), KAL_OPS.getLiteralTupleSet(f, b)));
+}
 
 // ---- moves inside a set
 
@@ -514,6 +520,37 @@ std::string tupleText(const QorTupleI* tuple) {
   return text + ">";
 }
 
+// A constant tuple written in the model, shown the way tuples of data are.
+std::string patternText(const QorTuplePatternI* pattern) {
+  std::string text = "<";
+  for (long i = 0, n = pattern->getCount(); i < n; ++i) {
+    if (i) text += " ";
+    const QorKalObject* item = pattern->getItem(i);
+    const auto type = item->getType();
+    if (type == QorObjectBase::Int) {
+      text += std::to_string(item->getInt());
+    } else if (type == QorObjectBase::Num) {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%g", item->getNum());
+      text += buffer;
+    } else if (type == QorObjectBase::Symbol) {
+      const char* name = static_cast<QorSymbolI*>(item->getPointer())->getName();
+      text += std::string("\"") + (name ? name : "") + "\"";
+    } else if (type == QorObjectBase::TuplePattern) {
+      text += patternText(static_cast<const QorTuplePatternI*>(item->getPointer()));
+    } else if (type & QorObjectBase::Object) {
+      std::ostringstream shown;
+      static_cast<const QorExtractableI*>(item->getPointer())->display(shown);
+      std::string piece = shown.str();
+      const auto from = piece.find_first_not_of(' '), to = piece.find_last_not_of(' ');
+      text += from == std::string::npos ? piece : piece.substr(from, to - from + 1);
+    } else {
+      text += "...";
+    }
+  }
+  return text + ">";
+}
+
 // Moves over a tuple set known now, by position; the value is a constant tuple of the set.
 QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, const QorKalValueList& values,
                            long step, const char* name) {
@@ -542,10 +579,17 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   QorTupleI* tuple = nullptr;
   if (object && object->isType(QorTupleConstI::GetTypeInfo())) tuple = static_cast<QorTupleConstI*>(object)->getTuple();
   else if (object && object->isType(QorTupleI::GetTypeInfo())) tuple = static_cast<QorTupleI*>(object);
+  // A tuple written in the model (<1, "a">) is moved from its row in the set.
+  long patternRow = -2;
+  if (!tuple && object && object->isType(QorTuplePatternI::GetTypeInfo()) &&
+      static_cast<QorTuplePatternI*>(object)->isPatternConst()) {
+    const long absolute = set->getIndex(static_cast<QorTuplePatternI*>(object));
+    patternRow = absolute < 0 ? -1 : set->getTupleIndexFromAbsoluteIndex(absolute);
+  }
   bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC ||
               move == AbstractSetMoveFunction::ORD;
   bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
-  if (!tuple && object && object->isType(QorTupleExprI::GetTypeInfo())) {
+  if (!tuple && patternRow < -1 && object && object->isType(QorTupleExprI::GetTypeInfo())) {
     // A tuple known per instantiation: the evaluator moves it, or finds its position.
     QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
     if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) throw QorKalAssertFailed(__FILE__, __LINE__);
@@ -556,10 +600,13 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
     return QorKalValue::Pointer(new (env) QorTupleSetExprOperatorI(
         env, static_cast<QorTupleSetExprI*>(rows), static_cast<QorTupleExprI*>(object), offset, next, circular));
   }
-  if (!tuple) notYet(name, __FILE__, __LINE__);
-  const long position = tuplePosition(set, tuple);
+  if (!tuple && patternRow < -1) notYet(name, __FILE__, __LINE__);
+  const long position = tuple ? tuplePosition(set, tuple) : patternRow;
   // Errors carry the tuple as the symbol of its text, the way string items are kept.
-  auto bits = [&] { return reinterpret_cast<long>(env->makeSymbol(tupleText(tuple).c_str())); };
+  auto bits = [&] {
+    const std::string text = tuple ? tupleText(tuple) : patternText(static_cast<QorTuplePatternI*>(object));
+    return reinterpret_cast<long>(env->makeSymbol(text.c_str()));
+  };
   if (position < 0) throw QorCollectionElementNotFoundException(QorOperatorException::AnyValue, bits(), next, circular);
   if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Long(position);
   long moved = next ? position + step : position - step;
@@ -847,6 +894,10 @@ QorExtractableI* QorKalFactoryOps::conditionalSymbol(const Factory&, QorConstrai
                                                      QorExtractableI*) const {
   missing("conditionalSymbol");
 }
+QorExtractableI* QorKalFactoryOps::conditionalTupleSet(const Factory&, QorConstraintI*, QorExtractableI*,
+                                                       QorExtractableI*) const {
+  missing("conditionalTupleSet");
+}
 QorIntExprI* QorKalFactoryOps::randomInt(const Factory&, QorIntExprI*) const { missing("randomInt"); }
 long QorKalFactoryOps::reseed(const Factory&, QorIntExprI*) const { missing("reseed"); }
 QorNumExprI* QorKalFactoryOps::conditionalNum(const Factory&, QorConstraintI*, QorNumExprI*, QorNumExprI*) const {
@@ -893,6 +944,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"ConditionalCt", make<ConditionalCt>},         {"ConditionalInt", make<ConditionalInt>},
       {"ConditionalNum", make<ConditionalNum>},       {"ConditionalIntSet", make<ConditionalIntSet>},
       {"ConditionalNumSet", make<ConditionalNumSet>}, {"ConditionalStringSet", make<ConditionalStringSet>},
+      {"ConditionalTupleSet", make<ConditionalTupleSet>},
   };
   return table;
 }

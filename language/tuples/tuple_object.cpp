@@ -96,7 +96,7 @@ QorTupleCell QorTupleI::getCell(const QorIntArray& path) const {
   return cells[p];
 }
 
-QorTupleCellArrayI* QorTupleI::makeTupleCells() const { return _collection->makeTupleCells(_index); }
+QorTupleCellArrayI* QorTupleI::makeTupleCells() const { return _collection->makeTupleCells(rowOf(this)); }
 
 QorTupleBufferI* QorTupleI::makeTupleBuffer() const { return new (_env) QorTupleBufferI(_env, _collection, _index); }
 
