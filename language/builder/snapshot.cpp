@@ -56,12 +56,20 @@ QorKalValue SnapshotQorNumExprI(const F& f, const QorKalValue& v, QorDiscreteDat
   return typedAs(QorKalValue::Double(f.evaluate(snapshotObject<QorNumExprI>(v))), v);
 }
 
+// A set of a sorted or reversed type is kept in that order, whatever order its expression gives.
+QorKalValue sortedAsTyped(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI* set) {
+  const QorDataCollection::SortSense sense = QorKalSortSenseOf(v.getType(), false);
+  const bool inOrder = sense == QorDataCollection::Unsorted ||
+                       (sense == QorDataCollection::Ascending ? set->isSortedAsc() : set->isSortedDesc());
+  return typedAs(QorKalValue::Pointer(inOrder ? set : f.cloneCollection(set, sense)), v);
+}
+
 QorKalValue SnapshotQorIntCollectionExprI(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI*) {
-  return typedAs(QorKalValue::Pointer(f.evaluateSet(snapshotObject<QorIntCollectionExprI>(v))), v);
+  return sortedAsTyped(f, v, f.evaluateSet(snapshotObject<QorIntCollectionExprI>(v)));
 }
 
 QorKalValue SnapshotQorNumCollectionExprI(const F& f, const QorKalValue& v, QorDiscreteDataCollectionI*) {
-  return typedAs(QorKalValue::Pointer(f.evaluateSet(snapshotObject<QorNumCollectionExprI>(v))), v);
+  return sortedAsTyped(f, v, f.evaluateSet(snapshotObject<QorNumCollectionExprI>(v)));
 }
 
 // Evaluated as an integer set expression: a set, not a range.
