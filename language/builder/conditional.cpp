@@ -9,6 +9,7 @@ QOR_CP_HOOKS_IMPL(QorConditionalIntSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalNumSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalSymbolExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalSymbolSetExprI)
+QOR_CP_HOOKS_IMPL(QorConditionalTupleSetExprI)
 
 double QorConditionalIntExprI::eval(QorAlgorithm alg) const { return selected(alg)->eval(alg); }
 
@@ -25,6 +26,7 @@ double QorConditionalNumSetExprI::eval(QorAlgorithm) const {
 // ---- evaluation nodes of the integer and float conditionals ----
 
 #include "language/evaluator/adv_evaluator.h"
+#include "language/evaluator/conditional_tuple_set.h"
 #include "language/evaluator/extract_conditional.h"
 
 namespace {
@@ -35,6 +37,7 @@ void registerConditionals(QorModelEvaluatorI* evaluator) {
         advanced->getExtractorTable());
     QorEvalRegisterConditionalSetExtractors<QorConditionalIntSetExprI, QorConditionalNumSetExprI,
                                             QorConditionalSymbolSetExprI>(advanced->getExtractorTable());
+    QorEvalRegisterConditionalTupleSetExtractor<QorConditionalTupleSetExprI>(advanced->getExtractorTable());
   }
 }
 
@@ -66,6 +69,10 @@ const bool registeredPrintForms = [] {
   QorKalPrinterRegistry::Add<QorConditionalIntExprI>(&printConditional<QorConditionalIntExprI>);
   QorKalPrinterRegistry::Add<QorConditionalNumExprI>(&printConditional<QorConditionalNumExprI>);
   QorKalPrinterRegistry::Add<QorConditionalSymbolExprI>(&printConditional<QorConditionalSymbolExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalIntSetExprI>(&printConditional<QorConditionalIntSetExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalNumSetExprI>(&printConditional<QorConditionalNumSetExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalSymbolSetExprI>(&printConditional<QorConditionalSymbolSetExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalTupleSetExprI>(&printConditional<QorConditionalTupleSetExprI>);
   return true;
 }();
 

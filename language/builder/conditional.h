@@ -18,6 +18,7 @@ void QorConditionalRelease(QorEnvI* env, E* e) {
 }
 inline void QorConditionalRelease(QorEnvI* env, QorSymbolExprI* e) { QorReleaseAnyExpr(env, e); }
 inline void QorConditionalRelease(QorEnvI* env, QorSymbolCollectionExprI* e) { QorReleaseAnyExpr(env, e); }
+inline void QorConditionalRelease(QorEnvI* env, QorTupleSetExprI* e) { QorReleaseAnyExpr(env, e); }
 
 template <class Base, class Derived>
 class QorConditionalExprI : public Base {
@@ -126,8 +127,19 @@ class QorConditionalSymbolSetExprI
   using QorConditionalExprI::QorConditionalExprI;
 };
 
-// The tuple and set-of-tuple kinds come with their value classes, which the
-// modelling layer does not have yet.
+// Sets of tuples chosen by the condition; the value is the selected branch's
+// set itself.
+class QorConditionalTupleSetExprI : public QorConditionalExprI<QorTupleSetExprI, QorConditionalTupleSetExprI> {
+  QOR_RTTI_DECL(QorConditionalTupleSetExprI, QorTupleSetExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalTupleSetExprI)
+ public:
+  // The schema is the then-branch's (both branches have the same tuple type).
+  QorConditionalTupleSetExprI(QorEnvI* env, QorConstraintI* condition, QorTupleSetExprI* thenExpr,
+                              QorTupleSetExprI* elseExpr)
+      : QorConditionalExprI(env, condition, thenExpr, elseExpr) {
+    setSchema(thenExpr->getSchema() ? thenExpr->getSchema() : elseExpr->getSchema());
+  }
+};
 
 class QorModelEvaluatorI;
 

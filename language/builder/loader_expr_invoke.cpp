@@ -172,6 +172,15 @@ public:
     return new (env)
         QorConditionalSymbolExprI(env, c, static_cast<QorSymbolExprI*>(a), static_cast<QorSymbolExprI*>(b));
   }
+  QorExtractableI* conditionalTupleSet(const Factory& f, QorConstraintI* c, QorExtractableI* a,
+                                       QorExtractableI* b) const override {
+    registerConditionals(f);
+    if (!a || !b || !a->isType(QorTupleSetExprI::GetTypeInfo()) || !b->isType(QorTupleSetExprI::GetTypeInfo()))
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+    QorEnvI* env = f.getModelEnv();
+    return new (env) QorConditionalTupleSetExprI(env, c, static_cast<QorTupleSetExprI*>(a),
+                                                 static_cast<QorTupleSetExprI*>(b));
+  }
   QorIntExprI* randomInt(const Factory& f, QorIntExprI* bound) const override {
     QorEnvI* env = f.getModelEnv();
     return new (env) QorIntRandomExprI(env, f.getRandom(), bound);

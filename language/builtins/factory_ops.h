@@ -102,8 +102,11 @@ public:
                                                    QorNumCollectionExprI* a, QorNumCollectionExprI* b) const;
   virtual QorExtractableI* conditionalSymbol(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
                                              QorExtractableI* b) const;
+  // Conditional sets of strings and of tuples: a and b are set expressions of the kind.
   virtual QorExtractableI* conditionalSymbolSet(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
                                                 QorExtractableI* b) const;
+  virtual QorExtractableI* conditionalTupleSet(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
+                                               QorExtractableI* b) const;
   // rand(bound): an expression drawn from the factory's generator when evaluated.
   virtual QorIntExprI* randomInt(const QorKalKorvelFactory& f, QorIntExprI* bound) const;
   // srand(seed): reseeds the factory's generator with |seed| and answers it.

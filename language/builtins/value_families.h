@@ -243,6 +243,7 @@ KAL_CONDITIONAL_LEAF(ConditionalString)
 KAL_CONDITIONAL_LEAF(ConditionalIntSet)
 KAL_CONDITIONAL_LEAF(ConditionalNumSet)
 KAL_CONDITIONAL_LEAF(ConditionalStringSet)
+KAL_CONDITIONAL_LEAF(ConditionalTupleSet)
 #undef KAL_CONDITIONAL_LEAF
 
 // The function object of a value-family registration, null for other class names.

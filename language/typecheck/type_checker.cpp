@@ -572,6 +572,12 @@ void QorKalTypeChecker::visitConditional(const QorKalConditionalExpression& e) {
   if (!f) throw TypeError(M::CHECKER_NO_BINARY_OP, op.getName(), idOf(thenType), idOf(elseType));
   QorKalTypeRules::check(scope->getFunctionContext(), id);
   const QorKalType* result = QorKalTypeRules::checkInvokedType(*f, {condition, thenType, elseType});
+  // An empty {} branch takes the set type of the conditional, so that it is built with the right items.
+  if (result && result->isSet())
+    for (const QorKalExpression* branch : {e.getThen(), e.hasElse() ? e.getElse() : nullptr}) {
+      auto* empty = dynamic_cast<const QorKalSetExtensionExpression*>(branch);
+      if (empty && !empty->hasExpressions()) recordType(*empty, result);
+    }
   const_cast<QorKalConditionalExpression&>(e).setFunction(const_cast<QorKalFunction*>(f));
   recordType(e, result);
   currentType = result;
