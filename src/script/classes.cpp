@@ -221,7 +221,7 @@ void QorKalScriptSuperClass::InitializeLibrary(QijVirtualMachine* vm, QorEnvI* e
       new QorKalScriptConstraintClass(env),
       new QorKalScriptObjectiveClass(env),
       new QorKalScriptSettingsClass(env),
-      new QorKalScriptMainNamedClass(env, S::CLASS_QorKalDataOutputString, nullptr),
+      new QorKalScriptDataOutputStringClass(env),
       new QorKalScriptNamedClass(env, S::CLASS_QorIntervalVar, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorIntervalSequenceVar, nullptr),
       new QorKalScriptNamedClass(env, S::CLASS_QorCumulFunction, nullptr),

@@ -335,6 +335,20 @@ public:
   QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
 };
 
+// "_QorKalDataOutputString": data-language text written step by step by a
+// script, kept in memory or written to a file.
+class QorKalScriptDataOutputStringClass : public QorKalScriptMainSuperClass {
+public:
+  explicit QorKalScriptDataOutputStringClass(QorEnvI* env);
+  const char* getName() override;
+  const char** getMethodNames() override;
+  QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
+                       QijHValuePtr& result) override;
+  int hasConstructor() override { return 1; }
+  QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
+  void unlock(void* object) override;
+};
+
 // "QorKalMain.QorKalDataElements": named data built in memory by a script.
 class QorKalScriptMainDataElementsClass : public QorKalScriptMainDataSourceClass {
 public:
