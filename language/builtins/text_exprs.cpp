@@ -17,6 +17,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/exceptions.h"
+#include "modelling/env/numeric.h"
 #include "modelling/env/symbol.h"
 
 QOR_CP_HOOKS_IMPL(QorKalTextIntExprI)
@@ -33,22 +34,11 @@ double QorKalApplyTextFunction(QorKalTextFunctionKind kind, const char* text, co
       const char* found = std::strstr(text, other ? other : "");
       return found ? static_cast<double>(found - text) : -1.0;
     }
-    case K::IntValue: {
-      errno = 0;
-      char* end = nullptr;
-      long n = std::strtol(text, &end, 10);
-      if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotAnInteger);
-      if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
-      return static_cast<double>(n);
-    }
-    case K::FloatValue: {
-      errno = 0;
-      char* end = nullptr;
-      double x = std::strtod(text, &end);
-      if (end == text || *end != 0) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::NotANumber);
-      if (errno == ERANGE) throw QorParsingNumberMismatch(text, QorParsingNumberMismatch::OutOfRange);
-      return x;
-    }
+    case K::IntValue:
+      // "maxint", "-maxint", "true" and "false" read as the data do.
+      return static_cast<double>(QorParseInt(text));
+    case K::FloatValue:
+      return QorParseNum(text);
     default:
       throw QorWrongUsage("no number from this text function");
   }

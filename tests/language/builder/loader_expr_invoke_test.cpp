@@ -138,7 +138,7 @@ TEST(ValueBuiltinErrors, MovesOutsideTheSetAreReported) {
       {"int v = prevc(S, 2, 5);", "\"2\" : prevc() element does not exist."},
       {"{int} E = {};\nint v = first(E);", "first() element does not exist"},
       {"int v = atoi(\"4x\");", "Not an integer value \"4x\"."},
-      {"float v = floatValue(\"\");", "Not a float value \"\"."},
+      {"float v = floatValue(\"2.5x\");", "Not a float value \"2.5x\"."},
   };
   for (const Bad& c : cases) {
     LoadedModel m(std::string(prelude) + c.declaration + "\nsubject to { }\n");

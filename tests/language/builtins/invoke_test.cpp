@@ -340,7 +340,10 @@ TEST_F(BuiltinInvoke, TextFunctionsOfKnownStrings) {
                         {"matchAt", "abcabc", "ca", 2},    {"matchAt", "abc", "", 0},
                         {"matchAt", "abc", "x", -1},       {"intValue", "42", nullptr, 42},
                         {"intValue", "-7", nullptr, -7},   {"floatValue", "2.5", nullptr, 2.5},
-                        {"floatValue", "-1e3", nullptr, -1000}};
+                        {"floatValue", "-1e3", nullptr, -1000},
+                        // Read as the data are: words, and no digits at all as 0.
+                        {"intValue", "true", nullptr, 1},  {"intValue", "maxint", nullptr, 9007199254740991.0},
+                        {"intValue", "", nullptr, 0},      {"floatValue", "-Infinity", nullptr, -HUGE_VAL}};
   for (const Case& c : cases) {
     QorKalTypeList types = c.other ? QorKalTypeList{S, S} : QorKalTypeList{S};
     QorKalValueList values{QorKalValue::String(c.text)};
@@ -349,7 +352,7 @@ TEST_F(BuiltinInvoke, TextFunctionsOfKnownStrings) {
     double got = v.getTag() == QorKalValue::LONG ? (double)v.getLong() : v.getDouble();
     EXPECT_EQ(got, c.expected) << c.function << "(" << c.text << ")";
   }
-  for (const char* bad : {"42abc", "", "4.5"})
+  for (const char* bad : {"42abc", "4.5", "99999999999999999999"})
     EXPECT_THROW(find("intValue", {S})->invoke(noFactory(), {QorKalValue::String(bad)}), QorParsingNumberMismatch)
         << bad;
   EXPECT_THROW(find("floatValue", {S})->invoke(noFactory(), {QorKalValue::String("2.5x")}), QorParsingNumberMismatch);
