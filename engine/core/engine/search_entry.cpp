@@ -72,8 +72,11 @@ void QacCPEngineI::startSolve() {
 }
 
 bool QacCPEngineI::isTimeLimitReached() const {
-  const double limit = getParameterValue(QacCPEngineParam::TimeLimit);
-  return _solveTimer.isRunning() && limit <= std::numeric_limits<double>::max() && limit <= _solveTimer.getTime();
+  // polled from propagation: the timer first, and the limit without a catalog lookup
+  if (!_solveTimer.isRunning()) return false;
+  const long id = QacCPEngineParam::TimeLimit;
+  const double limit = hasParameter(id) ? getFastNumParameter(id) : getParameterValue(id);
+  return limit <= std::numeric_limits<double>::max() && limit <= _solveTimer.getTime();
 }
 
 void QacCPEngineI::whenWrongContext(bool condition, const char* message) {

@@ -2,7 +2,7 @@
 
 #include <cxxabi.h>
 #include <sys/resource.h>
-#include <sys/times.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,16 +15,14 @@ namespace {
 
 std::atomic<double> elapsedTimeBase{0.0};
 
-double clockTicksPerSecond() {
-  static const double ticks = double(sysconf(_SC_CLK_TCK));
-  return ticks;
-}
-
 }  // namespace
 
+// Wall-clock seconds from an arbitrary origin. The monotonic clock is read
+// without a system call, which matters because the propagation queue polls it.
 double QacElapsedTimeAux() {
-  struct tms unused;
-  return double(times(&unused)) / clockTicksPerSecond();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 double QacZTRElapsedTime() { return QacElapsedTimeAux() - elapsedTimeBase.load(std::memory_order_relaxed); }
