@@ -25,6 +25,8 @@ class QacZTRManagerI;
   INT(GoalWeakenResetSuccess, 1188, 0)                 \
   INT(IntOptRestartReplayLast, 1085, 0)                \
   INT(IntegerBestAssignmentStorage, 1105, 10)          \
+  INT(IntegerDecisionSearchUseTDR, 1181, 1)            \
+  INT(IntegerOptimizationSearchUseTDR, 1182, 1)        \
   INT(IntegerFirstSolOptMinScan, 1080, 10)             \
   NUM(IntegerPushDownFailRange, 1313, 10)              \
   INT(IntegerPushDownSteps, 1110, 5)                   \
@@ -65,6 +67,7 @@ class QacZTRManagerI;
   INT(RestartSolutionPoolMaxSize, 1123, 100)           \
   INT(RestartUsePushDown, 1081, 1)                     \
   INT(RestartUsePushUp, 1082, 0)                       \
+  INT(RestartWithTDRSearch, 128, 1)                    \
   INT(RestartValueReplayOneRandom, 1101, 1)            \
   NUM(RestartValueReplayProportion, 1311, 1)           \
   INT(RestartValueReplayWorkingFirst, 1102, 1)         \

@@ -433,6 +433,8 @@ Status S::FirstSolOpt::decisionMethod() {
     const double R = double(_search->_restartDec->_failsUsed);
     if (p >= 1 || E < (E + R) * p)
       r = _search->decisionExtend(&_decisionState);
+    else if (_search->_tdrDec->needToRun(long(R)))
+      r = _search->_tdrDec->run();
     else
       r = _search->_restartDec->run();
   }

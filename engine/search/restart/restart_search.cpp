@@ -14,6 +14,7 @@
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/model/errors/reporter.h"
+#include "engine/search/conflict/decision_path.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/goal_factory.h"
 #include "engine/search/restart/portfolio_goals.h"
@@ -168,7 +169,33 @@ QacRestartSearch::QacRestartSearch(QacRestartHost* host)
 }
 
 // Everything lives on the solve allocator, which goes back as a whole.
-QacRestartSearch::~QacRestartSearch() = default;
+QacRestartSearch::~QacRestartSearch() { removeDecisionPath(); }
+
+void QacRestartSearch::initializeDecisionPath() {
+  if (_decisionPath || params().RestartWithTDRSearch == 0 || _nbVar == 0) return;
+  // The conflicts constraint keys its tables by the variables' search
+  // index; a variable without one takes its position here (the engine's
+  // decision variables come in the order of its variable table).
+  for (long i = 0; i < _nbVar; ++i)
+    if (_variables[i]->_searchIndex < 0) _variables[i]->_searchIndex = i;
+  QacAllocator* a = _host->getSolveAllocator();
+  _decisionPath = newOn<QacDecisionPath>(a, _manager, this, a);
+  _decisionPath->initializeConflictConstraint();
+}
+
+void QacRestartSearch::removeDecisionPath() {
+  if (!_decisionPath) return;
+  _decisionPath->clear();
+  _decisionPath = nullptr;
+}
+
+bool QacRestartSearch::useTDRForOptimization() const {
+  return _decisionPath && params().RestartWithTDRSearch != 0 && params().IntegerOptimizationSearchUseTDR != 0;
+}
+
+bool QacRestartSearch::useTDRForDecision() const {
+  return _decisionPath && params().RestartWithTDRSearch != 0 && params().IntegerDecisionSearchUseTDR != 0;
+}
 
 void QacRestartSearch::addPlugIn(PlugIn* p) {
   const long i = p->getId();
@@ -249,6 +276,7 @@ void QacRestartSearch::initialize(QacZTRIntVarArray mainVars, QacZTRIntVarArray 
   _extraConstraint = nullptr;
   _lnsOpt->reset();
   _lnsOpt->resetStats();
+  initializeDecisionPath();
 }
 
 // ---------------------------------------------------------------------------
@@ -497,6 +525,7 @@ void QacRestartSearch::imposeForFindingAnySolution() {
       const AdaptiveBoundReduction::Range& r = _adaptiveBoundReduction->_ranges[i];
       r.var->setRange(r.lo, r.hi);
     }
+    if (_decisionPath) _decisionPath->activateConflicts();
   } catch (...) {
     queue->unfreeze();
     throw;
@@ -654,7 +683,8 @@ long QacRestartSearch::optimizationCall() {
       const double L = double(_lnsOpt->_measureUsed);
       if ((R + L) * e > R)
         _optimizationState = optRestart;
-      else if (useTDRForOptimization() && double(_tdrOpt->_effortOffset + 100) < R * _tdrOpt->_effortRatio)
+      else if (useTDRForOptimization() &&
+               double(_decisionPath->getLength() + _tdrOpt->_effortOffset + 100) < R * _tdrOpt->_effortRatio)
         _optimizationState = optRepair;
       else
         _optimizationState = optReplay;
@@ -807,9 +837,7 @@ void QacRestartSearch::initializeDecision(DecisionState* state) {
   _lnsDec->initialize(state);
   _scanDec->initialize(state);
   _restartDec->initialize(state);
-  _tdrDec->_lastPathLength = 0;
-  _tdrDec->_effortOffset = 300;
-  _tdrDec->_effortRatio = 0.5;
+  _tdrDec->initialize(state);
 }
 
 QacRestartSearch::Status QacRestartSearch::decisionCall(DecisionState* state) {
@@ -841,7 +869,7 @@ QacRestartSearch::Status QacRestartSearch::decisionCallCore(DecisionState* state
   if (p < 1) {
     const double D = double(_restartDec->_failsUsed);
     const double E = double(_lnsDec->_failsUsed + _scanDec->_failsUsed);
-    if (E >= (E + D) * p) return _restartDec->run();
+    if (E >= (E + D) * p) return _tdrDec->needToRun(long(D)) ? _tdrDec->run() : _restartDec->run();
   }
   return decisionExtend(state);
 }

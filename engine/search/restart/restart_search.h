@@ -17,6 +17,7 @@
 #include "engine/search/restart/restart_host.h"
 #include "engine/search/restart/restart_pool.h"
 
+class QacDecisionPath;
 class QacZTRGoalI;
 class QacZTRIntVarI;
 class QacZTRManagerI;
@@ -206,12 +207,18 @@ public:
     long _goalIndex = 0;
   };
 
-  // Decision-path repair: without a decision path it never runs.
+  // One call of the decision-path repair search for any solution, from a
+  // path built from a stored solution. Without a decision path it never
+  // runs.
   class TdrDec : public PlugIn, public DecisionMethod {
   public:
     explicit TdrDec(QacRestartSearch* search) : PlugIn(search, "TDR-Dec") {}
     long getId() const override { return 5; }
-    bool isActive() override { return false; }
+    bool isActive() override;
+    Status operate() override;
+    void initialize(DecisionState* state);
+    // Whether repair has earned its turn against R fails of restarts.
+    bool needToRun(long restartFails) const;
     long _lastPathLength = 0;
     double _effortRatio = 0.5;
     long _effortOffset = 300;
@@ -304,11 +311,15 @@ public:
     long _replayLast = 0;
   };
 
+  // One call of the decision-path repair search that must improve the best
+  // solution.
   class TdrOpt : public PlugIn {
   public:
     explicit TdrOpt(QacRestartSearch* search) : PlugIn(search, "TDR-Opt") {}
     long getId() const override { return 12; }
-    bool isActive() override { return false; }
+    bool isActive() override;
+    Status operate() override;
+    Status improve(long effort);
     double _effortRatio = 0.5;
     long _effortOffset = 300;
   };
@@ -393,8 +404,19 @@ public:
   // Complete solutions already reported are not found again.
   void forbidSolution(QacRestartPool::Solution* s);
   bool isForbidden() const;
-  bool useTDRForOptimization() const { return false; }
-  bool useTDRForDecision() const { return false; }
+  bool useTDRForOptimization() const;
+  bool useTDRForDecision() const;
+  // The worker's decision path, made when RestartWithTDRSearch is set and
+  // there are decision variables; null otherwise.
+  QacDecisionPath* getDecisionPath() const { return _decisionPath; }
+  void initializeDecisionPath();
+  void removeDecisionPath();
+  // Runs one repair-search goal as a search of the manager: the status of a
+  // solution it finds, or failure when it finds none.
+  Status runRepairSearch(QacZTRGoalI* goal);
+  // Effort adaptation of the repair plug-ins to the shortest conflict the
+  // last call recorded.
+  static void AdaptRepairEffort(long minConflictLength, bool optimization, double& ratio, long& offset);
 
   // Objective cuts.
   void imposeForFindingAnySolution();
@@ -479,6 +501,7 @@ public:
   LargeNbhSearchOpt* _lnsOpt = nullptr;
   RestartOpt* _restartOpt = nullptr;
   TdrOpt* _tdrOpt = nullptr;
+  QacDecisionPath* _decisionPath = nullptr;
   PlugIn** _plugIns = nullptr;
   long _plugInCount = 0;
   long _plugInCapacity = 0;

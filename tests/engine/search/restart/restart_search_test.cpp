@@ -446,4 +446,132 @@ TEST(RestartDecision, InfeasibleModelEndsWithoutSolution) {
   EXPECT_TRUE(f.store.solutions(QacDefaultRestartGoal(f.search)).empty());
 }
 
+// ---------------------------------------------------------------------------
+// Decision-path repair
+
+// Repair calls alone, each asked to improve the best solution, end with the
+// optimum proved once they get the smallest effort the restart search gives
+// them; a call stopped by a tiny effort may prove nothing, never a wrong
+// bound.
+class RepairOptimum : public ::testing::TestWithParam<OptModel> {};
+
+TEST_P(RepairOptimum, RepairCallsAloneReachAndProveTheOptimum) {
+  const OptModel& model = GetParam();
+  const long optimum = ExhaustiveOptimum(model);
+  for (long effort : {5L, 300L, 100000L}) {
+    for (long seed : {0L, 3L}) {
+      RestartFixture f(model.domains);
+      f.setObjective(model.post(f), model.direction);
+      f.build(seed);
+      ASSERT_NE(f.search->getDecisionPath(), nullptr);
+      std::vector<long> values;
+      QacRestartSearch::Status last = QacRestartSearch::limitReached;
+      f.inSearch([&] {
+        for (int call = 0; call < 5000; ++call) {
+          last = f.search->_tdrOpt->improve(effort);
+          if (last == QacRestartSearch::improvingSolutionFound) {
+            const double v = f.search->_bestValue[0];
+            values.push_back(long(model.direction == QacObjective::Minimize ? v : -v));
+          } else if (last == QacRestartSearch::failure) {
+            break;
+          }
+        }
+      });
+      if (effort < 300) {
+        if (last == QacRestartSearch::failure && optimum != LONG_MAX) {
+          ASSERT_FALSE(values.empty()) << model.name;
+          EXPECT_EQ(values.back(), optimum) << model.name;
+        }
+        continue;
+      }
+      EXPECT_EQ(last, QacRestartSearch::failure) << model.name << " effort " << effort;
+      if (optimum == LONG_MAX) {
+        EXPECT_TRUE(values.empty()) << model.name;
+        continue;
+      }
+      ASSERT_FALSE(values.empty()) << model.name << " effort " << effort << " seed " << seed;
+      EXPECT_EQ(values.back(), optimum) << model.name << " effort " << effort << " seed " << seed;
+      for (size_t i = 1; i < values.size(); ++i) {
+        if (model.direction == QacObjective::Minimize)
+          EXPECT_LT(values[i], values[i - 1]) << model.name;
+        else
+          EXPECT_GT(values[i], values[i - 1]) << model.name;
+      }
+      EXPECT_EQ(f.search->_lowerBound[0], f.search->_bestValue[0]) << model.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallModels, RepairOptimum, ::testing::ValuesIn(OptModels()),
+                         [](const ::testing::TestParamInfo<OptModel>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+// Repair calls for any solution, each solution forbidden once found, list
+// every solution once and then prove there is no other.
+TEST(RepairDecision, RepairCallsListEverySolutionOnce) {
+  const std::vector<Domain> domains = {Range(1, 4), Range(1, 4), Range(1, 4), Range(0, 2)};
+  auto holds = [](const Assignment& a) { return AllDifferent(a, 3) && a[0] + a[3] <= a[2]; };
+  const long expected = CountSolutions(domains, holds);
+  for (long seed : {0L, 1L}) {
+    RestartFixture f(domains);
+    auto& x = f.store.vars;
+    f.m()->add(QacAllDiff(f.m(), 3, x.data(), 1), nullptr);
+    f.m()->add(QacLe(QacAdd(x[0], x[3]), x[2]), nullptr);
+    f.build(seed);
+    std::vector<Assignment> found;
+    QacRestartSearch::Status last = QacRestartSearch::limitReached;
+    f.inSearch([&] {
+      for (int call = 0; call < 2000; ++call) {
+        last = f.search->_tdrDec->operate();
+        if (last == QacRestartSearch::failure) break;
+        if (last == QacRestartSearch::limitReached) continue;
+        QacRestartPool::Solution* s = f.search->_workingSolution;
+        Assignment a;
+        for (long i = 0; i < f.search->getNbVar(); ++i) a.push_back(s->getValue(i));
+        found.push_back(a);
+        f.search->forbidSolution(s);
+      }
+    });
+    EXPECT_EQ(last, QacRestartSearch::failure) << seed;
+    EXPECT_EQ(static_cast<long>(found.size()), expected) << seed;
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_TRUE(holds(found[i])) << seed;
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(found[i], found[j]) << seed;
+    }
+  }
+}
+
+TEST(RepairDecision, NoDecisionPathWhenSwitchedOff) {
+  RestartFixture f({Range(0, 3), Range(0, 3)});
+  f.host->getParameters().RestartWithTDRSearch = 0;
+  f.build();
+  EXPECT_EQ(f.search->getDecisionPath(), nullptr);
+  EXPECT_FALSE(f.search->useTDRForDecision());
+  EXPECT_FALSE(f.search->useTDRForOptimization());
+}
+
+TEST(RepairDecision, EffortFollowsTheShortestConflict) {
+  struct Case {
+    long k;
+    bool optimization;
+    double ratio;
+    long offset;
+    double ratioAfter;
+    long offsetAfter;
+  } cases[] = {
+      {2, true, 0.5, 300, 0.75, 300},  {2, false, 0.5, 300, 0.6, 300},  {INT64_MAX, true, 0.5, 300, 0.5, 600},
+      {1, true, 2, 300, 3, 300},       {11, false, 0.12, 300, 0.1, 300}, {5, true, 0.5, 300, 0.5, 300},
+  };
+  for (const Case& c : cases) {
+    double ratio = c.ratio;
+    long offset = c.offset;
+    QacRestartSearch::AdaptRepairEffort(c.k, c.optimization, ratio, offset);
+    EXPECT_DOUBLE_EQ(ratio, c.ratioAfter) << c.k;
+    EXPECT_EQ(offset, c.offsetAfter) << c.k;
+  }
+}
+
 }  // namespace
