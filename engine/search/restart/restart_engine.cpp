@@ -6,6 +6,8 @@
 #include "engine/core/engine/int_objective.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/impact/impact_estimator.h"
+#include "engine/search/strategy_manager.h"
 #include "engine/search/restart/restart_goals.h"
 #include "engine/search/restart/restart_search.h"
 
@@ -27,6 +29,37 @@ public:
 private:
   QacCPEngineI* _engine;
 };
+// The engine's parameters as the estimator reads them.
+class QacEngineParameterReader {
+public:
+  explicit QacEngineParameterReader(const QacCPEngineI* engine) : _engine(engine) {}
+  long getIntParameter(long id) const { return static_cast<long>(_engine->getParameterValue(id)); }
+  double getNumParameter(long id) const { return _engine->getParameterValue(id); }
+
+private:
+  const QacCPEngineI* _engine;
+};
+
+constexpr long ImpactMeasuresId = 18;
+
+// Impacts are measured when ImpactMeasures is On. Auto asks for them only
+// for search phases that need impacts or leave their strategy open, and
+// the restart search runs only without phases: Auto measures nothing here.
+void initializeImpact(QacCPEngineI* engine, QacGoalEngineState* state, QacAllocator* allocator,
+                      QacZTRIntVarArray vars) {
+  QacStrategyManagerI* manager = state->getStrategyManager();
+  if (!manager || manager->getImpactEstimator()) return;
+  if (static_cast<long>(engine->getParameterValue(ImpactMeasuresId)) != QacCPEngineParam::On) return;
+  void* block = allocator->allocBlock(sizeof(QacIntImpactEstimator));
+  auto* estimator = new (block) QacIntImpactEstimator(manager);
+  QacImpactParameters parameters;
+  parameters.readFrom(QacEngineParameterReader(engine));
+  estimator->setParameters(parameters);
+  if (auto* objective = dynamic_cast<QacCPIntObjectiveI*>(engine->getObjective()))
+    estimator->setObjective(objective->getExpr(), 1, objective->getDirection() == QacObjective::Maximize);
+  estimator->initialize(vars);
+  manager->setImpactEstimator(estimator);
+}
 }  // namespace
 
 QacZTRGoalI* QacEngineRestartGoal(QacCPEngineI* engine, QacGoalEngineState* state, QacAllocator* solveAllocator,
@@ -35,6 +68,7 @@ QacZTRGoalI* QacEngineRestartGoal(QacCPEngineI* engine, QacGoalEngineState* stat
   auto* host = new (hostBlock) QacEngineRestartHost(engine, state, solveAllocator);
   host->setDecisionVariables(vars);
   host->setStartingPoint(startingPoint);
+  initializeImpact(engine, state, solveAllocator, vars);
   void* searchBlock = solveAllocator->allocBlock(sizeof(QacRestartSearch));
   auto* search = new (searchBlock) QacRestartSearch(host);
   search->initialize(vars, QacZTRIntVarArray());

@@ -16,6 +16,8 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/search/conflict/decision_path.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/impact/impact_estimator.h"
+#include "engine/search/strategy_manager.h"
 #include "engine/search/goal_factory.h"
 #include "engine/search/restart/portfolio_goals.h"
 #include "engine/search/restart/restart_goals.h"
@@ -597,12 +599,23 @@ void QacRestartSearch::forget() {
   _tryLowerBound->resetStats();
   _scanDec->_failLimit = params().RestartFailLimit;
   _completion.resetStats();
+  if (QacIntImpactEstimator* estimator = getImpactEstimator()) estimator->reset();
   _pool->cleanAllButTheBestOne();
   if (_pool->getNbSolution() == 0 || _workingSolution != _pool->getSolution(0))
     _workingSolution = _pool->getNbSolution() ? _pool->getSolution(0) : nullptr;
 }
 
+QacIntImpactEstimator* QacRestartSearch::getImpactEstimator() const {
+  QacStrategyManagerI* manager = _host->getGoalState() ? _host->getGoalState()->getStrategyManager() : nullptr;
+  return manager ? manager->getImpactEstimator() : nullptr;
+}
+
 void QacRestartSearch::weakenIfNeeded() {
+  QacIntImpactEstimator* estimator = getImpactEstimator();
+  if (estimator && _measuresWeakenInterval >= 0 && getFails() - _failsAtLastMeasureWeakening > _measuresWeakenInterval) {
+    estimator->weakenMeasures();
+    _failsAtLastMeasureWeakening = getFails();
+  }
   if (_goalWeakenInterval >= 0 && _diveCount - _divesAtLastGoalWeakening > _goalWeakenInterval) {
     _completion.weakenStats(params().GoalWeakenMaxCall, params().GoalWeakenResetSuccess);
     _divesAtLastGoalWeakening = _diveCount;

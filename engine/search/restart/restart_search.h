@@ -18,6 +18,7 @@
 #include "engine/search/restart/restart_pool.h"
 
 class QacDecisionPath;
+class QacIntImpactEstimator;
 class QacZTRGoalI;
 class QacZTRIntVarI;
 class QacZTRManagerI;
@@ -409,6 +410,8 @@ public:
   // The worker's decision path, made when RestartWithTDRSearch is set and
   // there are decision variables; null otherwise.
   QacDecisionPath* getDecisionPath() const { return _decisionPath; }
+  // The strategy manager's impact estimator; null when impacts are off.
+  QacIntImpactEstimator* getImpactEstimator() const;
   void initializeDecisionPath();
   void removeDecisionPath();
   // Runs one repair-search goal as a search of the manager: the status of a
