@@ -616,6 +616,44 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   return tupleAt(moved);
 }
 
+// Moves over a tuple set known per instantiation (T[i]): nodes the evaluator
+// computes there.
+QorKalValue moveInTupleSetExpression(const Factory& f, MoveKind move, const QorKalValueList& values, long step,
+                                     const char* name) {
+  QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
+  if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) notYet(name, __FILE__, __LINE__);
+  auto* set = static_cast<QorTupleSetExprI*>(rows);
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  auto withSchema = [&](QorTupleExprI* x) {
+    if (!x->getSchema()) x->setSchema(set->getSchema());
+    return x;
+  };
+  if (move == AbstractSetMoveFunction::FIRST)
+    return QorKalValue::Pointer(withSchema(new (env) QorTupleCollectionFirstI(env, set)));
+  if (move == AbstractSetMoveFunction::LAST)
+    return QorKalValue::Pointer(withSchema(new (env) QorTupleCollectionLastI(env, set)));
+  if (move == AbstractSetMoveFunction::ITEM) {
+    QorIntExprI* at = toInt(f, arg(values, 1));
+    if (at->isDecisionExpr()) notYet(name, __FILE__, __LINE__);
+    return QorKalValue::Pointer(withSchema(new (env) QorTupleSetExprItemI(env, set, at)));
+  }
+  // The tuple moved from: one known per instantiation, or one known now.
+  const QorKalValue& operand = arg(values, 1);
+  QorRttiEnvObjectI* object = operand.getTag() == QorKalValue::POINTER ? collectionOf(operand) : nullptr;
+  QorTupleExprI* tuple = nullptr;
+  if (object && object->isType(QorTupleExprI::GetTypeInfo()))
+    tuple = static_cast<QorTupleExprI*>(object);
+  else if (object && object->isType(QorTupleI::GetTypeInfo()))
+    tuple = new (env) QorTupleConstI(env, static_cast<QorTupleI*>(object));
+  if (!tuple) notYet(name, __FILE__, __LINE__);
+  withSchema(tuple);
+  if (move == AbstractSetMoveFunction::ORD) return QorKalValue::Pointer(new (env) QorTupleSetOrdI(env, set, tuple));
+  const bool next = move == AbstractSetMoveFunction::NEXT || move == AbstractSetMoveFunction::NEXTC;
+  const bool circular = move == AbstractSetMoveFunction::NEXTC || move == AbstractSetMoveFunction::PREVC;
+  QorIntExprI* offset = step == 1 ? nullptr : toInt(f, QorKalValue::Long(step));
+  return QorKalValue::Pointer(new (env) QorTupleSetExprOperatorI(env, set, tuple, offset, next, circular));
+}
+
 }  // namespace
 
 QorKalValue AbstractSetMoveFunction::moveInSetExpression(const Factory& f, const QorKalValueList& values, long step,
@@ -666,14 +704,14 @@ QorKalValue AbstractSetMoveFunction::moveInSymbols(const Factory& f, const QorKa
 QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
   const char* name = getClassName() ? getClassName() : getName();
   QorTupleSetI* tuples = items == TUPLE_ITEMS ? constantTupleSet(arg(values, 0)) : nullptr;
-  if (items == TUPLE_ITEMS && !tuples) notYet(name, __FILE__, __LINE__);
-  QorDiscreteDataCollectionI* set = tuples ? tuples : constantSet(f, arg(values, 0), items);
   long step = 1;
   if (values.size() > 2 && move != ITEM && move != ORD) {
     double s = 0;
     if (!knownNumber(f, toNum(f, values[2]), s)) notYet(name, __FILE__, __LINE__);
     step = (long)s;
   }
+  if (items == TUPLE_ITEMS && !tuples) return moveInTupleSetExpression(f, move, values, step, name);
+  QorDiscreteDataCollectionI* set = tuples ? tuples : constantSet(f, arg(values, 0), items);
   if (!set && (items == INT_ITEMS || items == NUM_ITEMS)) return moveInSetExpression(f, values, step, name);
   if (!set && items == SYMBOL_ITEMS) {
     QorExtractableI* strings = KAL_OPS.getLiteralSymbolCollection(f, arg(values, 0));
@@ -796,9 +834,13 @@ QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalVal
   else if (items == NUM_ITEMS)
     result = combine<QorNumSetI>(env, operation, a, b,
                                  [](QorDiscreteDataCollectionI* s, long k) { return (QorNum)s->getNumValue(k); });
-  else
-    result = combine<QorAnySetI>(env, operation, a, b,
-                                 [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
+  else {
+    // A set of strings, so that copies in a sorted or reversed sense order it by text.
+    auto* strings = combine<QorAnySetI>(env, operation, a, b,
+                                        [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
+    strings->setItemKind(QorDataCollection::SymbolSet);
+    result = strings;
+  }
   return QorKalValue::Pointer(result);
 }
 

@@ -10,6 +10,7 @@
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/homomorphism.h"
 #include "language/evaluator/normalizer.h"
+#include "language/evaluator/tuple_item_nodes.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_set_nodes.h"
 #include "language/tuples/aggregate_set_exprs.h"
@@ -1162,6 +1163,7 @@ QorEvalExprI* setSubMap(QorAdvModelEvaluatorI* ev, const Expr* o) {
 }  // namespace
 
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
+  QorEvalRegisterTupleItemExtractors(t);
   QorEvalRegisterExtractor<QorExtendedComprehensionI, extendedComprehension>(t);
   QorEvalRegisterExtractor<QorIntAggregateSetExprI, aggregateSet<QorEvalIntAggregateSetI, QorIntAggregateSetExprI>>(t);
   QorEvalRegisterExtractor<QorIntAggregateUnionSetExprI,
