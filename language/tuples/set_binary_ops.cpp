@@ -171,10 +171,9 @@ double QorSymbolSetOrdI::eval(QorAlgorithm) const {
 
 // ---- cardinality ----
 
-namespace {
 // The value under the bindings of the evaluator at hand, else of the
 // environment's model evaluator.
-double cardOf(QorAlgorithm alg, const QorExtractableI* card) {
+double QorSetCardValue(QorAlgorithm alg, const QorExtractableI* card) {
   if (auto* at = dynamic_cast<QorAdvModelEvaluatorI*>(alg.getImpl())) {
     auto* node = dynamic_cast<QorEvalNumExprI*>(at->extractExpr(card));
     if (node && node->hasSubstitutionAsNum()) return node->getSubstitutionAsNum();
@@ -183,7 +182,6 @@ double cardOf(QorAlgorithm alg, const QorExtractableI* card) {
   if (!evaluator) throw QorWrongUsage("can not call evaluator");
   return static_cast<double>(evaluator->evaluate(static_cast<QorIntExprI*>(const_cast<QorExtractableI*>(card))));
 }
-}  // namespace
 
 #define QOR_SET_CARD_IMPL(X, SetBase)                                                      \
   QOR_CP_HOOKS_IMPL(X)                                                                     \
@@ -204,7 +202,7 @@ double cardOf(QorAlgorithm alg, const QorExtractableI* card) {
     _set->display(out);                                                                    \
     out << ") ";                                                                           \
   }                                                                                        \
-  double X::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
+  double X::eval(QorAlgorithm alg) const { return QorSetCardValue(alg, this); }
 QOR_SET_CARD_IMPL(QorIntCollectionCardI, QorIntCollectionExprI)
 QOR_SET_CARD_IMPL(QorNumCollectionCardI, QorNumCollectionExprI)
 QOR_SET_CARD_IMPL(QorSymbolCollectionCardI, QorSymbolCollectionExprI)
@@ -273,7 +271,7 @@ void QorSetMembershipIndicatorI::display(std::ostream& out) const {
   out << ")";
 }
 
-double QorSetMembershipIndicatorI::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
+double QorSetMembershipIndicatorI::eval(QorAlgorithm alg) const { return QorSetCardValue(alg, this); }
 
 QorConstraintI* QorMakeSetMembership(QorEnvI* env, QorExtractableI* element, QorRttiEnvObjectI* set, bool negated) {
   if (set && set->isType(QorTupleSetExprI::GetTypeInfo())) {
@@ -367,7 +365,7 @@ void QorSetPositionI::display(std::ostream& out) const {
   out << ")";
 }
 
-double QorSetPositionI::eval(QorAlgorithm alg) const { return cardOf(alg, this); }
+double QorSetPositionI::eval(QorAlgorithm alg) const { return QorSetCardValue(alg, this); }
 
 QorConstraintI* QorMakeSetOrderedFilter(QorEnvI* env, QorRttiEnvObjectI* set, QorExtractableI* i, QorExtractableI* j) {
   QorExtractableI* s = asSetExpr(env, set);

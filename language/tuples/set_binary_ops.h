@@ -8,6 +8,12 @@
 #include "modelling/expr/conversion.h"
 #include "modelling/objects/symbol_expr.h"
 
+class QorAlgorithm;
+
+// The count of a card expression under the bindings of the evaluator at hand
+// (alg, inside a forall being extracted), else of the environment's model evaluator.
+double QorSetCardValue(QorAlgorithm alg, const QorExtractableI* card);
+
 #define QOR_SET_BINARY_DECL(X, Base, Extra)                                      \
   class X : public Base {                                                       \
     QOR_RTTI_DECL(X, Base)                                                      \

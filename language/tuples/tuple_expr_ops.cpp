@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "language/tuples/set_binary_ops.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
@@ -122,13 +123,8 @@ void QorTupleCollectionCardI::display(std::ostream& os) const {
   os << ") ";
 }
 
-// The count comes from the environment's model evaluator.
-double QorTupleCollectionCardI::eval(QorAlgorithm) const {
-  QorAlgorithmI* evaluator = getEnv()->getModelEvaluator();
-  if (!evaluator) throw QorWrongUsage("QorTupleCollectionCardI::eval: no model evaluator");
-  return static_cast<double>(
-      QorModelEvaluator(static_cast<QorModelEvaluatorI*>(evaluator)).evaluate(const_cast<QorTupleCollectionCardI*>(this)));
-}
+// The count under the bindings of the evaluator at hand, as for the other sets.
+double QorTupleCollectionCardI::eval(QorAlgorithm alg) const { return QorSetCardValue(alg, this); }
 
 // ---- builders -----------------------------------------------------------------------------
 
