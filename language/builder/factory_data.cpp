@@ -268,11 +268,13 @@ QorDiscreteDataCollectionI* QorKalKorvelFactory::cloneCollection(QorDiscreteData
   QorDiscreteDataCollectionI* clone = nullptr;
   QorAnySetI* any = objectAs<QorAnySetI>(set);
   if (any && any->isSymbolSet()) {
-    // Strings are symbols of their environment: intern them again.
-    auto* strings = new (dataEnv) QorAnySetI(dataEnv);
-    for (long i = 0; i < any->getSize(); ++i)
-      strings->addWithoutCheck(dataEnv->makeSymbol(any->getSymbolValue(i)->getName()));
-    strings->setItemKind(QorDataCollection::SymbolSet);
+    // Strings are symbols of their environment: intern them again, in the order asked for.
+    QorAnySetI* strings = QorAdvCollectionHelper::newSymbolSet(dataEnv, sense);
+    for (long i = 0; i < any->getSize(); ++i) {
+      QorSymbolI* symbol = dataEnv->makeSymbol(any->getSymbolValue(i)->getName());
+      if (sense == QorDataCollection::Unsorted) strings->addWithoutCheck(symbol);
+      else strings->add(symbol);
+    }
     if (const char* name = any->getName()) strings->setName(name);
     clone = strings;
   } else {
