@@ -7,6 +7,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/comprehension_aggregates.h"
 #include "language/evaluator/homomorphism.h"
+#include "language/evaluator/piecewise_nodes.h"
 #include "language/evaluator/symbol_array.h"
 #include "language/evaluator/tuple_nodes.h"
 #include "language/expander/expander.h"
@@ -27,6 +28,8 @@
 #include "modelling/expr/element.h"
 #include "modelling/expr/lin_term.h"
 #include "modelling/expr/num_var.h"
+#include "modelling/expr/piecewise.h"
+#include "modelling/expr/piecewise_aggregate.h"
 #include "modelling/expr/semicont.h"
 #include "modelling/objects/model.h"
 #include "modelling/objects/symbol_expr.h"
@@ -390,6 +393,47 @@ QorExtractableI* numAggregate(QorAdvExpanderI* x, QorAdvModelEvaluatorI* ev, con
   return result;
 }
 
+// A piecewise-linear function whose pieces range over a comprehension: the
+// ground function at the current index values.
+QorExtractableI* aggregatePwl(QorAdvExpanderI* x, QorAdvModelEvaluatorI* ev, const QorExtractableI* o, bool slopes) {
+  if (x->getAggregateAllowance() < 1) return nullptr;
+  auto* a = static_cast<const QorAggregatePwlExprI*>(o);
+  long allowance = x->getAggregateAllowance();
+  x->setAggregateAllowance(allowance - 1);
+  QorEvalExprI* node = ev->extractAndNormalize(o);
+  if (!node || !node->isType(QorEvalAggregatePwlI::GetTypeInfo())) throw QorAlgorithm::NotExtractedException(ev, o);
+  auto* pwl = static_cast<QorEvalAggregatePwlI*>(node);
+  pwl->build();
+  const long n = pwl->getNbPointsX();
+  const double* points = pwl->getPointsX();
+  const double* s = pwl->getSlopes();
+  QorEnvI* env = envOf(o);
+  QorExtractableI* result = nullptr;
+  if (slopes && n == 0) {
+    result = new (env) QorNumLinTermI(env, s[0]);
+  } else {
+    QorNumArray breakpoints(QorEnv(env), n);
+    QorNumArray slopeArray(QorEnv(env), n + 1);
+    for (long i = 0; i < n; ++i) breakpoints[i] = points[i];
+    for (long i = 0; i <= n; ++i) slopeArray[i] = s[i];
+    auto* argument = static_cast<QorNumExprI*>(env->getClone(a->getX()));
+    QorNumExpr f(QorPiecewiseLinear(QorNumExprArg(argument), breakpoints, slopeArray, pwl->getA(), pwl->getFa()));
+    QorNumExprI* impl = f.getImpl();
+    impl->decrExprUsed();
+    result = impl;
+  }
+  x->setAggregateAllowance(allowance);
+  x->addGenerated(1);
+  return result;
+}
+
+QorExtractableI* slopesPwl(QorAdvExpanderI* x, QorAdvModelEvaluatorI* ev, const QorExtractableI* o) {
+  return aggregatePwl(x, ev, o, true);
+}
+QorExtractableI* pointsPwl(QorAdvExpanderI* x, QorAdvModelEvaluatorI* ev, const QorExtractableI* o) {
+  return aggregatePwl(x, ev, o, false);
+}
+
 }  // namespace
 
 QorExtractableI* QorExpanderPickBranch(QorAdvExpanderI* x, const QorExtractableI* condition, QorExtractableI* thenPart,
@@ -425,6 +469,8 @@ void QorExpanderCommonExtractor::RegisterOn(QorAdvExpanderI* x) {
   install<QorAggregateConstraintI, aggregateConstraint>(x);
   install<QorIntAggregateExprI, intAggregate>(x);
   install<QorNumAggregateExprI, numAggregate>(x);
+  install<QorAggregateSlopesPwlExprI, slopesPwl>(x);
+  install<QorAggregatePointsPwlExprI, pointsPwl>(x);
   install<QorIntArrayElementI, boundInt>(x);
   install<QorNumArrayElementI, boundNum>(x);
   install<QorIntExprArrayElementI, exprArrayElement<QorIntExprArrayElementI>>(x);
