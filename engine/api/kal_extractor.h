@@ -55,6 +55,7 @@ class QorLaKalExtractorI : public QorLaExtractorI {
   ~QorLaKalExtractorI() override;
 
   bool isForKAL() const override { return true; }
+  size_t getObjectSize() const override { return sizeof(QorLaKalExtractorI); }
   // The language's constructs first, then the plain extractor's, then the
   // fallback of the object's kind.
   QorLaObjectExtractor* getObjectExtractor(const QorExtractableI* e) const override;

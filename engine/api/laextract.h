@@ -232,6 +232,8 @@ class QorLaExtractorI {
 
   virtual void clear();
   virtual bool isForKAL() const { return false; }
+  // Bytes of the object, for giving them back to the allocator it was made in.
+  virtual size_t getObjectSize() const { return sizeof(QorLaExtractorI); }
   virtual QorLaObjectExtractor* getObjectExtractor(long typeIndex) const;
   virtual QorLaObjectExtractor* getObjectExtractor(const QorExtractableI* e) const;
   virtual void callLabelCallback(QorConstraintI* ct);

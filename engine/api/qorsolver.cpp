@@ -304,8 +304,10 @@ void QorCPI::deleteLayerModel() {
 
 void QorCPI::replaceLayerExtractor(QorLaExtractorI* extractor) {
   if (_layerExtractor) {
+    // The language's extractor is larger than the base.
+    const size_t size = _layerExtractor->getObjectSize();
     _layerExtractor->~QorLaExtractorI();
-    _persistentAllocator->freeBlock(_layerExtractor, sizeof(QorLaExtractorI));
+    _persistentAllocator->freeBlock(_layerExtractor, size);
   }
   _layerExtractor = extractor;
 }
