@@ -422,27 +422,68 @@ bool subMapParts(QorEvalExprI* node, const QorNumExprI* e, const QorEvalSubMapLi
   return true;
 }
 
-// An array item whose last subscript depends on decisions, the others being
-// bound: an engine element over the row they select, the subscript shifted
-// by the row's first index. Null when the item has another shape.
+// The model expression of the link one level up in a sub-map chain, or null
+// at the root.
+const QorNumExprI* parentOf(const QorNumExprI* e) {
+  if (e->isType(QorIntSubMapSubI::GetTypeInfo())) return static_cast<const QorIntSubMapSubI*>(e)->getParent();
+  if (e->isType(QorNumSubMapSubI::GetTypeInfo())) return static_cast<const QorNumSubMapSubI*>(e)->getParent();
+  if (e->isType(QorIntExprSubMapSubI::GetTypeInfo())) return static_cast<const QorIntExprSubMapSubI*>(e)->getParent();
+  if (e->isType(QorNumExprSubMapSubI::GetTypeInfo())) return static_cast<const QorNumExprSubMapSubI*>(e)->getParent();
+  return nullptr;
+}
+
+// The subscript of one link of a sub-map chain.
+QorMapExtractIndexI* indexOf(const QorNumExprI* e) {
+  if (e->isType(QorIntSubMapExprI::GetTypeInfo())) return static_cast<const QorIntSubMapExprI*>(e)->getIndex();
+  if (e->isType(QorNumSubMapExprI::GetTypeInfo())) return static_cast<const QorNumSubMapExprI*>(e)->getIndex();
+  if (e->isType(QorIntExprSubMapExprI::GetTypeInfo())) return static_cast<const QorIntExprSubMapExprI*>(e)->getIndex();
+  if (e->isType(QorNumExprSubMapExprI::GetTypeInfo())) return static_cast<const QorNumExprSubMapExprI*>(e)->getIndex();
+  return nullptr;
+}
+
+// An array item one of whose subscripts depends on decisions, the others
+// being bound: an engine element over the items that subscript selects
+// (a row, a column or any other line of the array), the subscript shifted
+// by the first index of its dimension. Null when the item has another shape.
 QacLaObject* subMapElement(QorLaKalExtractorI* x, QorNumExprI* e) {
   QorAdvModelEvaluatorI* ev = x->getEvaluator();
   const QorEvalSubMapLink* link = nullptr;
-  QorMapExtractIndexI* index = nullptr;
+  QorMapExtractIndexI* lastIndex = nullptr;
   bool intItems = false;
-  if (!subMapParts(ev->extractExpr(e), e, link, index, intItems)) return nullptr;
-  if (!link->lastDim || link->areIndexesBound() || (link->parent && !link->parent->areIndexesBound()) || !index)
-    return nullptr;
-  QorIntExprI* at = index->getIntExprIndex();
-  QorMapI* row = link->evaluatedMap();
-  if (!at || !row || row->getNbDim() != 1) return nullptr;
-  QorDiscreteDataCollectionI* indexer = row->getIndexer(0);
+  if (!subMapParts(ev->extractExpr(e), e, link, lastIndex, intItems)) return nullptr;
+  if (!link->lastDim || link->areIndexesBound()) return nullptr;
+  // The links and their subscripts from the first dimension to the last.
+  std::vector<const QorEvalSubMapLink*> links;
+  std::vector<QorMapExtractIndexI*> indexes;
+  for (const QorEvalSubMapLink* l = link; l; l = l->parent) links.insert(links.begin(), l);
+  for (const QorNumExprI* m = e; m; m = parentOf(m)) indexes.insert(indexes.begin(), indexOf(m));
+  if (links.size() != indexes.size()) return nullptr;
+  long free = -1;
+  for (size_t j = 0; j < links.size(); ++j) {
+    if (links[j]->index->isBound()) continue;
+    if (free >= 0) return nullptr;  // two decision subscripts
+    free = long(j);
+  }
+  if (free < 0 || !indexes[size_t(free)]) return nullptr;
+  QorIntExprI* at = indexes[size_t(free)]->getIntExprIndex();
+  QorMapI* level = links[size_t(free)]->evaluatedMap();
+  if (!at || !level) return nullptr;
+  QorDiscreteDataCollectionI* indexer = level->getIndexer(0);
   if (!indexer || !indexer->isType(QorIntRangeI::GetTypeInfo())) return nullptr;
   long first = static_cast<QorIntRangeI*>(indexer)->getLB();
   QacLaModel* model = x->getLayerModel();
   std::vector<QacLaObject*> items;
-  for (QorMapIterator it(row); it.ok(); ++it) {
-    QorKalObject item = it.current();
+  const long size = level->getSize();
+  for (long p = 0; p < size; ++p) {
+    // Down from the chosen slot through the bound subscripts.
+    QorMapI* map = level;
+    long position = p;
+    for (size_t j = size_t(free) + 1; j < links.size(); ++j) {
+      map = map->getSubMap(position);
+      if (!map) return nullptr;
+      position = links[j]->index->getAbsoluteIndex(map);
+    }
+    QorKalObject item = map->getAtAbsoluteIndex(position);
     if (item.getType() == QorObjectBase::Int) {
       items.push_back(model->createConstant(double(item.getInt())));
     } else if (item.getType() == QorObjectBase::Num) {
