@@ -237,6 +237,10 @@ void QorKalLoader::visitAggregate(const QorKalAggregateExpression& a) {
     if (!x) throw QorKalAssertFailed(__FILE__, __LINE__);
     currentExtractable(x, *a.getNode());
   } else {
+    // An aggregate keeps its place even without the setting: an error of one
+    // of its terms, met only when the model is generated, is reported there.
+    if (QorExtractableI* x = ExtractableOf(result))
+      if (!QorKalKorvelFactory::HasLocation(x)) QorKalKorvelFactory::addLocation(x, getLocation(*a.getNode()));
     _currentValue = result;
   }
 }

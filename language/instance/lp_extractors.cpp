@@ -265,7 +265,18 @@ long parseSum(QorVoraxI* solver, QorExprParser* parser, const Agg* e) {
   {
     NoCaching scope(solver->getExtractorManager());
     QorVoraxAggregateSumOp op(solver, parser);
-    result = h->execute(&op, 0, 0) && op.ok;
+    // An error of one term names the sum when it has no located object of its own.
+    try {
+      result = h->execute(&op, 0, 0) && op.ok;
+    } catch (QorMapException& x) {
+      if (!QorKalKorvelFactory::HasLocation(x.getContext()) && QorKalKorvelFactory::HasLocation(e))
+        x.setContext(const_cast<Agg*>(e));
+      throw;
+    } catch (QorInvalidExpression& x) {
+      if (!QorKalKorvelFactory::HasLocation(x.extractable) && QorKalKorvelFactory::HasLocation(e))
+        x.extractable = const_cast<Agg*>(e);
+      throw;
+    }
   }
   clearIfTop(evaluator);
   return result ? 1 : 0;
