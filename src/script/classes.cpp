@@ -29,6 +29,7 @@
 #include "modelling/collections/collection.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
+#include "modelling/constraints/comparison.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
@@ -1096,16 +1097,27 @@ QijStatus QorKalScriptConstraintClass::getPropertyValue(const QijHSymbolPtr& nam
     case 2:
       return denormalizedName(_vm, ct->getName(), result);
     case 3:
-      if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getLB(), result);
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
     case 4:
-      if (ct->isType(QorRangeI::GetTypeInfo())) return number(_vm, static_cast<QorRangeI*>(ct)->getUB(), result);
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      if (ct->isType(QorRangeI::GetTypeInfo())) {
+        auto* range = static_cast<QorRangeI*>(ct);
+        return number(_vm, index == 3 ? range->getLB() : range->getUB(), result);
+      }
+      if (ct->isType(QorForAllRangeI::GetTypeInfo()) && model && model->hasCP())
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      if (ct->isType(QorBinaryNumConstraintI::GetTypeInfo())) {
+        // Bounds of a comparison of two expressions, from their current values.
+        auto* comparison = static_cast<QorBinaryNumConstraintI*>(ct);
+        QorAlgorithmI* evaluator = ct->getEnv()->getModelEvaluator();
+        return number(_vm, index == 3 ? comparison->getLb(evaluator) : comparison->getUb(evaluator), result);
+      }
+      result = _vm->_undefined;
+      return QIJ_STAT_OK;
     case 5:
       result = new QorKalScriptHExpandable(_vm, *ct, 0);
       return QIJ_STAT_OK;
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
 }
 

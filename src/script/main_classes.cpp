@@ -675,18 +675,29 @@ QijStatus QorKalScriptMainRunConfigurationClass::callMethod(const QijHSymbolPtr&
 QijStatus QorKalScriptMainRunConfigurationClass::construct(const QijHSymbolPtr& name, int argc,
                                                            const QijHValuePtr* argv, void*& object) {
   if (checkArity(name, argc, 1, 1 << 20)) return QIJ_STAT_ERROR;
-  if (argv[0]->getType() != QIJ_TYPE_STRING) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   QorKalScriptFactory* factory = QorKalScriptFactory::GetScriptFactory(_vm);
   QorEnvI* env = factory->getEnv();
-  std::vector<std::string> texts;
-  for (int i = 0; i < argc; ++i) {
-    char* text = nullptr;
-    if (toCppString(argv[i], text)) return QIJ_STAT_ERROR;
-    texts.emplace_back(text);
+  QorKalRunConfigurationI* configuration = nullptr;
+  if (argv[0]->getType() != QIJ_TYPE_STRING) {
+    // A compiled model definition and the data elements it reads.
+    if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+    QorKalModelDefinitionI* definition = nullptr;
+    if (QijStatus s = nativeArg(this, argv[0], "QorKalMain.QorKalModelDefinition", definition)) return s;
+    QorKalDataElementsI* elements = nullptr;
+    if (QijStatus s = nativeArg(this, argv[1], "QorKalMain.QorKalDataElements", elements)) return s;
+    if (!definition || !elements) throw QorKalImplMissing(__FILE__, __LINE__);
+    configuration = new (env) QorKalRunConfigurationI(*definition, *elements);
+  } else {
+    std::vector<std::string> texts;
+    for (int i = 0; i < argc; ++i) {
+      char* text = nullptr;
+      if (toCppString(argv[i], text)) return QIJ_STAT_ERROR;
+      texts.emplace_back(text);
+    }
+    std::vector<const char*> data;
+    for (size_t i = 1; i < texts.size(); ++i) data.push_back(texts[i].c_str());
+    configuration = new (env) QorKalRunConfigurationI(env, texts[0].c_str(), data);
   }
-  std::vector<const char*> data;
-  for (size_t i = 1; i < texts.size(); ++i) data.push_back(texts[i].c_str());
-  auto* configuration = new (env) QorKalRunConfigurationI(env, texts[0].c_str(), data);
   QorKalModelI* running = const_cast<QorKalModelI*>(factory->getKalModel());
   if (QorKalErrorHandlerI* handler = running->getErrorHandler()) configuration->setErrorHandler(*handler);
   if (QorKalSettingsI* settings = running->getSettings()) configuration->setSettings(*settings);
