@@ -5,8 +5,10 @@
 #include "language/arrays/map.h"
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
+#include "language/evaluator/symbol_array.h"
 #include "language/printer/forms_values.h"
 #include "language/printer/printer.h"
+#include "language/tuples/tuple_map.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/env/symbol.h"
 
@@ -22,6 +24,21 @@ template <class Sub>
 void printSubSlot(QorKalPrinterI* p, const QorRttiEnvObjectI* object) {
   const Sub* slot = static_cast<const Sub*>(object);
   QorKalPrintArraySlot(*p, slot->getMap(), slot->getParent(), slot->getIndex());
+}
+
+void printSymbolSlot(QorKalPrinterI* p, const QorRttiEnvObjectI* object) {
+  const auto* slot = static_cast<const QorSymbolSubMapExprI*>(object);
+  QorKalPrintArraySlot(*p, slot->getMap(), slot->getParent(), slot->getIndex());
+}
+
+void printTupleRootSlot(QorKalPrinterI* p, const QorRttiEnvObjectI* object) {
+  const auto* slot = static_cast<const QorTupleSubMapRootI*>(object);
+  QorKalPrintArraySlot(*p, slot->getTupleMap(), nullptr, slot->getIndex());
+}
+
+void printTupleSubSlot(QorKalPrinterI* p, const QorRttiEnvObjectI* object) {
+  const auto* slot = static_cast<const QorTupleSubMapSubI*>(object);
+  QorKalPrintArraySlot(*p, slot->getTupleMap(), slot->getParent(), slot->getIndex());
 }
 
 void printAbstractMap(QorKalPrinterI* p, const QorRttiEnvObjectI* object) {
@@ -87,6 +104,9 @@ void QorKalRegisterArrayPrintForms(QorKalPrinterI& printer) {
   registerSlots<QorNumSubMapRootI, QorNumSubMapSubI>(printer);
   registerSlots<QorIntExprSubMapRootI, QorIntExprSubMapSubI>(printer);
   registerSlots<QorNumExprSubMapRootI, QorNumExprSubMapSubI>(printer);
+  printer.registerPrinter(QorSymbolSubMapExprI::GetTypeIndex(), &printSymbolSlot);
+  printer.registerPrinter(QorTupleSubMapRootI::GetTypeIndex(), &printTupleRootSlot);
+  printer.registerPrinter(QorTupleSubMapSubI::GetTypeIndex(), &printTupleSubSlot);
   printer.registerPrinter(QorAbstractMapI::GetTypeIndex(), &printAbstractMap);
   printer.registerPrinter(QorMapI::GetTypeIndex(), &printAbstractMap);
   printer.registerPrinter(QorMapIntIndexI::GetTypeIndex(), &printIntIndex);

@@ -571,6 +571,56 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       else vorax->writeSolutions(path);
       return QIJ_STAT_OK;
     }
+    case 9:     // writeBasis
+    case 10:    // readBasis
+    case 11:    // readMIPStarts
+    case 12:    // readOrder
+    case 13:    // writeMIPStarts
+    case 39:    // writeConflict
+    case 41:    // writeOrder
+    case 42: {  // writeParam
+      // writeMIPStarts takes the first start and the count after the name.
+      if (checkArity(name, argc, 1, index == 13 ? 1 << 20 : 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      const char* operation = nullptr;
+      switch (index) {
+        case 9: operation = "QorVorax::writeBasis"; break;
+        case 10: operation = "QorVorax::readBasis"; break;
+        case 11: operation = "QorVorax::readMIPStarts"; break;
+        case 13: operation = "QorVorax::writeMIPStarts"; break;
+        case 39: operation = "QorVorax::writeConflict"; break;
+        case 41: operation = "QorVorax::writeOrder"; break;
+        case 42: operation = "QorVorax::writeParam"; break;
+        default: break;
+      }
+      bool writes = index == 9 || index == 13;
+      if (writes && !checkWriteOpForCloud(attached, text, operation)) return QIJ_STAT_OK;
+      if (!writes && operation && !checkPathForCloud(*vorax, text, operation)) {
+        const char* args[2] = {text, operation};
+        return (QijStatus)QorKalScriptFactory::ReturnError(_vm, name, QorKalMessages::CLOUD_UNSUPPORTED_ABSOLUTE_PATH,
+                                                           args, 2, nullptr);
+      }
+      // The written problem files of the conflict, the order and the parameters land next to the model.
+      const char* path = index >= 39 ? factory->buildNewPath(text) : text;
+      switch (index) {
+        case 9: vorax->writeBasis(path); break;
+        case 10: vorax->readBasis(path); break;
+        case 11: vorax->readMIPStarts(path); break;
+        case 12: vorax->readOrder(path); break;
+        case 13: {
+          int first = 0, count = -1;
+          if (argc > 1 && toCppInt(argv[1], first)) return QIJ_STAT_ERROR;
+          if (argc > 2 && toCppInt(argv[2], count)) return QIJ_STAT_ERROR;
+          vorax->writeMIPStarts(path, first, count < 0 ? 9007199254740991L : count);
+          break;
+        }
+        case 39: vorax->writeConflict(path); break;
+        case 41: vorax->writeOrder(path); break;
+        default: vorax->writeParam(path); break;
+      }
+      return QIJ_STAT_OK;
+    }
     case 32:  // getVersion
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppString(vorax->getVersion(), result);

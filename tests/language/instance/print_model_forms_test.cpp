@@ -23,7 +23,9 @@ const char* kDeclarations =
     "range R = 1..4;\n"
     "dvar float+ f[Arcs];\n"
     "dvar int+ n[R] in 0..9;\n"
-    "dvar boolean b[I];\n";
+    "dvar boolean b[I];\n"
+    "string first[R] = [\"a\", \"b\", \"a\", \"c\"];\n"
+    "Arc route[R] = [<\"a\", \"b\", 2>, <\"b\", \"c\", 3>, <\"a\", \"c\", 7>, <\"a\", \"b\", 2>];\n";
 
 // The model's objects as the printer writes them, one per line, without the
 // model's own first and last lines.
@@ -64,8 +66,14 @@ TEST(PrintModelForms, AggregatesForallsAndGeneratorsPrintInTheLanguage) {
       {"forall(v in Nodes, a in Arcs: a.o == v && ord(Nodes, v) > 0) f[a] <= 9",
        "forall(v in Nodes, a in Arcs: a.o == v && 1 <= ord(Nodes,v)) f[a] <= 9;\n"},
       {"forall(i in I) (b[i] == 1) => (n[1] >= i)", "forall(i in I) b[i] == 1 => n[1] >= i;\n"},
+      // Slots of string and tuple arrays.
+      {"forall(i in R, a in Arcs: a.o == first[i]) f[a] <= i",
+       "forall(i in 1..4, a in Arcs: a.o == first[i]) f[a] <= i;\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(printedObjects(c.statement), c.printed) << c.statement;
+  // A field of a tuple array's slot reads through an unnamed column array.
+  std::string field = printedObjects("forall(i in R) n[i] <= route[i].cost");
+  EXPECT_NE(field.find("[route[i]];"), std::string::npos) << field;
 }
 
 TEST(PrintModelForms, PrintedModelsCompileToTheSameModel) {
