@@ -24,6 +24,9 @@ class QacZTRManagerI;
   INT(GoalWeakenMaxCall, 1187, 20)                     \
   INT(GoalWeakenResetSuccess, 1188, 0)                 \
   INT(IntOptRestartReplayLast, 1085, 0)                \
+  INT(IntegerABRMaxProbe, 1108, 100)                   \
+  INT(IntegerABRMinBranch, 1107, 20)                   \
+  INT(IntegerAdaptiveBoundReduction, 1106, 0)          \
   INT(IntegerBestAssignmentStorage, 1105, 10)          \
   INT(IntegerDecisionSearchUseTDR, 1181, 1)            \
   INT(IntegerOptimizationSearchUseTDR, 1182, 1)        \

@@ -523,10 +523,7 @@ void QacRestartSearch::imposeForFindingAnySolution() {
   try {
     if (_extraConstraint) _manager->add(_extraConstraint);
     if (_objective) objSetMin(_lowerBound);
-    for (long i = 0; i < _adaptiveBoundReduction->_ranges.getSize(); ++i) {
-      const AdaptiveBoundReduction::Range& r = _adaptiveBoundReduction->_ranges[i];
-      r.var->setRange(r.lo, r.hi);
-    }
+    _adaptiveBoundReduction->imposeBounds();
     if (_decisionPath) _decisionPath->activateConflicts();
   } catch (...) {
     queue->unfreeze();

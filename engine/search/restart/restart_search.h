@@ -325,19 +325,49 @@ public:
     long _effortOffset = 300;
   };
 
-  // Holds variable ranges the search imposes before every dive. It holds
-  // none until ranges are learned, so it costs nothing then.
+  // Probes, under the constraints every improving solution must meet, how
+  // far chosen variables' bounds move without failing, and keeps the
+  // narrowed ranges, which every later dive imposes. Off by default.
   class AdaptiveBoundReduction : public PlugIn {
   public:
     struct Range {
       QacZTRIntVarI* var;
       long lo, hi;
+      // Unary conflicts on the variable when last narrowed for them.
+      long conflictCount;
     };
-    explicit AdaptiveBoundReduction(QacRestartSearch* search) : PlugIn(search, "AdaptiveBoundReduction") {}
+    struct Candidate {
+      QacZTRIntVarI* var;
+      double score;
+    };
+    explicit AdaptiveBoundReduction(QacRestartSearch* search);
     long getId() const override { return 0; }
-    bool isActive() override { return false; }
-    void initialize(long fails) { _ranges.reset(), _failsAtReference = fails; }
+    bool isActive() override;
+    Status operate() override;
+    void printMyStatistics(std::ostream& out) const override;
+    void initialize(long fails);
+    Range* findRange(const QacZTRIntVarI* var);
+    Range* getRange(QacZTRIntVarI* var);
+    void tighten(QacZTRIntVarI* var, long conflictCount);
+    // Whether var restricted to [a, b] propagates; the state is restored.
+    bool probe(QacZTRIntVarI* var, long a, long b);
+    long increaseMin(QacZTRIntVarI* var);
+    long reduceMax(QacZTRIntVarI* var);
+    void tightenVarHavingLargeDomain();
+    void tightenVarHavingUnaryConflicts();
+    void tightenVarWithImpact();
+    void tightenVariables();
+    void imposeBounds();
+    long computeNumDomainReductions() const;
+    static int CompareABRVarInfo(const void* a, const void* b);
+
+    QacZTRExtArray<long> _rangeIndex;
     QacZTRExtArray<Range> _ranges;
+    QacZTRExtArray<Candidate> _candidates;
+    long _unaryConflictsSeen = 0;
+    long _varOperations = 0;
+    long _varsReduced = 0;
+    long _reductionsThisPass = 0;
     long _failsAtReference = 0;
   };
 

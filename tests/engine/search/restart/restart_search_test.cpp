@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <sstream>
 
 #include "engine/core/alldiff/alldiff.h"
 #include "engine/core/arith/int_mul.h"
@@ -173,10 +175,12 @@ class RestartOptimum : public ::testing::TestWithParam<OptModel> {};
 TEST_P(RestartOptimum, EndsWithTheProvenOptimumAfterImprovingSolutions) {
   const OptModel& model = GetParam();
   const long optimum = ExhaustiveOptimum(model);
+  // The last run also narrows bounds by probing before its dives.
   for (long seed : {0L, 7L, 12345L}) {
     RestartFixture f(model.domains);
     QacZTRIntExpI* objective = model.post(f);
     f.setObjective(objective, model.direction);
+    f.host->getParameters().IntegerAdaptiveBoundReduction = seed == 12345 ? 1 : 0;
     f.build(seed);
     const std::vector<long> values = f.objectives();
     if (optimum == LONG_MAX) {
@@ -572,6 +576,89 @@ TEST(RepairDecision, EffortFollowsTheShortestConflict) {
     EXPECT_DOUBLE_EQ(ratio, c.ratioAfter) << c.k;
     EXPECT_EQ(offset, c.offsetAfter) << c.k;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Adaptive bound reduction
+
+// x + y == n and x - y >= d: bounds propagation leaves x from d, probing
+// shows that x >= (n + d) / 2.
+RestartFixture* HiddenBound(std::unique_ptr<RestartFixture>& f, long n, long d) {
+  f = std::make_unique<RestartFixture>(std::vector<Domain>{Range(0, n), Range(0, n)});
+  auto& x = f->store.vars;
+  f->m()->add(QacEq(QacAdd(x[0], x[1]), QacZTRNewIntVar(f->m(), n, n, nullptr)), nullptr);
+  f->m()->add(QacGeCst(QacSub(x[0], x[1]), d, 0), nullptr);
+  return f.get();
+}
+
+TEST(RestartBoundReduction, ProbesRaiseTheMinimumPastWhatPropagationSees) {
+  std::unique_ptr<RestartFixture> holder;
+  RestartFixture& f = *HiddenBound(holder, 10, 4);
+  f.build();
+  QacZTRIntVarI* x = f.store.vars[0];
+  QacZTRIntVarI* y = f.store.vars[1];
+  EXPECT_EQ(x->getMin(), 4);
+  QacRestartSearch::AdaptiveBoundReduction* abr = f.search->_adaptiveBoundReduction;
+  EXPECT_EQ(abr->increaseMin(x), 7);
+  EXPECT_EQ(abr->reduceMax(x), 10);
+  EXPECT_EQ(abr->reduceMax(y), 3);
+  EXPECT_EQ(abr->increaseMin(y), 0);
+  // Without single-value probes the bisection's end comes back.
+  f.host->getParameters().IntegerABRMaxProbe = 0;
+  EXPECT_EQ(abr->increaseMin(x), 6);
+}
+
+TEST(RestartBoundReduction, LargeDomainsAreNarrowedForEveryLaterDive) {
+  std::unique_ptr<RestartFixture> holder;
+  RestartFixture& f = *HiddenBound(holder, 1000, 400);
+  f.host->getParameters().IntegerAdaptiveBoundReduction = 1;
+  f.build();
+  QacRestartSearch::AdaptiveBoundReduction* abr = f.search->_adaptiveBoundReduction;
+  f.inSearch([&] { abr->run(); });
+  ASSERT_EQ(abr->_ranges.getSize(), 2);
+  EXPECT_EQ(abr->_ranges[0].lo, 700);
+  EXPECT_EQ(abr->_ranges[0].hi, 1000);
+  EXPECT_EQ(abr->_ranges[1].lo, 0);
+  EXPECT_EQ(abr->_ranges[1].hi, 300);
+  EXPECT_EQ(abr->_varsReduced, 2);
+  long seen = -1;
+  f.inSearch([&] {
+    f.search->imposeForFindingAnySolution();
+    seen = f.store.vars[0]->getMin();
+  });
+  EXPECT_EQ(seen, 700);
+  // Probed once: the next pass leaves the records as they are.
+  f.inSearch([&] { abr->run(); });
+  EXPECT_EQ(abr->_varOperations, 2);
+  std::ostringstream out;
+  abr->printMyStatistics(out);
+  EXPECT_EQ(out.str(), "  . 2 var. operations (2 var. reduced)\n  . 1 domains reduction, 2 ranges, 2 variables.\n");
+}
+
+TEST(RestartBoundReduction, StaysOffByDefault) {
+  std::unique_ptr<RestartFixture> holder;
+  RestartFixture& f = *HiddenBound(holder, 1000, 400);
+  f.build();
+  QacRestartSearch::AdaptiveBoundReduction* abr = f.search->_adaptiveBoundReduction;
+  f.inSearch([&] { abr->run(); });
+  EXPECT_EQ(abr->_ranges.getSize(), 0);
+  std::ostringstream out;
+  abr->printMyStatistics(out);
+  EXPECT_EQ(out.str(), "  This plug-in is OFF (IntegerAdaptiveBoundReduction = QorCP::Off)\n");
+}
+
+TEST(RestartBoundReduction, NoValuePassingGivesAnEmptyRange) {
+  // x == y + 1 and x + y == 4 hold for no integer, which bounds alone do not
+  // see: every probe on the lower half and the upper half fails.
+  RestartFixture f({Range(0, 4), Range(0, 4)});
+  auto& x = f.store.vars;
+  f.m()->add(QacEq(x[0], QacAdd(x[1], 1)), nullptr);
+  f.m()->add(QacEq(QacAdd(x[0], x[1]), QacZTRNewIntVar(f.m(), 4, 4, nullptr)), nullptr);
+  f.build();
+  ASSERT_EQ(x[0]->getMin(), 1);
+  ASSERT_EQ(x[0]->getMax(), 4);
+  QacRestartSearch::AdaptiveBoundReduction* abr = f.search->_adaptiveBoundReduction;
+  EXPECT_EQ(abr->increaseMin(x[0]), 5);
 }
 
 }  // namespace
