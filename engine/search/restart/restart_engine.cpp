@@ -5,6 +5,7 @@
 #include "engine/core/engine/engine.h"
 #include "engine/core/engine/int_objective.h"
 #include "engine/core/memory/allocators.h"
+#include "engine/search/conflict/conflict_aggregator.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/strategy_manager.h"
@@ -25,6 +26,9 @@ public:
     _engine = engine;
   }
   void newLowerBound(const QacObjectiveValue& value) override { _engine->newQacLowerBound(value); }
+  void readConflictParameters(QacConflictParameters& p) const override {
+    p.readFrom([this](long id) { return _engine->getParameterValue(id); });
+  }
 
 private:
   QacCPEngineI* _engine;

@@ -10,6 +10,7 @@
 #include "engine/core/manager/objective.h"
 
 class QacAllocator;
+struct QacConflictParameters;
 class QacGoalEngineState;
 class QacIntegerGoalFactory;
 class QacObjective;
@@ -68,6 +69,7 @@ class QacZTRManagerI;
   INT(RestartOptValueReplayNumSolutions, 1100, 5)      \
   NUM(RestartProofEmphasis, 1007, 0.3)                 \
   INT(RestartSolutionPoolMaxSize, 1123, 100)           \
+  INT(RestartUseConflicts, 1083, 1)                    \
   INT(RestartUsePushDown, 1081, 1)                     \
   INT(RestartUsePushUp, 1082, 0)                       \
   INT(RestartWithTDRSearch, 128, 1)                    \
@@ -127,6 +129,9 @@ public:
 
   long getWorkerId() const { return _workerId; }
   void setWorkerId(long id) { _workerId = id; }
+  // The conflict aggregator's parameters; the catalogue defaults stay
+  // without an engine.
+  virtual void readConflictParameters(QacConflictParameters&) const {}
   // One of the engine's one-time log lines.
   virtual void writeUniqueLogMessage(long) {}
   // A lower bound of the objective proved by the search, in minimisation

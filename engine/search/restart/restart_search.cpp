@@ -14,6 +14,8 @@
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/model/errors/reporter.h"
+#include "engine/search/conflict/aggregator_constraint.h"
+#include "engine/search/conflict/conflict_aggregator.h"
 #include "engine/search/conflict/decision_path.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
@@ -173,13 +175,19 @@ QacRestartSearch::QacRestartSearch(QacRestartHost* host)
 // Everything lives on the solve allocator, which goes back as a whole.
 QacRestartSearch::~QacRestartSearch() { removeDecisionPath(); }
 
+void QacRestartSearch::initializeConflicts() {
+  if (_aggregator || _objective || params().RestartUseConflicts == 0 || _nbVar == 0) return;
+  QacAllocator* a = _host->getSolveAllocator();
+  _conflictHost = newOn<QacConflictHost>(a, _manager, a);
+  _host->readConflictParameters(_conflictHost->getParameters());
+  _conflictHost->setIndexedVars(_variables);
+  _aggregator = newOn<QacConflictAggregator>(a, _conflictHost);
+  _aggregator->initialize(_variables);
+  _manager->add(QacConflictAggregatorConstraint(_manager, _aggregator, _variables, nullptr), nullptr);
+}
+
 void QacRestartSearch::initializeDecisionPath() {
   if (_decisionPath || params().RestartWithTDRSearch == 0 || _nbVar == 0) return;
-  // The conflicts constraint keys its tables by the variables' search
-  // index; a variable without one takes its position here (the engine's
-  // decision variables come in the order of its variable table).
-  for (long i = 0; i < _nbVar; ++i)
-    if (_variables[i]->_searchIndex < 0) _variables[i]->_searchIndex = i;
   QacAllocator* a = _host->getSolveAllocator();
   _decisionPath = newOn<QacDecisionPath>(a, _manager, this, a);
   _decisionPath->initializeConflictConstraint();
@@ -278,6 +286,12 @@ void QacRestartSearch::initialize(QacZTRIntVarArray mainVars, QacZTRIntVarArray 
   _extraConstraint = nullptr;
   _lnsOpt->reset();
   _lnsOpt->resetStats();
+  // The conflict stores key their tables by the variables' search index; a
+  // variable without one takes its position here (the engine's decision
+  // variables come in the order of its variable table).
+  for (long i = 0; i < _nbVar; ++i)
+    if (_variables[i]->_searchIndex < 0) _variables[i]->_searchIndex = i;
+  initializeConflicts();
   initializeDecisionPath();
 }
 
@@ -424,6 +438,21 @@ void QacRestartSearch::optimalityProvedByFailure() {
 
 void QacRestartSearch::forbidSolution(QacRestartPool::Solution* s) {
   if (!s || !s->isComplete()) return;
+  // One clause: some variable differs from its value in s. It prunes the
+  // searches; the list below still guards against a purged clause.
+  if (_aggregator) {
+    _aggregator->resetConflictAddition();
+    bool expressible = true;
+    for (long i = 0; i < _nbVar && expressible; ++i) {
+      QacConflictAggregator::ConflictVar* var = _aggregator->getConflictVar(_variables[i]);
+      if (var)
+        _aggregator->addLiteral(var, s->_values[i]);
+      else
+        expressible = false;
+    }
+    if (expressible) _aggregator->addClause(0);
+    _aggregator->resetConflictAddition();
+  }
   if (!_forbidden) _forbidden = newOn<QacZTRExtArray<long>>(_host->getSolveAllocator(), _host->getSolveAllocator());
   const long rows = _nbVar ? _forbidden->getSize() / _nbVar : 0;
   for (long r = 0; r < rows; ++r) {
@@ -521,6 +550,7 @@ void QacRestartSearch::imposeForFindingAnySolution() {
   QacZTRQueue* queue = _manager->getQueue();
   queue->freeze();
   try {
+    if (_aggregator) _aggregator->propagateUnaries();
     if (_extraConstraint) _manager->add(_extraConstraint);
     if (_objective) objSetMin(_lowerBound);
     _adaptiveBoundReduction->imposeBounds();

@@ -17,6 +17,8 @@
 #include "engine/search/restart/restart_host.h"
 #include "engine/search/restart/restart_pool.h"
 
+class QacConflictAggregator;
+class QacConflictHost;
 class QacDecisionPath;
 class QacIntImpactEstimator;
 class QacZTRGoalI;
@@ -440,6 +442,10 @@ public:
   // The worker's decision path, made when RestartWithTDRSearch is set and
   // there are decision variables; null otherwise.
   QacDecisionPath* getDecisionPath() const { return _decisionPath; }
+  // The clause store that forbids the solutions already reported; made for
+  // decision problems when RestartUseConflicts is on.
+  QacConflictAggregator* getConflictAggregator() const { return _aggregator; }
+  void initializeConflicts();
   // The strategy manager's impact estimator; null when impacts are off.
   QacIntImpactEstimator* getImpactEstimator() const;
   void initializeDecisionPath();
@@ -535,6 +541,8 @@ public:
   RestartOpt* _restartOpt = nullptr;
   TdrOpt* _tdrOpt = nullptr;
   QacDecisionPath* _decisionPath = nullptr;
+  QacConflictHost* _conflictHost = nullptr;
+  QacConflictAggregator* _aggregator = nullptr;
   PlugIn** _plugIns = nullptr;
   long _plugInCount = 0;
   long _plugInCapacity = 0;

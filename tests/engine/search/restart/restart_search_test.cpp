@@ -17,6 +17,7 @@
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/propagation/queue.h"
 #include "engine/core/sums/array_sum.h"
+#include "engine/search/conflict/conflict_aggregator.h"
 #include "engine/search/int_goals.h"
 #include "restart_test_support.h"
 
@@ -437,6 +438,29 @@ TEST(RestartDecision, EnumeratesEverySolutionOnce) {
       EXPECT_TRUE(holds(sols[i]));
       for (size_t j = 0; j < i; ++j) EXPECT_NE(sols[i], sols[j]) << threshold;
     }
+  }
+}
+
+// Each reported solution becomes a clause of the conflict aggregator, which
+// then keeps every later search away from it; with the aggregator off the
+// solutions are the same.
+TEST(RestartDecision, ReportedSolutionsBecomeClauses) {
+  const std::vector<Domain> domains = {Range(1, 3), Range(1, 3), Range(1, 3)};
+  for (long use : {0L, 1L}) {
+    RestartFixture f(domains);
+    f.m()->add(QacAllDiff(f.m(), 3, f.store.vars.data(), 1), nullptr);
+    f.host->getParameters().RestartUseConflicts = use;
+    f.host->getParameters().EnumerationThreshold = 100;  // every solution from a restart step
+    f.build();
+    const auto sols = f.store.solutions(QacDefaultRestartGoal(f.search));
+    EXPECT_EQ(sols.size(), 6u) << use;
+    QacConflictAggregator* aggregator = f.search->getConflictAggregator();
+    if (!use) {
+      EXPECT_EQ(aggregator, nullptr);
+      continue;
+    }
+    ASSERT_NE(aggregator, nullptr);
+    EXPECT_GE(aggregator->getNumberOfClauses() + aggregator->getNumberOfUnaryClauses(), 5);
   }
 }
 
