@@ -1,5 +1,6 @@
 #include "engine/search/restart/restart_completion.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/core/manager/goals.h"
@@ -14,6 +15,7 @@
 
 void QacCallStats::update(long, long minUnbound, long branches, long fails) {
   _freeSum += minUnbound;
+  if (minUnbound < _minFree) _minFree = minUnbound;
   _branchSum += branches;
   _failSum += fails;
 }
@@ -90,20 +92,18 @@ private:
   QacZTRGoalI* _success;
 };
 
-// Completes an optimisation dive with a goal of the portfolio drawn anew at
-// every execution.
-class QacRestartOptCompletionI : public QacZTRGoalI {
+// Completes phase `phase` of an optimisation dive with the goal chosen at
+// that moment, then the next phase.
+class QacRestartOptCompletionInternalGoalI : public QacZTRGoalI {
 public:
-  QacRestartOptCompletionI(QacZTRManagerI* m, QacRestartCompletion::Portfolio* portfolio)
-      : QacZTRGoalI(m), _portfolio(portfolio) {}
-  QacZTRGoalI* execute() override {
-    QacRestartCompletion::DiveGoal* d = _portfolio->getRandomGoal();
-    return d ? d->_goal : nullptr;
-  }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacRestartOptCompletion"); }
+  QacRestartOptCompletionInternalGoalI(QacZTRManagerI* m, const QacRestartCompletion* completion, long phase)
+      : QacZTRGoalI(m), _completion(completion), _phase(phase) {}
+  QacZTRGoalI* execute() override { return _completion->optComplete(_phase); }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacRestartOptCompletionInternalGoal"); }
 
 private:
-  QacRestartCompletion::Portfolio* _portfolio;
+  const QacRestartCompletion* _completion;
+  long _phase;
 };
 
 }  // namespace
@@ -277,9 +277,104 @@ void QacRestartCompletion::initialize(QacZTRIntVarArray vars) {
   QacIntegerGoalFactory* factory = _host->getGoalFactory();
   fill(&_decision, factory->getStrategiesForRestartDecision(), vars);
   fill(&_optimization, factory->getStrategiesForRestartOptimization(), vars);
-  QacGoalEngineState* state = _host->getGoalState();
-  _optSolutionGoal = QacNewPersistent<QacRestartOptCompletionI>(state, state->getManager(), &_optimization);
+  _optimization._vars = vars;
+  _decision._vars = vars;
 }
+
+QacZTRGoalI* QacRestartCompletion::getOptSolutionGoal() const {
+  QacZTRManagerI* m = _host->getGoalState()->getManager();
+  return new (m) QacRestartOptCompletionInternalGoalI(m, this, 0);
+}
+
+QacZTRGoalI* QacRestartCompletion::optComplete(long i) const {
+  QacZTRManagerI* m = _host->getGoalState()->getManager();
+  // Past the last phase: the dive goals fix the objective themselves, and
+  // with every variable bound the finishing goal does.
+  if (i >= 1) return nullptr;
+  DiveGoal* d = const_cast<Portfolio&>(_optimization).chooseGoal(_host->getParameters().RestartGoalAuto);
+  QacZTRGoalI* phaseGoal = d ? d->_goal : getFinishingGoal();
+  return QacAnd(phaseGoal, new (m) QacRestartOptCompletionInternalGoalI(m, this, i + 1));
+}
+
+// ---------------------------------------------------------------------------
+// The choice of a completion goal
+
+namespace {
+constexpr long NoLimit = (1L << 53) - 1;
+constexpr long MinCallsForDepth = 30;
+
+// The roulette over weights w(k) / total; rounding or negative weights may
+// leave it without a choice: the last goal then.
+template <class W>
+long Roulette(long n, double total, double u, W weight) {
+  double d = 0;
+  for (long k = 0; k < n; ++k) {
+    const double e = d + weight(k) / total;
+    if (u >= d && e > u) return k;
+    d = e;
+  }
+  return n - 1;
+}
+}  // namespace
+
+double QacRestartCompletion::Portfolio::getSuccessMeasure(const DiveGoal* goal) const {
+  if (goal->_successes > 0) return double(goal->_successes);
+  const long limit = _completion->_host->getParameters().RestartGoalEvaporationLimit;
+  if (limit >= NoLimit || goal->_importance == QacIntegerGoalFactory::Hard) return 0.5;
+  if (limit <= 0) return 0;
+  return 0.5 * double(limit - goal->_calls) / double(limit);
+}
+
+double QacRestartCompletion::Portfolio::getAverageDiveDepth(const DiveGoal* goal, long maxFree) const {
+  const double depth = goal->_calls ? goal->getAverageFree() + 1 : 1;
+  return _completion->_host->getParameters().IntegerDecisionUseRelativeDepth == 1 ? double(maxFree) - depth : depth;
+}
+
+long QacRestartCompletion::Portfolio::computeMaxFreeVar() const {
+  long m = 0;
+  for (long i = 0; i < _goals.getSize(); ++i) m = std::max(m, _goals[i]->_minFree);
+  return m;
+}
+
+bool QacRestartCompletion::Portfolio::solutionFound() const {
+  for (long i = 0; i < _goals.getSize(); ++i)
+    if (_goals[i]->_successes > 0) return true;
+  return false;
+}
+
+QacRestartCompletion::DiveGoal* QacRestartCompletion::Portfolio::selectGoalIndexUsingSuccess() {
+  const long n = _goals.getSize();
+  double total = 0;
+  for (long k = 0; k < n; ++k) total += getSuccessMeasure(_goals[k]);
+  const double u = _completion->_host->getManager()->getRandom()->getFloat();
+  if (total == 0) return _goals[std::min(n - 1, static_cast<long>(double(n) * u))];
+  return _goals[Roulette(n, total, u, [&](long k) { return getSuccessMeasure(_goals[k]); })];
+}
+
+QacRestartCompletion::DiveGoal* QacRestartCompletion::Portfolio::selectGoalIndexUsingDeepestDive() {
+  const long n = _goals.getSize();
+  const long maxFree = computeMaxFreeVar();
+  double total = 0;
+  long calls = 0;
+  for (long k = 0; k < n; ++k) {
+    total += getAverageDiveDepth(_goals[k], maxFree);
+    calls += _goals[k]->_calls;
+  }
+  const double u = _completion->_host->getManager()->getRandom()->getFloat();
+  if (calls < MinCallsForDepth || total == 0) return _goals[std::min(n - 1, static_cast<long>(double(n) * u))];
+  return _goals[Roulette(n, total, u, [&](long k) { return getAverageDiveDepth(_goals[k], maxFree); })];
+}
+
+QacRestartCompletion::DiveGoal* QacRestartCompletion::Portfolio::chooseGoal(long useStatistics) {
+  const long n = _goals.getSize();
+  bool bound = true;
+  for (long i = 0; bound && _vars.getImpl() && i < _vars._getSize(); ++i) bound = _vars[i]->isBound();
+  if (bound || n == 0) return nullptr;
+  if (n == 1) return _goals[0];
+  if (useStatistics) return solutionFound() ? selectGoalIndexUsingSuccess() : selectGoalIndexUsingDeepestDive();
+  return _goals[static_cast<long>(_completion->_host->getManager()->getRandom()->getInt(static_cast<uint64_t>(n)))];
+}
+
 
 QacRestartCompletion::DiveGoal* QacRestartCompletion::getDecDiveGoal(long index) {
   if (index >= 0) return _decision.getActiveGoal(index);

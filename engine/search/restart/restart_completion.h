@@ -33,6 +33,8 @@ public:
   long _freeSum = 0;
   long _branchSum = 0;
   long _failSum = 0;
+  // The fewest unbound variables of one dive; 2^53 - 1 before any.
+  long _minFree = (1L << 53) - 1;
   QacObjectiveValue _bestObjective;
 };
 
@@ -73,11 +75,25 @@ public:
 
     QacRestartCompletion* getCompletion() const { return _completion; }
 
+    // The choice of the goal that completes the portfolio's variables in an
+    // optimisation dive: by the goals' successes, by how deep their dives
+    // went, or uniformly.
+    double getSuccessMeasure(const DiveGoal* goal) const;
+    double getAverageDiveDepth(const DiveGoal* goal, long maxFree) const;
+    long computeMaxFreeVar() const;
+    bool solutionFound() const;
+    DiveGoal* selectGoalIndexUsingSuccess();
+    DiveGoal* selectGoalIndexUsingDeepestDive();
+    // Null when every variable is bound already.
+    DiveGoal* chooseGoal(long useStatistics);
+
   private:
     const char* _name;
     QacRestartCompletion* _completion;
     QacZTRExtArray<DiveGoal*> _goals;
     long _active = 0;
+    QacZTRIntVarArray _vars;
+    friend class QacRestartCompletion;
   };
 
   // Walks the goals of a portfolio up to an importance, with wrap-around.
@@ -119,8 +135,12 @@ public:
   // The decision portfolio's goal to dive with next: drawn among the active
   // ones when index < 0, else the index-th active one.
   DiveGoal* getDecDiveGoal(long index);
-  // The completion of an optimisation dive: every variable, then the objective.
-  QacZTRGoalI* getOptSolutionGoal() const { return _optSolutionGoal; }
+  // The completion of an optimisation dive: every variable by a goal chosen
+  // afresh, then the objective.
+  QacZTRGoalI* getOptSolutionGoal() const;
+  // The goal completing phase i of the optimisation portfolio (there is
+  // one phase: every decision variable), then the next phases.
+  QacZTRGoalI* optComplete(long i) const;
   // The goal that fixes the objective once every decision variable is.
   QacZTRGoalI* getFinishingGoal() const;
   void resetStats();
@@ -136,6 +156,5 @@ private:
   Portfolio _optimization;
   long _diveGoalCounter = 0;
   long _minGoalRuns = 30;
-  QacZTRGoalI* _optSolutionGoal = nullptr;
   friend class Portfolio;
 };

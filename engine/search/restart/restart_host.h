@@ -30,6 +30,7 @@ class QacZTRManagerI;
   INT(IntegerAdaptiveBoundReduction, 1106, 0)          \
   INT(IntegerBestAssignmentStorage, 1105, 10)          \
   INT(IntegerDecisionSearchUseTDR, 1181, 1)            \
+  INT(IntegerDecisionUseRelativeDepth, 1180, 1)        \
   INT(IntegerOptimizationSearchUseTDR, 1182, 1)        \
   INT(IntegerFirstSolOptMinScan, 1080, 10)             \
   NUM(IntegerPushDownFailRange, 1313, 10)              \
@@ -46,6 +47,8 @@ class QacZTRManagerI;
   NUM(RestartExtendProportion, 1320, -1)               \
   INT(RestartFailLimit, 15, 100)                       \
   INT(RestartForgetThreshold, 1076, 0)                 \
+  INT(RestartGoalAuto, 1155, 1)                        \
+  INT(RestartGoalEvaporationLimit, 1075, 50)           \
   NUM(RestartFragProp, 1338, 0)                        \
   NUM(RestartGrowthFactor, 1004, 1.15)                 \
   NUM(RestartImproveTol, 1339, 1e-9)                   \

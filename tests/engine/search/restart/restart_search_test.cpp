@@ -685,4 +685,54 @@ TEST(RestartBoundReduction, NoValuePassingGivesAnEmptyRange) {
   EXPECT_EQ(abr->increaseMin(x[0]), 5);
 }
 
+// ---------------------------------------------------------------------------
+// The choice of the completion goal in optimisation dives
+
+TEST(RestartCompletionChoice, SuccessMeasureEvaporatesWithFruitlessCalls) {
+  RestartFixture f({Range(0, 3), Range(0, 3)});
+  f.setObjective(WeightedVar(f, {1, 1}), QacObjective::Minimize);
+  f.build();
+  QacRestartCompletion::Portfolio* p = f.search->getCompletion()->getOptimizationPortfolio();
+  QacRestartCompletion::DiveGoal g;
+  g._importance = QacIntegerGoalFactory::Solution;
+  EXPECT_DOUBLE_EQ(p->getSuccessMeasure(&g), 0.5);
+  g._calls = 20;
+  EXPECT_DOUBLE_EQ(p->getSuccessMeasure(&g), 0.3);
+  g._calls = 60;
+  EXPECT_DOUBLE_EQ(p->getSuccessMeasure(&g), -0.1);
+  g._importance = QacIntegerGoalFactory::Hard;
+  EXPECT_DOUBLE_EQ(p->getSuccessMeasure(&g), 0.5);
+  g._successes = 3;
+  EXPECT_DOUBLE_EQ(p->getSuccessMeasure(&g), 3);
+  // Depths: the average free count plus one, or one without calls; with
+  // relative depths, the distance below the phase's largest minimum.
+  QacRestartCompletion::DiveGoal h;
+  EXPECT_DOUBLE_EQ(p->getAverageDiveDepth(&h, 7), 6);
+  h._calls = 2;
+  h._freeSum = 8;
+  f.host->getParameters().IntegerDecisionUseRelativeDepth = 0;
+  EXPECT_DOUBLE_EQ(p->getAverageDiveDepth(&h, 7), 5);
+}
+
+TEST(RestartCompletionChoice, GoalsThatCompletedAreChosenInProportion) {
+  RestartFixture f({Range(0, 3), Range(0, 3), Range(0, 3)});
+  f.setObjective(WeightedVar(f, {1, 2, 3}), QacObjective::Minimize);
+  f.build();
+  QacRestartCompletion::Portfolio* p = f.search->getCompletion()->getOptimizationPortfolio();
+  ASSERT_GE(p->getSize(), 2);
+  for (long i = 0; i < p->getSize(); ++i) p->getGoal(i)->_successes = i == 1 ? 1 : 0;
+  // Only the second goal has completed: with statistics the choice is it,
+  // untried goals keeping a share of 0.5 each until they evaporate.
+  f.host->getParameters().RestartGoalEvaporationLimit = 1;
+  for (long i = 0; i < p->getSize(); ++i)
+    if (i != 1) p->getGoal(i)->_calls = 1;
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(p->chooseGoal(1), p->getGoal(1));
+  // Without statistics every goal is drawn sooner or later.
+  std::vector<bool> drawn(static_cast<size_t>(p->getSize()), false);
+  for (int k = 0; k < 200; ++k)
+    for (long i = 0; i < p->getSize(); ++i)
+      if (p->chooseGoal(0) == p->getGoal(i)) drawn[static_cast<size_t>(i)] = true;
+  for (bool d : drawn) EXPECT_TRUE(d);
+}
+
 }  // namespace
