@@ -8,6 +8,7 @@
 #include "language/evaluator/data_iterators.h"
 #include "language/evaluator/leaf_nodes.h"
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_cells.h"
 #include "modelling/collections/notifier.h"
 #include "modelling/collections/range.h"
 #include "modelling/collections/set.h"
@@ -106,6 +107,27 @@ void* QorEvalIntCollectionExprI::getFreeCopyOfValue() {
   computeUpdateValue();
   if (!value) throw QorWrongUsage("QorEvalExprI::getFreeCopyOfValue: null pointer", 0);
   return value->copy();
+}
+
+namespace {
+// The cell of a set-valued tuple field: a copy of the node's current set.
+void exportSetCell(QorEvalExprI* node, long& position, QorTupleCellArray cells) {
+  if (position < 0 || position >= cells.getSize())
+    throw QorWrongUsage("ASSERT FAILED: Index out of bounds operation: tuple cell of a set");
+  cells[position++] = QorTuplePath::MakeAnyCell(node->getFreeCopyOfValue());
+}
+}  // namespace
+
+void QorEvalIntCollectionExprI::exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) {
+  computeUpdateValue();
+  if (!value && !isConst()) throw QorModelEvaluator::Unbound(extractable);
+  exportSetCell(this, position, cells);
+}
+
+void QorEvalFloatCollectionExprI::exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) {
+  computeUpdateValue();
+  if (!value) throw QorModelEvaluator::Unbound(extractable);
+  exportSetCell(this, position, cells);
 }
 
 QorIntCollectionI* QorEvalIntCollectionExprI::getSubstitutionAsIntCollection() const {

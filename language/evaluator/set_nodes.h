@@ -32,6 +32,8 @@ class QorEvalIntCollectionExprI : public QorEvalIntExprI {
   QorDataIterator* makeIntCollectionIterator_internal() override;
   void* getFreeCopyOfValue() override;
   QorIntCollectionI* getSubstitutionAsIntCollection() const override;
+  // A set-valued field of a tuple built per instantiation gets a copy of the set.
+  void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) override;
   // Owning nodes: the set goes back (ended unless shared) and the node forgets it.
   void releaseResources() override;
 
@@ -54,6 +56,7 @@ class QorEvalFloatCollectionExprI : public QorEvalFloatExprI {
   QorNumCollectionI* getSubstitutionAsNumCollection() const override;
   // The value as a collection (a float set, or a continuous range).
   QorDataCollectionI* getSubstitutionAsDataCollection() const;
+  void exportSubstitutionAsTupleCellArray(long& position, QorTupleCellArray cells) override;
   void releaseResources() override;
 
   QorDataCollectionI* value;

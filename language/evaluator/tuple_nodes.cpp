@@ -6,6 +6,7 @@
 #include "language/arrays/tuple_cells.h"
 #include "language/evaluator/generators.h"
 #include "language/evaluator/normalizer.h"
+#include "language/evaluator/set_nodes.h"
 #include "language/evaluator/substitution.h"
 #include "language/evaluator/tuple_generator.h"
 #include "language/tuples/comprehension.h"
@@ -540,6 +541,12 @@ const QorTupleSchemaI* QorEvalTuplePatternI::makeSchema() {
       static_cast<QorEvalTupleExprI*>(item)->findSchema(nested);
       if (!nested) throw QorWrongUsage("Unknown column type");
       s->addTupleColumn(const_cast<QorTupleSchemaI*>(nested));
+    } else if (item->isType(QorEvalIntCollectionExprI::GetTypeInfo())) {
+      s->addIntCollectionColumn();
+    } else if (item->isType(QorEvalFloatCollectionExprI::GetTypeInfo())) {
+      s->addNumCollectionColumn();
+    } else if (item->isType(QorEvalSymbolCollectionExprI::GetTypeInfo())) {
+      s->addAnyCollectionColumn();
     } else if (item->isInteger()) {
       s->addIntColumn();
     } else if (item->isNumeric()) {

@@ -4,6 +4,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/objects/typed_value.h"
 
 QOR_CP_HOOKS_IMPL(QorIntCollectionConstI)
 QOR_CP_HOOKS_IMPL(QorNumCollectionConstI)
@@ -174,4 +175,21 @@ void QorSymbolCollectionConstI::visitSubExtractables(QorExtractableVisitor* visi
 
 void QorSymbolCollectionConstI::display(std::ostream& out) const {
   if (_collection) _collection->display(out);
+}
+
+QorDataCollectionI* QorConstantCollectionOf(const QorExtractableI* x, uint32_t* kind) {
+  if (!x) return nullptr;
+  if (x->isType(QorIntCollectionConstI::GetTypeInfo())) {
+    *kind = QorObjectBase::IntCollection;
+    return static_cast<const QorIntCollectionConstI*>(x)->getCollection();
+  }
+  if (x->isType(QorNumCollectionConstI::GetTypeInfo())) {
+    *kind = QorObjectBase::NumCollection;
+    return static_cast<const QorNumCollectionConstI*>(x)->getCollection();
+  }
+  if (x->isType(QorSymbolCollectionConstI::GetTypeInfo())) {
+    *kind = QorObjectBase::SymbolCollection;
+    return static_cast<const QorSymbolCollectionConstI*>(x)->getCollection();
+  }
+  return nullptr;
 }

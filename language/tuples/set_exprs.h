@@ -114,3 +114,8 @@ private:
   QorAnyCollectionI* _collection;
   long _ownsCollection;
 };
+
+// The stored set of a constant set expression ({1, 2} written in the model),
+// with the item kind of its values (IntCollection, NumCollection or
+// SymbolCollection); null for any other object.
+QorDataCollectionI* QorConstantCollectionOf(const QorExtractableI* x, uint32_t* kind);

@@ -8,6 +8,7 @@
 #include "language/tuples/column.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_cell_exprs.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/algorithm.h"
@@ -25,7 +26,7 @@ QOR_CP_HOOKS_IMPL(QorTupleSetExprGeneratorI)
 namespace {
 
 // A modelling object that stands for a constant: a bare integer or float
-// sum without terms, a symbol constant or a tuple constant.
+// sum without terms, a symbol constant, a tuple constant or a set written in the model.
 bool isConstantObject(const QorExtractableI* x) {
   if (!x) return true;
   QorTypeInfo t = x->getTypeInfo();
@@ -37,7 +38,9 @@ bool isConstantObject(const QorExtractableI* x) {
     auto* s = static_cast<const QorNumLinTermI*>(x);
     return !s->hasTerms() && !s->getFirstExpr();
   }
-  return t == QorSymbolConstI::GetTypeInfo() || t == QorTupleConstI::GetTypeInfo();
+  uint32_t kind = 0;
+  return t == QorSymbolConstI::GetTypeInfo() || t == QorTupleConstI::GetTypeInfo() ||
+         QorConstantCollectionOf(x, &kind) != nullptr;
 }
 
 bool isPatternItem(const QorKalObject& v) { return (v.getType() & QorObjectBase::TuplePattern) != 0; }

@@ -4,6 +4,7 @@
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/schema.h"
+#include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
@@ -30,6 +31,9 @@ QorKalObject groundItem(const QorKalObject& item) {
   } else if (t == QorTupleConstI::GetTypeInfo()) {
     return QorKalObject(QorObjectBase::Tuple, static_cast<QorTupleConstI*>(x)->getTuple());
   }
+  uint32_t kind = 0;
+  if (QorDataCollectionI* set = QorConstantCollectionOf(x, &kind))
+    return QorKalObject(static_cast<QorObjectBase::Type>(kind), set);
   auto* evaluator = static_cast<QorAdvModelEvaluatorI*>(x->getEnv()->getModelEvaluator());
   if (!evaluator) throw QorWrongUsage("can not call evaluator");
   return QorAdvModelEvaluator(evaluator).evaluate(item, nullptr);
