@@ -380,6 +380,13 @@ int checkQcRange(Problem* p, int b, int e) {
 const double* solutionX(Problem* p) {
   return p->sol.have && (int)p->sol.x.size() == p->ncols() ? p->sol.x.data() : nullptr;
 }
+// The checks of a query of values per constraint at the current solution.
+int solutionQuery(Problem* p, int begin, int end, const double* out, const double*& x) {
+  if (int st = checkQcRange(p, begin, end)) return st;
+  x = solutionX(p);
+  if (!x) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  return out ? 0 : VRXERR_NULL_POINTER;
+}
 
 }  // namespace
 
@@ -483,10 +490,8 @@ int VRXEchgqcname(vrxenv* env, vrxlp* lp, int cnt, int index, const char* name) 
 int VRXLgetxqxax(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
   CHECK_LP();
   Problem* p = P(lp);
-  if (int st = checkQcRange(p, begin, end)) return st;
-  const double* x = solutionX(p);
-  if (!x) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
-  if (!values) return VRXERR_NULL_POINTER;
+  const double* x = nullptr;
+  if (int st = solutionQuery(p, begin, end, values, x)) return st;
   for (int k = begin; k <= end; ++k) {
     const QConstr& q = p->qcs[k];
     double s = 0;
@@ -507,10 +512,8 @@ int VRXLqconstrslackfromx(vrxenv* env, vrxlp* lp, const double* x, double* slack
 int VRXLgetqconstrslack(vrxenv* env, vrxlp* lp, double* values, int begin, int end) {
   CHECK_LP();
   Problem* p = P(lp);
-  if (int st = checkQcRange(p, begin, end)) return st;
-  const double* x = solutionX(p);
-  if (!x) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
-  if (!values) return VRXERR_NULL_POINTER;
+  const double* x = nullptr;
+  if (int st = solutionQuery(p, begin, end, values, x)) return st;
   for (int k = begin; k <= end; ++k) values[k - begin] = p->qcs[k].rhs - qcActivity(p->qcs[k], x);
   return 0;
 }
