@@ -335,11 +335,21 @@ QijStatus QorKalScriptModelClass::callMethod(const QijHSymbolPtr& name, int inde
     case 4:
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return boolean(_vm, model->hasCP(), result);
+    case 5: {
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      char* base = nullptr;
+      char* file = nullptr;
+      if (toCppString(argv[0], base)) return QIJ_STAT_ERROR;
+      std::string first(base);
+      if (toCppString(argv[1], file)) return QIJ_STAT_ERROR;
+      model->applyOpsSettings(first.c_str(), file);
+      return QIJ_STAT_OK;
+    }
     case 6:
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return boolean(_vm, QorKalModelI::isRunOnServer(), result);
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
 }
 
