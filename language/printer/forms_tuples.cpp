@@ -9,6 +9,7 @@
 #include "language/messages/messages.h"
 #include "language/tuples/tuple_expr.h"
 #include "modelling/env/symbol.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tupleset.h"
 
 #include "language/printer/printer.h"
@@ -273,6 +274,9 @@ void QorKalRegisterTuplePrintForms(QorKalPrinterI& printer) {
   printer.registerPrinter(QorTupleI::GetTypeIndex(), &printTuple);
   printer.registerPrinter(QorTupleBufferI::GetTypeIndex(), &printTupleBuffer);
   printer.registerPrinter(QorTupleSetI::GetTypeIndex(), &printTupleSet);
+  printer.registerPrinter(QorSortedTupleSetI::GetTypeIndex(), &printTupleSet);
+  printer.registerPrinter(QorAscSortedTupleSetI::GetTypeIndex(), &printTupleSet);
+  printer.registerPrinter(QorDescSortedTupleSetI::GetTypeIndex(), &printTupleSet);
   printer.registerPrinter(QorTupleCollectionI::GetTypeIndex(), &printTupleCollection);
   printer.registerPrinter(QorTupleConstI::GetTypeIndex(), &printTupleConst);
   printer.registerPrinter(QorTupleSchemaI::GetTypeIndex(), &printSchema);

@@ -8,6 +8,7 @@
 #include "language/printer/forms_tuples.h"
 #include "language/printer/printer.h"
 #include "language/tuples/tuple_expr.h"
+#include "language/tuples/sorted_tupleset.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
@@ -72,6 +73,17 @@ TEST_F(TupleForms, SetsByNameOrByTheirTuplesAndCollections) {
   EXPECT_EQ(printed(&collection), "[*]");
   collection.setName("C");
   EXPECT_EQ(printed(&collection), "C");
+}
+
+TEST_F(TupleForms, SortedSetsWriteTheirOrderingWord) {
+  QorTupleSetI* ascending = QorNewTupleSet(e(), inner, QorDataCollection::Ascending);
+  QorTupleSetI* descending = QorNewTupleSet(e(), inner, QorDataCollection::Descending);
+  EXPECT_EQ(printed(ascending), "sorted {}");
+  EXPECT_EQ(printed(descending), "reversed {}");
+  descending->setName("Down");
+  EXPECT_EQ(printed(descending), "Down");
+  delete ascending;
+  delete descending;
 }
 
 TEST_F(TupleForms, SchemasListTheirColumns) {
