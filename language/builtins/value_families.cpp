@@ -19,6 +19,7 @@
 #include "language/builtins/set_move_exprs.h"
 #include "language/builtins/text_exprs.h"
 #include "language/messages/exceptions.h"
+#include "language/messages/messages.h"
 #include "language/types/type.h"
 #include "modelling/env/exceptions.h"
 #include "language/tuples/set_exprs.h"
@@ -616,6 +617,30 @@ QorKalValue moveOverTuples(const Factory& f, MoveKind move, QorTupleSetI* set, c
   return tupleAt(moved);
 }
 
+// item(S, <key>): the tuple of S that has these key values. The key is known
+// now; a set known per instantiation is searched by the evaluator there.
+QorKalValue itemByKey(const Factory& f, const QorKalValueList& values, const char* name) {
+  QorEnvI* env = KAL_OPS.getModelEnv(f);
+  const QorKalValue& keyValue = arg(values, 1);
+  QorRttiEnvObjectI* object = keyValue.getTag() == QorKalValue::POINTER ? collectionOf(keyValue) : nullptr;
+  auto* key = object && object->isType(QorTuplePatternI::GetTypeInfo()) ? static_cast<QorTuplePatternI*>(object) : nullptr;
+  if (!key || !key->isPatternConst()) notYet(name, __FILE__, __LINE__);
+  if (QorTupleSetI* tuples = constantTupleSet(arg(values, 0))) {
+    const long absolute = tuples->getSize() > 0 ? tuples->getIndex(key) : -1;
+    if (absolute < 0)
+      throw QorKalExceptionImpl(QorKalMessages::LOADER_TUPLE_NOT_FOUND, tuples->getName() ? tuples->getName() : "",
+                                patternText(key));
+    auto* tuple = new (env) QorTupleI(env, tuples, tuples->getTupleIndexFromAbsoluteIndex(absolute));
+    return QorKalValue::Pointer(new (env) QorTupleConstI(env, tuple));
+  }
+  QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
+  if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) notYet(name, __FILE__, __LINE__);
+  auto* set = static_cast<QorTupleSetExprI*>(rows);
+  auto* item = new (env) QorTupleSetExprItemByKeyI(env, set, key);
+  item->setSchema(set->getSchema());
+  return QorKalValue::Pointer(item);
+}
+
 // Moves over a tuple set known per instantiation (T[i]): nodes the evaluator
 // computes there.
 QorKalValue moveInTupleSetExpression(const Factory& f, MoveKind move, const QorKalValueList& values, long step,
@@ -703,6 +728,7 @@ QorKalValue AbstractSetMoveFunction::moveInSymbols(const Factory& f, const QorKa
 
 QorKalValue AbstractSetMoveFunction::invoke(const Factory& f, const QorKalValueList& values) const {
   const char* name = getClassName() ? getClassName() : getName();
+  if (move == ITEM_KEY) return itemByKey(f, values, name);
   QorTupleSetI* tuples = items == TUPLE_ITEMS ? constantTupleSet(arg(values, 0)) : nullptr;
   long step = 1;
   if (values.size() > 2 && move != ITEM && move != ORD) {
@@ -1011,7 +1037,7 @@ QorKalBuiltinFunction* makeSetMove(const QorKalFunctionId& id, const QorKalType&
   static const std::pair<std::string_view, F::MoveKind> moves[] = {
       {"First", F::FIRST}, {"Last", F::LAST},   {"Next", F::NEXT},   {"Prev", F::PREV},  {"NextC", F::NEXTC},
       {"PrevC", F::PREVC}, {"NextN", F::NEXT},  {"PrevN", F::PREV},  {"NextCN", F::NEXTC}, {"PrevCN", F::PREVC},
-      {"Ord", F::ORD},     {"Item", F::ITEM}};
+      {"Ord", F::ORD},     {"Item", F::ITEM},     {"ItemKey", F::ITEM_KEY}};
   for (const auto& m : moves)
     if (stem == m.first) return new F(id, result, className, rule, arithmetic, dexprType, ruleArg, items, m.second);
   return nullptr;

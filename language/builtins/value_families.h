@@ -257,7 +257,7 @@ QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const 
 class AbstractSetMoveFunction : public QorKalBuiltinFunction {
 public:
   enum ItemKind { INT_ITEMS, NUM_ITEMS, SYMBOL_ITEMS, TUPLE_ITEMS };
-  enum MoveKind { FIRST, LAST, NEXT, PREV, NEXTC, PREVC, ORD, ITEM };
+  enum MoveKind { FIRST, LAST, NEXT, PREV, NEXTC, PREVC, ORD, ITEM, ITEM_KEY };
   AbstractSetMoveFunction(const QorKalFunctionId& id, const QorKalType& result, const char* className,
                           Rule rule, bool arithmetic, const QorKalType* dexprType, long ruleArg, ItemKind items,
                           MoveKind move)

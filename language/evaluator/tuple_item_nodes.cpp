@@ -1,6 +1,9 @@
 #include "language/evaluator/tuple_item_nodes.h"
 
+#include <sstream>
+
 #include "language/tuples/tuple_expr_pos.h"
+#include "language/tuples/tuple_index.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/collection.h"
 
@@ -55,6 +58,44 @@ void QorEvalTupleSetExprItemI::computeValue() {
   value = aim(&tuple, s, row);
 }
 
+QorEvalTupleSetExprItemByKeyI::QorEvalTupleSetExprItemByKeyI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
+                                                             QorEvalTupleSetExprI* s, QorTuplePatternI* k)
+    : QorEvalTupleExprI(ev, object), set(s), key(k) {
+  set->addObserver(this);
+}
+
+void QorEvalTupleSetExprItemByKeyI::accept(QorEvalExprVisitor* visitor) const {
+  visitor->visit(this);
+  visitor->visitChildren(this, set);
+}
+
+void QorEvalTupleSetExprItemByKeyI::findSchema(const QorTupleSchemaI*& s) const {
+  if (QorTupleSetI* rows = set->getTupleSet()) s = rows->getSchema();
+  else QorEvalTupleExprI::findSchema(s);
+}
+
+void QorEvalTupleSetExprItemByKeyI::setValueInternal(void*) {
+  auto* bound = static_cast<QorTupleI*>(value);
+  computeValue();
+  if (!value) value = bound;
+  else if (bound && !SameTuple(static_cast<QorTupleI*>(value), bound)) fail();
+}
+
+void QorEvalTupleSetExprItemByKeyI::computeValue() {
+  value = nullptr;
+  QorTupleSetI* s = set->getTupleSet();
+  if (!s) return;
+  const long absolute = s->getSize() > 0 ? s->getIndex(key) : -1;
+  if (absolute < 0) {
+    std::ostringstream text;
+    text << "item(): no tuple of the set has the key ";
+    key->display(text);
+    throw QorWrongUsage(text.str().c_str(), 1);
+  }
+  indexer = s;
+  value = aim(&tuple, s, s->getTupleIndexFromAbsoluteIndex(absolute));
+}
+
 namespace {
 
 QorEvalTupleSetExprI* tupleSetChild(QorAdvModelEvaluatorI* ev, const QorExtractableI* object) {
@@ -77,9 +118,17 @@ QorEvalExprI* tupleSetItem(QorAdvModelEvaluatorI* ev, const QorTupleSetExprItemI
   return QorEvalMake<QorEvalTupleSetExprItemI>(ev, QorEvalMutable(o), set, at, QorEvalTupleSetExprItemI::Position);
 }
 
+QorEvalExprI* tupleSetItemByKey(QorAdvModelEvaluatorI* ev, const QorTupleSetExprItemByKeyI* o) {
+  QorEvalTupleSetExprI* set = tupleSetChild(ev, o->getSet());
+  QorTupleExprI* key = o->getKey();
+  if (!key || !key->isType(QorTuplePatternI::GetTypeInfo())) throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalTupleSetExprItemByKeyI>(ev, QorEvalMutable(o), set, static_cast<QorTuplePatternI*>(key));
+}
+
 }  // namespace
 
 void QorEvalRegisterTupleItemExtractors(QorEvalExtractorTable& t) {
+  QorEvalRegisterExtractor<QorTupleSetExprItemByKeyI, tupleSetItemByKey>(t);
   QorEvalRegisterExtractor<QorTupleCollectionFirstI, tupleSetEnd<QorTupleCollectionFirstI, QorEvalTupleSetExprItemI::First>>(t);
   QorEvalRegisterExtractor<QorTupleCollectionLastI, tupleSetEnd<QorTupleCollectionLastI, QorEvalTupleSetExprItemI::Last>>(t);
   QorEvalRegisterExtractor<QorTupleSetExprItemI, tupleSetItem>(t);

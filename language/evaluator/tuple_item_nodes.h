@@ -6,6 +6,8 @@
 #include "language/evaluator/tuple_nodes.h"
 #include "language/evaluator/tuple_set_nodes.h"
 
+class QorTuplePatternI;
+
 class QorEvalTupleSetExprItemI : public QorEvalTupleExprI {
   QOR_RTTI_DECL(QorEvalTupleSetExprItemI, QorEvalTupleExprI)
  public:
@@ -22,6 +24,23 @@ class QorEvalTupleSetExprItemI : public QorEvalTupleExprI {
   QorEvalTupleSetExprI* set;
   QorEvalExprI* position;
   Kind kind;
+};
+
+// The tuple with the key values of a constant key, in a tuple set known per
+// instantiation (item(T[i], <"a", "b">)).
+class QorEvalTupleSetExprItemByKeyI : public QorEvalTupleExprI {
+  QOR_RTTI_DECL(QorEvalTupleSetExprItemByKeyI, QorEvalTupleExprI)
+ public:
+  QorEvalTupleSetExprItemByKeyI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalTupleSetExprI* set,
+                                QorTuplePatternI* key);
+  void normalize(QorEvalNormalizer& normalizer) override { set->normalize(normalizer); }
+  void accept(QorEvalExprVisitor* visitor) const override;
+  void computeValue() override;
+  void setValueInternal(void*) override;
+  void findSchema(const QorTupleSchemaI*& schema) const override;
+
+  QorEvalTupleSetExprI* set;
+  QorTuplePatternI* key;
 };
 
 // Registers the extractors of first, last and item over tuple set expressions.
