@@ -159,6 +159,14 @@ class QacCPEngineI : public QacRtti,
   bool isTimeLimitReached() const;
   virtual bool isLimitReached() const { return isTimeLimitReached(); }
   virtual QacZTRGoalI* searchGoal();
+  // Makes the goal of the next searches in place of searchGoal while set;
+  // the parallel engine replays its workers' solutions with it.
+  class SearchGoalMaker {
+   public:
+    virtual ~SearchGoalMaker() = default;
+    virtual QacZTRGoalI* makeSearchGoal(QacCPEngineI* engine) = 0;
+  };
+  void setSearchGoalMaker(SearchGoalMaker* maker) { _searchGoalMaker = maker; }
   virtual QacCPEngineSearchLimitI* searchLimit() const { return _searchLimit; }
   // Pushes one manager state above the converted model, once.
   virtual void markAfterExtraction();
@@ -416,4 +424,5 @@ class QacCPEngineI : public QacRtti,
   long _modelGoalRuns = 0;
   long _requireFixedSolutions = 1;
   std::ostream* _out = nullptr;
+  SearchGoalMaker* _searchGoalMaker = nullptr;
 };

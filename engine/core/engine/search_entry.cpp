@@ -371,6 +371,7 @@ struct StartingPointReader {
 }  // namespace
 
 QacZTRGoalI* QacCPEngineI::searchGoal() {
+  if (_searchGoalMaker) return _searchGoalMaker->makeSearchGoal(this);
   if (!_goalState) _goalState = QacNewIn<QacGoalEngineState>(_persistentAllocator, _manager);
   _strategyManager = QacNewIn<QacStrategyManagerI>(_solveAllocator, _goalState);
   _goalState->setStrategyManager(_strategyManager);

@@ -26,6 +26,7 @@ class QacLaObjective;
 class QacLaErrorReporter;
 class QacLaObjectiveValue;
 class QacModelInterface;
+class QacParallelEngineI;
 class QacProfilerInterface;
 class QacSearchInfo;
 
@@ -100,7 +101,8 @@ class QacCPI : public QacInstanceParameterAccess,
   QacTimeFunction getTimeFunction() const;
 
   // The engine side: service engine and latest records (not owned).
-  void setEngineView(QacCPIEngineView* view) { _engine = view; }
+  // A new view ends the parallel engine of the last search.
+  void setEngineView(QacCPIEngineView* view);
   QacCPIEngineView* getEngineView() const { return _engine; }
   // The engine that ran the last solve or search step; raises "No solve
   // engine exists." without one.
@@ -138,7 +140,8 @@ class QacCPI : public QacInstanceParameterAccess,
   bool isInUserCallback() const { return _inUserCallback != 0; }
   long getNumberOfUserCallbacks() const { return _userCallbacks.getCount(); }
   long getNumberOfWorkers() const { return _numberOfWorkers; }
-  bool isParallel() const { return false; }
+  bool isParallel() const { return _parallelEngine != nullptr; }
+  QacParallelEngineI* getParallelEngine() const { return _parallelEngine; }
   QacTimer& getSearchTimer() { return _searchTimer; }
   void startNewLog() { _logLineCounter = 0; }
   void clearUniqueMessageMarks();
@@ -161,7 +164,10 @@ class QacCPI : public QacInstanceParameterAccess,
   bool isTimeLimitReached() const;
   bool shouldEndParallelSearchWithAbort() const;
   void handlePeriodicEvent();
-  bool useParallelEngine() const { return false; }
+  // Whether a search runs on worker threads, and on how many.
+  bool isParallelEnginePossible() const;
+  bool useParallelEngine() const;
+  long computeNumberOfWorkers() const;
   int getSearchMode() const { return _searchMode; }
   long getEntryDepth() const { return _entryDepth; }
   QacProfilerInterface* getProfiler() const { return _profiler; }
@@ -262,6 +268,11 @@ class QacCPI : public QacInstanceParameterAccess,
   EngineParameters* _engineParameters;
   QacModelInterface* _modelInterface;
   QacCPIEngineView* _engine = nullptr;
+  // While a parallel engine serves the instance, _engine is it and this the
+  // service engine's view.
+  QacParallelEngineI* _parallelEngine = nullptr;
+  QacCPIEngineView* _serviceView = nullptr;
+  void dropParallelEngine();
   mutable std::mutex _engineMutex;
   QacCPIPersistentAllocator _persistentAllocator{this};
   QacCPICallbackList<Callback*> _userCallbacks{&_persistentAllocator};

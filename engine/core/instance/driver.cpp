@@ -6,6 +6,8 @@
 #include "engine/core/instance/cpi.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/instance/model_interface.h"
+#include "engine/core/instance/thread.h"
+#include "engine/core/parallel/parallel_engine.h"
 #include "engine/model/errors/reporter.h"
 
 using namespace QacCPIConstants;
@@ -123,8 +125,15 @@ void QacCPI::startSearchInternal() {
   invokeUserCallbacks(StartSolve);
   resetSearchTimer();
   _searchTimer.start();
-  // Without the parallel engine every search runs on one worker.
   _numberOfWorkers = 1;
+  if (useParallelEngine() && QacParallelEngineI::ServiceEngineOf(_engine)) {
+    const long workers = computeNumberOfWorkers();
+    std::lock_guard<std::mutex> lock(_engineMutex);
+    _parallelEngine = new QacParallelEngineI(this, _engine, workers);
+    _serviceView = _engine;
+    _engine = _parallelEngine;
+    _numberOfWorkers = workers;
+  }
   _logLineCounter = 0;
   _engineCallbacksActive = true;
   fillEngineCallbackMap();
@@ -186,6 +195,47 @@ void QacCPI::destroyEngine() {
   _solutionInfo = nullptr;
   _peakMemoryUsage = 0;
   _numberOfWorkers = -1;
+  dropParallelEngine();
+}
+
+void QacCPI::dropParallelEngine() {
+  if (!_parallelEngine) return;
+  QacParallelEngineI* parallel = _parallelEngine;
+  {
+    std::lock_guard<std::mutex> lock(_engineMutex);
+    _engine = _serviceView;
+    _parallelEngine = nullptr;
+    _serviceView = nullptr;
+  }
+  delete parallel;
+}
+
+void QacCPI::setEngineView(QacCPIEngineView* view) {
+  dropParallelEngine();
+  _engine = view;
+}
+
+bool QacCPI::isParallelEnginePossible() const {
+  if (!_modelInterface || !_modelInterface->getModelSearchGoal()) return true;
+  return getIntParameter(QacCPIConstants::ParallelAllowCustomGoals) != 0;
+}
+
+long QacCPI::computeNumberOfWorkers() const {
+  if (!isParallelEnginePossible()) return 1;
+  long workers = _forcedWorkerTotal;
+  if (workers == 0) {
+    workers = getIntParameter(QacCPIConstants::Workers);
+    if (workers == -1) workers = long(QacParallel::GetAutoWorkers());
+  }
+  return workers < 1 ? 1 : workers;
+}
+
+bool QacCPI::useParallelEngine() const {
+  if (!isParallelEnginePossible()) return false;
+  if (_forcedWorkerTotal != 0 || computeNumberOfWorkers() > 1) return true;
+  if (getIntParameter(QacCPIConstants::ParallelOptimizeSingleWorker) == 0) return true;
+  const long type = getIntParameter(QacCPIConstants::SearchType);
+  return type >= 27 && type <= 29;
 }
 
 long QacCPI::propagate(const void* goal, long flags) {

@@ -1,5 +1,6 @@
 // The search log of real solves: engine text read by the service engine and
 // solved through the instance, every engine event reaching the log.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,6 +50,8 @@ class SolveLogTest : public ::testing::Test {
     cpi.setEngineView(view);
     cpi.setIntParameter(QacCPIConstants::TimeDisplay, QacCPIConstants::NoTime);
     cpi.setIntParameter(QacCPIConstants::MemoryDisplay, 0);
+    // The logs below are those of the sequential search: one core.
+    setenv("QACZTR_MACHINE_CORES", "1", 1);
   }
   ~SolveLogTest() override {
     cpi.setEngineView(nullptr);

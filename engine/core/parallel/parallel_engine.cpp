@@ -1,0 +1,873 @@
+#include "engine/core/parallel/parallel_engine.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "engine/core/base/exception.h"
+#include "engine/core/engine/allocators.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/instance/engine_callback.h"
+#include "engine/core/instance/model_interface.h"
+#include "engine/core/manager/search.h"
+#include "engine/core/service/service_engine.h"
+#include "engine/core/vars/int_exp.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
+#include "engine/model/objective.h"
+
+using namespace QacCPIConstants;
+
+namespace {
+constexpr long NoCount = (long{1} << 53) - 1;
+constexpr long TimeLimitId = 1003;
+constexpr long RandomSeedId = 14;
+
+long intParameter(const QacCPI* instance, const char* name, long otherwise) {
+  const QacParameterCatalog::Descriptor* d = instance->getParameterCatalog()->getDescriptorByName(name);
+  if (!d) return otherwise;
+  try {
+    return long(instance->getNumParameter(long(d->id)));
+  } catch (const QacException&) {
+    return otherwise;
+  }
+}
+
+// A real parameter by name; `otherwise` when the catalogue lacks it.
+double numParameter(const QacCPI* instance, const char* name, double otherwise) {
+  const QacParameterCatalog::Descriptor* d = instance->getParameterCatalog()->getDescriptorByName(name);
+  if (!d) return otherwise;
+  try {
+    return instance->getNumParameter(long(d->id));
+  } catch (const QacException&) {
+    return otherwise;
+  }
+}
+
+// The worker task of the calling thread, for its engine's limit.
+thread_local class QacTreeSearchTask* currentTask = nullptr;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Messages and the shared bound
+
+QacSolveMessage::QacSolveMessage(QacAllocator* allocator, unsigned long size, long workerId, QacSearchInfo* record)
+    : WorkerMessage(allocator, size, QacParallel::MESSAGE_INFO, workerId),
+      _record(record),
+      _searchInfoType(record ? record->getSearchInfoType() : -1) {}
+
+QacSolveMessage::~QacSolveMessage() { delete[] _values; }
+
+void QacSolveMessage::setSolution(const QacCPEngineI* engine) {
+  const long n = engine->getNumberOfLinkedIntVars();
+  const long* values = engine->getSolutionValues();
+  if (values && n > 0) {
+    _values = new long[size_t(n)];
+    std::memcpy(_values, values, size_t(n) * sizeof(long));
+    _numberOfValues = n;
+  }
+  if (const QacObjectiveValue* upper = engine->getQacUpperBound()) {
+    _numberOfCriteria = std::min(upper->getCount(), 16L);
+    for (long i = 0; i < _numberOfCriteria; ++i) _criteria[i] = (*upper)[i];
+  }
+}
+
+void QacSharedBound::offer(const double* criteria, long count) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _count = std::min(count, 16L);
+  for (long i = 0; i < _count; ++i) _criteria[i] = criteria[i];
+  _version.fetch_add(1, std::memory_order_release);
+}
+
+bool QacSharedBound::read(int64_t& version, double* criteria, long& count) const {
+  if (_version.load(std::memory_order_acquire) == version) return false;
+  std::lock_guard<std::mutex> lock(_mutex);
+  version = _version.load(std::memory_order_relaxed);
+  count = _count;
+  for (long i = 0; i < _count; ++i) criteria[i] = _criteria[i];
+  return count > 0;
+}
+
+// ---------------------------------------------------------------------------
+// What a record of a worker reads of its engine
+
+namespace {
+
+class WorkerEngineView : public QacCPIEngineView {
+ public:
+  WorkerEngineView(QacCPEngineI* engine, const QacCPIEngineView* service) : _engine(engine), _service(service) {}
+  QacCPEngineI* getEngine() const override { return _engine; }
+  bool hasObjective() const override { return _engine->hasObjective(); }
+  long getNumberOfVariables() const override { return _variables; }
+  long getNumberOfConstraints() const override { return _constraints; }
+  long getNumberOfSolutions() const override { return _engine->getNumberOfSolutions(); }
+  const QacLaObjectiveValue* getUpperBound() const override { return _engine->getLayerUpperBound(); }
+  const QacLaObjectiveValue* getLowerBound() const override { return _engine->getLayerLowerBound(); }
+  long getIntInfo(long id) const override { return _engine->getIntInfo(id); }
+  double getNumInfo(long id) const override { return _engine->getNumInfo(id); }
+  // Model counts are read once, on the master's thread.
+  void readCounts() {
+    _variables = _service->getNumberOfVariables();
+    _constraints = _service->getNumberOfConstraints();
+  }
+
+ private:
+  QacCPEngineI* _engine;
+  const QacCPIEngineView* _service;
+  long _variables = 0;
+  long _constraints = 0;
+};
+
+// The worker limit: the time limit, the master's stop and the worker's
+// synchronisation points. Same size as the limit it replaces.
+class QacWorkerSearchLimitI : public QacCPEngineSearchLimitI {
+ public:
+  using QacCPEngineSearchLimitI::QacCPEngineSearchLimitI;
+  long check() const override;
+};
+static_assert(sizeof(QacWorkerSearchLimitI) == sizeof(QacCPEngineSearchLimitI));
+
+}  // namespace
+
+// One worker's search: its engine's events become messages to the master.
+class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
+ public:
+  QacTreeSearchTask(QacParallelEngineI* owner, QacParallelWorkerEngineI* engine, long worker)
+      : _owner(owner), _engine(engine), _worker(worker), _view(engine, owner->getServiceView()) {
+    _view.readCounts();
+    for (auto& item : _items) item = nullptr;
+    const long types[] = {QacSearchInfoType::SOLUTION, QacSearchInfoType::PROOF, QacSearchInfoType::LOWERBOUND,
+                          QacSearchInfoType::LOG, QacSearchInfoType::SEARCH_ENDS};
+    for (long t : types) _items[t] = this;
+    _map._handlers = _items;
+    _map._size = QacSearchInfoType::Count;
+    engine->setTask(this);
+  }
+
+  void run(QacParallel::ThreadWorker* worker) override {
+    _thread = worker;
+    currentTask = this;
+    struct Reset {
+      ~Reset() { currentTask = nullptr; }
+    } reset;
+    _nextSync = _owner->getSynchronizationPeriod();
+    _engine->setOutputCallbackMap(&_map);
+    _engine->startSearch();
+    while (!_stop && _engine->searchNext()) {
+      if (!_owner->producesMultipleSolutions()) break;
+    }
+    _engine->endSearch();
+  }
+
+  void abortTask() override { _stop.store(true, std::memory_order_relaxed); }
+
+  // From the engine's limit: whether to stop the search.
+  bool mustStop() {
+    if (_stop.load(std::memory_order_relaxed)) return true;
+    const long branches = _engine->getNumberOfBranches();
+    if (branches < _nextSync) return false;
+    _nextSync = branches + _owner->getSynchronizationPeriod();
+    if (_owner->workersReportPeriodicEvents()) send(QacSearchInfoType::STATISTICS);
+    if (!_thread->synchronize()) {
+      _stop.store(true, std::memory_order_relaxed);
+      return true;
+    }
+    shareBound();
+    return false;
+  }
+
+  void invoke(long type, QacSearchInfo*) override { send(type); }
+
+ private:
+  void send(long type) {
+    QacParallel::IdleTimer& idle = _thread->getIdleTimer();
+    QacCPIRecordSource source(_owner->getQacCPI(), &_view);
+    QacSearchInfo* record = QacNewWorkerSearchInfo(_owner->getRecordAllocator(), &source, type, idle.getTime(),
+                                                   idle.getCount(), idle.getMaxTime());
+    auto* message = QacParallel::WorkerMessage::Make<QacSolveMessage>(_owner->getMaster()->getMessageAllocator(),
+                                                                      _worker, record);
+    if (type == QacSearchInfoType::SOLUTION) message->setSolution(_engine);
+    _thread->send(message);
+  }
+
+  // The best value the master knows tightens this worker's next restarts.
+  void shareBound() {
+    double criteria[16];
+    long count = 0;
+    if (!_owner->getSharedBound().read(_boundVersion, criteria, count)) return;
+    QacObjective* objective = _engine->getObjective();
+    QacZTRManagerI* m = _engine->getManager();
+    if (!objective || count != objective->getNbCriteria() || !m->getCurrentSearch()) return;
+    auto* bound = QacNewIn<QacObjectiveValue>(_engine->getPersistentAllocator(), objective, count);
+    for (long i = 0; i < count; ++i) (*bound)[i] = criteria[i];
+    m->setExternalBound(bound);
+  }
+
+  QacParallelEngineI* _owner;
+  QacParallelWorkerEngineI* _engine;
+  long _worker;
+  WorkerEngineView _view;
+  QacParallel::ThreadWorker* _thread = nullptr;
+  QacEngineCallbackI* _items[QacSearchInfoType::Count];
+  QacEngineCallbackMapI _map;
+  long _nextSync = 0;
+  int64_t _boundVersion = 0;
+  std::atomic<bool> _stop{false};
+};
+
+long QacWorkerSearchLimitI::check() const {
+  if (QacCPEngineSearchLimitI::check()) return 1;
+  return currentTask && currentTask->mustStop() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Worker engines
+
+QacParallelWorkerEngineI::QacParallelWorkerEngineI(QacCPI* instance, QacAllocator* allocator, long workerId,
+                                                   QacCPServiceEngineI* service)
+    : QacCPEngineI(instance, allocator, workerId, nullptr), _service(service) {
+  QacDestroyIn(_persistentAllocator, _searchLimit);
+  _searchLimit = QacNewIn<QacWorkerSearchLimitI>(_persistentAllocator, _manager, this);
+}
+
+QacParallelWorkerEngineI::~QacParallelWorkerEngineI() { unwindSearchState(); }
+
+void QacParallelWorkerEngineI::destroy(QacAllocator* allocator) {
+  this->~QacParallelWorkerEngineI();
+  allocator->freeBlock(this, sizeof(QacParallelWorkerEngineI));
+}
+
+void QacParallelWorkerEngineI::synchronizeModel() {
+  ModelSynchronizationGuard guard(this);
+  goToAfterExtraction();
+  QacLaModel* model = _service->getPresolvedModel();
+  convert(model == _convertedModel ? nullptr : model);
+  checkIfStopped();
+}
+
+QacZTRGoalI* QacParallelWorkerEngineI::searchGoal() {
+  // Building the goal may read the modelling layer (search phases): one
+  // worker at a time.
+  QacParallel::Lock();
+  try {
+    QacZTRGoalI* goal = QacCPEngineI::searchGoal();
+    QacParallel::Unlock();
+    return goal;
+  } catch (...) {
+    QacParallel::Unlock();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The masters
+
+class QacParallelEngineI::Master {
+ public:
+  template <class Base>
+  class Of : public Base {
+   public:
+    Of(QacParallelEngineI* owner, long workers, long capacity)
+        : Base(workers, capacity, nullptr), _owner(owner) {}
+    ~Of() override {
+      if (this->_started && !this->_joined) this->stopWorkers(nullptr, nullptr);
+    }
+    void afterTimeOut() override { _owner->stopSolversIfNeeded(); }
+    void workerMessageCallback(QacParallel::WorkerMessage* message) override {
+      // Runs where the message reaches the master's queue: a proof, or the
+      // one solution wanted, stops every worker at its next point.
+      if (message->getType() != QacParallel::MESSAGE_INFO) return;
+      const long type = static_cast<QacSolveMessage*>(message)->getSearchInfoType();
+      if (type == QacSearchInfoType::PROOF ||
+          (type == QacSearchInfoType::SOLUTION && !_owner->producesMultipleSolutions()))
+        _owner->_abortRequested.store(true, std::memory_order_relaxed);
+    }
+
+   private:
+    QacParallelEngineI* _owner;
+  };
+};
+
+// Forwards the service engine's events while it replays a worker's solution:
+// its solution becomes the worker's record.
+class QacParallelEngineI::ReplayCallback : public QacEngineCallbackI, public QacCPEngineI::SearchGoalMaker {
+ public:
+  explicit ReplayCallback(QacParallelEngineI* owner) : _owner(owner) {
+    for (auto& item : _items) item = this;
+    _map._handlers = _items;
+    _map._size = QacSearchInfoType::Count;
+  }
+  const QacEngineCallbackMapI* getMap() const { return &_map; }
+
+  void invoke(long type, QacSearchInfo* info) override {
+    if (type == QacSearchInfoType::SOLUTION) {
+      _solutionForwarded = true;
+      _owner->forward(type, _record);
+      return;
+    }
+    if (type == QacSearchInfoType::SEARCH_STARTS || type == QacSearchInfoType::SEARCH_ENDS) {
+      if (QacEngineCallbackI* c = _owner->_instanceMap ? _owner->_instanceMap->get(type) : nullptr)
+        c->invoke(type, info);
+    }
+  }
+
+  QacZTRGoalI* makeSearchGoal(QacCPEngineI* engine) override;
+
+  QacSearchInfo* _record = nullptr;
+  const long* _values = nullptr;
+  long _count = 0;
+  bool _solutionForwarded = false;
+
+ private:
+  QacParallelEngineI* _owner;
+  QacEngineCallbackI* _items[QacSearchInfoType::Count];
+  QacEngineCallbackMapI _map;
+};
+
+namespace {
+// Fixes the linked variables of the service engine to a worker's solution;
+// without values it fails, which ends the service engine's search.
+class QacReplayGoalI : public QacZTRGoalI {
+ public:
+  QacReplayGoalI(QacZTRManagerI* m, QacCPEngineI* engine, const long* values, long count)
+      : QacZTRGoalI(m), _engine(engine), _values(values), _count(count) {}
+  QacZTRGoalI* execute() override {
+    if (!_values) fail();
+    const long n = std::min(_count, _engine->getNumberOfLinkedIntVars());
+    for (long i = 0; i < n; ++i) _engine->getLinkedIntVar(i)->setValue(_values[i]);
+    return nullptr;
+  }
+
+ private:
+  QacCPEngineI* _engine;
+  const long* _values;
+  long _count;
+};
+}  // namespace
+
+QacZTRGoalI* QacParallelEngineI::ReplayCallback::makeSearchGoal(QacCPEngineI* engine) {
+  QacZTRManagerI* m = engine->getManager();
+  return new (m) QacReplayGoalI(m, engine, _values, _count);
+}
+
+// One step of the service engine under the replay: its goal, its events
+// through the replay callback, and no time limit, so that an accepted
+// solution is always kept.
+class QacParallelEngineI::ServiceStep {
+ public:
+  explicit ServiceStep(QacParallelEngineI* owner)
+      : _service(owner->_service),
+        _map(_service->getOutputCallbackMap()),
+        _ownTimeLimit(_service->hasParameter(TimeLimitId)),
+        _timeLimit(_ownTimeLimit ? _service->getFastNumParameter(TimeLimitId) : 0) {
+    _service->setOutputCallbackMap(owner->_replay->getMap());
+    _service->setSearchGoalMaker(owner->_replay);
+    if (_ownTimeLimit) _service->setFastNumParameter(TimeLimitId, std::numeric_limits<double>::infinity());
+  }
+  ~ServiceStep() {
+    _service->setSearchGoalMaker(nullptr);
+    _service->setOutputCallbackMap(_map);
+    if (_ownTimeLimit) _service->setFastNumParameter(TimeLimitId, _timeLimit);
+  }
+
+ private:
+  QacCPServiceEngineI* _service;
+  const QacEngineCallbackMapI* _map;
+  bool _ownTimeLimit;
+  double _timeLimit;
+};
+
+// ---------------------------------------------------------------------------
+// The engine
+
+QacCPServiceEngineI* QacParallelEngineI::ServiceEngineOf(const QacCPIEngineView* view) {
+  QacCPEngineI* engine = view ? view->getEngine() : nullptr;
+  if (!engine || !engine->isType(QacCPServiceEngineI::GetTypeInfo())) return nullptr;
+  return static_cast<QacCPServiceEngineI*>(engine);
+}
+
+QacParallelEngineI::QacParallelEngineI(QacCPI* instance, QacCPIEngineView* serviceView, long workers)
+    : _instance(instance),
+      _serviceView(serviceView),
+      _service(ServiceEngineOf(serviceView)),
+      _numberOfWorkers(workers < 1 ? 1 : workers) {
+  _replay = new ReplayCallback(this);
+}
+
+QacParallelEngineI::~QacParallelEngineI() {
+  destroyMaster();
+  delete _replay;
+  delete _pendingError;
+}
+
+bool QacParallelEngineI::isDeterministic() const {
+  const long mode = intParameter(_instance, "ParallelMode", -1);
+  return mode == -1 || mode == 0;
+}
+
+long QacParallelEngineI::getWorkerSearchType(long worker) const {
+  return worker >= 0 && worker < long(_workerTypes.size()) ? _workerTypes[size_t(worker)] : -1;
+}
+
+void QacParallelEngineI::setFailStatus(long status) {
+  std::lock_guard<std::mutex> lock(_stateMutex);
+  _failStatus = status;
+}
+
+long QacParallelEngineI::getFailStatus() const {
+  std::lock_guard<std::mutex> lock(_stateMutex);
+  return _failStatus;
+}
+
+void QacParallelEngineI::setOutputCallbackMap(const QacEngineCallbackMapI* map) {
+  _instanceMap = map;
+  _serviceView->setOutputCallbackMap(map);
+}
+
+void QacParallelEngineI::createMaster() {
+  const long ticks = intParameter(_instance, "ParallelSynchronizationTicks", -1);
+  _branchPeriod = ticks == -1 ? 1000 : std::max(ticks, 1L);
+  long capacity = intParameter(_instance, "ParallelEventQueueCapacity", -1);
+  if (capacity == -1) capacity = 100;
+  if (isDeterministic())
+    _master = new Master::Of<QacParallel::SynchronizedMaster>(this, _numberOfWorkers, capacity);
+  else
+    _master = new Master::Of<QacParallel::OpportunisticMaster>(this, _numberOfWorkers, capacity);
+  const long stack = intParameter(_instance, "ParallelWorkerStackSize", -1);
+  _master->setWorkerStackSize(std::max(stack == -1 ? 1048576L : stack, 16384L * 8));
+  _producesMultipleSolutions = _instance->producesMultipleSolutions();
+  const bool limits = _instance->getIntParameter(BranchLimit) != NoCount ||
+                      _instance->getIntParameter(FailLimit) != NoCount ||
+                      intParameter(_instance, "ChoicePointLimit", NoCount) != NoCount;
+  _workersReportPeriodicEvents = limits;
+
+  // Every worker converts the presolved model here, one after the other,
+  // before any thread runs.
+  const long searchType = _instance->getIntParameter(SearchType);
+  const double restartProp = numParameter(_instance, "ParallelRestartProp", -1);
+  const long usesDepthFirst = intParameter(_instance, "ParallelUsesDepthFirst", -1);
+  const bool noObjective = !_serviceView->hasObjective();
+  const long baseSeed = _instance->getIntParameter(RandomSeedId);
+  const bool seedByType = intParameter(_instance, "ParallelSeedBySearchType", 0) != 0;
+  long seedByTypeCounter[QacWorkerSearchType::Count] = {};
+  _workerTypes.assign(size_t(_numberOfWorkers), QacWorkerSearchType::Restart);
+  _registered.assign(size_t(_numberOfWorkers), 0);
+  _lastRecords.resize(size_t(_numberOfWorkers));
+  for (long w = 0; w < _numberOfWorkers; ++w) {
+    long type = QacGetNthWorkerSearchType(w, _numberOfWorkers, _instance->getWorkersPerSearchType(), searchType,
+                                          std::isfinite(restartProp) ? restartProp : -1, usesDepthFirst, 0,
+                                          noObjective ? 1 : 0, 0);
+    if (type < 0) type = QacWorkerSearchType::Restart;
+    _workerTypes[size_t(w)] = type;
+    const long runnable = QacGetRunnableWorkerSearchType(type);
+    long seed = baseSeed + 1000 * w;
+    if (seedByType) seed = baseSeed + seedByTypeCounter[runnable - QacWorkerSearchType::DepthFirst]++;
+    auto* engine = QacNewIn<QacParallelWorkerEngineI>(&_ownAllocator, _instance, &_ownAllocator, w, _service);
+    _workerEngines.push_back(engine);
+    engine->interpretParameters();
+    engine->importParameters(*_instance->getEngineParameterSet());
+    engine->setIntParameter(SearchType, runnable);
+    engine->setIntParameter(RandomSeedId, std::min(seed, NoCount));
+    engine->setOutputCallbackMap(nullptr);
+    // Extraction happens here on the master's thread; the worker only
+    // searches.
+    {
+      QacCPEngineI::SolveGuard guard(engine, true);
+      engine->initialize();
+      engine->synchronizeModel();
+    }
+    _tasks.push_back(new QacTreeSearchTask(this, engine, w));
+  }
+}
+
+void QacParallelEngineI::startWorkers() {
+  _master->startWorkers();
+}
+
+void QacParallelEngineI::destroyMaster() {
+  _active = false;
+  if (_master && !_solversStopped) stopSolvers();
+  delete _master;
+  _master = nullptr;
+  for (QacTreeSearchTask* t : _tasks) delete t;
+  _tasks.clear();
+  for (QacParallelWorkerEngineI* e : _workerEngines) e->destroy(&_ownAllocator);
+  _workerEngines.clear();
+  for (auto& r : _lastRecords) r = nullptr;
+  _bestSolution = nullptr;
+  _bestLowerBound = nullptr;
+  _currentRecord = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The search protocol
+
+void QacParallelEngineI::startSearch() {
+  destroyMaster();
+  {
+    std::lock_guard<std::mutex> lock(_stateMutex);
+    _failStatus = SearchHasNotFailed;
+  }
+  _active = true;
+  _solversStopped = false;
+  _proofReceived = _stoppedByLimit = _stopAfterSolution = false;
+  _serviceStepped = false;
+  _numberOfSolutions = 0;
+  _bestCriteriaCount = 0;
+  _seenSolutions.clear();
+  _workersRegistered = _workersFinished = _workersTerminated = 0;
+  _abortRequested.store(false);
+  _serviceView->startSearch();
+  _serviceSearchOpen = true;
+  if (_service->getPresolvedModel() == nullptr || _service->hasPresolveFoundInfeasible()) {
+    // Nothing to search on workers: the service engine proves it alone.
+    _active = false;
+    setFailStatus(SearchHasFailedNormally);
+    _proofReceived = true;
+    return;
+  }
+  createMaster();
+  startWorkers();
+}
+
+long QacParallelEngineI::searchNext() {
+  if (_pendingError) {
+    QacException error(*_pendingError);
+    delete _pendingError;
+    _pendingError = nullptr;
+    throw error;
+  }
+  if (!_active) return 0;
+  bool accepted = false;
+  for (;;) {
+    stopSolversIfNeeded();
+    if (accepted) return 1;
+    if (!_active || !_master) return 0;
+    QacParallel::WorkerMessage* message = _master->nextWorkerMessage();
+    if (!message) {
+      if (_master->areWorkersStopped()) _active = false;
+      stopSolversIfNeeded();
+      if (!_active) return accepted ? 1 : 0;
+      continue;
+    }
+    try {
+      if (getFailStatus() != SearchStoppedByAbort) accepted = handleEngineMessage(message);
+    } catch (...) {
+      message->unref();
+      throw;
+    }
+    message->unref();
+  }
+}
+
+void QacParallelEngineI::endSearch() {
+  _active = false;
+  if (_master && !_solversStopped) stopSolvers();
+  finishServiceSearch();
+}
+
+void QacParallelEngineI::finishServiceSearch() {
+  if (!_serviceSearchOpen || !_service) {
+    _serviceView->endSearch();
+    return;
+  }
+  _serviceSearchOpen = false;
+  // The service engine's search ends through one failing step, which
+  // closes the log with the figures of the workers.
+  _replay->_record = nullptr;
+  _replay->_values = nullptr;
+  _replay->_count = 0;
+  {
+    ServiceStep step(this);
+    try {
+      if (_serviceStepped) _service->restartSearch();
+      _serviceStepped = true;
+      _serviceView->searchNext();
+    } catch (const QacException&) {
+    }
+  }
+  _serviceView->endSearch();
+}
+
+// ---------------------------------------------------------------------------
+// Stopping
+
+bool QacParallelEngineI::isLimitReached() const {
+  if (_instance->isTimeLimitReached()) return true;
+  const struct {
+    long limit;
+    long count;
+  } counts[] = {{_instance->getIntParameter(FailLimit), getSum(QacCommon::NumberOfFails)},
+                {_instance->getIntParameter(BranchLimit), getSum(QacCommon::NumberOfBranches)},
+                {intParameter(_instance, "ChoicePointLimit", NoCount), getSum(QacCommon::NumberOfChoicePoints)}};
+  for (const auto& c : counts)
+    if (c.limit != NoCount && c.count >= c.limit) return true;
+  const double objectiveLimit = numParameter(_instance, "ObjectiveLimit", HUGE_VAL);
+  if (std::fabs(objectiveLimit) <= DBL_MAX && _bestCriteriaCount > 0 && _serviceView->hasObjective()) {
+    const double sign = _instance->isObjectiveMinimizing() ? 1.0 : -1.0;
+    if (_bestCriteria[0] <= sign * objectiveLimit) return true;
+  }
+  const long solutionLimit = _instance->getIntParameter(SolutionLimit);
+  return solutionLimit != NoCount && _numberOfSolutions >= solutionLimit;
+}
+
+void QacParallelEngineI::abortSearch() { _abortRequested.store(true); }
+
+void QacParallelEngineI::stopSolversIfNeeded() {
+  if (!_active) return;
+  if (_stopAfterSolution) {
+    _active = false;
+  } else if (_proofReceived) {
+    setFailStatus(SearchHasFailedNormally);
+    _active = false;
+  } else if (_stoppedByLimit || isLimitReached()) {
+    _stoppedByLimit = true;
+    setFailStatus(SearchStoppedByLimit);
+    _active = false;
+  } else if (_workersFinished >= _numberOfWorkers) {
+    setFailStatus(SearchStoppedByLimit);
+    _active = false;
+  } else {
+    return;
+  }
+  if (_master && !_solversStopped) stopSolvers();
+}
+
+void QacParallelEngineI::stopSolvers() {
+  _solversStopped = true;
+  for (QacTreeSearchTask* t : _tasks) t->abortTask();
+  _master->stopWorkers(&HandleWorkerMessage, this);
+}
+
+void QacParallelEngineI::HandleWorkerMessage(QacParallel::WorkerMessage* message, void* engine) {
+  // While the workers stop only their final figures still count.
+  if (message->getType() != QacParallel::MESSAGE_INFO) return;
+  auto* solve = static_cast<QacSolveMessage*>(message);
+  QacSearchInfo* record = solve->getRecord();
+  if (!record || solve->getSearchInfoType() != QacSearchInfoType::SEARCH_ENDS) return;
+  auto* self = static_cast<QacParallelEngineI*>(engine);
+  self->updateStatistics(solve->getWorkerId(), record);
+}
+
+// ---------------------------------------------------------------------------
+// Messages at the master
+
+bool QacParallelEngineI::handleEngineMessage(QacParallel::WorkerMessage* message) {
+  const long worker = message->getWorkerId();
+  switch (message->getType()) {
+    case QacParallel::MESSAGE_WORKER_IDLE:
+      if (!_registered[size_t(worker)]) {
+        _registered[size_t(worker)] = 1;
+        if (++_workersRegistered == _numberOfWorkers) {
+          // Every worker receives its first task at once.
+          QacAllocator* allocator = _master->getMessageAllocator();
+          for (long w = 0; w < _numberOfWorkers; ++w)
+            _master->sendMessageAsync(w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(
+                                             allocator, w, _tasks[size_t(w)]));
+        }
+      } else {
+        ++_workersFinished;
+      }
+      return false;
+    case QacParallel::MESSAGE_WORKER_TERMINATED:
+      ++_workersTerminated;
+      return false;
+    case QacParallel::MESSAGE_TASK_EXCEPTION: {
+      setFailStatus(SearchStoppedByException);
+      _active = false;
+      QacException error(static_cast<QacParallel::ExceptionMessage*>(message)->getException());
+      if (!_solversStopped) stopSolvers();
+      throw error;
+    }
+    case QacParallel::MESSAGE_INFO: {
+      auto* solve = static_cast<QacSolveMessage*>(message);
+      if (!solve->getRecord()) return false;
+      return handleEngineInfo(solve->getRecord(), solve) &&
+             solve->getSearchInfoType() == QacSearchInfoType::SOLUTION;
+    }
+    case QacParallel::MESSAGE_LOG: {
+      QacConsole* console = _instance->getConsole();
+      console->beginMessage();
+      console->out() << static_cast<QacParallel::LogMessage*>(message)->getText();
+      console->endMessage();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void QacParallelEngineI::updateStatistics(long worker, QacSearchInfo* record) {
+  if (worker < 0 || worker >= _numberOfWorkers) return;
+  _lastRecords[size_t(worker)] = record;
+}
+
+void QacParallelEngineI::forward(long type, QacSearchInfo* record) {
+  _currentRecord = record;
+  if (QacEngineCallbackI* c = _instanceMap ? _instanceMap->get(type) : nullptr) c->invoke(type, record);
+}
+
+bool QacParallelEngineI::handleEngineInfo(QacSearchInfo* record, const QacSolveMessage* message) {
+  const long type = record->getSearchInfoType();
+  const long worker = record->getWorkerId();
+  if (worker >= 0 && type != QacSearchInfoType::LOG && type != QacSearchInfoType::UNIQUE_CONSOLE_MESSAGE &&
+      type != QacSearchInfoType::CONSOLE_MESSAGE)
+    updateStatistics(worker, record);
+  switch (type) {
+    case QacSearchInfoType::STATISTICS:
+      _instance->handlePeriodicEvent();
+      return false;
+    case QacSearchInfoType::SOLUTION:
+      return acceptSolution(record, message);
+    case QacSearchInfoType::PROOF:
+      if (!_active) return false;
+      _proofReceived = true;
+      forward(type, record);
+      return _numberOfSolutions > 0;
+    case QacSearchInfoType::LOWERBOUND: {
+      const QacLaObjectiveValue* bound = record->getLowerBound();
+      if (!bound) return false;
+      const QacSearchInfo* best = _bestLowerBound.getAddress();
+      if (best && best->getLowerBound() && !(best->getLowerBound()->getValue(0) < bound->getValue(0)))
+        return false;
+      _bestLowerBound = record;
+      forward(type, record);
+      return false;
+    }
+    case QacSearchInfoType::LOG:
+      forward(type, record);
+      return false;
+    default:
+      // The end of a worker's search only counts in the figures.
+      return false;
+  }
+}
+
+bool QacParallelEngineI::improves(const QacSolveMessage* message) const {
+  if (!message || message->getNumberOfCriteria() == 0 || _bestCriteriaCount == 0) return true;
+  // Lexicographic in the minimising sense.
+  for (long i = 0; i < std::min(_bestCriteriaCount, message->getNumberOfCriteria()); ++i) {
+    if (message->getCriteria()[i] < _bestCriteria[i]) return true;
+    if (message->getCriteria()[i] > _bestCriteria[i]) return false;
+  }
+  return false;
+}
+
+bool QacParallelEngineI::acceptSolution(QacSearchInfo* record, const QacSolveMessage* message) {
+  if (_numberOfSolutions > 0 && !_producesMultipleSolutions) return false;
+  if (_serviceView->hasObjective() && !improves(message)) return false;
+  if (!_active) return false;
+  if (!_serviceView->hasObjective() && message && message->getValues()) {
+    // Workers meet the same solutions: each is taken once.
+    std::string key(reinterpret_cast<const char*>(message->getValues()),
+                    size_t(message->getNumberOfValues()) * sizeof(long));
+    if (!_seenSolutions.insert(std::move(key)).second) return false;
+  }
+  _bestSolution = record;
+  ++_numberOfSolutions;
+  if (message && message->getNumberOfCriteria() > 0) {
+    _bestCriteriaCount = message->getNumberOfCriteria();
+    for (long i = 0; i < _bestCriteriaCount; ++i) _bestCriteria[i] = message->getCriteria()[i];
+    _sharedBound.offer(_bestCriteria, _bestCriteriaCount);
+  }
+  _stopAfterSolution = !_producesMultipleSolutions;
+  replaySolution(message, record);
+  return true;
+}
+
+void QacParallelEngineI::replaySolution(const QacSolveMessage* message, QacSearchInfo* record) {
+  if (!_service || !message || !message->getValues() || !_serviceSearchOpen) {
+    forward(QacSearchInfoType::SOLUTION, record);
+    return;
+  }
+  // The service engine stands on the solution while the instance records
+  // it, and after the step for value queries.
+  _replay->_record = record;
+  _replay->_values = message->getValues();
+  _replay->_count = message->getNumberOfValues();
+  _replay->_solutionForwarded = false;
+  long found = 0;
+  {
+    ServiceStep step(this);
+    try {
+      if (_serviceStepped) _service->restartSearch();
+      _serviceStepped = true;
+      found = _serviceView->searchNext();
+    } catch (const QacException&) {
+      found = 0;
+    }
+  }
+  if (!found) _serviceSearchOpen = false;
+  if (!_replay->_solutionForwarded) forward(QacSearchInfoType::SOLUTION, record);
+  _replay->_record = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Figures
+
+long QacParallelEngineI::getSum(long id) const {
+  long sum = 0;
+  for (const QacSearchInfoRef& r : _lastRecords) {
+    const QacSearchInfo* record = r.getAddress();
+    if (!record) continue;
+    switch (id) {
+      case QacCommon::NumberOfFails: sum += record->getNumberOfFails(); break;
+      case QacCommon::NumberOfBranches: sum += record->getNumberOfBranches(); break;
+      case QacCommon::NumberOfChoicePoints: sum += record->getNumberOfChoicePoints(); break;
+      case QacCommon::FailDepthSum: sum += record->getFailDepthSum(); break;
+      case QacCommon::FailDepthCount: sum += record->getFailDepthCount(); break;
+      default: break;
+    }
+  }
+  return sum;
+}
+
+double QacParallelEngineI::getAverageFailDepth() const {
+  double sum = 0;
+  long workers = 0;
+  for (const QacSearchInfoRef& r : _lastRecords) {
+    const QacSearchInfo* record = r.getAddress();
+    if (!record) continue;
+    ++workers;
+    if (record->getFailDepthCount() != 0)
+      sum += double(record->getFailDepthSum()) / double(record->getFailDepthCount());
+  }
+  return workers ? sum / double(workers) : 0.0;
+}
+
+const QacLaObjectiveValue* QacParallelEngineI::getUpperBound() const {
+  const QacSearchInfo* best = _bestSolution.getAddress();
+  return best ? best->getUpperBound() : _serviceView->getUpperBound();
+}
+
+const QacLaObjectiveValue* QacParallelEngineI::getLowerBound() const {
+  const QacSearchInfo* best = _bestLowerBound.getAddress();
+  return best ? best->getLowerBound() : _serviceView->getLowerBound();
+}
+
+const char* QacParallelEngineI::getDecisionDescription() const {
+  const QacSearchInfo* current = _currentRecord.getAddress();
+  return current ? current->getDecisionDescription() : "";
+}
+
+long QacParallelEngineI::getIntInfo(long id) const {
+  switch (id) {
+    case QacCommon::NumberOfFails:
+    case QacCommon::NumberOfBranches:
+    case QacCommon::NumberOfChoicePoints:
+    case QacCommon::FailDepthSum:
+    case QacCommon::FailDepthCount:
+      return getSum(id);
+    case QacCommon::NumberOfSolutions: return _numberOfSolutions;
+    case QacCommon::FailStatus: return getFailStatus();
+    case QacCommon::EffectiveWorkers: return _numberOfWorkers;
+    default: return _serviceView->getIntInfo(id);
+  }
+}
+
+double QacParallelEngineI::getNumInfo(long id) const {
+  if (id == QacCommon::AverageFailDepth) return getAverageFailDepth();
+  return _serviceView->getNumInfo(id);
+}

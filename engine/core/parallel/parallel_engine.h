@@ -1,0 +1,219 @@
+// The engine of a search that runs on worker threads. The instance drives it
+// like its service engine: the service engine extracts the model and writes
+// the log's frame, every worker converts the presolved model into its own
+// tree-search engine and searches, and the master (the instance's thread)
+// takes the workers' records, keeps the best solution and bound, replays
+// each accepted solution on the service engine so that value queries read
+// it, and decides when the search ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/engine/engine.h"
+#include "engine/core/info/search_info.h"
+#include "engine/core/instance/engine_view.h"
+#include "engine/core/parallel/thread_master.h"
+#include "engine/core/parallel/worker_types.h"
+
+class QacCPI;
+class QacCPServiceEngineI;
+class QacParallelEngineI;
+
+// A worker's record on its way to the master, with the values of the
+// model's variables and the objective when it is a solution.
+class QacSolveMessage : public QacParallel::WorkerMessage {
+ public:
+  QacSolveMessage(QacAllocator* allocator, unsigned long size, long workerId, QacSearchInfo* record);
+  ~QacSolveMessage() override;
+  QacSearchInfo* getRecord() const { return _record.getAddress(); }
+  long getSearchInfoType() const { return _searchInfoType; }
+  // Copies the solution of `engine`.
+  void setSolution(const QacCPEngineI* engine);
+  const long* getValues() const { return _values; }
+  long getNumberOfValues() const { return _numberOfValues; }
+  long getNumberOfCriteria() const { return _numberOfCriteria; }
+  const double* getCriteria() const { return _criteria; }
+
+ private:
+  QacSearchInfoRef _record;
+  long _searchInfoType;
+  long* _values = nullptr;
+  long _numberOfValues = 0;
+  long _numberOfCriteria = 0;
+  double _criteria[16] = {};
+};
+
+// The best objective value known to the master, offered to the workers.
+class QacSharedBound {
+ public:
+  void offer(const double* criteria, long count);
+  // The bound when it changed since `version`; false otherwise.
+  bool read(int64_t& version, double* criteria, long& count) const;
+
+ private:
+  mutable std::mutex _mutex;
+  std::atomic<int64_t> _version{0};
+  double _criteria[16] = {};
+  long _count = 0;
+};
+
+// One worker's tree-search engine over the service engine's presolved model.
+class QacParallelWorkerEngineI : public QacCPEngineI {
+ public:
+  QacParallelWorkerEngineI(QacCPI* instance, QacAllocator* allocator, long workerId, QacCPServiceEngineI* service);
+  ~QacParallelWorkerEngineI() override;
+  void destroy(QacAllocator* allocator) override;
+  void synchronizeModel() override;
+  QacZTRGoalI* searchGoal() override;
+  // Runs at the worker's synchronisation points; false stops its search.
+  void setTask(class QacTreeSearchTask* task) { _task = task; }
+  class QacTreeSearchTask* getTask() const { return _task; }
+  QAC_RTTI_DECL(QacParallelWorkerEngineI, QacCPEngineI)
+
+ private:
+  QacCPServiceEngineI* _service;
+  class QacTreeSearchTask* _task = nullptr;
+};
+
+class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMaster::Listener {
+ public:
+  QacParallelEngineI(QacCPI* instance, QacCPIEngineView* serviceView, long workers);
+  ~QacParallelEngineI() override;
+  QacParallelEngineI(const QacParallelEngineI&) = delete;
+  QacParallelEngineI& operator=(const QacParallelEngineI&) = delete;
+
+  // Whether the instance can run a search on this engine: its view serves a
+  // service engine.
+  static QacCPServiceEngineI* ServiceEngineOf(const QacCPIEngineView* view);
+
+  bool isDeterministic() const;
+  long getNumberOfWorkers() const { return _numberOfWorkers; }
+  QacCPIEngineView* getServiceView() const { return _serviceView; }
+  QacCPI* getQacCPI() const { return _instance; }
+  QacParallel::ThreadMaster* getMaster() const { return _master; }
+  QacSharedBound& getSharedBound() { return _sharedBound; }
+  QacAllocator* getRecordAllocator() { return &_ownAllocator; }
+  bool producesMultipleSolutions() const { return _producesMultipleSolutions; }
+  long getSynchronizationPeriod() const { return _branchPeriod; }
+  bool workersReportPeriodicEvents() const { return _workersReportPeriodicEvents; }
+  long getWorkerSearchType(long worker) const;
+
+  // The search protocol of the instance.
+  void startSearch() override;
+  long searchNext() override;
+  void endSearch() override;
+  bool isLimitReached() const;
+  void stopSearchByLimit() { _stoppedByLimit = true; }
+  void abortSearch();
+
+  // Master side.
+  bool handleEngineMessage(QacParallel::WorkerMessage* message);
+  bool handleEngineInfo(QacSearchInfo* record, const QacSolveMessage* message);
+  static void HandleWorkerMessage(QacParallel::WorkerMessage* message, void* engine);
+  void stopSolversIfNeeded();
+  void stopSolvers();
+
+  // What the instance reads.
+  QacCPEngineI* getEngine() const override { return _serviceView->getEngine(); }
+  bool hasObjective() const override { return _serviceView->hasObjective(); }
+  long getNumberOfVariables() const override { return _serviceView->getNumberOfVariables(); }
+  long getNumberOfConstraints() const override { return _serviceView->getNumberOfConstraints(); }
+  long getNumberOfSearchPhases() const override { return _serviceView->getNumberOfSearchPhases(); }
+  long getNumberOfBlackboxes() const override { return _serviceView->getNumberOfBlackboxes(); }
+  long getNumberOfExtractablesEliminated() const override { return _serviceView->getNumberOfExtractablesEliminated(); }
+  long getNumberOfConstraintsGenerated() const override { return _serviceView->getNumberOfConstraintsGenerated(); }
+  bool hasStartingPoint() const override { return _serviceView->hasStartingPoint(); }
+  long getConcreteSearchType() const override { return _serviceView->getConcreteSearchType(); }
+  double getInitialProcessTime() const override { return _serviceView->getInitialProcessTime(); }
+  double getExtractionTimerTime() const override { return _serviceView->getExtractionTimerTime(); }
+  void recordInfoBeforeRootProp() override { _serviceView->recordInfoBeforeRootProp(); }
+  double getLogSearchSpaceBefore() const override { return _serviceView->getLogSearchSpaceBefore(); }
+  double getLogSearchSpace() const override { return _serviceView->getLogSearchSpace(); }
+  long getMemoryUsageBefore() const override { return _serviceView->getMemoryUsageBefore(); }
+  long getNumberOfUnboundModelVariablesBefore() const override {
+    return _serviceView->getNumberOfUnboundModelVariablesBefore();
+  }
+  long getNumberOfUnboundModelVariables() const override { return _serviceView->getNumberOfUnboundModelVariables(); }
+  bool isInSearch() const override { return _serviceView->isInSearch(); }
+  long getMode() const override { return _serviceView->getMode(); }
+  long getFailStatus() const override;
+  long getNumberOfSolutions() const override { return _numberOfSolutions; }
+  const QacLaObjectiveValue* getUpperBound() const override;
+  const QacLaObjectiveValue* getLowerBound() const override;
+  bool hasProof() const override { return _proofReceived; }
+  long getModelInfoSearchType() const override { return _serviceView->getModelInfoSearchType(); }
+  const char* getDecisionDescription() const override;
+  long getIntInfo(long id) const override;
+  double getNumInfo(long id) const override;
+  void evalFloatRange(const QacLaObject* expression, double& lo, double& hi) const override {
+    _serviceView->evalFloatRange(expression, lo, hi);
+  }
+  void setOutputCallbackMap(const QacEngineCallbackMapI* map) override;
+  void clear() override { _serviceView->clear(); }
+  void endAnyCurrentSearchAndSynchronize() override { _serviceView->endAnyCurrentSearchAndSynchronize(); }
+  void syncWithModelIfNecessary() override { _serviceView->syncWithModelIfNecessary(); }
+
+  // Sums of the latest record of every worker.
+  long getSum(long id) const;
+  double getAverageFailDepth() const;
+
+ private:
+  class Master;
+  friend class Master;
+  class ReplayCallback;
+  class ServiceStep;
+  void createMaster();
+  void destroyMaster();
+  void startWorkers();
+  void forward(long type, QacSearchInfo* record);
+  bool acceptSolution(QacSearchInfo* record, const QacSolveMessage* message);
+  bool improves(const QacSolveMessage* message) const;
+  void replaySolution(const QacSolveMessage* message, QacSearchInfo* record);
+  void finishServiceSearch();
+  void updateStatistics(long worker, QacSearchInfo* record);
+  void setFailStatus(long status);
+
+  QacCPI* _instance;
+  QacCPIEngineView* _serviceView;
+  QacCPServiceEngineI* _service;
+  const QacEngineCallbackMapI* _instanceMap = nullptr;
+  QacParallel::Allocator _ownAllocator{"QacParallelEngineI allocator"};
+  QacParallel::ThreadMaster* _master = nullptr;
+  long _numberOfWorkers;
+  long _workersRegistered = 0;
+  long _workersFinished = 0;
+  long _workersTerminated = 0;
+  std::vector<QacParallelWorkerEngineI*> _workerEngines;
+  std::vector<class QacTreeSearchTask*> _tasks;
+  std::vector<char> _registered;
+  std::vector<long> _workerTypes;
+  std::vector<QacSearchInfoRef> _lastRecords;
+  QacSearchInfoRef _bestSolution;
+  QacSearchInfoRef _bestLowerBound;
+  QacSearchInfoRef _currentRecord;
+  double _bestCriteria[16] = {};
+  long _bestCriteriaCount = 0;
+  QacSharedBound _sharedBound;
+  std::unordered_set<std::string> _seenSolutions;
+  mutable std::mutex _stateMutex;
+  long _failStatus = 12;
+  bool _active = true;
+  bool _stoppedByLimit = false;
+  bool _proofReceived = false;
+  bool _stopAfterSolution = false;
+  bool _solversStopped = false;
+  bool _producesMultipleSolutions = false;
+  bool _workersReportPeriodicEvents = false;
+  bool _serviceStepped = false;
+  bool _serviceSearchOpen = false;
+  long _branchPeriod = 1000;
+  long _numberOfSolutions = 0;
+  std::atomic<bool> _abortRequested{false};
+  QacException* _pendingError = nullptr;
+  ReplayCallback* _replay = nullptr;
+};
