@@ -1,0 +1,300 @@
+// The parallel engine: worker search types, the masters' message order and
+// stop, and whole searches on several workers through the instance.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/instance/constants.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/instance/model_interface.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/parallel/parallel_engine.h"
+#include "engine/core/parallel/thread_master.h"
+#include "engine/core/parallel/worker_types.h"
+#include "engine/core/service/engine_view.h"
+#include "engine/core/service/service_engine.h"
+#include "engine/model/catalog/catalog.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/model/model.h"
+#include "engine/model/objective.h"
+
+namespace {
+
+using namespace QacWorkerSearchType;
+
+// ---------------------------------------------------------------------------
+// Worker search types
+
+struct TypeCase {
+  const char* name;
+  long workers;
+  double restartProp;
+  long usesDepthFirst;
+  long scheduling;
+  long noObjective;
+  std::vector<long> expected;
+};
+
+TEST(WorkerSearchTypeTest, TheAutomaticMixFollowsTheModelAndTheParameters) {
+  const TypeCase cases[] = {
+      {"optimisation", 7, -1, 0, 0, 0, {Restart, Restart, MultiPoint, Restart, MultiPoint, MultiPoint, Restart}},
+      {"restart share one half", 6, 0.5, 0, 0, 0, {Restart, MultiPoint, Restart, MultiPoint, Restart, MultiPoint}},
+      {"restart share none", 4, 0, 0, 0, 0, {Restart, MultiPoint, MultiPoint, MultiPoint}},
+      {"restart share all", 3, 1, 0, 0, 0, {Restart, Restart, Restart}},
+      {"scheduling", 8, -1, 0, 1, 0,
+       {Restart, Restart, Restart, Restart, Restart, Restart, IterativeDiving, IterativeDiving}},
+      {"scheduling depth first", 4, -1, 1, 1, 0, {DepthFirst, Restart, Restart, IterativeDiving}},
+      {"satisfaction depth first", 10, -1, 1, 0, 1,
+       {DepthFirst, DepthFirst, DepthFirst, DepthFirst, DepthFirst, DepthFirst, DepthFirst, MultiPoint, Restart,
+        MultiPoint}},
+  };
+  for (const TypeCase& c : cases) {
+    for (long n = 0; n < c.workers; ++n)
+      EXPECT_EQ(QacGetNthWorkerSearchType(n, c.workers, nullptr, Auto, c.restartProp, c.usesDepthFirst, c.scheduling,
+                                          c.noObjective, 0),
+                c.expected[size_t(n)])
+          << c.name << ", worker " << n;
+    EXPECT_EQ(QacGetNthWorkerSearchType(c.workers, c.workers, nullptr, Auto, c.restartProp, c.usesDepthFirst,
+                                        c.scheduling, c.noObjective, 0),
+              c.scheduling ? IterativeDiving : -1)
+        << c.name << ", beyond the last worker";
+  }
+}
+
+TEST(WorkerSearchTypeTest, CountsByTypeAndAFixedTypeOverrideTheMix) {
+  const int64_t counts[6] = {0, 2, 1, 0, 0, 0};
+  EXPECT_EQ(QacGetNthWorkerSearchType(0, 3, counts, DepthFirst, -1, 0, 0, 0, 0), Restart);
+  EXPECT_EQ(QacGetNthWorkerSearchType(1, 3, counts, DepthFirst, -1, 0, 0, 0, 0), Restart);
+  EXPECT_EQ(QacGetNthWorkerSearchType(2, 3, counts, DepthFirst, -1, 0, 0, 0, 0), MultiPoint);
+  EXPECT_EQ(QacGetNthWorkerSearchType(3, 3, counts, DepthFirst, -1, 0, 0, 0, 0), -1);
+  for (long n = 0; n < 5; ++n) EXPECT_EQ(QacGetNthWorkerSearchType(n, 5, nullptr, DepthFirst, 0.5, 1, 1, 0, 0), DepthFirst);
+}
+
+TEST(WorkerSearchTypeTest, EnginesThatDoNotExistHereRunTheRestartSearch) {
+  EXPECT_EQ(QacGetRunnableWorkerSearchType(DepthFirst), DepthFirst);
+  for (long t : {Restart, MultiPoint, IterativeDiving, Neighborhood, LinearOptimization})
+    EXPECT_EQ(QacGetRunnableWorkerSearchType(t), Restart) << t;
+  EXPECT_STREQ(QacGetSearchTypeName(Neighborhood), "Neighborhood");
+  EXPECT_EQ(QacGetSearchTypeName(LinearOptimization), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Masters
+
+// Sends `steps` texts "worker.step", stopping at a synchronisation point after
+// each; the pause before each one varies so that the threads interleave
+// differently from run to run.
+class TextTask : public QacParallel::Task {
+ public:
+  TextTask(long steps, unsigned seed) : _steps(steps), _random(seed) {}
+  void run(QacParallel::ThreadWorker* worker) override {
+    for (long s = 0; s < _steps || _steps < 0; ++s) {
+      std::this_thread::sleep_for(std::chrono::microseconds(_random() % 300));
+      const std::string text = std::to_string(worker->getSerialId()) + "." + std::to_string(s);
+      worker->send(QacParallel::WorkerMessage::Make<QacParallel::LogMessage>(
+          worker->getMaster()->getMessageAllocator(), worker->getSerialId(), text.c_str()));
+      if (!worker->synchronize()) return;
+    }
+  }
+
+ private:
+  long _steps;
+  std::minstd_rand _random;
+};
+
+// Runs `workers` text tasks on a master and gives the texts in the order the
+// master took them.
+template <class M>
+std::vector<std::string> RunTexts(long workers, long steps, unsigned seed) {
+  M master(workers, 10, nullptr);
+  std::vector<TextTask> tasks;
+  tasks.reserve(size_t(workers));
+  for (long w = 0; w < workers; ++w) tasks.emplace_back(steps + w, seed + unsigned(w));
+  master.startWorkers();
+  std::vector<std::string> texts;
+  long registered = 0;
+  while (QacParallel::WorkerMessage* m = master.nextWorkerMessage()) {
+    if (m->getType() == QacParallel::MESSAGE_LOG) texts.push_back(static_cast<QacParallel::LogMessage*>(m)->getText());
+    if (m->getType() == QacParallel::MESSAGE_WORKER_IDLE && ++registered == workers) {
+      for (long w = 0; w < workers; ++w)
+        master.sendMessageAsync(w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(
+                                       master.getMessageAllocator(), w, &tasks[size_t(w)]));
+    }
+    m->unref();
+  }
+  master.stopWorkers(nullptr, nullptr);
+  return texts;
+}
+
+TEST(ThreadMasterTest, TheSynchronizedMasterTakesMessagesInRoundsAndWorkerOrder) {
+  const std::vector<std::string> first = RunTexts<QacParallel::SynchronizedMaster>(3, 4, 1);
+  const std::vector<std::string> expected = {"0.0", "1.0", "2.0", "0.1", "1.1", "2.1", "0.2", "1.2", "2.2",
+                                             "0.3", "1.3", "2.3", "1.4", "2.4", "2.5"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(RunTexts<QacParallel::SynchronizedMaster>(3, 4, 77), expected);
+}
+
+TEST(ThreadMasterTest, TheOpportunisticMasterTakesEveryMessage) {
+  std::vector<std::string> texts = RunTexts<QacParallel::OpportunisticMaster>(4, 5, 3);
+  EXPECT_EQ(texts.size(), size_t(5 + 6 + 7 + 8));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_TRUE(std::adjacent_find(texts.begin(), texts.end()) == texts.end());
+}
+
+template <class M>
+void StopEndlessTasks() {
+  M master(4, 10, nullptr);
+  std::vector<TextTask> tasks(4, TextTask(-1, 5));
+  master.startWorkers();
+  long registered = 0, texts = 0;
+  while (texts < 20) {
+    QacParallel::WorkerMessage* m = master.nextWorkerMessage();
+    ASSERT_NE(m, nullptr);
+    if (m->getType() == QacParallel::MESSAGE_LOG) ++texts;
+    if (m->getType() == QacParallel::MESSAGE_WORKER_IDLE && ++registered == 4)
+      for (long w = 0; w < 4; ++w)
+        master.sendMessageAsync(w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(
+                                       master.getMessageAllocator(), w, &tasks[size_t(w)]));
+    m->unref();
+  }
+  long terminated = 0;
+  master.stopWorkers(
+      [](QacParallel::WorkerMessage* m, void* count) {
+        if (m->getType() == QacParallel::MESSAGE_WORKER_TERMINATED) ++*static_cast<long*>(count);
+      },
+      &terminated);
+  EXPECT_TRUE(master.areWorkersStopped());
+  EXPECT_EQ(terminated, 4);
+  EXPECT_EQ(master.nextWorkerMessage(), nullptr);
+}
+
+TEST(ThreadMasterTest, StoppingEndsEveryWorkerOfEitherMaster) {
+  StopEndlessTasks<QacParallel::SynchronizedMaster>();
+  StopEndlessTasks<QacParallel::OpportunisticMaster>();
+}
+
+// ---------------------------------------------------------------------------
+// Searches through the instance
+
+class Capture : public QacModelInterface {
+ public:
+  std::ostringstream output;
+  std::ostringstream errors;
+  std::ostream& out() override { return output; }
+  std::ostream& error() override { return errors; }
+  std::ostream& warning() override { return errors; }
+  // The solver reads the values of every solution as the instance takes it.
+  void triggerSolutionCallback() override {
+    lastSum = 0;
+    for (QacLaObject* node : model->getNodeTable())
+      if (node && node->getType() == QacLaType::IntVar) lastSum += engine->getValue(node);
+  }
+  QacCPServiceEngineI* engine = nullptr;
+  QacLaModel* model = nullptr;
+  long lastSum = -1;
+};
+
+class ParallelSearchTest : public ::testing::Test {
+ protected:
+  ParallelSearchTest() {
+    cpi.setLayerModel(&model);
+    engine = QacCPServiceEngineI::Create(&cpi, &allocator);
+    view = new QacCPServiceEngineView(engine);
+    cpi.setEngineView(view);
+    capture.engine = engine;
+    capture.model = &model;
+    cpi.setIntParameter(QacCPIConstants::TimeDisplay, QacCPIConstants::NoTime);
+    cpi.setIntParameter(QacCPIConstants::MemoryDisplay, 0);
+    cpi.setIntParameter(QacCPIConstants::Workers, 4);
+  }
+  ~ParallelSearchTest() override {
+    cpi.setEngineView(nullptr);
+    delete view;
+    engine->destroy(&allocator);
+  }
+  void read(const std::string& text) { ASSERT_TRUE(engine->readModelText(text, "par.ztr")) << text; }
+  std::string solveLog() {
+    capture.output.str("");
+    cpi.solve();
+    return capture.output.str();
+  }
+
+  Capture capture;
+  QacLaErrorReporter reporter;
+  QacLaCatalog catalog;
+  QacLaModel model{&catalog, &reporter, "par"};
+  QacCPI cpi{&capture};
+  QacFastAllocator allocator{nullptr, "test"};
+  QacCPServiceEngineI* engine = nullptr;
+  QacCPServiceEngineView* view = nullptr;
+};
+
+// Five values in 0..12 pairwise 2 apart; the sum is minimised (0 + 2 + ... + 8).
+const char* Spread =
+    "a = intVar(0..12); b = intVar(0..12); c = intVar(0..12); d = intVar(0..12); e = intVar(0..12);\n"
+    "abs(a - b) >= 2; abs(a - c) >= 2; abs(a - d) >= 2; abs(a - e) >= 2; abs(b - c) >= 2;\n"
+    "abs(b - d) >= 2; abs(b - e) >= 2; abs(c - d) >= 2; abs(c - e) >= 2; abs(d - e) >= 2;\n"
+    "minimize(a + b + c + d + e);";
+
+TEST_F(ParallelSearchTest, TheDeterministicModeRepeatsItsLogAndSolution) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogPeriod, 500);
+  const std::string first = solveLog();
+  EXPECT_TRUE(cpi.isParallel());
+  EXPECT_NE(first.find("Using parallel search with 4 workers."), std::string::npos) << first;
+  EXPECT_NE(first.find("Search completed"), std::string::npos) << first;
+  EXPECT_EQ(cpi.getObjValue(0), 20.0);
+  const long branches = cpi.getNumberOfBranches();
+  EXPECT_EQ(solveLog(), first);
+  EXPECT_EQ(cpi.getNumberOfBranches(), branches);
+}
+
+TEST_F(ParallelSearchTest, TheOpportunisticModeFindsTheSameOptimum) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(QacCPIConstants::Workers, 1);
+  ASSERT_TRUE(cpi.solve());
+  const double optimum = cpi.getObjValue(0);
+  EXPECT_FALSE(cpi.isParallel());
+  cpi.setIntParameter(QacCPIConstants::Workers, 4);
+  cpi.setNumParameter(70, 1);  // ParallelMode: opportunistic
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_TRUE(cpi.solve());
+    EXPECT_TRUE(cpi.isParallel());
+    EXPECT_EQ(cpi.getObjValue(0), optimum);
+    // The service engine stood on the solution when the solver read it.
+    EXPECT_EQ(double(capture.lastSum), optimum);
+  }
+}
+
+TEST_F(ParallelSearchTest, FailAndTimeLimitsStopEveryWorker) {
+  // Twelve pigeons in eleven holes: no solution, a long proof.
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "p" + std::to_string(i) + " = intVar(0..10);\n";
+  for (int i = 0; i < 12; ++i)
+    for (int j = i + 1; j < 12; ++j) text += "p" + std::to_string(i) + " != p" + std::to_string(j) + ";\n";
+  read(text);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(QacCPIConstants::FailLimit, 5000);
+  EXPECT_FALSE(cpi.solve());
+  EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByLimit);
+  EXPECT_GE(cpi.getNumberOfFails(), 5000);
+  cpi.setIntParameter(QacCPIConstants::FailLimit, 9007199254740991L);
+  cpi.setNumParameter(QacCPIConstants::TimeLimit, 0.3);
+  for (long mode : {0L, 1L}) {
+    cpi.setNumParameter(70, double(mode));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(cpi.solve());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0) << "mode " << mode;
+    EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByLimit);
+  }
+}
+
+}  // namespace
