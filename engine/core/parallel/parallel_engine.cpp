@@ -282,7 +282,7 @@ class QacParallelEngineI::Master {
       const long type = static_cast<QacSolveMessage*>(message)->getSearchInfoType();
       if (type == QacSearchInfoType::PROOF ||
           (type == QacSearchInfoType::SOLUTION && !_owner->producesMultipleSolutions()))
-        _owner->_abortRequested.store(true, std::memory_order_relaxed);
+        for (QacTreeSearchTask* task : _owner->_tasks) task->abortTask();
     }
 
    private:
@@ -518,7 +518,6 @@ void QacParallelEngineI::startSearch() {
   _bestCriteriaCount = 0;
   _seenSolutions.clear();
   _workersRegistered = _workersFinished = _workersTerminated = 0;
-  _abortRequested.store(false);
   _serviceView->startSearch();
   _serviceSearchOpen = true;
   if (_service->getPresolvedModel() == nullptr || _service->hasPresolveFoundInfeasible()) {
@@ -613,7 +612,9 @@ bool QacParallelEngineI::isLimitReached() const {
   return solutionLimit != NoCount && _numberOfSolutions >= solutionLimit;
 }
 
-void QacParallelEngineI::abortSearch() { _abortRequested.store(true); }
+void QacParallelEngineI::abortSearch() {
+  for (QacTreeSearchTask* task : _tasks) task->abortTask();
+}
 
 void QacParallelEngineI::stopSolversIfNeeded() {
   if (!_active) return;

@@ -213,7 +213,6 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   bool _serviceSearchOpen = false;
   long _branchPeriod = 1000;
   long _numberOfSolutions = 0;
-  std::atomic<bool> _abortRequested{false};
   QacException* _pendingError = nullptr;
   ReplayCallback* _replay = nullptr;
 };
