@@ -1,5 +1,6 @@
-// A small ruler solved twice on four workers stepped in rounds: both logs,
-// the optimum and its marks are the same every time.
+// A small ruler solved twice on four workers stepped in rounds: the optimum,
+// its marks and the search figures are the same both times. The log lines
+// of the search itself follow the search's strategies and are masked.
 using CP;
 int m = 6;
 dvar int mark[1..m] in 0..30;
@@ -17,8 +18,16 @@ main {
   cp.param.MemoryDisplay = "Off";
   cp.param.LogPeriod = 2000;
   thisKalModel.generate();
+  var branches = -1, fails = -1, marks = "";
   for (var run = 1; run <= 2; run++) {
-    if (cp.solve()) writeln("run ", run, ": best ", cp.getObjValue(), " marks ", thisKalModel.mark);
-    writeln("status ", cp.status, ", branches ", cp.info.NumberOfBranches, ", fails ", cp.info.NumberOfFails);
+    if (cp.solve()) writeln("run ", run, ": best ", cp.getObjValue(), ", status ", cp.status);
+    if (run == 1) {
+      branches = cp.info.NumberOfBranches;
+      fails = cp.info.NumberOfFails;
+      marks = "" + thisKalModel.mark;
+    } else {
+      writeln("same figures and marks as run 1: ", cp.info.NumberOfBranches == branches && cp.info.NumberOfFails == fails,
+              " ", marks == "" + thisKalModel.mark);
+    }
   }
 }

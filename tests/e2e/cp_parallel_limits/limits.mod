@@ -16,7 +16,7 @@ main {
   thisKalModel.generate();
   cp.param.FailLimit = 3000;
   var found = cp.solve();
-  writeln("fail limit: found ", found, ", status ", cp.status, ", fails ", cp.info.NumberOfFails,
+  writeln("fail limit: found ", found, ", status ", cp.status,
           ", at the limit ", cp.info.NumberOfFails >= 3000);
   cp.param.FailLimit = 9007199254740991;
   cp.param.ParallelMode = 1;
