@@ -20,6 +20,10 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "modelling/constraints/constraint.h"
+#include "modelling/constraints/forall.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/objects/change.h"
+#include "engine/model/node.h"
 #include "modelling/objects/model.h"
 
 const char* QorCPPrettyPrinterCallbackI::PROP_CP_PRETTY_PRINTER = "__CP_PrettyPrint";
@@ -246,7 +250,65 @@ long QorCPI::doExtract(const QorExtractableI* e, void** data) {
 
 long QorCPI::doRemove(const QorExtractableI*, void*) { return 0; }
 
-long QorCPI::doApply(const QorChange*, void**, const QorExtractableI*) { return 0; }
+namespace {
+
+bool fromFile(const QacLaObject* node) { return node && node->hasFlag(QacLaObject::FromFile); }
+
+}  // namespace
+
+// The engine model is not patched: an accepted change marks it modified and
+// the next search extracts the user model again.
+long QorCPI::doApply(const QorChange* change, void**, const QorExtractableI* object) {
+  if (!_engineInstance) return 1;
+  if (change->isType(QorSetForAllRangeBounds::GetTypeInfo()) || change->isType(QorSetForAllRangeLB::GetTypeInfo()) ||
+      change->isType(QorSetForAllRangeUB::GetTypeInfo()) ||
+      change->isType(QorSetForAllRangeLinearCoef::GetTypeInfo()) ||
+      change->isType(QorSetForAllRangeLinearCoefs::GetTypeInfo()))
+    return 0;
+  if (change->isType(QorRemoveFromAllChange::GetTypeInfo()) || change->isType(QorDestroyExtractableArray::GetTypeInfo())) {
+    QorExtractableArray objects = change->getChangedExtractableArray();
+    if (!objects.getImpl() || !usesAtLeastOne(objects.getImpl())) return 1;
+  }
+  if ((change->isType(QorAddToAnd::GetTypeInfo()) || change->isType(QorAddToOr::GetTypeInfo())) && object &&
+      object == _propagatedConstraint && !_dataVector && getUseCount(object) == 1)
+    return 1;
+  // Names reach the engine model when it is converted again.
+  if (change->isType(QorSetNameChange::GetTypeInfo())) {
+    _serviceEngine->setModified();
+    return 1;
+  }
+  if (isModelFromFile()) {
+    if (object) {
+      if (object->isType(QorModelI::GetTypeInfo())) return 0;
+      const QacLaObject* node = getLayerData(object);
+      if (fromFile(node) && node->getType() != QacLaType::IntVar && node->getType() != QacLaType::IntervalVar) return 0;
+    } else if (change->isType(QorDestroyExtractable::GetTypeInfo())) {
+      if (fromFile(getLayerData(change->getChangedExtractable()))) return 0;
+    } else if (change->isType(QorDestroyExtractableArray::GetTypeInfo())) {
+      QorExtractableArray objects = change->getChangedExtractableArray();
+      for (long i = 0; i < objects.getSize(); ++i)
+        if (fromFile(getLayerData(objects[i]))) return 0;
+    }
+  }
+  markUserModelChanged();
+  return 1;
+}
+
+void QorCPI::markUserModelChanged() {
+  _serviceEngine->setModified();
+  _userModelChanged = true;
+}
+
+// A changed user model is extracted again in full before the next search:
+// the engine model holds the values of the objects when they were extracted.
+void QorCPI::refreshUserModel() {
+  if (!_userModelChanged) return;
+  _userModelChanged = false;
+  if (!_userModel || isModelFromFile()) return;
+  _serviceEngine->clear();
+  if (_layerExtractor) _layerExtractor->initialize();
+  _reextracting = true;
+}
 
 void QorCPI::load(const QorModelI* model) {
   removeAllKPIs();
@@ -254,6 +316,7 @@ void QorCPI::load(const QorModelI* model) {
   setDefaultSearchPhases(nullptr, nullptr);
   clearStartingPoint();
   _userModel = model;
+  _userModelChanged = false;
   _engineInstance->endAnySearchAndSynchronize();
   _serviceEngine->clear();
   _layerModel->initialize();
@@ -275,7 +338,17 @@ bool QorCPI::extractUserModel() {
   if (!model) return false;
   _userModel = model;
   _layerModel->initialize();
-  extractModel(model);
+  // Extracting a changed model again: its labels were given the first time.
+  const bool again = _reextracting && _layerExtractor;
+  _reextracting = false;
+  if (again) _layerExtractor->setLabelCallbackEnabled(false);
+  try {
+    extractModel(model);
+  } catch (...) {
+    if (again) _layerExtractor->setLabelCallbackEnabled(true);
+    throw;
+  }
+  if (again) _layerExtractor->setLabelCallbackEnabled(true);
   forgetKeptSolution();
   loadKPIs();
   _layerModel->deleteSymbolTable();
@@ -340,6 +413,8 @@ void QorCPI::clear() {
 long QorCPI::solve() {
   updateFromProperties();
   forgetKeptSolution();
+  releaseSearchModelInterfaces();
+  refreshUserModel();
   return _engineInstance->solve() ? 1 : 0;
 }
 
@@ -347,6 +422,7 @@ bool QorCPI::solve(QorZTRGoalI* goal) {
   updateFromProperties();
   forgetKeptSolution();
   releaseSearchModelInterfaces();
+  refreshUserModel();
   _searchGoal = goal;
   try {
     const bool found = _engineInstance->solve();
@@ -362,6 +438,7 @@ void QorCPI::startNewSearch() {
   _searchGoal = nullptr;
   forgetKeptSolution();
   releaseSearchModelInterfaces();
+  refreshUserModel();
   _engineInstance->startSearch();
 }
 
@@ -371,6 +448,7 @@ void QorCPI::endSearch() { _engineInstance->endSearch(); }
 
 bool QorCPI::propagate(const QorConstraintI* constraint, long mode) {
   updateFromProperties();
+  refreshUserModel();
   _propagatedConstraint = constraint;
   return _engineInstance->propagate(constraint, mode) != 0;
 }

@@ -436,6 +436,10 @@ class QorCPI : public QorAlgorithmI,
   long getNumberOfSearchPhases() const override { return getNumberOfUserPhases(); }
   QacLaObject* extractUserSearchPhase(long i) override;
   void clearUserModel();
+  // After an accepted change of the user model: the next search extracts it
+  // again.
+  void markUserModelChanged();
+  void refreshUserModel();
   QacLaModel* getLayerModel() const override { return _layerModel; }
   void deleteLayerModel();
   QorLaExtractorI* getLayerExtractor() const { return _layerExtractor; }
@@ -650,6 +654,8 @@ class QorCPI : public QorAlgorithmI,
   const QorSolutionI* _startingPoint = nullptr;
   struct SearchInterfaces;
   SearchInterfaces* _searchInterfaces = nullptr;
+  bool _userModelChanged = false;
+  bool _reextracting = false;
   KPIList* _kpis = nullptr;
   QorZTRGoalI* _searchGoal = nullptr;
   QorArrayI* _userSearchPhases = nullptr;
