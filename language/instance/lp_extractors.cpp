@@ -860,9 +860,11 @@ long QorAdvancedExprParser::extractNumDiv(const QorNumDivI* e, void**) {
   evaluator->extractExpr(e->getRight());
   if (!evaluator->isBound(e->getRight())) return 0;
   double d = evaluator->evaluate(e->getRight());
-  // A zero divisor would put an infinite coefficient in the row, whatever the
-  // data checking: declined, the expression is then reported as not extracted.
-  if (d == 0) return 0;
+  // A zero divisor would put an infinite coefficient in the row: reported
+  // where the quotient is written.
+  if (d == 0)
+    throw QorInvalidExpression(QorInvalidDivByZero, const_cast<QorNumDivI*>(e),
+                               QorKalObject(QorExtractable(e->getRight())), QorKalObject(0L));
   return base->scale(e->getLeft(), 1.0 / d) ? 1 : 0;
 }
 long QorAdvancedExprParser::removeNumDiv(const QorNumDivI* e, void*) { return base->remove(e->getLeft()) ? 1 : 0; }
