@@ -206,13 +206,22 @@ TEST_F(LpElements, DivisionByABoundValueAndByZero) {
     solver->setParam(QorVorax::DataCheck, static_cast<int>(check));
     std::vector<double> coefs;
     std::vector<bool> taken;
+    long zeros = 0;
     for (QorAdvModelEvaluator::Iterator it(ev, comp); it.ok(); ++it) {
       parser()->clearResult();
-      bool ok = add->extractNumDiv(div, nullptr) != 0;
+      bool ok = false;
+      try {
+        ok = add->extractNumDiv(div, nullptr) != 0;
+      } catch (const QorInvalidExpression& e) {
+        // An infinite coefficient has no row: a division by zero of the quotient.
+        EXPECT_EQ(e.getType(), QorInvalidDivByZero);
+        EXPECT_EQ(e.getExtractable(), div);
+        ++zeros;
+      }
       taken.push_back(ok);
       coefs.push_back(ok && parser()->linCoefs.num == 1 ? parser()->linCoefs[0] : 0.0);
     }
-    // A zero divisor is never parsed: an infinite coefficient has no row.
+    EXPECT_EQ(zeros, 1) << check;
     EXPECT_EQ(taken, (std::vector<bool>{true, false, true})) << check;
     EXPECT_EQ(coefs, (std::vector<double>{0.5, 0.0, 0.25})) << check;
   }
