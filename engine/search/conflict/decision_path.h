@@ -122,6 +122,9 @@ public:
   long safeLevel(long k) const;
   long findMaxElementInConflict(long first, long hi);
   bool isCurrentCfltFailing();
+  // Narrows a to the highest decision below it that the current conflict
+  // needs, appends it, and returns the position to go on from (-1: none).
+  long appendHighestNeeded(long& a);
   long discloseConflict(long seeded);
   long continueDiscloseConflict();
   void recordCurrentConflict(bool ordinary);

@@ -76,6 +76,16 @@ long QacDecisionPath::findMaxElementInConflict(long first, long hi) {
   return lo;
 }
 
+long QacDecisionPath::appendHighestNeeded(long& a) {
+  long c = -1;
+  if (a > 0) {
+    a = findMaxElementInConflict(0, a);
+    c = a - 1;
+  }
+  _currentConflict.add(a);
+  return c;
+}
+
 bool QacDecisionPath::isCurrentCfltFailing() { return !_manager->solve(QacDRPlayCurrentCflt(_manager, this), 1); }
 
 namespace {
@@ -107,14 +117,7 @@ long QacDecisionPath::discloseConflict(long seeded) {
     a = _currentLevel;
   }
   for (;;) {
-    long c;
-    if (a > 0) {
-      a = findMaxElementInConflict(0, a);
-      c = a - 1;
-    } else {
-      c = -1;
-    }
-    _currentConflict.add(a);
+    const long c = appendHighestNeeded(a);
     if (isCurrentCfltFailing()) {
       recordShort();
       return 1;
@@ -135,14 +138,7 @@ long QacDecisionPath::continueDiscloseConflict() {
     return 0;
   }
   for (;;) {
-    long c;
-    if (a > 0) {
-      a = findMaxElementInConflict(0, a);
-      c = a - 1;
-    } else {
-      c = -1;
-    }
-    _currentConflict.add(a);
+    const long c = appendHighestNeeded(a);
     const bool failing = isCurrentCfltFailing();
     if (c < 0 || _currentConflict.getSize() >= n + 2) {
       recordCurrentConflict(failing);

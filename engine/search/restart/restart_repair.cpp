@@ -70,24 +70,9 @@ void S::AdaptRepairEffort(long k, bool optimization, double& ratio, long& offset
 
 Status S::runRepairSearch(QacZTRGoalI* goal) {
   QacZTRSearchI* search = _manager->startNewSearch(goal);
-  if (!search->next()) {
-    search->endSearch();
-    return failure;
-  }
-  bool improving;
-  try {
-    improving = onSolutionFound(false);
-  } catch (...) {
-    search->restart();
-    search->endSearch();
-    throw;
-  }
-  // The caller reports an improving solution by fixing the variables to it
-  // again in its own search.
-  if (improving) _reportedSolution = _workingSolution;
-  search->restart();
+  if (search->next()) return endSearchOnSolution(search, false);
   search->endSearch();
-  return improving ? improvingSolutionFound : solutionFound;
+  return failure;
 }
 
 // --- TDR-Dec ---

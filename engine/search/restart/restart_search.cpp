@@ -507,26 +507,28 @@ QacRestartSearch::Status QacRestartSearch::dive(PlugIn* plugIn, QacRestartComple
                      getFails() - fails0);
     if (!_objective) diveGoal->newCall(plugIn ? plugIn->getId() : -1);
   }
-  if (found) {
-    bool improving;
-    try {
-      improving = onSolutionFound(origin == fromWorkingSolution);
-    } catch (...) {
-      search->restart();
-      search->endSearch();
-      throw;
-    }
-    // The caller reports an improving solution by fixing the variables to
-    // it again in its own search.
-    if (improving) _reportedSolution = _workingSolution;
-    search->restart();
-    search->endSearch();
-    return improving ? improvingSolutionFound : solutionFound;
-  }
+  if (found) return endSearchOnSolution(search, origin == fromWorkingSolution);
   search->endSearch();
   if (!reached) return failure;
   // Without frontier conflicts, a dive stopped by its limit proves nothing.
   return limitReached;
+}
+
+QacRestartSearch::Status QacRestartSearch::endSearchOnSolution(QacZTRSearchI* search, bool fromWorking) {
+  bool improving;
+  try {
+    improving = onSolutionFound(fromWorking);
+  } catch (...) {
+    search->restart();
+    search->endSearch();
+    throw;
+  }
+  // The caller reports an improving solution by fixing the variables to it
+  // again in its own search.
+  if (improving) _reportedSolution = _workingSolution;
+  search->restart();
+  search->endSearch();
+  return improving ? improvingSolutionFound : solutionFound;
 }
 
 QacRestartSearch::Status QacRestartSearch::portfolioDive(QacRestartCompletion::PortfolioIterator& it,

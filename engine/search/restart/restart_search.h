@@ -22,6 +22,7 @@ class QacConflictHost;
 class QacDecisionPath;
 class QacIntImpactEstimator;
 class QacZTRGoalI;
+class QacZTRSearchI;
 class QacZTRIntVarI;
 class QacZTRManagerI;
 class QacZTRConstraintI;
@@ -453,6 +454,9 @@ public:
   // Runs one repair-search goal as a search of the manager: the status of a
   // solution it finds, or failure when it finds none.
   Status runRepairSearch(QacZTRGoalI* goal);
+  // Records the solution a search of the manager stands on, then ends that
+  // search: the status of the solution.
+  Status endSearchOnSolution(QacZTRSearchI* search, bool fromWorking);
   // Effort adaptation of the repair plug-ins to the shortest conflict the
   // last call recorded.
   static void AdaptRepairEffort(long minConflictLength, bool optimization, double& ratio, long& offset);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "../search_test_support.h"
+#include "../restart/restart_test_support.h"
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/util/random.h"
 #include "engine/search/conflict/decision_path.h"
@@ -24,20 +24,9 @@ Domain Range(long lo, long hi) {
   return d;
 }
 
-// Runs a function once and succeeds.
-class CallGoal : public QacZTRGoalI {
-public:
-  CallGoal(QacZTRManagerI* m, std::function<void()> f) : QacZTRGoalI(m), _f(std::move(f)) {}
-  QacZTRGoalI* execute() override {
-    _f();
-    return nullptr;
-  }
-
-private:
-  std::function<void()> _f;
-};
-
 // A path over a bare store, without restart search or conflicts.
+using kal_test::CallGoal;
+
 struct PathFixture {
   SearchStore store;
   QacFastAllocator allocator{nullptr, "path"};
