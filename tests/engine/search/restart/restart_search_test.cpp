@@ -530,6 +530,52 @@ TEST_P(RepairOptimum, RepairCallsAloneReachAndProveTheOptimum) {
   }
 }
 
+// Random models: pairwise differences, sums bounded above, a weighted
+// objective. The generator is fixed: the same models on every run.
+std::vector<OptModel> RandomModels() {
+  std::vector<OptModel> models;
+  unsigned long long state = 99;
+  auto next = [&state](long n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<long>((state >> 33) % static_cast<unsigned long long>(n));
+  };
+  static const char* const names[] = {"random 0", "random 1", "random 2", "random 3",
+                                      "random 4", "random 5", "random 6", "random 7"};
+  for (int k = 0; k < 8; ++k) {
+    const long n = 4 + next(2);
+    std::vector<Domain> domains;
+    for (long i = 0; i < n; ++i) domains.push_back(Range(0, 2 + next(3)));
+    std::vector<std::pair<long, long>> diff;
+    for (long i = 0; i < n; ++i)
+      for (long j = i + 1; j < n; ++j)
+        if (next(3) == 0) diff.push_back({i, j});
+    std::vector<long> a, w;
+    for (long i = 0; i < n; ++i) a.push_back(1 + next(3)), w.push_back(next(7) - 2);
+    const long cap = 2 + next(3 * n);
+    models.push_back({names[k], domains, QacObjective::Minimize,
+                      [=](RestartFixture& f) {
+                        auto& x = f.store.vars;
+                        for (auto [i, j] : diff) f.m()->add(QacNeq(x[size_t(i)], x[size_t(j)]), nullptr);
+                        f.m()->add(QacLeCst(WeightedSum(f, a), cap, 0), nullptr);
+                        return WeightedVar(f, w);
+                      },
+                      [=](const Assignment& v) {
+                        for (auto [i, j] : diff)
+                          if (v[size_t(i)] == v[size_t(j)]) return false;
+                        return Weighted(v, a) <= cap;
+                      },
+                      [=](const Assignment& v) { return Weighted(v, w); }});
+  }
+  return models;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomModels, RepairOptimum, ::testing::ValuesIn(RandomModels()),
+                         [](const ::testing::TestParamInfo<OptModel>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(SmallModels, RepairOptimum, ::testing::ValuesIn(OptModels()),
                          [](const ::testing::TestParamInfo<OptModel>& info) {
                            std::string name = info.param.name;
