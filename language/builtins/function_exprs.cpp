@@ -180,15 +180,31 @@ class QorEvalFloatFunctionI : public QorEvalFloatUnaryExprI {
       : QorEvalFloatUnaryExprI(ev, object, operand), owner(owner) {}
   void computeRange() override {
     if (operand->isBound()) {
-      lb = ub = owner->applyTo(operand->getLB());
+      lb = ub = valueAt(operand->getLB());
       return;
     }
     lb = -std::numeric_limits<double>::infinity();
     ub = std::numeric_limits<double>::infinity();
   }
+  // A number without a real value (the logarithm or the square root of a
+  // negative number) is reported, never left as an unbound NaN.
+  double valueAt(double x) {
+    double v = owner->applyTo(x);
+    if (!std::isnan(v) || std::isnan(x)) return v;
+    QorKalNumFunctionKind kind = owner->getKind();
+    QorInvalidExprType type = kind == QorKalNumFunctionKind::Sqrt ? QorInvalidPowOfNeg
+                              : kind == QorKalNumFunctionKind::Log || kind == QorKalNumFunctionKind::Log2 ||
+                                        kind == QorKalNumFunctionKind::Log10
+                                  ? QorInvalidLogOfNeg
+                                  : QorInvalidNaN;
+    QorExtractableI* of = operand->getExtractable();
+    propagateIncorrectExpression(type, extractable, of ? QorKalObject(QorExtractable(of)) : QorKalObject(x),
+                                 QorKalObject(x));
+    return v;
+  }
   void setRangeInternal(double lo, double hi) override {
     if (operand->isBound()) {
-      double v = owner->applyTo(operand->getLB());
+      double v = valueAt(operand->getLB());
       if (v < lo || v > hi) fail();
       lb = ub = v;
       return;
