@@ -16,6 +16,7 @@
 #include "language/elements/model_definition.h"
 #include "language/instance/model.h"
 #include "language/messages/location.h"
+#include "language/tuples/collection_index.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_expr_ops.h"
@@ -95,6 +96,13 @@ QorExtractableI* newIndex(const QorKalKorvelFactory& factory, const QorKalType& 
   if (type.isInt()) return new (env) QorIntIndexI(env);
   if (type.isString()) return new (env) QorSymbolIndexI(env);
   if (type.isTuple()) return new (env) QorTupleIndexI(env);
+  if (type.isSet()) {
+    // A set-valued field bound by a tuple pattern.
+    const QorKalType* item = type.asSet() ? type.asSet()->getItemType() : nullptr;
+    if (item && item->isInt()) return new (env) QorIntCollectionIndexI(env);
+    if (item && item->isFloat()) return new (env) QorNumCollectionIndexI(env);
+    if (item && item->isString()) return new (env) QorSymbolCollectionIndexI(env);
+  }
   if (type.isSet() || type.isArray()) notYet("set index");
   throw QorKalAssertFailed(__FILE__, __LINE__);
 }

@@ -7,6 +7,7 @@
 
 #include "language/arrays/map.h"
 #include "language/arrays/set_sub_map.h"
+#include "language/evaluator/collection_index_nodes.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/homomorphism.h"
 #include "language/evaluator/normalizer.h"
@@ -1164,6 +1165,7 @@ QorEvalExprI* setSubMap(QorAdvModelEvaluatorI* ev, const Expr* o) {
 
 void QorEvalRegisterSetAggregateExtractors(QorEvalExtractorTable& t) {
   QorEvalRegisterTupleItemExtractors(t);
+  QorEvalRegisterCollectionIndexExtractors(t);
   QorEvalRegisterExtractor<QorExtendedComprehensionI, extendedComprehension>(t);
   QorEvalRegisterExtractor<QorIntAggregateSetExprI, aggregateSet<QorEvalIntAggregateSetI, QorIntAggregateSetExprI>>(t);
   QorEvalRegisterExtractor<QorIntAggregateUnionSetExprI,

@@ -54,7 +54,9 @@ const QorKalType* QorKalTypeChecker::findVariableType(const char* name) {
   }
   const QorKalType* t = scope->get(name);
   if (t->isDecisionVariable()) throw TypeError(M::CHECKER_DECISIONVAR_ILLEGAL_USE, name);
-  if (t->isSchema() || t->isSet() || t == &T::VOID_TYPE)
+  // A tuple pattern may bind a set-valued field of the tuple.
+  const bool setField = t->isSet() && scope->patternIsTuple;
+  if (t->isSchema() || (t->isSet() && !setField) || t == &T::VOID_TYPE)
     throw TypeError(M::CHECKER_NO_FORMAL_PARAMETER, name, GetTypeName(t->getTargetType()));
   return t;
 }
