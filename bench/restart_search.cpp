@@ -3,7 +3,9 @@
 // search, one worker) through the service engine, written as engine model
 // text; the same models with the same data in MiniZinc, solved by Gecode.
 // Prints the best value, the time to reach it and the time to prove it for
-// both, and the ratios. usage: bench_restart_search MZN_DIR [case ...]
+// both, and the ratios; then the same search with Workers Auto (one worker
+// per core) through the engine instance, and its speed-up over one worker.
+// usage: bench_restart_search MZN_DIR [case ...]
 // (MZN_DIR holds the MiniZinc models, bench/restart in the sources.)
 #include <unistd.h>
 
@@ -21,7 +23,9 @@
 #include "engine/core/instance/constants.h"
 #include "engine/core/instance/cpi.h"
 #include "engine/core/memory/allocators.h"
+#include "engine/core/service/engine_view.h"
 #include "engine/core/service/service_engine.h"
+#include "engine/core/instance/thread.h"
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
@@ -165,31 +169,39 @@ struct Run {
   bool proved = false;
 };
 
-Run RunKal(const Case& c) {
+// One worker through the service engine, or, with everyCore, one worker per
+// core through the engine instance as the solver object drives it.
+Run RunKal(const Case& c, bool everyCore) {
   QacLaErrorReporter reporter;
   QacLaCatalog catalog;
   QacLaModel model{&catalog, &reporter, "bench"};
   QacCPI cpi;
   cpi.setLayerModel(&model);
-  cpi.setIntParameter(QacCPIConstants::Workers, 1);
+  cpi.setIntParameter(QacCPIConstants::Workers, everyCore ? -1 : 1);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
   cpi.setNumParameter(QacCPIConstants::TimeLimit, Limit);
   // KAL_BENCH_SEARCH_TYPE=24 runs the depth-first search instead.
   if (const char* type = std::getenv("KAL_BENCH_SEARCH_TYPE")) cpi.setIntParameter(QacCPIConstants::SearchType, std::atol(type));
   QacFastAllocator allocator(nullptr, "bench");
   QacCPServiceEngineI* engine = QacCPServiceEngineI::Create(&cpi, &allocator);
+  QacCPServiceEngineView view(engine);
+  if (everyCore) cpi.setEngineView(&view);
   Run r;
   if (engine->readModelText(c.ztr, "bench.ztr")) {
     const auto start = Clock::now();
-    engine->startSearch();
-    while (engine->searchNext()) {
-      r.best = engine->getObjValue(0);
+    if (everyCore) cpi.startSearch();
+    else engine->startSearch();
+    while (everyCore ? cpi.searchNext() : engine->searchNext()) {
+      r.best = everyCore ? cpi.getObjValue(0) : engine->getObjValue(0);
       r.toBest = std::chrono::duration<double>(Clock::now() - start).count();
     }
     r.total = std::chrono::duration<double>(Clock::now() - start).count();
-    r.proved = r.total < Limit * 0.99;
-    engine->endSearch();
+    r.proved = everyCore ? cpi.getFailStatus() == QacCPIConstants::SearchHasFailedNormally : r.total < Limit * 0.99;
+    if (everyCore) cpi.endSearch();
+    else engine->endSearch();
     r.ok = true;
   }
+  cpi.setEngineView(nullptr);
   engine->destroy(&allocator);
   return r;
 }
@@ -237,8 +249,10 @@ int main(int argc, char** argv) {
   const std::vector<Case> cases = {Warehouse(5, 12, 1), Warehouse(8, 20, 2), Cars(16, 4, 3, 3),
                                    Cars(24, 6, 4, 4),   Colouring(16, 40, 5), Colouring(24, 35, 6),
                                    Magic(3),            Magic(4)};
-  std::printf("%-16s %9s %9s %9s | %9s %9s %9s | %8s %8s\n", "case", "kal-best", "to-best", "proof", "gec-best",
-              "to-best", "proof", "r-best", "r-proof");
+  std::printf("%-16s %9s %9s %9s | %9s %9s %9s | %8s %8s | %9s %9s %9s %8s\n", "case", "kal-best", "to-best",
+              "proof", "gec-best", "to-best", "proof", "r-best", "r-proof", "auto-best", "to-best", "proof",
+              "speed-up");
+  std::printf("(auto: %ld workers)\n", long(QacParallel::GetAutoWorkers()));
   int status = 0;
   for (const Case& c : cases) {
     if (argc > 2) {
@@ -246,17 +260,28 @@ int main(int argc, char** argv) {
       for (int i = 2; i < argc; ++i) want |= c.name == argv[i];
       if (!want) continue;
     }
-    const Run k = RunKal(c);
+    const Run k = RunKal(c, false);
     const Run g = RunGecode(c, dir);
+    const Run a = RunKal(c, true);
     auto proof = [](const Run& r) {
       char b[32];
       if (r.proved) std::snprintf(b, sizeof b, "%.3f", r.total);
       else std::snprintf(b, sizeof b, ">%.0f", Limit);
       return std::string(b);
     };
-    std::printf("%-16s %9.0f %9.3f %9s | %9.0f %9.3f %9s | %8.2f %8s\n", c.name.c_str(), k.best, k.toBest,
-                proof(k).c_str(), g.best, g.toBest, proof(g).c_str(), k.toBest / g.toBest,
-                k.proved && g.proved ? std::to_string(k.total / g.total).substr(0, 6).c_str() : "n/a");
+    // The speed-up: proof time over proof time when both prove, else the
+    // time to the best value when both reach the same one.
+    double speedUp = NAN;
+    if (k.proved && a.proved) speedUp = k.total / a.total;
+    else if (k.best == a.best) speedUp = k.toBest / a.toBest;
+    std::printf("%-16s %9.0f %9.3f %9s | %9.0f %9.3f %9s | %8.2f %8s | %9.0f %9.3f %9s %8.2f\n", c.name.c_str(),
+                k.best, k.toBest, proof(k).c_str(), g.best, g.toBest, proof(g).c_str(), k.toBest / g.toBest,
+                k.proved && g.proved ? std::to_string(k.total / g.total).substr(0, 6).c_str() : "n/a", a.best,
+                a.toBest, proof(a).c_str(), speedUp);
+    if (k.proved && a.proved && k.best != a.best) {
+      std::printf("  optima of one worker and of every core differ\n");
+      status = 1;
+    }
     if (k.proved && g.proved && k.best != g.best) {
       std::printf("  optima differ\n");
       status = 1;
