@@ -627,6 +627,10 @@ void QacParallelEngineI::stopSolversIfNeeded() {
     _stoppedByLimit = true;
     setFailStatus(SearchStoppedByLimit);
     _active = false;
+  } else if (_service && _service->isAbortCaught()) {
+    // The solver object aborts through its service engine.
+    setFailStatus(SearchStoppedByAbort);
+    _active = false;
   } else if (_workersFinished >= _numberOfWorkers) {
     setFailStatus(SearchStoppedByLimit);
     _active = false;

@@ -273,7 +273,7 @@ TEST_F(ParallelSearchTest, TheOpportunisticModeFindsTheSameOptimum) {
   }
 }
 
-TEST_F(ParallelSearchTest, FailAndTimeLimitsStopEveryWorker) {
+TEST_F(ParallelSearchTest, FailAndTimeLimitsAndAbortStopEveryWorker) {
   // Twelve pigeons in eleven holes: no solution, a long proof.
   std::string text;
   for (int i = 0; i < 12; ++i) text += "p" + std::to_string(i) + " = intVar(0..10);\n";
@@ -295,6 +295,17 @@ TEST_F(ParallelSearchTest, FailAndTimeLimitsStopEveryWorker) {
     EXPECT_LT(seconds, 10.0) << "mode " << mode;
     EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByLimit);
   }
+  // An abort from another thread, as the solver object gives it.
+  cpi.setNumParameter(QacCPIConstants::TimeLimit, 60);
+  std::thread aborter([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    engine->abortSearch();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(cpi.solve());
+  aborter.join();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByAbort);
 }
 
 }  // namespace
