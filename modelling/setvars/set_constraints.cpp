@@ -106,6 +106,15 @@ QorEnvI* envOf(QorIntSetVar v) { return v.getImpl()->getEnv(); }
 QorEnvI* envOf(QorAnySetVar v) { return v.getImpl()->getEnv(); }
 QorEnvI* envOf(const QorDataCollection& s) { return s.getEnv(); }
 QorEnvI* envOf(QorIntVar v) { return v.getImpl()->getEnv(); }
+QorEnvI* envOf(const QorIntSetVarArray& a) { return a.getEnvI(); }
+
+// Two operands present, first a then b, then in one environment.
+template <class A, class B>
+void checkPair(const A& a, const char* emptyA, const B& b, const char* emptyB, const char* mixed) {
+  need(a.getImpl(), emptyA);
+  need(b.getImpl(), emptyB);
+  sameEnv(envOf(a), envOf(b), mixed);
+}
 
 }  // namespace
 
@@ -361,45 +370,31 @@ QorIntEqPartition::QorIntEqPartition(QorIntSetVar var, QorIntSetVarArray vars, c
 // forms check their own handles and go through the integer ones.
 #define QOR_SET_SENSED_BUILDER(B, H)                                                          \
   QorConstraint B(const QorEnv&, QorIntSetVar a, QorIntSetVar b) {                            \
-    need(a.getImpl(), EmptyIntSetVar);                                                        \
-    need(b.getImpl(), EmptyIntSetVar);                                                        \
-    sameEnv(envOf(a), envOf(b), MixedDot);                                                    \
+    checkPair(a, EmptyIntSetVar, b, EmptyIntSetVar, MixedDot);                                \
     return H(a, b);                                                                           \
   }                                                                                           \
   QorConstraint B(const QorEnv&, QorIntSet s, QorIntSetVar a) {                               \
-    need(s.getImpl(), EmptyIntSet);                                                           \
-    need(a.getImpl(), EmptyIntSetVar);                                                        \
-    sameEnv(envOf(s), envOf(a), MixedDot);                                                    \
+    checkPair(s, EmptyIntSet, a, EmptyIntSetVar, MixedDot);                                   \
     return H(s, a);                                                                           \
   }                                                                                           \
   QorConstraint B(const QorEnv&, QorIntSetVar a, QorIntSet s) {                               \
-    need(a.getImpl(), EmptyIntSetVar);                                                        \
-    need(s.getImpl(), EmptyIntSet);                                                           \
-    sameEnv(envOf(a), envOf(s), MixedDot);                                                    \
+    checkPair(a, EmptyIntSetVar, s, EmptyIntSet, MixedDot);                                   \
     return H(a, s);                                                                           \
   }                                                                                           \
   QorConstraint B(const QorEnv&, QorNumSet s, QorIntSetVar a) {                               \
-    need(s.getImpl(), EmptyNumSet);                                                           \
-    need(a.getImpl(), EmptyIntSetVar);                                                        \
-    sameEnv(envOf(s), envOf(a), MixedDot);                                                    \
+    checkPair(s, EmptyNumSet, a, EmptyIntSetVar, MixedDot);                                   \
     return H(s, a);                                                                           \
   }                                                                                           \
   QorConstraint B(const QorEnv&, QorIntSetVar a, QorNumSet s) {                               \
-    need(a.getImpl(), EmptyIntSetVar);                                                        \
-    need(s.getImpl(), EmptyNumSet);                                                           \
-    sameEnv(envOf(a), envOf(s), MixedDot);                                                    \
+    checkPair(a, EmptyIntSetVar, s, EmptyNumSet, MixedDot);                                   \
     return H(a, s);                                                                           \
   }                                                                                           \
   QorConstraint B(const QorEnv& env, QorAnySetVar a, QorAnySetVar b) {                        \
-    need(a.getImpl(), EmptyAnySetVar);                                                        \
-    need(b.getImpl(), EmptyAnySetVar);                                                        \
-    sameEnv(envOf(a), envOf(b), MixedTypo);                                                   \
+    checkPair(a, EmptyAnySetVar, b, EmptyAnySetVar, MixedTypo);                               \
     return B(env, QorIntSetVar(a.getImpl()), QorIntSetVar(b.getImpl()));                      \
   }                                                                                           \
   QorConstraint B(const QorEnv& env, QorAnySet s, QorAnySetVar a) {                           \
-    need(s.getImpl(), EmptyAnySet);                                                           \
-    need(a.getImpl(), EmptyAnySetVar);                                                        \
-    sameEnv(envOf(s), envOf(a), MixedTypo);                                                   \
+    checkPair(s, EmptyAnySet, a, EmptyAnySetVar, MixedTypo);                                  \
     QorIntSet items = s.toIntSet();                                                           \
     return withItems(items, [&] { return B(env, items, QorIntSetVar(a.getImpl())); });        \
   }
@@ -435,18 +430,14 @@ QorConstraint QorSubsetEq(const QorEnv& env, QorAnySetVar a, QorAnySet s) {
 }
 
 QorConstraint QorNullIntersect(const QorEnv& env, QorAnySetVar a, QorAnySet s) {
-  need(a.getImpl(), EmptyAnySetVar);
-  need(s.getImpl(), EmptyAnySet);
-  sameEnv(envOf(a), envOf(s), MixedTypo);
+  checkPair(a, EmptyAnySetVar, s, EmptyAnySet, MixedTypo);
   QorIntSet items = s.toIntSet();
   return withItems(items, [&] { return QorNullIntersect(env, QorIntSetVar(a.getImpl()), items); });
 }
 
 #define QOR_SET_MEMBER_BUILDER(B, H)                                       \
   QorConstraint B(const QorEnv&, QorIntVar x, QorIntSetVar a) {            \
-    need(x.getImpl(), EmptyIntVar);                                        \
-    need(a.getImpl(), EmptyIntSetVar);                                     \
-    sameEnv(envOf(x), envOf(a), MixedDot);                                 \
+    checkPair(x, EmptyIntVar, a, EmptyIntSetVar, MixedDot);                                   \
     return H(x, a);                                                        \
   }                                                                        \
   QorConstraint B(const QorEnv&, long v, QorIntSetVar a) {                 \
@@ -483,25 +474,19 @@ QorConstraint pairOf(QorIntSetVar a, QorIntSetVar b, QorIntSet s) {
 
 template <class X>
 QorConstraint pairOfVars(QorIntSetVar a, QorIntSetVar b) {
-  need(a.getImpl(), EmptyIntSetVar);
-  need(b.getImpl(), EmptyIntSetVar);
-  sameEnv(envOf(a), envOf(b), MixedDot);
+  checkPair(a, EmptyIntSetVar, b, EmptyIntSetVar, MixedDot);
   return pairOf<X>(a, b, QorIntSet());
 }
 
 template <class X>
 QorConstraint pairOfSet(QorIntSetVar a, QorIntSet s, const char* mixed) {
-  need(a.getImpl(), EmptyIntSetVar);
-  need(s.getImpl(), EmptyIntSet);
-  sameEnv(envOf(a), envOf(s), mixed);
+  checkPair(a, EmptyIntSetVar, s, EmptyIntSet, mixed);
   return pairOf<X>(a, QorIntSetVar(), s.copy());
 }
 
 template <class X>
 QorConstraint pairOfNums(QorIntSetVar a, QorNumSet s, const char* empty, const char* mixed) {
-  need(a.getImpl(), EmptyIntSetVar);
-  need(s.getImpl(), empty);
-  sameEnv(envOf(a), envOf(s), mixed);
+  checkPair(a, EmptyIntSetVar, s, empty, mixed);
   return pairOf<X>(a, QorIntSetVar(), s.toIntSet());
 }
 
@@ -535,15 +520,11 @@ QorConstraint operator!=(QorNumSet s, QorIntSetVar a) {
   return pairOfNums<QorIntSetDiffI>(a, s, "Using empty QorNunSet handle.", MixedDot);
 }
 QorConstraint operator!=(QorAnySetVar a, QorAnySetVar b) {
-  need(a.getImpl(), EmptyAnySetVar);
-  need(b.getImpl(), EmptyAnySetVar);
-  sameEnv(envOf(a), envOf(b), MixedDot);
+  checkPair(a, EmptyAnySetVar, b, EmptyAnySetVar, MixedDot);
   return QorIntSetVar(a.getImpl()) != QorIntSetVar(b.getImpl());
 }
 QorConstraint operator!=(QorAnySetVar a, QorAnySet s) {
-  need(a.getImpl(), EmptyAnySetVar);
-  need(s.getImpl(), EmptyAnySet);
-  sameEnv(envOf(a), envOf(s), MixedDot);
+  checkPair(a, EmptyAnySetVar, s, EmptyAnySet, MixedDot);
   QorIntSet items = s.toIntSet();
   return withItems(items, [&] { return QorIntSetVar(a.getImpl()) != items; });
 }
@@ -599,9 +580,7 @@ QorConstraint QorEqUnion(const QorEnv&, QorIntSetVar a, QorIntSetVarArray arr) {
 }
 
 QorConstraint QorEqUnion(const QorEnv& env, QorAnySetVar a, QorAnySetVarArray arr) {
-  need(a.getImpl(), EmptyAnySetVar);
-  need(arr.getImpl(), EmptyAnySetVarArray);
-  sameEnv(envOf(a), arr.getEnvI(), MixedDot);
+  checkPair(a, EmptyAnySetVar, arr, EmptyAnySetVarArray, MixedDot);
   return QorEqUnion(env, QorIntSetVar(a.getImpl()), static_cast<QorIntSetVarArray>(arr));
 }
 
@@ -629,15 +608,11 @@ QorConstraint QorPartition(const QorEnv& env, QorAnySetVarArray vars, QorAnyArra
 }
 
 QorConstraint QorEqPartition(const QorEnv&, QorIntSetVar var, QorIntSetVarArray vars) {
-  need(var.getImpl(), EmptyIntSetVar);
-  need(vars.getImpl(), EmptyIntSetVarArray);
-  sameEnv(envOf(var), vars.getEnvI(), MixedDot);
+  checkPair(var, EmptyIntSetVar, vars, EmptyIntSetVarArray, MixedDot);
   return QorIntEqPartition(var, vars);
 }
 
 QorConstraint QorEqPartition(const QorEnv& env, QorAnySetVar var, QorAnySetVarArray vars) {
-  need(var.getImpl(), EmptyAnySetVar);
-  need(vars.getImpl(), EmptyAnySetVarArray);
-  sameEnv(envOf(var), vars.getEnvI(), MixedTypo);
+  checkPair(var, EmptyAnySetVar, vars, EmptyAnySetVarArray, MixedTypo);
   return QorEqPartition(env, QorIntSetVar(var.getImpl()), static_cast<QorIntSetVarArray>(vars));
 }
