@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "language/evaluator/symbol_compare_ops.h"
+#include "language/printer/forms_support.h"
 #include "language/printer/printer.h"
 #include "language/tuples/aggregate.h"
 #include "language/tuples/comprehension.h"
@@ -20,26 +21,12 @@
 
 namespace {
 
-using P = QorKalPrinterI;
+using namespace kalprint;
 
 // Operator numbers of the precedence table used here.
 enum { OP_PROD = 1, OP_INFIX_INTER = 6, OP_SUM = 7, OP_MAX = 8, OP_MIN = 9, OP_UNION = 10, OP_INTER = 11,
        OP_INFIX_UNION = 16, OP_DIFF = 17, OP_SYMDIFF = 18, OP_IS_IN = 19, OP_AGG_AND = 27, OP_AGG_OR = 29,
        OP_FORALL = 33 };
-
-std::ostream& out(P* p) { return *p->getStream(); }
-
-template <class X>
-const X* as(const QorRttiEnvObjectI* o) {
-  return static_cast<const X*>(o);
-}
-
-const QorRttiEnvObjectI* obj(const QorExtractableI* x) { return x; }
-
-template <class X>
-void reg(P& printer, QorKalPrintFunction f) {
-  printer.registerPrinter(X::GetTypeIndex(), f);
-}
 
 // The operator of an aggregate kind: sum, prod, min, max, or, and.
 int aggregateOperator(QorAggregateOperator kind) {

@@ -8,6 +8,7 @@
 #include "language/arrays/map_index.h"
 #include "language/builtins/text_exprs.h"
 #include "language/messages/exceptions.h"
+#include "language/printer/forms_support.h"
 #include "language/printer/printer.h"
 #include "language/tuples/comprehension.h"
 #include "language/tuples/tuple_index.h"
@@ -35,21 +36,7 @@
 
 namespace {
 
-using P = QorKalPrinterI;
-
-std::ostream& out(P* p) { return *p->getStream(); }
-
-template <class X>
-const X* as(const QorRttiEnvObjectI* o) {
-  return static_cast<const X*>(o);
-}
-
-const QorRttiEnvObjectI* obj(const QorExtractableI* x) { return x; }
-
-template <class X>
-void reg(P& printer, QorKalPrintFunction f) {
-  printer.registerPrinter(X::GetTypeIndex(), f);
-}
+using namespace kalprint;
 
 // ---- leaves ----
 

@@ -630,6 +630,11 @@ public:
   // 1 when assigning this value to the target must be refused (error set).
   virtual int isAssignableTo(const QorKalValue& target, const char* name);
 
+  // The deleted-object error, else the class's own property read or write;
+  // 2 leaves the name to the value itself.
+  QijStatus getClassProperty(const QijHSymbolPtr& name, QijHValuePtr& result);
+  QijStatus setClassProperty(const QijHSymbolPtr& name, const QijHValuePtr& value);
+
   QorKalPropertyCache* usePropertyCache(QorEnvI* env, int capacity);
   QorKalPropertyCache* getPropertyCache() const { return _propertyCache; }
   void pushPropertyIntoCache(const char* name, const QijHValuePtr& value);

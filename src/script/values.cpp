@@ -363,6 +363,22 @@ QijStatus QorKalScriptHNopValue::toStringDefault(QijHStringPtr& result) {
   return QIJ_STAT_OK;
 }
 
+QijStatus QorKalScriptHProxy::getClassProperty(const QijHSymbolPtr& name, QijHValuePtr& result) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
+  return QorKalScriptHProxy::getNamedProperty(name, result);
+}
+
+QijStatus QorKalScriptHProxy::setClassProperty(const QijHSymbolPtr& name, const QijHValuePtr& value) {
+  if (!getPointer()) {
+    _propertyCache = nullptr;
+    return returnDeletedObjectError();
+  }
+  return QorKalScriptHProxy::setNamedProperty(name, value);
+}
+
 // ---- model values ----
 
 QorKalScriptHModel::QorKalScriptHModel(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls, long isMain)
@@ -411,11 +427,7 @@ bool QorKalScriptHModel::isExpectedPointerInCache(const char* name, const QijHVa
 }
 
 QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
-  if (!getPointer()) {
-    _propertyCache = nullptr;
-    return returnDeletedObjectError();
-  }
-  QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
+  QijStatus s = getClassProperty(symbol, result);
   if (s == QIJ_STAT_ERROR) return s;
   if (s == QIJ_STAT_OK) {
     if (std::strcmp(symbol->getName(), QorKalScriptSuperClass::METHOD_POST_PROCESS) == 0 && _propertyCache)
@@ -443,11 +455,7 @@ QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijH
 }
 
 QijStatus QorKalScriptHModel::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
-  if (!getPointer()) {
-    _propertyCache = nullptr;
-    return returnDeletedObjectError();
-  }
-  QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
+  QijStatus s = setClassProperty(symbol, value);
   if (s != QIJ_STAT_NOT_FOUND) return s;
   std::string name(symbol->getName(), symbol->getLength());
   QorKalModelI* model = getKalModel();
@@ -491,11 +499,7 @@ QorKalDataElementsI* QorKalScriptHDataElements::getDataElements() const {
 }
 
 QijStatus QorKalScriptHDataElements::getNamedProperty(const QijHSymbolPtr& symbol, QijHValuePtr& result) {
-  if (!getPointer()) {
-    _propertyCache = nullptr;
-    return returnDeletedObjectError();
-  }
-  QijStatus s = QorKalScriptHProxy::getNamedProperty(symbol, result);
+  QijStatus s = getClassProperty(symbol, result);
   if (s != QIJ_STAT_NOT_FOUND) return s;
   std::string name(symbol->getName(), symbol->getLength());
   if (findInCache(name.c_str(), result)) return QIJ_STAT_OK;
@@ -545,11 +549,7 @@ bool refusedAssignment(QijVirtualMachine* vm, const QorKalValue& current, const 
 }  // namespace
 
 QijStatus QorKalScriptHDataElements::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
-  if (!getPointer()) {
-    _propertyCache = nullptr;
-    return returnDeletedObjectError();
-  }
-  QijStatus s = QorKalScriptHProxy::setNamedProperty(symbol, value);
+  QijStatus s = setClassProperty(symbol, value);
   if (s != QIJ_STAT_NOT_FOUND) return s;
   std::string name(symbol->getName(), symbol->getLength());
   QorKalDataElementsI* elements = getDataElements();
