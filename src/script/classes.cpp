@@ -10,6 +10,7 @@
 #include "language/arrays/end_collection.h"
 #include "language/arrays/map.h"
 #include "language/builder/factory.h"
+#include "language/builder/lexicographic.h"
 #include "language/elements/element_table.h"
 #include "language/elements/model_definition.h"
 #include "language/instance/conflicts.h"
@@ -407,13 +408,41 @@ QijStatus QorKalScriptVoraxClass::getPropertyValue(const QijHSymbolPtr& name, in
                                                    QijHValuePtr& result) {
   QorVoraxI* vorax = objectOf<QorVoraxI>(object);
   if (index == 0) return number(_vm, (double)vorax->getVoraxStatus(), result);
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  if (index == 1 || index == 2) {
+    // The per-objective limits of a lexicographic solve, or null without them.
+    std::vector<double> limits;
+    if (index == 1) {
+      QorIntArray times = getLexTimeLimits(vorax);
+      for (long k = 0; times.getImpl() && k < times.getSize(); ++k) limits.push_back((double)times[k]);
+      if (!times.getImpl()) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+    } else {
+      QorNumArray gaps = getLexGapLimits(vorax);
+      for (long k = 0; gaps.getImpl() && k < gaps.getSize(); ++k) limits.push_back(gaps[k]);
+      if (!gaps.getImpl()) {
+        result = _vm->_null;
+        return QIJ_STAT_OK;
+      }
+    }
+    auto* array = new QijHArray(_vm, 0, 1.5);
+    QijHValuePtr keep = array;
+    for (size_t k = 0; k < limits.size(); ++k) {
+      QijHValuePtr item;
+      _vm->getNumber(limits[k], item);
+      array->setElement((unsigned)k, item);
+    }
+    result = keep;
+    return QIJ_STAT_OK;
+  }
+  return QIJ_STAT_NOT_FOUND;
 }
 
 QijStatus QorKalScriptVoraxClass::setPropertyValue(const QijHSymbolPtr& name, int index, void*,
                                                    const QijHValuePtr&) {
-  if (index == 0) return returnReadOnlyError(name);
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  if (index >= 0 && index <= 2) return returnReadOnlyError(name);
+  return QIJ_STAT_NOT_FOUND;
 }
 
 namespace {

@@ -420,7 +420,8 @@ QijStatus QorKalScriptMainVoraxClass::getPropertyValue(const QijHSymbolPtr& name
                                                        QijHValuePtr& result) {
   auto* vorax = objectOf<QorVoraxI>(object);
   if (index == 0) return fromCppDouble((double)vorax->getVoraxStatus(), result);
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  if (index == 1) return fromCppDouble((double)vorax->getSolnPoolNsolns(), result);
+  return QIJ_STAT_NOT_FOUND;
 }
 
 QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int index, void* object, int argc,
