@@ -183,7 +183,11 @@ TEST_P(RestartOptimum, EndsWithTheProvenOptimumAfterImprovingSolutions) {
     f.setObjective(objective, model.direction);
     f.host->getParameters().IntegerAdaptiveBoundReduction = seed == 12345 ? 1 : 0;
     f.build(seed);
+    // The second run starts with a repair call, whose solution the restart
+    // goal reports like any other.
+    if (seed == 7) f.search->_optimizationState = QacRestartSearch::optRepair;
     const std::vector<long> values = f.objectives();
+    if (seed == 7) EXPECT_GE(f.search->_tdrOpt->_starts, 1) << model.name;
     if (optimum == LONG_MAX) {
       EXPECT_TRUE(values.empty()) << model.name;
       continue;
@@ -568,6 +572,13 @@ std::vector<OptModel> RandomModels() {
   }
   return models;
 }
+
+INSTANTIATE_TEST_SUITE_P(RandomModels, RestartOptimum, ::testing::ValuesIn(RandomModels()),
+                         [](const ::testing::TestParamInfo<OptModel>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(RandomModels, RepairOptimum, ::testing::ValuesIn(RandomModels()),
                          [](const ::testing::TestParamInfo<OptModel>& info) {
