@@ -313,7 +313,7 @@ QijStatus QorKalScriptModelClass::getPropertyValue(const QijHSymbolPtr& name, in
       result = _vm->_null;
       return QIJ_STAT_OK;
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
 }
 

@@ -693,7 +693,7 @@ QijStatus QorKalScriptMainRunConfigurationClass::getPropertyValue(const QijHSymb
       return (QijStatus)factory->makeClassValue(CLASS_QorKalSettings, configuration->getSettings(), nullptr, nullptr,
                                                 result);
     default:
-      return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+      return QIJ_STAT_NOT_FOUND;
   }
 }
 
@@ -713,7 +713,7 @@ QijStatus QorKalScriptMainRunConfigurationClass::setPropertyValue(const QijHSymb
     return QIJ_STAT_OK;
   }
   if (index == 2) return returnReadOnlyError(name);
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  return QIJ_STAT_NOT_FOUND;
 }
 
 QijStatus QorKalScriptMainRunConfigurationClass::callMethod(const QijHSymbolPtr& name, int index, void* object,
