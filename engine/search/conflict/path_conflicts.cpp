@@ -16,18 +16,8 @@ long QacDecisionPath::safeLevel(long k) const {
   return s;
 }
 
-void QacDecisionPath::playCurrentConflict() {
-  const long s = safeLevel(-1);
-  _lastFullyPropagatedLevel.setValue(_manager, s);
-  conflictsPropagateUpTo(s);
-  for (long i = 0; i < _currentConflict.getSize(); ++i) {
-    ++_decisionCount;
-    _path[_currentConflict[i]].addToSolver();
-  }
-  QacZTRQueue* queue = _manager->getQueue();
-  queue->freeze();
-  queue->unfreeze();
-}
+// The conflict alone is the conflict with an empty prefix.
+void QacDecisionPath::playCurrentConflict() { playCurrentConflictAndPathUpTo(-1); }
 
 void QacDecisionPath::playCurrentConflictAndPathUpTo(long k) {
   const long s = safeLevel(k);
