@@ -624,7 +624,16 @@ QorKalValue itemByKey(const Factory& f, const QorKalValueList& values, const cha
   const QorKalValue& keyValue = arg(values, 1);
   QorRttiEnvObjectI* object = keyValue.getTag() == QorKalValue::POINTER ? collectionOf(keyValue) : nullptr;
   auto* key = object && object->isType(QorTuplePatternI::GetTypeInfo()) ? static_cast<QorTuplePatternI*>(object) : nullptr;
-  if (!key || !key->isPatternConst()) notYet(name, __FILE__, __LINE__);
+  if (!key || !key->isPatternConst()) {
+    // A key known per instantiation: the evaluator finds its tuple there.
+    if (!object || !object->isType(QorTupleExprI::GetTypeInfo())) notYet(name, __FILE__, __LINE__);
+    QorExtractableI* rows = KAL_OPS.getLiteralTupleSet(f, arg(values, 0));
+    if (!rows || !rows->isType(QorTupleSetExprI::GetTypeInfo())) notYet(name, __FILE__, __LINE__);
+    auto* set = static_cast<QorTupleSetExprI*>(rows);
+    auto* item = new (env) QorTupleSetExprItemByKeyI(env, set, static_cast<QorTupleExprI*>(object));
+    item->setSchema(set->getSchema());
+    return QorKalValue::Pointer(item);
+  }
   if (QorTupleSetI* tuples = constantTupleSet(arg(values, 0))) {
     const long absolute = tuples->getSize() > 0 ? tuples->getIndex(key) : -1;
     if (absolute < 0)

@@ -59,14 +59,38 @@ void QorEvalTupleSetExprItemI::computeValue() {
 }
 
 QorEvalTupleSetExprItemByKeyI::QorEvalTupleSetExprItemByKeyI(QorAdvModelEvaluatorI* ev, QorExtractableI* object,
-                                                             QorEvalTupleSetExprI* s, QorTuplePatternI* k)
-    : QorEvalTupleExprI(ev, object), set(s), key(k) {
+                                                             QorEvalTupleSetExprI* s, QorTuplePatternI* k,
+                                                             QorEvalTupleExprI* kn)
+    : QorEvalTupleExprI(ev, object), set(s), key(k), keyNode(kn) {
   set->addObserver(this);
+  if (keyNode) keyNode->addObserver(this);
+}
+
+void QorEvalTupleSetExprItemByKeyI::normalize(QorEvalNormalizer& normalizer) {
+  set->normalize(normalizer);
+  if (keyNode) keyNode->normalize(normalizer);
 }
 
 void QorEvalTupleSetExprItemByKeyI::accept(QorEvalExprVisitor* visitor) const {
   visitor->visit(this);
   visitor->visitChildren(this, set);
+  if (keyNode) visitor->visitChildren(this, keyNode);
+}
+
+// The absolute row of the key's tuple, -1 when none has it: all the cells of
+// a tuple, or the key cells through the set's key hash.
+long QorEvalTupleSetExprItemByKeyI::rowOfKey(QorTupleSetI* rows) {
+  if (rows->getSize() == 0) return -1;
+  if (!keyNode) return rows->getIndex(key);
+  QorTupleCellArray cells = keyNode->getOrMakeSharedExportedTupleCells();
+  long position = 0;
+  keyNode->exportSubstitutionAsTupleCellArray(position, cells);
+  if (cells.getSize() == rows->getFlatColumnNumber()) return rows->getIndex(cells);
+  if (!rows->isKeyEnabled()) return -1;
+  rows->createTupleHash();
+  if (rows->getKeyHash()->getCount() < rows->getSize()) rows->fillTupleHash();
+  auto* entry = rows->getKeyHash()->lookup(cells.getImpl());
+  return entry ? entry->value : -1;
 }
 
 void QorEvalTupleSetExprItemByKeyI::findSchema(const QorTupleSchemaI*& s) const {
@@ -85,11 +109,13 @@ void QorEvalTupleSetExprItemByKeyI::computeValue() {
   value = nullptr;
   QorTupleSetI* s = set->getTupleSet();
   if (!s) return;
-  const long absolute = s->getSize() > 0 ? s->getIndex(key) : -1;
+  if (keyNode && !keyNode->isBound()) return;
+  const long absolute = rowOfKey(s);
   if (absolute < 0) {
     std::ostringstream text;
     text << "item(): no tuple of the set has the key ";
-    key->display(text);
+    if (keyNode) keyNode->getTupleValue()->display(text);
+    else key->display(text);
     throw QorWrongUsage(text.str().c_str(), 1);
   }
   indexer = s;
@@ -121,8 +147,14 @@ QorEvalExprI* tupleSetItem(QorAdvModelEvaluatorI* ev, const QorTupleSetExprItemI
 QorEvalExprI* tupleSetItemByKey(QorAdvModelEvaluatorI* ev, const QorTupleSetExprItemByKeyI* o) {
   QorEvalTupleSetExprI* set = tupleSetChild(ev, o->getSet());
   QorTupleExprI* key = o->getKey();
-  if (!key || !key->isType(QorTuplePatternI::GetTypeInfo())) throw QorAlgorithm::ExtractFailure(nullptr);
-  return QorEvalMake<QorEvalTupleSetExprItemByKeyI>(ev, QorEvalMutable(o), set, static_cast<QorTuplePatternI*>(key));
+  if (!key) throw QorAlgorithm::ExtractFailure(nullptr);
+  if (key->isType(QorTuplePatternI::GetTypeInfo()) && static_cast<QorTuplePatternI*>(key)->isPatternConst())
+    return QorEvalMake<QorEvalTupleSetExprItemByKeyI>(ev, QorEvalMutable(o), set, static_cast<QorTuplePatternI*>(key),
+                                                      nullptr);
+  QorEvalExprI* keyNode = QorEvalChild(ev, key);
+  if (!keyNode || !keyNode->isType(QorEvalTupleExprI::GetTypeInfo())) throw QorAlgorithm::ExtractFailure(nullptr);
+  return QorEvalMake<QorEvalTupleSetExprItemByKeyI>(ev, QorEvalMutable(o), set, nullptr,
+                                                    static_cast<QorEvalTupleExprI*>(keyNode));
 }
 
 }  // namespace

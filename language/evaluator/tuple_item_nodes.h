@@ -26,14 +26,15 @@ class QorEvalTupleSetExprItemI : public QorEvalTupleExprI {
   Kind kind;
 };
 
-// The tuple with the key values of a constant key, in a tuple set known per
-// instantiation (item(T[i], <"a", "b">)).
+// The tuple with the key values of a key, in a tuple set (item(T[i], <"a", "b">),
+// item(Routes, <f, d>)). A key known now is a constant pattern; one known per
+// instantiation has a node.
 class QorEvalTupleSetExprItemByKeyI : public QorEvalTupleExprI {
   QOR_RTTI_DECL(QorEvalTupleSetExprItemByKeyI, QorEvalTupleExprI)
  public:
   QorEvalTupleSetExprItemByKeyI(QorAdvModelEvaluatorI* evaluator, QorExtractableI* object, QorEvalTupleSetExprI* set,
-                                QorTuplePatternI* key);
-  void normalize(QorEvalNormalizer& normalizer) override { set->normalize(normalizer); }
+                                QorTuplePatternI* key, QorEvalTupleExprI* keyNode);
+  void normalize(QorEvalNormalizer& normalizer) override;
   void accept(QorEvalExprVisitor* visitor) const override;
   void computeValue() override;
   void setValueInternal(void*) override;
@@ -41,6 +42,10 @@ class QorEvalTupleSetExprItemByKeyI : public QorEvalTupleExprI {
 
   QorEvalTupleSetExprI* set;
   QorTuplePatternI* key;
+  QorEvalTupleExprI* keyNode;
+
+ private:
+  long rowOfKey(QorTupleSetI* rows);
 };
 
 // Registers the extractors of first, last and item over tuple set expressions.
