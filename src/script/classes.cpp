@@ -938,6 +938,9 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
     switch (index) {
       case 0:
         return number(_vm, indexer ? (double)indexer->getSize() : 0.0, result);
+      case 1:
+        if (access->getDepth() != 0 || !root) return QIJ_STAT_NOT_FOUND;
+        return solutionValues(object, root, result);
       case 2:
         return (QijStatus)makeCollectionValue(*innerOf(object)->factory, indexer, result, modelOf(object));
       case 3:
@@ -963,13 +966,14 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
 
 // The solution values of a model's array of decision variables, as an array
 // of numbers; undefined before a solution.
-QijStatus QorKalScriptArrayClass::solutionValues(void* object, QorMapI* map, QijHValuePtr& result) {
+QijStatus QorKalScriptArrayClass::solutionValues(void* object, QorAbstractMapI* map, QijHValuePtr& result) {
   QorKalModelI* model = modelOf(object);
   QorKalElementTable* table = model && map->getName() ? QorKalScriptElementTableOf(*model) : nullptr;
   QorKalValue* element = table ? table->getValueOrNull(map->getName()) : nullptr;
-  if (!element || !element->hasType() || element->getTag() != QorKalValue::POINTER || element->getPointer() != map ||
-      !QorKalElementTable::IsDecisionVariableType(element->getType()))
+  if (!element || !element->hasType() || element->getTag() != QorKalValue::POINTER || element->getPointer() != map)
     return QIJ_STAT_NOT_FOUND;
+  bool variables = QorKalElementTable::IsDecisionVariableType(element->getType());
+  if (!variables && !element->getType()->isDecisionExpression()) return QIJ_STAT_NOT_FOUND;
   QorKalSolutionGetterI* getter = model->getCurrentSolutionGetter();
   if (!getter || !getter->isSolutionAvailable()) {
     result = _vm->_undefined;
@@ -983,7 +987,10 @@ QijStatus QorKalScriptArrayClass::solutionValues(void* object, QorMapI* map, Qij
   QorKalValue solution = QorKalValue::Pointer(values);
   // Relaxed integer variables take the float form of the solution type.
   solution.setType(type->getSolutionType(target->isInt() && !integers ? 1 : 0));
-  return (QijStatus)innerOf(object)->factory->makeValue(*model, solution, result);
+  QorKalScriptFactory* factory = innerOf(object)->factory;
+  if (variables) return (QijStatus)factory->makeValue(*model, solution, result);
+  // Values of expressions are computed for this read: the script value owns them.
+  return (QijStatus)factory->makeValue(*factory->getKorvelFactory(), solution, result, values);
 }
 
 namespace {

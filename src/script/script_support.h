@@ -212,7 +212,7 @@ class QorKalScriptArrayClass : public QorKalScriptSuperClass {
   QijHCppProxy* makeCppProxyU(void* object) override;
 
 private:
-  QijStatus solutionValues(void* object, QorMapI* map, QijHValuePtr& result);
+  QijStatus solutionValues(void* object, class QorAbstractMapI* map, QijHValuePtr& result);
 };
 
 class QorKalScriptSubArrayClass : public QorKalScriptArrayClass {
