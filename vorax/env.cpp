@@ -117,7 +117,7 @@ Env::Env() {
   head.inner = this;
   params.resize(kNumParams);
   for (std::size_t k = 0; k < kNumParams; ++k) {
-    params[k].i = (int64_t)kParams[k].def;
+    params[k].i = kParams[k].type == PT_DBL ? 0 : (int64_t)kParams[k].def;  // 1e75 has no int64
     params[k].d = kParams[k].def;
     if (kParams[k].sdef) params[k].s = kParams[k].sdef;
   }
@@ -597,7 +597,7 @@ int VRXLsetdefaults(vrxenv* env) {
   for (std::size_t k = 0; k < kNumParams; ++k) {
     ParamValue& pv = e->params[k];
     if (pv.fixed) continue;
-    pv.i = (int64_t)kParams[k].def;
+    pv.i = kParams[k].type == PT_DBL ? 0 : (int64_t)kParams[k].def;
     pv.d = kParams[k].def;
     pv.s = kParams[k].sdef ? kParams[k].sdef : "";
   }
