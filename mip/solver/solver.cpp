@@ -329,7 +329,8 @@ void QorVoraxI::clear() {
   invalidate();
   QorVoraxCache::finitCache(env, cache);
   VRXLfreeprob(env, &lp);
-  if (env) init(nullptr, nullptr, 0, nullptr);
+  // An object being ended makes no new problem: its model may be gone already.
+  if (env && !ending) init(nullptr, nullptr, 0, nullptr);
   if (ending) {
     // The object goes: its tables are given back rather than wiped first.
     std::free(_dataTable);
