@@ -43,7 +43,7 @@ const char* typeName(int type) {
   size_t size = std::strlen(name) + 42;
   std::string buffer(size, '\0');
   QorSPrintf(buffer.data(), size, "%s%s", "The column does not exist in the schema: ", name);
-  throw QorException(QorCopyString(buffer.c_str(), 1), 1);
+  throw QorException(buffer.c_str(), 1);  // the exception keeps its own copy
 }
 
 const int kTypeOf[3] = {QorColInt, QorColNum, QorColSymbol};
