@@ -310,13 +310,14 @@ void QorKalRunZtrLp::doTearDown() {
     }
     std::cout << "MEMORY before ending: QorAdvModelEvaluator ExprHeap / GlobalHeap " << exprHeap / 1024 << "KB "
               << globalHeap / 1024 << "KB " << std::endl;
-    if (runConfiguration) runConfiguration->end();
-    runConfiguration = nullptr;
-    model = QorKalModel();
-    delete profiler;
-    profiler = nullptr;
-    trace("end");
   }
+  // The run configuration owns the model, its definition and solvers.
+  if (runConfiguration) runConfiguration->end();
+  runConfiguration = nullptr;
+  model = QorKalModel();
+  delete profiler;
+  profiler = nullptr;
+  if (commandLine.memoryAtEnd) trace("end");
   delete engineLogTee;
   engineLogTee = nullptr;
   engineLogBuffer.reset();

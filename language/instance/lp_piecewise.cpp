@@ -75,7 +75,10 @@ int* QorExtractGeneratedPwl(QorExprExtractor* self, const QorNumExprI* term) {
   f->incrExprUsed();
   p.end();
   s.end();
-  return QorMakePWLColumn(self, term, arg, f);
+  int* cell = QorMakePWLColumn(self, term, arg, f);
+  // The row keeps its own reference; an unbounded argument keeps none.
+  QorReleaseExpr(env, f);
+  return cell;
 }
 
 void QorInstallPiecewiseColumns() { QorSetGeneratedPwlColumn(&QorExtractGeneratedPwl); }

@@ -147,6 +147,8 @@ int* QorMakePWLColumn(QorExprExtractor* self, const QorExtractableI* term, const
     p.end();
     s.end();
     g = ground;
+  } else {
+    const_cast<QorExprPiecewiseLinearI*>(f)->incrExprUsed();  // the row's own reference
   }
   const char* name = term->getName();
   auto* y = new (env) QorNumVarI(env, -HUGE_VAL, HUGE_VAL, QORFLOAT, manager->makeName(name, ".pwl"));

@@ -4,6 +4,7 @@
 
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/piecewise.h"
 #include "modelling/objects/env_services.h"
 
 QOR_CP_HOOKS_IMPL(QorRangeIndicatorI)
@@ -173,7 +174,16 @@ void QorNoExtractI::display(std::ostream& os) const {
 
 // ---- Piecewise linear ----
 
-QorExtractableI* QorPWLconI::makeClone(QorEnvI* env) const { return new (env) QorPWLconI(env, pwlvar, pwl); }
+QorPWLconI::~QorPWLconI() {
+  // The function goes before the extraction's own columns, which it reads.
+  if (pwl) _env->release(pwl);
+  pwl = nullptr;
+}
+
+QorExtractableI* QorPWLconI::makeClone(QorEnvI* env) const {
+  if (pwl) pwl->incrExprUsed();
+  return new (env) QorPWLconI(env, pwlvar, pwl);
+}
 
 void QorPWLconI::visitSubExtractables(QorExtractableVisitor* v) {
   visitOne(v, this, reinterpret_cast<QorExtractableI*>(pwl));

@@ -94,8 +94,10 @@ class QorNoExtractI : public QorConstraintI {
 class QorPWLconI : public QorConstraintI {
   QOR_AUX_CONSTRAINT_DECL(QorPWLconI)
  public:
+  // Takes over one reference on pwl.
   QorPWLconI(QorEnvI* env, int* pwlvar, QorExprPiecewiseLinearI* pwl, const char* name = nullptr)
       : QorConstraintI(env, name), pwlvar(pwlvar), pwl(pwl) {}
+  ~QorPWLconI() override;
   int* pwlvar;
   QorExprPiecewiseLinearI* pwl;
 };
