@@ -21,6 +21,8 @@ namespace {
 
 class ExprForms : public ::testing::Test {
  protected:
+  void TearDown() override { env.end(); }
+
   std::string printed(const QorExtractable& x) {
     QorKalPrinterI printer(env.getImpl());
     printer.setPrintConstraintLabels(false);

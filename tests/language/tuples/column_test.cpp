@@ -22,6 +22,7 @@ std::vector<long> vec(const QorIntArray& a) {
 class ColumnTest : public ::testing::Test {
  protected:
   QorEnv env;
+  void TearDown() override { env.end(); }
   QorEnvI* e() { return env.getImpl(); }
   QorIntDataColumnI* ints(std::vector<long> v, bool indexed = false) {
     QorIntDataColumnI* c = new (e()) QorIntDataColumnI(e(), 0);

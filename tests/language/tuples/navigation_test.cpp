@@ -32,9 +32,11 @@ class NavigationTest : public ::testing::Test {
   QorTupleSchemaI* schema = nullptr;
   std::vector<QorTupleSetI*> sets;
   std::vector<QorTuple> tuples;
+  QorAdvModelEvaluatorI* evaluator = nullptr;
 
   void SetUp() override {
-    e()->getExpander()->setEvaluator(new (e()) QorAdvModelEvaluatorI(e()));
+    evaluator = new (e()) QorAdvModelEvaluatorI(e());
+    e()->getExpander()->setEvaluator(evaluator);
     schema = new (e()) QorTupleSchemaI(e());
     schema->addIntColumn("k");
     schema->addIntColumn("v");
@@ -44,6 +46,9 @@ class NavigationTest : public ::testing::Test {
     for (QorTuple& t : tuples) t.end();
     for (QorTupleSetI* s : sets) delete s;
     delete schema;
+    e()->getExpander()->setEvaluator(nullptr);
+    delete evaluator;
+    env.end();
   }
   QorTupleSetI* makeSet(long n) {
     auto* s = new (e()) QorTupleSetI(e(), schema);

@@ -62,6 +62,9 @@ class QueryTest : public ::testing::Test {
     for (QorTupleRequestI* r : requests) delete r;
     delete set;
     delete schema;
+    e()->getExpander()->setEvaluator(nullptr);
+    delete evaluator;
+    env.end();
   }
 
   long commit(long k, long v = -1) {

@@ -23,6 +23,7 @@ class SortedTupleSets : public ::testing::Test {
   void TearDown() override {
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) delete *it;
     delete schema;
+    env.end();
   }
   QorEnvI* e() { return env.getImpl(); }
   QorTupleSetI* make(QorDataCollection::SortSense sense) {

@@ -28,6 +28,7 @@ class TupleCellArrayTest : public ::testing::Test {
     for (QorTupleCellArray& a : arrays) a.end();
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) delete *it;
     for (QorTupleSchemaI* s : schemas) delete s;
+    env.end();
   }
   QorTupleCellArray make(long n) {
     arrays.emplace_back(e()->getMemoryManager(), n);
@@ -209,6 +210,7 @@ TEST_F(TupleCellArrayTest, ConversionToTheColumnTypes) {
   odd[0] = QorTuplePath::MakeNumCell(1.5);
   odd.convertTo(set, static_cast<const QorTupleSchemaI*>(nullptr));
   EXPECT_EQ(odd[0].type, 8);
+  other.end();
 }
 
 TEST_F(TupleCellArrayTest, PathBuffers) {

@@ -53,6 +53,7 @@ class TupleExprOpsTest : public ::testing::Test {
   void TearDown() override {
     delete set;
     delete schema;
+    env.end();
   }
   QorTupleSetConstI* constant() { return new (e()) QorTupleSetConstI(e(), set, 0); }
 };
@@ -172,6 +173,7 @@ TEST_F(TupleExprOpsTest, PositionalDisplays) {
   t->end();
   s->end();
   delete row0;
+  other.end();
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
   delete k;
   delete set;
   delete schema;
+  other.end();
+  env.end();
 }
 
 }  // namespace
@@ -82,6 +84,7 @@ TEST(TupleExprTest, ComparisonsMakeConstraints) {
     EXPECT_STREQ(w.getMessage(), "Using empty handle");
   }
   EXPECT_THROW((void)(QorTupleExprArg() != y), QorWrongUsage);
+  env.end();
 }
 
 }  // namespace

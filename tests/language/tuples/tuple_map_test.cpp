@@ -61,6 +61,7 @@ class TupleMapTest : public ::testing::Test {
     cols.end();
     none.end();
     delete schema;
+    env.end();
   }
   QorTupleMap make2d() {
     QorDiscreteDataCollectionArray indexers(env, 0);

@@ -45,6 +45,7 @@ class TupleSetHandleTest : public ::testing::Test {
   void TearDown() override {
     delete set.getImpl();
     delete schema;
+    env.end();
   }
 };
 

@@ -30,6 +30,7 @@ class TupleSetTest : public ::testing::Test {
   ~TupleSetTest() override {
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) delete *it;
     for (QorTupleSchemaI* s : schemas) delete s;
+    env.end();
   }
   QorTupleSchemaI* schema(const char* name = nullptr) {
     auto* s = new (e()) QorTupleSchemaI(e(), name);
@@ -725,6 +726,7 @@ TEST_F(TupleSetTest, CloneIntoAnotherEnvironmentMovesSymbols) {
   more.end();
   EXPECT_EQ(s->getSize(), 5);
   delete clone;
+  other.end();
 }
 
 }  // namespace
@@ -841,6 +843,7 @@ TEST(TupleSetReferencesPropertyTest, NameAndClone) {
   EXPECT_TRUE(c->isType(QorNamedPropertyI::GetTypeInfo()));
   delete c;
   delete p;
+  env.end();
 }
 
 }  // namespace
