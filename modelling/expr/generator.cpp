@@ -22,12 +22,13 @@ void endCounted(QorEnvI* env, QorExtractableI* x) {
 
 }  // namespace
 
+// Through the environment: one destroyed earlier in the same removal is skipped.
 void QorReleaseGenerator(QorEnvI* env, QorGeneratorI* g) {
-  if (g && !env->isEnding()) g->release();
+  if (g) env->release(g);
 }
 
 void QorReleaseComprehension(QorEnvI* env, QorComprehensionI* c) {
-  if (c && !env->isEnding()) c->release();
+  if (c) env->release(c);
 }
 
 QorGeneratorI::~QorGeneratorI() {

@@ -28,7 +28,8 @@ void QorAnyExprI::release() {
 }
 
 void QorReleaseAnyExpr(QorEnvI* env, QorAnyExprI* e) {
-  if (e && !env->isEnding()) e->release();
+  // One destroyed earlier in the same removal is skipped.
+  if (e && !env->isEnding() && !env->isDestroyedByRemoval(e)) e->release();
 }
 
 namespace {
