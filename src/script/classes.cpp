@@ -515,8 +515,14 @@ QijStatus QorKalScriptVoraxClass::callMethod(const QijHSymbolPtr& name, int inde
       if (checkArity(name, argc, 1, 2)) return QIJ_STAT_ERROR;
       QorExtractableI* ct = extractableArg(this, argv[0], CLASS_QorConstraint, s);
       if (s) return s;
-      if (!ct || !ct->isType(QorRangeI::GetTypeInfo())) return (QijStatus)QorKalScriptNotAvailable(_vm, name);
-      return number(_vm, vorax->getSlack(static_cast<QorRangeI*>(ct)), result);
+      int soln = -1;
+      if (argc == 2 && toCppInt(argv[1], soln)) return QIJ_STAT_ERROR;
+      if (ct && ct->isType(QorRangeI::GetTypeInfo()))
+        return number(_vm, vorax->getSlack(static_cast<QorRangeI*>(ct), soln), result);
+      if (ct && ct->isType(QorForAllRangeI::GetTypeInfo()))
+        return number(_vm, vorax->getSlack(static_cast<QorForAllRangeI*>(ct), soln), result);
+      return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                name->getName());
     }
     case 100: {  // getDual
       if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
