@@ -856,7 +856,13 @@ QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int
       if (c->isTupleSet()) throw QorKalInternal("unsupported tuple set type", "src/script/proxies");
       throw QorKalInternal("unsupported collection type", "src/script/proxies");
     }
-    if (!proxy || !proxy->getPointer()) return index == 10 ? QIJ_STAT_NOT_FOUND : (QijStatus)QorKalScriptNotAvailable(_vm, name);
+    if (!proxy || !proxy->getPointer()) {
+      if (index == 10) return QIJ_STAT_NOT_FOUND;
+      // Anything but a collection gets the runtime's own type error.
+      void* record = nullptr;
+      QijStatus s = toCppObject(argv[0], CLASS_QorDiscreteDataCollection, record);
+      return s ? s : QIJ_STAT_NOT_FOUND;
+    }
     auto* other = static_cast<QorDiscreteDataCollectionI*>(proxy->getObject());
     if (c->isIntSet() && other->isIntCollection()) {
       for (long p = 0; p < other->getSize(); ++p) static_cast<QorIntSetI*>(c)->add(other->getIntValue(p));
@@ -883,7 +889,7 @@ QijStatus QorKalScriptCollectionClass::callMethod(const QijHSymbolPtr& name, int
     bool answer = index == 7 ? c->isSortedAsc() : index == 8 ? c->isSortedDesc() : !c->isSortedAsc() && !c->isSortedDesc();
     return boolean(_vm, answer, result);
   }
-  return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+  return QIJ_STAT_NOT_FOUND;
 }
 
 QijHCppProxy* QorKalScriptCollectionClass::makeCppProxyU(void* object) {
@@ -952,7 +958,7 @@ QijStatus QorKalScriptArrayClass::getPropertyValue(const QijHSymbolPtr& name, in
       case 3:
         return number(_vm, (double)total, result);
       default:
-        return (QijStatus)QorKalScriptNotAvailable(_vm, name);
+        return QIJ_STAT_NOT_FOUND;
     }
   }
   auto* map = objectOf<QorMapI>(object);
