@@ -14,6 +14,7 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/exceptions.h"
 #include "language/printer/profiler.h"
+#include "language/printer/profiler_default.h"
 #include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 #include "language/util/logger.h"
@@ -49,6 +50,25 @@ QorKalRunZtrLp::~QorKalRunZtrLp() {
   }
   delete engineLogTee;
   delete engineLogOut;
+  dropProfiler();
+}
+
+void QorKalRunZtrLp::installProfiler(QorKalSettingsI& settings) {
+  dropProfiler();
+  if (commandLine.profileOnOutput)
+    profiler = new QorKalDefaultProfilerI(env.getImpl(), std::cout);
+  else
+    profiler = new QorKalDefaultProfilerI(env.getImpl());
+  settings.setProfiler(profiler);
+}
+
+void QorKalRunZtrLp::dropProfiler() {
+  if (!profiler) return;
+  // The settings outlive this run: they must not keep a deleted profiler.
+  QorKalModelI* m = model.getImpl();
+  if (m && m->getSettings() && m->getSettings()->getProfiler() == profiler) m->getSettings()->setProfiler(nullptr);
+  delete profiler;
+  profiler = nullptr;
 }
 
 int QorKalRunZtrLp::run() {
@@ -254,8 +274,8 @@ void QorKalRunZtrLp::doPrepare() {
 
   QorKalModelI* m = model.impl();
   if (!s.isDelayExtraction()) m->setDelayExtraction(false);
-  if (commandLine.profile || commandLine.profileOnOutput || s.isRunDisplayProfile())
-    std::cout << "Profiling is not available in this build." << std::endl;
+  if (QorKalIsRunOnServer() || commandLine.profile || commandLine.profileOnOutput || s.isRunDisplayProfile())
+    installProfiler(s);
   if (commandLine.quiet) {
     if (m->hasAlgorithm()) m->getAlgorithm()->setOut(env.getImpl()->getNullStream());
     return;
@@ -312,11 +332,10 @@ void QorKalRunZtrLp::doTearDown() {
               << globalHeap / 1024 << "KB " << std::endl;
   }
   // The run configuration owns the model, its definition and solvers.
+  dropProfiler();
   if (runConfiguration) runConfiguration->end();
   runConfiguration = nullptr;
   model = QorKalModel();
-  delete profiler;
-  profiler = nullptr;
   if (commandLine.memoryAtEnd) trace("end");
   delete engineLogTee;
   engineLogTee = nullptr;

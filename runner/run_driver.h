@@ -16,6 +16,7 @@ class QorAlgorithmI;
 class QorKalCommandLine;
 class QorKalRunConfigurationI;
 class QorKalProfilerI;
+class QorKalSettingsI;
 class QorKalElementI;
 class QorKalPrinterI;
 class QorModelI;
@@ -90,6 +91,9 @@ protected:
   QorKalRunConfigurationI* runConfiguration = nullptr;
   QorKalModel model;
   QorKalProfilerI* profiler = nullptr;
+  // Makes the run's profiler and installs it in the settings; drops an earlier one.
+  void installProfiler(QorKalSettingsI& settings);
+  void dropProfiler();
   double lastUserTime = 0;
   void* cpCallback = nullptr;
 
