@@ -15,6 +15,7 @@
 #include "language/messages/exceptions.h"
 #include "language/printer/profiler.h"
 #include "language/printer/profiler_default.h"
+#include "language/printer/profiler_listener.h"
 #include "language/run/settings.h"
 #include "language/util/kal_utils.h"
 #include "language/util/logger.h"
@@ -55,7 +56,9 @@ QorKalRunZtrLp::~QorKalRunZtrLp() {
 
 void QorKalRunZtrLp::installProfiler(QorKalSettingsI& settings) {
   dropProfiler();
-  if (commandLine.profileOnOutput)
+  if (QorKalIsRunOnServer())
+    profiler = QorKalProfilerLoggerI::New(env);
+  else if (commandLine.profileOnOutput)
     profiler = new QorKalDefaultProfilerI(env.getImpl(), std::cout);
   else
     profiler = new QorKalDefaultProfilerI(env.getImpl());

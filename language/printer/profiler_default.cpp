@@ -170,6 +170,8 @@ QorKalDefaultProfilerI::~QorKalDefaultProfilerI() {
 
 const char* QorKalDefaultProfilerI::internName(const char* name) { return _env->intern(name ? name : ""); }
 
+double QorKalDefaultProfilerI::NodeTime(const ProfilerNode& node) { return node.time; }
+
 ProfilerNode* QorKalDefaultProfilerI::innermost() const { return _current ? _current->parent : nullptr; }
 
 void QorKalDefaultProfilerI::open() {

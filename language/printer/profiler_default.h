@@ -76,6 +76,7 @@ class QorKalDefaultProfilerI : public QorKalProfilerI {
   // Time reading of the innermost open section; null cursor: no section.
   ProfilerNode* innermost() const;
   const char* internName(const char* name);
+  static double NodeTime(const ProfilerNode& node);
 
   ProfilerNode* _root;
   ProfilerNode* _current;

@@ -4,6 +4,6 @@
 class QorKalProgressListenerI {
  public:
   virtual ~QorKalProgressListenerI() = default;
-  virtual void notifyEnterSection(int section, const char* name, double value) = 0;
-  virtual void notifyExitSection(int section, const char* name, double value) = 0;
+  virtual void notifyEnterSection(int, const char*, double) {}
+  virtual void notifyExitSection(int, const char*, double) {}
 };
