@@ -71,92 +71,56 @@ void QorExpanderForAllToAndOperatorI::terminate() { expander->getEnv()->unlockCl
 
 // --- aggregates folded into an expression ---
 
-QorExpanderIntExprOperatorI::QorExpanderIntExprOperatorI(QorAdvExpanderI* expander, long code,
-                                                         QorIntExpr* accumulator)
+template <class Handle, class Arg, class Array, class Impl>
+QorExpanderAggregateExprOperatorI<Handle, Arg, Array, Impl>::QorExpanderAggregateExprOperatorI(
+    QorAdvExpanderI* expander, long code, Handle* accumulator)
     : QorExpanderOperatorI(expander), code(code), level(0), accumulator(accumulator) {
-  if (code >= 1 && code <= 3) terms = QorIntExprArray(QorEnv(expander->getEnv()), 0);
+  if (code >= 1 && code <= 3) terms = Array(QorEnv(expander->getEnv()), 0);
 }
 
-void QorExpanderIntExprOperatorI::initialize() {
+template <class Handle, class Arg, class Array, class Impl>
+void QorExpanderAggregateExprOperatorI<Handle, Arg, Array, Impl>::initialize() {
   count = 0;
   level = expander->getEnv()->lockCloningLevel();
 }
 
-void QorExpanderIntExprOperatorI::apply(void* data, const QorExtractableI*, const QorExtractableI*) {
-  auto* instance = static_cast<QorIntExprI*>(static_cast<QorExtractableI*>(data));
+template <class Handle, class Arg, class Array, class Impl>
+void QorExpanderAggregateExprOperatorI<Handle, Arg, Array, Impl>::apply(void* data, const QorExtractableI*,
+                                                                        const QorExtractableI*) {
+  auto* instance = static_cast<Impl*>(static_cast<QorExtractableI*>(data));
   if (instance) {
     if (code == 0) {
       instance->incrExprUsed();
-      *accumulator += QorIntExprArg(instance);
+      *accumulator += Arg(instance);
       instance->decrExprUsed();
     } else {
       terms.add(QorNumExprArg(instance));
     }
   }
   ++count;
+  // Copies that depend on this instantiation are not shared with the next.
   QorEnvI* env = expander->getEnv();
   env->unlockCloningLevel(level);
   level = env->lockCloningLevel();
 }
 
-void QorExpanderIntExprOperatorI::terminate() {
+template <class Handle, class Arg, class Array, class Impl>
+void QorExpanderAggregateExprOperatorI<Handle, Arg, Array, Impl>::terminate() {
   expander->getEnv()->unlockCloningLevel(level);
   if (code < 1 || code > 3) return;
-  QorIntExpr& acc = *accumulator;
+  Handle& acc = *accumulator;
   if (code == 2) {
     acc += QorMin(terms);
   } else if (code == 3) {
     acc += QorMax(terms);
   } else if (terms.getSize() > 0) {
-    QorIntExprArg p(static_cast<QorIntExprI*>(terms[0]));
-    for (long i = 1; i < terms.getSize(); ++i) p = p * QorIntExprArg(static_cast<QorIntExprI*>(terms[i]));
+    Arg p(static_cast<Impl*>(terms[0]));
+    for (long i = 1; i < terms.getSize(); ++i) p = p * Arg(static_cast<Impl*>(terms[i]));
     acc += p;
   }
   terms.end();
-  terms = QorIntExprArray();
+  terms = Array();
 }
 
-QorExpanderNumExprOperatorI::QorExpanderNumExprOperatorI(QorAdvExpanderI* expander, long code,
-                                                         QorNumExpr* accumulator)
-    : QorExpanderOperatorI(expander), code(code), level(0), accumulator(accumulator) {
-  if (code >= 1 && code <= 3) terms = QorNumExprArray(QorEnv(expander->getEnv()), 0);
-}
-
-void QorExpanderNumExprOperatorI::initialize() {
-  count = 0;
-  level = expander->getEnv()->lockCloningLevel();
-}
-
-void QorExpanderNumExprOperatorI::apply(void* data, const QorExtractableI*, const QorExtractableI*) {
-  auto* instance = static_cast<QorNumExprI*>(static_cast<QorExtractableI*>(data));
-  if (instance) {
-    if (code == 0) {
-      instance->incrExprUsed();
-      *accumulator += QorNumExprArg(instance);
-      instance->decrExprUsed();
-    } else {
-      terms.add(QorNumExprArg(instance));
-    }
-  }
-  ++count;
-  QorEnvI* env = expander->getEnv();
-  env->unlockCloningLevel(level);
-  level = env->lockCloningLevel();
-}
-
-void QorExpanderNumExprOperatorI::terminate() {
-  expander->getEnv()->unlockCloningLevel(level);
-  if (code < 1 || code > 3) return;
-  QorNumExpr& acc = *accumulator;
-  if (code == 2) {
-    acc += QorMin(terms);
-  } else if (code == 3) {
-    acc += QorMax(terms);
-  } else if (terms.getSize() > 0) {
-    QorNumExprArg p(static_cast<QorNumExprI*>(terms[0]));
-    for (long i = 1; i < terms.getSize(); ++i) p = p * QorNumExprArg(static_cast<QorNumExprI*>(terms[i]));
-    acc += p;
-  }
-  terms.end();
-  terms = QorNumExprArray();
-}
+template class QorExpanderAggregateExprOperatorI<QorIntExpr, QorIntExprArg, QorIntExprArray, QorIntExprI>;
+template class QorExpanderAggregateExprOperatorI<QorNumExpr, QorNumExprArg, QorNumExprArray, QorNumExprI>;

@@ -5,12 +5,11 @@
 
 #include "language/evaluator/homomorphism.h"
 #include "modelling/expr/expr_arrays.h"
+#include "modelling/expr/num_expr.h"
 #include "modelling/objects/extractable_array.h"
 
 class QorAdvExpanderI;
 class QorModelI;
-class QorIntExpr;
-class QorNumExpr;
 
 // Base of the five: counts instances against the expander's instance limit.
 class QorExpanderOperatorI : public QorEvalHomomorphismOperatorI {
@@ -47,28 +46,24 @@ class QorExpanderAggregateConstraintOperatorI : public QorExpanderForAllToAndOpe
   using QorExpanderForAllToAndOperatorI::QorExpanderForAllToAndOperatorI;
 };
 
-// Folds the instances of an integer aggregate (0 sum, 1 product, 2 min, 3 max).
-class QorExpanderIntExprOperatorI : public QorExpanderOperatorI {
+// Folds the instances of an aggregate expression into the caller's
+// accumulator (0 sum, 1 product, 2 minimum, 3 maximum); one template for the
+// integer and the float kind.
+template <class Handle, class Arg, class Array, class Impl>
+class QorExpanderAggregateExprOperatorI : public QorExpanderOperatorI {
  public:
-  QorExpanderIntExprOperatorI(QorAdvExpanderI* expander, long code, QorIntExpr* accumulator);
+  QorExpanderAggregateExprOperatorI(QorAdvExpanderI* expander, long code, Handle* accumulator);
   void initialize() override;
   void terminate() override;
   void apply(void* instance, const QorExtractableI* body, const QorExtractableI* owner) override;
   long code;
   long level;
   // The caller's handle: a sum may give it a new node.
-  QorIntExpr* accumulator;
-  QorIntExprArray terms;
+  Handle* accumulator;
+  Array terms;
 };
 
-class QorExpanderNumExprOperatorI : public QorExpanderOperatorI {
- public:
-  QorExpanderNumExprOperatorI(QorAdvExpanderI* expander, long code, QorNumExpr* accumulator);
-  void initialize() override;
-  void terminate() override;
-  void apply(void* instance, const QorExtractableI* body, const QorExtractableI* owner) override;
-  long code;
-  long level;
-  QorNumExpr* accumulator;
-  QorNumExprArray terms;
-};
+using QorExpanderIntExprOperatorI =
+    QorExpanderAggregateExprOperatorI<QorIntExpr, QorIntExprArg, QorIntExprArray, QorIntExprI>;
+using QorExpanderNumExprOperatorI =
+    QorExpanderAggregateExprOperatorI<QorNumExpr, QorNumExprArg, QorNumExprArray, QorNumExprI>;
