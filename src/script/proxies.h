@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 #include "language/elements/map_helper.h"
 #include "language/messages/messages.h"
@@ -634,6 +635,11 @@ public:
   // 2 leaves the name to the value itself.
   QijStatus getClassProperty(const QijHSymbolPtr& name, QijHValuePtr& result);
   QijStatus setClassProperty(const QijHSymbolPtr& name, const QijHValuePtr& value);
+  // An element's converted value (status 0) goes to the cache; 1 is an error.
+  QijStatus answerElement(int status, const std::string& name, const QijHValuePtr& result);
+  // A name that holds no element is left to the enclosing scopes, else
+  // reported with the message of the key.
+  QijStatus answerNoElement(const QijHSymbolPtr& symbol, const std::string& name, const QorKalMessages::Key& key);
 
   QorKalPropertyCache* usePropertyCache(QorEnvI* env, int capacity);
   QorKalPropertyCache* getPropertyCache() const { return _propertyCache; }

@@ -379,6 +379,19 @@ QijStatus QorKalScriptHProxy::setClassProperty(const QijHSymbolPtr& name, const 
   return QorKalScriptHProxy::setNamedProperty(name, value);
 }
 
+QijStatus QorKalScriptHProxy::answerElement(int status, const std::string& name, const QijHValuePtr& result) {
+  if (status == 1) return QIJ_STAT_ERROR;
+  pushPropertyIntoCache(name.c_str(), result);
+  return QIJ_STAT_OK;
+}
+
+QijStatus QorKalScriptHProxy::answerNoElement(const QijHSymbolPtr& symbol, const std::string& name,
+                                              const QorKalMessages::Key& key) {
+  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
+  if ((where & 4) || (where & 3) == 3) return QIJ_STAT_NOT_FOUND;
+  return (QijStatus)returnError(key, name.c_str());
+}
+
 // ---- model values ----
 
 QorKalScriptHModel::QorKalScriptHModel(QijVirtualMachine* vm, void* record, QorKalScriptSuperClass* cls, long isMain)
@@ -443,15 +456,9 @@ QijStatus QorKalScriptHModel::getNamedProperty(const QijHSymbolPtr& symbol, QijH
       return QIJ_STAT_OK;
     }
     int status = getFactory()->getElementValue(*model, name.c_str(), _isMain, result);
-    if (status == 1) return QIJ_STAT_ERROR;
-    if (status == 0) {
-      pushPropertyIntoCache(name.c_str(), result);
-      return QIJ_STAT_OK;
-    }
+    if (status == 0 || status == 1) return answerElement(status, name, result);
   }
-  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
-  if ((where & 4) || (where & 3) == 3) return QIJ_STAT_NOT_FOUND;
-  return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_ELEMENT, name.c_str());
+  return answerNoElement(symbol, name, QorKalMessages::SCRIPTING_NO_ELEMENT);
 }
 
 QijStatus QorKalScriptHModel::setNamedProperty(const QijHSymbolPtr& symbol, const QijHValuePtr& value) {
@@ -506,15 +513,9 @@ QijStatus QorKalScriptHDataElements::getNamedProperty(const QijHSymbolPtr& symbo
   if (QorKalDataElementI* element = getDataElements()->getElementOrNull(name.c_str())) {
     int status = getFactory()->makeValue(*getFactory()->getKorvelFactory(), element->getInternalValue(), result,
                                          nullptr);
-    if (status == 1) return QIJ_STAT_ERROR;
-    if (status == 0) {
-      pushPropertyIntoCache(name.c_str(), result);
-      return QIJ_STAT_OK;
-    }
+    if (status == 0 || status == 1) return answerElement(status, name, result);
   }
-  int where = QorKalScripting::EnvLookupProperty(_vm, symbol, self());
-  if ((where & 4) || (where & 3) == 3) return QIJ_STAT_NOT_FOUND;
-  return (QijStatus)returnError(QorKalMessages::SCRIPTING_NO_DATA_ELEMENT, name.c_str());
+  return answerNoElement(symbol, name, QorKalMessages::SCRIPTING_NO_DATA_ELEMENT);
 }
 
 namespace {
