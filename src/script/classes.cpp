@@ -329,6 +329,8 @@ QijStatus QorKalScriptModelClass::callMethod(const QijHSymbolPtr& name, int inde
     }
     case 1:
     case 2:
+      // Profiler sections: nothing to record without a profiler.
+      if (checkArity(name, argc, index == 1 ? 1 : 0, index == 1 ? 1 : 0)) return QIJ_STAT_ERROR;
       return QIJ_STAT_OK;
     case 3:
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
