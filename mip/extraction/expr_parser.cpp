@@ -212,8 +212,14 @@ bool QorExprParser::product(const QorNumExprI* left, const QorNumExprI* right) {
         quadSecond.add(x);
       }
     }
-  // Right's entries times a, then left's times b (deleting at zero).
+  // Right's entries times a, then left's times b (deleting at zero). Entries
+  // of a side multiplied by a constant zero took columns for nothing.
+  const bool leftConstant = l == i && k == j, rightConstant = cEnd == l && n == k;
   if (a == 0) {
+    if (leftConstant) {
+      releaseQuad(k, n);
+      releaseLin(l, cEnd);
+    }
     eraseQuad(k, n);
     eraseLin(l, cEnd);
   } else {
@@ -221,6 +227,10 @@ bool QorExprParser::product(const QorNumExprI* left, const QorNumExprI* right) {
     scaleQuad(a, k, n - k);
   }
   if (b == 0) {
+    if (rightConstant) {
+      releaseQuad(j, k);
+      releaseLin(i, l);
+    }
     eraseQuad(j, k);
     eraseLin(i, l);
   } else {
@@ -228,6 +238,23 @@ bool QorExprParser::product(const QorNumExprI* left, const QorNumExprI* right) {
     scaleQuad(b, j, k - j);
   }
   return true;
+}
+
+void QorExprParser::releaseCell(int* cell) {
+  QorVoraxIndexManager* columns = solver->colIndexManager;
+  if (!cell || !columns || *cell < 0 || *cell >= columns->getSize()) return;
+  if (QorExtractableI* o = columns->getObject(*cell)) release(static_cast<const QorNumExprI*>(o));
+}
+
+void QorExprParser::releaseLin(long first, long end) {
+  for (long p = first; p < end; ++p) releaseCell(linCols[p]);
+}
+
+void QorExprParser::releaseQuad(long first, long end) {
+  for (long p = first; p < end; ++p) {
+    releaseCell(quadFirst[p]);
+    releaseCell(quadSecond[p]);
+  }
 }
 
 void QorExprParser::eraseLin(long first, long end) {

@@ -86,6 +86,10 @@ class QorExprParser : public QorLPExtractor {
   long* markArray(long* given);
   void eraseLin(long first, long end);
   void eraseQuad(long first, long end);
+  // Gives back the columns of entries that a zero factor cancelled.
+  void releaseCell(int* cell);
+  void releaseLin(long first, long end);
+  void releaseQuad(long first, long end);
   QorCarray<QorLPExtractor*> addons;
   QorCarray<Factory>* addonFactories;
   QorCarray<Destroyer>* addonDestroyers;
