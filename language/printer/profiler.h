@@ -109,6 +109,13 @@ class QorKalProfilerI : public QorRtti {
   InfoProvider* getTopProvider() const { return _topProvider < 0 ? nullptr : _providers[_topProvider]; }
   long getTopProviderIndex() const { return _topProvider; }
 
+  // Following a solver: the extraction callback and the MIP library's phases.
+  // Defined with the model instance, which links the solvers.
+  void attachToAlgorithm(QorAlgorithmI& algorithm);
+  void detachFromAlgorithm(QorAlgorithmI& algorithm);
+  void attachTo(QorVoraxI& solver);
+  void detachFrom(QorVoraxI& solver);
+
   vrxenv* getVoraxEnv() const { return _voraxEnv; }
   QorKalCPProfilerI* getCPProfiler() const { return _cpProfiler; }
 

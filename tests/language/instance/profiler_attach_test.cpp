@@ -1,0 +1,84 @@
+#include "language/instance/profiler_attach.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "language/messages/exceptions.h"
+#include "language/printer/profiler_default.h"
+#include "modelling/env/env.h"
+
+namespace {
+
+// A profiler bound to a library environment without a solver around it.
+class BoundProfiler : public QorKalDefaultProfilerI {
+ public:
+  explicit BoundProfiler(QorEnvI* env) : QorKalDefaultProfilerI(env) {}
+  void bind(vrxenv* library) { _voraxEnv = library; }
+};
+
+using Node = QorKalDefaultProfilerI::Node;
+
+const Node* Child(const Node& parent, const char* name) {
+  if (parent.isLeaf()) return nullptr;
+  for (const Node* n = &parent.getFirstChild(); n; n = n->isLast() ? nullptr : &n->getNext())
+    if (std::string(n->getName()) == name) return n;
+  return nullptr;
+}
+
+class VoraxPhases : public ::testing::Test {
+ protected:
+  QorEnv env;
+  vrxenv* library = reinterpret_cast<vrxenv*>(&libraryTag);
+  int libraryTag = 0;
+  void SetUp() override { QorKalProfilerCallbackFunction(nullptr, -1, nullptr); }
+  void TearDown() override { env.end(); }
+  void call(BoundProfiler& p, std::initializer_list<int> ids) {
+    for (int id : ids) EXPECT_EQ(QorKalProfilerCallbackFunction(library, id, &p), 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(VoraxPhases, DeepPhasesAccumulateUnderBranchAndBound) {
+  BoundProfiler p(env.getImpl());
+  p.bind(library);
+  p.enterSection(QorKalProfilerI::LOAD_MODEL, "m");
+  call(p, {0, 2, 3, 12});
+  for (int i = 0; i < 100; ++i) call(p, {10, 11});
+  call(p, {12, 13});  // a nested branch and bound records nothing, its end closes nothing
+  call(p, {13, 1});
+  EXPECT_EQ(p.getTopProviderIndex(), 0);  // the library's provider is gone again
+  EXPECT_TRUE(p.isInSection(QorKalProfilerI::USER));  // the user's code runs on
+  p.exitSectionIfNeeded(QorKalProfilerI::USER);
+  p.exitSection(QorKalProfilerI::LOAD_MODEL);
+  const Node& root = p.getRoot();
+  const Node* load = Child(root, "m");
+  ASSERT_TRUE(load);
+  const Node* mip = Child(*load, "MIP Optimization");
+  ASSERT_TRUE(mip);
+  EXPECT_TRUE(Child(*mip, "Solve LP Relaxation"));
+  const Node* bb = Child(*mip, "Branch and Bound");
+  ASSERT_TRUE(bb);
+  const Node* presolve = Child(*bb, "Node Pre Solve");
+  ASSERT_TRUE(presolve);
+  EXPECT_EQ(presolve->getCount(), 100);
+  EXPECT_EQ(presolve->getSection(), QorKalProfilerI::VORAX);
+  EXPECT_TRUE(presolve->isLast());
+  EXPECT_EQ(bb->getNodes(), 2u);
+}
+
+TEST_F(VoraxPhases, OtherEnvironmentsAndUnknownPhasesChangeNothing) {
+  BoundProfiler p(env.getImpl());
+  p.bind(library);
+  p.enterSection(QorKalProfilerI::LOAD_MODEL, "m");
+  int otherTag = 0;
+  EXPECT_EQ(QorKalProfilerCallbackFunction(reinterpret_cast<vrxenv*>(&otherTag), 0, &p), 0);
+  EXPECT_EQ(QorKalProfilerCallbackFunction(library, 0, nullptr), 0);
+  EXPECT_THROW(QorKalProfilerCallbackFunction(library, 26, &p), QorKalInternal);
+  EXPECT_THROW(QorKalProfilerCallbackFunction(library, -5, &p), QorKalInternal);
+  EXPECT_EQ(p.getTopProviderIndex(), 0);
+  EXPECT_TRUE(p.isInSection(QorKalProfilerI::LOAD_MODEL));
+  p.exitSection(QorKalProfilerI::LOAD_MODEL);
+  EXPECT_EQ(p.getRoot().getNodes(), 2u);
+}
