@@ -20,6 +20,7 @@
 #include "language/messages/error_handler.h"
 #include "language/messages/messages.h"
 #include "language/printer/profiler.h"
+#include "language/instance/model_listeners.h"
 #include "language/run/execution_controller.h"
 #include "language/run/settings.h"
 #include "language/types/refcount.h"
@@ -198,6 +199,8 @@ void QorKalModelI::releaseAll() {
     if (_ownsLabelCallback) delete _labelCallback;
   }
   _labelCallback = nullptr;
+  if (live) notifyDisposeListeners();
+  endListeners();
   delete _settingsPaths;
   _settingsPaths = nullptr;
   _name = _path = nullptr;
@@ -416,6 +419,8 @@ void QorKalModelI::generate() {
     throw CannotGenerate();
   }
   if (_algorithm && !_parent) QorKalKorvelFactory::AttachKal(_algorithm, this);
+  if (QorKalProfilerI* profiler = _settings->getProfiler(); profiler && _algorithm && !_parent && hasVorax())
+    profiler->attachTo(*getVorax());
   // Debug mode: the MIP library checks the data it is given.
   if (_settings->isTovikDebug() && hasVorax()) getVorax()->setParam(QorVorax::DataCheck, 2);
   if (QorKalProfilerI* profiler = _settings->getProfiler()) profiler->exitSectionIfNeeded(QorKalProfilerI::USER);
@@ -511,6 +516,7 @@ long QorKalModelI::main() {
 void QorKalModelI::postProcess() {
   QorKalProfilerI* profiler = _settings->getProfiler();
   if (profiler) profiler->exitSectionIfNeeded(QorKalProfilerI::USER);
+  if (_postProcessListener) _postProcessListener->startPostProcess();
   checkSolutionAvailable();
   if (_scripting) _scripting->setPostProcessing(true);
   QorKalExecutionControllerI* controller = _settings->getExecutionController();
@@ -537,6 +543,7 @@ void QorKalModelI::postProcess() {
     throw;
   }
   if (_scripting) _scripting->setPostProcessing(false);
+  if (_postProcessListener) _postProcessListener->endPostProcess();
 }
 
 void QorKalModelI::warnNeverUsedElements() {

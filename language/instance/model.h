@@ -43,6 +43,10 @@ class QorKalLocationI;
 class QorKalDll;
 class ChangeListenerNotifierPlugIn;
 class ZeroDataSource;
+class QorKalDisposeListenerI;
+class QorKalPostProcessListenerI;
+class QorKalRunseedProgressI;
+class QorKalProgressListenerI;
 
 class QorKalModelI : public QorDestroyableI {
   QOR_RTTI_DECL(QorKalModelI, QorDestroyableI)
@@ -127,6 +131,20 @@ public:
   }
   void setDelayExtraction(bool on) { _delayExtraction = on; }
   bool isRunningMain() const { return _runningMain; }
+
+  // Listeners: dispose listeners are not owned; the post-process and run-seed
+  // listeners belong to the instance until unregistered.
+  void registerDisposeListener(QorKalDisposeListenerI* listener);
+  void unregisterDisposeListener(QorKalDisposeListenerI* listener);
+  void registerPostProcessListener(QorKalPostProcessListenerI* listener);
+  void unregisterPostProcessListener(QorKalPostProcessListenerI* listener);
+  void registerRunseedProgressListener(QorKalRunseedProgressI* listener);
+  void unregisterRunseedProgressListener(QorKalRunseedProgressI* listener);
+  void setProgressListener(QorKalProgressListenerI* listener);
+  void removeProgressListener(QorKalProgressListenerI* listener);
+  QorKalProgressListenerI* getProgressListener() const;
+  // Solves the model count times with other random seeds.
+  void runSeed(long count);
 
   // Elements and data sources.
   QorKalElementTableElementI* getElementWithoutLoad(const char* name);
@@ -258,6 +276,11 @@ private:
   bool _loaded = false;
   bool _delayExtraction = false;
   bool _runningMain = false;
+  std::vector<QorKalDisposeListenerI*>* _disposeListeners = nullptr;
+  QorKalPostProcessListenerI* _postProcessListener = nullptr;
+  QorKalRunseedProgressI* _runseedListener = nullptr;
+  void notifyDisposeListeners();
+  void endListeners();
   bool _mainConstructed = false;
   bool _neverUsedWarned = false;
   QorModelI* _conversionModel = nullptr;
