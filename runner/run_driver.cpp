@@ -70,6 +70,7 @@ void QorKalRunZtrLp::dropProfiler() {
   // The settings outlive this run: they must not keep a deleted profiler.
   QorKalModelI* m = model.getImpl();
   if (m && m->getSettings() && m->getSettings()->getProfiler() == profiler) m->getSettings()->setProfiler(nullptr);
+  if (m && m->hasVorax()) profiler->detachFrom(*m->getVorax());
   delete profiler;
   profiler = nullptr;
 }

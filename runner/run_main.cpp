@@ -14,6 +14,7 @@
 #include "language/util/kal_utils.h"
 #include "modelling/env/env.h"
 #include "runner/command_line.h"
+#include "runner/bench_runner.h"
 #include "runner/run_driver.h"
 
 void (*QorKalDeleteRefCountManager)(void* manager) = nullptr;
@@ -80,8 +81,10 @@ int QorKalRunMainZtrLpGen(int argc, const char** argv) {
     } else if (!commandLine.modelPath && !commandLine.showVersion) {
       status = 0;
     } else {
+      bool bench = commandLine.benchFile || commandLine.benchSubject || commandLine.benchTracePrefix;
       std::unique_ptr<QorKalRunZtrLp> runner(QorKalMakeRunner ? QorKalMakeRunner(env, commandLine)
-                                                              : new QorKalRunZtrLp(env, commandLine));
+                                             : bench           ? new QorKalBench(env, commandLine)
+                                                               : new QorKalRunZtrLp(env, commandLine));
       status = runner->run();
       firstRunDone = true;
       if (commandLine.repeatCount > 0) {
