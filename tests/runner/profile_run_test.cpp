@@ -119,3 +119,38 @@ TEST_F(ProfiledRun, NoProfilerUnlessAsked) {
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("Profiler Report"), std::string::npos) << run.out;
 }
+
+namespace {
+
+QorKalRunZtrLp* makeProjectRunner(QorEnv& env, QorKalCommandLine& cl) {
+  cl.projectMode = 1;
+  return new QorKalRunZtrLp(env, cl);
+}
+
+}  // namespace
+
+// A project's settings file that asks for the profile display profiles the run.
+TEST_F(ProfiledRun, ASettingsFileAsksForTheProfile) {
+  std::ofstream(dir + "/profile.xml") << "<settings><category name=\"run\">"
+                                         "<setting name=\"run_displayProfile\" type=\"bool\" value=\"true\"/>"
+                                         "</category></settings>\n";
+  std::ofstream(dir + "/.kalproject")
+      << "<project><configs>\n"
+         "<config name=\"plain\" category=\"kal\" default=\"true\"><ref type=\"model\" name=\"m.mod\"/>"
+         "<ref type=\"data\" name=\"m.dat\"/></config>\n"
+         "<config name=\"profiled\" category=\"kal\"><ref type=\"model\" name=\"m.mod\"/>"
+         "<ref type=\"data\" name=\"m.dat\"/><ref type=\"setting\" name=\"profile.xml\"/></config>\n"
+         "</configs></project>\n";
+  for (const char* config : {"plain", "profiled"}) {
+    std::vector<const char*> args = {"kalrun", dir.c_str(), config};
+    QorKalMakeRunner = makeProjectRunner;
+    testing::internal::CaptureStdout();
+    int status = QorKalRunMainZtrLpGen(static_cast<int>(args.size()), args.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    QorKalMakeRunner = nullptr;
+    EXPECT_EQ(status, 0) << out;
+    bool profiled = std::string(config) == "profiled";
+    EXPECT_EQ(out.find("Profiler Report\n") != std::string::npos, profiled) << config << "\n" << out;
+    if (profiled) EXPECT_GE(ReportRows(out).size(), 3u) << out;
+  }
+}
