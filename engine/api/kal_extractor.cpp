@@ -329,14 +329,35 @@ QacLaObject* QorLaKalExtractorSet::extractQorAggregateConstraintI::extract(QorLa
 
 namespace {
 
+// How the labelled instances of one forall are reported: each gets a range
+// family of the forall at its position, which the label stands for and
+// which this solver counts as used (so that changes to it reach the solver,
+// which refuses them).
+struct ForAllLabels {
+  QorLaKalExtractorI* x;
+  QorLabelCallbackI* labels;
+  QorForAllI* forall;
+  long position = 0;
+
+  void report(const QorConstraintI* instance) {
+    if (!labels || !hasLabel(instance)) return;
+    QorAlgorithmI* alg = x->getAlgorithm();
+    QorForAllRange range(QorEnv(alg->getEnv()), forall, position++, nullptr);
+    if (auto* cp = dynamic_cast<QorCPI*>(alg))
+      cp->useForAllRange(range.getImpl()->getId());
+    labels->initializeForAllIteration(const_cast<QorConstraintI*>(instance), range.getImpl());
+    labels->callmain(instance->getStringProperty(QorAdvLabelCallbackI::LABEL_PROPERTY_NAME));
+  }
+};
+
 // The instance of a forall's body under the current bindings: a conjunction
 // gives one constraint per part, as the same body written as several
 // foralls would.
 void forAllInstance(QorLaKalExtractorI* x, const QorConstraintI* body, bool topLevel,
-                    std::vector<QacLaObject*>& nodes) {
+                    std::vector<QacLaObject*>& nodes, ForAllLabels& labels) {
   if (body->isType(QorAndI::GetTypeInfo())) {
     for (QorExtractableList::Cell* c = static_cast<const QorAndI*>(body)->getList().getFirst(); c; c = c->next)
-      forAllInstance(x, static_cast<const QorConstraintI*>(c->elem), topLevel, nodes);
+      forAllInstance(x, static_cast<const QorConstraintI*>(c->elem), topLevel, nodes, labels);
     return;
   }
   const QorExtractableI* saved = x->getNestedTopForAll();
@@ -351,6 +372,7 @@ void forAllInstance(QorLaKalExtractorI* x, const QorConstraintI* body, bool topL
   x->setNestedTopForAll(saved);
   if (!node) throw QorAlgorithm::ExtractFailure(nullptr);
   nodes.push_back(node);
+  labels.report(body);
 }
 
 }  // namespace
@@ -364,16 +386,22 @@ QacLaObject* QorLaKalExtractorSet::extractQorForAllI::extract(QorLaExtractorI* x
   // conjunction.
   const QorExtractableI* member = x->getCurrentModelMember();
   bool topLevel = !member || member == forall || x->getNestedTopForAll() == forall;
-  bool labelled = hasLabel(forall);
+  // With a label callback the forall reports its labelled instances itself.
+  QorLabelCallbackI* labels = x->getActiveLabelCallback();
+  bool labelled = hasLabel(forall) || labels;
+  ForAllLabels reporter{x, labels, const_cast<QorForAllI*>(forall)};
   std::vector<QacLaObject*> nodes;
   x->enterForAll(labelled);
+  if (labels) labels->initializeForAll(forall);
   try {
     QorAdvModelEvaluator::Iterator it(x->getEvaluator(), forall->getComprehension());
-    for (; it.ok(); ++it) forAllInstance(x, forall->getTemplate(), topLevel, nodes);
+    for (; it.ok(); ++it) forAllInstance(x, forall->getTemplate(), topLevel, nodes, reporter);
   } catch (...) {
+    if (labels) labels->terminateForAll(forall);
     x->leaveForAll(labelled);
     throw;
   }
+  if (labels) labels->terminateForAll(forall);
   x->leaveForAll(labelled);
   if (topLevel) {
     // Each instance is linked to the template it came from; an inner

@@ -329,6 +329,11 @@ class QorLaExtractorI {
   void setLabelCallbackEnabled(bool on) { labelCallbackEnabled = on; }
   bool isLabelCallbackEnabled() const { return labelCallbackEnabled; }
   QorLabelCallbackI* getLabelCallback() const { return labelCallback; }
+  // The label callback when labels are being reported, else null.
+  QorLabelCallbackI* getActiveLabelCallback() {
+    if (!labelCallbackEnabled) return nullptr;
+    return labelCallback || initializeLabelCallback() ? labelCallback : nullptr;
+  }
 
   // Forall ranges recorded per constraint.
   void initForAllRangesContainer();

@@ -22,6 +22,7 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
+#include "modelling/env/arrays.h"
 #include "modelling/objects/change.h"
 #include "engine/model/node.h"
 #include "modelling/objects/model.h"
@@ -206,6 +207,8 @@ void QorCPI::releaseEngineSide() {
   _catalog = nullptr;
   clearStartingPoint();
   releaseSearchModelInterfaces();
+  if (_forAllRanges && !getEnv()->isEnding()) QorIntArray(_forAllRanges).end();
+  _forAllRanges = nullptr;
   if (getSolutionManager()) destroySolutionManager("CPSolutionManager");
   releaseExtractorManager();
   QacDestroyIn(_persistentAllocator, _keptSolution);
@@ -294,6 +297,17 @@ long QorCPI::doApply(const QorChange* change, void**, const QorExtractableI* obj
   return 1;
 }
 
+void QorCPI::markUsed(long id) {
+  setMaxId();
+  if (id < getTableSize()) setUseCount(id, 1);
+}
+
+void QorCPI::useForAllRange(long id) {
+  markUsed(id);
+  if (!_forAllRanges) _forAllRanges = QorIntArray(QorEnv(getEnv()), 0).getImpl();
+  QorIntArray(_forAllRanges).add(id);
+}
+
 void QorCPI::markUserModelChanged() {
   _serviceEngine->setModified();
   _userModelChanged = true;
@@ -317,6 +331,7 @@ void QorCPI::load(const QorModelI* model) {
   clearStartingPoint();
   _userModel = model;
   _userModelChanged = false;
+  if (_forAllRanges) QorIntArray(_forAllRanges).clear();
   _engineInstance->endAnySearchAndSynchronize();
   _serviceEngine->clear();
   _layerModel->initialize();
@@ -348,7 +363,13 @@ bool QorCPI::extractUserModel() {
     if (again) _layerExtractor->setLabelCallbackEnabled(true);
     throw;
   }
-  if (again) _layerExtractor->setLabelCallbackEnabled(true);
+  if (again) {
+    _layerExtractor->setLabelCallbackEnabled(true);
+    if (_forAllRanges) {
+      QorIntArray ids(_forAllRanges);
+      for (long i = 0; i < ids.getSize(); ++i) markUsed(ids[i]);
+    }
+  }
   forgetKeptSolution();
   loadKPIs();
   _layerModel->deleteSymbolTable();

@@ -440,6 +440,11 @@ class QorCPI : public QorAlgorithmI,
   // again.
   void markUserModelChanged();
   void refreshUserModel();
+  // A range family that a label of a forall instance stands for: counted as
+  // used, also after the model is extracted again, so that its changes reach
+  // the solver.
+  void useForAllRange(long id);
+  void markUsed(long id);
   QacLaModel* getLayerModel() const override { return _layerModel; }
   void deleteLayerModel();
   QorLaExtractorI* getLayerExtractor() const { return _layerExtractor; }
@@ -656,6 +661,7 @@ class QorCPI : public QorAlgorithmI,
   SearchInterfaces* _searchInterfaces = nullptr;
   bool _userModelChanged = false;
   bool _reextracting = false;
+  QorArrayI* _forAllRanges = nullptr;
   KPIList* _kpis = nullptr;
   QorZTRGoalI* _searchGoal = nullptr;
   QorArrayI* _userSearchPhases = nullptr;

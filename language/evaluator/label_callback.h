@@ -18,9 +18,9 @@ class QorAdvLabelCallbackI : public QorLabelCallbackI {
   explicit QorAdvLabelCallbackI(QorEnvI* env);
   ~QorAdvLabelCallbackI() override;
 
-  virtual void initializeForAll(const QorForAllI* forall);
-  virtual void terminateForAll(const QorForAllI* forall);
-  virtual void initializeForAllIteration(QorConstraintI* constraint, QorForAllRangeI* range);
+  void initializeForAll(const QorForAllI* forall) override;
+  void terminateForAll(const QorForAllI* forall) override;
+  void initializeForAllIteration(QorConstraintI* constraint, QorForAllRangeI* range) override;
   virtual void resetForallRanges(void*) {}
   virtual long isMapping() const { return mapping; }
 

@@ -57,9 +57,9 @@ void LabelCallbackBridge::initializeConstraint(QorConstraintI* constraint) {
   QorLabelCallbackI::initializeConstraint(constraint);
 }
 
-void LabelCallbackBridge::initializeForAll(QorForAllI*) { ++_forallDepth; }
+void LabelCallbackBridge::initializeForAll(const QorForAllI*) { ++_forallDepth; }
 
-void LabelCallbackBridge::terminateForAll(QorForAllI*) {
+void LabelCallbackBridge::terminateForAll(const QorForAllI*) {
   if (_forallDepth > 0) --_forallDepth;
   _constraint = nullptr;
   _range = nullptr;

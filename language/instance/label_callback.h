@@ -24,9 +24,9 @@ public:
   ~LabelCallbackBridge() override;
   long main(const char* label) override;
   void initializeConstraint(QorConstraintI* constraint) override;
-  void initializeForAll(QorForAllI* forall);
-  void terminateForAll(QorForAllI* forall);
-  void initializeForAllIteration(QorConstraintI* constraint, QorForAllRangeI* range);
+  void initializeForAll(const QorForAllI* forall) override;
+  void terminateForAll(const QorForAllI* forall) override;
+  void initializeForAllIteration(QorConstraintI* constraint, QorForAllRangeI* range) override;
   void resetForallRanges(void* foralls);
   bool isMapping() const { return true; }
   bool isInForAll() const { return _forallDepth > 0; }

@@ -110,6 +110,7 @@ class QorModelEvaluator {
   QorModelEvaluatorI* _impl;
 };
 
+class QorForAllI;
 class QorForAllRangeI;
 
 class QorLabelCallbackI : public QorDestroyableI {
@@ -127,6 +128,14 @@ class QorLabelCallbackI : public QorDestroyableI {
   virtual void initializeConstraint(QorConstraintI* ct) {
     _constraint = ct;
     _range = nullptr;
+  }
+  // A forall whose instances are reported one by one, each with the range
+  // family that stands for it.
+  virtual void initializeForAll(const QorForAllI*) {}
+  virtual void terminateForAll(const QorForAllI*) {}
+  virtual void initializeForAllIteration(QorConstraintI* ct, QorForAllRangeI* range) {
+    _constraint = ct;
+    _range = range;
   }
   QorModelEvaluatorI* getEvaluator() const { return _evaluator; }
   QorConstraintI* getConstraint() const { return _constraint; }
