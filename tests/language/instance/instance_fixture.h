@@ -78,6 +78,8 @@ public:
     definition.reset();
     source.reset();
     vorax.end();
+    settings->decrementRefCount();
+    delete handler;  // after the settings, which report to it
   }
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
