@@ -12,6 +12,11 @@ namespace {
 
 TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
   QorEnv env;
+  // Ended after the tuple below, whose destructor still reads it.
+  struct EndAtExit {
+    QorEnv& env;
+    ~EndAtExit() { env.end(); }
+  } endAtExit{env};
   QorEnvI* e = env.getImpl();
   auto* schema = new (e) QorTupleSchemaI(e, "T");
   schema->addIntColumn("a");
@@ -53,7 +58,6 @@ TEST(TupleExprTest, ConstantTupleShowsItsRowAndClones) {
   delete set;
   delete schema;
   other.end();
-  env.end();
 }
 
 }  // namespace
