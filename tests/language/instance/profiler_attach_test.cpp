@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include "../builder/factory_fixture.h"
+#include "language/builder/factory.h"
 #include "language/messages/exceptions.h"
+#include "language/messages/location.h"
+#include "modelling/constraints/constraint.h"
 #include "language/printer/profiler_default.h"
 #include "modelling/env/env.h"
 
@@ -81,4 +85,37 @@ TEST_F(VoraxPhases, OtherEnvironmentsAndUnknownPhasesChangeNothing) {
   EXPECT_TRUE(p.isInSection(QorKalProfilerI::LOAD_MODEL));
   p.exitSection(QorKalProfilerI::LOAD_MODEL);
   EXPECT_EQ(p.getRoot().getNodes(), 2u);
+}
+
+using ExtractionCallback = factorytest::FactoryTest;
+
+// Constraints of one label add up in one EXTRACT node that keeps the location
+// of the last; unlabelled constraints record nothing.
+TEST_F(ExtractionCallback, GroupsConstraintsByLabel) {
+  QorKalDefaultProfilerI p(e());
+  QorKalAlgorithmProfilerCallbackI callback(e(), nullptr, &p);
+  p.enterSection(QorKalProfilerI::EXTRACT, "m");
+  QorKalLocationI* last = nullptr;
+  for (int i = 1; i <= 3; ++i) {
+    QorConstraintI* ct = f().literalCt(1);
+    QorKalKorvelFactory::addLabel(ct, "capacity");
+    last = QorKalLocationI::GetLocation(e(), i, 1, i, 9, "m.mod");
+    QorKalKorvelFactory::addLocation(ct, *last);
+    callback.enterExtraction(ct);
+    callback.exitExtraction(ct);
+  }
+  QorConstraintI* plain = f().literalCt(1);
+  callback.enterExtraction(plain);
+  callback.exitExtraction(plain);
+  callback.enterExtraction(nullptr);
+  p.exitSection(QorKalProfilerI::EXTRACT);
+  const QorKalDefaultProfilerI::Node& root = p.getRoot();
+  const QorKalDefaultProfilerI::Node& outer = root.getFirstChild();
+  ASSERT_FALSE(outer.isLeaf());
+  const QorKalDefaultProfilerI::Node& label = outer.getFirstChild();
+  EXPECT_STREQ(label.getName(), "capacity");
+  EXPECT_EQ(label.getCount(), 3);
+  EXPECT_TRUE(label.isLast());
+  ASSERT_TRUE(label.hasLocation());
+  EXPECT_EQ(label.getLocation().getFirstLine(), 3);
 }
