@@ -20,6 +20,7 @@
 #include "language/evaluator/substitution.h"
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
+#include "modelling/expr/dexpr.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/range.h"
 #include "modelling/collections/range.h"
@@ -555,6 +556,8 @@ QacLaObject* QorLaKalExtractorSet::extractGroundNumExpr::extract(QorLaExtractorI
   auto* e = static_cast<QorNumExprI*>(const_cast<QorExtractableI*>(o));
   QorAdvModelEvaluatorI* ev = x->getEvaluator();
   if (!ev->isDecisionExpr(e)) return constantOf(x, e);
+  // A decision expression stands for the expression it names.
+  if (QorNumExprI* body = QorDExprBody(e)) return x->extractInstance(body);
   // A slice, a conditional or an index expression stands for another model
   // expression under the current bindings.
   if (QacLaObject* element = subMapElement(x, e)) return element;
