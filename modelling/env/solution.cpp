@@ -16,10 +16,15 @@ QorSolutionOperationsI* QorDefaultSolutionOperationsI::makeClone(QorGenAlloc* al
 }
 
 #ifdef QOR_HAVE_SOLUTION_ELEMENTS
-void QorDefaultSolutionOperationsI::store(QorAlgorithmI* a, QorSolutionElementI* e) const { e->storeNull(a); }
-void QorDefaultSolutionOperationsI::restore(QorAlgorithmI* a, const QorSolutionElementI* e) const { e->restoreNull(a); }
+// No element: nothing to store or restore, and nothing that could be infeasible.
+void QorDefaultSolutionOperationsI::store(QorAlgorithmI* a, QorSolutionElementI* e) const {
+  if (e) e->storeNull(a);
+}
+void QorDefaultSolutionOperationsI::restore(QorAlgorithmI* a, const QorSolutionElementI* e) const {
+  if (e) e->restoreNull(a);
+}
 bool QorDefaultSolutionOperationsI::isFeasible(QorAlgorithmI* a, const QorSolutionElementI* e) const {
-  return e->isFeasibleNull(a);
+  return !e || e->isFeasibleNull(a);
 }
 #else
 // Saved solution elements are not built yet: the base behaviour of an element.
