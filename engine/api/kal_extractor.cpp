@@ -593,6 +593,8 @@ void QorLaKalExtractorSet::registerAll() {
   add<QorAllMinDistanceCollectedMapI, extractQorAllMinDistanceCollectedMapI>();
   add<QorStrongCollectedMapI, extractQorStrongCollectedMapI>();
   add<QorStrongExprArrayI, extractQorStrongExprArrayI>();
+  add<QorInferredCollectedMapI, extractQorInferredCollectedMapI>();
+  add<QorInferredExprArrayI, extractQorInferredExprArrayI>();
   add<QorSubCircuitCollectedMapI, extractQorSubCircuitCollectedMapI>();
   add<QorInverseCollectedMapI, extractQorInverseCollectedMapI>();
   add<QorPackCollectedMapI, extractQorPackCollectedMapI>();

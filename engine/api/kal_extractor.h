@@ -25,6 +25,8 @@ class QorLaKalExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorAllMinDistanceCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorStrongCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorStrongExprArrayI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInferredCollectedMapI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInferredExprArrayI)
   QOR_LA_EXTRACT_OBJECT(extractQorSubCircuitCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorInverseCollectedMapI)
   QOR_LA_EXTRACT_OBJECT(extractQorPackCollectedMapI)

@@ -104,6 +104,22 @@ QacLaObject* QorLaKalExtractorSet::extractQorStrongExprArrayI::extract(QorLaExtr
   return x->getLayerModel()->createStrong(array);
 }
 
+// Inferred expressions are a hint the engine may ignore: they are extracted
+// and constrain nothing.
+QacLaObject* QorLaKalExtractorSet::extractQorInferredCollectedMapI::extract(QorLaExtractorI* xi,
+                                                                            const QorExtractableI* o) {
+  QorLaKalExtractorI* x = kalOf(xi);
+  const auto* c = constructOf<QorInferredCollectedMapI>(o);
+  x->getMapExprArray(c->getCollectedMap(), c, true);
+  return x->getLayerModel()->createTrue();
+}
+
+QacLaObject* QorLaKalExtractorSet::extractQorInferredExprArrayI::extract(QorLaExtractorI* x, const QorExtractableI* o) {
+  const auto* c = constructOf<QorInferredExprArrayI>(o);
+  x->getExtractedObjectArray(c->getExprs());
+  return x->getLayerModel()->createTrue();
+}
+
 QacLaObject* QorLaKalExtractorSet::extractQorAllMinDistanceCollectedMapI::extract(QorLaExtractorI* xi,
                                                                                   const QorExtractableI* o) {
   QorLaKalExtractorI* x = kalOf(xi);
