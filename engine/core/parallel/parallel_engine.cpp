@@ -105,7 +105,12 @@ class WorkerEngineView : public QacCPIEngineView {
   long getNumberOfSolutions() const override { return _engine->getNumberOfSolutions(); }
   const QacLaObjectiveValue* getUpperBound() const override { return _engine->getLayerUpperBound(); }
   const QacLaObjectiveValue* getLowerBound() const override { return _engine->getLayerLowerBound(); }
-  long getIntInfo(long id) const override { return _engine->getIntInfo(id); }
+  long getIntInfo(long id) const override {
+    return id == QacCommon::SearchInfoType ? _type : _engine->getIntInfo(id);
+  }
+  // The type of the record being made; the engine's own is that of its last
+  // event, which a synchronisation record does not pass through.
+  void setType(long type) { _type = type; }
   double getNumInfo(long id) const override { return _engine->getNumInfo(id); }
   // Model counts are read once, on the master's thread.
   void readCounts() {
@@ -118,6 +123,7 @@ class WorkerEngineView : public QacCPIEngineView {
   const QacCPIEngineView* _service;
   long _variables = 0;
   long _constraints = 0;
+  long _type = -1;
 };
 
 // The worker limit: the time limit, the master's stop and the worker's
@@ -161,7 +167,12 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
     _engine->endSearch();
   }
 
-  void abortTask() override { _stop.store(true, std::memory_order_relaxed); }
+  // The engine's own abort reaches the loops of the search that do not pass
+  // through the limit.
+  void abortTask() override {
+    _stop.store(true, std::memory_order_relaxed);
+    _engine->abortSearch();
+  }
 
   // From the engine's limit: whether to stop the search.
   bool mustStop() {
@@ -183,8 +194,9 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
  private:
   void send(long type) {
     QacParallel::IdleTimer& idle = _thread->getIdleTimer();
+    _view.setType(type);
     QacCPIRecordSource source(_owner->getQacCPI(), &_view);
-    QacSearchInfo* record = QacNewWorkerSearchInfo(_owner->getRecordAllocator(), &source, type, idle.getTime(),
+    QacSearchInfo* record = QacNewWorkerSearchInfo(QacParallelEngineI::GetRecordAllocator(), &source, type, idle.getTime(),
                                                    idle.getCount(), idle.getMaxTime());
     auto* message = QacParallel::WorkerMessage::Make<QacSolveMessage>(_owner->getMaster()->getMessageAllocator(),
                                                                       _worker, record);
@@ -402,6 +414,11 @@ QacParallelEngineI::~QacParallelEngineI() {
   delete _pendingError;
 }
 
+QacAllocator* QacParallelEngineI::GetRecordAllocator() {
+  static QacParallel::Allocator* allocator = new QacParallel::Allocator("QacParallelEngineI records");
+  return allocator;
+}
+
 bool QacParallelEngineI::isDeterministic() const {
   const long mode = intParameter(_instance, "ParallelMode", -1);
   return mode == -1 || mode == 0;
@@ -435,13 +452,15 @@ void QacParallelEngineI::createMaster() {
     _master = new Master::Of<QacParallel::SynchronizedMaster>(this, _numberOfWorkers, capacity);
   else
     _master = new Master::Of<QacParallel::OpportunisticMaster>(this, _numberOfWorkers, capacity);
+  // The search recurses as deep on a worker as on the main thread: by
+  // default a worker gets the main thread's usual stack.
   const long stack = intParameter(_instance, "ParallelWorkerStackSize", -1);
-  _master->setWorkerStackSize(std::max(stack == -1 ? 1048576L : stack, 16384L * 8));
+  _master->setWorkerStackSize(std::max(stack == -1 ? 8L << 20 : stack, 16384L * 8));
   _producesMultipleSolutions = _instance->producesMultipleSolutions();
   const bool limits = _instance->getIntParameter(BranchLimit) != NoCount ||
                       _instance->getIntParameter(FailLimit) != NoCount ||
                       intParameter(_instance, "ChoicePointLimit", NoCount) != NoCount;
-  _workersReportPeriodicEvents = limits;
+  _workersReportPeriodicEvents = limits || _instance->getNumberOfUserCallbacks() != 0;
 
   // Every worker converts the presolved model here, one after the other,
   // before any thread runs.

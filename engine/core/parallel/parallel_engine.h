@@ -97,7 +97,9 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   QacCPI* getQacCPI() const { return _instance; }
   QacParallel::ThreadMaster* getMaster() const { return _master; }
   QacSharedBound& getSharedBound() { return _sharedBound; }
-  QacAllocator* getRecordAllocator() { return &_ownAllocator; }
+  // Records may outlive the engine in the instance's map: they come from an
+  // allocator that lives as long as the process.
+  static QacAllocator* GetRecordAllocator();
   bool producesMultipleSolutions() const { return _producesMultipleSolutions; }
   long getSynchronizationPeriod() const { return _branchPeriod; }
   bool workersReportPeriodicEvents() const { return _workersReportPeriodicEvents; }

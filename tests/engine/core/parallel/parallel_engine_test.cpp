@@ -295,16 +295,20 @@ TEST_F(ParallelSearchTest, FailAndTimeLimitsAndAbortStopEveryWorker) {
     EXPECT_LT(seconds, 10.0) << "mode " << mode;
     EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByLimit);
   }
-  // An abort from another thread, as the solver object gives it.
+  // An abort given to the service engine by a periodic callback.
+  struct Aborter : QacCPI::Callback {
+    QacCPServiceEngineI* engine;
+    void invoke(QacCPI*, Type type) override {
+      if (type == Periodic) engine->abortSearch();
+    }
+  } aborter;
+  aborter.engine = engine;
+  cpi.addUserCallback(&aborter);
   cpi.setNumParameter(QacCPIConstants::TimeLimit, 60);
-  std::thread aborter([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    engine->abortSearch();
-  });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(cpi.solve());
-  aborter.join();
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  cpi.removeUserCallback(cpi.findUserCallback(&aborter));
   EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByAbort);
 }
 
