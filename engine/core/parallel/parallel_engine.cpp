@@ -48,6 +48,14 @@ double numParameter(const QacCPI* instance, const char* name, double otherwise) 
 
 // The worker task of the calling thread, for its engine's limit.
 thread_local class QacTreeSearchTask* currentTask = nullptr;
+
+// Locks of the goal building that a fail left held: the engine fails by a long
+// jump, which passes the unlock, and a lock kept by a thread blocks every other
+// thread of the process (for good once the thread has ended).
+thread_local long goalLocksHeld = 0;
+void releaseGoalLocks() {
+  for (; goalLocksHeld > 0; --goalLocksHeld) QacParallel::Unlock();
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -156,13 +164,18 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
     _thread = worker;
     currentTask = this;
     struct Reset {
-      ~Reset() { currentTask = nullptr; }
+      ~Reset() {
+        releaseGoalLocks();
+        currentTask = nullptr;
+      }
     } reset;
     _nextSync = _owner->getSynchronizationPeriod();
     _engine->setOutputCallbackMap(&_map);
     _engine->startSearch();
-    while (!_stop && _engine->searchNext()) {
-      if (!_owner->producesMultipleSolutions()) break;
+    for (;;) {
+      const bool found = !_stop && _engine->searchNext();
+      releaseGoalLocks();
+      if (!found || !_owner->producesMultipleSolutions()) break;
     }
     _engine->endSearch();
   }
@@ -263,11 +276,14 @@ QacZTRGoalI* QacParallelWorkerEngineI::searchGoal() {
   // Building the goal may read the modelling layer (search phases): one
   // worker at a time.
   QacParallel::Lock();
+  ++goalLocksHeld;
   try {
     QacZTRGoalI* goal = QacCPEngineI::searchGoal();
+    --goalLocksHeld;
     QacParallel::Unlock();
     return goal;
   } catch (...) {
+    --goalLocksHeld;
     QacParallel::Unlock();
     throw;
   }
