@@ -30,9 +30,11 @@ double nlpBound(double v) { return v >= VRX_INFBOUND ? 2 * kNlpInf : v <= -VRX_I
 
 // Tests sgn * Q, given by (row, column, value) terms that add up, for positive
 // semi-definiteness on the columns it touches. x'Qx only sees the symmetric part.
+// pos maps columns to their place in the test; it comes and goes all -1, so
+// one array serves every constraint.
 bool termsConvex(const std::vector<int>& qi, const std::vector<int>& qj, const std::vector<double>& qv, double sgn,
-                 int ncols) {
-  std::vector<int> pos(ncols, -1), cols;
+                 std::vector<int>& pos) {
+  std::vector<int> cols;
   for (std::size_t t = 0; t < qv.size(); ++t)
     for (int c : {qi[t], qj[t]})
       if (pos[c] < 0) {
@@ -47,6 +49,7 @@ bool termsConvex(const std::vector<int>& qi, const std::vector<int>& qj, const s
     A[(size_t)a * k + b] += 0.5 * sgn * qv[t];
     A[(size_t)b * k + a] += 0.5 * sgn * qv[t];
   }
+  for (int c : cols) pos[c] = -1;
   return denseSemidefinite(A, k);
 }
 
@@ -268,20 +271,13 @@ int refuseParts(Problem* p) {
     return fail(e, VRXERR_NOT_SUPPORTED,
                 "SOS, indicator, general constraints and multiple objectives are not supported with quadratic "
                 "constraints.");
-  std::vector<int> oi, oj;
-  std::vector<double> ov;
-  for (int j = 0; j < (int)p->qcols.size(); ++j)
-    for (std::size_t t = 0; t < p->qcols[j].idx.size(); ++t) {
-      oi.push_back(p->qcols[j].idx[t]);
-      oj.push_back(j);
-      ov.push_back(p->qcols[j].val[t]);
-    }
-  if (!termsConvex(oi, oj, ov, p->objSense == VRX_MAX ? -1.0 : 1.0, p->ncols()))
+  if (!quadConvex(p))
     return fail(e, VRXERR_NOT_CONVEX, "The quadratic objective is not %s.",
                 p->objSense == VRX_MAX ? "concave" : "convex");
+  std::vector<int> pos(p->ncols(), -1);
   for (std::size_t k = 0; k < p->qcs.size(); ++k) {
     const QConstr& q = p->qcs[k];
-    if (!termsConvex(q.qi, q.qj, q.qv, q.sense == 'G' ? -1.0 : 1.0, p->ncols()))
+    if (!termsConvex(q.qi, q.qj, q.qv, q.sense == 'G' ? -1.0 : 1.0, pos))
       return fail(e, VRXERR_NOT_CONVEX, "The quadratic constraint '%s' is not convex.",
                   q.name.empty() ? ("q" + std::to_string(k + 1)).c_str() : q.name.c_str());
   }

@@ -274,6 +274,8 @@ void loadQuad(const Problem* p, ClpSimplex& s) {
   s.loadQuadraticObjective(n, st.data(), ind.data(), val.data());
 }
 
+}  // namespace
+
 // Dense LDL^T test of the quadratic part restricted to the columns it touches.
 bool quadConvex(const Problem* p) {
   std::vector<int> cols;
@@ -292,8 +294,6 @@ bool quadConvex(const Problem* p) {
   }
   return denseSemidefinite(A, k);
 }
-
-}  // namespace
 
 bool denseSemidefinite(std::vector<double>& A, int k) {
   double scale = 0;

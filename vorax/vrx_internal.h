@@ -315,6 +315,7 @@ double rowViolation(const Problem* p, int i, double ax);
 double qcActivity(const QConstr& q, const double* x);
 int qcpSolve(Problem* p, bool mip);
 bool denseSemidefinite(std::vector<double>& A, int k);
+bool quadConvex(const Problem* p);  // the quadratic objective, in the sense of the objective
 int textOut(const std::string& s, char* buf, int room, int* surplus);
 
 // A copy of what the optimisers read of a problem, without callbacks and
