@@ -4,16 +4,19 @@
 
 #include <cstdint>
 
+#include "engine/core/instance/constants.h"
+
+// The search types' values are the catalog's.
 namespace QacWorkerSearchType {
 enum : long {
-  Auto = -1,
-  DepthFirst = 24,
-  Restart = 25,
-  MultiPoint = 26,
-  IterativeDiving = 27,
-  Neighborhood = 28,
-  LinearOptimization = 29,
-  Count = 6  // DepthFirst to LinearOptimization
+  Auto = QacCPIConstants::Auto,
+  DepthFirst = QacCPIConstants::DepthFirst,
+  Restart = QacCPIConstants::Restart,
+  MultiPoint = QacCPIConstants::MultiPoint,
+  IterativeDiving = QacCPIConstants::IterativeDiving,
+  Neighborhood = QacCPIConstants::Neighborhood,
+  LinearOptimization = QacCPIConstants::LinearOptimization,
+  Count = LinearOptimization - DepthFirst + 1
 };
 }  // namespace QacWorkerSearchType
 
