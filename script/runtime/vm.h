@@ -79,6 +79,9 @@ class QijVirtualMachine {
   // Proxy descriptors.
   void registerCppProxyDesc(QijCppProxyDesc* desc);
   QijCppProxyClass* getCppProxyClass(const char* name);
+  // Registered descriptors, in registration order.
+  int getCppProxyDescCount() const { return _proxyDescs.getCount(); }
+  QijCppProxyDesc* getCppProxyDesc(int i) const { return static_cast<QijCppProxyDesc*>(_proxyDescs[i]); }
   void cleanUpProxyDescs();
   void deleteProxyDescs();
 

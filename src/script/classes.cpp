@@ -23,6 +23,7 @@
 #include "language/printer/printer.h"
 #include "language/run/execution_controller.h"
 #include "language/run/settings.h"
+#include "src/script/debug_values.h"
 #include "language/util/kal_utils.h"
 #include "language/util/mutexes.h"
 #include "mip/extraction/manager.h"
@@ -1327,7 +1328,15 @@ QijStatus QorKalScriptSettingsClass::getPropertyValue(const QijHSymbolPtr&, int 
                                                       QijHValuePtr& result) {
   innerOf(object)->factory->saveCurrentLineNo();
   if (index != 0) return QIJ_STAT_NOT_FOUND;
-  // Profile trees are not shown to scripts in this version.
+  QorKalSettingsI* settings = QorKalScriptFactory::GetInnerSettings(object);
+  QorKalProfilerI* profiler = settings ? settings->getProfiler() : nullptr;
+  if (profiler && profiler->isType(QorKalDefaultProfilerI::GetTypeInfo())) {
+    auto* recording = static_cast<QorKalDefaultProfilerI*>(profiler);
+    if (recording->hasRoot()) {
+      result = new QorKalScriptHProfilerNode(_vm, &recording->getRoot());
+      return QIJ_STAT_OK;
+    }
+  }
   result = _vm->_null;
   return QIJ_STAT_OK;
 }

@@ -2,6 +2,7 @@
 // settings and its debugger object, the model's script environments, and the
 // translation of script errors into located language messages.
 #include "src/script/scripting.h"
+#include "src/script/debug_values.h"
 
 #include "src/script/extras.h"
 
@@ -445,6 +446,8 @@ void QorKalScripting::makeEnclosingEnv(QijHEnvironmentPtr& env, QijHValuePtr& mo
   rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::FUNC_INCLUDE_SCRIPT), fn);
   fn = new QorKalScriptHFailFunction(vm);
   rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::FUNC_FAIL), fn);
+  fn = new QorKalScriptHGetCurrentFrameFunction(vm);
+  rootMap->putNamedProperty(vm->makeSymbol(QorKalScriptSuperClass::FUNC_GET_CURRENT_FRAME), fn);
   QijHValuePtr kal(new QorKalScriptHKalFunctionTable(vm, QorKalFunctionTable::GetInstance(_env),
                                                     _currentZone == postProcessing,
                                                     const_cast<QorKalScriptFactory*>(&_factory)));

@@ -24,6 +24,7 @@ class QijCompilerInput;
 class QijCompilerError;
 class QijRuntimeError;
 class QorKalMessageImpl;
+class QorStringArray;
 
 // One compiled execute or main block.
 class QorKalScriptingThunkInfo {
@@ -62,6 +63,13 @@ public:
   ~QorKalScripting() override;
   QorKalScripting(const QorKalScripting&) = delete;
   QorKalScripting& operator=(const QorKalScripting&) = delete;
+
+  // Word lists for editors of model files: the script keywords, the
+  // completion scopes, and the entries of one scope ("qualifier|name",
+  // "qualifier|name()" or "new|name"), each sorted and without duplicates.
+  static void GetKeywords(QorStringArray names);
+  static void GetScopes(QorStringArray names);
+  static void GetScopeInfos(const char* scope, QorStringArray names);
 
   // The machine of a settings object, made once per settings.
   static QijVirtualMachine* NewVM(const QorKalSettingsI& settings);
