@@ -964,7 +964,11 @@ int* QorAdvancedColumnExtractor::sumColumn(const QorExtractableI* aggregate, Qor
       manager->add(new (env) QorMaxConI(env, cell, terms, -HUGE_VAL));
     value += m;
   }
-  return columnOfEquality(value.getImpl());
+  int* cell = columnOfEquality(value.getImpl());
+  // The value names columns that the manager ends with its variables: a
+  // keeper ends it first, after the equality that uses it.
+  manager->addParserFree(new (env) QorNoExtractI(env, QorExtractable(value.getImpl())));
+  return cell;
 }
 
 int* QorAdvancedColumnExtractor::extractIntAggregate(const QorIntAggregateExprI* e) {
