@@ -1,5 +1,6 @@
 // The engine object of each kind of model node, built from the engine
 // objects of its operands (converted before it).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/alldiff/alldiff.h"
@@ -18,6 +19,7 @@
 #include "engine/core/count/distribute.h"
 #include "engine/core/count/nvalue.h"
 #include "engine/core/element/element_const.h"
+#include "engine/core/element/element_cst.h"
 #include "engine/core/element/element_vars.h"
 #include "engine/core/globals/abstraction.h"
 #include "engine/core/globals/distance.h"
@@ -128,7 +130,16 @@ class Builder {
   QacLaCPConversion comparison() const;
   QacLaCPConversion logic() const;
   QacLaCPConversion aggregate() const;
+  QacLaCPConversion rounding() const;
+  QacLaCPConversion conditional() const;
+  QacLaCPConversion affine() const;
+  QacLaCPConversion zeroOneForm() const;
   QacLaCPConversion global() const;
+  // sum of coefs[i] * e[i]; the constant 0 when n is 0.
+  QacZTRIntExpI* weightedSum(const long* coefs, QacZTRIntExpI** e, long n) const;
+  // The integral values of a float array operand; false when one is not
+  // an integer of the engine's range.
+  bool integralCoefficients(const QacLaObject* a, long* out) const;
   QacLaCPConversion objective() const;
 
   QacLaCPConverter* c;
@@ -337,10 +348,7 @@ QacLaCPConversion Builder::aggregate() const {
       const long* coefs = values(child(arrayAt), k);
       QacZTRIntExpI** e = exprs(1 - arrayAt, n);
       if (k < n) n = k;
-      if (n == 0) return QacLaCPConversion(QacIntConst(m, 0), node);
-      QacZTRIntExpI** terms = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n)));
-      for (long i = 0; i < n; ++i) terms[i] = QacMul(coefs[i], e[i]);
-      return QacLaCPConversion(QacSum(m, n, terms), node);
+      return QacLaCPConversion(weightedSum(coefs, e, n), node);
     }
     case QacLaType::GeneralScalProd: {
       long k;
@@ -351,6 +359,128 @@ QacLaCPConversion Builder::aggregate() const {
       QacZTRIntExpI** terms = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n)));
       for (long i = 0; i < n; ++i) terms[i] = QacMul(x[i], y[i]);
       return QacLaCPConversion(QacSum(m, n, terms), node);
+    }
+    default: notBuilt();
+  }
+}
+
+QacZTRIntExpI* Builder::weightedSum(const long* coefs, QacZTRIntExpI** e, long n) const {
+  if (n == 0) return QacIntConst(m, 0);
+  QacZTRIntExpI** terms = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n)));
+  for (long i = 0; i < n; ++i) terms[i] = coefs[i] == 1 ? e[i] : QacMul(coefs[i], e[i]);
+  return QacSum(m, n, terms);
+}
+
+bool Builder::integralCoefficients(const QacLaObject* a, long* out) const {
+  if (!a->isType(QacLaType::FloatArray)) return false;
+  const QacLaFloatArray* arr = static_cast<const QacLaFloatArray*>(a);
+  for (long i = 0; i < arr->getSize(); ++i) {
+    const double v = arr->getValue(i);
+    if (!(v >= -double(IntMax) && v <= double(IntMax)) || v != std::trunc(v)) return false;
+    out[i] = long(v);
+  }
+  return true;
+}
+
+// The rounding family over an integer operand: the operand itself, its
+// sign, or the float constant 0 for the fractional forms. Float operands
+// have no engine expression.
+QacLaCPConversion Builder::rounding() const {
+  const QacLaObject* x = child(0);
+  if (!QacLaIsIntegerLike(x->getFlavor()) && x->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+  switch (node->getType()) {
+    case QacLaType::Sgn: return QacLaCPConversion(QacSgn(QacZTRIntExp(expr(0))).getImpl(), node);
+    case QacLaType::Fract:
+    case QacLaType::DistToInt: return QacLaCPConversion(0.0, node);
+    default: return QacLaCPConversion(expr(0), node);
+  }
+}
+
+// cond ? a : b as the element of [b, a] at the condition's 0-1 variable.
+QacLaCPConversion Builder::conditional() const {
+  // A float constant in a branch leaves the node an integer expression:
+  // the branches decide.
+  for (long i = 1; i <= 2; ++i)
+    if (!QacLaIsIntegerLike(child(i)->getFlavor()) && child(i)->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+  QacZTRIntVarI* cond = var(0);
+  QacZTRIntVarI** x = static_cast<QacZTRIntVarI**>(m->allocate(sizeof(QacZTRIntVarI*) * 2));
+  x[0] = var(2);
+  x[1] = var(1);
+  const long lo = std::min(x[0]->getMin(), x[1]->getMin()), hi = std::max(x[0]->getMax(), x[1]->getMax());
+  QacZTRIntVarI* y = newVar(lo, hi);
+  return post(QacGenElementEqInternal(y, x, 2, cond, nullptr), y);
+}
+
+// coef * x + offset: a view when its bounds stay in the engine's range.
+QacLaCPConversion Builder::affine() const {
+  const QacLaAffine* a = static_cast<const QacLaAffine*>(node);
+  const long coef = a->getField(0), offset = a->getField(1);
+  QacZTRIntExpI* x = expr(0);
+  const __int128 lo = __int128(coef) * x->getMin(), hi = __int128(coef) * x->getMax();
+  const __int128 low = (lo < hi ? lo : hi) + offset, high = (lo < hi ? hi : lo) + offset;
+  if (low >= -__int128(IntMax) && high <= __int128(IntMax))
+    return QacLaCPConversion(QacAffine(coef, var(0), offset, nullptr), node);
+  return QacLaCPConversion(QacAdd(QacMul(coef, x), offset), node);
+}
+
+// The 0-1 forms that presolve writes: clauses, two-variable and 0-1 linear
+// inequalities, binary scalar products.
+QacLaCPConversion Builder::zeroOneForm() const {
+  long n, k;
+  switch (node->getType()) {
+    case QacLaType::Clause: {
+      // Positive literals plus complements of negative ones: at least one.
+      const bool signs = node->getNbChildren() == 2;
+      QacZTRIntExpI** x = exprs(signs ? 1 : 0, n);
+      long negatives = 0;
+      const long* s = nullptr;
+      if (signs) {
+        s = values(child(0), k);
+        if (k != n) notBuilt();
+        for (long i = 0; i < n; ++i) negatives += s[i] < 0;
+      } else {
+        long* ones = static_cast<long*>(m->allocate(sizeof(long) * size_t(n ? n : 1)));
+        for (long i = 0; i < n; ++i) ones[i] = 1;
+        s = ones;
+      }
+      if (n == 0) return QacLaCPConversion(c->getFalseConstraint(), node);
+      return QacLaCPConversion(QacGeCst(weightedSum(s, x, n), 1 - negatives, 0), node);
+    }
+    case QacLaType::TwoVarLeq: {
+      const QacLaTwoVarLeq* t = static_cast<const QacLaTwoVarLeq*>(node);
+      QacZTRIntExpI* left = QacAdd(QacMul(t->getField(0), expr(0)), t->getField(1));
+      return QacLaCPConversion(QacLe(left, QacMul(t->getField(2), expr(1))), node);
+    }
+    case QacLaType::Linear01Leq:
+    case QacLaType::MixedLinear01Leq: {
+      // Integral coefficients only: the engine has no float sums.
+      const bool mixed = node->isType(QacLaType::MixedLinear01Leq);
+      QacZTRIntExpI** x = exprs(1, n);
+      k = child(0)->getNbChildren();
+      if (child(0)->isType(QacLaType::FloatArray)) k = static_cast<const QacLaFloatArray*>(child(0))->getSize();
+      if (k != n) notBuilt();
+      long* coefs = static_cast<long*>(m->allocate(sizeof(long) * size_t(n ? n : 1)));
+      if (!integralCoefficients(child(0), coefs)) notBuilt();
+      const double rhs = mixed ? static_cast<const QacLaMixedLinear01Leq*>(node)->getField(1)
+                               : static_cast<const QacLaLinear01Leq*>(node)->getField(0);
+      QacZTRIntExpI* lhs = weightedSum(coefs, x, n);
+      if (mixed) {
+        const double rhsCoef = static_cast<const QacLaMixedLinear01Leq*>(node)->getField(0);
+        const QacLaObject* rhsVar = child(2);
+        if (rhsCoef != std::trunc(rhsCoef) || !(std::fabs(rhsCoef) <= double(IntMax))) notBuilt();
+        if (!QacLaIsIntegerLike(rhsVar->getFlavor()) && rhsVar->getFlavor() != QacLaFlavor::IntVar) notBuilt();
+        lhs = QacSub(lhs, QacMul(long(rhsCoef), expr(2)));
+      }
+      if (rhs < -double(IntMax)) return QacLaCPConversion(c->getFalseConstraint(), node);
+      if (rhs > double(IntMax)) return QacLaCPConversion(QacLeCst(lhs, IntMax, 0), node);
+      return QacLaCPConversion(QacLeCst(lhs, long(std::floor(rhs)), 0), node);
+    }
+    case QacLaType::BinarySPEqual: {
+      const long* coefs = values(child(0), k);
+      QacZTRIntExpI** x = exprs(1, n);
+      if (k != n) notBuilt();
+      return QacLaCPConversion(QacEqCst(weightedSum(coefs, x, n), static_cast<const QacLaBinarySPEqual*>(node)->getField(0)),
+                               node);
     }
     default: notBuilt();
   }
@@ -491,6 +621,22 @@ QacLaCPConversion Builder::global() const {
     case QacLaType::EqualOrEscape:
       return QacLaCPConversion(QacEqualOrEscape(var(0), var(1), static_cast<const QacLaEqualOrEscape*>(node)->getField(0)),
                                node);
+    case QacLaType::ShiftedIntElement: {
+      // array[subscript + shift]; a shift outside the array moves the subscript.
+      const long shift = static_cast<const QacLaShiftedIntElement*>(node)->getField(0);
+      values(child(0), n);
+      if (n == 0) notBuilt();
+      // The engine's shifted element takes no negative subscript: shift the
+      // subscript instead.
+      return QacLaCPConversion(QacElem(intArray(0), QacZTRIntExp(QacAdd(expr(1), shift))), node);
+    }
+    case QacLaType::EqAsymDistance:
+      return QacLaCPConversion(QacAsymmetricDistanceCt(var(0), var(1), var(2)), node);
+    case QacLaType::Clause:
+    case QacLaType::TwoVarLeq:
+    case QacLaType::Linear01Leq:
+    case QacLaType::MixedLinear01Leq:
+    case QacLaType::BinarySPEqual: return zeroOneForm();
     case QacLaType::Distance: return QacLaCPConversion(QacDistance(var(0), var(1)), node);
     case QacLaType::AsymDistance: return QacLaCPConversion(QacAsymmetricDistance(var(0), var(1)), node);
     case QacLaType::MinDistance:
@@ -530,6 +676,8 @@ QacLaCPConversion Builder::build() {
     case QacLaType::IntVar: return intVar();
     case QacLaType::IntArray: return intArray();
     case QacLaType::TupleSet: return tupleSet();
+    case QacLaType::FloatArray:
+      // The engine has no float arrays: their users read the node's values.
     case QacLaType::ObjectArray:
       // Built on first use as an array.
       return QacLaCPConversion(nullptr, node->getFlavor());
@@ -565,6 +713,16 @@ QacLaCPConversion Builder::build() {
     case QacLaType::ScalProd:
     case QacLaType::GeneralScalProd: return aggregate();
     case QacLaType::Objective: return objective();
+    case QacLaType::Sgn:
+    case QacLaType::Ceil:
+    case QacLaType::Floor:
+    case QacLaType::Round:
+    case QacLaType::Trunc:
+    case QacLaType::FloatToInt:
+    case QacLaType::Fract:
+    case QacLaType::DistToInt: return rounding();
+    case QacLaType::Conditional: return conditional();
+    case QacLaType::Affine: return affine();
     default: return global();
   }
 }
