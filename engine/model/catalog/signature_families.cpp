@@ -17,6 +17,7 @@ void QacLaRegisterLogicSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterGlobalSignatures(QacLaSignatureFamilies& families);
 void QacLaRegisterObjectiveSignatures(QacLaSignatureFamilies& families);
+void QacLaRegisterSearchSignatures(QacLaSignatureFamilies& families);
 
 void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterDataSignatures(families);
@@ -26,6 +27,7 @@ void QacLaRegisterSignatureFamilies(QacLaSignatureFamilies& families) {
   QacLaRegisterAggregateSignatures(families);
   QacLaRegisterGlobalSignatures(families);
   QacLaRegisterObjectiveSignatures(families);
+  QacLaRegisterSearchSignatures(families);
 }
 
 void QacLaSignatureFamilies::set(const char* className, Maker maker) {
