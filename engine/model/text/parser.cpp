@@ -421,29 +421,36 @@ void QacLaParser::solutionValue() {
     return;
   }
   expect('=', {'=', '{'});
-  QacLaParameter target;
-  // The value is read and checked; the variable must be one of the text.
+  const QacLaLocation valueLocation = peek().location();
+  QacLaModelReader::SolutionForm form = QacLaModelReader::ParenthesisedForm;
+  std::string function;
+  std::unique_ptr<QacLaParamList> list;
   if (at('(')) {
     take();
-    paramList(')', true);
+    list = paramList(')', true);
     expect(')', {')'});
   } else if (at('[')) {
     take();
-    paramList(']', true);
+    list = paramList(']', true);
     expect(']', {']'});
+    form = QacLaModelReader::BracketedForm;
   } else if (at(QacLaTokIdentifier)) {
-    take();
+    function = take().text;
     expect('(', {'('});
-    paramList(')', true);
+    list = paramList(')', true);
     expect(')', {')'});
+    form = QacLaModelReader::FunctionForm;
   } else if (at(QacLaTokAbsent)) {
-    take();
+    const Token absent = take();
+    list = std::make_unique<QacLaParamList>();
+    list->append(QacLaParameter::keyword("absent", absent.location()));
   } else {
     if (!at(QacLaTokConstant) && !at('-')) syntaxError({});
-    constExpression();
+    list = std::make_unique<QacLaParamList>();
+    list->append(constExpression());
   }
   expect(';', {';'});
-  if (!_reader->parseIdentifier(name.location(), name.text.c_str(), target)) return;
+  _reader->setSolutionValue(name.location(), name.text.c_str(), valueLocation, form, function.c_str(), *list);
 }
 
 void QacLaParser::kpisSection() {

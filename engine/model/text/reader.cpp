@@ -21,6 +21,8 @@
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 #include "engine/model/text/parser.h"
+#include "engine/presolve/layer_solution.h"
+#include "engine/presolve/stored_records.h"
 
 namespace {
 
@@ -591,7 +593,111 @@ bool QacLaModelReader::startStartingPointSection(const QacLaLocation& location) 
   }
   _startingPointLocation = location;
   _startingPointSeen = true;
+  _startingPoint = std::make_unique<QacLaSolution>(_model->getAllocator());
   return true;
+}
+
+QacLaObject* QacLaModelReader::getSolutionObject(const QacLaLocation& location, const char* name) {
+  QacLaObject* node;
+  if (!_names.find(name, &node)) {
+    reporter()->errorUnknownIdentifier(location, name);
+    return nullptr;
+  }
+  if (node->getFlavor() == QacLaFlavor::Unknown) return nullptr;
+  if (_startingPoint->getRecord(node->getId())) {
+    reporter()->errorSearchSectionValueAlreadySet(location, name,
+                                                  LocationFormatter(_startingPoint->getLocation(node->getId())));
+    return nullptr;
+  }
+  // Interval, sequence, state-function and cumul-atom variables take values
+  // too, but no such node can be built here.
+  if (!node->isType(QacLaType::IntVar) && !node->isType(QacLaType::FloatVar)) {
+    reporter()->errorFlavorNotSupportedInSolution(location, QacLaGetFlavorName(node->getFlavor()));
+    return nullptr;
+  }
+  return node;
+}
+
+void QacLaModelReader::setSolutionValue(const QacLaLocation& nameLocation, const char* name,
+                                        const QacLaLocation& valueLocation, SolutionForm form, const char* function,
+                                        const QacLaParamList& list) {
+  if (!_startingPoint) return;
+  QacLaObject* node = getSolutionObject(nameLocation, name);
+  if (!node) return;
+  const bool intVar = node->isType(QacLaType::IntVar);
+  if (form == BracketedForm) {
+    reporter()->errorWrongSolutionSyntaxForFlavor(nameLocation, QacLaGetFlavorName(node->getFlavor()));
+    return;
+  }
+  if (list.hasTrailingComma()) {
+    reporter()->errorTrailingCommaNotAllowed(list.trailingComma);
+    return;
+  }
+  if (form == FunctionForm) {
+    const char* expected = intVar ? "intVar" : "floatVar";
+    if (std::strcmp(function, expected) != 0) {
+      reporter()->errorExpecting(valueLocation, expected);
+      return;
+    }
+  }
+  if (intVar)
+    setIntVarSolutionValue(node, nameLocation, valueLocation, list);
+  else
+    setFloatVarSolutionValue(node, nameLocation, valueLocation, list);
+}
+
+void QacLaModelReader::setIntVarSolutionValue(const QacLaObject* var, const QacLaLocation& location,
+                                              const QacLaLocation& valueLocation, const QacLaParamList& list) {
+  if (!list.verifyNotAttributes(reporter()) || !list.verifyNotPairsOrTriplets(reporter())) return;
+  int64_t lo = 0, hi = 0;
+  bool ok = list.getCount() == 1;
+  if (ok) {
+    const QacLaParameter& p = list[0];
+    if (p.kind == QacLaParameter::Range) {
+      lo = p.getMin(), hi = p.getMax();
+    } else {
+      ok = p.convertToInt(lo);
+      hi = lo;
+    }
+  }
+  if (!ok) {
+    reporter()->errorIntegerExpected(valueLocation);
+    return;
+  }
+  auto* record = static_cast<QacStoredIntVar*>(_startingPoint->newRecord(QacStoredIntVar::_ClassId));
+  record->min = lo;
+  record->max = hi;
+  record->setValued(true);
+  _startingPoint->setRecord(var->getId(), record);
+  _startingPoint->setLocation(var->getId(), location);
+}
+
+void QacLaModelReader::setFloatVarSolutionValue(const QacLaObject* var, const QacLaLocation& location,
+                                                const QacLaLocation& valueLocation, const QacLaParamList& list) {
+  if (!list.verifyNotAttributes(reporter()) || !list.verifyNotPairsOrTriplets(reporter())) return;
+  if (list.getCount() < 1 || list.getCount() > 2) {
+    reporter()->errorWrongNbParams2(valueLocation, "floatVar", 1, 2);
+    return;
+  }
+  double bounds[2];
+  for (int64_t i = 0; i < list.getCount(); ++i) {
+    const QacLaParameter& p = list[i];
+    double v;
+    if (p.kind == QacLaParameter::Number) {
+      v = p.getNumber();
+    } else if (p.kind != QacLaParameter::Node || !QacLaConstantValue(p.getNode(), v)) {
+      reporter()->errorFloatExpected(p.location.isValued() ? p.location : valueLocation);
+      return;
+    }
+    bounds[i] = v;
+  }
+  auto* record = static_cast<QacStoredFloatExpr*>(_startingPoint->newRecord(QacStoredFloatExpr::_ClassId));
+  record->fixed = 0;
+  record->min = bounds[0];
+  record->max = list.getCount() == 2 ? bounds[1] : bounds[0];
+  record->setValued(true);
+  _startingPoint->setRecord(var->getId(), record);
+  _startingPoint->setLocation(var->getId(), location);
 }
 
 void QacLaModelReader::addKPI(const QacLaLocation& location, const char* name) {

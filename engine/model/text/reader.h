@@ -13,6 +13,7 @@
 #include "engine/model/catalog/reader_base.h"
 #include "engine/model/text/scanner.h"
 #include "engine/model/text/symbol_table.h"
+#include "engine/presolve/layer_solution.h"
 
 class QacLaTransitionMatrix;
 class QacParameterSet;
@@ -55,6 +56,10 @@ class QacLaModelReader : public QacLaModelReaderBase {
   // The search phases the text gave, in order.
   const std::vector<QacLaObject*>& getSearchPhases() const { return _searchPhases; }
   const std::vector<long>& getObjectIDs() const { return _objectIds; }
+  // The starting point the text gave, or null; it stays the reader's
+  // unless taken.
+  QacLaSolution* getStartingPoint() const { return _startingPoint.get(); }
+  std::unique_ptr<QacLaSolution> takeStartingPoint() { return std::move(_startingPoint); }
 
   // Operations of the grammar.
   void setName(const QacLaLocation& location, QacLaObject* node, const char* name);
@@ -89,6 +94,12 @@ class QacLaModelReader : public QacLaModelReaderBase {
   void addKPI(const QacLaLocation& location, const char* name);
   void addKPI(const QacLaLocation& location, QacLaObject* node, const char* name);
   bool startStartingPointSection(const QacLaLocation& location);
+  // The written forms of a starting-point value.
+  enum SolutionForm { ParenthesisedForm, BracketedForm, FunctionForm };
+  // One value statement of the starting point: the named variable gets the
+  // list's value when the form and the values fit its type.
+  void setSolutionValue(const QacLaLocation& nameLocation, const char* name, const QacLaLocation& valueLocation,
+                        SolutionForm form, const char* function, const QacLaParamList& list);
   // Transition matrices; false (or null) sends the parser into recovery.
   bool startTMatrix();
   bool readSimpleTMatrix(QacLaParamList* list);
@@ -120,6 +131,11 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool isCompatibilityWindow() const { return _switches.compatibilityKeywords(); }
   QacLaObject* createUnknownFlavorArray(const QacLaLocation& location, QacLaParamList* list);
   bool setTMatrixYesNo(const QacLaLocation& location, const char* name, int32_t& field, long yes);
+  QacLaObject* getSolutionObject(const QacLaLocation& location, const char* name);
+  void setIntVarSolutionValue(const QacLaObject* var, const QacLaLocation& location,
+                              const QacLaLocation& valueLocation, const QacLaParamList& list);
+  void setFloatVarSolutionValue(const QacLaObject* var, const QacLaLocation& location,
+                                const QacLaLocation& valueLocation, const QacLaParamList& list);
 
   QacFastAllocator _allocator;
   QacLaScanSwitches _switches;
@@ -137,6 +153,7 @@ class QacLaModelReader : public QacLaModelReaderBase {
   bool _startingPointSeen = false;
   QacLaLocation _searchLocation;
   QacLaLocation _startingPointLocation;
+  std::unique_ptr<QacLaSolution> _startingPoint;
   QacLaTMatrixState _tmatrix;
 
   friend class QacLaParser;

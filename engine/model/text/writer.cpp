@@ -9,12 +9,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/engine/engine.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/params/parameter_set.h"
 #include "engine/model/catalog/catalog.h"
 #include "engine/model/catalog/number_writer.h"
 #include "engine/model/catalog/signature.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 #include "engine/model/text/symbol_table.h"
+#include "engine/presolve/layer_solution.h"
+#include "engine/presolve/stored_records.h"
 
 namespace {
 
@@ -847,6 +852,16 @@ void QacLaModelWriterI::writePreamble() {
     out << "// OSTREL VANTIX Zentra conflict submodel\n";
   } else {
     out << "// OSTREL VANTIX Zentra model " << (_form == Export ? "export" : "dump") << " file\n";
+    if (_engine) {
+      QacCPI* cpi = _engine->getQacCPI();
+      const long workers = cpi ? cpi->getEffectiveWorkers() : 1;
+      if (workers == 1) {
+        out << "// Single worker\n\n";
+      } else {
+        out << "// Effective workers: " << workers << '\n';
+        if (_engine->getWorkerId() >= 0) out << "// Writing worker id: " << _engine->getWorkerId() << '\n';
+      }
+    }
   }
   out << kRuleLine << '\n';
 }
@@ -880,7 +895,102 @@ void QacLaModelWriterI::writeIds() {
   *_out << "internals {\n" << s.str() << "}\n";
 }
 
-void QacLaModelWriterI::doWrite() {
+void QacLaModelWriterI::writeSolution(const QacLaSolution* solution, const char* prefix) {
+  std::ostream& out = *_out;
+  const std::vector<QacLaObject*>& nodes = _model->getNodeTable();
+  for (long id = 0; id < solution->getSize(); ++id) {
+    const QacStoredObject* r = solution->getRecord(id);
+    if (!r || !r->isValued() || id >= long(nodes.size()) || !nodes[std::size_t(id)]) continue;
+    // Only variables of kinds with a written form; the others (objectives,
+    // expressions, scheduling values) have none here.
+    const long kind = r->getKind();
+    if (kind != QacStoredIntVar::_ClassId && kind != QacStoredFloatExpr::_ClassId) continue;
+    const QacLaLocation location = solution->getLocation(id);
+    writeLocation(location);
+    out << prefix;
+    writeName(nodes[std::size_t(id)]);
+    out << " = ";
+    if (kind == QacStoredIntVar::_ClassId) {
+      const auto* v = static_cast<const QacStoredIntVar*>(r);
+      if (v->min == v->max) {
+        QacLaWriteInteger(out, v->min);
+      } else {
+        out << "intVar(";
+        QacLaWriteInteger(out, v->min);
+        out << "..";
+        QacLaWriteInteger(out, v->max);
+        out << ')';
+      }
+    } else {
+      const auto* v = static_cast<const QacStoredFloatExpr*>(r);
+      if (v->min == v->max) {
+        QacLaWriteFloat(out, v->min);
+      } else {
+        out << "floatVar(";
+        QacLaWriteFloat(out, v->min);
+        out << ", ";
+        QacLaWriteFloat(out, v->max);
+        out << ')';
+      }
+    }
+    out << ";\n";
+  }
+}
+
+void QacLaModelWriterI::writeZTRParameters(const QacParameterSet* parameters) {
+  std::ostream& out = *_out;
+  bool any = false;
+  for (QacParameterSet::Iterator p(parameters); p; ++p) {
+    if (!p.isScalar() || p.isDefault()) continue;
+    // These two only govern reading.
+    const char* name = p.getName();
+    if (std::strcmp(name, "ZTRFileCompatibility") == 0 || std::strcmp(name, "ForbidIncludeDirective") == 0) continue;
+    if (!any) {
+      resetLocation();
+      out << "parameters {\n";
+      any = true;
+    }
+    out << "  " << name << " = ";
+    const char* symbol = p.isSymbolic() ? p.getValueName() : nullptr;
+    if (symbol)
+      out << symbol;
+    else
+      QacLaWriteFloat(out, p.getValue());
+    out << ";\n";
+  }
+  if (any) out << "}\n\n";
+}
+
+void QacLaModelWriterI::writeSearchSection() {
+  std::ostream& out = *_out;
+  resetLocation();
+  out << "search {\n";
+  // What the phases use and nothing declared yet: choosers, evaluators.
+  while (!_queue.empty()) {
+    QueueElement e = pop();
+    process(e.node, 16);
+  }
+  for (const QacLaObject* phase : _searchPhases) {
+    long& pending = _pending[std::size_t(phase->getId())];
+    out << "  ";
+    if (pending == kDeclared) {
+      writeName(phase);
+    } else {
+      if (_namingMode != Anonymous && storedName(phase)) {
+        writeName(phase);
+        out << ": ";
+        writeObject(phase);
+        pending = kDeclared;
+      } else {
+        writeObject(phase);
+      }
+    }
+    out << ";\n";
+  }
+  out << "}\n";
+}
+
+void QacLaModelWriterI::doWrite(const QacLaSolution* solution) {
   std::ostream& out = *_out;
   if (_comments) writePreamble();
   if (_versionBlock && !_conflict) {
@@ -892,6 +1002,18 @@ void QacLaModelWriterI::doWrite() {
     out << "internals {\n  version(" << kVersion << ");\n  architecture(\"" << kArchitecture << "\", 64);\n}\n";
   }
   writeModel();
+  if (solution) {
+    out << "startingPoint {\n";
+    writeSolution(solution, "  ");
+    out << "}\n\n";
+  }
+  if (!_conflict) {
+    const QacParameterSet* parameters = _parameters;
+    if (!parameters && _engine) parameters = _engine;
+    if (parameters) writeZTRParameters(parameters);
+    // The engine keeps no phases of its own: the caller hands them over.
+    if (!_searchPhases.empty()) writeSearchSection();
+  }
   if (_form == Dump && !_conflict) {
     resetLocation();
     if (_comments) {
@@ -916,11 +1038,11 @@ void QacLaModelWriterI::guardedWrite(F&& body) {
   cleanup();
 }
 
-void QacLaModelWriterI::write(std::ostream& stream, QacCPEngineI* engine) {
+void QacLaModelWriterI::write(std::ostream& stream, QacCPEngineI* engine, const QacLaSolution* solution) {
   _singleNode = false;
   guardedWrite([&] {
     initialize(stream, engine, true);
-    doWrite();
+    doWrite(solution);
   });
 }
 
@@ -1000,7 +1122,7 @@ void QacLaModelWriterI::writeConflict(std::ostream& stream, const std::vector<Qa
     initialize(stream, _engine, false);
     _conflictStatus = statuses;
     calcPriorities();
-    doWrite();
+    doWrite(nullptr);
   });
 }
 

@@ -16,6 +16,8 @@ class QacCPEngineI;
 class QacLaModel;
 class QacLaObject;
 class QacLaSignature;
+class QacLaSolution;
+class QacParameterSet;
 
 class QacLaModelWriterI {
  public:
@@ -30,8 +32,14 @@ class QacLaModelWriterI {
 
   // The whole model; the engine may be null (no engine lines, parameters
   // or search section).
-  void write(std::ostream& stream, QacCPEngineI* engine);
+  void write(std::ostream& stream, QacCPEngineI* engine) { write(stream, engine, nullptr); }
   void write(std::ostream& stream) { write(stream, static_cast<QacCPEngineI*>(nullptr)); }
+  // With a solution, its values as the starting point section.
+  void write(std::ostream& stream, QacCPEngineI* engine, const QacLaSolution* solution);
+  // The phases of the search section, in order; none writes no section.
+  void setSearchPhases(const std::vector<const QacLaObject*>& phases) { _searchPhases = phases; }
+  // The parameters section's set: the engine's unless one is given.
+  void setParameters(const QacParameterSet* parameters) { _parameters = parameters; }
   // One node on its own, without statement end.
   void write(std::ostream& stream, const QacLaObject* node);
   // One node with its "#line" directive, then ";" and a line end.
@@ -88,8 +96,11 @@ class QacLaModelWriterI {
   void checkNames();
   void calcPriorities();
   long calcAddedConstraintPriority(const QacLaObject* node) const;
-  void doWrite();
+  void doWrite(const QacLaSolution* solution);
   void writePreamble();
+  void writeSolution(const QacLaSolution* solution, const char* prefix);
+  void writeZTRParameters(const QacParameterSet* parameters);
+  void writeSearchSection();
   void writeModel();
   void writeKPIs();
   void writeAliases();
@@ -156,6 +167,8 @@ class QacLaModelWriterI {
   std::vector<bool> _unique;
   bool _hasUnique = false;
   std::vector<long> _recorded;
+  std::vector<const QacLaObject*> _searchPhases;
+  const QacParameterSet* _parameters = nullptr;
   std::vector<signed char> _conflictStatus;
   std::vector<const char*> _fileOrder;
   const char* _currentFile = nullptr;

@@ -58,6 +58,19 @@ TEST(ModelTextReaderErrors, BrokenInputsGiveLocatedErrors) {
       {"x = intVar(0..3);\nsearch { x <= 1; }", "236 2:12 Only search phases can be specified in search section.\n"},
       {"search { }\nsearch { }", "142 2:1 Search section was already specified at test.ztr:1:1.\n"},
       {"startingPoint { }\nstartingPoint { }", "143 2:1 Starting point was already specified at test.ztr:1:1.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  z = 1;\n}", "9 3:3 Identifier 'z' was not defined.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = 1;\n  x = 2;\n}",
+       "274 4:3 Starting point value for 'x' was already set at test.ztr:3:3.\n"},
+      {"x = intVar(0..3);\nc = x <= 2;\nstartingPoint {\n  c = 1;\n}",
+       "271 4:3 Setting starting point value for type boolExpr is not supported.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = [1, 2];\n}", "279 3:3 Wrong solution syntax for intExpr.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = (1,);\n}", "256 3:9 Trailing comma is not allowed here.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = floatVar(1, 2);\n}", "272 3:7 Expecting 'intVar'.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = 1.5;\n}", "46 3:7 Expected integer value.\n"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = absent;\n}", "26 3:7 Named parameters are not"},
+      {"x = intVar(0..3);\nstartingPoint {\n  x = (1, 2);\n}", "46 3:7 Expected integer value.\n"},
+      {"f = floatVar(0, 3);\nstartingPoint {\n  f = (1, 2, 3);\n}", "13 3:7 Function floatVar requires 1-2 parameters.\n"},
+      {"f = floatVar(0, 3);\nstartingPoint {\n  f = floatVar(1, 0..2);\n}", "337 3:19 Expected numeric value.\n"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.text);

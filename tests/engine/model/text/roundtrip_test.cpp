@@ -24,13 +24,15 @@ TEST(ModelTextRoundTrip, CorpusModelsReadBackNodeForNode) {
     first.readFile(file);
     ASSERT_TRUE(first.ok) << first.errors() << first.exception;
     ASSERT_GT(first.model.getNextId(), 0);
-    std::string text = first.write();
+    std::string text = first.writeAll();
 
     ztrtest::Loaded second;
     second.readText(text, "written.ztr");
     ASSERT_TRUE(second.ok) << second.errors() << second.exception << text;
     EXPECT_EQ(second.describe(), first.describe()) << text;
-    EXPECT_EQ(second.write(), text);
+    EXPECT_EQ(second.writeAll(), text);
+    EXPECT_EQ(second.phases.size(), first.phases.size());
+    EXPECT_EQ(bool(second.startingPoint), bool(first.startingPoint));
   }
 }
 

@@ -42,6 +42,10 @@ struct Loaded {
   const char* presets;
   QacStandaloneParameterSet parameters{parameterCatalog()};
 
+  // What the text gave besides the model.
+  std::unique_ptr<QacLaSolution> startingPoint;
+  std::vector<const QacLaObject*> phases;
+
   void readText(const std::string& text, const char* name = "test.ztr") {
     QacPlugParameters(parameters, presets);
     QacLaModelReader reader(&model, &parameters);
@@ -50,6 +54,7 @@ struct Loaded {
     } catch (const QacException& e) {
       exception = e.getMessage() ? e.getMessage() : "";
     }
+    keep(reader);
   }
   void readFile(const std::string& path) {
     QacPlugParameters(parameters, presets);
@@ -59,6 +64,11 @@ struct Loaded {
     } catch (const QacException& e) {
       exception = e.getMessage() ? e.getMessage() : "";
     }
+    keep(reader);
+  }
+  void keep(QacLaModelReader& reader) {
+    startingPoint = reader.takeStartingPoint();
+    phases.assign(reader.getSearchPhases().begin(), reader.getSearchPhases().end());
   }
   // Stored errors, one "code line:column text" a line.
   std::string errors() const {
@@ -81,6 +91,17 @@ struct Loaded {
     writer.setForm(form);
     std::ostringstream out;
     writer.write(out);
+    return out.str();
+  }
+  // The whole file: the model with its starting point, parameters and
+  // search section.
+  std::string writeAll(int form = QacLaModelWriterI::Dump) {
+    QacLaModelWriterI writer(&model);
+    writer.setForm(form);
+    writer.setParameters(&parameters);
+    writer.setSearchPhases(phases);
+    std::ostringstream out;
+    writer.write(out, nullptr, startingPoint.get());
     return out.str();
   }
   // Per node in id order: added mark, id, type, value of a constant,
