@@ -100,12 +100,43 @@ private:
   long sideHi() const;
 };
 
+// Extremum of 0-1 variables: the maximum is their or, the minimum their
+// and. The terms are kept, not copied.
+template <bool IsMax>
+class QacBinaryArrayExtremumI : public QacRealIntExpI {
+public:
+  // The value that decides the extremum on its own: 1 for an or, 0 for an and.
+  static constexpr long Decisive = IsMax ? 1 : 0;
+  static constexpr long Other = 1 - Decisive;
+
+  QacBinaryArrayExtremumI(QacZTRManagerI* m, long n, QacZTRIntVarI** terms) : QacRealIntExpI(m), _count(n), _terms(terms) {}
+  long getMin() const override;
+  long getMax() const override;
+  void setRange(long a, long b) override;
+  QacZTRConstraintI* getConstraintEq(QacZTRIntExp y) override;
+  void markDependency(QacIDemonI* demon) override;
+  QacZTRIntVarI* createVariable() override;
+  void display(std::ostream& out) const override;
+  long getClassId() const override { return GetClassId(); }
+  static long GetClassId();
+
+  long _count;
+  QacZTRIntVarI** _terms;
+
+private:
+  // Some term is fixed to v; some term can take v.
+  bool anyIs(long v) const;
+  bool anyCan(long v) const;
+};
+
 using QacZTRIntMinI = QacZTRIntExtremumI<false>;
 using QacZTRIntMaxI = QacZTRIntExtremumI<true>;
 using QacZTRMinI = QacZTRBinaryExtremumI<false>;
 using QacZTRMaxI = QacZTRBinaryExtremumI<true>;
 using QacZTRArrayMin = QacZTRArrayExtremumI<false>;
 using QacZTRArrayMax = QacZTRArrayExtremumI<true>;
+using QacBinaryArrayMinI = QacBinaryArrayExtremumI<false>;
+using QacBinaryArrayMaxI = QacBinaryArrayExtremumI<true>;
 
 // The largest group of terms one array form receives from the builders.
 constexpr long QacZTRSumSize = 20;
@@ -117,8 +148,18 @@ QacZTRIntExpI* QacZTRMax(QacZTRIntExpI* x, QacZTRIntExpI* y);
 // The caller's array is not kept.
 QacZTRIntExpI* QacZTRMin(QacZTRManagerI* m, long n, QacZTRIntExpI** terms);
 QacZTRIntExpI* QacZTRMax(QacZTRManagerI* m, long n, QacZTRIntExpI** terms);
+// One plain or 0-1 form over the terms' variables (0-1 when every variable
+// is a 0-1 variable).
 QacZTRIntExpI* QacBuildArrayMin(QacZTRManagerI* m, long n, QacZTRIntExpI** terms);
 QacZTRIntExpI* QacBuildArrayMax(QacZTRManagerI* m, long n, QacZTRIntExpI** terms);
+
+class QacZTRIntVarArray;
+class QacZTRIntArray;
+// An empty array is reported as a null array size.
+QacZTRIntExp QacZTRMin(QacZTRIntVarArray a);
+QacZTRIntExp QacZTRMax(QacZTRIntVarArray a);
+long QacZTRMin(QacZTRIntArray a);
+long QacZTRMax(QacZTRIntArray a);
 
 QacZTRIntExp QacZTRMin(QacZTRIntExp x, long c);
 QacZTRIntExp QacZTRMin(long c, QacZTRIntExp x);

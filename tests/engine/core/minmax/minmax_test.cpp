@@ -162,3 +162,124 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// --- array builders and the 0-1 forms ---
+
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/base/exception.h"
+#include "engine/core/minmax/dry_extremum.h"
+#include "engine/core/vars/domain_var.h"
+
+namespace {
+
+std::vector<QacZTRIntExpI*> Exps(const Vars& v) { return std::vector<QacZTRIntExpI*>(v.begin(), v.end()); }
+
+TEST(ArrayExtremumBuilders, FormFollowsTheTerms) {
+  Store s({Range(0, 1), Range(0, 1), Range(0, 1), Range(0, 5)});
+  auto exps = Exps(s.vars);
+  QacZTRIntExpI* one = QacZTRMax(s.m(), 1, exps.data() + 3);
+  EXPECT_EQ(one, s.vars[3]);
+  EXPECT_NE(dynamic_cast<QacBinaryArrayMaxI*>(QacZTRMax(s.m(), 3, exps.data())), nullptr);
+  EXPECT_NE(dynamic_cast<QacBinaryArrayMinI*>(QacZTRMin(s.m(), 3, exps.data())), nullptr);
+  // One term beyond [0, 1]: the active-term form.
+  EXPECT_NE(dynamic_cast<QacZTRArrayDryMax*>(QacZTRMax(s.m(), 4, exps.data())), nullptr);
+  EXPECT_NE(dynamic_cast<QacZTRArrayDryMin*>(QacZTRMin(s.m(), 4, exps.data())), nullptr);
+  // Terms in [0, 1] whose variables are not 0-1 variables: the plain form.
+  std::vector<QacZTRIntExpI*> wide;
+  for (int i = 0; i < 3; ++i) wide.push_back(new (s.m()) QacDomainIntVarI(s.m(), 0, 1));
+  EXPECT_NE(dynamic_cast<QacZTRArrayMax*>(QacBuildArrayMax(s.m(), 3, wide.data())), nullptr);
+}
+
+TEST(ArrayExtremumBuilders, LargeZeroOneArraysBecomeTreesOfGroups) {
+  std::vector<Domain> doms(45, Range(0, 1));
+  Store s(doms);
+  auto exps = Exps(s.vars);
+  auto* top = dynamic_cast<QacBinaryArrayMaxI*>(QacZTRMax(s.m(), 45, exps.data()));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->_count, 3);
+  EXPECT_EQ(top->getMax(), 1);
+  EXPECT_EQ(top->getMin(), 0);
+  // A term of the middle group reaches the top through its group's constraint.
+  ASSERT_TRUE(s.run([&] { s.vars[25]->setValue(1); }));
+  EXPECT_EQ(top->getMin(), 1);
+  // Everything forced to 0 fails on the term already at 1.
+  EXPECT_FALSE(s.run([&] { top->setRange(0, 0); }));
+}
+
+TEST(ArrayExtremumBuilders, EmptyArraysAreNeutral) {
+  Store s(std::vector<Domain>{});
+  QacZTRIntExpI* max = QacZTRMax(s.m(), 0, nullptr);
+  QacZTRIntExpI* min = QacZTRMin(s.m(), 0, nullptr);
+  EXPECT_EQ(max->getMin(), 0);
+  EXPECT_EQ(max->getMax(), 0);
+  EXPECT_EQ(min->getMin(), 1);
+  EXPECT_EQ(min->getMax(), 1);
+  EXPECT_FALSE(s.run([&] { max->setRange(1, 1); }));
+  EXPECT_FALSE(s.run([&] { min->setRange(0, 0); }));
+}
+
+TEST(ArrayExtremumBuilders, HandleFormsRefuseEmptyArrays) {
+  Store s({Range(2, 9), Range(4, 7)});
+  QacZTRIntVarArray none;
+  none._ctor(s.m(), 0);
+  EXPECT_THROW(QacZTRMin(none), QacException);
+  QacZTRIntVarArray two;
+  two._ctorOf(s.m(), s.vars[0], s.vars[1]);
+  QacZTRIntExp e = QacZTRMin(two);
+  EXPECT_EQ(e.getImpl()->getMin(), 2);
+  EXPECT_EQ(e.getImpl()->getMax(), 7);
+  QacZTRIntArray values(s.m(), 3, 4L, -2L, 9L);
+  EXPECT_EQ(QacZTRMin(values), -2);
+  EXPECT_EQ(QacZTRMax(values), 9);
+  QacZTRIntArray empty;
+  empty._ctor(s.m(), 0, 0L);
+  EXPECT_THROW(QacZTRMax(empty), QacException);
+}
+
+TEST(BinaryArrayExtremum, SetRangeDecidesOnTheLastCandidate) {
+  Store s({{0}, Range(0, 1), Range(0, 1)});
+  auto exps = Exps(s.vars);
+  QacZTRIntExpI* max = QacZTRMax(s.m(), 3, exps.data());
+  ASSERT_TRUE(s.run([&] { max->setRange(1, 1); }));
+  EXPECT_EQ(s.domains(), (std::vector<Domain>{{0}, Range(0, 1), Range(0, 1)}));
+  ASSERT_TRUE(s.run([&] { s.vars[2]->setValue(0); }));
+  ASSERT_TRUE(s.run([&] { max->setRange(1, 1); }));
+  EXPECT_EQ(s.domains(), (std::vector<Domain>{{0}, {1}, {0}}));
+  EXPECT_EQ(Text(max), "QacMax(" + [&] {
+    std::ostringstream a;
+    a << static_cast<const void*>(max);
+    return a.str();
+  }() + ")[1..1]");
+}
+
+TEST(BinaryArrayExtremum, VariableCarriesTheConstraint) {
+  Store s({Range(0, 1), Range(0, 1), Range(0, 1)});
+  auto exps = Exps(s.vars);
+  QacZTRIntExpI* min = QacZTRMin(s.m(), 3, exps.data());
+  QacZTRIntVarI* y = min->getVariable();
+  ASSERT_TRUE(s.run([&] { y->setValue(1); }));
+  EXPECT_EQ(s.domains(), (std::vector<Domain>{{1}, {1}, {1}}));
+}
+
+TEST(BinaryArrayExtremum, NarrowingKeepsEverySolution) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 60; ++round) {
+    const bool isMax = round % 2;
+    auto doms = kal_test::RandomDomains(rng, 4, 0, 1, 0.7);
+    const long lo = std::uniform_int_distribution<long>(0, 1)(rng);
+    const long hi = std::uniform_int_distribution<long>(lo, 1)(rng);
+    CheckSound(
+        doms,
+        [isMax, lo, hi](QacZTRManagerI* m, const Vars& v) -> QacZTRConstraintI* {
+          auto exps = Exps(v);
+          QacZTRIntExpI* e = isMax ? QacZTRMax(m, 4, exps.data()) : QacZTRMin(m, 4, exps.data());
+          return new (m) ExprRangeCt(e, lo, hi);
+        },
+        [isMax, lo, hi](const kal_test::Assignment& a) {
+          const long r = isMax ? MaxOf(a) : MinOf(a);
+          return lo <= r && r <= hi;
+        });
+  }
+}
+
+}  // namespace
