@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/arith/int_mul.h"
 #include "engine/core/manager/utilities.h"
+#include "engine/core/util/usage_error.h"
+#include "engine/core/vars/int_handles.h"
 #include "engine/core/sums/sum_ct.h"
 
 namespace {
@@ -188,4 +192,68 @@ QacZTRIntExpI* QacSum(QacZTRManagerI* m, long n, QacZTRIntExpI** exps, long) {
   ct->markPushed(1);
   m->add(ct, nullptr);
   return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Array handles and scalar products
+
+namespace {
+
+// A null integer array is an empty one.
+long SizeOf(QacZTRIntArray a) { return a.getImpl() ? a._getSize() : 0; }
+
+void CheckSameSize(QacZTRManagerI* m, long n, long other) {
+  if (other != n) m->getErrorReporter()->error(5, "QacIntVarArrayI", "bad array size", int64_t(n));
+}
+
+// Products by constants, summed.
+QacZTRIntExp ScalProdCst(QacZTRIntVarArray x, long k, const long* c) {
+  QacZTRManagerI* m = x._getManagerI();
+  const long n = x._getSize();
+  CheckSameSize(m, n, k);
+  auto** products = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n > 0 ? n : 1)));
+  for (long i = 0; i < n; ++i) products[i] = QacMul(c[i], x[i]);
+  return QacSum(m, n, products);
+}
+
+}  // namespace
+
+QacZTRIntExp QacSum(QacZTRIntVarArray a) {
+  QacZTRManagerI* m = a._getManagerI();
+  const long n = a._getSize();
+  auto** exps = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n > 0 ? n : 1)));
+  for (long i = 0; i < n; ++i) exps[i] = a[i];
+  return QacSum(m, n, exps);
+}
+
+long QacSum(QacZTRIntArray a) {
+  // Wrapping like the machine's addition, without its undefined behaviour.
+  unsigned long sum = 0;
+  for (long i = 0, n = SizeOf(a); i < n; ++i) sum += static_cast<unsigned long>(a[i]);
+  return static_cast<long>(sum);
+}
+
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRIntVarArray y) {
+  QacZTRManagerI* m = x._getManagerI();
+  const long n = x._getSize();
+  CheckSameSize(m, n, y._getSize());
+  auto** products = static_cast<QacZTRIntExpI**>(m->allocate(sizeof(QacZTRIntExpI*) * size_t(n > 0 ? n : 1)));
+  for (long i = 0; i < n; ++i) products[i] = QacMul(x[i], y[i])->getVariable();
+  return QacSum(m, n, products);
+}
+
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRIntArray c) { return ScalProdCst(x, SizeOf(c), c.getImpl()); }
+
+QacZTRIntExp QacScalProd(QacZTRIntArray c, QacZTRIntVarArray x) { return QacScalProd(x, c); }
+
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRConstIntArray c) {
+  return ScalProdCst(x, c.getSize(), c.getValues());
+}
+
+long QacScalProd(QacZTRIntArray a, QacZTRIntArray b) {
+  const long n = SizeOf(a);
+  if (SizeOf(b) != n) (a.getImpl() ? a._getManagerI() : b._getManagerI())->getErrorReporter()->error(5, "QacIntVarArrayI", "bad array size", int64_t(n));
+  unsigned long sum = 0;
+  for (long i = 0; i < n; ++i) sum += static_cast<unsigned long>(a[i]) * static_cast<unsigned long>(b[i]);
+  return static_cast<long>(sum);
 }

@@ -67,3 +67,21 @@ QacZTRIntExpI* QacBaseSum(QacZTRManagerI* m, long n, QacZTRIntExpI** exps);
 // The sum of n expressions; exps is rewritten in place to their variables
 // and may be kept by the result.
 QacZTRIntExpI* QacSum(QacZTRManagerI* m, long n, QacZTRIntExpI** exps, long = 0);
+
+class QacZTRIntVarArray;
+class QacZTRIntArray;
+class QacZTRConstIntArray;
+class QacZTRIntExp;
+
+// Sums over array handles: the variable form copies the elements; the
+// integer form is the plain 64-bit sum.
+QacZTRIntExp QacSum(QacZTRIntVarArray a);
+long QacSum(QacZTRIntArray a);
+
+// Scalar products: the sum of the products of matching entries. Arrays of
+// different sizes are reported as a bad array size.
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRIntVarArray y);
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRIntArray c);
+QacZTRIntExp QacScalProd(QacZTRIntArray c, QacZTRIntVarArray x);
+QacZTRIntExp QacScalProd(QacZTRIntVarArray x, QacZTRConstIntArray c);
+long QacScalProd(QacZTRIntArray a, QacZTRIntArray b);

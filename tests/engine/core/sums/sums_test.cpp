@@ -196,3 +196,84 @@ TEST(SumFactory, ShapesFollowTheSizeAndThePushedMode) {
 }
 
 }  // namespace
+
+// --- sums over array handles and scalar products ---
+
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/base/exception.h"
+#include "engine/core/vars/int_handles.h"
+
+namespace {
+
+QacZTRIntVarArray Array(Store& s, std::initializer_list<long> positions) {
+  QacZTRIntVarArray a;
+  a._ctor(s.m(), static_cast<long>(positions.size()));
+  long i = 0;
+  for (long p : positions) a[i++] = s.vars[p];
+  return a;
+}
+
+TEST(ScalProd, ConstantCoefficientsBoundAndNarrow) {
+  Store s({Range(0, 4), Range(-1, 2), Range(1, 3)});
+  QacZTRIntArray c(s.m(), 3, 2L, -3L, 1L);
+  QacZTRIntExpI* e = QacScalProd(Array(s, {0, 1, 2}), c).getImpl();
+  // 2x - 3y + z over x in 0..4, y in -1..2, z in 1..3.
+  EXPECT_EQ(e->getMin(), 0 - 6 + 1);
+  EXPECT_EQ(e->getMax(), 8 + 3 + 3);
+  ASSERT_TRUE(s.add(new (s.m()) ExprRangeCt(e, 14, 14)));
+  EXPECT_EQ(s.domains(), (std::vector<Domain>{{4}, {-1}, {3}}));
+  // Either order of the operands gives the same product.
+  EXPECT_EQ(QacScalProd(c, Array(s, {0, 1, 2})).getImpl()->getMin(), 14);
+}
+
+TEST(ScalProd, VariableProductsAndConstantArrays) {
+  Store s({Range(1, 3), Range(-2, 2), Range(0, 1), Range(4, 5)});
+  QacZTRIntExpI* e = QacScalProd(Array(s, {0, 2}), Array(s, {1, 3})).getImpl();
+  EXPECT_EQ(e->getMin(), -6);
+  EXPECT_EQ(e->getMax(), 6 + 5);
+  QacZTRIntArray a(s.m(), 3, 1L, 2L, 3L), b(s.m(), 3, 4L, -5L, 6L);
+  EXPECT_EQ(QacScalProd(a, b), 4 - 10 + 18);
+  EXPECT_EQ(QacSum(b), 5);
+  const long one[] = {1, 1};
+  QacZTRConstIntArray ones(s.m(), 2, one);
+  EXPECT_EQ(QacScalProd(Array(s, {0, 3}), ones).getImpl()->getMax(), 8);
+  EXPECT_EQ(QacSum(Array(s, {0, 1, 3})).getImpl()->getMin(), 3);
+}
+
+TEST(ScalProd, SizesMustMatch) {
+  Store s({Range(0, 1), Range(0, 1), Range(0, 1), Range(0, 1)});
+  QacZTRIntVarArray empty;
+  empty._ctor(s.m(), 0);
+  QacZTRIntExpI* zero = QacScalProd(empty, empty).getImpl();
+  EXPECT_TRUE(zero->isBound());
+  EXPECT_EQ(zero->getMin(), 0);
+  EXPECT_EQ(QacScalProd(empty, QacZTRIntArray()).getImpl()->getMin(), 0);
+  EXPECT_THROW(QacScalProd(Array(s, {0, 1, 2}), Array(s, {0, 1, 2, 3})), QacException);
+  EXPECT_THROW(QacScalProd(Array(s, {0, 1}), QacZTRIntArray()), QacException);
+  QacZTRIntArray a(s.m(), 2, 1L, 2L), b(s.m(), 3, 1L, 2L, 3L);
+  EXPECT_THROW(QacScalProd(a, b), QacException);
+}
+
+TEST(ScalProd, NarrowingKeepsEverySolution) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 40; ++round) {
+    auto doms = kal_test::RandomDomains(rng, 3, -2, 3, 0.6);
+    long coef[3];
+    for (long& k : coef) k = std::uniform_int_distribution<long>(-3, 3)(rng);
+    const long lo = std::uniform_int_distribution<long>(-6, 6)(rng), hi = lo + 3;
+    CheckSound(
+        doms,
+        [&](QacZTRManagerI* m, const Vars& v) -> QacZTRConstraintI* {
+          QacZTRIntVarArray x;
+          x._ctorOf(m, v[0], v[1], v[2]);
+          QacZTRIntArray c(m, 3, coef[0], coef[1], coef[2]);
+          return new (m) ExprRangeCt(QacScalProd(x, c).getImpl(), lo, hi);
+        },
+        [&](const kal_test::Assignment& a) {
+          const long r = coef[0] * a[0] + coef[1] * a[1] + coef[2] * a[2];
+          return lo <= r && r <= hi;
+        });
+  }
+}
+
+}  // namespace
