@@ -16,6 +16,7 @@
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/limits.h"
 #include "engine/core/manager/manager.h"
+#include "engine/core/manager/relaxed_flag.h"
 #include "engine/core/manager/objective.h"
 #include "engine/core/memory/ext_array.h"
 #include "engine/core/memory/memory_meter.h"
@@ -377,7 +378,8 @@ class QacCPEngineI : public QacRtti,
   long _workerId;
   QacCPEngineSearchLimitI* _searchLimit = nullptr;
   QacCPSolveAllocator* _persistentAllocator = nullptr;
-  volatile long _abortCaught = 0;
+  // Set by a thread that aborts this engine while it searches.
+  QacRelaxedFlag<long> _abortCaught{0};
   std::mutex _abortMutex;
   QacCPSolveAllocator* _bitsStoreAllocator = nullptr;
   QacCPSolveAllocator* _solveAllocator = nullptr;

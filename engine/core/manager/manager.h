@@ -8,6 +8,7 @@
 #include "engine/core/manager/callback_lists.h"
 #include "engine/core/manager/choice_points.h"
 #include "engine/core/manager/engine_handle.h"
+#include "engine/core/manager/relaxed_flag.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/core/manager/rev_values.h"
 #include "engine/core/manager/trail.h"
@@ -344,9 +345,11 @@ public:
   int64_t _inInitialPropagation = 0;
   QacZTRAllocationStack* _searchHeap = nullptr;
   QacGoalFailAuxI* _failGoal = nullptr;
-  int64_t _stopped = 0;
+  // Set by the owning thread; read by a thread that aborts this search.
+  QacRelaxedFlag<int64_t> _stopped{0};
   int32_t _failStatus = QacCommon::UnknownFailureStatus;
-  int64_t _abortRequested = 0;
+  // Set by a thread that aborts this search.
+  QacRelaxedFlag<int64_t> _abortRequested{0};
   int64_t _solveDepth = 0;
   int64_t _stateDepth = 0;
   QacZTRSearchI* _topSearch = nullptr;
