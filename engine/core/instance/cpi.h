@@ -181,7 +181,7 @@ class QacCPI : public QacInstanceParameterAccess,
   QAC_INFO_LIST(QAC_CPI_INFO_GETTER_)
 #undef QAC_CPI_INFO_GETTER_
   double getAverageFailDepth() const override;
-  double getEngineAverageIdleTime() const override { return 0.0; }
+  double getEngineAverageIdleTime() const override;
   double getEngineIdleTime() const override { return 0.0; }
   const QacInfoCatalog* getInfoCatalog() const override;
   using QacCPInfoSetInterface::getInfo;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/instance/cpi.h"
+#include "engine/core/parallel/parallel_engine.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/params/catalog.h"
 #include "engine/model/errors/reporter.h"
@@ -130,30 +131,49 @@ long QacCPI::getSearchStopCause() const { return computeSearchStopCause(); }
 
 // A serial search runs one worker of the engine's own search type.
 long QacCPI::getEffectiveWorkers() const { return _numberOfWorkers > 0 ? _numberOfWorkers : 0; }
-long QacCPI::getEffectiveDepthFirstWorkers() const { return 0; }
-long QacCPI::getEffectiveRestartWorkers() const { return 0; }
-long QacCPI::getEffectiveMultiPointWorkers() const { return 0; }
-long QacCPI::getEffectiveIterativeDivingWorkers() const { return 0; }
-long QacCPI::getEffectiveNeighborhoodWorkers() const { return 0; }
+long QacCPI::getEffectiveDepthFirstWorkers() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfWorkersOfType(QacCPIConstants::DepthFirst) : 0;
+}
+long QacCPI::getEffectiveRestartWorkers() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfWorkersOfType(QacCPIConstants::Restart) : 0;
+}
+long QacCPI::getEffectiveMultiPointWorkers() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfWorkersOfType(QacCPIConstants::MultiPoint) : 0;
+}
+long QacCPI::getEffectiveIterativeDivingWorkers() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfWorkersOfType(QacCPIConstants::IterativeDiving) : 0;
+}
+long QacCPI::getEffectiveNeighborhoodWorkers() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfWorkersOfType(QacCPIConstants::Neighborhood) : 0;
+}
+
+long QacCPI::getNumberOfWorkerSynchronizations() const {
+  return _parallelEngine ? _parallelEngine->getNumberOfSynchronizations() : 0;
+}
 
 // Idle times come from the parallel engine; a serial search has none.
-long QacCPI::getNumberOfWorkerSynchronizations() const { return 0; }
-long QacCPI::getEngineIdleTimeSum() const { return 0; }
-long QacCPI::getEngineIdleTimeCount() const { return 0; }
-double QacCPI::getEngineMaxIdleTime() const { return 0.0; }
-double QacCPI::getEngineIdleTimePercentage() const { return 0.0; }
-double QacCPI::getDepthFirstIdleTime() const { return 0.0; }
-double QacCPI::getRestartIdleTime() const { return 0.0; }
-double QacCPI::getMultiPointIdleTime() const { return 0.0; }
-double QacCPI::getIterativeDivingIdleTime() const { return 0.0; }
-double QacCPI::getNeighborhoodIdleTime() const { return 0.0; }
-double QacCPI::getDepthFirstAverageIdleTime() const { return 0.0; }
-double QacCPI::getRestartAverageIdleTime() const { return 0.0; }
-double QacCPI::getMultiPointAverageIdleTime() const { return 0.0; }
-double QacCPI::getIterativeDivingAverageIdleTime() const { return 0.0; }
-double QacCPI::getNeighborhoodAverageIdleTime() const { return 0.0; }
-double QacCPI::getDepthFirstIdleTimePercentage() const { return 0.0; }
-double QacCPI::getRestartIdleTimePercentage() const { return 0.0; }
-double QacCPI::getMultiPointIdleTimePercentage() const { return 0.0; }
-double QacCPI::getIterativeDivingIdleTimePercentage() const { return 0.0; }
-double QacCPI::getNeighborhoodIdleTimePercentage() const { return 0.0; }
+long QacCPI::getEngineIdleTimeSum() const { return _parallelEngine ? _parallelEngine->getEngineIdleTimeSum() : 0; }
+long QacCPI::getEngineIdleTimeCount() const { return _parallelEngine ? _parallelEngine->getEngineIdleTimeCount() : 0; }
+double QacCPI::getEngineMaxIdleTime() const { return _parallelEngine ? _parallelEngine->getEngineMaxIdleTime() : 0.0; }
+double QacCPI::getEngineAverageIdleTime() const {
+  return _parallelEngine ? _parallelEngine->getEngineAverageIdleTime() : 0.0;
+}
+double QacCPI::getEngineIdleTimePercentage() const {
+  return _parallelEngine ? _parallelEngine->getEngineIdleTimePercentage() : 0.0;
+}
+#define QAC_IDLE_BY_TYPE_(Name, type)                                                                 \
+  double QacCPI::get##Name##IdleTime() const {                                                       \
+    return _parallelEngine ? _parallelEngine->computeIdleTime(type) : 0.0;                           \
+  }                                                                                                  \
+  double QacCPI::get##Name##AverageIdleTime() const {                                                \
+    return _parallelEngine ? _parallelEngine->computeAverageIdleTime(type) : 0.0;                    \
+  }                                                                                                  \
+  double QacCPI::get##Name##IdleTimePercentage() const {                                             \
+    return _parallelEngine ? _parallelEngine->computeIdleTimePercentage(type) : 0.0;                 \
+  }
+QAC_IDLE_BY_TYPE_(DepthFirst, QacCPIConstants::DepthFirst)
+QAC_IDLE_BY_TYPE_(Restart, QacCPIConstants::Restart)
+QAC_IDLE_BY_TYPE_(MultiPoint, QacCPIConstants::MultiPoint)
+QAC_IDLE_BY_TYPE_(IterativeDiving, QacCPIConstants::IterativeDiving)
+QAC_IDLE_BY_TYPE_(Neighborhood, QacCPIConstants::Neighborhood)
+#undef QAC_IDLE_BY_TYPE_

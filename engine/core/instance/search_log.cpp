@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <ostream>
 
 #include "engine/core/base/exception.h"
@@ -12,17 +13,42 @@
 #include "engine/core/instance/formats.h"
 #include "engine/core/instance/model_interface.h"
 #include "engine/core/instance/utf8_width.h"
+#include "engine/core/parallel/parallel_engine.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/objective.h"
 
 using namespace QacCPIConstants;
 
+constexpr long LogDisplayWorkerIdleTimeId = 75;
+
 namespace {
 
 const char* const DashLine = " ! ----------------------------------------------------------------------------";
 
 // "1 <singular>" or "N <plural>".
+// Idle times of the workers by search type: a column per type some worker
+// ran, in the stream's current format.
+void writeIdleTimeTable(std::ostream& os, const QacParallelEngineI* parallel) {
+  const long first = QacWorkerSearchType::DepthFirst;
+  const long last = QacWorkerSearchType::LinearOptimization;
+  auto row = [&](const char* title, auto cell) {
+    os << " ! " << std::setw(14) << title;
+    for (long t = first; t <= last; ++t)
+      if (parallel->needsWorkerOfSearchType(t)) {
+        os << " " << std::setw(14);
+        cell(t);
+      }
+    os << std::endl;
+  };
+  row("Idle", [&](long t) {
+    const char* name = QacGetSearchTypeName(t);
+    os << (name ? name : "LinearOptimization");
+  });
+  row("Percent.", [&](long t) { os << parallel->computeIdleTimePercentage(t); });
+  row("Max.", [&](long t) { os << parallel->getMaxIdleTime(t); });
+}
+
 void writeCount(std::ostream& os, long n, const char* singular, const char* plural) {
   os << n << (n == 1 ? singular : plural);
 }
@@ -389,6 +415,8 @@ void QacCPI::engineAfterSearch() {
   if (timeDisplay() != NoTime) printSolveTimeLine(os, solve, extraction);
   if (treeBranches > 0) printSearchSpeed(os, treeBranches, engineTime, 1);
   if (moves > 0) printSearchSpeed(os, moves, engineTime, 0);
+  if (timeDisplay() != NoTime && isParallel() && getIntParameter(LogDisplayWorkerIdleTimeId) != 0)
+    writeIdleTimeTable(os, getParallelEngine());
   os << DashLine << std::endl;
   if (!isParallel() && _engine) _engine->printStat(os);
 }

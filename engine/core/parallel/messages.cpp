@@ -83,6 +83,17 @@ WorkerMessage* MessageQueue::tryPop() {
   return m;
 }
 
+WorkerMessage* MessageQueue::tryPopType(long type) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  for (auto it = _messages.begin(); it != _messages.end(); ++it) {
+    if ((*it)->getType() != type) continue;
+    WorkerMessage* m = *it;
+    _messages.erase(it);
+    return m;
+  }
+  return nullptr;
+}
+
 bool MessageQueue::isEmpty() const {
   std::lock_guard<std::mutex> lock(_mutex);
   return _messages.empty();

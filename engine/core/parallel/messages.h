@@ -159,6 +159,8 @@ class MessageQueue {
   // (negative: wait as long as it takes).
   WorkerMessage* pop(long milliseconds);
   WorkerMessage* tryPop();
+  // The oldest message of that type, taken out of turn; null when none.
+  WorkerMessage* tryPopType(long type);
   bool isEmpty() const;
   long getCapacity() const { return _capacity; }
 

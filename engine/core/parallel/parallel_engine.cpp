@@ -24,6 +24,10 @@ namespace {
 constexpr long NoCount = (long{1} << 53) - 1;
 constexpr long TimeLimitId = 1003;
 constexpr long RandomSeedId = 14;
+constexpr long RestartWithTDRSearchId = 128;
+constexpr long PropagateBoundsBetweenWorkersId = 1223;
+constexpr long SchedulingInterleavedDepthFirstId = 1229;
+constexpr long SolveTimeOffsetId = 1359;
 
 long intParameter(const QacCPI* instance, const char* name, long otherwise) {
   const QacParameterCatalog::Descriptor* d = instance->getParameterCatalog()->getDescriptorByName(name);
@@ -82,6 +86,16 @@ void QacSolveMessage::setSolution(const QacCPEngineI* engine) {
   }
 }
 
+QacMasterInfoMessage::QacMasterInfoMessage(QacAllocator* allocator, unsigned long size, long workerId,
+                                           const QacSearchInfo* record)
+    : WorkerMessage(allocator, size, QacParallel::MESSAGE_FROM_MASTER, workerId),
+      _searchInfoType(record->getSearchInfoType()) {
+  if (const QacLaObjectiveValue* bound = record->getLowerBound()) {
+    _numberOfCriteria = std::min(bound->getCount(), 16L);
+    for (long i = 0; i < _numberOfCriteria; ++i) _criteria[i] = bound->getValue(i);
+  }
+}
+
 void QacSharedBound::offer(const double* criteria, long count) {
   std::lock_guard<std::mutex> lock(_mutex);
   _count = std::min(count, 16L);
@@ -119,7 +133,10 @@ class WorkerEngineView : public QacCPIEngineView {
   // The type of the record being made; the engine's own is that of its last
   // event, which a synchronisation record does not pass through.
   void setType(long type) { _type = type; }
-  double getNumInfo(long id) const override { return _engine->getNumInfo(id); }
+  // The worker's own solve time: its records tell the master how long it ran.
+  double getNumInfo(long id) const override {
+    return id == QacCommon::SolveTime ? _engine->getSolveTime() : _engine->getNumInfo(id);
+  }
   // Model counts are read once, on the master's thread.
   void readCounts() {
     _variables = _service->getNumberOfVariables();
@@ -172,6 +189,7 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
     _nextSync = _owner->getSynchronizationPeriod();
     _engine->setOutputCallbackMap(&_map);
     _engine->startSearch();
+    readMasterMessages();
     for (;;) {
       const bool found = !_stop && _engine->searchNext();
       releaseGoalLocks();
@@ -199,6 +217,7 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
       return true;
     }
     shareBound();
+    readMasterMessages();
     return false;
   }
 
@@ -215,6 +234,22 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
                                                                       _worker, record);
     if (type == QacSearchInfoType::SOLUTION) message->setSolution(_engine);
     _thread->send(message);
+  }
+
+  // Records of the master (the best lower bound when the task starts) go to
+  // the engine, which takes a bound only when it is tighter than its own.
+  void readMasterMessages() {
+    while (QacParallel::WorkerMessage* m = _thread->getQueue().tryPopType(QacParallel::MESSAGE_FROM_MASTER)) {
+      QacParallel::MessageRef<QacParallel::WorkerMessage> hold(m);
+      auto* info = static_cast<QacMasterInfoMessage*>(m);
+      if (info->getSearchInfoType() != QacSearchInfoType::LOWERBOUND) continue;
+      QacObjective* objective = _engine->getObjective();
+      const long count = info->getNumberOfCriteria();
+      if (!objective || count != objective->getNbCriteria() || !_engine->getQacLowerBound()) continue;
+      QacObjectiveValue bound(objective, count);
+      for (long i = 0; i < count; ++i) bound[i] = info->getCriteria()[i];
+      _engine->newQacLowerBound(bound);
+    }
   }
 
   // The best value the master knows tightens this worker's next restarts.
@@ -440,6 +475,30 @@ bool QacParallelEngineI::isDeterministic() const {
   return mode == -1 || mode == 0;
 }
 
+const QacParallelEngineI::WorkerParameterSet* QacParallelEngineI::getWorkerParameterSet(long worker) const {
+  return worker >= 0 && worker < long(_workerParameters.size()) ? _workerParameters[size_t(worker)] : nullptr;
+}
+
+long QacParallelEngineI::getNumberOfSynchronizations() const {
+  const auto* synchronized = dynamic_cast<const QacParallel::SynchronizedMaster*>(_master);
+  return synchronized ? long(synchronized->getBarrierCount()) : 0;
+}
+
+long QacParallelEngineI::getNumberOfWorkersOfType(long type) const {
+  long count = 0;
+  for (long t : _workerTypes) count += t == type ? 1 : 0;
+  return count;
+}
+
+bool QacParallelEngineI::isDivingMarked(long worker) const {
+  return worker >= 0 && worker < long(_divingMarks.size()) && _divingMarks[size_t(worker)];
+}
+
+bool QacParallelEngineI::needsWorkerOfSearchType(long type) const {
+  const long slot = TypeSlot(type);
+  return slot >= 0 && _usedType[slot];
+}
+
 long QacParallelEngineI::getWorkerSearchType(long worker) const {
   return worker >= 0 && worker < long(_workerTypes.size()) ? _workerTypes[size_t(worker)] : -1;
 }
@@ -484,27 +543,40 @@ void QacParallelEngineI::createMaster() {
   const double restartProp = numParameter(_instance, "ParallelRestartProp", -1);
   const long usesDepthFirst = intParameter(_instance, "ParallelUsesDepthFirst", -1);
   const bool noObjective = !_serviceView->hasObjective();
-  const long baseSeed = _instance->getIntParameter(RandomSeedId);
-  const bool seedByType = intParameter(_instance, "ParallelSeedBySearchType", 0) != 0;
-  long seedByTypeCounter[QacWorkerSearchType::Count] = {};
+  const double offset =
+      intParameter(_instance, "ParallelSetEngineSolveTimeOffset", 0) != 0 ? _instance->getSolveTime() : 0.0;
+  _recordIdleTime = intParameter(_instance, "ParallelRecordIdleTime", 0) != 0 ||
+                    intParameter(_instance, "LogDisplayWorkerIdleTime", 0) != 0;
+  // Bit k of the mask marks workers k, k + 64, k + 128, ...
+  const long divingMask = intParameter(_instance, "ParallelIterativeDivingWorkerIdMask", 0);
+  _divingMarks.assign(size_t(_numberOfWorkers), 0);
+  for (long w = 0; w < _numberOfWorkers; ++w) _divingMarks[size_t(w)] = char((divingMask >> (w % 64)) & 1);
+  _restartTasks = 0;
+  for (long i = 0; i < 6; ++i) {
+    _seedByType[i] = _idleSum[i] = _idleCount[i] = _runningByType[i] = 0;
+    _idleMax[i] = _timeByType[i] = 0.0;
+    _usedType[i] = false;
+  }
+  for (long& c : _relaunchedCounts) c = 0;
   _workerTypes.assign(size_t(_numberOfWorkers), QacWorkerSearchType::Restart);
   _registered.assign(size_t(_numberOfWorkers), 0);
   _lastRecords.resize(size_t(_numberOfWorkers));
+  _workerParameters.assign(size_t(_numberOfWorkers), nullptr);
   for (long w = 0; w < _numberOfWorkers; ++w) {
     long type = QacGetNthWorkerSearchType(w, _numberOfWorkers, _instance->getWorkersPerSearchType(), searchType,
                                           std::isfinite(restartProp) ? restartProp : -1, usesDepthFirst, 0,
                                           noObjective ? 1 : 0, 0);
     if (type < 0) type = QacWorkerSearchType::Restart;
-    _workerTypes[size_t(w)] = type;
-    const long runnable = QacGetRunnableWorkerSearchType(type);
-    long seed = baseSeed + 1000 * w;
-    if (seedByType) seed = baseSeed + seedByTypeCounter[runnable - QacWorkerSearchType::DepthFirst]++;
+    if (_divingMarks[size_t(w)])
+      type = QacWorkerSearchType::IterativeDiving;
+    else if (type == QacWorkerSearchType::IterativeDiving)
+      _divingMarks[size_t(w)] = 1;
     auto* engine = QacNewIn<QacParallelWorkerEngineI>(&_ownAllocator, _instance, &_ownAllocator, w, _service);
     _workerEngines.push_back(engine);
     engine->interpretParameters();
-    engine->importParameters(*_instance->getEngineParameterSet());
-    engine->setIntParameter(SearchType, runnable);
-    engine->setIntParameter(RandomSeedId, std::min(seed, NoCount));
+    _workerParameters[size_t(w)] =
+        new WorkerParameterSet(*_instance->getEngineParameterSet(), _instance->getParameterCatalog());
+    prepareTask(w, type, offset);
     engine->setOutputCallbackMap(nullptr);
     // Extraction happens here on the master's thread; the worker only
     // searches.
@@ -515,6 +587,39 @@ void QacParallelEngineI::createMaster() {
     }
     _tasks.push_back(new QacTreeSearchTask(this, engine, w));
   }
+}
+
+long QacParallelEngineI::TypeSlot(long type) {
+  const long slot = type - QacWorkerSearchType::DepthFirst;
+  return slot >= 0 && slot < QacWorkerSearchType::Count ? slot : -1;
+}
+
+void QacParallelEngineI::prepareTask(long worker, long type, double solveTimeOffset) {
+  WorkerParameterSet* p = _workerParameters[size_t(worker)];
+  p->setFastIntParameter(SearchType, type);
+  p->setFastNumParameter(SolveTimeOffsetId, solveTimeOffset);
+  // Only the first restart task interleaves depth-first dives and repairs
+  // decision paths: the other restart workers diversify.
+  if (type == QacWorkerSearchType::Restart && ++_restartTasks != 1) {
+    p->setFastIntParameter(SchedulingInterleavedDepthFirstId, 0);
+    p->setFastIntParameter(RestartWithTDRSearchId, 0);
+  }
+  if (type != QacWorkerSearchType::DepthFirst) p->setFastIntParameter(PropagateBoundsBetweenWorkersId, 0);
+  const long base = _instance->getIntParameter(RandomSeedId);
+  long seed = base + 1000 * worker;
+  if (intParameter(_instance, "ParallelSeedBySearchType", 0) != 0) {
+    const long slot = TypeSlot(type);
+    seed = base + (slot >= 0 ? _seedByType[slot]++ : 0);
+  }
+  p->setFastIntParameter(RandomSeedId, std::min(seed, NoCount));
+  _workerTypes[size_t(worker)] = type;
+  if (const long slot = TypeSlot(type); slot >= 0) {
+    ++_runningByType[slot];
+    _usedType[slot] = true;
+  }
+  QacParallelWorkerEngineI* engine = _workerEngines[size_t(worker)];
+  engine->importParameters(*p);
+  engine->setIntParameter(SearchType, QacGetRunnableWorkerSearchType(type));
 }
 
 void QacParallelEngineI::startWorkers() {
@@ -530,6 +635,8 @@ void QacParallelEngineI::destroyMaster() {
   _tasks.clear();
   for (QacParallelWorkerEngineI* e : _workerEngines) e->destroy(&_ownAllocator);
   _workerEngines.clear();
+  for (WorkerParameterSet* p : _workerParameters) delete p;
+  _workerParameters.clear();
   for (auto& r : _lastRecords) r = nullptr;
   _bestSolution = nullptr;
   _bestLowerBound = nullptr;
@@ -689,6 +796,7 @@ void QacParallelEngineI::HandleWorkerMessage(QacParallel::WorkerMessage* message
   if (!record || solve->getSearchInfoType() != QacSearchInfoType::SEARCH_ENDS) return;
   auto* self = static_cast<QacParallelEngineI*>(engine);
   self->updateStatistics(solve->getWorkerId(), record);
+  self->recordIdleTime(solve->getWorkerId(), record);
 }
 
 // ---------------------------------------------------------------------------
@@ -698,18 +806,7 @@ bool QacParallelEngineI::handleEngineMessage(QacParallel::WorkerMessage* message
   const long worker = message->getWorkerId();
   switch (message->getType()) {
     case QacParallel::MESSAGE_WORKER_IDLE:
-      if (!_registered[size_t(worker)]) {
-        _registered[size_t(worker)] = 1;
-        if (++_workersRegistered == _numberOfWorkers) {
-          // Every worker receives its first task at once.
-          QacAllocator* allocator = _master->getMessageAllocator();
-          for (long w = 0; w < _numberOfWorkers; ++w)
-            _master->sendMessageAsync(w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(
-                                             allocator, w, _tasks[size_t(w)]));
-        }
-      } else {
-        ++_workersFinished;
-      }
+      workerIdle(worker);
       return false;
     case QacParallel::MESSAGE_WORKER_TERMINATED:
       ++_workersTerminated;
@@ -737,6 +834,72 @@ bool QacParallelEngineI::handleEngineMessage(QacParallel::WorkerMessage* message
     default:
       return false;
   }
+}
+
+void QacParallelEngineI::workerIdle(long worker) {
+  if (worker < 0 || worker >= _numberOfWorkers) return;
+  if (!_registered[size_t(worker)]) {
+    _registered[size_t(worker)] = 1;
+    if (++_workersRegistered < _numberOfWorkers) return;
+    // Every worker receives its first task at once, then the best lower
+    // bound known so far.
+    QacAllocator* allocator = _master->getMessageAllocator();
+    for (long w = 0; w < _numberOfWorkers; ++w)
+      _master->sendMessageAsync(
+          w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(allocator, w, _tasks[size_t(w)]));
+    for (long w = 0; w < _numberOfWorkers; ++w)
+      if (QacMasterInfoMessage* bound = createInitialLowerBoundMessage()) _master->sendMessageAsync(w, bound);
+    return;
+  }
+  // Its task ended: a worker marked for diving gets one more task while
+  // time is left, the others are done.
+  const QacSearchInfo* last = _lastRecords[size_t(worker)].getAddress();
+  const double timeLimit = _instance->getNumParameter(TimeLimitId);
+  if (_active && _divingMarks[size_t(worker)] && (!last || timeLimit > last->getSolveTime()))
+    relaunchWorker(worker);
+  else
+    ++_workersFinished;
+}
+
+void QacParallelEngineI::relaunchWorker(long worker) {
+  _divingMarks[size_t(worker)] = 0;
+  // The totals keep the counts of the task that ended.
+  if (const QacSearchInfo* last = _lastRecords[size_t(worker)].getAddress()) {
+    _relaunchedCounts[0] += last->getNumberOfFails();
+    _relaunchedCounts[1] += last->getNumberOfBranches();
+    _relaunchedCounts[2] += last->getNumberOfChoicePoints();
+    _lastRecords[size_t(worker)] = nullptr;
+  }
+  long type = QacGetNthWorkerSearchType(worker, _numberOfWorkers, _instance->getWorkersPerSearchType(),
+                                        QacWorkerSearchType::Auto,
+                                        numParameter(_instance, "ParallelRestartProp", -1),
+                                        intParameter(_instance, "ParallelUsesDepthFirst", -1), 0,
+                                        _serviceView->hasObjective() ? 0 : 1, 0);
+  if (type < 0 || type == QacWorkerSearchType::IterativeDiving) type = QacWorkerSearchType::Restart;
+  prepareTask(worker, type, _instance->getSolveTime());
+  QacAllocator* allocator = _master->getMessageAllocator();
+  _master->sendMessageAsync(
+      worker, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(allocator, worker, _tasks[size_t(worker)]));
+  if (QacMasterInfoMessage* bound = createInitialLowerBoundMessage()) _master->sendMessageAsync(worker, bound);
+}
+
+QacMasterInfoMessage* QacParallelEngineI::createInitialLowerBoundMessage() {
+  const QacSearchInfo* best = _bestLowerBound.getAddress();
+  if (!best || !best->getLowerBound()) return nullptr;
+  return QacParallel::WorkerMessage::Make<QacMasterInfoMessage>(_master->getMessageAllocator(), -1L, best);
+}
+
+void QacParallelEngineI::recordIdleTime(long worker, const QacSearchInfo* record) {
+  const long type = getWorkerSearchType(worker);
+  const long slot = TypeSlot(type);
+  if (slot < 0) return;
+  if (_runningByType[slot] > 0) --_runningByType[slot];
+  if (!_recordIdleTime || !record->isType(QacEndSearchInfo::GetTypeInfo())) return;
+  const auto* end = static_cast<const QacEndSearchInfo*>(record);
+  _idleSum[slot] += end->getEngineIdleTimeSum();
+  _idleCount[slot] += end->getEngineIdleTimeCount();
+  _timeByType[slot] += end->getSolveTime();
+  _idleMax[slot] = std::max(_idleMax[slot], end->getEngineMaxIdleTime());
 }
 
 void QacParallelEngineI::updateStatistics(long worker, QacSearchInfo* record) {
@@ -778,6 +941,9 @@ bool QacParallelEngineI::handleEngineInfo(QacSearchInfo* record, const QacSolveM
     }
     case QacSearchInfoType::LOG:
       forward(type, record);
+      return false;
+    case QacSearchInfoType::SEARCH_ENDS:
+      if (worker >= 0) recordIdleTime(worker, record);
       return false;
     default:
       // The end of a worker's search only counts in the figures.
@@ -849,6 +1015,12 @@ void QacParallelEngineI::replaySolution(const QacSolveMessage* message, QacSearc
 
 long QacParallelEngineI::getSum(long id) const {
   long sum = 0;
+  switch (id) {
+    case QacCommon::NumberOfFails: sum = _relaunchedCounts[0]; break;
+    case QacCommon::NumberOfBranches: sum = _relaunchedCounts[1]; break;
+    case QacCommon::NumberOfChoicePoints: sum = _relaunchedCounts[2]; break;
+    default: break;
+  }
   for (const QacSearchInfoRef& r : _lastRecords) {
     const QacSearchInfo* record = r.getAddress();
     if (!record) continue;
@@ -910,4 +1082,56 @@ long QacParallelEngineI::getIntInfo(long id) const {
 double QacParallelEngineI::getNumInfo(long id) const {
   if (id == QacCommon::AverageFailDepth) return getAverageFailDepth();
   return _serviceView->getNumInfo(id);
+}
+
+// ---------------------------------------------------------------------------
+// Idle times by search type (seconds, from units of 1e-10 s)
+
+long QacParallelEngineI::getEngineIdleTimeSum() const {
+  long sum = 0;
+  for (long v : _idleSum) sum += v;
+  return sum;
+}
+
+long QacParallelEngineI::getEngineIdleTimeCount() const {
+  long count = 0;
+  for (long v : _idleCount) count += v;
+  return count;
+}
+
+double QacParallelEngineI::getEngineMaxIdleTime() const {
+  double longest = 0;
+  for (double v : _idleMax) longest = std::max(longest, v);
+  return longest;
+}
+
+double QacParallelEngineI::getEngineAverageIdleTime() const {
+  const long count = getEngineIdleTimeCount();
+  return count == 0 ? 0.0 : double(getEngineIdleTimeSum()) / QacTimeToIntScale / double(count);
+}
+
+double QacParallelEngineI::getEngineIdleTimePercentage() const {
+  double time = 0;
+  for (double v : _timeByType) time += v;
+  return time == 0 ? 0.0 : double(getEngineIdleTimeSum()) / QacTimeToIntScale * 100.0 / time;
+}
+
+double QacParallelEngineI::computeIdleTime(long type) const {
+  const long slot = TypeSlot(type);
+  return slot < 0 ? 0.0 : double(_idleSum[slot]) / QacTimeToIntScale;
+}
+
+double QacParallelEngineI::computeAverageIdleTime(long type) const {
+  const long slot = TypeSlot(type);
+  return slot < 0 || _idleCount[slot] == 0 ? 0.0 : computeIdleTime(type) / double(_idleCount[slot]);
+}
+
+double QacParallelEngineI::computeIdleTimePercentage(long type) const {
+  const long slot = TypeSlot(type);
+  return slot < 0 || _timeByType[slot] == 0 ? 0.0 : computeIdleTime(type) * 100.0 / _timeByType[slot];
+}
+
+double QacParallelEngineI::getMaxIdleTime(long type) const {
+  const long slot = TypeSlot(type);
+  return slot < 0 ? 0.0 : _idleMax[slot];
 }

@@ -16,6 +16,7 @@
 
 #include "engine/core/engine/engine.h"
 #include "engine/core/info/search_info.h"
+#include "engine/core/params/engine_parameter_set.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/parallel/thread_master.h"
 #include "engine/core/parallel/worker_types.h"
@@ -44,6 +45,24 @@ class QacSolveMessage : public QacParallel::WorkerMessage {
   long _searchInfoType;
   long* _values = nullptr;
   long _numberOfValues = 0;
+  long _numberOfCriteria = 0;
+  double _criteria[16] = {};
+};
+
+// A record the master sends to the workers (kind 2): the best lower bound
+// for a task that starts. It carries the bound's values, not the record,
+// whose count is kept on the master's thread.
+class QacMasterInfoMessage : public QacParallel::WorkerMessage {
+ public:
+  enum : long { Kind = 2 };
+  QacMasterInfoMessage(QacAllocator* allocator, unsigned long size, long workerId, const QacSearchInfo* record);
+  long getKind() const { return Kind; }
+  long getSearchInfoType() const { return _searchInfoType; }
+  long getNumberOfCriteria() const { return _numberOfCriteria; }
+  const double* getCriteria() const { return _criteria; }
+
+ private:
+  long _searchInfoType;
   long _numberOfCriteria = 0;
   double _criteria[16] = {};
 };
@@ -82,6 +101,17 @@ class QacParallelWorkerEngineI : public QacCPEngineI {
 
 class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMaster::Listener {
  public:
+  // A worker's own copy of the instance's parameters, adjusted for its task.
+  class WorkerParameterSet : public QacEngineParameterSet {
+   public:
+    WorkerParameterSet(const QacParameterSet& source, const QacParameterCatalog* catalog)
+        : QacEngineParameterSet(source), _catalog(catalog) {}
+    const QacParameterCatalog* getParameterCatalog() const override { return _catalog; }
+
+   private:
+    const QacParameterCatalog* _catalog;
+  };
+
   QacParallelEngineI(QacCPI* instance, QacCPIEngineView* serviceView, long workers);
   ~QacParallelEngineI() override;
   QacParallelEngineI(const QacParallelEngineI&) = delete;
@@ -104,6 +134,16 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   long getSynchronizationPeriod() const { return _branchPeriod; }
   bool workersReportPeriodicEvents() const { return _workersReportPeriodicEvents; }
   long getWorkerSearchType(long worker) const;
+  const WorkerParameterSet* getWorkerParameterSet(long worker) const;
+  long getNumberOfWorkersOfType(long type) const;
+  // Rounds of the deterministic master; 0 for the opportunistic one.
+  long getNumberOfSynchronizations() const;
+  // Whether worker w is marked to run IterativeDiving (and be relaunched once).
+  bool isDivingMarked(long worker) const;
+  // Whether some worker of the search ran the given worker search type.
+  bool needsWorkerOfSearchType(long type) const;
+  // The best lower bound as a message for the workers; null without one.
+  QacMasterInfoMessage* createInitialLowerBoundMessage();
 
   // The search protocol of the instance.
   void startSearch() override;
@@ -164,6 +204,19 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   long getSum(long id) const;
   double getAverageFailDepth() const;
 
+  // Idle times of the workers by search type, filled when idle time is
+  // recorded (ParallelRecordIdleTime or LogDisplayWorkerIdleTime).
+  bool recordsIdleTime() const { return _recordIdleTime; }
+  long getEngineIdleTimeSum() const;
+  long getEngineIdleTimeCount() const;
+  double getEngineMaxIdleTime() const;
+  double getEngineAverageIdleTime() const;
+  double getEngineIdleTimePercentage() const;
+  double computeIdleTime(long type) const;
+  double computeAverageIdleTime(long type) const;
+  double computeIdleTimePercentage(long type) const;
+  double getMaxIdleTime(long type) const;
+
  private:
   class Master;
   friend class Master;
@@ -178,6 +231,14 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   void replaySolution(const QacSolveMessage* message, QacSearchInfo* record);
   void finishServiceSearch();
   void updateStatistics(long worker, QacSearchInfo* record);
+  void recordIdleTime(long worker, const QacSearchInfo* record);
+  void workerIdle(long worker);
+  void relaunchWorker(long worker);
+  // Sets the worker's parameters for a task of `type`: search type, solve
+  // time offset, seed and the settings only some tasks keep; its engine
+  // takes them.
+  void prepareTask(long worker, long type, double solveTimeOffset);
+  static long TypeSlot(long type);
   void setFailStatus(long status);
 
   QacCPI* _instance;
@@ -194,6 +255,20 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   std::vector<class QacTreeSearchTask*> _tasks;
   std::vector<char> _registered;
   std::vector<long> _workerTypes;
+  std::vector<WorkerParameterSet*> _workerParameters;
+  std::vector<char> _divingMarks;
+  long _restartTasks = 0;
+  long _seedByType[6] = {};
+  // Counts of the tasks that ended before their worker was relaunched:
+  // fails, branches, choice points.
+  long _relaunchedCounts[3] = {};
+  bool _recordIdleTime = false;
+  long _idleSum[6] = {};
+  long _idleCount[6] = {};
+  double _idleMax[6] = {};
+  double _timeByType[6] = {};
+  long _runningByType[6] = {};
+  bool _usedType[6] = {};
   std::vector<QacSearchInfoRef> _lastRecords;
   QacSearchInfoRef _bestSolution;
   QacSearchInfoRef _bestLowerBound;

@@ -179,6 +179,27 @@ TEST(ThreadMasterTest, StoppingEndsEveryWorkerOfEitherMaster) {
   StopEndlessTasks<QacParallel::OpportunisticMaster>();
 }
 
+TEST(MessageQueueTest, AMessageOfOneTypeIsTakenOutOfTurn) {
+  QacParallel::Allocator allocator("test");
+  QacParallel::MessageQueue queue(10);
+  const long types[] = {QacParallel::MESSAGE_START_TASK, QacParallel::MESSAGE_FROM_MASTER,
+                        QacParallel::MESSAGE_STOP_WORKER, QacParallel::MESSAGE_FROM_MASTER};
+  for (long w = 0; w < 4; ++w) queue.push(QacParallel::WorkerMessage::Make<QacParallel::WorkerMessage>(&allocator, types[w], w));
+  QacParallel::WorkerMessage* m = queue.tryPopType(QacParallel::MESSAGE_FROM_MASTER);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->getWorkerId(), 1);
+  m->unref();
+  EXPECT_EQ(queue.tryPopType(QacParallel::MESSAGE_WORKER_IDLE), nullptr);
+  // The others keep their order.
+  for (long expected : {0L, 2L, 3L}) {
+    m = queue.tryPop();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getWorkerId(), expected);
+    m->unref();
+  }
+  EXPECT_EQ(allocator.getMemoryUsage(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Searches through the instance
 
@@ -310,6 +331,75 @@ TEST_F(ParallelSearchTest, FailAndTimeLimitsAndAbortStopEveryWorker) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
   cpi.removeUserCallback(cpi.findUserCallback(&aborter));
   EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByAbort);
+}
+
+TEST_F(ParallelSearchTest, EachWorkerGetsItsOwnParametersForItsTask) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(QacCPIConstants::SearchType, Restart);
+  cpi.setIntParameter(14, 5);  // RandomSeed
+  struct Case {
+    long seedByType;
+    std::vector<long> seeds;
+  } cases[] = {{0, {5, 1005, 2005, 3005}}, {1, {5, 6, 7, 8}}};
+  for (const Case& c : cases) {
+    cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("ParallelSeedBySearchType")->id, c.seedByType);
+    ASSERT_TRUE(cpi.solve());
+    EXPECT_EQ(cpi.getObjValue(0), 20.0);
+    const QacParallelEngineI* parallel = cpi.getParallelEngine();
+    ASSERT_NE(parallel, nullptr);
+    for (long w = 0; w < 4; ++w) {
+      const QacParallelEngineI::WorkerParameterSet* p = parallel->getWorkerParameterSet(w);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->getFastIntParameter(14), c.seeds[size_t(w)]) << "worker " << w;
+      EXPECT_EQ(p->getFastIntParameter(QacCPIConstants::SearchType), Restart);
+      // Only the first restart task keeps the decision-path repair.
+      EXPECT_EQ(p->getFastIntParameter(128), w == 0 ? 1 : 0) << "worker " << w;
+      EXPECT_EQ(p->getFastIntParameter(1223), 0);
+      EXPECT_EQ(p->getParameterCatalog(), cpi.getParameterCatalog());
+    }
+    EXPECT_EQ(cpi.getEffectiveRestartWorkers(), 4);
+  }
+}
+
+TEST_F(ParallelSearchTest, TheDivingMaskMarksWorkersModulo64) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("ParallelIterativeDivingWorkerIdMask")->id, 4);
+  ASSERT_TRUE(cpi.solve());
+  EXPECT_EQ(cpi.getObjValue(0), 20.0);
+  const QacParallelEngineI* parallel = cpi.getParallelEngine();
+  ASSERT_NE(parallel, nullptr);
+  for (long w = 0; w < 4; ++w)
+    EXPECT_EQ(parallel->getWorkerSearchType(w) == IterativeDiving, w == 2) << "worker " << w;
+  EXPECT_EQ(cpi.getEffectiveIterativeDivingWorkers(), 1);
+  EXPECT_TRUE(parallel->needsWorkerOfSearchType(IterativeDiving));
+  EXPECT_FALSE(parallel->needsWorkerOfSearchType(Neighborhood));
+}
+
+TEST_F(ParallelSearchTest, IdleTimesAreCountedByTypeOnlyWhenAsked) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::SearchType, Restart);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  ASSERT_TRUE(cpi.solve());
+  EXPECT_EQ(cpi.getEngineIdleTimeCount(), 0);
+  EXPECT_EQ(cpi.getRestartIdleTime(), 0.0);
+
+  const long idleLog = cpi.getParameterCatalog()->getDescriptorByName("LogDisplayWorkerIdleTime")->id;
+  cpi.setIntParameter(idleLog, 1);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Normal);
+  cpi.setIntParameter(QacCPIConstants::TimeDisplay, QacCPIConstants::Seconds);
+  const std::string log = solveLog();
+  // Workers wait at every round of the deterministic master.
+  EXPECT_GT(cpi.getEngineIdleTimeCount(), 0);
+  EXPECT_GE(cpi.getEngineMaxIdleTime(), 0.0);
+  EXPECT_EQ(cpi.getEngineIdleTimeSum(), long(cpi.getRestartIdleTime() * 1e10 + 0.5));
+  EXPECT_GE(cpi.getRestartIdleTimePercentage(), 0.0);
+  EXPECT_LE(cpi.getRestartIdleTimePercentage(), 100.0);
+  EXPECT_EQ(cpi.getDepthFirstIdleTime(), 0.0);
+  EXPECT_NE(log.find(" !           Idle        Restart\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" !       Percent."), std::string::npos) << log;
+  EXPECT_NE(log.find(" !           Max."), std::string::npos) << log;
 }
 
 }  // namespace
