@@ -161,6 +161,28 @@ Case Magic(long n) {
   return {"magic-" + std::to_string(n), "magic", z.str(), d.str()};
 }
 
+// A Golomb ruler: n marks from 0, all differences distinct, the length
+// minimised; the first difference below the last breaks the mirror.
+Case Golomb(long n) {
+  std::ostringstream z, d;
+  const long top = n * n;
+  for (long i = 0; i < n; ++i) z << "m" << i << " = intVar(" << (i ? 1 : 0) << ".." << (i ? top : 0) << ");\n";
+  for (long i = 0; i + 1 < n; ++i) z << "m" << i << " < m" << i + 1 << ";\n";
+  for (long i = 0; i < n; ++i)
+    for (long j = i + 1; j < n; ++j) {
+      const long k = j - i;
+      z << "d" << i << "_" << j << " = m" << j << " - m" << i << ";\n";
+      z << "d" << i << "_" << j << " >= " << k * (k + 1) / 2 << ";\n";
+    }
+  z << "allDiff([";
+  bool first = true;
+  for (long i = 0; i < n; ++i)
+    for (long j = i + 1; j < n; ++j) z << (first ? "" : ", ") << "d" << i << "_" << j, first = false;
+  z << "]);\nd0_1 < d" << n - 2 << "_" << n - 1 << ";\nminimize(m" << n - 1 << ");\n";
+  d << "n = " << n << ";\n";
+  return {"golomb-" + std::to_string(n), "golomb", z.str(), d.str()};
+}
+
 struct Run {
   bool ok = false;
   double best = NAN;
@@ -248,7 +270,8 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   const std::vector<Case> cases = {Warehouse(5, 12, 1), Warehouse(8, 20, 2), Cars(16, 4, 3, 3),
                                    Cars(24, 6, 4, 4),   Colouring(16, 40, 5), Colouring(24, 35, 6),
-                                   Magic(3),            Magic(4)};
+                                   Magic(3),            Magic(4),
+                                   Golomb(7),           Golomb(8)};
   std::printf("%-16s %9s %9s %9s | %9s %9s %9s | %8s %8s | %9s %9s %9s %8s\n", "case", "kal-best", "to-best",
               "proof", "gec-best", "to-best", "proof", "r-best", "r-proof", "auto-best", "to-best", "proof",
               "speed-up");
