@@ -21,10 +21,6 @@ inline long indexOf(const QacTDRBranchI& b) { return b.getVar() ? static_cast<lo
 // ---------------------------------------------------------------------------
 // QacDRConflict
 
-long QacDRConflict::getSize() const { return literals ? literals->getSize() : 0; }
-
-QacTDRBranchI& QacDRConflict::at(long i) const { return (*literals)[i]; }
-
 void QacDRConflict::orderEqFirst() {
   long k = -1;
   lastEq = -1;

@@ -13,10 +13,10 @@
 #include "engine/core/manager/rev_values.h"
 #include "engine/core/memory/ext_array.h"
 #include "engine/core/propagation/constraint.h"
+#include "engine/search/conflict/decision_path.h"
 
 class QacCPEngineI;
 class QacDecisionPath;
-class QacTDRBranchI;
 class QacZTRIntVarI;
 class QacZTRManagerI;
 struct QacDRConflict;
@@ -39,8 +39,8 @@ struct QacDRConflict {
   int64_t invalidated;
   int64_t lastEq;  // positions 2..lastEq hold only equality literals
 
-  long getSize() const;
-  QacTDRBranchI& at(long i) const;
+  long getSize() const { return literals ? literals->getSize() : 0; }
+  QacTDRBranchI& at(long i) const { return (*literals)[i]; }
   // Moves the equality literals first, in their order.
   void orderEqFirst();
 };

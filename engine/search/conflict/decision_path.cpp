@@ -55,18 +55,6 @@ void post(QacZTRIntVarI* x, QacTDRBranchI::DecisionType type, long v) {
   }
 }
 
-bool entailed(const QacZTRIntVarI* x, QacTDRBranchI::DecisionType type, long v) {
-  switch (type) {
-    case QacTDRBranchI::Equal: return x->getMin() == v && x->getMax() == v;
-    case QacTDRBranchI::NotEqual: return !x->isInDomain(v);
-    case QacTDRBranchI::LessOrEqual: return x->getMax() <= v;
-    case QacTDRBranchI::Less: return x->getMax() < v;
-    case QacTDRBranchI::GreaterOrEqual: return x->getMin() >= v;
-    case QacTDRBranchI::Greater: return x->getMin() > v;
-    default: return true;
-  }
-}
-
 }  // namespace
 
 void QacTDRBranchI::addToSolver() const {
@@ -77,11 +65,9 @@ void QacTDRBranchI::addNegationToSolver() const {
   if (_var) post(_var, Negation(_type), _value);
 }
 
-bool QacTDRBranchI::isTrue() const { return _type == Nop || !_var || entailed(_var, _type, _value); }
-
 bool QacTDRBranchI::isFalse() const {
   if (_type == Nop || !_var) return false;
-  return entailed(_var, Negation(_type), _value);
+  return Entailed(_var, Negation(_type), _value);
 }
 
 bool QacTDRBranchI::imply(const QacTDRBranchI& other) const {

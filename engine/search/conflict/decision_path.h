@@ -11,6 +11,7 @@
 #include "engine/core/arith/int_arrays.h"
 #include "engine/core/manager/rev_values.h"
 #include "engine/core/memory/ext_array.h"
+#include "engine/core/vars/int_exp.h"
 #include "engine/search/restart/restart_pool.h"
 
 class QacAllocator;
@@ -47,13 +48,25 @@ public:
   void addNegationToSolver() const;
   void negateItself() { _type = Negation(_type); }
   // Entailed, or refuted, by the current domain.
-  bool isTrue() const;
+  bool isTrue() const { return _type == Nop || !_var || Entailed(_var, _type, _value); }
   bool isFalse() const;
   // Whether this decision implies other (same variable only).
   bool imply(const QacTDRBranchI& other) const;
   bool negationImply(const QacTDRBranchI& other) const;
 
   static DecisionType Negation(DecisionType type);
+  // Whether the domain of x entails (type, v); read on every watched literal.
+  static bool Entailed(const QacZTRIntVarI* x, DecisionType type, long v) {
+    switch (type) {
+      case Equal: return x->getMin() == v && x->getMax() == v;
+      case NotEqual: return !x->isInDomain(v);
+      case LessOrEqual: return x->getMax() <= v;
+      case Less: return x->getMax() < v;
+      case GreaterOrEqual: return x->getMin() >= v;
+      case Greater: return x->getMin() > v;
+      default: return true;
+    }
+  }
   static const char* OperatorText(DecisionType type);
 
   QacZTRIntVarI* _var = nullptr;
