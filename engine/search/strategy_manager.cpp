@@ -5,6 +5,8 @@
 #include "engine/search/engine_state.h"
 #include "engine/search/goal_factory.h"
 #include "engine/core/memory/ext_array.h"
+#include "engine/model/int_var_tags.h"
+#include "engine/model/node.h"
 #include "engine/model/phase_nodes.h"
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/learn/branch_tracker.h"
@@ -85,7 +87,42 @@ void QacStrategyManagerI::branchLessOrEqual(QacZTRIntVarI* x, long v, long right
     setMax(x, v);
 }
 
-long QacStrategyManagerI::getValuation(const QacZTRIntVarI*) const { return -1; }
+namespace {
+long ValuationSlot(const QacZTRIntVarI* x, long mask) {
+  const uint64_t h = (reinterpret_cast<uintptr_t>(x) >> 4) * 0x9E3779B97F4A7C15ull;
+  return static_cast<long>(h >> 20) & mask;
+}
+}  // namespace
+
+void QacStrategyManagerI::createValuations(const QacIntVarTags* tags, long n, const QacLaObject* const* nodes,
+                                           QacZTRIntVarI* const* vars) {
+  _valuationMask = -1;
+  if (!tags || n <= 0) return;
+  long slots = 1;
+  while (slots < 2 * n) slots <<= 1;
+  QacAllocator* a = _state->getAllocator();
+  _valuationKeys = static_cast<const QacZTRIntVarI**>(a->allocBlock(static_cast<unsigned long>(slots) * sizeof(void*)));
+  _valuationValues = static_cast<long*>(a->allocBlock(static_cast<unsigned long>(slots) * sizeof(long)));
+  for (long k = 0; k < slots; ++k) _valuationKeys[k] = nullptr;
+  _valuationMask = slots - 1;
+  for (long i = 0; i < n; ++i) {
+    if (!nodes[i] || !vars[i]) continue;
+    const double v = tags->getIdValuation(nodes[i]->getId());
+    if (v < 0) continue;
+    long k = ValuationSlot(vars[i], _valuationMask);
+    while (_valuationKeys[k] && _valuationKeys[k] != vars[i]) k = (k + 1) & _valuationMask;
+    _valuationKeys[k] = vars[i];
+    _valuationValues[k] = static_cast<long>(v);
+  }
+}
+
+long QacStrategyManagerI::getValuation(const QacZTRIntVarI* x) const {
+  if (_valuationMask < 0) return -1;
+  for (long k = ValuationSlot(x, _valuationMask);; k = (k + 1) & _valuationMask) {
+    if (_valuationKeys[k] == x) return _valuationValues[k];
+    if (!_valuationKeys[k]) return -1;
+  }
+}
 
 // The search type Auto runs the depth-first portfolio until restart search
 // is there.

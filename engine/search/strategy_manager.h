@@ -16,6 +16,7 @@ class QacLaObject;
 class QacLaSearchPhase;
 class QacIntImpactEstimator;
 class QacIntBranchTrackerI;
+class QacIntVarTags;
 template <class T>
 class QacZTRExtArray;
 
@@ -63,6 +64,11 @@ public:
   void branchGreaterOrEqual(QacZTRIntVarI* x, long v, long right);
   void branchLessOrEqual(QacZTRIntVarI* x, long v, long right);
 
+  // The valuations of the model's integer variables from the presolve's
+  // tags: vars[i] is the engine variable converted from nodes[i]; one whose
+  // node carries no tag gets none. Replaces earlier valuations.
+  void createValuations(const QacIntVarTags* tags, long n, const QacLaObject* const* nodes,
+                        QacZTRIntVarI* const* vars);
   // The valuation recorded for x; -1 when none.
   long getValuation(const QacZTRIntVarI* x) const;
 
@@ -92,4 +98,9 @@ private:
   QacIntImpactEstimator* _impactEstimator = nullptr;
   QacIntBranchTrackerI* _branchTracker = nullptr;
   QacIntegerGoalFactory* _goalFactory = nullptr;
+  // Valuations by engine variable: open addressing over a power-of-two
+  // table, in the goal state's persistent memory.
+  const QacZTRIntVarI** _valuationKeys = nullptr;
+  long* _valuationValues = nullptr;
+  long _valuationMask = -1;
 };

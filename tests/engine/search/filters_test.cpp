@@ -7,9 +7,14 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/memory/allocators.h"
 #include "engine/core/util/random.h"
+#include "engine/model/int_var_tags.h"
+#include "engine/model/model.h"
+#include "engine/model/var_nodes.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/filters.h"
+#include "engine/search/strategy_manager.h"
 #include "search_test_support.h"
 
 namespace {
@@ -294,3 +299,34 @@ TEST(ExplicitFirstFilter, SmallestOrderValueAmongTheUnfixed) {
 }
 
 }  // namespace
+
+// Valuations come from the presolve's tags: the symbolic filter keeps the
+// tagged variables (valuation 1) ahead of untagged ones (-1), in order.
+TEST(SymbolicVarFilter, TaggedVariablesFirstThroughTheirValuations) {
+  QacLaModel model(nullptr, nullptr, "tags");
+  std::vector<const QacLaObject*> nodes;
+  for (const char* name : {"a", "b", "c", "d"}) nodes.push_back(model.createPersistentIntVar(0, 3, 0, nullptr, name));
+  QacMassAllocator alloc(nullptr, "tags");
+  QacIntVarTags tags(&alloc);
+  tags.tag(nodes[1], QacIntVarTags::Alldiff);
+  tags.tag(nodes[3], QacIntVarTags::DiffAsExpression);
+  SearchStore s(std::vector<Domain>(4, Domain{0, 1, 2, 3}));
+  QacGoalEngineState state(s.m());
+  QacStrategyManagerI sm(&state);
+  state.setStrategyManager(&sm);
+  QacSymbolicVarFilterI filter(&state);
+  std::vector<long> candidates = Iota(4);
+  // Without valuations every variable ties.
+  EXPECT_EQ(filter.filter(candidates.data(), 4, nullptr, s.array()), 4);
+  sm.createValuations(&tags, 4, nodes.data(), s.vars.data());
+  EXPECT_EQ(sm.getValuation(s.vars[0]), -1);
+  EXPECT_EQ(sm.getValuation(s.vars[1]), 1);
+  EXPECT_EQ(sm.getValuation(s.vars[3]), 1);
+  QacZTRIntVarI* other = s.add({5});
+  EXPECT_EQ(sm.getValuation(other), -1);
+  ASSERT_EQ(filter.filter(candidates.data(), 4, nullptr, s.array()), 2);
+  EXPECT_EQ(std::vector<long>(candidates.begin(), candidates.begin() + 2), (std::vector<long>{1, 3}));
+  // Without tags, no valuation stays.
+  sm.createValuations(nullptr, 4, nodes.data(), s.vars.data());
+  EXPECT_EQ(sm.getValuation(s.vars[1]), -1);
+}
