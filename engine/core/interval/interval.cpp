@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/core/interval/directed.h"
+#include "engine/core/interval/exp_log.h"
 #include "engine/core/util/usage_error.h"
 
 int64_t QacZTRINTERVAL::initDone = 0;
@@ -22,10 +23,6 @@ inline void wholeLine(QacZTRINTERVAL& r) {
   r.lower = -INFINITY;
   r.upper = INFINITY;
 }
-
-// Away from the result by one step: the maths library is only within an ulp.
-double below(double v) { return std::isfinite(v) ? std::nextafter(v, -INFINITY) : v; }
-double above(double v) { return std::isfinite(v) ? std::nextafter(v, INFINITY) : v; }
 
 [[noreturn]] void badProduct(double a, double b, double c, double d, double x, double y) {
   std::cout.precision(16);
@@ -226,26 +223,29 @@ void QacZTRINTERVAL::iInverseRound() {
 
 void QacZTRINTERVAL::exp() {
   QacZTRRoundGuard guard;
-  std::fesetround(FE_TONEAREST);
-  lower = std::fmax(0.0, below(std::exp(lower)));
-  upper = above(std::exp(upper));
+  lower = lower > N_MAXLOG ? N_MAXEXP_V : lower < -N_MAXLOG ? 0.0 : N_ExpLow(lower);
+  upper = upper > N_MAXLOG ? INFINITY : upper < -N_MAXLOG ? N_MINEXP_V : N_ExpUp(upper);
 }
 
 void QacZTRINTERVAL::logn() {
   QacZTRRoundGuard guard;
-  std::fesetround(FE_TONEAREST);
-  lower = lower <= 0 ? -INFINITY : below(std::log(lower));
-  upper = upper <= 0 ? -INFINITY : above(std::log(upper));
+  // No logarithm below an upper bound of 0: nothing is left.
+  if (!(upper > 0)) {
+    lower = upper = -INFINITY;
+    return;
+  }
+  lower = lower <= 0 ? -INFINITY : QacZTR_LlogLow(lower);
+  if (upper <= DBL_MAX) upper = QacZTR_LlogUp(upper);
+}
+
+void QacZTRINTERVAL::fltpower(double a, double b, double y) {
+  QacZTRRoundGuard guard;
+  lower = QacZTRFloatPowerDown(a, y);
+  upper = QacZTRFloatPowerUp(b, y);
 }
 
 void QacZTRINTERVAL::fltpower(double a, double b, double elo, double ehi) {
-  // Over a >= 0 and exponents >= 0 the power is monotone in each argument:
-  // the corners bound it.
   QacZTRRoundGuard guard;
-  std::fesetround(FE_TONEAREST);
-  double p0 = std::pow(a, elo), p1 = std::pow(a, ehi), p2 = std::pow(b, elo), p3 = std::pow(b, ehi);
-  double l = std::fmin(std::fmin(p0, p1), std::fmin(p2, p3));
-  double h = std::fmax(std::fmax(p0, p1), std::fmax(p2, p3));
-  lower = std::fmax(0.0, below(l));
-  upper = above(h);
+  lower = QacZTRFloatPowerDown(a, elo, ehi);
+  upper = QacZTRFloatPowerUp(b, elo, ehi);
 }

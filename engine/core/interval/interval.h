@@ -43,11 +43,12 @@ class QacZTRINTERVAL {
   void iRound();
   void iInverseRound();
 
-  // Exponential, logarithm and real power, widened by one step past the
-  // maths library's result.
+  // Exponential, logarithm and real power over a base [a, b] with a >= 0,
+  // by the directed bounds of exp_log.h.
   void exp();
   void initExp() {}
   void logn();
+  void fltpower(double a, double b, double y);
   void fltpower(double a, double b, double elo, double ehi);
 
   static void initSystem();
