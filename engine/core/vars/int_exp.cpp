@@ -4,6 +4,7 @@
 #include <new>
 #include <ostream>
 
+#include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/util/usage_error.h"
@@ -274,7 +275,6 @@ QacZTRIntVarI* QacRealIntExpI::createVariable() {
 QacZTRIntVarI* QacEnsureEventHandler(QacZTRManagerI* manager, QacZTRIntVarI* x) {
   if (x->getEventHandler()) return x;
   QacZTRIntVarI* y = QacZTRNewIntVar(manager, x->getMin(), x->getMax(), nullptr);
-  // The new variable follows x's bounds both ways.
-  manager->add(new (manager) QacIntVarIConstraintI(manager, y, x), nullptr);
+  manager->add(QacEq(y, x), nullptr);
   return y;
 }

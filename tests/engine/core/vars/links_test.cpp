@@ -16,6 +16,7 @@
 #include "engine/core/vars/int_handles.h"
 #include "engine/core/vars/links.h"
 #include "engine/core/vars/small_var.h"
+#include "engine/core/views/offset_views.h"
 
 namespace {
 
@@ -312,6 +313,25 @@ TEST_F(LinksTest, EnsureEventHandlerKeepsVariablesThatHaveOne) {
   QacZTRIntVarI* z = QacEnsureEventHandler(&m, &c);
   EXPECT_NE(z, &c);
   EXPECT_EQ(z->getValue(), 4);
+}
+
+TEST_F(LinksTest, EnsureEventHandlerTiesANewVariableByEquality) {
+  QacZTRIntVarI* y = QacZTRNewIntVar(&m, 0, 10, nullptr);
+  QacZTRIntVarI* view = QacBuildIntAddVarI(&m, y, 3, nullptr);
+  ASSERT_EQ(view->getEventHandler(), nullptr);
+  QacZTRIntVarI* z = QacEnsureEventHandler(&m, view);
+  ASSERT_NE(z, view);
+  EXPECT_EQ(z->getMin(), 3);
+  EXPECT_EQ(z->getMax(), 13);
+  // Both ways, values inside the range included.
+  z->setMax(8);
+  EXPECT_EQ(y->getMax(), 5);
+  y->removeValue(2);
+  EXPECT_FALSE(z->isInDomain(5));
+  z->removeValue(6);
+  EXPECT_FALSE(y->isInDomain(3));
+  y->setMin(1);
+  EXPECT_EQ(z->getMin(), 4);
 }
 
 }  // namespace
