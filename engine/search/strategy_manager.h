@@ -13,6 +13,7 @@ class QacZTRGoalI;
 class QacZTRGoalArray;
 class QacZTRIntVarArray;
 class QacLaObject;
+class QacZTRConstraintI;
 class QacLaSearchPhase;
 class QacIntImpactEstimator;
 class QacIntBranchTrackerI;
@@ -26,6 +27,9 @@ struct QacBranchInfo {
   int32_t _kind = None;
   QacZTRIntVarI* _var = nullptr;
   long _value = 0;
+  // The constraint added as the decision, when the decision was one.
+  QacZTRConstraintI* _constraint = nullptr;
+  void setConstraint(QacZTRConstraintI* ct) { _constraint = ct; }
   void setGreaterEqual(QacZTRIntVarI* x, long v) { _kind = GreaterEqual, _var = x, _value = v; }
   void setLowerEqual(QacZTRIntVarI* x, long v) { _kind = LowerEqual, _var = x, _value = v; }
 };

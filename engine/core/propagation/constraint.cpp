@@ -2,12 +2,14 @@
 
 #include <ostream>
 
+#include "engine/core/engine/engine.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
 #include "engine/core/propagation/queue.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/expr.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/search/strategy_manager.h"
 
 long QacZTRConstraintI::_classId = QacZTRNewClassId();
 
@@ -119,9 +121,11 @@ void QacZTRConstraintI::setBoolIntExp(QacZTRIntVarI* var) {
   _boolVar = var;
 }
 
-
-// No tree-search engine keeps a branch tracker on this manager yet.
-void QacZTRConstraintI::fillLastBranch() {}
+void QacZTRConstraintI::fillLastBranch() {
+  auto* engine = dynamic_cast<QacCPEngineI*>(_manager->_master);
+  if (!engine) return;
+  if (QacStrategyManagerI* strategies = engine->getStrategyManager()) strategies->getBranchInfo()->setConstraint(this);
+}
 
 QacZTRUnaryConstraintI::QacZTRUnaryConstraintI(QacZTRExprI* expr)
     : QacZTRConstraintI(expr->getManager()), _expr(expr) {}
