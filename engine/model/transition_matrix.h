@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +27,7 @@ class QacTransitionMatrix {
   long getIdxValue(long row, long column) const;
   void setIdxValue(long row, long column, long value);
   bool hasType(long type) const;
-  void addType(long type, long index) { _types[type] = index; }
+  void addType(long type, long index);
   // The row and column of a type, or -1.
   long getTypeIndex(long type) const;
   void markCompacted() { flags |= Compacted; }
@@ -41,6 +42,9 @@ class QacTransitionMatrix {
   long getLMinForTIUsingWildcard() const { return _lMinWithWildcard; }
   void setWildcardIndex(long index) { _wildcard = index; }
   long getWildcardIndex() const { return _wildcard; }
+  // The text form the model writer uses; brief writes a compacted matrix
+  // over its own indices as its rows alone.
+  void display(std::ostream& os, long brief) const;
 
   uint64_t flags = TypesAreIndices | Fresh;
 
@@ -53,6 +57,7 @@ class QacTransitionMatrix {
   std::vector<long> _dense;
   std::unordered_map<uint64_t, long> _sparse;
   std::unordered_map<long, long> _types;
+  std::vector<long> _typeOrder;  // the types in the order they were added
 };
 
 class QacLaTransitionMatrix final

@@ -613,6 +613,8 @@ QacLaParameter QacLaParser::transitionMatrix() {
     Token close = expect(')', {')', ','});
     matrix = _reader->finishTMatrix(close.location());
     if (!matrix) recover();
+    // Built before its call was complete: it takes the call's place now.
+    _reader->model()->setLocation(matrix->getId(), keyword.location());
   } catch (...) {
     _reader->destroyTMatrix();
     throw;

@@ -18,6 +18,7 @@
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 #include "engine/model/text/symbol_table.h"
+#include "engine/model/transition_matrix.h"
 #include "engine/presolve/layer_solution.h"
 #include "engine/presolve/stored_records.h"
 
@@ -594,6 +595,10 @@ void QacLaModelWriterI::writeHumanScalProd(const QacLaObject* node) {
 bool QacLaModelWriterI::specialWrite(const QacLaObject* node) {
   if (node->isType(QacLaType::ScalProd) && _form == Export) {
     writeHumanScalProd(node);
+    return true;
+  }
+  if (node->isType(QacLaType::TransitionMatrix)) {
+    static_cast<const QacLaTransitionMatrix*>(node)->getMatrix()->display(*_out, 0);
     return true;
   }
   if (node->isType(QacLaType::Inferred)) {

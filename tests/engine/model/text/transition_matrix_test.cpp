@@ -122,3 +122,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct WrittenCase {
+  const char* matrix;  // the text inside "m = transitionMatrix(...);"
+  long brief;
+  const char* written;
+};
+
+// The matrix writes itself; the full form says everything the reader took,
+// and a matrix given only its size is not written value by value.
+TEST(TransitionMatrix, WritesItsTextForm) {
+  const WrittenCase cases[] = {
+      {"matrixSize = 2, compacted = yes, matrix = [1, 2, 3, 4]", 1, "transitionMatrix(\n             1, 2,\n             3, 4)"},
+      {"", 1,
+       "transitionMatrix(\n  matrixSize             = 0,\n  compacted              = no,\n  matrix = [  ]\n"
+       "  // contiguous: 1\n  // static:     1\n)"},
+      {"matrixSize = 0, compacted = yes", 1, "transitionMatrix(\n)"},
+      {"matrixSize = 2, compacted = yes, semiConvex = no, lMinForTI = -3, wildcardIndex = 1, "
+       "lMinForTIUsingWildcard = 7, matrix = [0, 5, -5, 0], mapping = [(10, 1), (20, 0)]",
+       1,
+       "transitionMatrix(\n  matrixSize             = 2,\n  compacted              = yes,\n"
+       "  semiConvex             = no,\n  lMinForTI              = -3, \n  wildcardIndex          = 1, \n"
+       "  lMinForTIUsingWildcard = 7, \n  mapping  = [ (10, 1), (20, 0) ],\n  matrix = [ 0, 5,\n             -5, 0 ]\n"
+       "  // contiguous: 0\n  // static:     1\n)"},
+      {"matrixSize = 9007199254740991", 0,
+       "transitionMatrix(\n  matrixSize             = 9007199254740991,\n  compacted              = no\n"
+       "  // contiguous: 1\n  // static:     0\n)"},
+  };
+  for (const WrittenCase& c : cases) {
+    SCOPED_TRACE(c.matrix);
+    Loaded l;
+    l.readText(std::string("m = transitionMatrix(") + c.matrix + ");\n");
+    ASSERT_TRUE(l.ok) << l.errors();
+    auto ms = Matrices(l);
+    ASSERT_EQ(ms.size(), 1u);
+    std::ostringstream out;
+    ms[0]->getMatrix()->display(out, c.brief);
+    EXPECT_EQ(out.str(), c.written);
+  }
+}
+
+}  // namespace
