@@ -1,11 +1,202 @@
 // Registration of the collected maps' evaluator nodes.
 #include "engine/api/kalcp_map_eval.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/api/kalcp_globals.h"
+
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/extract_common.h"
 #include "language/evaluator/extract_registry.h"
 
+// ---- nodes of the global constructs ----
+
 namespace {
+
+// The values of a map's elements, in order: its data, or its decision
+// expressions read in the solution the evaluator stands for.
+std::vector<double> groundElements(QorAdvModelEvaluatorI* evaluator, const QorNumCollectedMapI* map) {
+  std::vector<double> values;
+  const QorNumCollectedMap::Type type = map->getType();
+  QorForEachCollectedElement(map->getIterator(evaluator), [&](QorNumCollectedMapIteratorI& it) {
+    switch (type) {
+      case QorNumCollectedMap::Int:
+        values.push_back(double(it.getSubstitutionAsInt()));
+        break;
+      case QorNumCollectedMap::Num:
+        values.push_back(it.getSubstitutionAsNum());
+        break;
+      case QorNumCollectedMap::IntVar:
+        values.push_back(double(evaluator->evaluate(it.getSubstitutionAsIntVar().getImpl())));
+        break;
+      default:
+        values.push_back(evaluator->evaluate(it.getSubstitutionAsNumVar().getImpl()));
+    }
+    return true;
+  });
+  return values;
+}
+
+// Whether a construct has a value now: it uses no decision, or the
+// evaluator reads a solution.
+bool hasValue(const QorEvalExprI* node) {
+  return !node->isDecision() || node->evaluator->getSolutionGetter() != nullptr;
+}
+
+long groundInt(QorAdvModelEvaluatorI* evaluator, QorIntExprI* e) { return evaluator->evaluate(e); }
+
+// The element at index of a ground map, or the map's out-of-bound error
+// naming the element expression.
+template <class E>
+double groundElement(QorAdvModelEvaluatorI* evaluator, const E* e) {
+  QorNumCollectedMapI* map = e->getCollectedMap();
+  const long index = groundInt(evaluator, e->getIndex());
+  const std::vector<double> values = groundElements(evaluator, map);
+  const long position = index - map->getMinIndex(evaluator);
+  if (position < 0 || position >= long(values.size()))
+    throw QorNumCollectedMapOutOfBoundException(map, QorObjectBase(index), e);
+  return values[size_t(position)];
+}
+
+double groundCount(QorAdvModelEvaluatorI* evaluator, const QorCountCollectedMapI* c) {
+  const double value = double(groundInt(evaluator, c->getValue()));
+  long n = 0;
+  for (double v : groundElements(evaluator, c->getCollectedMap())) n += v == value;
+  return double(n);
+}
+
+double groundCountDifferent(QorAdvModelEvaluatorI* evaluator, const QorCountDiffCollectedMapI* c) {
+  std::vector<double> values = groundElements(evaluator, c->getCollectedMap());
+  std::sort(values.begin(), values.end());
+  return double(std::unique(values.begin(), values.end()) - values.begin());
+}
+
+double groundStandardDeviation(QorAdvModelEvaluatorI* evaluator, const QorStandardDeviationCollectedMapI* c) {
+  const std::vector<double> values = groundElements(evaluator, c->getCollectedMap());
+  if (values.empty()) return 0;
+  double mean = 0;
+  for (double v : values) mean += v;
+  mean /= double(values.size());
+  double squares = 0;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  return std::sqrt(squares / double(values.size()));
+}
+
+// A ground construct is read again at each instantiation of the indexes
+// it may use.
+template <class Node>
+void observeBindings(Node* node) {
+  if (hasValue(node)) QorEvalObserveCount(node->evaluator, node);
+}
+
+}  // namespace
+
+QorEvalCPIntExprI::QorEvalCPIntExprI(QorAdvModelEvaluatorI* evaluator, QorIntExprI* construct)
+    : QorEvalIntExprI(evaluator, construct) {
+  observeBindings(this);
+}
+
+void QorEvalCPIntExprI::computeRange() {
+  if (!hasValue(this)) {
+    min = -QorEvalIntInf;
+    max = QorEvalIntInf;
+    return;
+  }
+  min = max = computeGroundValue();
+}
+
+QorIntExprI* QorEvalCPIntExprI::getSubstitutionAsIntExpr() const { return static_cast<QorIntExprI*>(extractable); }
+QorNumExprI* QorEvalCPIntExprI::getSubstitutionAsNumExpr() const { return static_cast<QorNumExprI*>(extractable); }
+
+QorEvalCPFloatExprI::QorEvalCPFloatExprI(QorAdvModelEvaluatorI* evaluator, QorNumExprI* construct)
+    : QorEvalFloatExprI(evaluator, construct) {
+  observeBindings(this);
+}
+
+void QorEvalCPFloatExprI::computeRange() {
+  if (!hasValue(this)) {
+    lb = -INFINITY;
+    ub = INFINITY;
+    return;
+  }
+  lb = ub = computeGroundValue();
+}
+
+QorNumExprI* QorEvalCPFloatExprI::getSubstitutionAsNumExpr() const { return static_cast<QorNumExprI*>(extractable); }
+
+QorEvalElementCollectedMapIntExprI::QorEvalElementCollectedMapIntExprI(QorAdvModelEvaluatorI* evaluator,
+                                                                       const QorElementCollectedMapIntExprI* e)
+    : QorEvalCPIntExprI(evaluator, const_cast<QorElementCollectedMapIntExprI*>(e)) {}
+
+long QorEvalElementCollectedMapIntExprI::computeGroundValue() {
+  return long(groundElement(evaluator, static_cast<const QorElementCollectedMapIntExprI*>(extractable)));
+}
+
+QorEvalElementCollectedMapFloatExprI::QorEvalElementCollectedMapFloatExprI(QorAdvModelEvaluatorI* evaluator,
+                                                                           const QorElementCollectedMapNumExprI* e)
+    : QorEvalCPFloatExprI(evaluator, const_cast<QorElementCollectedMapNumExprI*>(e)) {}
+
+double QorEvalElementCollectedMapFloatExprI::computeGroundValue() {
+  return groundElement(evaluator, static_cast<const QorElementCollectedMapNumExprI*>(extractable));
+}
+
+QorEvalCPConstraintI::QorEvalCPConstraintI(QorAdvModelEvaluatorI* evaluator, QorConstraintI* construct)
+    : QorEvalConstraintI(evaluator, construct) {}
+
+QorEvalLexCollectedMapI::QorEvalLexCollectedMapI(QorAdvModelEvaluatorI* evaluator, const QorLexCollectedMapI* lex)
+    : QorEvalCPConstraintI(evaluator, const_cast<QorLexCollectedMapI*>(lex)) {
+  QorEvalObserveCount(evaluator, this);
+}
+
+void QorEvalLexCollectedMapI::computeRange() {
+  const auto* lex = static_cast<const QorLexCollectedMapI*>(extractable);
+  auto count = [&](QorNumCollectedMapI* map) {
+    return QorForEachCollectedElement(map->getIterator(evaluator), [](auto&) { return true; });
+  };
+  const long n1 = count(lex->getCollectedMap1()), n2 = count(lex->getCollectedMap2());
+  if (n1 != n2) throw QorNumCollectedMapMismatchSizeException(lex->getCollectedMap1(), n1, lex->getCollectedMap2(), n2, lex);
+}
+
+namespace {
+
+// Expressions whose ground value one function computes.
+template <class X, double (*Ground)(QorAdvModelEvaluatorI*, const X*)>
+class QorEvalGroundIntExpr final : public QorEvalCPIntExprI {
+ public:
+  QorEvalGroundIntExpr(QorAdvModelEvaluatorI* evaluator, const X* x)
+      : QorEvalCPIntExprI(evaluator, const_cast<X*>(x)) {}
+  long computeGroundValue() override { return long(Ground(evaluator, static_cast<const X*>(extractable))); }
+};
+
+template <class X, double (*Ground)(QorAdvModelEvaluatorI*, const X*)>
+class QorEvalGroundFloatExpr final : public QorEvalCPFloatExprI {
+ public:
+  QorEvalGroundFloatExpr(QorAdvModelEvaluatorI* evaluator, const X* x)
+      : QorEvalCPFloatExprI(evaluator, const_cast<X*>(x)) {}
+  double computeGroundValue() override { return Ground(evaluator, static_cast<const X*>(extractable)); }
+};
+
+template <class Node, class X>
+QorEvalExprI* extractConstruct(QorAdvModelEvaluatorI* evaluator, const X* x) {
+  return QorEvalMake<Node>(evaluator, x);
+}
+
+template <class X>
+QorEvalExprI* extractConstraint(QorAdvModelEvaluatorI* evaluator, const X* x) {
+  return QorEvalMake<QorEvalCPConstraintI>(evaluator, static_cast<QorConstraintI*>(const_cast<X*>(x)));
+}
+
+template <class X, class Node>
+void registerConstruct(QorEvalExtractorTable& table) {
+  QorEvalRegisterExtractor<X, &extractConstruct<Node, X>>(table);
+}
+
+template <class X>
+void registerConstraint(QorEvalExtractorTable& table) {
+  QorEvalRegisterExtractor<X, &extractConstraint<X>>(table);
+}
 
 template <class Node, class Map>
 QorEvalExprI* extractMap(QorAdvModelEvaluatorI* evaluator, const Map* map) {
@@ -34,6 +225,24 @@ void QorModelEvaluatorCPExtractor::RegisterOn(QorAdvModelEvaluatorI* evaluator) 
   registerMap<QorMapAsExtractableCollectedMapI, QorEvalExtractableCollectedMapI>(table);
   registerMap<QorMapExprAsExtractableCollectedMapI, QorEvalExtractableCollectedMapI>(table);
   registerMap<QorAppendedExtractableCollectedMapI, QorEvalExtractableCollectedMapI>(table);
+  registerConstruct<QorElementCollectedMapIntExprI, QorEvalElementCollectedMapIntExprI>(table);
+  registerConstruct<QorElementCollectedMapNumExprI, QorEvalElementCollectedMapFloatExprI>(table);
+  registerConstruct<QorCountCollectedMapI, QorEvalGroundIntExpr<QorCountCollectedMapI, &groundCount>>(table);
+  registerConstruct<QorCountDiffCollectedMapI,
+                    QorEvalGroundIntExpr<QorCountDiffCollectedMapI, &groundCountDifferent>>(table);
+  registerConstruct<QorStandardDeviationCollectedMapI,
+                    QorEvalGroundFloatExpr<QorStandardDeviationCollectedMapI, &groundStandardDeviation>>(table);
+  registerConstruct<QorLexCollectedMapI, QorEvalLexCollectedMapI>(table);
+  registerConstraint<QorAllDiffCollectedMapI>(table);
+  registerConstraint<QorAllMinDistanceCollectedMapI>(table);
+  registerConstraint<QorStrongCollectedMapI>(table);
+  registerConstraint<QorStrongExprArrayI>(table);
+  registerConstraint<QorInferredCollectedMapI>(table);
+  registerConstraint<QorInferredExprArrayI>(table);
+  registerConstraint<QorSubCircuitCollectedMapI>(table);
+  registerConstraint<QorInverseCollectedMapI>(table);
+  registerConstraint<QorPackCollectedMapI>(table);
+  registerConstraint<QorTableConstraintMapI>(table);
 }
 
 void QorModelEvaluatorCPExtractor::RegisterOn(QorEnvI* env) { QorEvalChainRegistration(env, &registerInto); }

@@ -52,6 +52,86 @@ class QorEvalRealExtractableCollectedMapI : public QorEvalExtractableCollectedMa
   using QorEvalExtractableCollectedMapI::QorEvalExtractableCollectedMapI;
 };
 
+class QorElementCollectedMapIntExprI;
+class QorElementCollectedMapNumExprI;
+class QorLexCollectedMapI;
+class QorConstraintI;
+
+// Global expressions and constraints of the engine seen by the evaluator: a
+// node that knows whether the construct depends on decisions and stands for
+// the construct itself, under the evaluator's current bindings, wherever the
+// extractor asks for the expression to extract.
+class QorEvalCPIntExprI : public QorEvalIntExprI {
+  QOR_RTTI_DECL(QorEvalCPIntExprI, QorEvalIntExprI)
+ public:
+  QorEvalCPIntExprI(QorAdvModelEvaluatorI* evaluator, QorIntExprI* construct);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { visitor->visit(this); }
+  void computeRange() override;
+  void setRangeInternal(long lo, long hi) override {
+    min = lo;
+    max = hi;
+  }
+  bool hasSubstitutionExpr(long) const override { return true; }
+  QorIntExprI* getSubstitutionAsIntExpr() const override;
+  QorNumExprI* getSubstitutionAsNumExpr() const override;
+  // The construct's value when nothing in it depends on decisions.
+  virtual long computeGroundValue() = 0;
+};
+
+class QorEvalCPFloatExprI : public QorEvalFloatExprI {
+  QOR_RTTI_DECL(QorEvalCPFloatExprI, QorEvalFloatExprI)
+ public:
+  QorEvalCPFloatExprI(QorAdvModelEvaluatorI* evaluator, QorNumExprI* construct);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { visitor->visit(this); }
+  void computeRange() override;
+  void setRangeInternal(double lo, double hi) override {
+    lb = lo;
+    ub = hi;
+  }
+  bool hasSubstitutionExpr(long) const override { return true; }
+  QorNumExprI* getSubstitutionAsNumExpr() const override;
+  virtual double computeGroundValue() = 0;
+};
+
+// The element of a map at an index; a data index outside the map raises
+// the map's out-of-bound error.
+class QorEvalElementCollectedMapIntExprI : public QorEvalCPIntExprI {
+  QOR_RTTI_DECL(QorEvalElementCollectedMapIntExprI, QorEvalCPIntExprI)
+ public:
+  QorEvalElementCollectedMapIntExprI(QorAdvModelEvaluatorI* evaluator, const QorElementCollectedMapIntExprI* e);
+  long computeGroundValue() override;
+};
+
+class QorEvalElementCollectedMapFloatExprI : public QorEvalCPFloatExprI {
+  QOR_RTTI_DECL(QorEvalElementCollectedMapFloatExprI, QorEvalCPFloatExprI)
+ public:
+  QorEvalElementCollectedMapFloatExprI(QorAdvModelEvaluatorI* evaluator, const QorElementCollectedMapNumExprI* e);
+  double computeGroundValue() override;
+};
+
+// Global constraints: true or false is for the engine to find; the
+// lexicographic order checks that its two maps have the same size.
+class QorEvalCPConstraintI : public QorEvalConstraintI {
+  QOR_RTTI_DECL(QorEvalCPConstraintI, QorEvalConstraintI)
+ public:
+  QorEvalCPConstraintI(QorAdvModelEvaluatorI* evaluator, QorConstraintI* construct);
+  void normalize(QorEvalNormalizer&) override {}
+  void accept(QorEvalExprVisitor* visitor) const override { visitor->visit(this); }
+  void computeRange() override {}
+  void propagate() override {}
+  void post() override {}
+  void metaPost(QorEvalExprI*) override {}
+};
+
+class QorEvalLexCollectedMapI : public QorEvalCPConstraintI {
+  QOR_RTTI_DECL(QorEvalLexCollectedMapI, QorEvalCPConstraintI)
+ public:
+  QorEvalLexCollectedMapI(QorAdvModelEvaluatorI* evaluator, const QorLexCollectedMapI* lex);
+  void computeRange() override;
+};
+
 // The evaluator's extractors of the constraint-engine constructs.
 class QorModelEvaluatorCPExtractor {
  public:

@@ -12,6 +12,7 @@
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/error_reporter.h"
 #include "engine/core/engine/int_objective.h"
+#include "engine/core/objective/lex_objective.h"
 #include "engine/core/manager/objective_filter.h"
 #include "engine/core/manager/search.h"
 #include "engine/core/util/random.h"
@@ -288,10 +289,14 @@ void QacCPEngineI::initializeVarCounters() {
 
 QacObjective* QacCPEngineI::createObjective(QacZTRManagerI* manager, long type, long direction, long count,
                                             QacZTRIntExpI** ints, QacZTRFloatExpI** floats) {
-  // One integer criterion is all the stand-in objective handles.
-  if (type != QacObjective::Simple || count != 1 || !ints || !ints[0] || (floats && floats[0]))
-    throw QacException(-1, "Only one integer criterion is supported.");
   const auto dir = direction == QacObjective::Maximize ? QacObjective::Maximize : QacObjective::Minimize;
+  bool integers = ints && count >= 1 && count <= QacObjectiveValue::MaxCriteria;
+  for (long i = 0; integers && i < count; ++i) integers = ints[i] && !(floats && floats[i]);
+  // Integer criteria, one or in lexicographic order.
+  if (integers && type == QacObjective::StaticLex && count > 1)
+    return new (manager) QacCPLexIntObjectiveI(manager, dir, count, ints);
+  if (!integers || count != 1 || type == QacObjective::DynamicLex)
+    throw QacException(-1, "Only integer criteria, one or in lexicographic order, are supported.");
   return new (manager) QacCPIntObjectiveI(manager, dir, ints[0]);
 }
 
