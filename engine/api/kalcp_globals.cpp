@@ -41,8 +41,30 @@ void WriteHeader(std::ostream& os, const char* type, const QorExtractableI* x) {
   os << ")" << std::endl;
 }
 
+namespace {
+// Stream word set while a display is written for a user.
+int hiddenAddressesWord() {
+  static const int word = std::ios_base::xalloc();
+  return word;
+}
+}  // namespace
+
 void WriteField(std::ostream& os, const char* field, const void* address) {
+  if (os.iword(hiddenAddressesWord())) return;
   os << "  " << field << " " << address << std::endl;
+}
+
+void DisplayWithoutAddresses(std::ostream& os, const QorExtractableI* x) {
+  long& hidden = os.iword(hiddenAddressesWord());
+  const long saved = hidden;
+  hidden = 1;
+  try {
+    x->display(os);
+  } catch (...) {
+    hidden = saved;
+    throw;
+  }
+  hidden = saved;
 }
 
 void WriteField(std::ostream& os, const char* field, long value) {

@@ -17,8 +17,11 @@ class QorTupleSetExprArg;
 namespace QorKalConstruct {
 // Class name, " (", name or identifier, ")", line end.
 void WriteHeader(std::ostream& os, const char* type, const QorExtractableI* x);
-// Two spaces, the field name, one space, the address, line end.
+// Two spaces, the field name, one space, the address, line end; nothing on
+// a stream that hides addresses.
 void WriteField(std::ostream& os, const char* field, const void* address);
+// The object's display for a user: operands written as addresses left out.
+void DisplayWithoutAddresses(std::ostream& os, const QorExtractableI* x);
 void WriteField(std::ostream& os, const char* field, long value);
 void WriteField(std::ostream& os, const char* field, const QorExtractableArray& array);
 void VisitMap(QorExtractableVisitor* v, QorExtractableI* parent, QorNumCollectedMapI* map);

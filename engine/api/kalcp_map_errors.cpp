@@ -3,6 +3,7 @@
 #include <ostream>
 #include <type_traits>
 
+#include "engine/api/kalcp_globals.h"
 #include "engine/api/kalcp_maps.h"
 #include "language/tuples/set_exprs.h"
 
@@ -20,7 +21,7 @@ QorCollectedMapErrorT<MapT>::QorCollectedMapErrorT(const MapT* map, const QorExt
 template <class MapT>
 void QorCollectedMapErrorT<MapT>::printContext(std::ostream& os) const {
   os << "In ";
-  if (_context) _context->display(os);
+  if (_context) QorKalConstruct::DisplayWithoutAddresses(os, _context);
   os << std::endl;
 }
 
@@ -32,7 +33,7 @@ namespace {
 template <class E>
 void printBase(const E& e, std::ostream& os) {
   os << "Error when accessing the map:" << std::endl;
-  e.getMap()->display(os);
+  QorKalConstruct::DisplayWithoutAddresses(os, e.getMap());
 }
 
 }  // namespace
@@ -65,7 +66,7 @@ template <class Base, class SubT>
 void QorCollectedMapUnboundErrorT<Base, SubT>::print(std::ostream& os) const {
   this->printContext(os);
   os << " Invalid all statement: unbound sub expression: ";
-  if (_sub) _sub->display(os);
+  if (_sub) QorKalConstruct::DisplayWithoutAddresses(os, _sub);
   os << std::endl;
 }
 

@@ -36,6 +36,7 @@ std::vector<double> groundElements(QorAdvModelEvaluatorI* evaluator, const QorNu
     }
     return true;
   });
+  map->checkRange(evaluator, long(values.size()));
   return values;
 }
 
@@ -142,12 +143,66 @@ double QorEvalElementCollectedMapFloatExprI::computeGroundValue() {
   return groundElement(evaluator, static_cast<const QorElementCollectedMapNumExprI*>(extractable));
 }
 
+namespace {
+
+// The numeric maps a construct holds, in its visiting order.
+class MapCollector : public QorExtractableVisitor {
+ public:
+  void visitChildren(QorExtractableI*, QorExtractableI* child) override {
+    if (child && child->isType(QorNumCollectedMapI::GetTypeInfo())) maps.push_back(static_cast<QorNumCollectedMapI*>(child));
+  }
+  void visitChildren(QorExtractableI*, QorExtractableArray) override {}
+  std::vector<QorNumCollectedMapI*> maps;
+};
+
+bool allDistinct(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
+// Whether two ground lists are each other's inverse, positions counted
+// from each map's first index.
+bool areInverse(const std::vector<double>& f, long fFirst, const std::vector<double>& g, long gFirst) {
+  for (size_t i = 0; i < f.size(); ++i) {
+    const long at = long(f[i]) - gFirst;
+    if (at < 0 || at >= long(g.size()) || long(g[size_t(at)]) != long(i) + fFirst) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 QorEvalCPConstraintI::QorEvalCPConstraintI(QorAdvModelEvaluatorI* evaluator, QorConstraintI* construct)
-    : QorEvalConstraintI(evaluator, construct) {}
+    : QorEvalConstraintI(evaluator, construct) {
+  if (!isDecision()) QorEvalObserveCount(evaluator, this);
+}
+
+// Over data, the maps are checked against their ranges and the constraints
+// whose truth is plain are decided; the others are left to the engine.
+void QorEvalCPConstraintI::computeRange() {
+  if (isDecision()) return;
+  MapCollector collector;
+  extractable->visitSubExtractables(&collector);
+  std::vector<std::vector<double>> values;
+  for (QorNumCollectedMapI* map : collector.maps) values.push_back(groundElements(evaluator, map));
+  long truth = -1;
+  if (extractable->isType(QorAllDiffCollectedMapI::GetTypeInfo())) {
+    truth = allDistinct(values[0]);
+  } else if (extractable->isType(QorStrongCollectedMapI::GetTypeInfo()) ||
+             extractable->isType(QorInferredCollectedMapI::GetTypeInfo())) {
+    truth = 1;
+  } else if (extractable->isType(QorInverseCollectedMapI::GetTypeInfo())) {
+    const long first1 = collector.maps[0]->getMinIndex(evaluator), first2 = collector.maps[1]->getMinIndex(evaluator);
+    truth = values[0].size() == values[1].size() && areInverse(values[0], first1, values[1], first2) &&
+            areInverse(values[1], first2, values[0], first1);
+  }
+  if (truth >= 0) min = max = truth;
+}
 
 QorEvalLexCollectedMapI::QorEvalLexCollectedMapI(QorAdvModelEvaluatorI* evaluator, const QorLexCollectedMapI* lex)
     : QorEvalCPConstraintI(evaluator, const_cast<QorLexCollectedMapI*>(lex)) {
-  QorEvalObserveCount(evaluator, this);
+  // the sizes are checked at every instantiation, decisions or not
+  if (isDecision()) QorEvalObserveCount(evaluator, this);
 }
 
 void QorEvalLexCollectedMapI::computeRange() {
@@ -157,6 +212,11 @@ void QorEvalLexCollectedMapI::computeRange() {
   };
   const long n1 = count(lex->getCollectedMap1()), n2 = count(lex->getCollectedMap2());
   if (n1 != n2) throw QorNumCollectedMapMismatchSizeException(lex->getCollectedMap1(), n1, lex->getCollectedMap2(), n2, lex);
+  if (isDecision()) return;
+  const std::vector<double> a = groundElements(evaluator, lex->getCollectedMap1());
+  const std::vector<double> b = groundElements(evaluator, lex->getCollectedMap2());
+  const bool holds = lex->isStrict() ? a < b : a <= b;
+  min = max = holds;
 }
 
 namespace {

@@ -111,15 +111,16 @@ class QorEvalElementCollectedMapFloatExprI : public QorEvalCPFloatExprI {
   double computeGroundValue() override;
 };
 
-// Global constraints: true or false is for the engine to find; the
-// lexicographic order checks that its two maps have the same size.
+// Global constraints: true or false is for the engine to find, or over
+// data for the evaluator where the rule is plain; the lexicographic order
+// checks that its two maps have the same size.
 class QorEvalCPConstraintI : public QorEvalConstraintI {
   QOR_RTTI_DECL(QorEvalCPConstraintI, QorEvalConstraintI)
  public:
   QorEvalCPConstraintI(QorAdvModelEvaluatorI* evaluator, QorConstraintI* construct);
   void normalize(QorEvalNormalizer&) override {}
   void accept(QorEvalExprVisitor* visitor) const override { visitor->visit(this); }
-  void computeRange() override {}
+  void computeRange() override;
   void propagate() override {}
   void post() override {}
   void metaPost(QorEvalExprI*) override {}

@@ -102,6 +102,26 @@ TEST_F(KalGlobalsTest, DisplayWritesHeaderThenOneLinePerField) {
   }
 }
 
+// Errors name the construct they come from without its operands' addresses;
+// its own display keeps them.
+TEST_F(KalGlobalsTest, ErrorTextsShowTheConstructWithoutAddresses) {
+  auto* lex = new (e()) QorLexCollectedMapI(e(), m1, m2, 1, "c");
+  auto* element = new (e()) QorElementCollectedMapIntExprI(e(), m3, QorIntExprArg(k.getImpl()), 0, "el");
+  auto printed = [](const QorException& error) {
+    std::ostringstream os;
+    error.print(os);
+    return os.str();
+  };
+  EXPECT_EQ("In QorLexCollectedMapI (c)\n  _strict 1\n\n mismatch size between the two maps. 3 and 4.\n",
+            printed(QorNumCollectedMapMismatchSizeException(m1, 3, m2, 4, lex)));
+  EXPECT_EQ("In QorElementCollectedMapIntExprI (el)\n\n7 is out of bounds when accessing element in the collected map "
+            "indexed with \n default indexing",
+            printed(QorNumCollectedMapOutOfBoundException(m3, QorObjectBase(7L), element)));
+  EXPECT_NE(std::string::npos, text(lex).find(address(m1)));
+  delete element;
+  delete lex;
+}
+
 TEST_F(KalGlobalsTest, UnnamedObjectShowsItsIdentifierAndTablesShowTheirFlag) {
   for (long compatible : {1L, 0L}) {
     QorTupleSetExprI* tuples = new (e()) StillTupleSetI(e());

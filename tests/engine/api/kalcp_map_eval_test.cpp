@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/api/kalcp_map_eval.h"
+#include "engine/api/kalcp_globals.h"
 #include "language/arrays/map_handles.h"
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/comprehension.h"
@@ -86,6 +87,44 @@ TEST_F(CollectedMapNodes, EvaluatorsOfTheEnvironmentLearnTheNodes) {
   QorEvalExprI* n = fresh->getExpr(array);
   EXPECT_TRUE(n && n->isType(QorEvalNumCollectedMapI::GetTypeInfo()));
   delete fresh;
+}
+
+// Global expressions and constraints over data have their value in the
+// evaluator; over decisions they are decisions for the engine to extract.
+TEST_F(CollectedMapNodes, GlobalsOverDataHaveTheirValue) {
+  QorIntIndexI* i = new (e()) QorIntIndexI(e(), "i");
+  QorIntVar v(env, 0, 4, "v");
+  // i * 2 over 1..3: 2 4 6, without a range indexed from 0
+  auto data = [&] {
+    return new (e()) QorRealNumCollectedMapI(e(), over(i, 1, 3), nullptr, (QorIntExprArg(i) * 2).getImpl(),
+                                             QorNumCollectedMap::Int);
+  };
+  auto value = [&](QorExtractableI* x) {
+    auto* n = static_cast<QorEvalIntExprI*>(node(x));
+    EXPECT_FALSE(n->isDecision());
+    return n->isBound() ? n->getMin() : -1;
+  };
+  EXPECT_EQ(4, value(new (e()) QorElementCollectedMapIntExprI(e(), data(), QorIntExprArg(QorIntExpr(env, 1)), 0)));
+  EXPECT_EQ(1, value(new (e()) QorCountCollectedMapI(e(), data(), QorIntExprArg(QorIntExpr(env, 6)))));
+  EXPECT_EQ(1, value(new (e()) QorAllDiffCollectedMapI(e(), data())));
+  auto* twice = new (e()) QorAppendedNumCollectedMapI(e(), data(), data());
+  EXPECT_EQ(0, value(new (e()) QorAllDiffCollectedMapI(e(), twice)));
+  EXPECT_EQ(1, value(new (e()) QorLexCollectedMapI(e(), data(), data(), 0)));
+  EXPECT_EQ(0, value(new (e()) QorLexCollectedMapI(e(), data(), data(), 1)));
+
+  auto* outside = new (e()) QorElementCollectedMapIntExprI(e(), data(), QorIntExprArg(QorIntExpr(env, 3)), 0);
+  EXPECT_THROW(value(outside), QorNumCollectedMapOutOfBoundException);
+  auto* shorter = new (e()) QorRealNumCollectedMapI(e(), over(i, 1, 2), nullptr, QorIntExprArg(i).getImpl(),
+                                                    QorNumCollectedMap::Int);
+  EXPECT_THROW(value(new (e()) QorLexCollectedMapI(e(), data(), shorter, 0)), QorNumCollectedMapMismatchSizeException);
+
+  auto* decisions = new (e()) QorRealNumCollectedMapI(e(), over(i, 1, 3), nullptr, (QorIntExprArg(v) + 1).getImpl(),
+                                                      QorNumCollectedMap::IntVar);
+  auto* element = new (e()) QorElementCollectedMapIntExprI(e(), decisions, QorIntExprArg(QorIntExpr(env, 1)), 0);
+  QorEvalExprI* n = node(element);
+  EXPECT_TRUE(n->isDecision());
+  EXPECT_FALSE(static_cast<QorEvalIntExprI*>(n)->isBound());
+  EXPECT_EQ(element, static_cast<QorEvalIntExprI*>(n)->getSubstitutionAsIntExpr());
 }
 
 }  // namespace
