@@ -237,6 +237,9 @@ QacValueChooserI* QacSearchPhaseConverter::convertValueChooser(QacLaObject* choo
 
 QacSearchPhaseGoalI* QacSearchPhaseConverter::convertUserSearchPhase(const QacLaSearchPhase* phase) {
   const long n = phase->getNbChildren();
+  // Only an integer phase with both choosers makes a goal here; set-times,
+  // rank and set-statuses phases are for scheduling searches.
+  if (phase->getSubtype() != 0 || n < 2 || !phase->getChild(n - 2) || !phase->getChild(n - 1)) return nullptr;
   QacLaObjectArray* vars = n == 3 ? const_cast<QacLaObjectArray*>(asArray(phase->getChild(0))) : nullptr;
   QacVarChooserI* varChooser = convertVarChooser(phase->getChild(n - 2), vars);
   QacValueChooserI* valueChooser = convertValueChooser(phase->getChild(n - 1), vars);

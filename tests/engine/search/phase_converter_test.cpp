@@ -115,4 +115,16 @@ TEST(SearchPhaseConverter, UserPhaseBranchesInItsOrder) {
   EXPECT_EQ(log.out.str().substr(0, 12), "1:1 1:7 1:3 ");
 }
 
+// Scheduling phases and an integer phase without choosers make no goal of
+// their own (the default search covers their variables).
+TEST(SearchPhaseConverter, SchedulingPhasesAndPhasesWithoutChoosersMakeNoGoal) {
+  Fixture f(std::vector<Domain>{{0, 1}});
+  QacLaObject* phases[] = {f.model.createSetTimesSearchPhase(nullptr, nullptr),
+                           f.model.createRankSearchPhase(nullptr, nullptr),
+                           f.model.createSetStatusesSearchPhase(nullptr, nullptr),
+                           f.model.createIntegerSearchPhase(f.array({0}), nullptr)};
+  for (QacLaObject* phase : phases)
+    EXPECT_EQ(f.converter.convertUserSearchPhase(static_cast<QacLaSearchPhase*>(phase)), nullptr);
+}
+
 }  // namespace
