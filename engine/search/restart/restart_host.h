@@ -4,6 +4,7 @@
 // fills one in; tests build their own over a bare manager.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/arith/int_arrays.h"
@@ -33,6 +34,8 @@ class QacZTRManagerI;
   INT(IntegerDecisionUseRelativeDepth, 1180, 1)        \
   INT(IntegerOptimizationSearchUseTDR, 1182, 1)        \
   INT(IntegerFirstSolOptMinScan, 1080, 10)             \
+  INT(MaxDivingNoGoodLength, 144, 2147483647)          \
+  INT(MaxNoGoodLength, 126, 30)                        \
   NUM(IntegerPushDownFailRange, 1313, 10)              \
   INT(IntegerPushDownSteps, 1110, 5)                   \
   NUM(IntegerPushUpFailFactor, 1314, 3)                \
@@ -46,6 +49,7 @@ class QacZTRManagerI;
   NUM(RestartExtendFromLowIterSolution, 1322, 0)       \
   NUM(RestartExtendProportion, 1320, -1)               \
   INT(RestartFailLimit, 15, 100)                       \
+  INT(RestartFloatGoal, 1153, 0)                       \
   INT(RestartForgetThreshold, 1076, 0)                 \
   INT(RestartGoalAuto, 1155, 1)                        \
   INT(RestartGoalEvaporationLimit, 1075, 50)           \
@@ -54,6 +58,7 @@ class QacZTRManagerI;
   NUM(RestartImproveTol, 1339, 1e-9)                   \
   INT(RestartMaxIterExtend, 1120, 30)                  \
   INT(RestartMaxIterOpt, 1119, 1000)                   \
+  NUM(RestartOptConflictUpperBound, 1327, HUGE_VAL)    \
   NUM(RestartOptBestProp, 1326, 0.2)                   \
   NUM(RestartOptFromLowIterSolution, 1323, 0)          \
   NUM(RestartOptFromLowIterSolutionProportion, 1324, 0.2) \

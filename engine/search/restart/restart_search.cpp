@@ -1,5 +1,7 @@
 #include "engine/search/restart/restart_search.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -19,6 +21,7 @@
 #include "engine/search/conflict/decision_path.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
+#include "engine/search/learn/branch_tracker.h"
 #include "engine/search/strategy_manager.h"
 #include "engine/search/goal_factory.h"
 #include "engine/search/restart/portfolio_goals.h"
@@ -43,6 +46,16 @@ T* newOn(QacAllocator* allocator, A&&... args) {
   void* block = allocator->allocBlock(sizeof(T));
   return new (block) T(static_cast<A&&>(args)...);
 }
+
+// The branch tracker reads how many decision variables a dive left unbound.
+class QacRestartUnboundCounter : public QacUnboundCounterI {
+public:
+  explicit QacRestartUnboundCounter(const QacRestartSearch* search) : _search(search) {}
+  long getNumberOfUnboundModelVariables() const override { return _search->getNumberOfUnboundVariables(); }
+
+private:
+  const QacRestartSearch* _search;
+};
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -172,18 +185,57 @@ QacRestartSearch::QacRestartSearch(QacRestartHost* host)
   _restartWorkerRank = 0;
 }
 
-// Everything lives on the solve allocator, which goes back as a whole.
-QacRestartSearch::~QacRestartSearch() { removeDecisionPath(); }
+// Everything lives on the solve allocator, which goes back as a whole; the
+// tracker's tree comes from the heap.
+QacRestartSearch::~QacRestartSearch() {
+  removeDecisionPath();
+  if (_branchTracker && _host->getGoalState()->getStrategyManager() &&
+      _host->getGoalState()->getStrategyManager()->getBranchTracker() == _branchTracker)
+    _host->getGoalState()->getStrategyManager()->setBranchTracker(nullptr);
+  if (_branchTracker) _branchTracker->~QacIntBranchTrackerI();
+  _branchTracker = nullptr;
+}
+
+long QacRestartSearch::getNumberOfUnboundVariables() const {
+  long n = 0;
+  for (long i = 0; i < _nbVar; ++i) n += !_variables[i]->isBound();
+  return n;
+}
+
+void QacRestartSearch::initializeBranchTracker() {
+  QacStrategyManagerI* sm = _host->getGoalState()->getStrategyManager();
+  if (_branchTracker || !sm || sm->getBranchTracker()) return;
+  QacAllocator* a = _host->getSolveAllocator();
+  _branchTracker = newOn<QacIntBranchTrackerI>(a, _manager, a, newOn<QacRestartUnboundCounter>(a, this));
+  sm->setBranchTracker(_branchTracker);
+}
 
 void QacRestartSearch::initializeConflicts() {
-  if (_aggregator || _objective || params().RestartUseConflicts == 0 || _nbVar == 0) return;
+  if (_aggregator || params().RestartUseConflicts == 0 || _nbVar == 0) return;
   QacAllocator* a = _host->getSolveAllocator();
   _conflictHost = newOn<QacConflictHost>(a, _manager, a);
   _host->readConflictParameters(_conflictHost->getParameters());
   _conflictHost->setIndexedVars(_variables);
+  // Conflicts bound the objective through a variable in minimisation form;
+  // without one, a conflict that needs the bound is not kept.
+  QacZTRIntVarI* objective = nullptr;
+  if (_objective && _objective->getDirection() == QacObjective::Minimize && _host->getObjectiveExpr())
+    objective = _host->getObjectiveExpr()->getVariable();
+  _conflictHost->setObjectiveVar(objective);
   _aggregator = newOn<QacConflictAggregator>(a, _conflictHost);
   _aggregator->initialize(_variables);
-  _manager->add(QacConflictAggregatorConstraint(_manager, _aggregator, _variables, nullptr), nullptr);
+  _manager->add(QacConflictAggregatorConstraint(_manager, _aggregator, _variables, objective), nullptr);
+}
+
+long QacRestartSearch::addFrontierConflictsOnFailure(ConflictConfiguration conflicts, double bound) {
+  if (conflicts == noFrontierConflicts || !_aggregator || !_branchTracker) return 1;
+  const QacRestartParameters& p = params();
+  if (p.RestartFloatGoal != 0 || p.RestartUseConflicts != 1) return 1;
+  if (bound > DBL_MAX) bound = p.RestartOptConflictUpperBound;
+  if (conflicts == limitedFrontierConflicts)
+    return _branchTracker->addLimitedFrontierConflictsOnFailure(_aggregator, bound, p.MaxNoGoodLength,
+                                                                p.MaxDivingNoGoodLength);
+  return _branchTracker->addUnlimitedFrontierConflictsOnFailure(_aggregator, bound, p.MaxDivingNoGoodLength);
 }
 
 void QacRestartSearch::initializeDecisionPath() {
@@ -291,6 +343,7 @@ void QacRestartSearch::initialize(QacZTRIntVarArray mainVars, QacZTRIntVarArray 
   // variables come in the order of its variable table).
   for (long i = 0; i < _nbVar; ++i)
     if (_variables[i]->_searchIndex < 0) _variables[i]->_searchIndex = i;
+  initializeBranchTracker();
   initializeConflicts();
   initializeDecisionPath();
 }
@@ -486,12 +539,18 @@ void QacRestartSearch::fixedVar(QacZTRIntVarI* var) {
 
 QacRestartSearch::Status QacRestartSearch::dive(PlugIn* plugIn, QacRestartCompletion::DiveGoal* diveGoal,
                                                 QacZTRGoalI* goal, Improvement improvement,
-                                                ConflictConfiguration, Inference inference, AssignmentStorage,
-                                                SolutionOrigin origin, long failLimit,
+                                                ConflictConfiguration conflicts, Inference inference,
+                                                AssignmentStorage storage, SolutionOrigin origin, long failLimit,
                                                 const QacObjectiveValue& lower, const QacObjectiveValue& upper) {
   ++_diveCount;
   if (globalLimitReached()) return failure;
   weakenIfNeeded();
+  if (_branchTracker) {
+    if (storage == storeDeepest)
+      _branchTracker->clearAndStoreDeepestDive();
+    else
+      _branchTracker->clearAndDontStoreDeepestDive();
+  }
   int64_t reached = 0;
   if (!goal) goal = diveGoal->_goal;
   if (inference == strongInference) goal = QacAllowStrongInferenceAndExecute(goal);
@@ -503,15 +562,22 @@ QacRestartSearch::Status QacRestartSearch::dive(PlugIn* plugIn, QacRestartComple
   QacZTRSearchI* search = _manager->startNewSearch(searchGoal);
   const bool found = search->next();
   if (diveGoal) {
-    diveGoal->update(plugIn ? plugIn->getId() : -1, found ? 0 : _nbVar, getBranches() - branches0,
+    const long unbound = _branchTracker ? std::min(_branchTracker->getMinUnbound(), _nbVar) : (found ? 0 : _nbVar);
+    diveGoal->update(plugIn ? plugIn->getId() : -1, found ? 0 : unbound, getBranches() - branches0,
                      getFails() - fails0);
     if (!_objective) diveGoal->newCall(plugIn ? plugIn->getId() : -1);
   }
   if (found) return endSearchOnSolution(search, origin == fromWorkingSolution);
   search->endSearch();
   if (!reached) return failure;
-  // Without frontier conflicts, a dive stopped by its limit proves nothing.
-  return limitReached;
+  // A dive stopped by its limit proves something only through its frontier
+  // conflicts, and only when its range started at the proven lower bound.
+  double bound = HUGE_VAL;
+  if (_objective) {
+    if (!lower.isEmpty() && better(_lowerBound, lower)) return limitReached;
+    if (!upper.isEmpty() && !_bestValue.isEmpty() && upper[0] < _bestValue[0]) bound = upper[0];
+  }
+  return addFrontierConflictsOnFailure(conflicts, bound) ? limitReached : failure;
 }
 
 QacRestartSearch::Status QacRestartSearch::endSearchOnSolution(QacZTRSearchI* search, bool fromWorking) {

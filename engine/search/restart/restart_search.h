@@ -21,6 +21,7 @@ class QacConflictAggregator;
 class QacConflictHost;
 class QacDecisionPath;
 class QacIntImpactEstimator;
+class QacIntBranchTrackerI;
 class QacZTRGoalI;
 class QacZTRSearchI;
 class QacZTRIntVarI;
@@ -443,10 +444,21 @@ public:
   // The worker's decision path, made when RestartWithTDRSearch is set and
   // there are decision variables; null otherwise.
   QacDecisionPath* getDecisionPath() const { return _decisionPath; }
-  // The clause store that forbids the solutions already reported; made for
-  // decision problems when RestartUseConflicts is on.
+  // The clause store of the worker when RestartUseConflicts is on: the
+  // frontier conflicts of failed dives and, for decision problems, the
+  // solutions already reported.
   QacConflictAggregator* getConflictAggregator() const { return _aggregator; }
   void initializeConflicts();
+  // The strategy manager's branch tracker, which records the decisions of
+  // every dive; made by initialize when the manager has none.
+  QacIntBranchTrackerI* getBranchTracker() const { return _branchTracker; }
+  void initializeBranchTracker();
+  // The frontier conflicts of the dive that just stopped at its limit, over
+  // objective values up to bound: 0 when they close the whole space, else 1
+  // (also when no conflict is kept).
+  long addFrontierConflictsOnFailure(ConflictConfiguration conflicts, double bound);
+  // The number of decision variables not fixed yet.
+  long getNumberOfUnboundVariables() const;
   // The strategy manager's impact estimator; null when impacts are off.
   QacIntImpactEstimator* getImpactEstimator() const;
   void initializeDecisionPath();
@@ -547,6 +559,7 @@ public:
   QacDecisionPath* _decisionPath = nullptr;
   QacConflictHost* _conflictHost = nullptr;
   QacConflictAggregator* _aggregator = nullptr;
+  QacIntBranchTrackerI* _branchTracker = nullptr;
   PlugIn** _plugIns = nullptr;
   long _plugInCount = 0;
   long _plugInCapacity = 0;

@@ -380,6 +380,8 @@ TEST_F(ParallelSearchTest, TheDivingMaskMarksWorkersModulo64) {
 TEST_F(ParallelSearchTest, IdleTimesAreCountedByTypeOnlyWhenAsked) {
   read(Spread);
   cpi.setIntParameter(QacCPIConstants::SearchType, Restart);
+  // Without learnt conflicts the search lasts several rounds of the master.
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("RestartUseConflicts")->id, 0);
   cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
   ASSERT_TRUE(cpi.solve());
   EXPECT_EQ(cpi.getEngineIdleTimeCount(), 0);

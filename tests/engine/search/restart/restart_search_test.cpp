@@ -409,6 +409,71 @@ TEST(RestartSearch, InitializeKeepsAVariableOfBothArraysOnceInItsFirstPlace) {
   EXPECT_EQ(search->getPosition(x[2]), 2);
 }
 
+// A dive stopped by its fail limit leaves frontier conflicts: the refuted
+// left decisions of its path. Repeated dives under the same small limit then
+// never walk the same failures again and end by closing the whole space,
+// which dives without conflicts never do.
+TEST(RestartFrontierConflicts, LimitedDivesCloseTheSpaceThroughTheirConflicts) {
+  for (auto conflicts : {QacRestartSearch::noFrontierConflicts, QacRestartSearch::limitedFrontierConflicts,
+                         QacRestartSearch::unlimitedFrontierConflicts}) {
+    std::vector<Domain> domains(6, Range(1, 5));
+    RestartFixture f(domains);
+    for (size_t i = 0; i < 6; ++i)
+      for (size_t j = i + 1; j < 6; ++j) f.m()->add(QacNeq(f.store.vars[i], f.store.vars[j]), nullptr);
+    QacRestartSearch* search = f.build();
+    ASSERT_NE(search->getBranchTracker(), nullptr);
+    ASSERT_NE(search->getConflictAggregator(), nullptr);
+    QacRestartCompletion::DiveGoal* g = search->getCompletion()->getDecisionPortfolio()->getGoal(0);
+    QacRestartSearch::Status status = QacRestartSearch::limitReached;
+    long dives = 0;
+    f.inSearch([&] {
+      while (status == QacRestartSearch::limitReached && dives < 2000) {
+        status = search->dive(nullptr, g, nullptr, QacRestartSearch::boundedByUpper, conflicts,
+                              QacRestartSearch::defaultInference, QacRestartSearch::dontStoreDeepest,
+                              QacRestartSearch::fromScratch, 4, search->objBottom(), search->objTop());
+        ++dives;
+      }
+    });
+    QacConflictAggregator* aggregator = search->getConflictAggregator();
+    const long clauses = aggregator->getNumberOfClauses() + aggregator->getNumberOfUnaryClauses();
+    if (conflicts == QacRestartSearch::noFrontierConflicts) {
+      EXPECT_EQ(status, QacRestartSearch::limitReached);
+      EXPECT_EQ(clauses, 0);
+      continue;
+    }
+    EXPECT_EQ(status, QacRestartSearch::failure) << conflicts;
+    EXPECT_GT(clauses, 0) << conflicts;
+    EXPECT_LT(dives, 2000) << conflicts;
+  }
+}
+
+// An optimisation dive learns only below the proven lower bound's range:
+// a dive whose range starts above the bound keeps no conflict, one from
+// the bound does, and the optimum found stays the exhaustive one.
+TEST(RestartFrontierConflicts, OptimisationDivesLearnFromTheLowerBoundOnly) {
+  const OptModel model = OptModels()[2];  // spread
+  RestartFixture f(model.domains);
+  f.setObjective(model.post(f), model.direction);
+  QacRestartSearch* search = f.build();
+  QacConflictAggregator* aggregator = search->getConflictAggregator();
+  ASSERT_NE(aggregator, nullptr);
+  QacRestartCompletion::DiveGoal* g = search->getCompletion()->getOptimizationPortfolio()->getGoal(0);
+  auto clauses = [&] { return aggregator->getNumberOfClauses() + aggregator->getNumberOfUnaryClauses(); };
+  QacObjectiveValue above(search->getObjective(), {search->objMin()[0] + 5});
+  f.inSearch([&] {
+    search->dive(nullptr, g, nullptr, QacRestartSearch::boundedByUpper, QacRestartSearch::unlimitedFrontierConflicts,
+                 QacRestartSearch::defaultInference, QacRestartSearch::dontStoreDeepest,
+                 QacRestartSearch::fromScratch, 3, above, search->objTop());
+  });
+  EXPECT_EQ(clauses(), 0);
+  f.inSearch([&] {
+    search->dive(nullptr, g, nullptr, QacRestartSearch::boundedByUpper, QacRestartSearch::unlimitedFrontierConflicts,
+                 QacRestartSearch::defaultInference, QacRestartSearch::dontStoreDeepest,
+                 QacRestartSearch::fromScratch, 3, search->_lowerBound, QacObjectiveValue(search->getObjective(), {20}));
+  });
+  EXPECT_GT(clauses(), 0);
+}
+
 // ---------------------------------------------------------------------------
 
 long CountSolutions(const std::vector<Domain>& domains, const std::function<bool(const Assignment&)>& holds) {

@@ -14,6 +14,7 @@
 #include "engine/search/restart/restart_goals.h"
 #include "engine/search/restart/restart_host.h"
 #include "engine/search/restart/restart_search.h"
+#include "engine/search/strategy_manager.h"
 
 namespace kal_test {
 
@@ -41,12 +42,16 @@ private:
 struct RestartFixture {
   SearchStore store;
   std::unique_ptr<QacGoalEngineState> state;
+  // Applies the decisions, so that the search's branch tracker sees them.
+  std::unique_ptr<QacStrategyManagerI> strategy;
   std::unique_ptr<TestRestartHost> host;
   QacZTRIntExpI* objective = nullptr;
   QacRestartSearch* search = nullptr;
 
   explicit RestartFixture(const std::vector<Domain>& domains) : store(domains) {
     state = std::make_unique<QacGoalEngineState>(store.m());
+    strategy = std::make_unique<QacStrategyManagerI>(state.get());
+    state->setStrategyManager(strategy.get());
     host = std::make_unique<TestRestartHost>(state.get(), state->getAllocator());
     host->setDecisionVariables(store.array());
   }
