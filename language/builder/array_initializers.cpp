@@ -295,6 +295,20 @@ void GenerateArrayInitializer::initItem(QorAbstractMapI* array, const QorIntFixe
       throw;
     }
     if (ground == pattern) ground->decrExprUsed(); else ground->end();
+  } else if (object && object->isType(QorTupleExprI::GetTypeInfo())) {
+    // Another tuple expression (a conditional, a move in a set): its tuple now.
+    auto* evaluator =
+        dynamic_cast<QorAdvModelEvaluatorI*>(static_cast<QorAlgorithmI*>(_loader.getFactory().getEvaluator()));
+    if (!evaluator) throw QorKalInternal("no model evaluator for array items", __FILE__, __LINE__);
+    QorTuple tuple =
+        QorAdvModelEvaluator(evaluator).evaluate(QorTupleExprArg(static_cast<QorTupleExprI*>(object)), nullptr);
+    try {
+      QorKalSetTupleMapItem(tuples, row, QorKalValue::Pointer(tuple.getImpl()));
+    } catch (...) {
+      tuple.end();
+      throw;
+    }
+    tuple.end();
   } else {
     QorKalSetTupleMapItem(tuples, row, _itemValue);
   }

@@ -10,6 +10,7 @@ QOR_CP_HOOKS_IMPL(QorConditionalNumSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalSymbolExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalSymbolSetExprI)
 QOR_CP_HOOKS_IMPL(QorConditionalTupleSetExprI)
+QOR_CP_HOOKS_IMPL(QorConditionalTupleExprI)
 
 double QorConditionalIntExprI::eval(QorAlgorithm alg) const { return selected(alg)->eval(alg); }
 
@@ -38,6 +39,7 @@ void registerConditionals(QorModelEvaluatorI* evaluator) {
     QorEvalRegisterConditionalSetExtractors<QorConditionalIntSetExprI, QorConditionalNumSetExprI,
                                             QorConditionalSymbolSetExprI>(advanced->getExtractorTable());
     QorEvalRegisterConditionalTupleSetExtractor<QorConditionalTupleSetExprI>(advanced->getExtractorTable());
+    QorEvalRegisterConditionalTupleExtractor<QorConditionalTupleExprI>(advanced->getExtractorTable());
   }
 }
 
@@ -73,6 +75,7 @@ const bool registeredPrintForms = [] {
   QorKalPrinterRegistry::Add<QorConditionalNumSetExprI>(&printConditional<QorConditionalNumSetExprI>);
   QorKalPrinterRegistry::Add<QorConditionalSymbolSetExprI>(&printConditional<QorConditionalSymbolSetExprI>);
   QorKalPrinterRegistry::Add<QorConditionalTupleSetExprI>(&printConditional<QorConditionalTupleSetExprI>);
+  QorKalPrinterRegistry::Add<QorConditionalTupleExprI>(&printConditional<QorConditionalTupleExprI>);
   return true;
 }();
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "language/tuples/set_exprs.h"
+#include "language/tuples/tuple_expr.h"
 #include "modelling/constraints/constraint.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/env.h"
@@ -19,6 +20,7 @@ void QorConditionalRelease(QorEnvI* env, E* e) {
 inline void QorConditionalRelease(QorEnvI* env, QorSymbolExprI* e) { QorReleaseAnyExpr(env, e); }
 inline void QorConditionalRelease(QorEnvI* env, QorSymbolCollectionExprI* e) { QorReleaseAnyExpr(env, e); }
 inline void QorConditionalRelease(QorEnvI* env, QorTupleSetExprI* e) { QorReleaseAnyExpr(env, e); }
+inline void QorConditionalRelease(QorEnvI* env, QorTupleExprI* e) { QorReleaseAnyExpr(env, e); }
 
 template <class Base, class Derived>
 class QorConditionalExprI : public Base {
@@ -125,6 +127,18 @@ class QorConditionalSymbolSetExprI
   QOR_CP_HOOKS_DECL(QorConditionalSymbolSetExprI)
  public:
   using QorConditionalExprI::QorConditionalExprI;
+};
+
+// A tuple chosen by the condition.
+class QorConditionalTupleExprI : public QorConditionalExprI<QorTupleExprI, QorConditionalTupleExprI> {
+  QOR_RTTI_DECL(QorConditionalTupleExprI, QorTupleExprI)
+  QOR_CP_HOOKS_DECL(QorConditionalTupleExprI)
+ public:
+  // The schema is the then-branch's.
+  QorConditionalTupleExprI(QorEnvI* env, QorConstraintI* condition, QorTupleExprI* thenExpr, QorTupleExprI* elseExpr)
+      : QorConditionalExprI(env, condition, thenExpr, elseExpr) {
+    setSchema(thenExpr->getSchema() ? thenExpr->getSchema() : elseExpr->getSchema());
+  }
 };
 
 // Sets of tuples chosen by the condition; the value is the selected branch's

@@ -143,6 +143,9 @@ public:
   QorExtractableI* getLiteralTupleSet(const Factory& f, const QorKalValue& v) const override {
     return f.getLiteralTupleSet(v);
   }
+  QorExtractableI* getLiteralTuple(const Factory& f, const QorKalValue& v) const override {
+    return f.getLiteralTuple(v);
+  }
   QorExtractableI* getLiteralSymbolCollection(const Factory& f, const QorKalValue& v) const override {
     return f.getLiteralSymbolCollection(v);
   }
@@ -171,6 +174,15 @@ public:
     QorEnvI* env = f.getModelEnv();
     return new (env)
         QorConditionalSymbolExprI(env, c, static_cast<QorSymbolExprI*>(a), static_cast<QorSymbolExprI*>(b));
+  }
+  QorExtractableI* conditionalTuple(const Factory& f, QorConstraintI* c, QorExtractableI* a,
+                                    QorExtractableI* b) const override {
+    registerConditionals(f);
+    if (!a || !b || !a->isType(QorTupleExprI::GetTypeInfo()) || !b->isType(QorTupleExprI::GetTypeInfo()))
+      throw QorKalAssertFailed(__FILE__, __LINE__);
+    QorEnvI* env = f.getModelEnv();
+    return new (env)
+        QorConditionalTupleExprI(env, c, static_cast<QorTupleExprI*>(a), static_cast<QorTupleExprI*>(b));
   }
   QorExtractableI* conditionalTupleSet(const Factory& f, QorConstraintI* c, QorExtractableI* a,
                                        QorExtractableI* b) const override {

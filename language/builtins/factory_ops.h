@@ -87,6 +87,7 @@ public:
   virtual QorIntCollectionExprI* getLiteralIntCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorNumCollectionExprI* getLiteralNumCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralTupleSet(const QorKalKorvelFactory& f, const QorKalValue& v) const;
+  virtual QorExtractableI* getLiteralTuple(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralSymbolCollection(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   virtual QorExtractableI* getLiteralSymbol(const QorKalKorvelFactory& f, const QorKalValue& v) const;
   // Conditionals c ? a : b; the constraint form is recorded, the others not.
@@ -105,6 +106,8 @@ public:
   // Conditional sets of strings and of tuples: a and b are set expressions of the kind.
   virtual QorExtractableI* conditionalSymbolSet(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
                                                 QorExtractableI* b) const;
+  virtual QorExtractableI* conditionalTuple(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
+                                            QorExtractableI* b) const;
   virtual QorExtractableI* conditionalTupleSet(const QorKalKorvelFactory& f, QorConstraintI* c, QorExtractableI* a,
                                                QorExtractableI* b) const;
   // rand(bound): an expression drawn from the factory's generator when evaluated.

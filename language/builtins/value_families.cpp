@@ -420,6 +420,18 @@ QorKalValue ConditionalStringSet::invoke(const Factory& f, QorConstraintI* c, co
   return object(KAL_OPS.conditionalSymbolSet(f, c, KAL_OPS.getLiteralSymbolCollection(f, a),
                                              KAL_OPS.getLiteralSymbolCollection(f, b)));
 }
+const QorKalType* AbstractConditionalTupleFunction::invokedType(const QorKalTypeList& types) const {
+  if (types.size() < 3 || !types[1] || !types[2]) return &QorKalType::ERROR_TYPE;
+  const QorKalType* thenType = types[1];
+  const QorKalType* elseType = types[2];
+  if (elseType->isAssignableFrom(*thenType)) return thenType;
+  if (thenType->isAssignableFrom(*elseType)) return elseType;
+  return &QorKalType::ERROR_TYPE;
+}
+QorKalValue ConditionalTuple::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
+                                     const QorKalValue& b) const {
+  return object(KAL_OPS.conditionalTuple(f, c, KAL_OPS.getLiteralTuple(f, a), KAL_OPS.getLiteralTuple(f, b)));
+}
 QorKalValue ConditionalTupleSet::invoke(const Factory& f, QorConstraintI* c, const QorKalValue& a,
                                         const QorKalValue& b) const {
   return object(KAL_OPS.conditionalTupleSet(f, c, KAL_OPS.getLiteralTupleSet(f, a), KAL_OPS.getLiteralTupleSet(f, b)));
@@ -971,6 +983,13 @@ QorExtractableI* QorKalFactoryOps::conditionalSymbol(const Factory&, QorConstrai
                                                      QorExtractableI*) const {
   missing("conditionalSymbol");
 }
+QorExtractableI* QorKalFactoryOps::getLiteralTuple(const Factory&, const QorKalValue&) const {
+  missing("getLiteralTuple");
+}
+QorExtractableI* QorKalFactoryOps::conditionalTuple(const Factory&, QorConstraintI*, QorExtractableI*,
+                                                    QorExtractableI*) const {
+  missing("conditionalTuple");
+}
 QorExtractableI* QorKalFactoryOps::conditionalTupleSet(const Factory&, QorConstraintI*, QorExtractableI*,
                                                        QorExtractableI*) const {
   missing("conditionalTupleSet");
@@ -1021,7 +1040,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"ConditionalCt", make<ConditionalCt>},         {"ConditionalInt", make<ConditionalInt>},
       {"ConditionalNum", make<ConditionalNum>},       {"ConditionalIntSet", make<ConditionalIntSet>},
       {"ConditionalNumSet", make<ConditionalNumSet>}, {"ConditionalStringSet", make<ConditionalStringSet>},
-      {"ConditionalTupleSet", make<ConditionalTupleSet>},
+      {"ConditionalTupleSet", make<ConditionalTupleSet>}, {"ConditionalTuple", make<ConditionalTuple>},
   };
   return table;
 }

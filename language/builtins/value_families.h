@@ -243,8 +243,28 @@ KAL_CONDITIONAL_LEAF(ConditionalString)
 KAL_CONDITIONAL_LEAF(ConditionalIntSet)
 KAL_CONDITIONAL_LEAF(ConditionalNumSet)
 KAL_CONDITIONAL_LEAF(ConditionalStringSet)
-KAL_CONDITIONAL_LEAF(ConditionalTupleSet)
 #undef KAL_CONDITIONAL_LEAF
+
+// Tuples and tuple sets: the result is the branch type the other branch's type accepts.
+class AbstractConditionalTupleFunction : public AbstractConditionalFunction {
+public:
+  using AbstractConditionalFunction::AbstractConditionalFunction;
+  const QorKalType* invokedType(const QorKalTypeList& argumentTypes) const override;
+};
+class ConditionalTuple final : public AbstractConditionalTupleFunction {
+public:
+  using AbstractConditionalTupleFunction::AbstractConditionalTupleFunction;
+  using AbstractConditionalFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorConstraintI* condition, const QorKalValue& a,
+                     const QorKalValue& b) const override;
+};
+class ConditionalTupleSet final : public AbstractConditionalTupleFunction {
+public:
+  using AbstractConditionalTupleFunction::AbstractConditionalTupleFunction;
+  using AbstractConditionalFunction::invoke;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, QorConstraintI* condition, const QorKalValue& a,
+                     const QorKalValue& b) const override;
+};
 
 // The function object of a value-family registration, null for other class names.
 QorKalBuiltinFunction* QorKalMakeValueBuiltin(const QorKalFunctionId& id, const QorKalType& result,
