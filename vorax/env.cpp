@@ -200,6 +200,8 @@ const char* errorText(int status) {
     case VRXERR_MPS_SYNTAX: return "Syntax error in MPS file.";
     case VRXERR_PARAM_FILE: return "Syntax error in parameter file.";
     case VRXERR_NOT_CONVEX: return "Quadratic objective is not convex.";
+    case VRXERR_Q_NOT_INDEFINITE: return "Quadratic objective is not indefinite.";
+    case VRXERR_PRESOLVE_INFEASIBLE: return "Presolve found the problem infeasible.";
     case VRXERR_SOLVER: return "The underlying solver failed.";
     default: return nullptr;
   }

@@ -10,10 +10,6 @@ Env* envOf(vrxenv* env) { return env && E(env)->head.magic == VRX_ENV_MAGIC ? E(
 
 extern "C" {
 
-int VRXLbasicpresolve(vrxenv* env, vrxlp* lp, double* redlb, double* redub, int* rstat) {
-  return notAvailable(envOf(env), "VRXLbasicpresolve");
-}
-
 int VRXLmdleave(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* downratio, double* upratio) {
   return notAvailable(envOf(env), "VRXLmdleave");
 }
@@ -40,10 +36,6 @@ int VRXLgetprestat(vrxenv* env, vrxlp* lp, int* prestat, int* pcstat, int* prsta
 
 int VRXLgetweight(vrxenv* env, vrxlp* lp, int rcnt, const vrxlong* rmatbeg, const int* rmatind, const double* rmatval, double* weight, int dpriind) {
   return notAvailable(envOf(env), "VRXLgetweight");
-}
-
-int VRXLqpindefcertificate(vrxenv* env, vrxlp* lp, double* x) {
-  return notAvailable(envOf(env), "VRXLqpindefcertificate");
 }
 
 int VRXLgetcallbacksosinfo(vrxenv* env, void* cbdata, int wherefrom, int sosindex, int member, int which, void* result) {
