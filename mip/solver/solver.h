@@ -53,6 +53,15 @@ class QorVorax : public QorAlgorithm {
     MIPStartRepair = 4
   };
   enum ConflictStatus { ConflictExcluded = -1, ConflictPossibleMember = 0, ConflictMember = 3 };
+  // What the library tells of one level of a multi-objective run.
+  enum MultiObjIntInfo { MultiObjError = 0, MultiObjStatus = 1, MultiObjPriority = 17, MultiObjMethod = 18 };
+  enum MultiObjNumInfo { MultiObjTime = 2, MultiObjDetTime = 3, MultiObjObjValue = 14, MultiObjBestObjValue = 15 };
+  enum MultiObjInt64Info {
+    MultiObjNbarrierIterations = 4, MultiObjNsiftingIterations = 5, MultiObjNsiftingPhase1Iterations = 6,
+    MultiObjNdegenerateIterations = 7, MultiObjNiterations = 8, MultiObjNphase1Iterations = 9,
+    MultiObjNprimalPushes = 10, MultiObjNprimalExchanges = 11, MultiObjNdualPushes = 12,
+    MultiObjNdualExchanges = 13, MultiObjNnodes = 16, MultiObjNnodesLeft = 19
+  };
   enum VoraxStatus {
     Unknown = 0, Optimal = 1, Unbounded = 2, Infeasible = 3, InfOrUnbd = 4, OptimalInfeas = 5, NumBest = 6,
     AbortItLim = 10, AbortTimeLim = 11, AbortObjLim = 12, AbortUser = 13, FeasibleRelaxedSum = 14,
@@ -495,6 +504,21 @@ class QorVoraxI : public QorAlgorithmI {
                   QorExtractableArray ranges) const;
   void getBoundSA(QorNumArray lbLows, QorNumArray lbHighs, QorNumArray ubLows, QorNumArray ubHighs,
                   QorExtractableArray vars) const;
+  // Rays, certificates and presolve results of the library (analysis.cpp).
+  void makeRay(QorNumArray& values, QorNumVarArray& vars, long n, const double* ray) const;
+  void getRay(QorNumArray values, QorNumVarArray vars) const;
+  QorExtractableI* getDiverging() const;
+  double dualFarkas(QorExtractableArray cts, QorNumArray values);
+  void qpIndefCertificate(QorExtractableArray vars, QorNumArray values);
+  void basicPresolve(const QorNumVarArray& vars, QorNumArray redLb, QorNumArray redUb, const QorExtractableArray& ranges,
+                     QorBoolArray redundant) const;
+  void freePresolve();
+  double getInfeasibilities(QorNumArray values, const QorNumVarArray& vars) const;
+  double getObjCoef(const int* colCell) const;
+  long getMultiObjNsolves() const;
+  int getMultiObjInfo(QorVorax::MultiObjIntInfo what, long sub) const;
+  double getMultiObjInfo(QorVorax::MultiObjNumInfo what, long sub) const;
+  long long getMultiObjInfo(QorVorax::MultiObjInt64Info what, long sub) const;
   // Problem files.
   void exportModel(const char* file) const;
   void writeOrder(const char* file) const;

@@ -540,7 +540,7 @@ QijStatus QorKalScriptVoraxClass::callMethod(const QijHSymbolPtr& name, int inde
       return number(_vm, vorax->getReducedCost(static_cast<QorNumVarI*>(var)), result);
     }
     default:
-      return callMoreMembers(name, index, vorax, argc, argv, result);
+      return callMoreMembers(name, index, object, vorax, argc, argv, result);
   }
 }
 

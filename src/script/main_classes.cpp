@@ -23,6 +23,7 @@
 #include "modelling/env/env.h"
 #include "src/data/data_source.h"
 #include "language/instance/data_elements.h"
+#include "modelling/expr/expr_arrays.h"
 #include "src/script/script_support.h"
 #include "src/script/scripting.h"
 
@@ -43,6 +44,25 @@ QijStatus nativeArg(QorKalScriptSuperClass* cls, const QijHValuePtr& value, cons
   if (s) return s;
   out = record ? static_cast<T*>(QorKalScriptFactory::GetInnerCppPtr(record)) : nullptr;
   return QIJ_STAT_OK;
+}
+
+// Runs a solve operation between the controller's call and return notices and
+// records on the solver how long it took (a failed run included).
+template <class Run>
+bool timedRun(QorVoraxI* vorax, QorKalExecutionControllerI* controller, Run run) {
+  if (controller) controller->notifyCall(*vorax);
+  double start = vorax->getVoraxTime();
+  bool ok = false;
+  try {
+    ok = run();
+  } catch (...) {
+    vorax->setNumProperty(QorKalSolvedTimeProperty, vorax->getVoraxTime() - start);
+    if (controller) controller->notifyReturn(*vorax, 0);
+    throw;
+  }
+  vorax->setNumProperty(QorKalSolvedTimeProperty, vorax->getVoraxTime() - start);
+  if (controller) controller->notifyReturn(*vorax, ok);
+  return ok;
 }
 
 const char* sourceNameOf(const QorKalModelI* model) {
@@ -435,16 +455,7 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
     case 0: {  // solve
       if (attached) attached->clearElementCache(1L);
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-      if (controller) controller->notifyCall(*vorax);
-      bool solved = false;
-      try {
-        solved = vorax->solve() != 0;
-      } catch (...) {
-        if (controller) controller->notifyReturn(*vorax, 0);
-        throw;
-      }
-      result = _vm->getBoolean(solved);
-      if (controller) controller->notifyReturn(*vorax, solved);
+      result = _vm->getBoolean(timedRun(vorax, controller, [&] { return vorax->solve() != 0; }));
       return QIJ_STAT_OK;
     }
     case 1:  // clearModel
@@ -507,6 +518,47 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
         return QIJ_STAT_ERROR;
       return QIJ_STAT_OK;
     }
+    case 14: {  // getObjCoef
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      QorExtractableI* var = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], CLASS_QorNumVar, var)) return s;
+      if (!var) throw QorKalImplMissing(__FILE__, __LINE__);
+      QorKalScriptExtractIfNeeded(vorax, static_cast<QorNumVarI*>(var));
+      if (attached) attached->clearElementCache(1L);
+      vorax->flush(1);
+      return fromCppDouble(vorax->getObjCoef(vorax->getVarIndexOrException(var)), result);
+    }
+    case 16: {  // setArrayCoefs
+      if (checkArity(name, argc, 3, 3)) return QIJ_STAT_ERROR;
+      QorExtractableI* ct = nullptr;
+      if (QijStatus s = nativeArg(this, argv[0], CLASS_QorConstraint, ct)) return s;
+      if (!ct) throw QorKalImplMissing(__FILE__, __LINE__);
+      QorEnv env(vorax->getEnv());
+      QorNumArray coefs(env, 0);
+      QorNumVarArray vars(env, 0);
+      auto release = [&] {
+        coefs.end();
+        vars.end();
+      };
+      if (!QorKalScriptNumbersOf(this, argv[2], coefs) || !QorKalScriptObjectsOf(this, argv[1], CLASS_QorNumVar, vars) ||
+          coefs.getSize() != vars.getSize()) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      try {
+        for (long k = 0; k < vars.getSize(); ++k) QorKalScriptExtractIfNeeded(vorax, vars.get(k));
+        if (attached) attached->clearElementCache(1L);
+        QorCarray<int*> cells;
+        vorax->getVarIndicesOrException(cells, vars);
+        if (cells.num > 0) vorax->setRowCoefs(vorax->getConIndexOrException(ct), coefs, cells);
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      return QIJ_STAT_OK;
+    }
     case 15: {  // getCoef
       if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
       QorExtractableI* ct = nullptr;
@@ -523,31 +575,13 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       int tag = -1;
       if (argc == 1 && toCppInt(argv[0], tag)) return QIJ_STAT_ERROR;
       if (attached) attached->clearElementCache(1L);
-      if (controller) controller->notifyCall(*vorax);
-      bool solved = false;
-      try {
-        solved = vorax->solveFixed(tag);
-      } catch (...) {
-        if (controller) controller->notifyReturn(*vorax, 0);
-        throw;
-      }
-      result = _vm->getBoolean(solved);
-      if (controller) controller->notifyReturn(*vorax, solved);
+      result = _vm->getBoolean(timedRun(vorax, controller, [&] { return vorax->solveFixed(tag); }));
       return QIJ_STAT_OK;
     }
     case 8: {  // populate
       if (attached) attached->clearElementCache(1L);
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
-      if (controller) controller->notifyCall(*vorax);
-      bool feasible = false;
-      try {
-        feasible = vorax->populate();
-      } catch (...) {
-        if (controller) controller->notifyReturn(*vorax, 0);
-        throw;
-      }
-      result = _vm->getBoolean(feasible);
-      if (controller) controller->notifyReturn(*vorax, feasible);
+      result = _vm->getBoolean(timedRun(vorax, controller, [&] { return vorax->populate(); }));
       return QIJ_STAT_OK;
     }
     case 40:    // writeFilters

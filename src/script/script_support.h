@@ -20,6 +20,9 @@ class QorKalElementTable;
 class QijMessage;
 
 // The record behind a script proxy of a model object.
+// The algorithm property that holds how long the last script-started solve took.
+inline constexpr const char* QorKalSolvedTimeProperty = "__Solved_Time_Callback__";
+
 inline QorKalScriptFactory::Inner* innerOf(void* record) {
   if (!record) throw QorKalAssertFailed("script/proxies", __LINE__);
   return static_cast<QorKalScriptFactory::Inner*>(record);
@@ -57,6 +60,11 @@ int QorKalScriptReturnError(QijVirtualMachine* vm, const QorKalMessages::Key& ke
 int QorKalScriptNotAvailable(QijVirtualMachine* vm, const QijHSymbolPtr& name);
 // Makes a variable known to the MIP solver before a setting names it.
 void QorKalScriptExtractIfNeeded(QorVoraxI* vorax, QorNumVarI* var);
+// The items of a model array or script array as numbers, or as model objects
+// of the class named; false when the value is neither or an item is refused.
+bool QorKalScriptNumbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArray out);
+bool QorKalScriptObjectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
+                           QorExtractableArray out);
 
 // "end" of an object a main block made: destroyed when the end rules allow,
 // every value over it detached.
@@ -107,8 +115,8 @@ class QorKalScriptVoraxClass : public QorKalScriptSuperClass {
   QijStatus callMethod(const QijHSymbolPtr& name, int index, void* object, int argc, const QijHValuePtr* argv,
                        QijHValuePtr& result) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
-  // Counters, activities, sensitivity ranges and range bounds (vorax_members.cpp).
-  QijStatus callMoreMembers(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
+  // Counters, activities, sensitivity ranges, rays, presolve and range bounds (vorax_members.cpp).
+  QijStatus callMoreMembers(const QijHSymbolPtr& name, int index, void* object, QorVoraxI* vorax, int argc,
                             const QijHValuePtr* argv, QijHValuePtr& result);
 };
 

@@ -11,9 +11,11 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/arrays.h"
+#include "modelling/expr/conversion.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable_array.h"
+#include "modelling/objects/model.h"
 #include "script/runtime/harray.h"
 #include "src/script/script_support.h"
 
@@ -111,6 +113,34 @@ QijStatus copyNumbers(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, Qo
   return QIJ_STAT_OK;
 }
 
+// Model objects into a script array, which takes their count as its length;
+// a value that cannot be made leaves the array empty.
+QijStatus copyObjects(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, QorKalScriptFactory* factory,
+                      QorExtractableArray objects, const QijHValuePtr& target) {
+  if (target->getType() != QIJ_TYPE_ARRAY) return cls->returnError(name, "Array argument expected'");
+  auto* array = static_cast<QijHArray*>(target.get());
+  array->setLength((unsigned)objects.getSize());
+  for (long i = 0; i < objects.getSize(); ++i) {
+    QijHValuePtr v;
+    if (int st = factory->makeValue(QorKalObject(QorExtractable(objects[i])), v)) {
+      array->setLength(0);
+      return (QijStatus)st;
+    }
+    array->setElement((unsigned)i, v);
+  }
+  return QIJ_STAT_OK;
+}
+
+// Multi-objective information by script name: its library code and kind
+// (0 integer, 1 number, 2 64-bit count), in code order.
+const char* const kMultiObjInfoNames[] = {
+    "MultiObjError", "MultiObjStatus", "MultiObjTime", "MultiObjDetTime", "MultiObjNbarierIterations",
+    "MultiObjNsiftingIterations", "MultiObjNsiftingPhase1Iterations", "MultiObjNdegenerateIterations",
+    "MultiObjNiterations", "MultiObjNphase1Iterations", "MultiObjNprimalPushes", "MultiObjNprimalExchanges",
+    "MultiObjNdualPushes", "MultiObjNdualExchanges", "MultiObjObjValue", "MultiObjBestObjValue", "MultiObjNnodes",
+    "MultiObjPriority", "MultiObjMethod", "MultiObjNnodesLeft"};
+const int kMultiObjInfoKinds[] = {0, 0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2, 0, 0, 2};
+
 // A constraint whose bounds a script may read and change: a range or a forall range.
 QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbolPtr& name, const QijHValuePtr& v) {
   QorExtractableI* x = QorKalScriptExtractableOf(cls, v, QorKalScriptSuperClass::CLASS_QorConstraint);
@@ -119,6 +149,20 @@ QorConstraintI* editableConstraint(QorKalScriptSuperClass* cls, const QijHSymbol
   QorKalScriptReturnError(cls->getVM(), QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
                           name->getName());
   return nullptr;
+}
+
+// New bounds of a range or forall range (null keeps that side); a range
+// whose bounds do not change sends no change.
+void setEditableBounds(QorConstraintI* ct, const double* lb, const double* ub) {
+  if (ct->isType(QorRangeI::GetTypeInfo())) {
+    auto* r = static_cast<QorRangeI*>(ct);
+    double l = lb ? *lb : r->getLB(), u = ub ? *ub : r->getUB();
+    if (l != r->getLB() || u != r->getUB()) r->setBounds(l, u);
+    return;
+  }
+  auto* r = static_cast<QorForAllRangeI*>(ct);
+  if (lb) r->setLb(*lb);
+  if (ub) r->setUb(*ub);
 }
 
 // Numbers of a script array or of a language array, in order; false when
@@ -168,6 +212,15 @@ void extractIfNeeded(QorVoraxI* vorax, QorNumVarArray vars) {
 
 }  // namespace
 
+bool QorKalScriptNumbersOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, QorNumArray out) {
+  return numbersOf(cls, value, out);
+}
+
+bool QorKalScriptObjectsOf(QorKalScriptSuperClass* cls, const QijHValuePtr& value, const char* className,
+                           QorExtractableArray out) {
+  return objectsOf(cls, value, className, out);
+}
+
 void QorKalScriptExtractIfNeeded(QorVoraxI* vorax, QorNumVarI* var) {
   QorEnv env(vorax->getEnv());
   QorNumVarArray one(env, 0);
@@ -188,8 +241,9 @@ QorExtractableI* QorKalScriptExtractableOf(QorKalScriptSuperClass* cls, const Qi
   return proxy && proxy->getPointer() ? static_cast<QorExtractableI*>(proxy->getObject()) : nullptr;
 }
 
-QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
-                                                  const QijHValuePtr* argv, QijHValuePtr& result) {
+QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int index, void* object,
+                                                  QorVoraxI* vorax, int argc, const QijHValuePtr* argv,
+                                                  QijHValuePtr& result) {
   for (const Counter& c : kCounters)
     if (c.index == index) {
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
@@ -297,21 +351,198 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
       double a = 0, b = 0;
       if (toCppDouble(argv[1], a)) return QIJ_STAT_ERROR;
       if (index == 93 && toCppDouble(argv[2], b)) return QIJ_STAT_ERROR;
-      if (ct->isType(QorRangeI::GetTypeInfo())) {
-        auto* r = static_cast<QorRangeI*>(ct);
-        double lb = index == 92 ? r->getLB() : a, ub = index == 91 ? r->getUB() : index == 92 ? a : b;
-        if (lb != r->getLB() || ub != r->getUB()) r->setBounds(lb, ub);
-      } else {
-        auto* r = static_cast<QorForAllRangeI*>(ct);
-        if (index == 93) {
-          r->setLb(a);
-          r->setUb(b);
-        } else if (index == 91) {
-          r->setLb(a);
-        } else {
-          r->setUb(a);
-        }
+      setEditableBounds(ct, index == 92 ? nullptr : &a, index == 91 ? nullptr : index == 92 ? &a : &b);
+      return QIJ_STAT_OK;
+    }
+    case 85:    // setArrayBounds
+    case 86:    // setArrayLbs
+    case 87: {  // setArrayUbs
+      int want = index == 85 ? 3 : 2;
+      if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray cts(env, 0);
+      QorNumArray first(env, 0), second(env, 0);
+      auto release = [&] {
+        cts.end();
+        first.end();
+        second.end();
+      };
+      bool ok = objectsOf(this, argv[0], CLASS_QorConstraint, cts) && numbersOf(this, argv[1], first) &&
+                first.getSize() == cts.getSize() &&
+                (index != 85 || (numbersOf(this, argv[2], second) && second.getSize() == cts.getSize()));
+      for (long k = 0; ok && k < cts.getSize(); ++k)
+        ok = cts[k] && (cts[k]->isType(QorRangeI::GetTypeInfo()) || cts[k]->isType(QorForAllRangeI::GetTypeInfo()));
+      if (!ok) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
       }
+      try {
+        for (long k = 0; k < cts.getSize(); ++k) {
+          double a = first[k], b = index == 85 ? second[k] : 0;
+          setEditableBounds(static_cast<QorConstraintI*>(cts[k]), index == 87 ? nullptr : &a,
+                            index == 86 ? nullptr : index == 87 ? &a : &b);
+        }
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      return QIJ_STAT_OK;
+    }
+    case 23:  // getSolvedTime
+      if (!vorax->hasProperty(QorKalSolvedTimeProperty))
+        return returnError(name, "getSolvedTime can be called only if vorax.solve was called from Javascript before.");
+      _vm->getNumber(vorax->getNumProperty(QorKalSolvedTimeProperty), result);
+      return QIJ_STAT_OK;
+    case 94:  // getMultiObjNsolves
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      _vm->getNumber((double)vorax->getMultiObjNsolves(), result);
+      return QIJ_STAT_OK;
+    case 95: {  // getMultiObjInfo
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      int sub = 0;
+      char* what = nullptr;
+      if (toCppInt(argv[1], sub) || toCppString(argv[0], what)) return QIJ_STAT_ERROR;
+      int code = -1;
+      for (int k = 0; k < 20; ++k)
+        if (what && !std::strcmp(what, kMultiObjInfoNames[k])) code = k;
+      if (code < 0)
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  what ? what : "");
+      double v;
+      switch (kMultiObjInfoKinds[code]) {
+        case 0: v = vorax->getMultiObjInfo(static_cast<QorVorax::MultiObjIntInfo>(code), sub); break;
+        case 1: v = vorax->getMultiObjInfo(static_cast<QorVorax::MultiObjNumInfo>(code), sub); break;
+        default: v = sat(vorax->getMultiObjInfo(static_cast<QorVorax::MultiObjInt64Info>(code), sub)); break;
+      }
+      _vm->getNumber(v, result);
+      return QIJ_STAT_OK;
+    }
+    case 43:  // freePresolve
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      vorax->freePresolve();
+      return QIJ_STAT_OK;
+    case 73:    // dualFarkas
+    case 96:    // getRay
+    case 80:    // qpIndefCertificate
+    case 82: {  // getInfeasibilities
+      if (checkArity(name, argc, 2, 2)) return QIJ_STAT_ERROR;
+      QorKalScriptFactory* factory = innerOf(object)->factory;
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray values(env, 0);
+      auto release = [&] {
+        objects.end();
+        values.end();
+      };
+      int varsAt = index == 80 ? 0 : 1;
+      if ((index == 80 || index == 82) && !objectsOf(this, argv[varsAt], CLASS_QorNumVar, objects)) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      double proof = 0;
+      try {
+        switch (index) {
+          case 73: proof = vorax->dualFarkas(objects, values); break;
+          case 96: vorax->getRay(values, QorNumVarArray(objects.getImpl())); break;
+          case 80: vorax->qpIndefCertificate(objects, values); break;
+          default: vorax->getInfeasibilities(values, QorNumVarArray(objects.getImpl())); break;
+        }
+      } catch (...) {
+        release();
+        throw;
+      }
+      QijStatus st = QIJ_STAT_OK;
+      if (index == 96) {
+        // either output may be null: the ray is computed all the same
+        const QijHValuePtr& v = argv[0];
+        const QijHValuePtr& x = argv[1];
+        if (v->getType() != QIJ_TYPE_NULL && v->getType() != QIJ_TYPE_ARRAY)
+          st = returnError(name, "Array argument expected for 'values'");
+        else if (v->getType() == QIJ_TYPE_ARRAY)
+          st = copyNumbers(this, name, values, v);
+        if (st == QIJ_STAT_OK && x->getType() != QIJ_TYPE_NULL) {
+          if (x->getType() != QIJ_TYPE_ARRAY) st = returnError(name, "Array argument expected for 'variables'");
+          else st = copyObjects(this, name, factory, objects, x);
+        }
+      } else if (index == 73) {
+        st = copyObjects(this, name, factory, objects, argv[0]);
+        if (st == QIJ_STAT_OK) st = copyNumbers(this, name, values, argv[1]);
+        if (st == QIJ_STAT_OK) _vm->getNumber(proof, result);
+      } else {
+        st = copyNumbers(this, name, values, argv[index == 80 ? 1 : 0]);
+      }
+      release();
+      return st;
+    }
+    case 71: {  // basicPresolve
+      // the variables alone, or with the four output arrays
+      if (checkArity(name, argc, 1, 5)) return QIJ_STAT_ERROR;
+      if (argc != 1 && argc != 5) return (QijStatus)checkArity(name, argc, 5, 5);
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray vars(env, 0), ranges;
+      QorNumArray lower, upper;
+      QorBoolArray redundant;
+      if (argc == 5) {
+        ranges = QorExtractableArray(env, 0);
+        lower = QorNumArray(env, 0);
+        upper = QorNumArray(env, 0);
+        redundant = QorBoolArray(env, 0);
+      }
+      auto release = [&] {
+        vars.end();
+        if (argc == 5) {
+          ranges.end();
+          lower.end();
+          upper.end();
+          redundant.end();
+        }
+      };
+      if (!objectsOf(this, argv[0], CLASS_QorNumVar, vars) ||
+          (argc == 5 && !objectsOf(this, argv[3], CLASS_QorConstraint, ranges))) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      try {
+        vorax->basicPresolve(QorNumVarArray(vars.getImpl()), lower, upper, ranges, redundant);
+      } catch (...) {
+        release();
+        throw;
+      }
+      QijStatus st = QIJ_STAT_OK;
+      if (argc == 5) {
+        // the results go back into the script's arrays
+        QorNumArray flags(env, 0);
+        for (long k = 0; k < redundant.getSize(); ++k) flags.add((double)redundant[k]);
+        st = copyNumbers(this, name, lower, argv[1]);
+        if (st == QIJ_STAT_OK) st = copyNumbers(this, name, upper, argv[2]);
+        if (st == QIJ_STAT_OK) st = copyNumbers(this, name, flags, argv[4]);
+        flags.end();
+      }
+      release();
+      result = _vm->_null;
+      return st;
+    }
+    case 31: {  // conversion
+      if (checkArity(name, argc, 2, 3)) return QIJ_STAT_ERROR;
+      QorExtractableI* var = QorKalScriptExtractableOf(this, argv[0], CLASS_QorNumVar);
+      if (!var)
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      char* text = nullptr;
+      if (toCppString(argv[1], text)) return QIJ_STAT_ERROR;
+      QorNumVarType type = text && !std::strcmp(text, "QORINT")    ? QORINT
+                           : text && !std::strcmp(text, "QORBOOL") ? QORBOOL
+                                                                   : QORFLOAT;
+      char* conversionName = nullptr;
+      if (argc == 3 && toCppString(argv[2], conversionName)) return QIJ_STAT_ERROR;
+      QorEnv env(vorax->getEnv());
+      QorModelI* model = vorax->getModel();
+      if (!model) throw QorWrongUsage("conversion: the solver has no model");
+      QorModel(model).add(QorConversion(env, QorNumVar(static_cast<QorNumVarI*>(var)), type, conversionName));
       return QIJ_STAT_OK;
     }
     case 0:     // setPriority
