@@ -18,6 +18,9 @@
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
 #include "engine/model/text/symbol_table.h"
+#include "engine/model/convert/converter.h"
+#include "engine/model/objective.h"
+#include "engine/core/vars/int_exp.h"
 #include "engine/model/transition_matrix.h"
 #include "engine/presolve/layer_solution.h"
 #include "engine/presolve/stored_records.h"
@@ -142,6 +145,17 @@ void QacLaModelWriterI::initialize(std::ostream& stream, QacCPEngineI* engine, b
   _kpisWritten = false;
   _nodeCount = _model->getNodeTableSize();
   _objectiveAnchor = nullptr;
+  // The objective expression, or each criterion, is declared under a name
+  // that the bounds lines use.
+  if (_domains) {
+    if (const QacLaObject* objective = findObjective()) {
+      const QacLaObject* first = objective->getNbChildren() ? objective->getChild(0) : nullptr;
+      const QacLaFlavor f = first ? first->getFlavor() : QacLaFlavor::Unknown;
+      const bool single = f == QacLaFlavor::Int || f == QacLaFlavor::Float || f == QacLaFlavor::IntExpr ||
+                          f == QacLaFlavor::BoolExpr || f == QacLaFlavor::FloatVar || f == QacLaFlavor::FloatExpr;
+      _objectiveAnchor = single || !first ? objective : first;
+    }
+  }
   if (!(_lockModel && _useCount > 0)) checkNames();
   ++_useCount;
   if (withPriorities && _priority.empty()) calcPriorities();
@@ -637,7 +651,8 @@ void QacLaModelWriterI::lowLevelWrite(const QacLaObject* node) {
     out << QacLaGetTypeName(node->getType()) << "()";
     return;
   }
-  QacLaParamList* args = s->getParameters(nullptr, node);
+  QacLaParamList* args = currentDomainArguments(node);
+  if (!args) args = s->getParameters(nullptr, node);
   StackItem item{node, s, args, 0, false, false};
   if (s->isFunction()) {
     if (s->getElementFlavor() != QacLaFlavor::Unknown) {
@@ -942,6 +957,71 @@ void QacLaModelWriterI::writeSolution(const QacLaSolution* solution, const char*
   }
 }
 
+const QacLaObject* QacLaModelWriterI::findObjective() const {
+  for (const QacLaObject* n : _model->getNodeTable())
+    if (n && n->isType(QacLaType::Objective) && n->isAdded()) return n;
+  return nullptr;
+}
+
+QacLaParamList* QacLaModelWriterI::currentDomainArguments(const QacLaObject* node) const {
+  if (!_domains || !node->isType(QacLaType::IntVar) || !_domains->getConversion(node)) return nullptr;
+  const QacZTRIntVarI* x = _domains->getConvertedIntVar(node);
+  if (!x) return nullptr;
+  QacLaParamList* list = new QacLaParamList;
+  const long lo = x->getMin(), hi = x->getMax();
+  if (lo == hi) {
+    list->append(QacLaParameter::number(double(lo)));
+  } else if (x->getSize() == hi - lo + 1) {
+    list->append(QacLaParameter::range(lo, hi));
+  } else {
+    // One argument per run of consecutive values.
+    long v = lo;
+    while (true) {
+      const long start = v;
+      long next = v < hi ? x->getNextHigher(v) : v;
+      while (v < hi && next == v + 1) {
+        v = next;
+        next = v < hi ? x->getNextHigher(v) : v;
+      }
+      list->append(start == v ? QacLaParameter::number(double(v)) : QacLaParameter::range(start, v));
+      if (v >= hi) break;
+      v = next;
+    }
+  }
+  return list;
+}
+
+void QacLaModelWriterI::writeCurrentObjectiveBounds() {
+  const QacLaObject* objective = findObjective();
+  if (!objective || !_domains->getConversion(objective) || objective->getNbChildren() == 0) return;
+  std::ostream& out = *_out;
+  writeHeaderLine("Current objective bounds");
+  const QacLaObject* first = objective->getChild(0);
+  std::vector<const QacLaObject*> criteria;
+  if (first->isType(QacLaType::ObjectArray))
+    for (long i = 0; i < first->getNbChildren(); ++i) criteria.push_back(first->getChild(i));
+  else
+    criteria.push_back(first);
+  for (std::size_t i = 0; i < criteria.size(); ++i) {
+    const QacLaObject* c = criteria[i];
+    // The engine keeps the criterion's own range whatever the direction.
+    const QacZTRIntExpI* e = _domains->getConversion(c) ? _domains->getConvertedIntExpr(c) : nullptr;
+    if (!e) continue;
+    out << "range(";
+    if (_pending[std::size_t(c->getId())] == kDeclared)
+      writeName(c);
+    else
+      writeObject(c);
+    out << ", ";
+    QacLaWriteFloat(out, double(e->getMin()));
+    out << ", ";
+    QacLaWriteFloat(out, double(e->getMax()));
+    out << ");\n";
+    _recorded.push_back(_nodeCount + long(i));
+  }
+  out << '\n';
+}
+
 void QacLaModelWriterI::writeZTRParameters(const QacParameterSet* parameters) {
   std::ostream& out = *_out;
   bool any = false;
@@ -1007,6 +1087,7 @@ void QacLaModelWriterI::doWrite(const QacLaSolution* solution) {
     out << "internals {\n  version(" << kVersion << ");\n  architecture(\"" << kArchitecture << "\", 64);\n}\n";
   }
   writeModel();
+  if (_domains && !_conflict) writeCurrentObjectiveBounds();
   if (solution) {
     out << "startingPoint {\n";
     writeSolution(solution, "  ");

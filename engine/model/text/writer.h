@@ -16,6 +16,7 @@ class QacCPEngineI;
 class QacLaModel;
 class QacLaObject;
 class QacLaSignature;
+class QacLaCPConverter;
 class QacLaSolution;
 class QacParameterSet;
 
@@ -38,6 +39,9 @@ class QacLaModelWriterI {
   void write(std::ostream& stream, QacCPEngineI* engine, const QacLaSolution* solution);
   // The phases of the search section, in order; none writes no section.
   void setSearchPhases(const std::vector<const QacLaObject*>& phases) { _searchPhases = phases; }
+  // Variables with the domains they have in the engine that converted the
+  // model, and the objective's current bounds; null writes model domains.
+  void setCurrentDomains(const QacLaCPConverter* converter) { _domains = converter; }
   // The parameters section's set: the engine's unless one is given.
   void setParameters(const QacParameterSet* parameters) { _parameters = parameters; }
   // One node on its own, without statement end.
@@ -101,6 +105,10 @@ class QacLaModelWriterI {
   void writeSolution(const QacLaSolution* solution, const char* prefix);
   void writeZTRParameters(const QacParameterSet* parameters);
   void writeSearchSection();
+  void writeCurrentObjectiveBounds();
+  const QacLaObject* findObjective() const;
+  // The arguments of a variable from its engine domain, or null.
+  QacLaParamList* currentDomainArguments(const QacLaObject* node) const;
   void writeModel();
   void writeKPIs();
   void writeAliases();
@@ -169,6 +177,7 @@ class QacLaModelWriterI {
   std::vector<long> _recorded;
   std::vector<const QacLaObject*> _searchPhases;
   const QacParameterSet* _parameters = nullptr;
+  const QacLaCPConverter* _domains = nullptr;
   std::vector<signed char> _conflictStatus;
   std::vector<const char*> _fileOrder;
   const char* _currentFile = nullptr;

@@ -70,7 +70,6 @@ class Label : public QacZTRGoalI {
     for (QacZTRIntVarI* x : _vars) {
       if (x->isBound()) continue;
       const long v = x->getMin();
-      QacZTRManagerI* m = getManager();
       QacZTRGoalI* eq = QacZTRGoalOf(QacZTRConstraint(QacEqCst(x, v))).getImpl();
       QacZTRGoalI* ne = QacZTRGoalOf(QacZTRConstraint(QacNeqCst(x, v))).getImpl();
       return QacAnd(QacOr(eq, ne), this);
