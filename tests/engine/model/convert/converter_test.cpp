@@ -140,8 +140,11 @@ TEST(Converter, RegularConversionOfAConvertedNodePostsNothing) {
   Converted c("x = intVar(0..3); y = intVar(0..3); x < y;");
   ASSERT_TRUE(c.converted) << c.error;
   const int64_t before = c.manager.getNumberOfConstraints();
-  for (QacLaObject* n : c.model.getNodeTable())
-    if (n && n->isAdded()) EXPECT_TRUE(c.converter.regularConversion(n));
+  for (QacLaObject* n : c.model.getNodeTable()) {
+    if (n && n->isAdded()) {
+      EXPECT_TRUE(c.converter.regularConversion(n));
+    }
+  }
   EXPECT_EQ(c.manager.getNumberOfConstraints(), before);
 }
 
