@@ -107,8 +107,17 @@ QacLaModelWriterI::~QacLaModelWriterI() {
   if (_lockModel) _model->unlock();
 }
 
+namespace {
+constexpr long kUseFileLocationsId = 100;
+// Source lines are written unless the engine says not to use them.
+bool locationsWanted(QacCPEngineI* engine) {
+  return !engine || engine->getParameterValue(kUseFileLocationsId) == 1;
+}
+}  // namespace
+
 void QacLaModelWriterI::lock(QacCPEngineI* engine) {
   _engine = engine;
+  _writeLocations = locationsWanted(engine);
   _locked = true;
   _currentFile = nullptr;
   _currentLine = -1;
@@ -875,7 +884,8 @@ void QacLaModelWriterI::writePreamble() {
     if (_engine) {
       QacCPI* cpi = _engine->getQacCPI();
       const long workers = cpi ? cpi->getEffectiveWorkers() : 1;
-      if (workers == 1) {
+      // An instance that has not searched yet has no workers but this one.
+      if (workers <= 1) {
         out << "// Single worker\n\n";
       } else {
         out << "// Effective workers: " << workers << '\n';
@@ -1217,7 +1227,6 @@ QacLaModelWriter::QacLaModelWriter(QacLaModelWriterI* writer, QacCPEngineI* engi
   _impl->setComments(true);
   _impl->setVersionBlock(true);
   _impl->lock(engine);
-  _impl->setWriteLocations(true);
 }
 
 QacLaModelWriter::~QacLaModelWriter() {
