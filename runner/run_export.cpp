@@ -20,6 +20,7 @@
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
 #include "modelling/objects/model.h"
+#include "modelling/xml/xml_context.h"
 #include "runner/command_line.h"
 #include "runner/run_driver.h"
 
@@ -94,9 +95,29 @@ void QorKalRunZtrLp::dumpModel() {
 void QorKalRunZtrLp::exportXml() {
   if (!commandLine.xmlExportFile) return;
   if (isCompiledSource(model.impl())) throw QorWrongUsage("can not export this compiled model to xml");
+  QorModel expanded(env);
+  expanded.expand(QorExtractable(model.impl()->getModel()));
+  QorXmlContext context(env);
+  context.setWriteMode(1);
+  bool written = false;
+  try {
+    written = context.writeModel(expanded, commandLine.xmlExportFile);
+  } catch (...) {
+    context.end();
+    expanded.end();
+    throw;
+  }
+  if (written) {
+    expanded.end();
+    context.end();
+    trace("export XML", commandLine.xmlExportFile);
+    return;
+  }
   env.getImpl()->out() << "Model has not been written" << std::endl
-                          << "The problem comes from the class: QorModelI (no XML writer in this build)"
-                          << std::endl;
+                       << "The problem comes from the class: "
+                       << (context.getWriteError() ? context.getWriteError() : "") << std::endl;
+  context.end();
+  expanded.end();
   throw DoneException(10);
 }
 

@@ -8,4 +8,5 @@ void QorXmlContextI::registerAll() {
   QorXmlRegisterVariables(this);
   QorXmlRegisterLinear(this);
   QorXmlRegisterComparisons(this);
+  QorXmlRegisterExpressions(this);
 }

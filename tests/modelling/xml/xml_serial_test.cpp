@@ -422,3 +422,72 @@ TEST_F(XmlSerialTest, SolutionWrittenWithModelIdentifiersAndReadBack) {
 }
 
 }  // namespace
+
+#include "modelling/expr/func_nodes.h"
+#include "modelling/expr/minmax_arrays.h"
+#include "modelling/expr/nodes.h"
+
+namespace {
+
+TEST_F(XmlSerialTest, ArithmeticAndFunctionNodesRoundTrip) {
+  QorEnvI* e = env.getImpl();
+  QorNumVar x(env, 0, 10, QORFLOAT, "x");
+  QorIntVar i(env, 1, 10, "i"), j(env, 1, 10, "j");
+  QorNumVarI* xi = x.getImpl();
+  QorNumVarI* ii = i.getImpl();
+  QorNumVarI* ji = j.getImpl();
+  QorIntExprArray ints(env, 0);
+  ints.add(i);
+  ints.add(j);
+  QorNumExprI* nodes[] = {
+      new (e) QorNumTimesI(e, xi, ii),          new (e) QorIntTimesI(e, ii, ji),
+      new (e) QorIntModuloI(e, ii, ji),         new (e) QorNumPowerI(e, xi, ii),
+      new (e) QorNumTimesCstI(e, xi, 3.5),      new (e) QorIntRecDivCstI(e, ii, 10),
+      new (e) QorIntModuloCstI(e, ii, 3),       new (e) QorNumRecPowerCstI(e, xi, 2),
+      new (e) QorNumMinI(e, xi, xi),            new (e) QorIntMaxCstI(e, ii, 4),
+      new (e) QorNumAbsI(e, xi),                new (e) QorIntSquareI(e, ii),
+      new (e) QorLogI(e, xi),                   new (e) QorNumToIntI(e, xi),
+      new (e) QorIntMinArrayI(e, ints),
+  };
+  QorModel model(env);
+  // Not-equal keeps its operand as it is (comparisons wrap theirs in sums).
+  for (QorNumExprI* node : nodes) model.add(QorConstraint(new (e) QorDiffI(e, node, 0.0)));
+  std::string text = roundTrip(model);
+  for (const char* tag : {"<numTimes", "<intTimes", "<intMoudulo", "<numPower", "<numTimesCst", "cst=\"3.5\"",
+                          "<intRecDivCst", "<intModuloCst", "<numRecPowerCst", "<numMin", "<intMaxCst", "<numAbs",
+                          "<intSquare", "<log", "<numToInt", "<intMinArray", "<exprarray>", "<intExprArray Id="})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag;
+  // Both operands of min(x, x): the full element, then a reference.
+  size_t min = text.find("<numMin Id=");
+  EXPECT_NE(text.find("<rightexpr>\n", min), std::string::npos);
+}
+
+TEST_F(XmlSerialTest, ReadOnlyArithmeticForms) {
+  const char* doc =
+      "<Root><Modeler version=\"1.0a\">"
+      "<intVar name=\"a\" Id=\"1\"><intDomain lowerbound=\"0\" upperbound=\"5\"/></intVar>"
+      "<intVar name=\"b\" Id=\"2\"><intDomain lowerbound=\"0\" upperbound=\"5\"/></intVar>"
+      "<intLe Id=\"3\"><expr1><intOpposite Id=\"4\"><expr><intVar RefId=\"1\"/></expr></intOpposite></expr1>"
+      "<expr2><intSum Id=\"5\"><exprarray><intExprArray Id=\"6\"><intVar RefId=\"1\"/><intVar RefId=\"2\"/>"
+      "</intExprArray></exprarray></intSum></expr2></intLe>"
+      "<numLe Id=\"7\"><expr1><intModulo Id=\"8\"><leftexpr><intVar RefId=\"1\"/></leftexpr>"
+      "<rightexpr><intVar RefId=\"2\"/></rightexpr></intModulo></expr1><expr2><intVar RefId=\"2\"/></expr2></numLe>"
+      "</Modeler></Root>";
+  QorXmlContext context(env);
+  QorModel m(env);
+  std::istringstream in(doc);
+  EXPECT_FALSE(context.readModel(m, in));  // "intModulo" is not a tag of the format
+  EXPECT_EQ(context.getParentIdReadError(), 7);
+  std::string fixed(doc);
+  fixed.replace(fixed.find("<intModulo"), 10, "<intMoudulo");
+  fixed.replace(fixed.find("</intModulo>"), 12, "</intMoudulo>");
+  std::istringstream again(fixed);
+  QorModel m2(env);
+  EXPECT_TRUE(context.readModel(m2, again));
+  std::ostringstream shown;
+  for (QorModelI::Iterator it(m2.getImpl()); it.ok(); ++it) (*it)->display(shown), shown << "\n";
+  EXPECT_NE(shown.str().find("-1 * a"), std::string::npos) << shown.str();
+  context.end();
+}
+
+}  // namespace
