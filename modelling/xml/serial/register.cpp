@@ -9,4 +9,9 @@ void QorXmlContextI::registerAll() {
   QorXmlRegisterLinear(this);
   QorXmlRegisterComparisons(this);
   QorXmlRegisterExpressions(this);
+  QorXmlRegisterArrayExpressions(this);
+  QorXmlRegisterLogical(this);
+  QorXmlRegisterGlobals(this);
+  QorXmlRegisterSets(this);
+  QorXmlRegisterBoxesAndTables(this);
 }

@@ -25,6 +25,8 @@ void QorXmlRegisterExpressions(QorXmlContextI* context);
 void QorXmlRegisterLogical(QorXmlContextI* context);
 void QorXmlRegisterGlobals(QorXmlContextI* context);
 void QorXmlRegisterSets(QorXmlContextI* context);
+void QorXmlRegisterArrayExpressions(QorXmlContextI* context);
+void QorXmlRegisterBoxesAndTables(QorXmlContextI* context);
 
 // Registers a new serializer of class Info for the modelling class Class.
 template <class Info, class Class>

@@ -491,3 +491,120 @@ TEST_F(XmlSerialTest, ReadOnlyArithmeticForms) {
 }
 
 }  // namespace
+
+#include "modelling/constraints/alldiff.h"
+#include "modelling/constraints/box.h"
+#include "modelling/constraints/global_constraints.h"
+#include "modelling/constraints/logical.h"
+#include "modelling/constraints/table_constraints.h"
+#include "modelling/expr/count_nodes.h"
+#include "modelling/expr/element.h"
+#include "modelling/objects/sos.h"
+#include "modelling/setvars/set_constraints.h"
+#include "modelling/setvars/set_vars.h"
+
+namespace {
+
+TEST_F(XmlSerialTest, LogicalGlobalAndSetConstraintsRoundTrip) {
+  QorEnvI* e = env.getImpl();
+  QorIntVar i(env, 0, 5, "i"), j(env, 0, 5, "j"), k(env, 0, 5, "k");
+  QorIntExprArray ijk(env, 0);
+  ijk.add(i);
+  ijk.add(j);
+  ijk.add(k);
+  QorIntVarArray vars(env, 0);
+  vars.add(i);
+  vars.add(j);
+  QorIntArray values(env, 3, 1L, 3L, 5L);
+  QorConstraintI* le = new (e) QorNumLeI(e, i.getImpl(), j.getImpl());
+  QorConstraintI* ge = new (e) QorNumGeI(e, j.getImpl(), k.getImpl());
+  QorAndI* both = new (e) QorAndI(e, "both");
+  both->add(le);
+  both->add(ge);
+  QorOrI* either = new (e) QorOrI(e);
+  either->add(le);
+  QorIntSetVar s(env, QorIntArray(env, 3, 1L, 2L, 3L), "s"), t(env, QorIntArray(env, 2, 2L, 3L), "t");
+  QorIntSetI* constant = new (e) QorIntSetI(e, true);
+  constant->addWithoutCheck(1);
+  constant->addWithoutCheck(2);
+  QorIntTupleSetI* tuples = new (e) QorIntTupleSetI(e, 2);
+  QorIntArray t1(env, 2, 0L, 1L), t2(env, 2, 1L, 0L);
+  tuples->add(t1.getImpl());
+  tuples->add(t2.getImpl());
+  QorNumVarArray sosVars(env, 0);
+  sosVars.add(QorNumVar(env, 0, 1, QORFLOAT, "a"));
+  sosVars.add(QorNumVar(env, 0, 1, QORFLOAT, "b"));
+  QorExtractableI* objects[] = {
+      both,
+      either,
+      new (e) QorNotI(e, ge),
+      new (e) QorIfThenI(e, le, ge, "then"),
+      new (e) QorConstConstraintI(e, 1),
+      new (e) QorAllDiffI(e, ijk, "ad"),
+      new (e) QorAllMinDistanceI(e, ijk, 2),
+      new (e) QorDistributeI(e, ijk, ijk, values),
+      new (e) QorInverseI(e, ijk, ijk),
+      new (e) QorLexicographicI(e, ijk, ijk, 0),
+      new (e) QorPackI(e, ijk, ijk, values),
+      new (e) QorStrongI(e, vars),
+      new (e) QorSOS1I(e, sosVars, QorNumArray(env, 2, 1.0, 2.0), "sos"),
+      new (e) QorIntSetEqI(e, s, QorIntSetVar(), QorIntSet(constant)),
+      new (e) QorIntSubsetEqI(e, t, s, QorIntSet(), 1),
+      new (e) QorIntMemberI(e, s, i, 0),
+      new (e) QorIntNotMemberI(e, s, QorIntVar(), 4),
+      new (e) QorIntEqUnionI(e, s, t, s),
+      new (e) QorIntTableSetConstraintI(e, vars, tuples, 1),
+      new (e) QorDiffI(e, new (e) QorCountI(e, ijk, 3), 1.0),
+      new (e) QorDiffI(e, new (e) QorIntArrayElementI(e, i.getImpl(), values), 1.0),
+  };
+  QorModel model(env);
+  for (QorExtractableI* x : objects) model.add(QorExtractable(x));
+  QorModel copy;
+  std::string text = roundTrip(model, &copy);
+  for (const char* tag : {"<and name=\"both\"", "<constraintArray Id=", "<or", "<not", "<ifThen name=\"then\"",
+                          "<constConstraint", "value=\"1\"", "<allDiff name=\"ad\"", "<allMinDistance", "k=\"2\"",
+                          "<distribute", "<inverse", "<Lexicographic", "<pack", "<strong", "<sos1 name=\"sos\"",
+                          "<intSetEqCst", "<set>", "{ 1, 2 }", "<intSubsetEq", "sense=\"yes\"", "<member", "<notMemberCst",
+                          "cst=\"4\"", "<intEqUnion", "<intTableSetConstraint", "<intTupleSet", "arity=\"2\"",
+                          "compatible=\"yes\"", "<count", "<intArrayIndex"})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag;
+  // The conjunction read back holds the same two members, in order.
+  QorModelI::Iterator it(copy.getImpl());
+  ASSERT_TRUE((*it)->isType(QorAndI::GetTypeInfo()));
+  const QorExtractableList::Cell* first = static_cast<QorAndI*>(*it)->getList().getFirst();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->elem->isType(QorNumLeI::GetTypeInfo()));
+  ASSERT_NE(first->next, nullptr);
+  EXPECT_TRUE(first->next->elem->isType(QorNumGeI::GetTypeInfo()));
+}
+
+TEST_F(XmlSerialTest, IncompleteElementsOfEachFamilyAreRefused) {
+  const char* head =
+      "<Root><Modeler version=\"1.0a\">"
+      "<intVar name=\"a\" Id=\"1\"><intDomain lowerbound=\"0\" upperbound=\"5\"/></intVar>";
+  const char* bodies[] = {
+      "<intDivCst Id=\"9\"><expr><intVar RefId=\"1\"/></expr></intDivCst>",
+      "<intTimes Id=\"9\"><leftexpr><intVar RefId=\"1\"/></leftexpr></intTimes>",
+      "<not Id=\"9\"/>",
+      "<constConstraint Id=\"9\"/>",
+      "<strong Id=\"9\"/>",
+      "<intSubset Id=\"9\"><var1><intVar RefId=\"1\"/></var1></intSubset>",
+      "<memberCst Id=\"9\"><setvar><intVar RefId=\"1\"/></setvar></memberCst>",
+      "<allMinDistance Id=\"9\"><exprarray><intExprArray Id=\"10\"><intVar RefId=\"1\"/></intExprArray></exprarray>"
+      "</allMinDistance>",
+      "<intTupleSet Id=\"9\"/>",
+      "<intArrayMember Id=\"9\"><expr><intVar RefId=\"1\"/></expr></intArrayMember>",
+      "<numVarArray Id=\"9\"><intVar RefId=\"1\"/><constConstraint Id=\"10\" value=\"1\"/></numVarArray>",
+  };
+  QorXmlContext context(env);
+  for (const char* body : bodies) {
+    std::string doc = std::string(head) + body + "</Modeler></Root>";
+    std::istringstream in(doc);
+    QorModel m(env);
+    EXPECT_FALSE(context.readModel(m, in)) << body;
+    EXPECT_EQ(context.getParentIdReadError(), 9) << body;
+  }
+  context.end();
+}
+
+}  // namespace
