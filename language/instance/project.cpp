@@ -249,8 +249,9 @@ std::vector<const char*> QorKalProjectI::makeSettingsPaths(const char* name) {
 
 namespace {
 
-// The language and run handlers, then the MIP solver's; an instance without a
-// solver to set gets no file applied, only its run limits propagated.
+// The language and run handlers, then the solver's (MIP or constraint); an
+// instance without a solver to set gets no file applied, only its run limits
+// propagated.
 template <class Apply>
 void applyProjectSettings(QorKalModelI& model, Apply apply) {
   QorKalSettingsI* settings = model.getSettings();
@@ -259,6 +260,11 @@ void applyProjectSettings(QorKalModelI& model, Apply apply) {
     SettingsHandlerKal language(settings->getSettingTable());
     RunSettingsHandlerKal run(settings->getSettingTable());
     SettingsHandlerVorax solver(*model.getVorax());
+    apply(*settings, std::vector<XmlSettingsConstI::Handler*>{&language, &run, &solver});
+  } else if (model.hasCP()) {
+    SettingsHandlerKal language(settings->getSettingTable());
+    RunSettingsHandlerKal run(settings->getSettingTable());
+    SettingsHandlerCP solver(*model.getCP());
     apply(*settings, std::vector<XmlSettingsConstI::Handler*>{&language, &run, &solver});
   }
   PropagateRunSettings(*settings);

@@ -8,6 +8,10 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/api/qorsolver.h"
+#include "engine/core/params/catalog.h"
+#include "engine/core/params/parameter_set.h"
+#include "engine/model/errors/reporter.h"
 #include "language/elements/model_definition.h"
 #include "language/instance/model.h"
 #include "language/instance/project.h"
@@ -476,4 +480,72 @@ void XmlProject2ConstI::getReferencesByType(const QorXmlElement* config, const c
   if (!config) return;
   for (QorXmlElement* r = config->getElement(XML_REF); r; r = config->getElement(XML_REF, r))
     if (same(r->getAttributeValue(XML_TYPE), type)) out.push_back(r);
+}
+
+// ---------------------------------------------------------------- constraint solver
+
+namespace {
+
+// The parameter of that name (case-insensitive); the engine's unknown-name
+// exception when there is none.
+QacParameterSet::Iterator cpParameter(QorCPI& cp, const char* name) {
+  QacParameterSet& set = cp;
+  QacParameterSet::Iterator it(&set, set.findParameterIndex(name));
+  if (!it.ok()) throw QacLaErrorReporter::exceptionUnknownParameterName(name);
+  return it;
+}
+
+// The number of a symbolic value of the engine (case-insensitive), or false.
+bool cpSymbol(QorCPI& cp, const char* text, double& number) {
+  QacParameterSet& set = cp;
+  const QacSymbolicValueCatalog* symbols = set.getParameterCatalog()->getSymbolicValueCatalog();
+  const int64_t index = symbols ? symbols->valueIndex(text) : -1;
+  if (index < 0) return false;
+  number = static_cast<double>(symbols->getDescriptor(index)->number);
+  return true;
+}
+
+}  // namespace
+
+const char* SettingsHandlerCP::getCategoryName() const { return XmlBaseConstI::XML_CP; }
+
+void SettingsHandlerCP::applyInt(const char* name, int64_t value) {
+  QacParameterSet::Iterator it = cpParameter(_cp, name);
+  try {
+    it.setIntValue(static_cast<long>(value));
+  } catch (const QorCP::Exception& e) {
+    throwException(name, value, e.getMessage());
+  }
+}
+
+void SettingsHandlerCP::applyNum(const char* name, double value) {
+  QacParameterSet::Iterator it = cpParameter(_cp, name);
+  try {
+    it.setNumValue(value);
+  } catch (const QorCP::Exception& e) {
+    throwException(name, value, e.getMessage());
+  }
+}
+
+void SettingsHandlerCP::applyString(const char* name, const char* text) {
+  QacParameterSet::Iterator it = cpParameter(_cp, name);
+  double number;
+  if (!cpSymbol(_cp, text, number)) number = QorParseNum(text);
+  try {
+    it.setNumValue(number);
+  } catch (const QorCP::Exception& e) {
+    throwException(name, text, e.getMessage());
+  }
+}
+
+void SettingsHandlerCP::applyWithoutType(const char* name, const char* text) {
+  if (std::strcmp(text, XmlBaseConstI::XML_TRUE) == 0) return applyInt(name, 1);
+  if (std::strcmp(text, XmlBaseConstI::XML_FALSE) == 0) return applyInt(name, 0);
+  QacParameterSet::Iterator it = cpParameter(_cp, name);
+  if (it.isSymbolic()) return applyString(name, text);
+  switch (it.getType()) {
+    case QacCommon::Int: return applyInt(name, QorParseInt(text));
+    case QacCommon::Num: return applyNum(name, QorParseNum(text));
+    default: throw QorKalInternal("unsupported setting type", __FILE__, __LINE__);
+  }
 }

@@ -12,6 +12,7 @@
 #include "modelling/env/destroyable.h"
 #include "modelling/xml/xml_document.h"
 
+class QorCPI;
 class QorKalSettingTable;
 class QorKalSettingsI;
 class QorKalResourceResolverI;
@@ -153,6 +154,21 @@ protected:
 
 private:
   QorVorax::ParameterSetI& _set;
+};
+
+// The constraint solver's parameters ("cp"), by their catalog names.
+class SettingsHandlerCP : public XmlSettingsConstI::Handler {
+public:
+  explicit SettingsHandlerCP(QorCPI& cp) : _cp(cp) {}
+  const char* getCategoryName() const override;
+  void applyBool(const char* name, int64_t value) override { applyInt(name, value); }
+  void applyInt(const char* name, int64_t value) override;
+  void applyNum(const char* name, double value) override;
+  void applyString(const char* name, const char* text) override;
+  void applyWithoutType(const char* name, const char* text) override;
+
+private:
+  QorCPI& _cp;
 };
 
 // Reads each file once, relative to base, and applies every handler to it in
