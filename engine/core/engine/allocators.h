@@ -43,6 +43,8 @@ class QacCPSolveAllocator : public QacCPEngineAllocator {
   // Off: every block comes from the heap; only while nothing is allocated.
   void setSizeClassMode(long on) { _sizeClassMode = on; }
   Header* getFirstHeader() const { return _head; }
+  // Bytes of the private allocation stack.
+  long getStackMemory() const { return _stack.getMemory(); }
   long getMemoryUsage() const override { return _usage; }
   long getPeakMemoryUsage() const override { return _peak; }
   QAC_RTTI_DECL(QacCPSolveAllocator, QacCPEngineAllocator)

@@ -339,6 +339,13 @@ class QacCPEngineI : public QacRtti,
   long getEngineMemoryUsage() const;
   long getSearchMemoryUsage() const;
   long getMemoryUsage() const { return getEngineMemoryUsage() + getSearchMemoryUsage(); }
+  // The thirteen lines of engine and search memory, allocators counted by
+  // their stacks, then the memory meter's report.
+  virtual void dumpMemoryInfos(std::ostream& out);
+  // The same lines, allocators counted by their metered usage.
+  void dump(std::ostream& out);
+  void dump();
+  void writeMemoryReport(std::ostream& out, bool stacks);
   // Over the linked variables that take part in propagation.
   long calcUnfixedModelIntVars() const;
   double calcLogIntVarSS() const;

@@ -10,6 +10,9 @@
 #include "engine/core/propagation/queue.h"
 #include "engine/core/bits/bits_trail.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/model/model.h"
+#include <ostream>
 
 namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -88,6 +91,34 @@ long QacCPEngineI::getSearchMemoryUsage() const {
   return m->getTrail()->getMemory() + m->getOrStack()->getMemory() + m->getAndStack()->getMemory() +
          m->_searchHeap->getMemory() + m->_bitsTrail->getMemory() + m->getQueue()->getSize();
 }
+
+void QacCPEngineI::writeMemoryReport(std::ostream& out, bool stacks) {
+  const QacZTRManagerI* m = _manager;
+  auto usage = [stacks](const QacCPSolveAllocator* a) { return stacks ? a->getStackMemory() : a->getMemoryUsage(); };
+  QacLaModel* layer = _cpi ? _cpi->getLayerModel() : nullptr;
+  out << "Engine memory used = " << getEngineMemoryUsage() << std::endl;
+  out << "  Standard heap    = " << m->getHeap()->getMemory() << std::endl;
+  out << "  Global heap      = " << m->getGlobalHeap()->getMemory() << std::endl;
+  out << "  Persistent heap  = " << usage(_persistentAllocator) << std::endl;
+  out << "  Solve heap       = " << usage(_solveAllocator) << std::endl;
+  out << "  Tree bits        = " << usage(_bitsStoreAllocator) << std::endl;
+  out << "  Layer memory     = " << (layer ? layer->getAllocator()->getMemoryUsage() : 0) << std::endl;
+  out << "Search memory used = " << getSearchMemoryUsage() << std::endl;
+  out << "  Trail stack      = " << m->getTrail()->getMemory() << std::endl;
+  out << "  Or stack         = " << m->getOrStack()->getMemory() << std::endl;
+  out << "  And stack        = " << m->getAndStack()->getMemory() << std::endl;
+  out << "  Search stack     = " << m->_searchHeap->getMemory() << std::endl;
+  out << "  Queue            = " << m->getQueue()->getSize() << std::endl;
+}
+
+void QacCPEngineI::dumpMemoryInfos(std::ostream& out) {
+  writeMemoryReport(out, true);
+  if (_memoryMeter) _memoryMeter->dumpMemoryInfos(out);
+}
+
+void QacCPEngineI::dump(std::ostream& out) { writeMemoryReport(out, false); }
+
+void QacCPEngineI::dump() { dump(out()); }
 
 long QacCPEngineI::calcUnfixedModelIntVars() const {
   long unbound = 0;

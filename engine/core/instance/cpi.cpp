@@ -12,6 +12,7 @@
 #include "engine/core/engine/engine.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/instance/model_interface.h"
+#include "engine/core/parallel/parallel_engine.h"
 #include "engine/core/base/exception.h"
 #include "engine/core/params/catalog.h"
 #include "engine/model/errors/reporter.h"
@@ -56,10 +57,11 @@ std::ostream& QacCPI::error() const { return _modelInterface ? _modelInterface->
 std::ostream& QacCPI::warning() const { return _modelInterface ? _modelInterface->warning() : std::cerr; }
 
 void QacCPI::dumpMemoryInfos(std::ostream& os) const {
-  if (!getFirstAllocator()) return;
-  os << "Registered allocators: " << std::endl;
-  for (QacMeteredAllocator* a = getFirstAllocator(); a; a = a->getMeterLink())
-    os << "  " << a->getAllocatorName() << " = " << a->getMemoryUsage() << std::endl;
+  // The serving engine's report, the parallel engine's, then the meter's.
+  QacCPIEngineView* service = _parallelEngine ? _serviceView : _engine;
+  if (QacCPEngineI* engine = service ? service->getEngine() : nullptr) engine->dumpMemoryInfos(os);
+  if (_parallelEngine) _parallelEngine->dumpMemoryInfos(os);
+  QacMemoryMeter::dumpMemoryInfos(os);
 }
 
 QacCPI::QacCPI(QacModelInterface* modelInterface, QacProfilerInterface* profiler, const QacCatalog* catalog)

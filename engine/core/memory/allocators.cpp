@@ -1,5 +1,7 @@
 #include "engine/core/memory/allocators.h"
 
+#include <ostream>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,13 @@ void* heapBlock(size_t n) {
 }  // namespace
 
 // --- meter ---
+
+void QacMemoryMeter::dumpMemoryInfos(std::ostream& out) const {
+  if (!_firstAllocator) return;
+  out << "Registered allocators: " << std::endl;
+  for (const QacMeteredAllocator* a = _firstAllocator; a; a = a->getMeterLink())
+    out << "  " << a->getAllocatorName() << " = " << a->getMemoryUsage() << std::endl;
+}
 
 void QacMemoryMeter::registerAllocator(QacMeteredAllocator* allocator) {
   allocator->_meterLink = _firstAllocator;

@@ -1,6 +1,8 @@
 // The list of metered allocators whose usage an engine instance reports.
 #pragma once
 
+#include <iosfwd>
+
 class QacMeteredAllocator;
 
 class QacMemoryMeter {
@@ -14,6 +16,9 @@ class QacMemoryMeter {
   // Unlinks an allocator of the list and clears its link.
   void unregisterAllocator(QacMeteredAllocator* allocator);
   QacMeteredAllocator* getFirstAllocator() const { return _firstAllocator; }
+  // "Registered allocators: " then one "  name = usage" line per allocator;
+  // nothing without allocator.
+  void dumpMemoryInfos(std::ostream& out) const;
 
  private:
   QacMeteredAllocator* _firstAllocator;

@@ -479,6 +479,11 @@ const QacParallelEngineI::WorkerParameterSet* QacParallelEngineI::getWorkerParam
   return worker >= 0 && worker < long(_workerParameters.size()) ? _workerParameters[size_t(worker)] : nullptr;
 }
 
+void QacParallelEngineI::dumpMemoryInfos(std::ostream& out) const {
+  out << "Parallel allocator usage: " << _ownAllocator.getMemoryUsage() << " peak " << _ownAllocator.getPeakMemoryUsage()
+      << std::endl;
+}
+
 long QacParallelEngineI::getNumberOfSynchronizations() const {
   const auto* synchronized = dynamic_cast<const QacParallel::SynchronizedMaster*>(_master);
   return synchronized ? long(synchronized->getBarrierCount()) : 0;

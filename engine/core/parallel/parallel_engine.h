@@ -200,6 +200,9 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   void endAnyCurrentSearchAndSynchronize() override { _serviceView->endAnyCurrentSearchAndSynchronize(); }
   void syncWithModelIfNecessary() override { _serviceView->syncWithModelIfNecessary(); }
 
+  // "Parallel allocator usage: " with the own allocator's use and peak.
+  void dumpMemoryInfos(std::ostream& out) const;
+
   // Sums of the latest record of every worker.
   long getSum(long id) const;
   double getAverageFailDepth() const;

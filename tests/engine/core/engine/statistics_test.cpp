@@ -3,8 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/constraints/comparison_builders.h"
+#include "engine/core/engine/allocators.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -47,6 +51,37 @@ TEST_F(EngineTest, GapIsZeroOnAFixedSolutionAndInfiniteWithout) {
   }
   // No state answers after the search.
   EXPECT_EQ(engine->getGap(), std::numeric_limits<double>::infinity());
+  engine->endSearch();
+}
+
+TEST_F(EngineTest, TheMemoryReportHasThirteenAlignedLines) {
+  makeEngine(layerVars({{0, 3}, {0, 3}}), [](ModelEngine* e, const Vars& v) { e->add(QacNeq(v[0], v[1])); });
+  engine->startSearch();
+  ASSERT_EQ(engine->searchNext(), 1);
+  for (bool stacks : {false, true}) {
+    std::ostringstream out;
+    if (stacks) engine->dumpMemoryInfos(out);
+    else engine->dump(out);
+    std::istringstream in(out.str());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 13u) << out.str();
+    const char* labels[] = {"Engine memory used = ", "  Standard heap    = ", "  Global heap      = ",
+                            "  Persistent heap  = ", "  Solve heap       = ", "  Tree bits        = ",
+                            "  Layer memory     = ", "Search memory used = ", "  Trail stack      = ",
+                            "  Or stack         = ", "  And stack        = ", "  Search stack     = ",
+                            "  Queue            = "};
+    for (size_t i = 0; i < 13; ++i) {
+      EXPECT_EQ(lines[i].substr(0, 21), labels[i]) << i;
+      EXPECT_GE(std::stol(lines[i].substr(21)), 0) << lines[i];
+    }
+    EXPECT_EQ(lines[0], "Engine memory used = " + std::to_string(engine->getEngineMemoryUsage()));
+    EXPECT_EQ(lines[7], "Search memory used = " + std::to_string(engine->getSearchMemoryUsage()));
+    EXPECT_EQ(lines[4], "  Solve heap       = " + std::to_string(stacks ? engine->getSolveAllocator()->getStackMemory()
+                                                                         : engine->getSolveAllocator()->getMemoryUsage()));
+    // Only the engine's report adds the meter's list.
+    if (!stacks) EXPECT_EQ(lines.size(), 13u);
+  }
   engine->endSearch();
 }
 

@@ -404,4 +404,19 @@ TEST_F(ParallelSearchTest, IdleTimesAreCountedByTypeOnlyWhenAsked) {
   EXPECT_NE(log.find(" !           Max."), std::string::npos) << log;
 }
 
+TEST_F(ParallelSearchTest, TheMemoryReportCoversTheServiceAndTheParallelEngine) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  ASSERT_TRUE(cpi.solve());
+  std::ostringstream out;
+  cpi.dumpMemoryInfos(out);
+  const std::string report = out.str();
+  const size_t engine = report.find("Engine memory used = ");
+  const size_t parallel = report.find("Parallel allocator usage: ");
+  ASSERT_NE(engine, std::string::npos) << report;
+  ASSERT_NE(parallel, std::string::npos) << report;
+  EXPECT_LT(engine, parallel);
+  EXPECT_NE(report.find(" peak "), std::string::npos) << report;
+}
+
 }  // namespace
