@@ -295,6 +295,21 @@ class QacCPEngineI : public QacRtti,
   void getBounds(const QacLaObject* var, long& min, long& max) const override { getIntVarBounds(var, min, max); }
   long getMin(const QacLaObject* var) const override;
   long getMax(const QacLaObject* var) const override;
+  // Cumul functions and cumul atoms. This engine makes no scheduling
+  // objects: a cumul function is never extracted and a variable atom has no
+  // engine demand, and every query says so.
+  bool isCumulFixed(const QacLaObject* f) const;
+  long getNumberOfSegments(const QacLaObject* f) const;
+  bool isValidSegment(const QacLaObject* f, long i) const;
+  bool isValidAbscissa(const QacLaObject* f, long t) const;
+  long getSegmentStart(const QacLaObject* f, long i) const;
+  long getSegmentEnd(const QacLaObject* f, long i) const;
+  long getSegmentValue(const QacLaObject* f, long i) const;
+  long getValue(const QacLaObject* f, long t) const;
+  void getHeightBounds(const QacLaObject* f, long& min, long& max) const;
+  long getHeightAtFoo(const QacLaObject* itv, const QacLaObject* f, long atStart) const;
+  long getCumulAtomHeight(const QacLaObject* atom) const;
+  void getCumulAtomBounds(const QacLaObject* atom, long& min, long& max) const;
   void setMin(const QacLaObject* var, long value) const;
   void setMax(const QacLaObject* var, long value) const;
   void removeValue(const QacLaObject* var, long value) const;

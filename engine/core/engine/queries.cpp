@@ -55,6 +55,7 @@ long QacCPEngineI::getMax(const QacLaObject* node) const {
 long QacCPEngineI::getValue(const QacLaObject* node) const { return getMin(node); }
 
 bool QacCPEngineI::isFixed(const QacLaObject* node) const {
+  if (QacLaIsCumulLike(node->getFlavor())) return isCumulFixed(node);
   long min, max;
   getIntVarBounds(node, min, max);
   return min == max;

@@ -330,3 +330,32 @@ TEST_F(ServiceEngineTest, TheInstanceDrivesItsSearchesThroughTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// No scheduling objects are converted (the layer has no cumul nodes yet):
+// a cumul query on any node raises the lookup's error, by the node's name.
+TEST_F(ServiceEngineTest, CumulQueriesSayTheirFunctionIsNotExtracted) {
+  read("f = intVar(0..3); g = intVar(0..3); f != g;");
+  const QacLaObject* f = var("f");
+  ASSERT_NE(f, nullptr);
+  auto message = [](auto&& query) {
+    try {
+      query();
+    } catch (const QacException& e) {
+      return std::string(e.getMessage());
+    }
+    return std::string("no error");
+  };
+  const std::string notExtracted = "f not extracted.";
+  long lo = 0, hi = 0;
+  EXPECT_EQ(message([&] { engine->isCumulFixed(f); }), notExtracted);
+  EXPECT_EQ(message([&] { engine->getNumberOfSegments(f); }), notExtracted);
+  EXPECT_EQ(message([&] { engine->getSegmentStart(f, 0); }), notExtracted);
+  EXPECT_EQ(message([&] { engine->getValue(f, 5L); }), notExtracted);
+  EXPECT_EQ(message([&] { engine->getHeightBounds(f, lo, hi); }), notExtracted);
+  EXPECT_FALSE(engine->isValidSegment(f, -1));
+  EXPECT_EQ(message([&] { engine->getHeightAtFoo(f, f, 1); }), "Engine object was not created.");
+}
+
+}  // namespace
