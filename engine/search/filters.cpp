@@ -9,6 +9,7 @@
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/impact/impact_estimator.h"
 #include "engine/search/strategy_manager.h"
 
 long QacZTRFilterWithTolerance(long* candidates, double* evaluations, long count, long relative, double tolerance) {
@@ -159,6 +160,53 @@ double QacRegretOnMaxEval::eval(QacGoalEngineState*, QacZTRIntVarI* x) {
   const long max = x->getMax();
   const long previous = x->getNextLower(max);
   return previous < max ? static_cast<double>(max - previous) : 0.0;
+}
+
+namespace {
+QacIntImpactEstimator* Estimator(QacGoalEngineState* engine) {
+  QacStrategyManagerI* sm = engine->getStrategyManager();
+  return sm ? sm->getImpactEstimator() : nullptr;
+}
+}  // namespace
+
+#define QAC_VAR_MEASURE(Eval, call)                                      \
+  double Eval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {      \
+    QacIntImpactEstimator* estimator = Estimator(engine);                \
+    return estimator ? estimator->call : 0.0;                            \
+  }
+QAC_VAR_MEASURE(QacVarImpactEval, getImpact(x))
+QAC_VAR_MEASURE(QacVarSuccessRateEval, getSuccessRate(x))
+QAC_VAR_MEASURE(QacVarLowerObjVariationEval, getLowerObjVariation(x))
+QAC_VAR_MEASURE(QacVarUpperObjVariationEval, getUpperObjVariation(x))
+QAC_VAR_MEASURE(QacVarDomainSuccessRateEval, getDomainSuccessRate(x))
+QAC_VAR_MEASURE(QacVarDomainAvgImpactEval, getDomainAvgImpact(x))
+QAC_VAR_MEASURE(QacVarExImpactEval, getOverallRest(x))
+QAC_VAR_MEASURE(QacVarLowerBoundChangeEval, getOverallLowerBoundChange(x))
+QAC_VAR_MEASURE(QacVarUpperBoundChangeEval, getOverallUpperBoundChange(x))
+#undef QAC_VAR_MEASURE
+
+#define QAC_VALUE_MEASURE(Eval, call)                                          \
+  double Eval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x, long v) {    \
+    QacIntImpactEstimator* estimator = Estimator(engine);                      \
+    return estimator ? estimator->call : 0.0;                                  \
+  }
+QAC_VALUE_MEASURE(QacValueImpactEval, getImpact(x, v, 1))
+QAC_VALUE_MEASURE(QacValueImpactWithRangeEval, getImpactWithRange(x, v))
+QAC_VALUE_MEASURE(QacValueReductionEval, getReduction(x, v))
+QAC_VALUE_MEASURE(QacValueSuccessRateEval, getSuccessRate(x, v))
+QAC_VALUE_MEASURE(QacValueSuccessRateWithRangeEval, getSuccessRateWithRange(x, v))
+QAC_VALUE_MEASURE(QacValueLocalImpactEval, getLocalImpact(x, v))
+QAC_VALUE_MEASURE(QacValueLowerObjVariationEval, getLowerObjVariation(x, v))
+QAC_VALUE_MEASURE(QacValueUpperObjVariationEval, getUpperObjVariation(x, v))
+#undef QAC_VALUE_MEASURE
+
+QacVarLocalImpactFilterI::QacVarLocalImpactFilterI(QacGoalEngineState* engine, long parameter, long minimise,
+                                                   double value, QorSelectionType type)
+    : QacIntVarFilter(engine, nullptr, minimise, value, type, "VarLocalImpact"), _parameter(parameter) {}
+
+double QacVarLocalImpactFilterI::eval(QacZTRIntVarI* x) {
+  QacIntImpactEstimator* estimator = Estimator(_engine);
+  return estimator ? estimator->getLocalVarImpact(x, _parameter) : 0.0;
 }
 
 QacMaxSizeVarEvaluatorFilterI::QacMaxSizeVarEvaluatorFilterI(QacGoalEngineState* engine, long parameter,
@@ -378,6 +426,21 @@ QacIntVarFilter* QacRegretOnMaxFilter(QacGoalEngineState* e, long minimise, doub
 QacIntVarFilter* QacMaxSizeVarEvaluatorFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
                                               QorSelectionType type) {
   return QacNewPersistent<QacMaxSizeVarEvaluatorFilterI>(e, e, parameter, minimise, value, type);
+}
+#define QAC_DEFINE_VAR_FILTER(Name)                                                                       \
+  QacIntVarFilter* Qac##Name##Filter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) { \
+    return varFilter<Qac##Name##FilterI>(e, minimise, value, type, #Name);                                 \
+  }
+#define QAC_DEFINE_VALUE_FILTER(Name)                                                                        \
+  QacIntValueFilter* Qac##Name##Filter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) { \
+    return QacNewPersistent<Qac##Name##FilterI>(e, e, nullptr, minimise, value, type, #Name);                  \
+  }
+QAC_IMPACT_FILTER_BUILDERS(QAC_DEFINE_VAR_FILTER, QAC_DEFINE_VALUE_FILTER)
+#undef QAC_DEFINE_VAR_FILTER
+#undef QAC_DEFINE_VALUE_FILTER
+QacIntVarFilter* QacVarLocalImpactFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
+                                         QorSelectionType type) {
+  return QacNewPersistent<QacVarLocalImpactFilterI>(e, e, parameter, minimise, value, type);
 }
 QacIntVarFilter* QacExplicitVarFilter(QacGoalEngineState* e, QacZTRIntVarArray vars, const double* evaluations,
                                       long minimise, double value, QorSelectionType type) {

@@ -91,6 +91,39 @@ using QacDomainMaxFilterI = QacEvalVarFilterT<QacDomainMaxEval>;
 using QacRegretOnMinFilterI = QacEvalVarFilterT<QacRegretOnMinEval>;
 using QacRegretOnMaxFilterI = QacEvalVarFilterT<QacRegretOnMaxEval>;
 
+// Evaluations the impact estimator measures; 0 while the worker measures no
+// impacts.
+struct QacVarImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarSuccessRateEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarLowerObjVariationEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarUpperObjVariationEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarDomainSuccessRateEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarDomainAvgImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarExImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarLowerBoundChangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarUpperBoundChangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+
+using QacVarImpactFilterI = QacEvalVarFilterT<QacVarImpactEval>;
+using QacVarSuccessRateFilterI = QacEvalVarFilterT<QacVarSuccessRateEval>;
+using QacVarLowerObjVariationFilterI = QacEvalVarFilterT<QacVarLowerObjVariationEval>;
+using QacVarUpperObjVariationFilterI = QacEvalVarFilterT<QacVarUpperObjVariationEval>;
+using QacVarDomainSuccessRateFilterI = QacEvalVarFilterT<QacVarDomainSuccessRateEval>;
+using QacVarDomainAvgImpactFilterI = QacEvalVarFilterT<QacVarDomainAvgImpactEval>;
+using QacVarExImpactFilterI = QacEvalVarFilterT<QacVarExImpactEval>;
+using QacVarLowerBoundChangeFilterI = QacEvalVarFilterT<QacVarLowerBoundChangeEval>;
+using QacVarUpperBoundChangeFilterI = QacEvalVarFilterT<QacVarUpperBoundChangeEval>;
+
+// The estimator's local impact of a variable, probed to a depth.
+class QacVarLocalImpactFilterI : public QacIntVarFilter {
+public:
+  QacVarLocalImpactFilterI(QacGoalEngineState* engine, long parameter, long minimise, double value,
+                           QorSelectionType type);
+  double eval(QacZTRIntVarI* x) override;
+
+private:
+  long _parameter;
+};
+
 // 1 when the domain is larger than the parameter.
 class QacMaxSizeVarEvaluatorFilterI : public QacIntVarFilter {
 public:
@@ -137,6 +170,32 @@ public:
   long isStatic() const override { return 1; }
   double eval(QacZTRIntVarI*, long v) override { return static_cast<double>(v); }
 };
+
+template <class E>
+class QacEvalValueFilterT : public QacIntValueFilter {
+public:
+  using QacIntValueFilter::QacIntValueFilter;
+  double eval(QacZTRIntVarI* x, long v) override { return E::eval(_engine, x, v); }
+};
+
+// Value evaluations the impact estimator measures; 0 without impacts.
+struct QacValueImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueImpactWithRangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueReductionEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueSuccessRateEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueSuccessRateWithRangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueLocalImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueLowerObjVariationEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+struct QacValueUpperObjVariationEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x, long v); };
+
+using QacValueImpactFilterI = QacEvalValueFilterT<QacValueImpactEval>;
+using QacValueImpactWithRangeFilterI = QacEvalValueFilterT<QacValueImpactWithRangeEval>;
+using QacValueReductionFilterI = QacEvalValueFilterT<QacValueReductionEval>;
+using QacValueSuccessRateFilterI = QacEvalValueFilterT<QacValueSuccessRateEval>;
+using QacValueSuccessRateWithRangeFilterI = QacEvalValueFilterT<QacValueSuccessRateWithRangeEval>;
+using QacValueLocalImpactFilterI = QacEvalValueFilterT<QacValueLocalImpactEval>;
+using QacValueLowerObjVariationFilterI = QacEvalValueFilterT<QacValueLowerObjVariationEval>;
+using QacValueUpperObjVariationFilterI = QacEvalValueFilterT<QacValueUpperObjVariationEval>;
 
 class QacExplicitValueFilterI : public QacIntValueFilter {
 public:
@@ -219,6 +278,24 @@ QacIntVarFilter* QacExplicitVarFilter(QacGoalEngineState* e, QacZTRIntVarArray v
                                       long minimise, double value, QorSelectionType type);
 QacIntVarFilter* QacRandomVarFilter(QacGoalEngineState* e);
 QacIntValueFilter* QacValueItselfFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+// The filters over the impact estimator's measures, named after them
+// ("VarImpact", "ValueSuccessRate", ...).
+#define QAC_IMPACT_FILTER_BUILDERS(VAR, VALUE)                                            \
+  VAR(VarImpact) VAR(VarSuccessRate) VAR(VarLowerObjVariation) VAR(VarUpperObjVariation) \
+  VAR(VarDomainSuccessRate) VAR(VarDomainAvgImpact) VAR(VarExImpact)                     \
+  VAR(VarLowerBoundChange) VAR(VarUpperBoundChange)                                      \
+  VALUE(ValueImpact) VALUE(ValueImpactWithRange) VALUE(ValueReduction)                   \
+  VALUE(ValueSuccessRate) VALUE(ValueSuccessRateWithRange) VALUE(ValueLocalImpact)       \
+  VALUE(ValueLowerObjVariation) VALUE(ValueUpperObjVariation)
+#define QAC_DECLARE_VAR_FILTER(Name) \
+  QacIntVarFilter* Qac##Name##Filter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+#define QAC_DECLARE_VALUE_FILTER(Name) \
+  QacIntValueFilter* Qac##Name##Filter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QAC_IMPACT_FILTER_BUILDERS(QAC_DECLARE_VAR_FILTER, QAC_DECLARE_VALUE_FILTER)
+#undef QAC_DECLARE_VAR_FILTER
+#undef QAC_DECLARE_VALUE_FILTER
+QacIntVarFilter* QacVarLocalImpactFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
+                                         QorSelectionType type);
 QacIntValueFilter* QacExplicitValueFilter(QacGoalEngineState* e, QacZTRIntArray values, const double* evaluations,
                                           double defaultEvaluation, long minimise, double value,
                                           QorSelectionType type);

@@ -116,6 +116,14 @@ QacIntVarFilter* QacSearchPhaseConverter::convertVarSelector(QacLaObject* select
           return QacDomainMinFilter(_engine, minimise, value, type);
         case 3:
           return QacDomainMaxFilter(_engine, minimise, value, type);
+        case 4:
+          return QacVarImpactFilter(_engine, minimise, value, type);
+        case 5:
+          return QacVarSuccessRateFilter(_engine, minimise, value, type);
+        case 6:
+          return QacVarLowerObjVariationFilter(_engine, minimise, value, type);
+        case 7:
+          return QacVarUpperObjVariationFilter(_engine, minimise, value, type);
         case 13:
           return QacRegretOnMinFilter(_engine, minimise, value, type);
         case 14:
@@ -125,6 +133,8 @@ QacIntVarFilter* QacSearchPhaseConverter::convertVarSelector(QacLaObject* select
         default:
           return nullptr;
       }
+    case QacLaType::VarLocalImpact:
+      return QacVarLocalImpactFilter(_engine, static_cast<long>(eval->getNumber(0)), minimise, value, type);
     case QacLaType::ExplicitVarEval:
       return QacExplicitVarFilter(_engine, createQacIntVarArray(phaseVariables),
                                   convertExplicitVarEval(eval, phaseVariables), minimise, value, type);
@@ -149,7 +159,22 @@ QacIntValueFilter* QacSearchPhaseConverter::convertValueSelector(QacLaObject* se
   QacLaObject* eval = selector->getChild(0);
   switch (eval->getType()) {
     case QacLaType::IntValueEval:
-      return eval->getSubtype() == 0 ? QacValueItselfFilter(_engine, minimise, value, type) : nullptr;
+      switch (eval->getSubtype()) {
+        case 0:
+          return QacValueItselfFilter(_engine, minimise, value, type);
+        case 1:
+          return QacValueImpactFilter(_engine, minimise, value, type);
+        case 2:
+          return QacValueSuccessRateFilter(_engine, minimise, value, type);
+        case 3:
+          return QacValueLowerObjVariationFilter(_engine, minimise, value, type);
+        case 4:
+          return QacValueUpperObjVariationFilter(_engine, minimise, value, type);
+        case 5:
+          return QacValueLocalImpactFilter(_engine, minimise, value, type);
+        default:
+          return nullptr;
+      }
     case QacLaType::ExplicitValueEval:
     case QacLaType::ValueIndex: {
       const QacLaObject* values = eval->getChild(0);

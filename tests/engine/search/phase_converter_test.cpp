@@ -115,6 +115,37 @@ TEST(SearchPhaseConverter, UserPhaseBranchesInItsOrder) {
   EXPECT_EQ(log.out.str().substr(0, 12), "1:1 1:7 1:3 ");
 }
 
+// Selectors over measured impacts, success rates and objective variations
+// become the filters of those measures.
+TEST(SearchPhaseConverter, ImpactEvaluatorsBecomeTheirFilters) {
+  Fixture f(std::vector<Domain>{{0, 1}});
+  struct Case {
+    QacLaObject* eval;
+    const char* name;
+  };
+  const std::vector<Case> vars = {{f.model.createIntVarEval(4), "VarImpact"},
+                                  {f.model.createIntVarEval(5), "VarSuccessRate"},
+                                  {f.model.createIntVarEval(6), "VarLowerObjVariation"},
+                                  {f.model.createIntVarEval(7), "VarUpperObjVariation"},
+                                  {f.model.createVarLocalImpact(3), "VarLocalImpact"}};
+  for (const Case& c : vars) {
+    QacIntVarFilter* filter = f.converter.convertVarSelector(f.model.createSelectSmallest(c.eval, 0, 0), nullptr);
+    ASSERT_NE(filter, nullptr) << c.name;
+    EXPECT_STREQ(filter->getName(), c.name);
+  }
+  const std::vector<Case> values = {{f.model.createIntValueEval(1), "ValueImpact"},
+                                    {f.model.createIntValueEval(2), "ValueSuccessRate"},
+                                    {f.model.createIntValueEval(3), "ValueLowerObjVariation"},
+                                    {f.model.createIntValueEval(4), "ValueUpperObjVariation"},
+                                    {f.model.createIntValueEval(5), "ValueLocalImpact"}};
+  for (const Case& c : values) {
+    QacIntValueFilter* filter = f.converter.convertValueSelector(f.model.createSelectLargest(c.eval, 0, 0));
+    ASSERT_NE(filter, nullptr) << c.name;
+    EXPECT_STREQ(filter->getName(), c.name);
+    EXPECT_FALSE(filter->isMinimize());
+  }
+}
+
 // Scheduling phases and an integer phase without choosers make no goal of
 // their own (the default search covers their variables).
 TEST(SearchPhaseConverter, SchedulingPhasesAndPhasesWithoutChoosersMakeNoGoal) {

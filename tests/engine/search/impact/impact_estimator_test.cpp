@@ -11,6 +11,7 @@
 #include "engine/core/manager/demons.h"
 #include "engine/core/propagation/queue.h"
 #include "engine/search/engine_state.h"
+#include "engine/search/filters.h"
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/strategy_manager.h"
 #include "../search_test_support.h"
@@ -435,6 +436,34 @@ TEST(ImpactEstimator, PrintoutsNameTheRecords) {
   std::ostringstream dump;
   f.estimator.dumpImpactData(dump, f.x());
   EXPECT_EQ(dump.str().rfind("(REST = ", 0), 0u);
+}
+
+// The impact filters read the strategy manager's estimator: the value of
+// least impact comes first and every measure is the estimator's; without an
+// estimator every candidate ties.
+TEST(ImpactFilters, ReadTheStrategyManagersEstimator) {
+  ImpactFixture f({{0, 1, 2, 3}, {0, 1, 2, 3}});
+  f.postXLessThanY();  // x in {0, 1, 2}
+  f.state.setStrategyManager(&f.strategy);
+  QacIntValueFilter* byImpact = QacValueImpactFilter(&f.state, 1, 0, QorSelectionType(0));
+  QacIntVarFilter* bySuccess = QacVarSuccessRateFilter(&f.state, 0, 0, QorSelectionType(0));
+  EXPECT_STREQ(byImpact->getName(), "ValueImpact");
+  EXPECT_STREQ(bySuccess->getName(), "VarSuccessRate");
+  std::vector<long> values = {0, 1, 2};
+  EXPECT_EQ(byImpact->filter(values.data(), 3, nullptr, f.x()), 3);
+  EXPECT_DOUBLE_EQ(bySuccess->eval(f.x()), 0.0);
+
+  f.strategy.setImpactEstimator(&f.estimator);
+  EXPECT_TRUE(f.decide(f.x(), 1));  // rest 2 / 9
+  EXPECT_TRUE(f.decide(f.x(), 2));  // rest 1 / 9
+  ASSERT_EQ(byImpact->filter(values.data(), 3, nullptr, f.x()), 1);
+  EXPECT_EQ(values[0], 1);
+  EXPECT_DOUBLE_EQ(byImpact->eval(f.x(), 2), f.estimator.getImpact(f.x(), 2, 1));
+  EXPECT_DOUBLE_EQ(bySuccess->eval(f.x()), f.estimator.getSuccessRate(f.x()));
+  EXPECT_DOUBLE_EQ(QacVarImpactFilter(&f.state, 1, 0, QorSelectionType(0))->eval(f.x()), f.estimator.getImpact(f.x()));
+  EXPECT_DOUBLE_EQ(QacValueLocalImpactFilter(&f.state, 1, 0, QorSelectionType(0))->eval(f.x(), 1),
+                   f.estimator.getLocalImpact(f.x(), 1));
+  f.strategy.setImpactEstimator(nullptr);
 }
 
 }  // namespace
