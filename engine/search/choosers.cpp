@@ -12,6 +12,8 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/filters.h"
+#include "engine/search/impact/impact_estimator.h"
+#include "engine/search/strategy_manager.h"
 #include "engine/search/int_goals.h"
 
 namespace {
@@ -209,6 +211,45 @@ QacVarChooserI* QacDirectDomainMaxVarChooser(QacGoalEngineState* e, QacZTRIntVar
   return QacNewPersistent<QacDirectDomainMaxVarChooserI>(e, e, vars, tolerance, randomTieBreak,
                                                          "DirectDomainMaxVarChooser");
 }
+
+namespace {
+QacIntImpactEstimator* Estimator(QacGoalEngineState* engine) {
+  QacStrategyManagerI* sm = engine->getStrategyManager();
+  return sm ? sm->getImpactEstimator() : nullptr;
+}
+}  // namespace
+
+double QacDirectMeasureEval(QacGoalEngineState* engine, QacDirectMeasure measure, QacZTRIntVarI* x) {
+  QacIntImpactEstimator* estimator = Estimator(engine);
+  if (!estimator) return 0.0;
+  switch (measure) {
+    case QacDirectMeasure::Impact: return estimator->getImpact(x);
+    case QacDirectMeasure::DomainSuccessRate: return estimator->getDomainSuccessRate(x);
+    case QacDirectMeasure::LowerObjVariation: return estimator->getLowerObjVariation(x);
+    case QacDirectMeasure::UpperObjVariation: return estimator->getUpperObjVariation(x);
+  }
+  return 0.0;
+}
+
+double QacRangeMeasureEval(QacGoalEngineState* engine, QacRangeMeasure measure, QacZTRIntVarI* x, long low,
+                           long high) {
+  const QacIntImpactEstimator* estimator = Estimator(engine);
+  if (!estimator) return 0.0;
+  switch (measure) {
+    case QacRangeMeasure::SuccessRate: return estimator->getExpectedSuccessRateOverRange(x, low, high);
+    case QacRangeMeasure::Rest: return estimator->getExpectedRestOverRange(x, low, high);
+    case QacRangeMeasure::LowerBoundChange: return estimator->getExpectedLoweBoundChangeOverRange(x, low, high);
+    case QacRangeMeasure::UpperBoundChange: return estimator->getExpectedUpperBoundChangeOverRange(x, low, high);
+  }
+  return 0.0;
+}
+
+#define QAC_DEFINE_DIRECT_CHOOSER(Name)                                                                          \
+  QacVarChooserI* Qac##Name(QacGoalEngineState* e, QacZTRIntVarArray vars, double tolerance, long randomTieBreak) { \
+    return QacNewPersistent<Qac##Name##I>(e, e, vars, tolerance, randomTieBreak, #Name);                            \
+  }
+QAC_DIRECT_MEASURE_CHOOSERS(QAC_DEFINE_DIRECT_CHOOSER)
+#undef QAC_DEFINE_DIRECT_CHOOSER
 
 // Value chooser.
 QacValueChooserI::QacValueChooserI(QacGoalEngineState* engine, QacZTRIntVarArray vars)

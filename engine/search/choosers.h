@@ -92,12 +92,38 @@ using QacDirectDomainSizeVarChooserI = QacDirectVarChooserT<QacDirectSizeEval>;
 using QacDirectDomainMinVarChooserI = QacDirectVarChooserT<QacDirectMinEval>;
 using QacDirectDomainMaxVarChooserI = QacDirectVarChooserT<QacDirectMaxEval>;
 
+// Direct choosers over a measure of the impact estimator (0 while no
+// impacts are measured); sign -1 prefers the largest measure.
+enum class QacDirectMeasure : int32_t { Impact, DomainSuccessRate, LowerObjVariation, UpperObjVariation };
+double QacDirectMeasureEval(QacGoalEngineState* engine, QacDirectMeasure measure, QacZTRIntVarI* x);
+
+template <QacDirectMeasure M, int Sign>
+class QacDirectMeasureVarChooserT : public QacDirectVarChooser {
+public:
+  using QacDirectVarChooser::QacDirectVarChooser;
+  double eval(QacZTRIntVarI* x) override { return Sign * QacDirectMeasureEval(_engine, M, x); }
+};
+using QacDirectMinImpactVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::Impact, 1>;
+using QacDirectMaxImpactVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::Impact, -1>;
+using QacDirectMinSuccessRateVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::DomainSuccessRate, 1>;
+using QacDirectMaxSuccessRateVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::DomainSuccessRate, -1>;
+using QacDirectLowerObjVariationVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::LowerObjVariation, -1>;
+using QacDirectUpperObjVariationVarChooserI = QacDirectMeasureVarChooserT<QacDirectMeasure::UpperObjVariation, -1>;
+
 QacVarChooserI* QacDirectDomainSizeVarChooser(QacGoalEngineState* e, QacZTRIntVarArray vars, double tolerance,
                                               long randomTieBreak);
 QacVarChooserI* QacDirectDomainMinVarChooser(QacGoalEngineState* e, QacZTRIntVarArray vars, double tolerance,
                                              long randomTieBreak);
 QacVarChooserI* QacDirectDomainMaxVarChooser(QacGoalEngineState* e, QacZTRIntVarArray vars, double tolerance,
                                              long randomTieBreak);
+
+#define QAC_DIRECT_MEASURE_CHOOSERS(X)                                                                  \
+  X(DirectMinImpactVarChooser) X(DirectMaxImpactVarChooser) X(DirectMinSuccessRateVarChooser)            \
+  X(DirectMaxSuccessRateVarChooser) X(DirectLowerObjVariationVarChooser) X(DirectUpperObjVariationVarChooser)
+#define QAC_DECLARE_DIRECT_CHOOSER(Name)                                                               \
+  QacVarChooserI* Qac##Name(QacGoalEngineState* e, QacZTRIntVarArray vars, double tolerance, long randomTieBreak);
+QAC_DIRECT_MEASURE_CHOOSERS(QAC_DECLARE_DIRECT_CHOOSER)
+#undef QAC_DECLARE_DIRECT_CHOOSER
 
 class QacValueChooserI {
 public:
@@ -147,3 +173,27 @@ public:
   using QacIntVarSplitter::QacIntVarSplitter;
   double evalRange(QacZTRIntVarI*, long low, long) override { return -static_cast<double>(low); }
 };
+
+// Splitters that take first the range the impact estimator rates best (0
+// for every range while no impacts are measured); sign -1 prefers the
+// largest expectation.
+enum class QacRangeMeasure : int32_t { SuccessRate, Rest, LowerBoundChange, UpperBoundChange };
+double QacRangeMeasureEval(QacGoalEngineState* engine, QacRangeMeasure measure, QacZTRIntVarI* x, long low,
+                           long high);
+
+template <QacRangeMeasure M, int Sign>
+class QacIntMeasureSplitterT : public QacIntVarSplitter {
+public:
+  using QacIntVarSplitter::QacIntVarSplitter;
+  double evalRange(QacZTRIntVarI* x, long low, long high) override {
+    return Sign * QacRangeMeasureEval(_engine, M, x, low, high);
+  }
+};
+using QacIntMinSuccessRateSplitter = QacIntMeasureSplitterT<QacRangeMeasure::SuccessRate, 1>;
+using QacIntMaxSuccessRateSplitter = QacIntMeasureSplitterT<QacRangeMeasure::SuccessRate, -1>;
+using QacIntMinRestSplitter = QacIntMeasureSplitterT<QacRangeMeasure::Rest, 1>;
+using QacIntMaxRestSplitter = QacIntMeasureSplitterT<QacRangeMeasure::Rest, -1>;
+using QacIntMinLBChangeSplitter = QacIntMeasureSplitterT<QacRangeMeasure::LowerBoundChange, 1>;
+using QacIntMaxLBChangeSplitter = QacIntMeasureSplitterT<QacRangeMeasure::LowerBoundChange, -1>;
+using QacIntMinUBChangeSplitter = QacIntMeasureSplitterT<QacRangeMeasure::UpperBoundChange, 1>;
+using QacIntMaxUBChangeSplitter = QacIntMeasureSplitterT<QacRangeMeasure::UpperBoundChange, -1>;

@@ -3,13 +3,16 @@
 // choosers, and where and in which order a large domain is split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
 #include "engine/core/base/exception.h"
+#include "engine/core/constraints/comparison_builders.h"
 #include "engine/search/choosers.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/filters.h"
+#include "engine/search/impact/impact_estimator.h"
 #include "engine/search/int_goals.h"
 #include "engine/search/strategy_manager.h"
 #include "search_test_support.h"
@@ -236,6 +239,52 @@ TEST(Splitter, MiddleValues) {
     SearchStore s(std::vector<Domain>{c.domain});
     EXPECT_EQ(QacIntVarSplitter::getMidBisectValue(s.vars[0]), c.mid) << c.domain.front();
   }
+}
+
+// The measure rules read the strategy manager's estimator: the smallest or
+// largest impact or success rate first, and each side of a split rated by
+// the estimator's expectation over it.
+TEST(DirectVarChooser, MeasureRulesAndSplittersReadTheEstimator) {
+  SearchStore s(std::vector<Domain>{Range(0, 3), Range(0, 3), Range(0, 3)});
+  QacGoalEngineState state(s.m());
+  QacStrategyManagerI sm(&state);
+  state.setStrategyManager(&sm);
+  QacIntImpactEstimator estimator(&sm);
+  estimator.initialize(s.array());
+  QacZTRManagerI* m = s.m();
+  m->add(QacGt(s.vars[1], s.vars[0]), nullptr);
+  QacVarChooserI* minImpact = QacDirectMinImpactVarChooser(&state, s.array(), 0, 0);
+  QacVarChooserI* maxImpact = QacDirectMaxImpactVarChooser(&state, s.array(), 0, 0);
+  QacIntMinRestSplitter minRest(&state);
+  // Without an estimator every variable ties: the first one.
+  EXPECT_EQ(minImpact->select(), 0);
+  EXPECT_EQ(maxImpact->select(), 0);
+  EXPECT_DOUBLE_EQ(minRest.evalRange(s.vars[0], 0, 1), 0.0);
+
+  sm.setImpactEstimator(&estimator);
+  auto decide = [&](QacZTRIntVarI* x, long v) {
+    return m->solve(kal_test::goal(m,
+                                   [&, x, v]() -> QacZTRGoalI* {
+                                     estimator.beforeEqualBranch(x, v);
+                                     x->setValue(v);
+                                     estimator.afterEqualBranch(x, v);
+                                     return nullptr;
+                                   }),
+                    1);
+  };
+  EXPECT_TRUE(decide(s.vars[0], 2));  // x1 = 3: a strong reduction
+  EXPECT_TRUE(decide(s.vars[2], 0));  // nothing else moves
+  std::vector<double> impacts;
+  for (QacZTRIntVarI* x : s.vars) impacts.push_back(estimator.getImpact(x));
+  const long lowest = std::min_element(impacts.begin(), impacts.end()) - impacts.begin();
+  const long highest = std::max_element(impacts.begin(), impacts.end()) - impacts.begin();
+  ASSERT_NE(lowest, highest);
+  EXPECT_EQ(minImpact->select(), lowest);
+  EXPECT_EQ(maxImpact->select(), highest);
+  EXPECT_DOUBLE_EQ(minRest.evalRange(s.vars[0], 0, 1), estimator.getExpectedRestOverRange(s.vars[0], 0, 1));
+  EXPECT_DOUBLE_EQ(QacIntMaxSuccessRateSplitter(&state).evalRange(s.vars[0], 2, 2),
+                   -estimator.getExpectedSuccessRateOverRange(s.vars[0], 2, 2));
+  sm.setImpactEstimator(nullptr);
 }
 
 }  // namespace
