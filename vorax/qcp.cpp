@@ -1,12 +1,16 @@
 // Quadratic constraints: their storage and queries, and the solve of problems
 // that hold them. Convex problems go to Bonmin's NLP branch and bound over
-// Ipopt (a single Ipopt solve when no column is integer); a constraint or an
-// objective that is not convex is refused with its own status.
+// Ipopt, or to Ipopt alone when no column is integer (its multipliers give the
+// duals); a constraint or an objective that is not convex is refused with its
+// own status.
 #include "vrx_internal.h"
 
 #include <BonBonminSetup.hpp>
 #include <BonCbc.hpp>
 #include <BonTMINLP.hpp>
+#include <BonTMINLP2TNLP.hpp>
+#include <IpIpoptApplication.hpp>
+#include <IpSolveStatistics.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -262,6 +266,24 @@ class QcpMinlp : public Bonmin::TMINLP {
   std::vector<double> grad_;
 };
 
+// Ipopt over the continuous problem, keeping the multipliers of the rows
+// (Ipopt's lambda) and of the bounds (z_L - z_U) that its answer comes with.
+class QcpNlp : public Bonmin::TMINLP2TNLP {
+ public:
+  explicit QcpNlp(const Ipopt::SmartPtr<Bonmin::TMINLP>& m) : Bonmin::TMINLP2TNLP(m) {}
+  void finalize_solution(Ipopt::SolverReturn status, Ipopt::Index n, const Ipopt::Number* x,
+                         const Ipopt::Number* zL, const Ipopt::Number* zU, Ipopt::Index m, const Ipopt::Number* g,
+                         const Ipopt::Number* lambda, Ipopt::Number obj, const Ipopt::IpoptData* data,
+                         Ipopt::IpoptCalculatedQuantities* cq) override {
+    Bonmin::TMINLP2TNLP::finalize_solution(status, n, x, zL, zU, m, g, lambda, obj, data, cq);
+    if (x) xs.assign(x, x + n);
+    if (lambda) rowMult.assign(lambda, lambda + m);
+    boundMult.assign(n, 0.0);
+    for (int j = 0; j < n; ++j) boundMult[j] = (zL ? zL[j] : 0.0) - (zU ? zU[j] : 0.0);
+  }
+  std::vector<double> xs, rowMult, boundMult;
+};
+
 int refuseParts(Problem* p) {
   Env* e = p->env;
   for (char t : p->ctype)
@@ -281,6 +303,82 @@ int refuseParts(Problem* p) {
       return fail(e, VRXERR_NOT_CONVEX, "The quadratic constraint '%s' is not convex.",
                   q.name.empty() ? ("q" + std::to_string(k + 1)).c_str() : q.name.c_str());
   }
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Snaps values within the tolerance of a bound onto it: an interior point
+// stops a hair inside its bounds.
+void snapToBounds(const Problem* p, std::vector<double>& x) {
+  for (int j = 0; j < p->ncols(); ++j) {
+    double& v = x[j];
+    if (std::fabs(v - p->lb[j]) <= 1e-9 * std::max(1.0, std::fabs(p->lb[j]))) v = p->lb[j];
+    else if (std::fabs(v - p->ub[j]) <= 1e-9 * std::max(1.0, std::fabs(p->ub[j]))) v = p->ub[j];
+  }
+}
+
+// A problem without integer columns: one Ipopt solve, whose multipliers give
+// the duals of the rows and of the quadratic constraints (the change of the
+// objective per unit of the right-hand side) and the reduced costs.
+int nlpSolve(Problem* p, const Ipopt::SmartPtr<QcpMinlp>& model, double timeLimit, bool mip) {
+  Env* e = p->env;
+  Ipopt::SmartPtr<QcpNlp> nlp = new QcpNlp(Ipopt::GetRawPtr(model));
+  Ipopt::SmartPtr<Ipopt::IpoptApplication> app = IpoptApplicationFactory();
+  app->Options()->SetIntegerValue("print_level", 0);
+  app->Options()->SetStringValue("sb", "yes");
+  app->Options()->SetNumericValue("tol", 1e-10);
+  app->Options()->SetNumericValue("bound_relax_factor", 0);
+  if (timeLimit > 0 && timeLimit < 1e75) {
+    double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - e->start).count();
+    app->Options()->SetNumericValue("max_cpu_time", std::max(0.01, timeLimit - std::max(0.0, used)));
+  }
+  if (app->Initialize() != Ipopt::Solve_Succeeded)
+    return fail(e, VRXERR_NOT_SUPPORTED, "The nonlinear solver could not start.");
+  Ipopt::ApplicationReturnStatus r = app->OptimizeTNLP(Ipopt::GetRawPtr(nlp));
+  Solution& s = p->sol;
+  s = Solution();
+  s.have = true;
+  s.isMip = mip;
+  s.method = VRX_ALG_BARRIER;
+  Ipopt::SmartPtr<Ipopt::SolveStatistics> stats = app->Statistics();
+  s.itcnt = Ipopt::IsValid(stats) ? stats->IterationCount() : 0;
+  bool solved = r == Ipopt::Solve_Succeeded || r == Ipopt::Solved_To_Acceptable_Level;
+  bool timeUp = r == Ipopt::Maximum_CpuTime_Exceeded ||
+                r == Ipopt::Maximum_Iterations_Exceeded;
+  switch (r) {
+    case Ipopt::Solve_Succeeded:
+    case Ipopt::Solved_To_Acceptable_Level: s.stat = mip ? VRXMIP_OPTIMAL : VRX_STAT_OPTIMAL; break;
+    case Ipopt::Infeasible_Problem_Detected: s.stat = mip ? VRXMIP_INFEASIBLE : VRX_STAT_INFEASIBLE; break;
+    case Ipopt::Diverging_Iterates: s.stat = mip ? VRXMIP_INForUNBD : VRX_STAT_INForUNBD; break;
+    default:
+      if (!timeUp) return fail(e, VRXERR_NOT_SUPPORTED, "The nonlinear solver could not solve the problem.");
+      s.stat = mip ? VRXMIP_TIME_LIM_INFEAS : VRX_STAT_ABORT_TIME_LIM;
+      break;
+  }
+  if (solved && (int)nlp->xs.size() == p->ncols()) {
+    s.x = nlp->xs;
+    snapToBounds(p, s.x);
+    s.obj = objOf(p, s.x.data());
+    activities(p, s.x.data(), s.ax);
+    s.solnType = VRX_PRIMAL_SOLN;
+    s.pfeas = 1;
+    s.bestBound = s.obj;
+    int m = p->nrows(), q = (int)p->qcs.size();
+    double sgn = p->objSense == VRX_MAX ? -1.0 : 1.0;
+    if ((int)nlp->rowMult.size() == m + q && !mip) {
+      s.pi.assign(m, 0.0);
+      s.qpi.assign(q, 0.0);
+      for (int i = 0; i < m; ++i) s.pi[i] = -sgn * nlp->rowMult[i];
+      for (int k = 0; k < q; ++k) s.qpi[k] = -sgn * nlp->rowMult[m + k];
+      s.dj.assign(p->ncols(), 0.0);
+      for (int j = 0; j < p->ncols(); ++j) s.dj[j] = sgn * nlp->boundMult[j];
+      s.dfeas = 1;
+    }
+  }
+  e->detTicks += 1.0 + (double)s.itcnt;
   return 0;
 }
 
@@ -309,6 +407,7 @@ int qcpSolve(Problem* p, bool mip) {
     double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - e->start).count();
     opts << "bonmin.time_limit " << std::max(0.01, tl - std::max(0.0, used)) << "\n";
   }
+  if (!anyInt) return nlpSolve(p, model, tl, mip);
   setup.readOptionsString(opts.str());
   Bonmin::Bab bab;
   try {
@@ -339,14 +438,9 @@ int qcpSolve(Problem* p, bool mip) {
   if (haveX && (s.stat == VRXMIP_OPTIMAL || s.stat == VRX_STAT_OPTIMAL || s.stat == VRXMIP_TIME_LIM_FEAS ||
                 s.stat == VRX_STAT_ABORT_TIME_LIM)) {
     s.x.assign(x, x + p->ncols());
-    // An interior point stops a hair inside its bounds: values within the
-    // tolerance of a bound, or of an integer for an integer column, take it.
-    for (int j = 0; j < p->ncols(); ++j) {
-      double& v = s.x[j];
-      if (anyInt && (p->ctype[j] == 'I' || p->ctype[j] == 'B')) v = std::round(v);
-      else if (std::fabs(v - p->lb[j]) <= 1e-9 * std::max(1.0, std::fabs(p->lb[j]))) v = p->lb[j];
-      else if (std::fabs(v - p->ub[j]) <= 1e-9 * std::max(1.0, std::fabs(p->ub[j]))) v = p->ub[j];
-    }
+    snapToBounds(p, s.x);
+    for (int j = 0; j < p->ncols(); ++j)
+      if (p->ctype[j] == 'I' || p->ctype[j] == 'B') s.x[j] = std::round(s.x[j]);
     s.obj = objOf(p, s.x.data());
     activities(p, s.x.data(), s.ax);
     s.solnType = VRX_PRIMAL_SOLN;
@@ -462,6 +556,51 @@ int VRXLgetqconstr(vrxenv* env, vrxlp* lp, int* linnzcnt, vrxlong* quadnzcnt, do
   std::copy(q.qi.begin(), q.qi.end(), quadrow);
   std::copy(q.qj.begin(), q.qj.end(), quadcol);
   std::copy(q.qv.begin(), q.qv.end(), quadval);
+  return 0;
+}
+
+// The dual slack of a quadratic constraint: its dual times its gradient at
+// the solution, per column the gradient touches. With the rows' duals it
+// completes the reduced costs: dj = c + Qx - A'pi - (the constraints' dual slacks).
+int VRXLgetqconstrdslack(vrxenv* env, vrxlp* lp, int which, int* nz, int* ind, double* val, int room,
+                         int* surplus) {
+  CHECK_LP();
+  Problem* p = P(lp);
+  if (int st = checkQcIndex(p, which)) return st;
+  if (!nz || !surplus) return VRXERR_NULL_POINTER;
+  const Solution& s = p->sol;
+  const double* x = solutionX(p);
+  if (!x) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+  if (s.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Dual values are not available for a mixed-integer problem.");
+  if (s.qpi.size() != p->qcs.size())
+    return fail(p->env, VRXERR_NO_SOLN, "No dual values exist for the quadratic constraints.");
+  const QConstr& q = p->qcs[which];
+  std::vector<std::pair<int, double>> grad;
+  for (std::size_t t = 0; t < q.lin.idx.size(); ++t) grad.emplace_back(q.lin.idx[t], q.lin.val[t]);
+  for (std::size_t t = 0; t < q.qv.size(); ++t) {
+    grad.emplace_back(q.qi[t], q.qv[t] * x[q.qj[t]]);
+    grad.emplace_back(q.qj[t], q.qv[t] * x[q.qi[t]]);
+  }
+  std::sort(grad.begin(), grad.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> cols;
+  std::vector<double> vals;
+  for (std::size_t k = 0; k < grad.size();) {
+    int j = grad[k].first;
+    double g = 0;
+    for (; k < grad.size() && grad[k].first == j; ++k) g += grad[k].second;
+    double v = s.qpi[which] * g;
+    if (v != 0) {
+      cols.push_back(j);
+      vals.push_back(v);
+    }
+  }
+  int count = (int)cols.size();
+  *nz = count;
+  *surplus = room - count;
+  if (room < count) return VRXERR_NEGATIVE_SURPLUS;
+  if (count > 0 && (!ind || !val)) return VRXERR_NULL_POINTER;
+  std::copy(cols.begin(), cols.end(), ind);
+  std::copy(vals.begin(), vals.end(), val);
   return 0;
 }
 

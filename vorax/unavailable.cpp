@@ -18,10 +18,6 @@ int VRXErunseeds(vrxenv* env, vrxlp* lp, int cnt) {
   return notAvailable(envOf(env), "VRXErunseeds");
 }
 
-int VRXLgetqconstrdslack(vrxenv* env, vrxlp* lp, int which, int* nz, int* ind, double* val, int room, int* surplus) {
-  return notAvailable(envOf(env), "VRXLgetqconstrdslack");
-}
-
 int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLreadcopystartinfo");
 }

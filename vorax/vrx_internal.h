@@ -178,6 +178,7 @@ struct Solution {
   double obj = 0;
   double bestBound = 0;
   std::vector<double> x, ax, pi, dj;
+  std::vector<double> qpi;        // duals of the quadratic constraints, when known
   std::vector<int> cstat, rstat;  // basis, when basic
   int64_t itcnt = 0, phase1 = 0, baritcnt = 0, nodecnt = 0, nodeleft = 0, mipitcnt = 0, nodeint = 0;
   int64_t siftitcnt = 0;

@@ -264,13 +264,10 @@ TEST_F(Env, ParameterSetsStoreWriteAndReadBack) {
 }
 
 TEST_F(Env, UnavailableFeaturesSayWhatIsMissing) {
-  int nz = 0, surplus = 0;
-  int st = VRXLgetqconstrdslack(env, lp, 0, &nz, nullptr, nullptr, 0, &surplus);
-  EXPECT_EQ(st, VRXERR_NOT_AVAILABLE);
-  EXPECT_NE(errorText(st).find("VRXLgetqconstrdslack"), std::string::npos);
   int tstat = -1;
-  EXPECT_EQ(VRXLtuneparam(env, lp, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, &tstat),
-            VRXERR_NOT_AVAILABLE);
+  int st = VRXLtuneparam(env, lp, 0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, &tstat);
+  EXPECT_EQ(st, VRXERR_NOT_AVAILABLE);
+  EXPECT_NE(errorText(st).find("VRXLtuneparam"), std::string::npos);
   // a single-objective problem has no levels to solve
   EXPECT_EQ(VRXLmultiobjopt(env, lp, nullptr), VRXERR_BAD_ARGUMENT);
   EXPECT_EQ(VRXLgetsolnpoolnumsolns(env, lp), 0);

@@ -169,3 +169,67 @@ TEST_F(Qc, InfeasibleDiskIsReportedSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// maximise x + y on x^2 + y^2 <= 8 with x <= 1.5: y = sqrt(5.75). The duals
+// are the objective's change per unit of each right-hand side, and with the
+// constraint's dual slack the reduced costs come out 0 for the free columns.
+TEST_F(Qc, ContinuousSolveGivesDualsAndDualSlacks) {
+  cols({1, 1}, {-10, -10}, {10, 10});
+  VRXLchgobjsen(env, lp, VRX_MAX);
+  row({1, 0}, 'L', 1.5);
+  ASSERT_EQ(addQc({}, {{0, 0, 1}, {1, 1, 1}}, 'L', 8, "disk"), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  double y = std::sqrt(5.75);
+  EXPECT_NEAR(objval(), 1.5 + y, 1e-7);
+  double pi = 0;
+  ASSERT_EQ(VRXLgetpi(env, lp, &pi, 0, 0), 0);
+  EXPECT_NEAR(pi, 1 - 1.5 / y, 1e-6);
+  int nz = -1, surplus = 0;
+  int ind[2] = {-1, -1};
+  double val[2] = {0, 0};
+  EXPECT_EQ(VRXLgetqconstrdslack(env, lp, 0, &nz, ind, val, 1, &surplus), VRXERR_NEGATIVE_SURPLUS);
+  EXPECT_EQ(nz, 2);
+  EXPECT_EQ(surplus, -1);
+  ASSERT_EQ(VRXLgetqconstrdslack(env, lp, 0, &nz, ind, val, 2, &surplus), 0);
+  double qdual = 1 / (2 * y);
+  EXPECT_EQ(ind[0], 0);
+  EXPECT_EQ(ind[1], 1);
+  EXPECT_NEAR(val[0], qdual * 3, 1e-6);
+  EXPECT_NEAR(val[1], qdual * 2 * y, 1e-6);
+  double dj[2] = {9, 9};
+  ASSERT_EQ(VRXLgetdj(env, lp, dj, 0, 1), 0);
+  EXPECT_NEAR(dj[0], 0, 1e-6);
+  EXPECT_NEAR(dj[1], 0, 1e-6);
+  // 1 = pi + dslack_x for x, 1 = dslack_y for y
+  EXPECT_NEAR(pi + val[0], 1, 1e-6);
+  EXPECT_EQ(VRXLgetqconstrdslack(env, lp, 1, &nz, ind, val, 2, &surplus), VRXERR_INDEX_RANGE);
+}
+
+// minimise x + y with x^2 <= y and x >= 1 (a bound): at (1, 1) the bound holds
+// x, so x has a reduced cost. The constraint's dual is -1 (raising its right
+// side lowers y), its dual slack -1 * (2x, -1), so dj = (1 + 2, 1 - 1).
+TEST_F(Qc, ReducedCostOfAColumnHeldAtItsBound) {
+  cols({1, 1}, {1, -10}, {10, 10});
+  ASSERT_EQ(addQc({{1, -1}}, {{0, 0, 1}}, 'L', 0), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 2, 1e-7);
+  double dj[2] = {0, 0};
+  ASSERT_EQ(VRXLgetdj(env, lp, dj, 0, 1), 0);
+  EXPECT_NEAR(dj[0], 3, 1e-6);
+  EXPECT_NEAR(dj[1], 0, 1e-6);
+}
+
+TEST_F(Qc, MixedIntegerSolveHasNoDuals) {
+  cols({1, 1}, {1, -10}, {10, 10}, "IC");
+  ASSERT_EQ(addQc({{1, -1}}, {{0, 0, 1}}, 'L', 0), 0);
+  ASSERT_EQ(VRXLmipopt(env, lp), 0);
+  EXPECT_NEAR(objval(), 2, 1e-6);
+  int nz = 0, surplus = 0;
+  EXPECT_EQ(VRXLgetqconstrdslack(env, lp, 0, &nz, nullptr, nullptr, 0, &surplus), VRXERR_NOT_FOR_MIP);
+  double dj[2];
+  EXPECT_EQ(VRXLgetdj(env, lp, dj, 0, 1), VRXERR_NOT_FOR_MIP);
+}
+
+}  // namespace
