@@ -768,7 +768,7 @@ int mipSolve(Problem* p, bool presolve) {
   // the original columns. An infeasible verdict is left to the plain search.
   CglPreProcess pre;
   OsiSolverInterface* reduced = nullptr;
-  if (presolve && presolvable(p, ntot) && !terminated(e)) {
+  if (presolve && e->intParam(VRXPARAM_PreInd) && presolvable(p, ntot) && !terminated(e)) {
     pre.passInMessageHandler(&h);
     reduced = pre.preProcess(osi, false, 5);
   }
@@ -810,21 +810,29 @@ int mipSolve(Problem* p, bool presolve) {
   CglFlowCover flow;
   // Cuts pay at the root; in the tree only probing is left to decide for itself
   // (measured on job shops, assignment, sets and blends: the nodes go faster).
+  // Cut passes: -1 none, 0 CBC's own count, n at most n passes at the root.
   const int rootOnly = -99;
+  const int64_t cutPasses = e->intParam(VRXPARAM_MIP_Limits_CutPasses);
   if (e->intParam(VRXPARAM_MIP_Strategy_Probe)) model.addCutGenerator(&probing, -1, "Probing");
-  model.addCutGenerator(&gomory, rootOnly, "Gomory");
-  model.addCutGenerator(&knapsack, rootOnly, "Knapsack");
-  model.addCutGenerator(&clique, rootOnly, "Clique");
-  model.addCutGenerator(&mir, rootOnly, "MixedIntegerRounding2");
-  model.addCutGenerator(&flow, rootOnly, "FlowCover");
+  if (cutPasses >= 0) {
+    model.addCutGenerator(&gomory, rootOnly, "Gomory");
+    model.addCutGenerator(&knapsack, rootOnly, "Knapsack");
+    model.addCutGenerator(&clique, rootOnly, "Clique");
+    model.addCutGenerator(&mir, rootOnly, "MixedIntegerRounding2");
+    model.addCutGenerator(&flow, rootOnly, "FlowCover");
+  }
+  if (cutPasses > 0) model.setMaximumCutPassesAtRoot((int)std::min<int64_t>(cutPasses, 1000000));
+  // Heuristics: -1 none; any other frequency keeps CBC's own schedule.
   CbcRounding rounding(model);
-  model.addHeuristic(&rounding);
   CbcHeuristicFPump pump(model);
-  model.addHeuristic(&pump);
   CbcHeuristicLocal local(model);
-  model.addHeuristic(&local);
   CbcHeuristicRINS rins(model);
-  model.addHeuristic(&rins);
+  if (e->intParam(VRXPARAM_MIP_Strategy_HeuristicFreq) >= 0) {
+    model.addHeuristic(&rounding);
+    model.addHeuristic(&pump);
+    model.addHeuristic(&local);
+    model.addHeuristic(&rins);
+  }
   model.setMaximumSavedSolutions(20);  // they fill the solution pool
 
   // special structures: SOS, semi-continuous and semi-integer columns
@@ -1670,6 +1678,7 @@ static int lpOnly(Problem* p, const std::vector<double>& v, double* out, int beg
   if (p->sol.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Dual values are not available for a mixed-integer problem.");
   if (int st = cols ? colRange(p, begin, end) : rowRange(p, begin, end)) return st;
   if (!out) return VRXERR_NULL_POINTER;
+  if (end >= begin && (int)v.size() <= end) return fail(p->env, VRXERR_NO_SOLN, "No dual values exist for this solution.");
   std::copy(v.begin() + begin, v.begin() + end + 1, out);
   return 0;
 }

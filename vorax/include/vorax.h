@@ -138,6 +138,8 @@ typedef struct vrxnet vrxnet;
 #define VRXPARAM_MIP_Strategy_NodeSelect 2018
 #define VRXPARAM_MIP_Strategy_StartAlgorithm 2025
 #define VRXPARAM_MIP_Strategy_SubAlgorithm 2026
+#define VRXPARAM_MIP_Strategy_HeuristicFreq 2031
+#define VRXPARAM_MIP_Limits_CutPasses 2056
 #define VRXPARAM_MIP_Strategy_CallbackReducedLP 2055
 #define VRXPARAM_MIP_Display 2012
 #define VRXPARAM_MIP_Pool_Capacity 2103

@@ -13,22 +13,26 @@ struct Setting {
   int value;
 };
 
-// One candidate: up to two integer settings on top of the defaults.
+// One candidate: up to two integer settings on top of the defaults, for
+// problems of any kind, MIPs only or continuous problems only (the MIP search
+// does not read the LP method).
+enum Scope { AnyProblem, MipOnly, LpOnly };
 struct Candidate {
   Setting settings[2];
   int count;
-  bool mipOnly;
+  Scope scope;
 };
 
 const Candidate kCandidates[] = {
-    {{{0, 0}, {0, 0}}, 0, false},                                        // the defaults
-    {{{VRXPARAM_LPMethod, 2}, {0, 0}}, 1, false},                         // dual simplex
-    {{{VRXPARAM_LPMethod, 1}, {0, 0}}, 1, false},                         // primal simplex
-    {{{VRXPARAM_LPMethod, 4}, {0, 0}}, 1, false},                         // barrier
-    {{{VRXPARAM_PreInd, 0}, {0, 0}}, 1, false},                           // no presolve
-    {{{VRXPARAM_MIP_Strategy_Search, 1}, {0, 0}}, 1, true},               // traditional search
-    {{{2063, 0}, {0, 0}}, 1, true},                                       // no probing
-    {{{VRXPARAM_MIP_Strategy_Search, 1}, {VRXPARAM_PreInd, 0}}, 2, true},
+    {{{0, 0}, {0, 0}}, 0, AnyProblem},                                          // the defaults
+    {{{VRXPARAM_LPMethod, 2}, {0, 0}}, 1, LpOnly},                              // dual simplex
+    {{{VRXPARAM_LPMethod, 1}, {0, 0}}, 1, LpOnly},                              // primal simplex
+    {{{VRXPARAM_LPMethod, 4}, {0, 0}}, 1, LpOnly},                              // barrier
+    {{{VRXPARAM_PreInd, 0}, {0, 0}}, 1, MipOnly},                               // no presolve
+    {{{VRXPARAM_MIP_Limits_CutPasses, -1}, {0, 0}}, 1, MipOnly},                // no cuts
+    {{{VRXPARAM_MIP_Strategy_HeuristicFreq, -1}, {0, 0}}, 1, MipOnly},          // no heuristics
+    {{{VRXPARAM_MIP_Strategy_Probe, 0}, {0, 0}}, 1, MipOnly},                   // no probing
+    {{{VRXPARAM_PreInd, 0}, {VRXPARAM_MIP_Limits_CutPasses, -1}}, 2, MipOnly},  // neither
 };
 constexpr int kCandidateCount = sizeof(kCandidates) / sizeof(kCandidates[0]);
 
@@ -111,7 +115,7 @@ extern "C" int VRXEtuneparam(vrxenv* env, vrxlp* lp, int fixedcnt, const int* fi
   std::vector<const Candidate*> list;
   for (int k = 0; k < kCandidateCount; ++k) {
     const Candidate& c = kCandidates[k];
-    if (c.mipOnly && !mip) continue;
+    if ((c.scope == MipOnly && !mip) || (c.scope == LpOnly && mip)) continue;
     bool clash = false;
     for (int s = 0; s < c.count; ++s) clash |= holds(held, c.settings[s].id);
     if (!clash) list.push_back(&c);

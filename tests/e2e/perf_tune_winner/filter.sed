@@ -1,0 +1,1 @@
+s/remaining [0-9]+\.[0-9]s/remaining Ts/
