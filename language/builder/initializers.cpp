@@ -1,8 +1,11 @@
 // What the element initialisers compute when the element table first asks for
 // an element: zero values, values of initial expressions, schemas, decision
 // variables and expressions, arrays, labels.
+#include <locale>
+#include <sstream>
 #include <string>
 
+#include "language/arrays/dexpr_map_light.h"
 #include "language/arrays/map.h"
 #include "language/arrays/map_handles.h"
 #include "language/builder/factory.h"
@@ -436,6 +439,132 @@ void BindPatternItems(QorEnvI* env, const QorKalKorvelFactory& factory, QorStrin
 
 }  // namespace
 
+namespace {
+
+// Item names as the builder gives them to the items of stored arrays.
+class DExprItemNamer : public QorDExprMapNamer {
+ public:
+  DExprItemNamer(const char* prefix, const QorKalSettingsI& settings)
+      : _prefix(prefix ? prefix : ""),
+        _withNames(settings.isWithNames() != 0),
+        _threshold(settings.getBigMapThreshold()),
+        _consistent(settings.isDumpConsistent()) {}
+
+  const char* itemName(const QorExprMapLightBaseI* map, const long* positions) override {
+    if (!_withNames) return nullptr;
+    const long n = map->getNbDim();
+    const bool big = _threshold != -1 && map->getTotalSize() >= _threshold;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << _prefix;
+    for (long d = 0; d < n; ++d) {
+      if (big) {
+        if (_consistent)
+          text << '(' << positions[d] << ')';
+        else
+          text << '#' << positions[d];
+      } else {
+        text << '(';
+        QorKalMapHelper::PrintIndex(text, map->getIndexer(d), positions[d], _consistent);
+        text << ')';
+      }
+    }
+    _name = text.str();
+    if (big) {
+      if (_name.size() > 256) _name.resize(256);
+    } else {
+      _name = QorKalMapHelper::NormalizeName(_name.c_str());
+    }
+    return _name.c_str();
+  }
+
+  void nameFull(QorMapI* full) override {
+    QorKalMapHelper::SetName(full, _prefix.c_str(), (int)_threshold, _withNames, _consistent);
+  }
+
+ private:
+  std::string _prefix;
+  bool _withNames;
+  long _threshold;
+  long _consistent;
+  std::string _name;
+};
+
+}  // namespace
+
+bool DecisionExprArrayInitializer::initializeLight(const std::vector<const char*>& names,
+                                                   const std::vector<const QorKalTupleExpression*>& patterns,
+                                                   QorKalValue& value) {
+  // The item expression is built once over formal indices; items are made
+  // when asked for. Dimensions over tuple sets keep the item-by-item build.
+  for (const QorKalTupleExpression* pattern : patterns)
+    if (pattern) return false;
+  const QorKalArrayType* array = getType()->asArray();
+  const QorKalType* target = array->getTargetItemType();
+  QorDiscreteDataCollectionArray indexes(QorEnv(_loader->getFactory().getDataEnv()), 0);
+  std::vector<const QorKalType*> indexTypes;
+  const QorKalArrayType* level = array;
+  for (size_t d = 0; d < names.size(); ++d) {
+    const QorKalType* indexType = level && level->getIndexType() ? level->getIndexType() : nullptr;
+    const QorKalType* item = indexType ? QorKalArrayType::GetIndexType(*indexType) : nullptr;
+    if (!item || !(item->isInt() || item->isFloat() || item->isString())) return false;
+    indexTypes.push_back(item);
+    level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
+  }
+  const QorKalKorvelFactory& factory = _loader->getFactory();
+  QorExprMapLightBaseI* light = nullptr;
+  try {
+    computeIndexSets(indexes);
+    if (indexes.getSize() != (long)names.size()) throw QorKalAssertFailed(__FILE__, __LINE__);
+    _loader->pushScope(QorKalLoader::INHERIT);
+    QorKalValue item;
+    QorMapIndexArray formals(getEnv(), 0);
+    try {
+      for (size_t d = 0; d < names.size(); ++d) {
+        auto* entry = _loader->newFormalParameter(names[d], *indexTypes[d]);
+        auto* index = static_cast<QorExtractableI*>(entry->value.getPointer());
+        if (index->isType(QorIntIndexI::GetTypeInfo()))
+          formals.add(QorKalObject(QorIntIndex(static_cast<QorIntIndexI*>(index))));
+        else if (index->isType(QorNumIndexI::GetTypeInfo()))
+          formals.add(QorKalObject(QorNumIndex(static_cast<QorNumIndexI*>(index))));
+        else
+          formals.add(QorKalObject(QorExtractable(index)));
+      }
+      item = _loader->getValue(*_item);
+    } catch (...) {
+      _loader->popScope();
+      formals.end();
+      throw;
+    }
+    _loader->popScope();
+    std::vector<QorDiscreteDataCollectionI*> sets;
+    for (long d = 0; d < indexes.getSize(); ++d) sets.push_back(indexes[d]);
+    try {
+      if (target->isInt()) {
+        QorIntExprI* expr = factory.getLiteralInt(item);
+        light = new (expr->getEnv()) QorIntExprMapLightI(expr->getEnv(), expr, sets.data(), (long)sets.size(), formals);
+      } else {
+        QorNumExprI* expr = factory.getLiteralNum(item);
+        light = new (expr->getEnv()) QorNumExprMapLightI(expr->getEnv(), expr, sets.data(), (long)sets.size(), formals);
+      }
+    } catch (...) {
+      formals.end();
+      throw;
+    }
+    formals.end();
+  } catch (...) {
+    indexes.end();
+    throw;
+  }
+  indexes.end();
+  light->setName(_name);
+  light->setNamer(new DExprItemNamer(_name, _loader->getSettings()));
+  value = QorKalValue::Pointer(light);
+  value.setType(getType());
+  finish(value);
+  return true;
+}
+
 void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
   // Each item is the item expression built again with the dimensions' index
   // names bound to the item's index values: a decision expression per item.
@@ -460,6 +589,7 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
     names.push_back(location ? location->getId() : nullptr);
     patterns.push_back(tuple);
   }
+  if (initializeLight(names, patterns, value)) return;
   ZeroArrayInitializer::doInitialize(value);
   auto* map = dynamic_cast<QorMapI*>(ObjectOf(value));
   if (!map) throw QorKalAssertFailed(__FILE__, __LINE__);

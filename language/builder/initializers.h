@@ -219,6 +219,8 @@ class DecisionExprArrayInitializer : public ZeroArrayInitializer {
   void doInitialize(QorKalValue& value) override;
 
  private:
+  bool initializeLight(const std::vector<const char*>& names, const std::vector<const QorKalTupleExpression*>& patterns,
+                       QorKalValue& value);
   const QorKalNode* _item;
 };
 

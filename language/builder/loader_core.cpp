@@ -67,7 +67,7 @@ bool QorKalLoader::Scope::findElement(const char* name, QorKalValue& value) {
   if (!isElementAvailable(name)) return false;
   QorKalElementTable* table = findElementTable();
   if (!table) return false;
-  QorKalValue* found = table->getValueOrNull(name);
+  QorKalValue* found = table->getBuilderValueOrNull(name);
   if (!found) return false;
   value = *found;
   return true;

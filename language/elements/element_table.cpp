@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "language/arrays/dexpr_map_light.h"
 #include "language/arrays/end_collection.h"
 #include "language/arrays/map.h"
 #include "language/elements/element_view.h"
@@ -129,11 +130,26 @@ QorKalValue* QorKalElementTable::getLocalValueOrNull(const char* name) {
   return found == _values.end() ? nullptr : &found->second;
 }
 
-QorKalValue* QorKalElementTable::getValueOrNull(const char* name) {
+QorKalValue* QorKalElementTable::getBuilderValueOrNull(const char* name) {
   for (QorKalElementTable* table = this; table; table = table->_parent) {
     if (QorKalValue* value = table->getLocalValueOrNull(name)) return value;
   }
   return nullptr;
+}
+
+// Arrays of decision expressions make their items on demand inside the model
+// builder; code outside it reads every item from an array of the stored kind.
+QorKalValue* QorKalElementTable::getValueOrNull(const char* name) {
+  QorKalValue* value = getBuilderValueOrNull(name);
+  if (!value || value->getTag() != QorKalValue::POINTER || !value->getPointer()) return value;
+  auto* object = static_cast<QorRttiEnvObjectI*>(value->getPointer());
+  if (!object->isType(QorExprMapLightBaseI::GetTypeInfo())) return value;
+  QorKalValue full = QorKalValue::Pointer(static_cast<QorExprMapLightBaseI*>(object)->getFullMap());
+  if (value->hasType()) full.setType(value->getType());
+  if (value->hasLocation()) full.setLocation(value->getLocation());
+  QorKalValue& slot = _outside[intern(name)];
+  slot = full;
+  return &slot;
 }
 
 QorKalValue& QorKalElementTable::getValue(const char* name) {

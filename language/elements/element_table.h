@@ -80,6 +80,8 @@ public:
   // Value queries; the pending element is computed on first request.
   QorKalValue* getLocalValueOrNull(const char* name);
   QorKalValue* getValueOrNull(const char* name);
+  // The value as the model builder holds it (arrays made on demand stay so).
+  QorKalValue* getBuilderValueOrNull(const char* name);
   QorKalValue& getValue(const char* name);
   QorKalValue* getExternalOrNull(const char* name);
   QorKalValue& getExternalValue(const char* name);
@@ -184,6 +186,8 @@ private:
   std::map<const char*, QorKalInitializer*> _pending;
   std::map<const char*, QorKalInitializer*> _keptPostProcessing;
   std::map<const char*, QorKalValue> _values;
+  // Values handed outside the builder in place of arrays made on demand.
+  std::map<const char*, QorKalValue> _outside;
   NameSet _internalData;
   NameSet _unresolvedExternals;
   NameSet _resolvedExternals;

@@ -1,6 +1,9 @@
 #include "language/expander/expander.h"
 
+#include <algorithm>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "language/evaluator/adv_evaluator.h"
 #include "language/evaluator/comprehension_aggregates.h"
@@ -9,6 +12,11 @@
 #include "language/evaluator/tuple_nodes.h"
 #include "language/tuples/tuple_object.h"
 #include "language/expander/expander_operators.h"
+#include "language/arrays/map.h"
+#include "language/arrays/sub_map.h"
+#include "language/tuples/tuple_expr.h"
+#include "modelling/env/clone.h"
+#include "modelling/objects/symbol_expr.h"
 #include "language/printer/printer.h"
 #include "language/tuples/comprehension.h"
 #include "modelling/constraints/forall.h"
@@ -16,6 +24,8 @@
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 #include "modelling/expr/lin_term.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/expr/semicont.h"
 #include "modelling/objects/model.h"
 
 // --- visitors ---
@@ -378,6 +388,205 @@ void QorAdvExpanderI::setName(QorForAllI* forall, QorExtractableI* instance) {
   }
   name << ")";
   instance->setName(name.str().c_str());
+}
+
+// --- items of light decision-expression arrays ---
+
+namespace {
+
+class QorChildCollector : public QorExtractableVisitor {
+ public:
+  void visitChildren(QorExtractableI*, QorExtractableI* child) override {
+    if (child) children.push_back(child);
+  }
+  using QorExtractableVisitor::visitChildren;
+  std::vector<QorExtractableI*> children;
+};
+
+// The map key a constant expression stands for; false for any other expression.
+bool ConstantKey(const QorExtractableI* e, QorKalObject& key) {
+  if (!e) return false;
+  if (e->getTypeInfo() == QorIntLinTermI::GetTypeInfo() && static_cast<const QorIntLinTermI*>(e)->isConstantSum()) {
+    key = QorKalObject(static_cast<const QorIntLinTermI*>(e)->getConstant());
+    return true;
+  }
+  if (e->getTypeInfo() == QorNumLinTermI::GetTypeInfo() && static_cast<const QorNumLinTermI*>(e)->isConstantSum()) {
+    key = QorKalObject(static_cast<const QorNumLinTermI*>(e)->getNumConstant());
+    return true;
+  }
+  if (e->getTypeInfo() == QorSymbolConstI::GetTypeInfo()) {
+    key = QorKalObject(QorObjectBase::Symbol, static_cast<const QorSymbolConstI*>(e)->getSymbol());
+    return true;
+  }
+  if (e->getTypeInfo() == QorTupleConstI::GetTypeInfo()) {
+    key = QorKalObject(QorObjectBase::Tuple, static_cast<const QorTupleConstI*>(e)->getTuple());
+    return true;
+  }
+  return false;
+}
+
+// The formal indices of an array of decision expressions and their values for one item.
+struct QorDExprSubstitution {
+  QorCloneManager* clones;
+  std::vector<QorExtractableI*> formals;
+  std::vector<QorExtractableI*> actuals;
+  std::unordered_map<QorExtractableI*, bool> seen;
+
+  QorExtractableI* actualOf(QorExtractableI* e) const {
+    auto at = std::find(formals.begin(), formals.end(), e);
+    return at == formals.end() ? e : actuals[(size_t)(at - formals.begin())];
+  }
+};
+
+// The position of a link's index in one level of its array; -1 when it is not known yet.
+long LinkPosition(const QorDExprSubstitution& s, QorMapExtractIndexI* index, const QorMapI* level) {
+  if (!index) return -1;
+  try {
+    if (!index->isExtractableIndex()) return index->getAbsoluteIndex(level);
+    QorKalObject key;
+    if (!ConstantKey(s.actualOf(index->getExtractableIndex()), key)) return -1;
+    return level->getAbsoluteIndex(key);
+  } catch (const QorException&) {
+    return -1;
+  }
+}
+
+// An array item whose indices are all known once the formal indices are: the
+// stored item (arrays of variables and expressions) or its constant (data).
+template <class Link, class Root, class Sub>
+QorExtractableI* FoldLink(const QorDExprSubstitution& s, QorExtractableI* x, bool data, bool integer) {
+  std::vector<Link*> chain;
+  for (Link* l = static_cast<Link*>(x); l;) {
+    chain.insert(chain.begin(), l);
+    l = l->isType(Sub::GetTypeInfo()) ? static_cast<Sub*>(l)->getParent() : nullptr;
+  }
+  if (!chain.front()->isType(Root::GetTypeInfo())) return nullptr;
+  const QorMapI* level = chain.front()->getMap();
+  if (!level || level->getNbDim() != (long)chain.size()) return nullptr;
+  QorKalObject item;
+  for (size_t k = 0; k < chain.size(); ++k) {
+    long p = LinkPosition(s, chain[k]->getIndex(), level);
+    if (p < 0 || p >= level->getSize()) return nullptr;
+    if (k + 1 < chain.size()) {
+      level = level->getSubMap(p);
+      if (!level) return nullptr;
+    } else {
+      item = level->getAtAbsoluteIndex(p);
+    }
+  }
+  QorEnvI* env = x->getEnv();
+  if (!data)
+    return (item.getType() & QorObjectBase::Object) && item.getPointer() ? static_cast<QorExtractableI*>(item.getPointer())
+                                                                         : nullptr;
+  if (integer) return new (env) QorIntLinTermI(env, item.getInt());
+  return new (env) QorNumLinTermI(env, (item.getType() & QorObjectBase::Int) ? (double)item.getInt() : item.getNum());
+}
+
+QorExtractableI* FoldArrayItem(const QorDExprSubstitution& s, QorExtractableI* x) {
+  if (x->isType(QorNumExprSubMapExprI::GetTypeInfo()))
+    return FoldLink<QorNumExprSubMapExprI, QorNumExprSubMapRootI, QorNumExprSubMapSubI>(s, x, false, false);
+  if (x->isType(QorIntExprSubMapExprI::GetTypeInfo()))
+    return FoldLink<QorIntExprSubMapExprI, QorIntExprSubMapRootI, QorIntExprSubMapSubI>(s, x, false, true);
+  if (x->isType(QorNumSubMapExprI::GetTypeInfo()))
+    return FoldLink<QorNumSubMapExprI, QorNumSubMapRootI, QorNumSubMapSubI>(s, x, true, false);
+  if (x->isType(QorIntSubMapExprI::GetTypeInfo()))
+    return FoldLink<QorIntSubMapExprI, QorIntSubMapRootI, QorIntSubMapSubI>(s, x, true, true);
+  return nullptr;
+}
+
+// Whether x reads a formal index.
+bool ReadsFormal(QorDExprSubstitution& s, QorExtractableI* x) {
+  auto known = s.seen.find(x);
+  if (known != s.seen.end()) return known->second;
+  bool dependent = std::find(s.formals.begin(), s.formals.end(), x) != s.formals.end();
+  if (!dependent) {
+    QorChildCollector collector;
+    x->visitSubExtractables(&collector);
+    for (QorExtractableI* child : collector.children)
+      if (child != x && ReadsFormal(s, child)) dependent = true;
+  }
+  s.seen.emplace(x, dependent);
+  return dependent;
+}
+
+// Variables are never copied; named expressions only while they read no formal index.
+bool IsSharedLeaf(const QorExtractableI* x, bool dependent) {
+  return x->isType(QorNumVarI::GetTypeInfo()) || (x->isDExpr() && !dependent);
+}
+
+// Chooses the clone of each object: a part that reads no formal index is shared
+// at the top; under a part that does, everything is copied (generators and
+// their indices belong to their aggregate) but variables and named expressions,
+// and array items whose indices become known are the items themselves.
+void ChooseClones(QorDExprSubstitution& s, QorExtractableI* x, bool under, std::unordered_set<QorExtractableI*>& done) {
+  if (!done.insert(x).second) return;
+  if (std::find(s.formals.begin(), s.formals.end(), x) != s.formals.end()) return;
+  bool dependent = ReadsFormal(s, x);
+  if ((!under && !dependent) || IsSharedLeaf(x, dependent)) {
+    s.clones->setClone(x, x);
+    return;
+  }
+  if (dependent) {
+    if (QorExtractableI* item = FoldArrayItem(s, x)) {
+      s.clones->setClone(x, item);
+      return;
+    }
+  }
+  QorChildCollector collector;
+  x->visitSubExtractables(&collector);
+  for (QorExtractableI* child : collector.children)
+    if (child != x) ChooseClones(s, child, true, done);
+}
+
+QorExtractableI* ActualIndex(QorEnvI* env, const QorExtractableI* formal, const QorKalObject& v) {
+  const uint32_t tag = v.getType();
+  if (tag & QorObjectBase::Object) return static_cast<QorExtractableI*>(v.getPointer());
+  bool floatFormal = formal->isType(QorNumIndexI::GetTypeInfo());
+  if (tag & QorObjectBase::Int) {
+    if (floatFormal) return new (env) QorNumLinTermI(env, (double)v.getInt());
+    return new (env) QorIntLinTermI(env, v.getInt());
+  }
+  if (tag & QorObjectBase::Num) return new (env) QorNumLinTermI(env, v.getNum());
+  if (tag & QorObjectBase::Symbol) return new (env) QorSymbolConstI(env, static_cast<QorSymbolI*>(v.getPointer()));
+  if (tag == QorObjectBase::Tuple) return new (env) QorTupleConstI(env, static_cast<QorTupleI*>(v.getPointer()));
+  throw QorWrongUsage("ASSERT FAILED: Map Item is not an anyexpression.");
+}
+
+}  // namespace
+
+QorNumExprI* QorAdvExpanderI::expandDExpr(QorNumExprI* expr, const QorAbstractMapI*,
+                                          const QorMapIndexArray& formalIndices, const QorMapIndexArray& index) {
+  QorEnvI* env = expr->getEnv();
+  QorCloneManager* clones = env->getOrMakeCloneManager();
+  const long level = clones->lockLevel();
+  const long took = clones->lock();
+  QorExpanderI* outer = clones->getExpander();
+  clones->setExpander(nullptr);
+  auto restore = [&] {
+    clones->clearLevel(level);
+    clones->setExpander(outer);
+    if (took) clones->unlock();
+  };
+  QorExtractableI* copy = nullptr;
+  try {
+    QorDExprSubstitution substitution{clones, {}, {}, {}};
+    const long n = formalIndices.getSize() < index.getSize() ? formalIndices.getSize() : index.getSize();
+    for (long k = 0; k < n; ++k) {
+      auto* formal = static_cast<QorExtractableI*>(formalIndices[k].getPointer());
+      QorExtractableI* actual = ActualIndex(env, formal, index[k]);
+      substitution.formals.push_back(formal);
+      substitution.actuals.push_back(actual);
+      clones->setClone(formal, actual);
+    }
+    std::unordered_set<QorExtractableI*> done;
+    ChooseClones(substitution, expr, false, done);
+    copy = clones->getClone(expr);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return static_cast<QorNumExprI*>(copy);
 }
 
 // --- the language's hooks ---

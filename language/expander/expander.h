@@ -18,6 +18,8 @@ class QorForAllI;
 class QorModelI;
 class QorNumExprI;
 class QorExtractableArray;
+class QorAbstractMapI;
+class QorMapIndexArray;
 
 // A handler of the expander's table: a substitute for the object, the object
 // itself (shared), or null (structural copy).
@@ -77,6 +79,11 @@ class QorAdvExpanderI : public QorExpanderI {
   // Expands an expression and adds the copy to target in place.
   long expand(QorNumExprI* target, const QorExtractableI* object);
   QorExtractableI* substitute(QorExtractableI* object) override;
+  // A copy of a decision-expression array's defining expression with each
+  // formal index replaced by the matching index value (a constant, or the
+  // value's own expression); parts that use no formal index are shared.
+  QorNumExprI* expandDExpr(QorNumExprI* expr, const QorAbstractMapI* array, const QorMapIndexArray& formalIndices,
+                           const QorMapIndexArray& index);
   // Names instance after the forall and the current index values.
   void setName(QorForAllI* forall, QorExtractableI* instance);
   // The forall's name, else the label of its constraint; null for neither.

@@ -2,6 +2,7 @@
 // when it is copied at the current index values.
 #include <cmath>
 
+#include "language/arrays/dexpr_map_light.h"
 #include "language/arrays/map_index.h"
 #include "language/arrays/sub_map.h"
 #include "language/evaluator/adv_evaluator.h"
@@ -16,6 +17,7 @@
 #include "language/tuples/comprehension.h"
 #include "language/tuples/set_exprs.h"
 #include "language/tuples/tuple_cell_exprs.h"
+#include "modelling/expr/dexpr.h"
 #include "language/tuples/tuple_expr.h"
 #include "language/tuples/tuple_index.h"
 #include "language/tuples/tuple_map.h"
@@ -296,6 +298,53 @@ QorExtractableI* exprElement(QorAdvExpanderI* x, QorAdvModelEvaluatorI*, const Q
   return nullptr;
 }
 
+// An item of an array of decision expressions made over other indices: once
+// they are bound, the array's own item for their values, as for stored arrays.
+template <class D>
+QorExtractableI* lightArrayItem(QorAdvExpanderI* x, QorAdvModelEvaluatorI*, const QorExtractableI* o) {
+  const D* item = static_cast<const D*>(o);
+  auto* owner = static_cast<QorRttiEnvObjectI*>(item->getOwnerArray());
+  const QorDExprIndexValues& values = item->getIndexValues();
+  if (!owner || values.getSize() == 0 || !owner->isType(QorExprMapLightBaseI::GetTypeInfo())) return nullptr;
+  auto* array = static_cast<QorExprMapLightBaseI*>(owner);
+  QorEnvI* env = envOf(o);
+  QorMapIndexArray ground(env, 0);
+  for (long k = 0; k < values.getSize(); ++k) {
+    const QorObjectBase& v = values[k];
+    if (!(v.getType() & QorObjectBase::Object)) {
+      ground.add(QorKalObject(v));
+      continue;
+    }
+    QorEvalExprI* node = x->nodeOf(static_cast<QorExtractableI*>(v.getPointer()));
+    QorEvalIndexExprI* index = indexNode(node);
+    if (!index || !x->isBound(index)) {
+      ground.end();
+      return nullptr;
+    }
+    if (index->isType(QorEvalIntExprI::GetTypeInfo()))
+      ground.add(QorKalObject(static_cast<QorEvalIntExprI*>(index)->getSubstitutionAsInt()));
+    else if (index->isType(QorEvalTupleExprI::GetTypeInfo()))
+      ground.add(QorKalObject(QorObjectBase::Tuple, static_cast<QorEvalTupleExprI*>(index)->getTupleValue()));
+    else if (index->isType(QorEvalNumExprI::GetTypeInfo()))
+      ground.add(QorKalObject(static_cast<QorEvalNumExprI*>(index)->getLB()));
+    else if (index->isType(QorEvalAnyExprI::GetTypeInfo()))
+      ground.add(QorKalObject(QorObjectBase::Symbol, static_cast<QorEvalAnyExprI*>(index)->getValue()));
+    else {
+      ground.end();
+      return nullptr;
+    }
+  }
+  QorKalObject found;
+  try {
+    found = array->getAt(ground);
+  } catch (...) {
+    ground.end();
+    throw;
+  }
+  ground.end();
+  return static_cast<QorExtractableI*>(static_cast<QorNumExprI*>(found.getPointer()));
+}
+
 // --- inline expansions (foralls and aggregates) ---
 
 // True when the comprehension is known to have no instantiation.
@@ -501,4 +550,6 @@ void QorExpanderCommonExtractor::RegisterOn(QorAdvExpanderI* x) {
   install<QorMapTupleIndexI, plainCopy>(x);
   install<QorRangeWithExprBoundsI, plainCopy>(x);
   install<QorConditionalConstraintI, conditionalConstraint>(x);
+  install<QorIntDExprI, lightArrayItem<QorIntDExprI>>(x);
+  install<QorNumDExprI, lightArrayItem<QorNumDExprI>>(x);
 }
