@@ -189,8 +189,9 @@ class QacLaModel {
   void setLocationToNewObject(QacLaObject* node);
   void dump(std::ostream& out, const QacLaObject* node) const;
   void dump(std::ostream& out) const;
-  // The whole model in the model text format, as a dump (text/writer.cpp).
-  void write(std::ostream& out, class QacCPEngineI* engine = nullptr);
+  // The whole model in the model text format, as a dump (text/writer.cpp);
+  // with a solution, its values as the starting point.
+  void write(std::ostream& out, class QacCPEngineI* engine = nullptr, const class QacLaSolution* solution = nullptr);
 
   // Cloning and renumbering.
   QacLaObject* clone(const QacLaObject* node, QacLaModel* target) const;

@@ -45,7 +45,7 @@ class QacLaNodeT : public QacLaNodeBase<D> {
   F getField(int i) const { return _fields[i]; }
   void setField(int i, F v) { _fields[i] = v; }
   int getNbNumbers() const override { return NF; }
-  double getNumber(int i) const override { return i < NF ? double(_fields[i]) : 0.0; }
+  double getNumber(int i) const override { return i >= 0 && i < NF ? double(_fields[i]) : 0.0; }
 
   uint64_t hashArgs() const override {
     uint64_t h = hashKey(HashK);

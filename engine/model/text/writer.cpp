@@ -1242,9 +1242,11 @@ void QacLaDebugFormatter::write(std::ostream& stream) const {
   writer.write(stream, _node);
 }
 
-void QacLaWriteModel(std::ostream& stream, QacLaModel* model, QacCPEngineI* engine) {
+void QacLaWriteModel(std::ostream& stream, QacLaModel* model, QacCPEngineI* engine, const QacLaSolution* solution) {
   QacLaModelWriterI writer(model);
-  writer.write(stream, engine);
+  writer.write(stream, engine, solution);
 }
 
-void QacLaModel::write(std::ostream& out, QacCPEngineI* engine) { QacLaWriteModel(out, this, engine); }
+void QacLaModel::write(std::ostream& out, QacCPEngineI* engine, const QacLaSolution* solution) {
+  QacLaWriteModel(out, this, engine, solution);
+}

@@ -209,4 +209,5 @@ class QacLaDebugFormatter : public QacFormatter {
 };
 
 // The whole model as a dump, through a writer made for it.
-void QacLaWriteModel(std::ostream& stream, QacLaModel* model, QacCPEngineI* engine = nullptr);
+void QacLaWriteModel(std::ostream& stream, QacLaModel* model, QacCPEngineI* engine = nullptr,
+                     const QacLaSolution* solution = nullptr);

@@ -117,6 +117,15 @@ TEST(ModelTextSections, StartingPointKeepsTheValuesThatWereRead) {
   EXPECT_EQ(l.startingPoint->getLocation(l.model.findObjectByName("x")->getId()).line, 5);
 }
 
+TEST(ModelTextSections, TheModelWritesItselfWithAStartingPoint) {
+  ztrtest::Loaded l;
+  l.readText("x = intVar(0..9);\nx >= 2;\nstartingPoint {\n  x = 3;\n}\n");
+  ASSERT_TRUE(l.ok) << l.errors();
+  std::ostringstream out;
+  l.model.write(out, nullptr, l.startingPoint.get());
+  EXPECT_NE(out.str().find("\nstartingPoint {\n  x = 3;\n}\n"), std::string::npos) << out.str();
+}
+
 TEST(ModelTextSections, NoStartingPointAndNoChangedParameterWriteNoSection) {
   ztrtest::Loaded l;
   l.readText("x = intVar(0..9);\nx >= 2;\n");
