@@ -10,6 +10,7 @@
 #include "language/builder/loader.h"
 #include "language/builder/tuple_set_map.h"
 #include "language/elements/element_table.h"
+#include "language/evaluator/adv_evaluator.h"
 #include "language/messages/error_handler.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_index.h"
@@ -444,7 +445,29 @@ void QorKalLoader::newSet(const QorKalSetType& type, const QorMapIndexArray& ite
       auto* object = static_cast<QorRttiEnvObjectI*>(x.getPointer());
       if (object && object->isType(QorTuplePatternI::GetTypeInfo())) {
         auto* pattern = static_cast<QorTuplePatternI*>(object);
-        if (!pattern->isPatternConst()) throw QorKalInternal("set by extension over expressions", TypeName(type));
+        if (!pattern->isPatternConst()) {
+          // Items written as expressions known now (<i, i mod 7> for each i): their values.
+          auto* evaluator = dynamic_cast<QorAdvModelEvaluatorI*>(static_cast<QorAlgorithmI*>(factory.getEvaluator()));
+          if (!evaluator) throw QorKalInternal("set by extension over expressions", TypeName(type));
+          QorTuplePatternI* ground =
+              QorAdvModelEvaluator(evaluator).evaluateAsConstPattern(QorTuplePattern(pattern)).getImpl();
+          if (!ground || !ground->isPatternConst())
+            throw QorKalInternal("set by extension over expressions", TypeName(type));
+          auto release = [&] {
+            if (ground == pattern)
+              ground->decrExprUsed();
+            else
+              ground->end();
+          };
+          try {
+            tuples->commit(tuples->getOrMakeSharedTupleCells(ground), 1);
+          } catch (...) {
+            release();
+            throw;
+          }
+          release();
+          continue;
+        }
         QorTupleCellArray cells = tuples->getOrMakeSharedTupleCells(pattern);
         tuples->commit(cells, 1);
       } else if (object && object->isType(QorTupleI::GetTypeInfo())) {
