@@ -220,6 +220,9 @@ void QacCPEngineI::destroySolveObjects() {
     _strategyManager = nullptr;
   }
   _upperBound = nullptr;
+  // The solve allocator's reset takes the action buffer back.
+  _propagatorActions = nullptr;
+  _propagatorCapacity = _propagatorCount = 0;
   QacDestroyIn(_solveAllocator, _layerUpperBound);
   _layerUpperBound = nullptr;
   _solutionValues = nullptr;
@@ -234,6 +237,10 @@ void QacCPEngineI::resetSolveCallback() {
 }
 
 void QacCPEngineI::forceClear() {
+  // The inferencer list's cells lived in the manager's memory.
+  _customInferencers = nullptr;
+  _needFinalCustomInferencers = _linearize = 0;
+  _eaSolver = nullptr;
   _manager->reset();
   resetObjective();
   _defaultFilterLevel->reset();

@@ -295,6 +295,46 @@ class QacCPEngineI : public QacRtti,
   void getBounds(const QacLaObject* var, long& min, long& max) const override { getIntVarBounds(var, min, max); }
   long getMin(const QacLaObject* var) const override;
   long getMax(const QacLaObject* var) const override;
+  // User propagators: the user's code, run through the model interface,
+  // asks for changes that are applied in order once it has returned.
+  enum : int32_t { SetMinAction = 0, SetMaxAction = 1, RemoveValueAction = 2, FailAction = 3 };
+  struct PropagatorAction {
+    int32_t _kind;
+    const QacLaObject* _node;
+    double _value;
+  };
+  void callPropagator(void* propagator);
+  void setMinBuffered(const QacLaObject* node, double value);
+  void setMaxBuffered(const QacLaObject* node, double value);
+  void removeValueBuffered(const QacLaObject* node, long value);
+  void failBuffered();
+  void createPropagatorActions();
+  void destroyPropagatorActions();
+  void growPropagatorActions();
+  long getNumberOfPropagatorActions() const { return _propagatorCount; }
+  long getPropagatorActionCapacity() const { return _propagatorCapacity; }
+  void* getCurrentPropagator() const { return _currentPropagator; }
+  // The model interface's clone of a propagator for this engine; isNew is 1
+  // when it is another object.
+  void* clonePropagator(void* propagator, long& isNew);
+  // The clone is destroyed when the search backtracks over this point.
+  virtual void addClonedPropagator(void* propagator);
+  class QorInferencer* addCustomInferencer(class QacCustomInferencerI* inferencer);
+  const class QacCustomInferencerList* getCustomInferencers() const { return _customInferencers; }
+  // Reversible switches.
+  void setNeedFinalCustomInferencers(long flag);
+  long getNeedFinalCustomInferencers() const { return _needFinalCustomInferencers; }
+  void setLinearize(long flag);
+  long getLinearize() const { return _linearize; }
+  void setEASolver(void* solver);
+  void* getEASolver() const { return _eaSolver; }
+  void setFreezableOptim(double value);
+  double getFreezableOptim() const { return _freezableOptim; }
+  void freeze();
+  void unfreeze();
+  void addReversibleAction(QacZTRGoalI* goal);
+  [[noreturn]] void fail(const void* label);
+
   // Cumul functions and cumul atoms. This engine makes no scheduling
   // objects: a cumul function is never extracted and a variable atom has no
   // engine demand, and every query says so.
@@ -361,6 +401,7 @@ class QacCPEngineI : public QacRtti,
   void dump(std::ostream& out);
   void dump();
   void writeMemoryReport(std::ostream& out, bool stacks);
+  void bufferAction(int32_t kind, const QacLaObject* node, double value);
   // Over the linked variables that take part in propagation.
   long calcUnfixedModelIntVars() const;
   double calcLogIntVarSS() const;
@@ -405,6 +446,15 @@ class QacCPEngineI : public QacRtti,
   std::mutex _abortMutex;
   QacCPSolveAllocator* _bitsStoreAllocator = nullptr;
   QacCPSolveAllocator* _solveAllocator = nullptr;
+  PropagatorAction* _propagatorActions = nullptr;
+  long _propagatorCapacity = 0;
+  long _propagatorCount = 0;
+  void* _currentPropagator = nullptr;
+  class QacCustomInferencerList* _customInferencers = nullptr;
+  long _needFinalCustomInferencers = 0;
+  long _linearize = 0;
+  void* _eaSolver = nullptr;
+  double _freezableOptim = 0;
   QacAllocator* _managerAllocator = nullptr;
   QacZTRManagerI* _manager;
   long _ownsManager;

@@ -5,6 +5,8 @@
 
 #include "engine/core/instance/callbacks.h"
 
+class QacAllocator;
+class QacCPEngineI;
 class QacEngineState;
 class QacLaModel;
 class QacLaObject;
@@ -32,6 +34,12 @@ class QacModelInterface {
   // evaluators and choosers; null when the model has none.
   virtual QacSearchModelInterfaceI* getSearchModelInterface(const QacEngineState*) { return nullptr; }
   virtual void verifyZTRFileExtension(const char*) const {}
+  // User propagators of the model: run one for an engine (it asks the
+  // engine for buffered changes), clone one for a worker engine, destroy a
+  // clone. No propagators by default.
+  virtual void callPropagator(QacCPEngineI*, void*) {}
+  virtual void* clonePropagator(QacAllocator*, void* propagator) { return propagator; }
+  virtual void destroyPropagator(QacAllocator*, void*) {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;
   virtual std::ostream& warning() = 0;
