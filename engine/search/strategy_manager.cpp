@@ -15,6 +15,19 @@ QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state)
     : _state(state), _manager(state->getManager()),
       _goalFactory(QacNewPersistent<QacIntegerGoalFactory>(state, state)) {}
 
+QacStrategyManagerI::~QacStrategyManagerI() { setBranchTracker(nullptr); }
+
+void QacStrategyManagerI::setBranchTracker(QacIntBranchTrackerI* tracker) {
+  if (_ownsBranchTracker && _branchTracker && _branchTracker != tracker) _branchTracker->~QacIntBranchTrackerI();
+  _ownsBranchTracker = false;
+  _branchTracker = tracker;
+}
+
+void QacStrategyManagerI::adoptBranchTracker(QacIntBranchTrackerI* tracker) {
+  setBranchTracker(tracker);
+  _ownsBranchTracker = tracker != nullptr;
+}
+
 void QacStrategyManagerI::record(int32_t kind, QacZTRIntVarI* x, long v, long right) {
   _branchInfo._kind = kind;
   _branchInfo._var = x;

@@ -45,6 +45,10 @@ public:
 class QacStrategyManagerI {
 public:
   explicit QacStrategyManagerI(QacGoalEngineState* state);
+  // Ends the branch tracker it adopted.
+  ~QacStrategyManagerI();
+  QacStrategyManagerI(const QacStrategyManagerI&) = delete;
+  QacStrategyManagerI& operator=(const QacStrategyManagerI&) = delete;
 
   QacGoalEngineState* getEngineState() const { return _state; }
   QacZTRManagerI* getManager() const { return _manager; }
@@ -56,7 +60,10 @@ public:
   // when the manager has them.
   void setImpactEstimator(QacIntImpactEstimator* estimator) { _impactEstimator = estimator; }
   QacIntImpactEstimator* getImpactEstimator() const { return _impactEstimator; }
-  void setBranchTracker(QacIntBranchTrackerI* tracker) { _branchTracker = tracker; }
+  // A tracker set stays the caller's; one adopted (on memory that outlives
+  // the manager) the manager ends with itself.
+  void setBranchTracker(QacIntBranchTrackerI* tracker);
+  void adoptBranchTracker(QacIntBranchTrackerI* tracker);
   QacIntBranchTrackerI* getBranchTracker() const { return _branchTracker; }
   // A variable's operation between the estimator's hooks.
   void setValue(QacZTRIntVarI* x, long v);
@@ -101,6 +108,7 @@ private:
   QacDecisionRecorderI* _recorder = nullptr;
   QacIntImpactEstimator* _impactEstimator = nullptr;
   QacIntBranchTrackerI* _branchTracker = nullptr;
+  bool _ownsBranchTracker = false;
   QacIntegerGoalFactory* _goalFactory = nullptr;
   // Valuations by engine variable: open addressing over a power-of-two
   // table, in the goal state's persistent memory.

@@ -186,15 +186,8 @@ QacRestartSearch::QacRestartSearch(QacRestartHost* host)
 }
 
 // Everything lives on the solve allocator, which goes back as a whole; the
-// tracker's tree comes from the heap.
-QacRestartSearch::~QacRestartSearch() {
-  removeDecisionPath();
-  if (_branchTracker && _host->getGoalState()->getStrategyManager() &&
-      _host->getGoalState()->getStrategyManager()->getBranchTracker() == _branchTracker)
-    _host->getGoalState()->getStrategyManager()->setBranchTracker(nullptr);
-  if (_branchTracker) _branchTracker->~QacIntBranchTrackerI();
-  _branchTracker = nullptr;
-}
+// strategy manager ends the branch tracker it adopted.
+QacRestartSearch::~QacRestartSearch() { removeDecisionPath(); }
 
 long QacRestartSearch::getNumberOfUnboundVariables() const {
   long n = 0;
@@ -207,7 +200,7 @@ void QacRestartSearch::initializeBranchTracker() {
   if (_branchTracker || !sm || sm->getBranchTracker()) return;
   QacAllocator* a = _host->getSolveAllocator();
   _branchTracker = newOn<QacIntBranchTrackerI>(a, _manager, a, newOn<QacRestartUnboundCounter>(a, this));
-  sm->setBranchTracker(_branchTracker);
+  sm->adoptBranchTracker(_branchTracker);
 }
 
 void QacRestartSearch::initializeConflicts() {
