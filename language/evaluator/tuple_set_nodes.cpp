@@ -87,10 +87,11 @@ void QorEvalTupleCollectionBinaryI::accept(QorEvalExprVisitor* visitor) const {
 }
 
 namespace {
-// Adds the rows of from that are (keep = true) or are not (keep = false) in other.
+// Adds the tuples of from that are (keep = true) or are not (keep = false) in
+// other, in from's order (a sorted set's order is not its rows').
 void addRows(QorTupleSetI* to, QorTupleSetI* from, QorTupleSetI* other, bool keep) {
-  for (long row = 0; row < from->getSize(); ++row) {
-    QorTupleCellArray cells(from->makeTupleCells(row));
+  for (long position = 0; position < from->getSize(); ++position) {
+    QorTupleCellArray cells(from->makeTupleCells(from->getAbsoluteIndexFromTupleIndex(position)));
     try {
       bool in = other && other->getIndex(cells) >= 0;
       if ((!other || in == keep) && to->getIndex(cells) < 0) to->commit(cells, 1);

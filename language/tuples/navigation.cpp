@@ -1,5 +1,9 @@
 #include "language/tuples/navigation.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "language/tuples/schema.h"
 #include "modelling/objects/typed_value.h"
 #include "language/tuples/tuple_object.h"
@@ -251,7 +255,31 @@ void QorTupleIterator::initRequest(QorTupleRequest request, long answer) {
     _request->checkRequest();
     QorIntArray r = QorTupleSetSelect(_set, _request, _owned);
     _result = r.getImpl();
+    orderResult();
   }
+}
+
+// The answer of a request lists rows; a sorted set is walked in its own order,
+// which is not its rows'.
+void QorTupleIterator::orderResult() {
+  if (!_result || !_set || !(_set->isSortedAsc() || _set->isSortedDesc())) return;
+  QorIntArray rows(_result);
+  const long n = rows.getSize();
+  std::vector<std::pair<long, long>> byPosition;
+  byPosition.reserve((size_t)n);
+  bool ordered = true;
+  for (long i = 0; i < n; ++i) {
+    byPosition.emplace_back(_set->getTupleIndexFromAbsoluteIndex(rows[i]), rows[i]);
+    if (i > 0 && byPosition[(size_t)i].first < byPosition[(size_t)i - 1].first) ordered = false;
+  }
+  if (ordered) return;
+  std::sort(byPosition.begin(), byPosition.end());
+  QorEnvI* env = _set->getEnv();
+  auto* copy = new (env) QorArrayI(env, 0, sizeof(long));
+  for (const auto& entry : byPosition) copy->add<long>(entry.second);
+  clearReqResult();
+  _result = copy;
+  _owned = 1;
 }
 
 void QorTupleIterator::initSlice() {
@@ -260,6 +288,8 @@ void QorTupleIterator::initSlice() {
   _owned = 0;
   QorIntArray r = QorTupleSetSelect(_set, _request, _owned);
   _result = r.getImpl();
+  orderResult();
+  r = QorIntArray(_result);
   if (_result) {
     ok = r.getSize() > 0;
     if (ok) _tuple->setIndex(_set->getTupleIndexFromAbsoluteIndex(r[0]));

@@ -43,6 +43,8 @@ class QorTupleIterator : public QorAnyDataIterator {
 
   void initCollection(QorTupleSetI* set);
   void initRequest(QorTupleRequest request, long answer);
+  // Puts the request's answer in the set's order.
+  void orderResult();
   void initSlice();
   void clearReqResult();
 
