@@ -389,6 +389,9 @@ TEST_F(ParallelSearchTest, IdleTimesAreCountedByTypeOnlyWhenAsked) {
 
   const long idleLog = cpi.getParameterCatalog()->getDescriptorByName("LogDisplayWorkerIdleTime")->id;
   cpi.setIntParameter(idleLog, 1);
+  // Rounds every 20 branches: every worker waits at a barrier before any
+  // proof can stop it.
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("ParallelSynchronizationTicks")->id, 20);
   cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Normal);
   cpi.setIntParameter(QacCPIConstants::TimeDisplay, QacCPIConstants::Seconds);
   const std::string log = solveLog();
