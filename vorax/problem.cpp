@@ -178,6 +178,7 @@ void Problem::deleteCols(const std::vector<int>& map) {
   compact(fixedX, map);
   compact(startCstat, map);
   for (MultiObj& m : mobjs) compact(m.coef, map);
+  renumberAnnotations(this, 1, map);
   if (!qcols.empty()) {
     compact(qcols, map);
     for (SparseVec& c : qcols) renumber(c.idx, c.val, map);
@@ -254,6 +255,7 @@ void Problem::deleteRows(const std::vector<int>& map) {
   compact(rng, map);
   compact(rows, map);
   compact(rowNames, map);
+  renumberAnnotations(this, 2, map);
   rowIndexOk = false;
   changed();
   startCstat.clear();

@@ -237,6 +237,16 @@ struct QConstr {
   std::string name;
 };
 
+// A named value on the objective (type 0), the columns (1), the rows (2), the
+// special ordered sets (3), the indicators (4) and the quadratic constraints
+// (5); objects beyond the end of a list carry the default.
+template <class T>
+struct Annotation {
+  std::string name;
+  T def{};
+  std::vector<T> vals[6];
+};
+
 struct Problem {
   Env* env;
   // the generic callback of this problem and the contexts it asked for
@@ -274,6 +284,8 @@ struct Problem {
   std::vector<PoolFilter> filters;  // the pool admits only solutions that pass them all
   std::vector<MultiObj> mobjs;     // empty for a single objective
   std::vector<MultiObjLevel> mobjRun;  // levels solved by the last multi-objective run
+  std::vector<Annotation<vrxlong>> longAnns;
+  std::vector<Annotation<double>> dblAnns;
   vrxcache cache{};
   Solution sol;
   Conflict conflict;
@@ -367,6 +379,9 @@ int bnbSolve(Problem* p);
 bool isBnbCtx(const void* cbdata);
 int bnbInfo(void* cbdata, int which, void* result);
 int bnbIncumbent(void* cbdata, double* x, int begin, int end);
+
+// Annotations follow a deletion of objects of one type (keepMap as in deleteCols).
+void renumberAnnotations(Problem* p, int type, const std::vector<int>& keepMap);
 
 // Files
 int writeLp(Problem* p, const char* file);
