@@ -162,6 +162,7 @@ QorVoraxI::~QorVoraxI() {
     } catch (...) {
     }
   }
+  freeAnnotations();
   setGoal(nullptr);  // a goal set but never solved with
   delete goalBranchCallback;
   delete goalNodeCallback;
@@ -475,6 +476,10 @@ int* QorVoraxI::getVarIndexOrException(const QorExtractableI* object) const {
   int* c = recordCell(extractorManager, object, true);
   if (!c) throwNotExtracted(object);
   return c;
+}
+
+int* QorVoraxI::getConIndexOrNull(const QorExtractableI* object) const {
+  return recordCell(extractorManager, object, false);
 }
 
 int* QorVoraxI::getConIndexOrException(const QorExtractableI* object) const {

@@ -34,6 +34,7 @@ class QorExprParser;
 class QorConstraintArray;
 class QorConstraint;
 class VrxNodeI;
+struct QorVoraxAnnotationTable;
 
 typedef vrxenv* (*QorVoraxOpener)(const char* name, int number, char** arguments, int* status);
 
@@ -53,6 +54,20 @@ class QorVorax : public QorAlgorithm {
     MIPStartRepair = 4
   };
   enum ConflictStatus { ConflictExcluded = -1, ConflictPossibleMember = 0, ConflictMember = 3 };
+  // Annotation handles: the slot that holds the annotation's library index;
+  // the tag keeps long and num handles apart.
+  template <class Tag>
+  class AnnotationHandle {
+   public:
+    explicit AnnotationHandle(int* slot = nullptr) : _impl(slot) {}
+    int* getImpl() const { return _impl; }
+
+   private:
+    int* _impl;
+  };
+  using LongAnnotation = AnnotationHandle<struct LongAnnotationTag>;
+  using NumAnnotation = AnnotationHandle<struct NumAnnotationTag>;
+  static const char* const BendersAnnotation;
   // What the library tells of one level of a multi-objective run.
   enum MultiObjIntInfo { MultiObjError = 0, MultiObjStatus = 1, MultiObjPriority = 17, MultiObjMethod = 18 };
   enum MultiObjNumInfo { MultiObjTime = 2, MultiObjDetTime = 3, MultiObjObjValue = 14, MultiObjBestObjValue = 15 };
@@ -289,6 +304,7 @@ class QorVoraxI : public QorAlgorithmI {
   int* getVarIndexOrException(const QorExtractableI* object) const;
   int* getVarIndexOrNull(const QorExtractableI* object) const;  // null when the object has no column
   int* getConIndexOrException(const QorExtractableI* object) const;
+  int* getConIndexOrNull(const QorExtractableI* object) const;  // null when the object has no row cell
   void getVarIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
   void getConIndices(QorCarray<int*>& cells, QorExtractableArray objects) const;
   void getVarIndicesOrException(QorCarray<int*>& cells, QorExtractableArray objects) const;
@@ -519,6 +535,56 @@ class QorVoraxI : public QorAlgorithmI {
   int getMultiObjInfo(QorVorax::MultiObjIntInfo what, long sub) const;
   double getMultiObjInfo(QorVorax::MultiObjNumInfo what, long sub) const;
   long long getMultiObjInfo(QorVorax::MultiObjInt64Info what, long sub) const;
+  // Annotations of columns, rows and the objective (annotations.cpp).
+  QorVorax::LongAnnotation newLongAnnotation(const char* name, long long def);
+  QorVorax::NumAnnotation newNumAnnotation(const char* name, double def);
+  long numLongAnnotations() const;
+  long numNumAnnotations() const;
+  QorVorax::LongAnnotation findLongAnnotation(long index) const;
+  QorVorax::NumAnnotation findNumAnnotation(long index) const;
+  QorVorax::LongAnnotation findLongAnnotation(const char* name) const;
+  QorVorax::NumAnnotation findNumAnnotation(const char* name) const;
+  bool hasLongAnnotation(const char* name) const;
+  bool hasNumAnnotation(const char* name) const;
+  const char* getName(QorVorax::LongAnnotation a) const;
+  const char* getName(QorVorax::NumAnnotation a) const;
+  long long getDefaultValue(QorVorax::LongAnnotation a) const;
+  double getDefaultValue(QorVorax::NumAnnotation a) const;
+  void delAnnotation(QorVorax::LongAnnotation a);
+  void delAnnotation(QorVorax::NumAnnotation a);
+  long long getAnnotation(QorVorax::LongAnnotation a, const QorExtractableI* object) const;
+  double getAnnotation(QorVorax::NumAnnotation a, const QorExtractableI* object) const;
+  void getAnnotation(QorVorax::LongAnnotation a, const QorExtractableArray& objects, QorIntArray out) const;
+  void getAnnotation(QorVorax::NumAnnotation a, const QorExtractableArray& objects, QorNumArray out) const;
+  void setAnnotation(QorVorax::LongAnnotation a, const QorExtractableI* object, long long value);
+  void setAnnotation(QorVorax::NumAnnotation a, const QorExtractableI* object, double value);
+  void setAnnotation(QorVorax::LongAnnotation a, const QorExtractableArray& objects, const QorIntArray& values);
+  void setAnnotation(QorVorax::NumAnnotation a, const QorExtractableArray& objects, const QorNumArray& values);
+  void readAnnotations(const char* file);
+  void writeAnnotations(const char* file) const;
+  void writeBendersAnnotation(const char* file) const;
+  void freeAnnotations();
+  // The library's object type of an object (0 objective, 1 column, 2 row,
+  // 3 special ordered set, 4 indicator, 5 quadratic constraint) and its index.
+  int getAnnotationData(const QorExtractableI* object, int* index) const;
+  QorVoraxAnnotationTable* getAnnotationTable() const { return annotations; }
+
+ private:
+  // One body per value type (K: the library functions of longs or of nums).
+  template <class K> int* newAnnotation(const char* name, typename K::Value def);
+  template <class K> int* findAnnotation(long index) const;
+  template <class K> int* findAnnotation(const char* name) const;
+  template <class K> long countAnnotations() const;
+  template <class K> const char* annotationName(const int* slot) const;
+  template <class K> typename K::Value annotationDefault(const int* slot) const;
+  template <class K> void deleteAnnotation(const int* slot);
+  template <class K> typename K::Value annotationValue(const int* slot, const QorExtractableI* object) const;
+  template <class K> void setAnnotationValue(const int* slot, const QorExtractableI* object, typename K::Value v);
+  template <class K, class Values>
+  void setAnnotationValues(const int* slot, const QorExtractableArray& objects, const Values& values);
+  template <class K> void readAnnotationSide();
+
+ public:
   // Problem files.
   void exportModel(const char* file) const;
   void writeOrder(const char* file) const;
@@ -716,6 +782,7 @@ class QorVoraxI : public QorAlgorithmI {
   const QorCarray<char>& getCtype() const { return ctype; }
   long getDataCheck() const { return dataCheck; }
 
+  QorVoraxAnnotationTable* annotations = nullptr;
   QorVoraxIndexManager* rowIndexManager = nullptr;
   QorVoraxIndexManager* colIndexManager = nullptr;
   QorVoraxIndexManager* qcIndexManager = nullptr;

@@ -613,6 +613,9 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
     case 13:    // writeMIPStarts
     case 39:    // writeConflict
     case 41:    // writeOrder
+    case 17:    // readAnnotations
+    case 30:    // writeAnnotations
+    case 31:    // writeBendersAnnotation
     case 42: {  // writeParam
       // writeMIPStarts takes the first start and the count after the name.
       if (checkArity(name, argc, 1, index == 13 ? 1 << 20 : 1)) return QIJ_STAT_ERROR;
@@ -627,6 +630,9 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
         case 39: operation = "QorVorax::writeConflict"; break;
         case 41: operation = "QorVorax::writeOrder"; break;
         case 42: operation = "QorVorax::writeParam"; break;
+        case 17: operation = "QorVorax::readAnnotationss"; break;
+        case 30: operation = "QorVorax::writeAnnotations"; break;
+        case 31: operation = "QorVorax::writeBendersAnnotation"; break;
         default: break;
       }
       bool writes = index == 9 || index == 13;
@@ -637,7 +643,7 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
                                                            args, 2, nullptr);
       }
       // The written problem files of the conflict, the order and the parameters land next to the model.
-      const char* path = index >= 39 ? factory->buildNewPath(text) : text;
+      const char* path = index >= 39 || index == 30 || index == 31 ? factory->buildNewPath(text) : text;
       switch (index) {
         case 9: vorax->writeBasis(path); break;
         case 10: vorax->readBasis(path); break;
@@ -652,10 +658,30 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
         }
         case 39: vorax->writeConflict(path); break;
         case 41: vorax->writeOrder(path); break;
+        case 17: vorax->readAnnotations(path); break;
+        case 30: vorax->writeAnnotations(path); break;
+        case 31: vorax->writeBendersAnnotation(path); break;
         default: vorax->writeParam(path); break;
       }
       return QIJ_STAT_OK;
     }
+    case 18:    // newNumAnnotation
+    case 19: {  // newLongAnnotation
+      if (checkArity(name, argc, 1, 2)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      double def = 0;
+      if (toCppString(argv[0], text) || (argc == 2 && toCppDouble(argv[1], def))) return QIJ_STAT_ERROR;
+      if (index == 18) vorax->newNumAnnotation(text, def);
+      else vorax->newLongAnnotation(text, (long long)def);
+      return QIJ_STAT_OK;
+    }
+    case 26:  // numNumAnnotations
+    case 27:  // numLongAnnotations
+      if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
+      return fromCppDouble((double)(index == 26 ? vorax->numNumAnnotations() : vorax->numLongAnnotations()), result);
+    case 20: case 21: case 22: case 23: case 24: case 25: case 28: case 29:
+    case 33: case 34: case 35: case 36:
+      return callAnnotationMember(name, index, vorax, argc, argv, result);
     case 32:  // getVersion
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       return fromCppString(vorax->getVersion(), result);

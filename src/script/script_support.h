@@ -387,6 +387,9 @@ public:
   QijStatus construct(const QijHSymbolPtr& name, int argc, const QijHValuePtr* argv, void*& object) override;
   QijHCppProxy* makeCppProxyU(void* object) override;
   bool isEndSuicide(void* record) override;
+  // Annotation members found by name: delete, read, set, has (vorax_members.cpp).
+  QijStatus callAnnotationMember(const QijHSymbolPtr& name, int index, QorVoraxI* vorax, int argc,
+                                 const QijHValuePtr* argv, QijHValuePtr& result);
 };
 
 class QorKalScriptMainRunConfigurationClass : public QorKalScriptMainNamedClass {

@@ -882,3 +882,115 @@ QijStatus QorKalScriptVoraxClass::callMoreMembers(const QijHSymbolPtr& name, int
       return (QijStatus)QorKalScriptNotAvailable(_vm, name);
   }
 }
+
+namespace {
+
+// The model object an annotation is read or set on: a variable, a constraint or the objective.
+QorExtractableI* annotatedObject(QorKalScriptSuperClass* cls, const QijHValuePtr& value) {
+  for (const char* className : {QorKalScriptSuperClass::CLASS_QorNumVar, QorKalScriptSuperClass::CLASS_QorConstraint,
+                                QorKalScriptSuperClass::CLASS_QorObjective})
+    if (QorExtractableI* x = QorKalScriptExtractableOf(cls, value, className)) return x;
+  throw QorWrongUsage("Need a variable or a constraint");
+}
+
+}  // namespace
+
+QijStatus QorKalScriptMainVoraxClass::callAnnotationMember(const QijHSymbolPtr& name, int index, QorVoraxI* vorax,
+                                                           int argc, const QijHValuePtr* argv, QijHValuePtr& result) {
+  // even indexes name num annotations, odd ones long annotations
+  bool num = index == 20 || index == 22 || index == 24 || index == 28 || index == 33 || index == 35;
+  int want = index <= 21 || index == 24 || index == 25 ? 1 : index <= 23 || index == 33 || index == 34 ? 2 : 3;
+  if (checkArity(name, argc, want, want)) return QIJ_STAT_ERROR;
+  char* text = nullptr;
+  if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+  if (index == 24 || index == 25) {
+    result = _vm->getBoolean(num ? vorax->hasNumAnnotation(text) : vorax->hasLongAnnotation(text));
+    return QIJ_STAT_OK;
+  }
+  QorVorax::NumAnnotation numAnn = num ? vorax->findNumAnnotation(text) : QorVorax::NumAnnotation();
+  QorVorax::LongAnnotation longAnn = num ? QorVorax::LongAnnotation() : vorax->findLongAnnotation(text);
+  if (!numAnn.getImpl() && !longAnn.getImpl()) throw QorWrongUsage("Use a valid annotation");
+  auto extracted = [&](QorExtractableI* x) {
+    if (x->isType(QorNumVarI::GetTypeInfo())) QorKalScriptExtractIfNeeded(vorax, static_cast<QorNumVarI*>(x));
+    return x;
+  };
+  switch (index) {
+    case 20:
+    case 21:
+      if (num) vorax->delAnnotation(numAnn);
+      else vorax->delAnnotation(longAnn);
+      return QIJ_STAT_OK;
+    case 22:
+    case 23: {
+      QorExtractableI* x = annotatedObject(this, argv[1]);
+      double v = num ? vorax->getAnnotation(numAnn, x) : (double)(int)vorax->getAnnotation(longAnn, x);
+      _vm->getNumber(v, result);
+      return QIJ_STAT_OK;
+    }
+    case 28:
+    case 29: {
+      double v = 0;
+      int iv = 0;
+      if (num ? toCppDouble(argv[2], v) : toCppInt(argv[2], iv)) return QIJ_STAT_ERROR;
+      QorExtractableI* x = extracted(annotatedObject(this, argv[1]));
+      if (num) vorax->setAnnotation(numAnn, x, v);
+      else vorax->setAnnotation(longAnn, x, (long long)iv);
+      return QIJ_STAT_OK;
+    }
+    default: {  // the array forms
+      QorEnv env(vorax->getEnv());
+      QorExtractableArray objects(env, 0);
+      QorNumArray values(env, 0);
+      QorIntArray longs(env, 0);
+      auto release = [&] {
+        objects.end();
+        values.end();
+        longs.end();
+      };
+      bool ok = eachItem(
+          this, argv[1],
+          [&](const QorKalObject& v) {
+            auto* x = static_cast<QorExtractableI*>(v.getPointer());
+            if (x) objects.add(QorExtractable(x));
+            return x != nullptr;
+          },
+          [&](const QijHValuePtr& element) {
+            objects.add(QorExtractable(annotatedObject(this, element)));
+            return true;
+          });
+      bool setting = index == 35 || index == 36;
+      if (ok && setting) ok = numbersOf(this, argv[2], values) && values.getSize() == objects.getSize();
+      if (!ok) {
+        release();
+        return (QijStatus)QorKalScriptReturnError(_vm, QorKalMessages::SCRIPTING_INVALID_METHOD_OR_PROPERTY_CONTEXT,
+                                                  name->getName());
+      }
+      QijStatus st = QIJ_STAT_OK;
+      try {
+        for (long k = 0; k < objects.getSize(); ++k) extracted(objects[k]);
+        if (setting) {
+          if (num) {
+            vorax->setAnnotation(numAnn, objects, values);
+          } else {
+            for (long k = 0; k < values.getSize(); ++k) longs.add((long)(int)values[k]);
+            vorax->setAnnotation(longAnn, objects, longs);
+          }
+        } else {
+          if (num) vorax->getAnnotation(numAnn, objects, values);
+          else {
+            vorax->getAnnotation(longAnn, objects, longs);
+            for (long k = 0; k < longs.getSize(); ++k) values.add((double)(int)longs[k]);
+          }
+          auto* array = new QijHArray(_vm, 0, 1.5);
+          result = array;
+          st = copyNumbers(this, name, values, result);
+        }
+      } catch (...) {
+        release();
+        throw;
+      }
+      release();
+      return st;
+    }
+  }
+}
