@@ -1,5 +1,6 @@
 // Parameter tuning: solves the problem under each setting of a fixed list and
 // keeps the fastest, holding the caller's fixed parameters at their values.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,7 +33,6 @@ const Candidate kCandidates[] = {
     {{{VRXPARAM_MIP_Limits_CutPasses, -1}, {0, 0}}, 1, MipOnly},                // no cuts
     {{{VRXPARAM_MIP_Strategy_HeuristicFreq, -1}, {0, 0}}, 1, MipOnly},          // no heuristics
     {{{VRXPARAM_MIP_Strategy_Probe, 0}, {0, 0}}, 1, MipOnly},                   // no probing
-    {{{VRXPARAM_PreInd, 0}, {VRXPARAM_MIP_Limits_CutPasses, -1}}, 2, MipOnly},  // neither
 };
 constexpr int kCandidateCount = sizeof(kCandidates) / sizeof(kCandidates[0]);
 
@@ -130,10 +130,17 @@ extern "C" int VRXEtuneparam(vrxenv* env, vrxlp* lp, int fixedcnt, const int* fi
     if (int st = install(env, held, list[k])) return st;
     // The first solve also pays for warming up: the defaults run twice.
     int st = k == 0 ? (mip ? VRXLmipopt(env, lp) : VRXLlpopt(env, lp)) : 0;
-    double t0 = 0, t1 = 0;
-    VRXLgettime(env, &t0);
-    if (st == 0) st = mip ? VRXLmipopt(env, lp) : VRXLlpopt(env, lp);
-    VRXLgettime(env, &t1);
+    // A short run is timed twice and its best kept: one slow run on a busy
+    // machine must not decide.
+    double t = 0;
+    for (int run = 0; st == 0 && run < 2; ++run) {
+      double t0 = 0, t1 = 0;
+      VRXLgettime(env, &t0);
+      st = mip ? VRXLmipopt(env, lp) : VRXLlpopt(env, lp);
+      VRXLgettime(env, &t1);
+      t = run == 0 ? t1 - t0 : std::min(t, t1 - t0);
+      if (t >= 1.0) break;
+    }
     if (st) {
       // The defaults must solve; another setting that fails is passed over.
       if (k == 0) {
@@ -141,7 +148,6 @@ extern "C" int VRXEtuneparam(vrxenv* env, vrxlp* lp, int fixedcnt, const int* fi
         return st;
       }
     } else {
-      double t = t1 - t0;
       // A newcomer must win clearly: timing noise keeps the defaults.
       if (!best || (t < 0.9 * bestTime && bestTime - t > 0.05)) {
         best = list[k];
