@@ -42,7 +42,8 @@ public:
   int64_t _recordedSize = 0;
 };
 
-class QacDomainIntVarI : public QacHandledIntVarI<QacDomainIntVarI, QacDomainIntVarEventHandlerI> {
+// Final, so that views over it call its operations directly.
+class QacDomainIntVarI final : public QacHandledIntVarI<QacDomainIntVarI, QacDomainIntVarEventHandlerI> {
 public:
   QacDomainIntVarI(QacZTRManagerI* manager, long min, long max, const char* name = nullptr);
   // Over the given values (at least one, any order).

@@ -10,6 +10,7 @@
 #include "engine/core/views/view_maps.h"
 
 long QacIntMulPosVarI::_classId = QacZTRNewClassId();
+long QacIntMulPosDomainVarI::_classId = QacZTRNewClassId();
 
 namespace {
 
@@ -54,53 +55,67 @@ class BoolMultipleIndexer final : public QacDomainIndexerI {
 // ---------------------------------------------------------------------------
 // a * x
 
-void QacIntMulPosVarI::display(std::ostream& out) const { displayMultiple(out, _x, _a); }
+template <class Base>
+void QacMulPosViewT<Base>::display(std::ostream& out) const { displayMultiple(out, this->_x, _a); }
 
-void QacIntMulPosVarI::setValue(long v) {
-  if (!isMultiple(v)) fail();
-  _x->setValue(v / _a);
+template <class Base>
+void QacMulPosViewT<Base>::setValue(long v) {
+  if (!isMultiple(v)) this->fail();
+  w()->setValue(v / _a);
 }
 
-void QacIntMulPosVarI::setMin(long v) {
-  if (v != -kAbsent) _x->setMin(QacZTRUpDiv(v, _a));
+template <class Base>
+void QacMulPosViewT<Base>::setMin(long v) {
+  if (v != -kAbsent) w()->setMin(QacZTRUpDiv(v, _a));
 }
 
-void QacIntMulPosVarI::setMax(long v) {
-  if (v != kAbsent) _x->setMax(QacZTRDownDiv(v, _a));
+template <class Base>
+void QacMulPosViewT<Base>::setMax(long v) {
+  if (v != kAbsent) w()->setMax(QacZTRDownDiv(v, _a));
 }
 
-void QacIntMulPosVarI::setRange(long lo, long hi) {
-  _x->setRange(lo == -kAbsent ? lo : QacZTRUpDiv(lo, _a), hi == kAbsent ? hi : QacZTRDownDiv(hi, _a));
+template <class Base>
+void QacMulPosViewT<Base>::setRange(long lo, long hi) {
+  w()->setRange(lo == -kAbsent ? lo : QacZTRUpDiv(lo, _a), hi == kAbsent ? hi : QacZTRDownDiv(hi, _a));
 }
 
-long QacIntMulPosVarI::getNextHigher(long v) const {
-  long q = QacZTRDownDiv(v, _a), r = _x->getNextHigher(q);
+template <class Base>
+long QacMulPosViewT<Base>::getNextHigher(long v) const {
+  long q = QacZTRDownDiv(v, _a), r = w()->getNextHigher(q);
   return r == q ? v : _a * r;
 }
 
-long QacIntMulPosVarI::getNextLower(long v) const {
-  long q = QacZTRUpDiv(v, _a), r = _x->getNextLower(q);
+template <class Base>
+long QacMulPosViewT<Base>::getNextLower(long v) const {
+  long q = QacZTRUpDiv(v, _a), r = w()->getNextLower(q);
   return r == q ? v : _a * r;
 }
 
-void QacIntMulPosVarI::setDomainUsingVar(QacZTRIntVarI* y) {
+template <class Base>
+void QacMulPosViewT<Base>::setDomainUsingVar(QacZTRIntVarI* y) {
   const long ymin = y->getMin(), ymax = y->getMax();
-  const long lo = std::max(_a * _x->getMin(), ymin), hi = std::min(_a * _x->getMax(), ymax);
-  _x->setRange(QacZTRUpDiv(lo, _a), QacZTRDownDiv(hi, _a));
-  removeImagesOutside(y, [a = _a](long w) { return a * w; });
+  const long lo = std::max(_a * w()->getMin(), ymin), hi = std::min(_a * w()->getMax(), ymax);
+  w()->setRange(QacZTRUpDiv(lo, _a), QacZTRDownDiv(hi, _a));
+  this->removeImagesOutside(y, [a = _a](long w) { return a * w; });
 }
 
-QacDomainIndexerI* QacIntMulPosVarI::getIndexer() {
-  return new (getManager()) QacIntMulPosVarIndexerI(QacMultipleMap{_a}, _x->getIndexer());
+template <class Base>
+QacDomainIndexerI* QacMulPosViewT<Base>::getIndexer() {
+  return new (this->getManager()) QacIntMulPosVarIndexerI(QacMultipleMap{_a}, w()->getIndexer());
 }
 
-QacDeltaIteratorI* QacIntMulPosVarI::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return _x->getDeltaIterator(b); });
+template <class Base>
+QacDeltaIteratorI* QacMulPosViewT<Base>::getDeltaIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getDeltaIterator(b); });
 }
 
-QacDeltaIteratorI* QacIntMulPosVarI::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return _x->getHoleIterator(b); });
+template <class Base>
+QacDeltaIteratorI* QacMulPosViewT<Base>::getHoleIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getHoleIterator(b); });
 }
+
+template class QacMulPosViewT<QacProxyIntVarI>;
+template class QacMulPosViewT<QacProxyDomainIntVarI>;
 
 // ---------------------------------------------------------------------------
 // a * b
@@ -164,6 +179,8 @@ QacZTRIntVarI* QacBuildIntMulPosVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, 
   QacZTRIntVarI* view;
   if (QacIsBinaryVar(x))
     view = new (manager) QacIntMulPosBoolVarI(manager, x, a);
+  else if (x->getClassId() == QacDomainIntVarI::GetClassId())
+    view = new (manager) QacIntMulPosDomainVarI(manager, static_cast<QacDomainIntVarI*>(x), a);
   else
     view = new (manager) QacIntMulPosVarI(manager, x, a);
   if (name) view->setName(name);

@@ -9,53 +9,68 @@
 #include "engine/core/arith/int_expr.h"
 #include "engine/core/views/proxy_var.h"
 
-class QacIntMulPosVarI : public QacProxyIntVarI {
+// a * x over any variable, or over a general-domain one reached directly.
+template <class Base>
+class QacMulPosViewT : public Base {
  public:
-  QacIntMulPosVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, long a) : QacProxyIntVarI(manager, x), _a(a) {}
+  using X = typename QacWrappedOf<Base>::type;
+  QacMulPosViewT(QacZTRManagerI* manager, X* x, long a) : Base(manager, x), _a(a) {}
   void display(std::ostream& out) const override;
-  long getValue() const override { return _a * _x->getValue(); }
-  long getMin() const override { return _a * _x->getMin(); }
-  long getMax() const override { return _a * _x->getMax(); }
+  long getValue() const override { return _a * w()->getValue(); }
+  long getMin() const override { return _a * w()->getMin(); }
+  long getMax() const override { return _a * w()->getMax(); }
   void setValue(long v) override;
   void setMin(long v) override;
   void setMax(long v) override;
   void setRange(long lo, long hi) override;
   void getRange(long& min, long& max) const override {
-    _x->getRange(min, max);
+    w()->getRange(min, max);
     min *= _a, max *= _a;
   }
   // An unbound x gives two multiples with a gap between them.
-  bool isRange() const override { return _x->isBound(); }
-  bool isInDomain(long v) const override { return isMultiple(v) && _x->isInDomain(v / _a); }
+  bool isRange() const override { return w()->isBound(); }
+  bool isInDomain(long v) const override { return isMultiple(v) && w()->isInDomain(v / _a); }
   void attachDemon(long v, QacIDemonI* d) override {
-    if (isMultiple(v)) _x->attachDemon(v / _a, d);
+    if (isMultiple(v)) w()->attachDemon(v / _a, d);
   }
   void detachDemon(long v, QacIDemonI* d) override {
-    if (isMultiple(v)) _x->detachDemon(v / _a, d);
+    if (isMultiple(v)) w()->detachDemon(v / _a, d);
   }
   long getNextHigher(long v) const override;
   long getNextLower(long v) const override;
-  long getSafeOldMin() const override { return _a * _x->getSafeOldMin(); }
-  long getSafeOldMax() const override { return _a * _x->getSafeOldMax(); }
-  long getOldMin() const override { return _a * _x->getOldMin(); }
-  long getOldMax() const override { return _a * _x->getOldMax(); }
-  long getMinDelta() const override { return _a * _x->getMinDelta(); }
-  long getMaxDelta() const override { return _a * _x->getMaxDelta(); }
-  bool isInDelta(long v) const override { return isMultiple(v) && _x->isInDelta(v / _a); }
+  long getSafeOldMin() const override { return _a * w()->getSafeOldMin(); }
+  long getSafeOldMax() const override { return _a * w()->getSafeOldMax(); }
+  long getOldMin() const override { return _a * w()->getOldMin(); }
+  long getOldMax() const override { return _a * w()->getOldMax(); }
+  long getMinDelta() const override { return _a * w()->getMinDelta(); }
+  long getMaxDelta() const override { return _a * w()->getMaxDelta(); }
+  bool isInDelta(long v) const override { return isMultiple(v) && w()->isInDelta(v / _a); }
   void removeValue(long v) override {
-    if (isMultiple(v)) _x->removeValue(v / _a);
+    if (isMultiple(v)) w()->removeValue(v / _a);
   }
-  void removeInterval(long lo, long hi) override { _x->removeInterval(QacZTRUpDiv(lo, _a), QacZTRDownDiv(hi, _a)); }
+  void removeInterval(long lo, long hi) override { w()->removeInterval(QacZTRUpDiv(lo, _a), QacZTRDownDiv(hi, _a)); }
   void setDomainUsingVar(QacZTRIntVarI* y) override;
   QacDomainIndexerI* getIndexer() override;
   QacDeltaIteratorI* getDeltaIterator(void* buffer) const override;
   QacDeltaIteratorI* getHoleIterator(void* buffer) const override;
-  QAC_ARITH_CLASS_ID(QacIntMulPosVarI)
 
   long _a;
 
  private:
   bool isMultiple(long v) const { return _a * (v / _a) == v; }
+  X* w() const { return static_cast<X*>(this->_x); }
+};
+
+class QacIntMulPosVarI : public QacMulPosViewT<QacProxyIntVarI> {
+ public:
+  using QacMulPosViewT::QacMulPosViewT;
+  QAC_ARITH_CLASS_ID(QacIntMulPosVarI)
+};
+
+class QacIntMulPosDomainVarI : public QacMulPosViewT<QacProxyDomainIntVarI> {
+ public:
+  using QacMulPosViewT::QacMulPosViewT;
+  QAC_ARITH_CLASS_ID(QacIntMulPosDomainVarI)
 };
 
 // a * b over a 0-1 variable b: {0, a}, {0} or {a}.

@@ -11,6 +11,8 @@
 long QacIntAddVarI::_classId = QacZTRNewClassId();
 long QacIntSubVarI::_classId = QacZTRNewClassId();
 long QacNotBinaryVarI::_classId = QacZTRNewClassId();
+long QacIntAddDomainVarI::_classId = QacZTRNewClassId();
+long QacIntSubDomainVarI::_classId = QacZTRNewClassId();
 
 long QacProxyIntVarI::getIndex() const {
   QacZTRIntExpI* basis = _x->getUnaryBasis();
@@ -20,35 +22,46 @@ long QacProxyIntVarI::getIndex() const {
 // ---------------------------------------------------------------------------
 // x + c and c - x
 
-void QacIntAddVarI::display(std::ostream& out) const {
+namespace {
+
+void DisplayOffset(std::ostream& out, const QacZTRIntVarI* x, long c) {
   out << "(";
-  _x->display(out);
-  out << " + " << _map.c << ") ";
+  x->display(out);
+  out << " + " << c << ") ";
 }
 
-void QacIntSubVarI::display(std::ostream& out) const {
-  out << "(" << _map.c << " - ";
-  _x->display(out);
+void DisplayMirror(std::ostream& out, const QacZTRIntVarI* x, long c) {
+  out << "(" << c << " - ";
+  x->display(out);
   out << ") ";
 }
 
-template <class Map>
-QacDomainIndexerI* QacLinearViewT<Map>::getIndexer() {
-  return new (getManager()) QacMappedIndexerI<Map>(_map, _x->getIndexer());
+}  // namespace
+
+void QacIntAddVarI::display(std::ostream& out) const { DisplayOffset(out, _x, _map.c); }
+void QacIntSubVarI::display(std::ostream& out) const { DisplayMirror(out, _x, _map.c); }
+void QacIntAddDomainVarI::display(std::ostream& out) const { DisplayOffset(out, _x, _map.c); }
+void QacIntSubDomainVarI::display(std::ostream& out) const { DisplayMirror(out, _x, _map.c); }
+
+template <class Map, class Base>
+QacDomainIndexerI* QacLinearViewT<Map, Base>::getIndexer() {
+  return new (this->getManager()) QacMappedIndexerI<Map>(_map, w()->getIndexer());
 }
 
-template <class Map>
-QacDeltaIteratorI* QacLinearViewT<Map>::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return _x->getDeltaIterator(b); });
+template <class Map, class Base>
+QacDeltaIteratorI* QacLinearViewT<Map, Base>::getDeltaIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getDeltaIterator(b); });
 }
 
-template <class Map>
-QacDeltaIteratorI* QacLinearViewT<Map>::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return _x->getHoleIterator(b); });
+template <class Map, class Base>
+QacDeltaIteratorI* QacLinearViewT<Map, Base>::getHoleIterator(void* buffer) const {
+  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getHoleIterator(b); });
 }
 
 template class QacLinearViewT<QacOffsetMap>;
 template class QacLinearViewT<QacMirrorMap>;
+template class QacLinearViewT<QacOffsetMap, QacProxyDomainIntVarI>;
+template class QacLinearViewT<QacMirrorMap, QacProxyDomainIntVarI>;
 
 // ---------------------------------------------------------------------------
 // 1 - b
@@ -107,6 +120,8 @@ QacZTRIntVarI* named(QacZTRManagerI* manager, const char* name, Args... args) {
 }  // namespace
 
 QacZTRIntVarI* QacBuildIntAddVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, long c, const char* name) {
+  if (x->getClassId() == QacDomainIntVarI::GetClassId())
+    return named<QacIntAddDomainVarI>(manager, name, static_cast<QacDomainIntVarI*>(x), c);
   return named<QacIntAddVarI>(manager, name, x, c);
 }
 
@@ -117,6 +132,8 @@ QacZTRIntVarI* QacBuildIntSubVarI(QacZTRManagerI* manager, QacZTRIntVarI* x, lon
     QacIntSubVarI* s = static_cast<QacIntSubVarI*>(x);
     return QacBuildIntAddVarI(manager, s->_x, c - s->_map.c, name);
   }
+  if (x->getClassId() == QacDomainIntVarI::GetClassId())
+    return named<QacIntSubDomainVarI>(manager, name, static_cast<QacDomainIntVarI*>(x), c);
   return named<QacIntSubVarI>(manager, name, x, c);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/arith/int_bounds.h"
+#include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/int_exp.h"
 
 class QacProxyIntVarI : public QacZTRIntVarI {
@@ -51,13 +52,47 @@ class QacProxyIntVarI : public QacZTRIntVarI {
   }
 };
 
-// Over a general-domain variable, respectively a 0-1 variable.
+// Over a general-domain variable: the same answers, reached without a
+// virtual call (the variable's class is final).
 class QacProxyDomainIntVarI : public QacProxyIntVarI {
+ public:
+  QacProxyDomainIntVarI(QacZTRManagerI* manager, QacDomainIntVarI* x) : QacProxyIntVarI(manager, x) {}
+
+  QacZTRIntExpI* getUnaryBasis() override { return wrapped(); }
+  bool isBound() const override { return wrapped()->isBound(); }
+  long getSize() const override { return wrapped()->getSize(); }
+  long getRecordedSize() const override { return wrapped()->getRecordedSize(); }
+  void whenValue(QacIDemonI* demon) override { wrapped()->whenValue(demon); }
+  void whenRange(QacIDemonI* demon) override { wrapped()->whenRange(demon); }
+  void whenDomain(QacIDemonI* demon) override { wrapped()->whenDomain(demon); }
+  bool isNotInQueue() const override { return wrapped()->isNotInQueue(); }
+  bool isInProcess() const override { return wrapped()->isInProcess(); }
+  void addRangeWatch(const QacCallbackI& callback) override { wrapped()->addRangeWatch(callback); }
+  void addRangeWatchReversibly(const QacCallbackI& callback) override { wrapped()->addRangeWatchReversibly(callback); }
+  bool isRangeWatchedBy(const QacCallbackI& callback) const override { return wrapped()->isRangeWatchedBy(callback); }
+  void removeRangeWatch(const QacCallbackI& callback) override { wrapped()->removeRangeWatch(callback); }
+  void tolerantRemoveRangeWatch(const QacCallbackI& callback) override {
+    wrapped()->tolerantRemoveRangeWatch(callback);
+  }
+  void removeRangeWatchReversibly(const QacCallbackI& callback) override {
+    wrapped()->removeRangeWatchReversibly(callback);
+  }
+
+  QacDomainIntVarI* wrapped() const { return static_cast<QacDomainIntVarI*>(_x); }
+};
+
+// Over a 0-1 variable.
+class QacProxyBinaryVarI : public QacProxyIntVarI {
  public:
   using QacProxyIntVarI::QacProxyIntVarI;
 };
 
-class QacProxyBinaryVarI : public QacProxyIntVarI {
- public:
-  using QacProxyIntVarI::QacProxyIntVarI;
+// The wrapped variable's class as a view base knows it.
+template <class Base>
+struct QacWrappedOf {
+  using type = QacZTRIntVarI;
+};
+template <>
+struct QacWrappedOf<QacProxyDomainIntVarI> {
+  using type = QacDomainIntVarI;
 };

@@ -116,7 +116,73 @@ TEST_F(ViewsOnVariablesTest, BuildersRecognizeZeroOneVariables) {
   QacZTRIntVarI* product = QacBuildIntMulPosVarI(&m, b, 5, nullptr);
   EXPECT_TRUE(dynamic_cast<QacIntMulPosBoolVarI*>(product) != nullptr);
   EXPECT_EQ(QacBuildIntSubVarI(&m, new (&m) QacDomainIntVarI(&m, 0, 9), 1, nullptr)->getClassId(),
-            QacIntSubVarI::GetClassId());
+            QacIntSubDomainVarI::GetClassId());
+}
+
+// Over a general-domain variable the builders make the domain classes, which
+// answer every query and change exactly as the general classes do over
+// another kind of variable with the same values.
+TEST_F(ViewsOnVariablesTest, DomainClassesBehaveAsTheGeneralOnes) {
+  using Build = std::function<QacZTRIntVarI*(QacZTRManagerI*, QacZTRIntVarI*)>;
+  struct Case {
+    const char* name;
+    Build view;
+    long domainClass;
+  } cases[] = {
+      {"x+7", [](auto m, auto x) { return QacBuildIntAddVarI(m, x, 7, nullptr); }, QacIntAddDomainVarI::GetClassId()},
+      {"30-x", [](auto m, auto x) { return QacBuildIntSubVarI(m, x, 30, nullptr); }, QacIntSubDomainVarI::GetClassId()},
+      {"3*x", [](auto m, auto x) { return QacBuildIntMulPosVarI(m, x, 3, nullptr); },
+       QacIntMulPosDomainVarI::GetClassId()},
+  };
+  static const long values[] = {1, 2, 3, 5, 8, 13, 14, 15, 20, 21};
+  const std::function<void(QacZTRIntVarI*, long, long)> steps[] = {
+      [](QacZTRIntVarI* v, long lo, long hi) { v->setRange(lo, hi); },
+      [](QacZTRIntVarI* v, long lo, long) { v->removeValue(lo); },
+      [](QacZTRIntVarI* v, long lo, long hi) { v->removeInterval(lo, lo + (hi - lo) / 3); },
+      [](QacZTRIntVarI* v, long, long hi) { v->setMax(hi); },
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QacZTRIntVarI* dx = new (&m) QacDomainIntVarI(&m, 10, values);
+    QacZTRIntVarI* sx = new (&m) QacSmallIntVarI(&m, 10, values);
+    QacZTRIntVarI* dv = c.view(&m, dx);
+    QacZTRIntVarI* sv = c.view(&m, sx);
+    EXPECT_EQ(dv->getClassId(), c.domainClass);
+    EXPECT_NE(sv->getClassId(), c.domainClass);
+    m.pushState();
+    for (int round = 0; round < 4; ++round) {
+      const long lo = dv->getNextHigher(dv->getMin()), hi = dv->getNextLower(dv->getMax());
+      const bool dOk = [&] {
+        try {
+          steps[round](dv, lo, hi);
+          return true;
+        } catch (const QacZTRFailException&) {
+          m._queue->restore();
+          return false;
+        }
+      }();
+      const bool sOk = [&] {
+        try {
+          steps[round](sv, lo, hi);
+          return true;
+        } catch (const QacZTRFailException&) {
+          m._queue->restore();
+          return false;
+        }
+      }();
+      ASSERT_EQ(dOk, sOk) << round;
+      if (!dOk) break;
+      EXPECT_EQ(domainOf(dv), domainOf(sv)) << round;
+      EXPECT_EQ(dv->getSize(), sv->getSize());
+      EXPECT_EQ(dv->isBound(), sv->isBound());
+      EXPECT_EQ(dv->getNextHigher(lo + 1), sv->getNextHigher(lo + 1));
+      EXPECT_EQ(dv->getNextLower(hi - 1), sv->getNextLower(hi - 1));
+      EXPECT_EQ(dv->isInDomain(lo + 1), sv->isInDomain(lo + 1));
+      EXPECT_EQ(dv->getUnaryBasis(), dx);
+    }
+    m.popState();
+    EXPECT_EQ(domainOf(dv), domainOf(sv));
+  }
 }
 
 TEST_F(ViewsOnVariablesTest, ComplementAndSumOfZeroOneVariables) {
