@@ -4,6 +4,9 @@
 #include <new>
 #include <ostream>
 
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/engine/engine.h"
+#include "engine/core/manager/engine_handle.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/usage_error.h"
 #include "engine/core/vars/binary_var.h"
@@ -93,6 +96,18 @@ void QacZTRIntVar::_ctor(QacZTRManagerI* m, long n, const long* values, const ch
   _impl = QacZTRNewIntVar(m, n, values, name);
 }
 
+namespace {
+QacZTRManagerI* ManagerOf(QacCPEngine engine) { return engine.getImpl()->getManager(); }
+}  // namespace
+
+void QacZTRIntVar::_ctor(QacCPEngine engine, long min, long max, const char* name) {
+  _ctor(ManagerOf(engine), min, max, name);
+}
+
+void QacZTRIntVar::_ctor(QacCPEngine engine, QacZTRIntArray values, const char* name) {
+  _ctor(ManagerOf(engine), values._getSize(), values.getImpl(), name);
+}
+
 void QacZTRIntVar::_setDomain(long n, const long* values) const {
   bool increasing = true;
   for (long i = 1; i < n && increasing; ++i) increasing = values[i - 1] < values[i];
@@ -126,6 +141,12 @@ void QacZTRIntSet::_ctor(QacZTRManagerI* m, long n, const long* values, long fil
 void QacZTRIntSet::_ctor(QacZTRManagerI* m, long min, long max, long fill) {
   _impl = max < min ? new (m) QacZTRIntSetI(m, 0, nullptr, fill) : new (m) QacZTRIntSetI(m, min, max, fill);
 }
+
+void QacZTRIntSet::_ctor(QacCPEngine engine, QacZTRIntArray values, long fill) {
+  _ctor(ManagerOf(engine), values._getSize(), values.getImpl(), fill);
+}
+
+void QacZTRIntSet::_ctor(QacCPEngine engine, long min, long max, long fill) { _ctor(ManagerOf(engine), min, max, fill); }
 
 QacZTRManagerI* QacZTRIntSet::_getManagerI() const { return _impl->_manager; }
 long QacZTRIntSet::_getSize() const { return _impl->getSize(); }

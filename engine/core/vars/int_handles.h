@@ -10,6 +10,7 @@
 #include "engine/core/vars/iterators.h"
 
 class QacZTRIntArray;
+class QacCPEngine;
 
 class QacZTRIntExp {
 public:
@@ -49,6 +50,9 @@ public:
   QacZTRIntSet(QacZTRIntSetI* impl = nullptr) : _impl(impl) {}
   // Over the given values (any order), full when fill is not 0.
   void _ctor(QacZTRManagerI* m, long n, const long* values, long fill);
+  // The same on the manager of an engine.
+  void _ctor(QacCPEngine engine, QacZTRIntArray values, long fill);
+  void _ctor(QacCPEngine engine, long min, long max, long fill);
   // Over [min, max]; an empty universe when max < min.
   void _ctor(QacZTRManagerI* m, long min, long max, long fill);
   QacZTRIntSetI* getImpl() const { return _impl; }
@@ -99,6 +103,10 @@ public:
   // A variable of the class the bounds call for.
   void _ctor(QacZTRManagerI* m, long min, long max, const char* name = nullptr);
   void _ctor(QacZTRManagerI* m, long n, const long* values, const char* name = nullptr);
+  // The same on the manager of an engine; the array's smallest and largest
+  // values choose the class.
+  void _ctor(QacCPEngine engine, long min, long max, const char* name = nullptr);
+  void _ctor(QacCPEngine engine, QacZTRIntArray values, const char* name = nullptr);
 
   QacZTRIntVarI* getVarImpl() const { return static_cast<QacZTRIntVarI*>(_impl); }
   void _whenValue(QacIDemonI* d) const { getVarImpl()->whenValue(d); }

@@ -235,3 +235,48 @@ TEST_F(IntSetTest, AVariableOfFewFarValuesKeepsThemAsItsUniverse) {
 }
 
 }  // namespace
+
+// Handles built on an engine land on the engine's manager, of the class the
+// bounds call for.
+#include "engine/core/arith/int_arrays.h"
+#include "engine/core/engine/engine.h"
+#include "engine/core/manager/engine_handle.h"
+#include "engine/core/memory/allocators.h"
+#include "engine/core/vars/binary_var.h"
+#include "engine/core/vars/small_var.h"
+
+namespace {
+
+TEST(EngineHandleConstructors, VariablesAndSetsOnTheEnginesManager) {
+  QacFastAllocator allocator{nullptr, "test"};
+  QacCPEngineI engine(nullptr, &allocator, -1, nullptr);
+  QacZTRManagerI* m = engine.getManager();
+  struct Case {
+    long min, max;
+    long classId;
+  } cases[] = {{5, 5, QacZTRIntConstI::GetClassId()},
+               {0, 1, QacBinaryVarI::GetClassId()},
+               {0, 63, QacSmallIntVarI::GetClassId()},
+               {0, 64, QacDomainIntVarI::GetClassId()},
+               {-1, 3, QacDomainIntVarI::GetClassId()}};
+  for (const Case& c : cases) {
+    QacZTRIntVar x;
+    x._ctor(QacCPEngine(&engine), c.min, c.max, "x");
+    EXPECT_EQ(x.getImpl()->getClassId(), c.classId) << c.min << ".." << c.max;
+    EXPECT_EQ(x.getImpl()->getManager(), m);
+    EXPECT_STREQ(x.getImpl()->getName(), "x");
+  }
+  QacZTRIntArray values(m, 3, 9L, 2L, 5L);
+  QacZTRIntVar y;
+  y._ctor(QacCPEngine(&engine), values);
+  EXPECT_EQ(y.getImpl()->getMin(), 2);
+  EXPECT_EQ(y.getImpl()->getMax(), 9);
+  EXPECT_FALSE(y._isInDomain(3));
+  QacZTRIntSet full, empty;
+  full._ctor(QacCPEngine(&engine), values, 1);
+  empty._ctor(QacCPEngine(&engine), 4L, 2L, 1L);
+  EXPECT_EQ(full._getManagerI(), m);
+  EXPECT_EQ(empty._getManagerI(), m);
+}
+
+}  // namespace
