@@ -59,6 +59,29 @@ void QacDomainIntVarEventHandlerI::addRemoved(long lo, long hi) {
   }
 }
 
+void QacDomainIntVarEventHandlerI::pushRange(long newMin, long newMax) {
+  if (hasListeners(newMin == newMax))
+    genericPush();
+  else
+    _minDelta = _maxDelta = 0;
+}
+
+void QacDomainIntVarEventHandlerI::removeInterval() {
+  if (!_domainDemons.isEmpty()) genericPush();
+}
+
+void QacDomainIntVarEventHandlerI::setRangeInProcess(long lo, long hi) {
+  _state |= Deferred;
+  QacZTRQueue* queue = getQueue();
+  if (lo > queue->_pendingMin) queue->_pendingMin = lo;
+  if (hi < queue->_pendingMax) queue->_pendingMax = hi;
+}
+
+void QacDomainIntVarEventHandlerI::addRemovedInProcess(long lo, long hi) {
+  _state |= Deferred;
+  getQueue()->addIntRemoved(lo, hi);
+}
+
 void QacDomainIntVarEventHandlerI::freeRemoved() {
   if (_removedHead) getQueue()->freeCellsInternal(_removedHead);
   _removedHead = _removedTail = nullptr;

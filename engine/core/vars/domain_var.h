@@ -30,7 +30,16 @@ public:
   void removeValue(long v) { removeInterval(v, v); }
   void removeInterval(int64_t lo, int64_t hi) override;
   void addRemoved(long lo, long hi);
+  void addRemoved(long v) { addRemoved(v, v); }
   void freeRemoved();
+  // Pushes after the bounds became [newMin, newMax], when anybody listens.
+  void pushRange(long newMin, long newMax);
+  // Pushes the removals already recorded, when domain demons listen.
+  void removeInterval();
+  // While the demons run, changes wait in the queue until they are done.
+  void setRangeInProcess(long lo, long hi);
+  void addRemovedInProcess(long v) { addRemovedInProcess(v, v); }
+  void addRemovedInProcess(long lo, long hi);
 
   QacDomainIntVarI* _variable;
   uint64_t _minStamp;

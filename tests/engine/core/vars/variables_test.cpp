@@ -294,6 +294,49 @@ TEST_F(VariablesTest, ADemonAttachedWhileTheEventWaitsSeesIt) {
   }
 }
 
+// The handler's own pushes and deferrals, used by code that changes the
+// domain's fields itself.
+TEST_F(VariablesTest, DomainHandlerPushesAndDefersOnRequest) {
+  QacDomainIntVarI x(&m, 0, 20);
+  QacDomainIntVarEventHandlerI* h = x.handler();
+  Watcher watcher(&x);
+  x.whenDomain(&watcher);
+  m.pushState();
+  // Recorded removals reach the domain demons once pushed.
+  m._queue->freeze();
+  h->addRemoved(7);
+  h->removeInterval();
+  m._queue->unfreeze();
+  EXPECT_EQ(watcher.runs, 1);
+  EXPECT_EQ(watcher.delta, (Values{7}));
+  // A range push with listeners queues the handler.
+  m._queue->freeze();
+  h->pushRange(0, 20);
+  EXPECT_FALSE(x.isNotInQueue());
+  m._queue->unfreeze();
+  EXPECT_EQ(watcher.runs, 2);
+  // Changes asked while the demons run are applied after them.
+  struct Deferring : QacIDemonI {
+    QacDomainIntVarI* x;
+    int runs = 0;
+    void propagate() override {
+      if (runs++) return;
+      x->handler()->setRangeInProcess(3, 15);
+      x->handler()->addRemovedInProcess(9);
+    }
+  } deferring;
+  deferring.x = &x;
+  x.whenRange(&deferring);
+  x.setMax(18);
+  EXPECT_EQ(x.getMin(), 3);
+  EXPECT_EQ(x.getMax(), 15);
+  EXPECT_FALSE(x.isInDomain(9));
+  EXPECT_TRUE(x.isNotInQueue());
+  m.popState();
+  EXPECT_EQ(x.getMax(), 20);
+  EXPECT_TRUE(x.isInDomain(9));
+}
+
 TEST_F(VariablesTest, NobodyListeningAbsorbsTheEventAndNoDeltaIsKept) {
   QacDomainIntVarI x(&m, 0, 100);
   m.pushState();
