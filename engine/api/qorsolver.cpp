@@ -370,6 +370,7 @@ bool QorCPI::extractUserModel() {
       for (long i = 0; i < ids.getSize(); ++i) markUsed(ids[i]);
     }
   }
+  if (_startingPoint) extractStartingPointVariables(_startingPoint);
   forgetKeptSolution();
   loadKPIs();
   _layerModel->deleteSymbolTable();

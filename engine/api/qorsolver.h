@@ -13,6 +13,7 @@
 
 class QacCPI;
 class QacCPEngineI;
+class QacZTRGoalI;
 class QacCPServiceEngineI;
 class QacCPServiceEngineView;
 class QacCatalog;
@@ -261,6 +262,9 @@ class QorCP : public QorAlgorithm {
   // Fills the solution from the engine's current solution; "No solution
   // available." without one.
   void _storeInternal(QorSolutionI* solution) const;
+  // Imposes the solution's values on the engine of the search in progress,
+  // from inside the engine's goals; false when they cannot hold together.
+  bool _restoreInternal(const QorSolutionI* solution) const;
 
   // --- search phases: none for the default search ---
   void _setSearchPhases() const;
@@ -601,6 +605,9 @@ class QorCPI : public QorAlgorithmI,
   // Keeps a private copy of the solution; null only clears.
   void setStartingPoint(const QorSolutionI* solution);
   void clearStartingPoint();
+  // Extracts the objects a starting point names that the model lacks; a
+  // model read from text raises for them instead.
+  void extractStartingPointVariables(const QorSolutionI* solution);
   const void* getModelStartingPoint() const { return _startingPoint; }
   bool visitStartingPoint(StartingValueVisitor visit, void* context) const override;
   // One per engine state, kept until the next search starts.
@@ -697,3 +704,7 @@ class QorIndexVarHash {
 
 inline QorCP::QorCP(QorCPI* impl) : QorAlgorithm(impl) {}
 inline QorCPI* QorCP::getImpl() const { return static_cast<QorCPI*>(_impl); }
+
+// The goal that imposes every restorable element of a saved solution on the
+// engine at once; it fails when they cannot hold together.
+QacZTRGoalI* QorZTRRestoreSolution(QacCPEngineI* engine, QorCPI* cp, const QorSolutionI* solution);

@@ -7,7 +7,16 @@
 #include "engine/api/qorsolver.h"
 #include "engine/api/qorsolver_internal.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/engine/engine.h"
 #include "engine/core/engine/engine_state.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/manager/goals.h"
+#include "engine/core/manager/manager.h"
+#include "engine/core/propagation/queue.h"
+#include "engine/core/vars/int_exp.h"
+#include "engine/model/errors/reporter.h"
+#include "engine/core/service/service_engine.h"
+#include "engine/model/model.h"
 #include "engine/model/node.h"
 #include "modelling/env/env.h"
 #include "modelling/env/plugin.h"
@@ -23,6 +32,20 @@ namespace {
 constexpr const char* kManagerName = "CPSolutionManager";
 // Widest range whose holes are read value by value.
 constexpr long kMaxWalkedWidth = 1L << 20;
+
+constexpr double kIntLimit = 9007199254740991.0;
+
+// The engine a restore writes into: the one the restoring goal runs in.
+thread_local QacCPEngineI* restoringEngineSlot = nullptr;
+
+// Outside the goal (or after a failure jumped out of it) the slot is not
+// the solver's engine of the moment and nothing is written.
+QacCPEngineI* restoringEngine(QorCPI* cp) {
+  QacCPI* instance = cp->getEngineInstance();
+  if (!restoringEngineSlot || !instance || instance->getCurrentEngine() != restoringEngineSlot)
+    throw QacException(1113, "Wrong context: QacCPEngine::restore(const QorSolution) must be called after search started.");
+  return restoringEngineSlot;
+}
 
 // Only CP solvers' managers hold these operations; the check keeps a
 // manager copied elsewhere from misreading its algorithm.
@@ -68,9 +91,33 @@ class QorZTRSolverSolutionOpsNumVarAux {
       e->setDomain(x, x);
     }
   }
-  // Values reach the engine as the starting point of the next search.
-  static void restore(QorCPI*, const QorSolutionElementI*) {}
-  static bool isFeasible(QorCPI*, const QorSolutionElementI*) { return true; }
+  // Imposes the saved value, range or domain on the engine's variable.
+  static void restore(QorCPI* cp, const QorSolutionElementI* element) {
+    const auto* e = static_cast<const QorSavedNumVarI*>(element);
+    const QorExtractableI* object = e->getExtractable();
+    const QacLaObject* node = cp->getLayerData(object);
+    if (!node) throw QorCP::ObjectNotExtracted(cp, object, nullptr);
+    QacCPEngineI* engine = restoringEngine(cp);
+    // Float variables keep their own domains in the engine model.
+    if (node->getType() != QacLaType::IntVar) return;
+    QacZTRIntVarI* var = engine->getIntVar(node);
+    if (e->isIntBound()) {
+      var->setValue(e->getIntValue());
+      return;
+    }
+    var->setRange(static_cast<long>(e->getMin()), static_cast<long>(e->getMax()));
+    const double width = e->getMax() - e->getMin() >= kIntLimit ? kIntLimit : e->getMax() - e->getMin() + 1;
+    if (double(std::min(e->getNumberOfDomainElements(), long(kIntLimit))) == width) return;
+    for (long v = var->getMin();;) {
+      if (!e->isInDomain(v)) var->removeValue(v);
+      const long next = var->getNextHigher(v);
+      if (next == v) break;
+      v = next;
+    }
+  }
+  static bool isFeasible(QorCPI*, const QorSolutionElementI*) {
+    throw QorWrongUsage("feasibility of a saved variable is not answered by the CP solver", 0);
+  }
 };
 
 class QorZTRSolverSolutionOpsObjectiveAux {
@@ -169,6 +216,35 @@ void QorCPI::setStartingPoint(const QorSolutionI* solution) {
     throw;
   }
   _startingPoint = copy;
+  // A model already extracted takes in the variables it lacks now.
+  if (_userModel && _layerModel && _layerModel->getNextId() > 0) {
+    try {
+      extractStartingPointVariables(copy);
+    } catch (...) {
+      clearStartingPoint();
+      throw;
+    }
+  }
+}
+
+void QorCPI::extractStartingPointVariables(const QorSolutionI* solution) {
+  bool added = false;
+  for (QorSolutionElementListI* n = solution->getFirst(); n; n = n->getNext()) {
+    const QorSolutionElementI* e = n->getElement();
+    const QorExtractableI* object = e->getExtractable();
+    if (!e->isRestorable() || !object || uses(object->getId())) continue;
+    if (isModelFromFile()) {
+      // A model read from text cannot grow.
+      if (object->isType(QorObjectiveI::GetTypeInfo())) throw QacLaErrorReporter::exceptionSolutionObjectiveNotInModel();
+      if (object->isType(QorNumVarI::GetTypeInfo())) {
+        if (object->getName()) throw QacLaErrorReporter::exceptionSolutionVariableNotInModel(object->getName());
+        throw QacLaErrorReporter::exceptionSolutionUnnamedVariableNotInModel(object->getRttiTypeName());
+      }
+    }
+    QorAlgorithmI::extract(object);
+    added = true;
+  }
+  if (added && _serviceEngine) _serviceEngine->setModified(QacCPServiceEngineI::Reload);
 }
 
 void QorCPI::clearStartingPoint() {
@@ -207,4 +283,61 @@ void QorCP::_storeInternal(QorSolutionI* solution) const {
 void QorCP::_store(const QorSolution& solution) const {
   if (!solution.getImpl()) throw QorCP::EmptyHandle("QorSolution is an empty handle");
   translated([&] { _storeInternal(solution.getImpl()); });
+}
+
+// ---- restoring a saved solution ----
+
+namespace {
+
+// Imposes every restorable element of a solution at once: propagation waits
+// until all of them are in.
+class QorZTRRestoreSolutionGoalI : public QacZTRGoalI {
+ public:
+  QorZTRRestoreSolutionGoalI(QacCPEngineI* engine, QorCPI* cp, const QorSolutionI* solution)
+      : QacZTRGoalI(engine->getManager()), _engine(engine), _cp(cp), _solution(solution) {}
+  QacZTRGoalI* execute() override {
+    QacZTRQueue* queue = _manager->getQueue();
+    QacCPEngineI* saved = restoringEngineSlot;
+    restoringEngineSlot = _engine;
+    queue->freeze();
+    try {
+      _solution->restore(_cp, nullptr);
+    } catch (...) {
+      restoringEngineSlot = saved;
+      queue->unfreeze();
+      throw;
+    }
+    restoringEngineSlot = saved;
+    queue->unfreeze();
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QorZTRRestoreSolution"); }
+
+ private:
+  QacCPEngineI* _engine;
+  QorCPI* _cp;
+  const QorSolutionI* _solution;
+};
+
+}  // namespace
+
+QacZTRGoalI* QorZTRRestoreSolution(QacCPEngineI* engine, QorCPI* cp, const QorSolutionI* solution) {
+  return new (engine->getManager()) QorZTRRestoreSolutionGoalI(engine, cp, solution);
+}
+
+bool QorCP::_restoreInternal(const QorSolutionI* solution) const {
+  QorCPI* cp = checkImpl();
+  QacCPEngineI* engine = cp->getEngineInstance() ? cp->getEngineInstance()->getCurrentEngine() : nullptr;
+  const char* context = "QacCPEngine::restore(const QorSolution) must be called after search started";
+  QacCPEngineI::whenWrongContext(engine && engine->getManager()->getSolveDepth() > 0, context);
+  // A search of its own from the current node, where the engine allows one
+  // (inside its own goals): on success the engine stays in the restored state.
+  return engine->solve(QorZTRRestoreSolution(engine, cp, solution), 0) != 0;
+}
+
+bool QorCP::_restore(const QorSolution& solution) const {
+  if (!solution.getImpl()) throw QorCP::EmptyHandle("QorSolution is an empty handle");
+  bool restored = false;
+  translated([&] { restored = _restoreInternal(solution.getImpl()); });
+  return restored;
 }

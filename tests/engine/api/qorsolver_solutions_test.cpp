@@ -4,9 +4,15 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/api/qorsolver.h"
 #include "engine/core/base/exception.h"
+#include "engine/core/engine/engine.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/manager/goals.h"
+#include "engine/core/manager/manager.h"
+#include "engine/core/vars/int_exp.h"
 #include "modelling/constraints/diff.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/num_var.h"
@@ -119,6 +125,69 @@ TEST_F(SolverSolutionTest, TheStartingPointIsTheFirstSolutionAndEveryOtherStillC
   cp._setStartingPoint(s);
   ASSERT_TRUE(cp._solve());
   EXPECT_NE(cp._getValue(x), cp._getValue(y));
+  s.end();
+}
+
+// A variable only the starting point names joins the model and takes its
+// starting value.
+TEST_F(SolverSolutionTest, AStartingPointExtractsTheVariablesTheModelLacks) {
+  impl->load(model.getImpl());
+  QorIntVar w(env, 0, 9, "w");
+  QorSolution s(env);
+  s.setValue(w, 6);
+  EXPECT_EQ(impl->getLayerData(w.getImpl()), nullptr);
+  cp._setStartingPoint(s);
+  EXPECT_NE(impl->getLayerData(w.getImpl()), nullptr);
+  ASSERT_TRUE(cp._solve());
+  EXPECT_EQ(cp._getValue(w), 6);
+  s.end();
+}
+
+// Restoring imposes the saved values, ranges and domains on the engine's
+// variables; values that cannot hold together fail the restoring goal, and
+// the solver's handle refuses to restore outside a search.
+TEST_F(SolverSolutionTest, RestoringImposesTheSavedValuesAndDomains) {
+  impl->load(model.getImpl());
+  ASSERT_TRUE(cp._solve());
+  QacCPEngineI* engine = impl->getEngineInstance()->getCurrentEngine();
+  struct Domains : QacZTRGoalI {
+    Domains(QacCPEngineI* engine, QorCPI* cp, std::vector<QorIntVar> vars)
+        : QacZTRGoalI(engine->getManager()), engine(engine), cp(cp), vars(std::move(vars)) {}
+    QacZTRGoalI* execute() override {
+      text.clear();
+      for (const QorIntVar& v : vars) {
+        QacZTRIntVarI* var = engine->getIntVar(cp->getLayerData(v.getImpl()));
+        text += "{";
+        for (long k = var->getMin();; k = var->getNextHigher(k)) {
+          text += std::to_string(k);
+          if (var->getNextHigher(k) == k) break;
+        }
+        text += "}";
+      }
+      // a top-level search must not end with unfixed variables
+      fail();
+    }
+    QacCPEngineI* engine;
+    QorCPI* cp;
+    std::vector<QorIntVar> vars;
+    std::string text;
+  };
+  auto* seen = new (engine->getManager()) Domains(engine, impl, {x, y, z});
+  QorSolution s(env);
+  s.setValue(x, 2);
+  s.setMin(z, 1);
+  engine->getManager()->solve(QacAnd(QorZTRRestoreSolution(engine, impl, s.getImpl()), seen), 0);
+  EXPECT_EQ(seen->text, "{2}{013}{13}");
+  s.setValue(y, 2);
+  seen->text.clear();
+  EXPECT_FALSE(engine->getManager()->solve(QacAnd(QorZTRRestoreSolution(engine, impl, s.getImpl()), seen), 0));
+  EXPECT_EQ(seen->text, "");
+  try {
+    cp._restoreInternal(s.getImpl());
+    FAIL() << "restored outside a search";
+  } catch (const QacException& ex) {
+    EXPECT_EQ(ex.getCode(), 1113);
+  }
   s.end();
 }
 
