@@ -115,6 +115,7 @@ class QorLaZTRExtractorSet : public QorLaExtractorSet {
   QOR_LA_EXTRACT_OBJECT(extractQorConstraintIndVarI)
   QOR_LA_EXTRACT_OBJECT(extractQorConditionalConstraintI)
   QOR_LA_EXTRACT_OBJECT(extractQorNotI)
+  QOR_LA_EXTRACT_OBJECT(extractQorInferredI)
   QOR_LA_EXTRACT_OBJECT(extractQorAndI)
   QOR_LA_EXTRACT_OBJECT(extractQorOrI)
   QOR_LA_EXTRACT_OBJECT(extractQorIfThenI)

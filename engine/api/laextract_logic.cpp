@@ -8,6 +8,7 @@
 #include "modelling/constraints/constraint.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
+#include "modelling/constraints/path_length.h"
 #include "modelling/expr/semicont.h"
 
 namespace {
@@ -229,4 +230,12 @@ QacLaObject* QorLaZTRExtractorSet::extractQorConstraintIndVarI::extract(QorLaExt
   QacLaObject* var = model->createPersistentIntVar(0, 1, 0, nullptr, v->getName());
   model->add(model->createEqual(var, constraint, nullptr));
   return var;
+}
+
+// Variables declared inferred are a hint the engine may ignore: they are
+// extracted, so that they belong to the model, and constrain nothing.
+QacLaObject* QorLaZTRExtractorSet::extractQorInferredI::extract(QorLaExtractorI* x, const QorExtractableI* object) {
+  const QorInferredI* c = static_cast<const QorInferredI*>(object);
+  for (long i = 0; i < c->getSize(); ++i) x->extractObject(c->getVar(i));
+  return x->getLayerModel()->createTrue(c->getName());
 }

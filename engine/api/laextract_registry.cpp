@@ -8,6 +8,7 @@
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/global_constraints.h"
 #include "modelling/constraints/logical.h"
+#include "modelling/constraints/path_length.h"
 #include "modelling/constraints/range.h"
 #include "modelling/constraints/table_constraints.h"
 #include "modelling/expr/count_nodes.h"
@@ -119,6 +120,7 @@ void QorLaZTRExtractorSet::registerAll() {
 
   // Logical constraints.
   add<QorNotI, extractQorNotI>();
+  add<QorInferredI, extractQorInferredI>();
   add<QorAndI, extractQorAndI>();
   add<QorOrI, extractQorOrI>();
   add<QorIfThenI, extractQorIfThenI>();

@@ -7,6 +7,7 @@
 #include "engine/api/laextract_globals.h"
 #include "modelling/constraints/alldiff.h"
 #include "modelling/constraints/global_constraints.h"
+#include "modelling/constraints/path_length.h"
 #include "modelling/constraints/table_constraints.h"
 #include "modelling/expr/count_nodes.h"
 #include "tests/engine/api/laextract_fixture.h"
@@ -152,6 +153,15 @@ TEST_F(GlobalsTest, AllDifferentUnderStrongPropagation) {
   EXPECT_EQ(solutions(list({x})), bruteForce(3, 0, 2, [](const Values& v) {
               return v[0] != v[1] && v[0] != v[2] && v[1] != v[2];
             }));
+}
+
+// Variables declared inferred join the model and constrain nothing.
+TEST_F(GlobalsTest, InferredVariablesAreAHintOnly) {
+  QorIntVarArray x = vars(2, 0, 1);
+  post(QorAllDiff(env, x));
+  post(QorInferred(env, x));
+  EXPECT_NE(extractor->getExtracted(x[0]), nullptr);
+  EXPECT_EQ(solutions(list({x})), bruteForce(2, 0, 1, [](const Values& v) { return v[0] != v[1]; }));
 }
 
 TEST_F(GlobalsTest, CountsThroughAnAllDifferent) {
