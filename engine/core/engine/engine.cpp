@@ -491,3 +491,23 @@ void QacCPEngineI::successCallback() {
     invokeSolutionCallbackIfNotDuplicate();
   }
 }
+
+// ---------------------------------------------------------------------------
+// The goal that reports the bound the propagation proved
+
+namespace {
+class QacSendLowerBoundI : public QacZTRGoalI {
+ public:
+  QacSendLowerBoundI(QacZTRManagerI* m, QacCPEngineI* engine) : QacZTRGoalI(m), _engine(engine) {}
+  QacZTRGoalI* execute() override {
+    if (const QacObjective* objective = _engine->getObjective()) _engine->newQacLowerBound(objective->getMin(nullptr));
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { out << (getName() ? getName() : "QacSendLowerBound"); }
+
+ private:
+  QacCPEngineI* _engine;
+};
+}  // namespace
+
+QacZTRGoalI* QacCPEngineI::makeSendLowerBound() { return new (_manager) QacSendLowerBoundI(_manager, this); }

@@ -208,6 +208,9 @@ class QacCPEngineI : public QacRtti,
   QacObjective* getObjective() const { return _objective; }
   bool hasObjective() const override;
   long newQacLowerBound(const QacObjectiveValue& value);
+  // A goal that reports the objective's current minimum as a lower bound
+  // (when it improves the engine's) and succeeds.
+  QacZTRGoalI* makeSendLowerBound();
   const QacObjectiveValue* getQacLowerBound() const { return _lowerBound; }
   // The objective value of the last solution; null before one.
   const QacObjectiveValue* getQacUpperBound() const { return _upperBound; }

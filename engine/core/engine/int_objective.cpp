@@ -25,6 +25,11 @@ QacObjectiveValue QacCPIntObjectiveI::getMax(QacAllocator*) const {
   return QacObjectiveValue(this, {v});
 }
 
+QacObjectiveValue QacCPIntObjectiveI::getMin(QacAllocator*) const {
+  const double v = getDirection() == Minimize ? double(_expr->getMin()) : -double(_expr->getMax());
+  return QacObjectiveValue(this, {v});
+}
+
 QacZTRConstraintI* QacCPIntObjectiveI::getUBCut(const QacObjectiveValue& value) const {
   const long bound = toEngineInt(value[0]);
   return getDirection() == Minimize ? QacLeCst(_expr, bound, 0) : QacGeCst(_expr, -bound, 0);

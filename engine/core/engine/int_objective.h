@@ -12,6 +12,7 @@ class QacCPIntObjectiveI : public QacObjective {
   QacZTRManagerI* getManager() const override { return _manager; }
   // In minimisation form: the expression's maximum, negated when maximising.
   QacObjectiveValue getMax(QacAllocator* allocator) const override;
+  QacObjectiveValue getMin(QacAllocator* allocator) const override;
   QacZTRConstraintI* getUBCut(const QacObjectiveValue& value) const override;
   QacZTRConstraintI* getImprovingCut(const QacObjectiveValue& value) const override;
   QacZTRIntExpI* getExpr() const { return _expr; }

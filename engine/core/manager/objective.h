@@ -69,6 +69,9 @@ public:
   virtual QacObjectiveValue getTop() const;
   // The current value.
   virtual QacObjectiveValue getMax(QacAllocator* allocator) const = 0;
+  // The lowest value still possible; unknown (-infinity) unless a kind of
+  // objective knows it.
+  virtual QacObjectiveValue getMin(QacAllocator*) const { return getBottom(); }
   // Whether a is better than b: the first differing criterion is lower.
   virtual bool weaklyDominates(const QacObjectiveValue& a, const QacObjectiveValue& b) const;
   // The constraint that the objective be at least as good as the value.

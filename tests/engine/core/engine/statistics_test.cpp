@@ -80,8 +80,32 @@ TEST_F(EngineTest, TheMemoryReportHasThirteenAlignedLines) {
     EXPECT_EQ(lines[4], "  Solve heap       = " + std::to_string(stacks ? engine->getSolveAllocator()->getStackMemory()
                                                                          : engine->getSolveAllocator()->getMemoryUsage()));
     // Only the engine's report adds the meter's list.
-    if (!stacks) EXPECT_EQ(lines.size(), 13u);
+    if (!stacks) {
+      EXPECT_EQ(lines.size(), 13u);
+    }
   }
+  engine->endSearch();
+}
+
+TEST_F(EngineTest, TheSendLowerBoundGoalReportsTheObjectivesMinimumOnce) {
+  makeEngine(layerVars({{3, 9}}), [](ModelEngine* e, const Vars& v) {
+    QacZTRIntExpI* criteria[1] = {v[0]};
+    e->setObjective(e->createObjective(e->getManager(), QacObjective::Simple, QacObjective::Minimize, 1, criteria, nullptr));
+  });
+  long bounds = 0;
+  on(QacSearchInfoType::LOWERBOUND, [&](long) { ++bounds; });
+  engine->startSearch();
+  QacZTRGoalI* goal = engine->makeSendLowerBound();
+  std::ostringstream text;
+  goal->display(text);
+  EXPECT_EQ(text.str(), "QacSendLowerBound");
+  EXPECT_EQ(goal->execute(), nullptr);
+  ASSERT_NE(engine->getQacLowerBound(), nullptr);
+  EXPECT_EQ((*engine->getQacLowerBound())[0], 3.0);
+  EXPECT_EQ(bounds, 1);
+  // The same bound again is not news.
+  goal->execute();
+  EXPECT_EQ(bounds, 1);
   engine->endSearch();
 }
 
