@@ -351,6 +351,7 @@ void QorCPI::extractModel(const QorModelI* model) {
 bool QorCPI::extractUserModel() {
   const QorModelI* model = _userModel ? _userModel : getModel();
   if (!model) return false;
+  QorCPProfilerSection section(_profiler, QorCPProfilerI::Extraction, nullptr);
   _userModel = model;
   _layerModel->initialize();
   // Extracting a changed model again: its labels were given the first time.
@@ -437,6 +438,7 @@ long QorCPI::solve() {
   forgetKeptSolution();
   releaseSearchModelInterfaces();
   refreshUserModel();
+  QorCPProfilerSection section(_profiler, QorCPProfilerI::Search, nullptr);
   return _engineInstance->solve() ? 1 : 0;
 }
 
@@ -447,6 +449,7 @@ bool QorCPI::solve(QorZTRGoalI* goal) {
   refreshUserModel();
   _searchGoal = goal;
   try {
+    QorCPProfilerSection section(_profiler, QorCPProfilerI::Search, nullptr);
     const bool found = _engineInstance->solve();
     _searchGoal = nullptr;
     return found;

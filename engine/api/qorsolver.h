@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 
+#include "engine/api/cp_profiler.h"
 #include "engine/core/instance/model_interface.h"
 #include "engine/core/memory/memory_meter.h"
 #include "engine/core/params/parameter_set.h"
@@ -583,6 +584,9 @@ class QorCPI : public QorAlgorithmI,
   bool isAbortCaught() const;
   bool isTimeLimitReached() const;
   long getMemoryUsage() const;
+  // Profiler hook of the solver's phases; null restores the default, which records nothing.
+  QorCPProfilerI* getProfiler() const { return _profiler; }
+  void setProfiler(QorCPProfilerI* profiler) { _profiler = profiler ? profiler : &_defaultProfiler; }
   long getLayerMemoryUsage() const;
   long getModelMemoryUsage() const override;
 
@@ -668,6 +672,8 @@ class QorCPI : public QorAlgorithmI,
   SearchInterfaces* _searchInterfaces = nullptr;
   bool _userModelChanged = false;
   bool _reextracting = false;
+  QorCPProfilerI _defaultProfiler;
+  QorCPProfilerI* _profiler = &_defaultProfiler;
   QorArrayI* _forAllRanges = nullptr;
   KPIList* _kpis = nullptr;
   QorZTRGoalI* _searchGoal = nullptr;

@@ -421,6 +421,8 @@ void QorKalModelI::generate() {
   if (_algorithm && !_parent) QorKalKorvelFactory::AttachKal(_algorithm, this);
   if (QorKalProfilerI* profiler = _settings->getProfiler(); profiler && _algorithm && !_parent && hasVorax())
     profiler->attachTo(*getVorax());
+  else if (QorKalProfilerI* profiler = _settings->getProfiler(); profiler && _algorithm && !_parent && hasCP())
+    profiler->attachTo(*getCP());
   // Debug mode: the MIP library checks the data it is given.
   if (_settings->isTovikDebug() && hasVorax()) getVorax()->setParam(QorVorax::DataCheck, 2);
   if (QorKalProfilerI* profiler = _settings->getProfiler()) profiler->exitSectionIfNeeded(QorKalProfilerI::USER);

@@ -1,5 +1,6 @@
 #include "language/instance/profiler_attach.h"
 
+#include "engine/api/qorsolver.h"
 #include "language/builder/factory.h"
 #include "language/messages/exceptions.h"
 #include "language/messages/location.h"
@@ -139,4 +140,61 @@ int QorKalProfilerCallbackFunction(const vrxenv* env, int id, void* handle) {
     profiler->enterSectionIfNeeded(QorKalProfilerI::USER, nullptr);
   }
   return 0;
+}
+
+// ---------------------------------------------------------------- constraint engine
+
+void CPProfilerInfoProvider::doGetCurrentMemory(long& peak, long& current) {
+  GetSystemProcessMemory(&peak);
+  current = _cp ? _cp->getMemoryUsage() : 0;
+  if (current > peak) peak = current;
+}
+
+const char* QorKalCPProfilerI::SectionName(Section section) {
+  switch (section) {
+    case Extraction: return "Extraction";
+    case InitialPropagation: return "Initial Propagation";
+    case Search: return "Search";
+    case ImproveSolution: return "Improve Solution";
+    case PresentSolution: return "Present Solution";
+  }
+  return "?";
+}
+
+void QorKalCPProfilerI::enterSection(Section section, const char*) {
+  ++_count;
+  if (_depth == 0) _profiler->pushProvider(_provider);
+  ++_depth;
+  _profiler->enterSection(QorKalProfilerI::CP, SectionName(section));
+}
+
+void QorKalCPProfilerI::exitSection(Section, const char*) {
+  _profiler->exitSection(QorKalProfilerI::CP);
+  if (--_depth == 0) _profiler->popProvider(_provider);
+}
+
+void QorKalProfilerI::attachTo(QorCPI& cp) {
+  if (_cpProfiler) {
+    QorKalCPProfilerI* old = _cpProfiler;
+    _cpProfiler = nullptr;
+    Paused paused(*this);
+    delete old;
+  }
+  {
+    Paused paused(*this);
+    _cpProfiler = new QorKalCPProfilerI(this, &cp);
+  }
+  cp.setProfiler(_cpProfiler);
+  attachToAlgorithm(cp);
+}
+
+void QorKalProfilerI::detachFrom(QorCPI& cp) {
+  detachFromAlgorithm(cp);
+  cp.setProfiler(nullptr);
+  // The engine no longer reports to the adapter; no section of it is open.
+  if (_cpProfiler && _cpProfiler->getDepth() == 0) {
+    Paused paused(*this);
+    delete _cpProfiler;
+  }
+  _cpProfiler = nullptr;
 }

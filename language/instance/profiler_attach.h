@@ -2,11 +2,13 @@
 // property of the algorithm, and the MIP library's phases as VORAX sections.
 #pragma once
 
+#include "engine/api/cp_profiler.h"
 #include "language/printer/profiler.h"
 #include "modelling/env/rtti.h"
 
 class QorExtractableI;
 class QorKalModelI;
+class QorCPI;
 
 // Called by extractors around the extraction of each object of a model.
 class QorAlgorithmProfilerCallbackI : public QorRttiEnvObjectI {
@@ -37,3 +39,30 @@ class QorKalAlgorithmProfilerCallbackI : public QorAlgorithmProfilerCallbackI {
 // The MIP library's profiling callback: turns its phase identifiers into
 // VORAX sections of the profiler given as handle.
 int QorKalProfilerCallbackFunction(const vrxenv* env, int id, void* handle);
+
+// Memory of the constraint solver object.
+class CPProfilerInfoProvider : public ProfilerInfoProvider {
+ public:
+  explicit CPProfilerInfoProvider(QorCPI* cp) : _cp(cp) {}
+  void doGetCurrentMemory(long& peak, long& current) override;
+
+ private:
+  QorCPI* _cp;
+};
+
+// Turns the constraint engine's phases into CP sections of a profiler; the
+// engine's readings go on the provider stack while one of its sections is open.
+class QorKalCPProfilerI : public QorCPProfilerI {
+ public:
+  QorKalCPProfilerI(QorKalProfilerI* profiler, QorCPI* cp) : _profiler(profiler), _provider(cp) {}
+  void enterSection(Section section, const char* name) override;
+  void exitSection(Section section, const char* name) override;
+  long getDepth() const { return _depth; }
+  // The profiler's name of an engine section kind.
+  static const char* SectionName(Section section);
+
+ private:
+  QorKalProfilerI* _profiler;
+  CPProfilerInfoProvider _provider;
+  long _depth = 0;
+};

@@ -115,6 +115,8 @@ class QorKalProfilerI : public QorRtti {
   void detachFromAlgorithm(QorAlgorithmI& algorithm);
   void attachTo(QorVoraxI& solver);
   void detachFrom(QorVoraxI& solver);
+  void attachTo(QorCPI& cp);
+  void detachFrom(QorCPI& cp);
 
   vrxenv* getVoraxEnv() const { return _voraxEnv; }
   QorKalCPProfilerI* getCPProfiler() const { return _cpProfiler; }

@@ -11,6 +11,9 @@
 #include "modelling/constraints/constraint.h"
 #include "language/printer/profiler_default.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/num_var.h"
+#include "modelling/objects/model.h"
+#include "engine/api/qorsolver.h"
 
 namespace {
 
@@ -118,4 +121,33 @@ TEST_F(ExtractionCallback, GroupsConstraintsByLabel) {
   EXPECT_TRUE(label.isLast());
   ASSERT_TRUE(label.hasLocation());
   EXPECT_EQ(label.getLocation().getFirstLine(), 3);
+}
+
+// The constraint engine's phases as CP sections of a profiler.
+TEST(ProfilerCP, EnginePhasesBecomeSectionsWithTheEngineProviderOnTop) {
+  QorEnv env;
+  {
+    QorKalDefaultProfilerI profiler(env.getImpl());
+    QorCP cp(env);
+    QorKalCPProfilerI adapter(&profiler, cp.getImpl());
+    cp.getImpl()->setProfiler(&adapter);
+    QorModel model(env);
+    QorIntVar x(env, 0, 5, "x");
+    model.add(x);
+    profiler.enterSection(QorKalProfilerI::LOAD_MODEL, "m");
+    const long providers = profiler.getTopProviderIndex();
+    cp.getImpl()->extract(model.getImpl());
+    cp.getImpl()->solve();
+    EXPECT_EQ(profiler.getTopProviderIndex(), providers);  // the engine's provider is gone again
+    EXPECT_EQ(adapter.getDepth(), 0);
+    profiler.exitSection(QorKalProfilerI::LOAD_MODEL);
+    const Node* load = Child(profiler.getRoot(), "m");
+    ASSERT_NE(load, nullptr);
+    EXPECT_NE(Child(*load, "Search"), nullptr);
+    EXPECT_GE(adapter.getCount(), 1);
+    EXPECT_STREQ(QorKalCPProfilerI::SectionName(QorCPProfilerI::Section(7)), "?");
+    cp.getImpl()->setProfiler(nullptr);
+    cp.end();
+  }
+  env.end();
 }
