@@ -102,6 +102,17 @@ public:
   virtual void setLockable(bool flag) { _lockCount += flag ? 1 : -1; }
   virtual QorDataCollectionI* copy() const = 0;
   virtual QorDataCollection::QorDataType getDataType() const = 0;
+
+  // In-place quicksorts of positions first..last; a companion array (or null)
+  // receives the same exchanges. Not stable.
+  static void sortAsc(QorIntArray array, long first, long last, QorIntArray* companion);
+  static void sortDesc(QorIntArray array, long first, long last, QorIntArray* companion);
+  static void sortAsc(QorNumArray array, long first, long last, QorIntArray* companion);
+  static void sortDesc(QorNumArray array, long first, long last, QorIntArray* companion);
+  static void sortAsc(QorIntArray array);
+  static void sortDesc(QorIntArray array);
+  static void sortAsc(QorNumArray array);
+  static void sortDesc(QorNumArray array);
   virtual bool isIntRange() const { return false; }
   virtual bool isNumRange() const { return false; }
   virtual bool isIntSet() const { return false; }
@@ -154,6 +165,8 @@ class QorDiscreteDataCollectionI : public QorDataCollectionI {
 public:
   using QorDataCollectionI::QorDataCollectionI;
   bool isKalRefCounted() const override { return true; }
+  // 11 ascending, 12 descending, 10 neither (QorDataCollection::SortSense).
+  long getSortSense() const { return isSortedAsc() ? 11 : isSortedDesc() ? 12 : 10; }
 
   virtual void processBeforeFill() {}
   virtual void processAfterFill(bool keepOldPositions) {}
