@@ -41,6 +41,8 @@ QorAbstractMapI* QorKalLoader::fillExtensionArray(QorAbstractMapI* array, const 
   _labelIndexArray = nullptr;
   _fillAccess = nullptr;
   _fillArray = array;
+  // A value left by the caller (e.g. the array being indexed when this element is built on first use) is not ours.
+  _currentValue = QorKalValue();
   auto restore = [&] {
     _currentValue = savedValue;
     _fillArray = savedArray;
