@@ -19,8 +19,9 @@
  * What runs where
  * - LP and convex QP through CLP; MILP (binaries, integers, semi-continuous and
  *   semi-integer columns, SOS, indicator constraints, abs/min/max/piecewise
- *   linear constraints, lazy constraints) through CBC. A quadratic problem with
- *   integer parts or quadratic constraints is refused with VRXERR_NOT_SUPPORTED.
+ *   linear constraints, lazy constraints) through CBC. Convex quadratic
+ *   constraints: Ipopt alone without integer columns (with duals), Bonmin's
+ *   branch and bound over Ipopt with them; a non-convex one answers 5002.
  * - Callbacks served: LP, MIP information, incumbent, profiling, and the control
  *   callbacks (branch, branch without solution, node, user cut, lazy constraint,
  *   heuristic, solve). The node problem a callback gets (VRXLgetcallbacknodelp)
@@ -56,9 +57,11 @@
  *   far (a general integer through two indicator columns) until the populate
  *   limit, the pool gaps or the end of the enumeration. Filters are checked
  *   when a solution is admitted; a full pool drops by the replacement policy.
- * - Entry points of features not built yet (tuning, annotations, quadratic
- *   constraints, norms, strong branching, cut callbacks and the generic
- *   callback contexts) answer VRXERR_NOT_AVAILABLE with a text naming them.
+ * - Annotations live in the library and in annotation files of its own.
+ * - Entry points of features not built yet (norms, dual weights, strong
+ *   branching, diverging rows and columns, cut callbacks and the generic
+ *   callback contexts not listed above) answer VRXERR_NOT_AVAILABLE with a
+ *   text naming them.
  */
 #ifndef VORAX_H
 #define VORAX_H
