@@ -1126,6 +1126,8 @@ int VRXLchgprobtype(vrxenv* env, vrxlp* lp, int type) {
     default:
       return fail(p->env, VRXERR_BAD_PROBTYPE, "Invalid problem type %d.", type);
   }
+  // The same type again changes nothing: the solution stays readable.
+  if (p->probType == type && p->fixedX.empty()) return 0;
   p->probType = type;
   p->fixedX.clear();
   p->changed();

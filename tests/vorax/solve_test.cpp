@@ -221,6 +221,22 @@ TEST_F(Solve, TypesSurviveProblemTypeChanges) {
   EXPECT_EQ(VRXLgetpi(env, lp, &pi, 0, 0), 0);
 }
 
+TEST_F(Solve, SettingTheSameProblemTypeKeepsTheSolution) {
+  // Writing a problem file sets the type it already has: the solution must
+  // stay readable afterwards; a real change of type drops it.
+  cols({1, 1}, {0, 0}, {10, 10});
+  row({2, 2}, 'L', 7);
+  ASSERT_EQ(VRXLchgobjsen(env, lp, VRX_MAX), 0);
+  ASSERT_EQ(VRXLlpopt(env, lp), 0);
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXLgetprobtype(env, lp)), 0);
+  EXPECT_NEAR(objval(), 3.5, 1e-9);
+  double x[2];
+  EXPECT_EQ(VRXLgetx(env, lp, x, 0, 1), 0);
+  ASSERT_EQ(VRXLchgprobtype(env, lp, VRXPROB_QP), 0);
+  double obj;
+  EXPECT_NE(VRXLgetobjval(env, lp, &obj), 0);
+}
+
 TEST_F(Solve, ConvexQuadraticObjectives) {
   // min x^2 + xy + y^2 - 3x - 3y: Q = [[2,1],[1,2]], optimum at (1,1) with -3
   cols({-3, -3}, {-10, -10}, {10, 10});
