@@ -98,6 +98,12 @@ class QorXmlLinTermInfo : public QorXmlInfo {
       if (getRefInChild(reader, c, id) && reader->checkTypeOfObjectById(QorNumVarI::GetTypeInfo(), id))
         vars.add(QorNumVar(static_cast<QorNumVarI*>(reader->getRttiById(id))));
     }
+    // Each term needs both its coefficient and its variable.
+    if (coefs.getSize() != vars.getSize()) {
+      coefs.end();
+      vars.end();
+      throw QorWrongUsage("Problem reading the xml");
+    }
   }
 };
 
@@ -112,11 +118,6 @@ QorRtti* QorXmlLinTermInfo<NumSumKind>::read(QorXmlReader reader, QorXmlElement*
     QorXmlElement* part = static_cast<QorXmlElement*>(node.get());
     if (QorXmlSameTag(part, QorXmlTagDef::XmlLinearPart)) {
       getExprLinear(reader, part, coefs, vars);
-      if (coefs.getSize() != vars.getSize()) {
-        coefs.end();
-        vars.end();
-        throw QorWrongUsage("Problem reading the xml");
-      }
       // No array for the former coefficients: the sum would write one per variable.
       if (vars.getSize()) sum->setCoef(vars, coefs, QorNumArray());
     } else if (QorXmlSameTag(part, QorXmlTagDef::XmlNonLinearPart)) {
@@ -151,11 +152,6 @@ QorRtti* QorXmlLinTermInfo<IntSumKind>::read(QorXmlReader reader, QorXmlElement*
     QorXmlElement* part = static_cast<QorXmlElement*>(node.get());
     if (QorXmlSameTag(part, QorXmlTagDef::XmlLinearPart)) {
       getExprLinear(reader, part, coefs, vars);
-      if (coefs.getSize() != vars.getSize()) {
-        coefs.end();
-        vars.end();
-        throw QorWrongUsage("Problem reading the xml");
-      }
       for (long i = 0; i < vars.getSize(); ++i)
         sum->append(QorNewTerm(env, static_cast<QorNumVarI*>(vars[i]), coefs[i]));
     } else if (QorXmlSameTag(part, QorXmlTagDef::XmlNonLinearPart)) {
