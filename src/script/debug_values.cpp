@@ -93,8 +93,6 @@ QijStatus QorKalScriptHFrame::getNamedProperty(const QijHSymbolPtr& name, QijHVa
 QorKalScriptHFrameEnv::QorKalScriptHFrameEnv(QijVirtualMachine* vm, const QijHEnvironmentPtr& environment)
     : QijHObjectObject(vm), _environment(environment) {}
 
-QorKalScriptHFrameEnv::~QorKalScriptHFrameEnv() { _environment = nullptr; }
-
 void QorKalScriptHFrameEnv::map(QijMapFn fn) {
   QijHObjectObject::map(fn);
   fn(&_environment);

@@ -34,7 +34,6 @@ private:
 class QorKalScriptHFrameEnv : public QijHObjectObject {
 public:
   QorKalScriptHFrameEnv(QijVirtualMachine* vm, const QijHEnvironmentPtr& environment);
-  ~QorKalScriptHFrameEnv() override;
   const char* getClassName() const override { return "QorKalScriptHFrameEnv"; }
   void map(QijMapFn fn) override;
   QijStatus getNamedProperty(const QijHSymbolPtr& name, QijHValuePtr& result) override;
