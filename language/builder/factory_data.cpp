@@ -73,30 +73,11 @@ QorDiscreteDataCollectionI* newSet(QorEnvI* env, QorDiscreteDataCollectionI* sou
     for (long i = 0; i < n; ++i) set->add(source->getAnyValue(i));
     set->setItemKind(any->getItemKind());
     result = set;
-  } else if (QorTupleSetI* tuples = objectAs<QorTupleSetI>(source);
-             tuples && sense != QorDataCollection::Unsorted && !tuples->hasReference() &&
-             tuples->getSchema()->getCollectionColumnIndexes().getSize() == 0 &&
-             (sense == QorDataCollection::Ascending ? !tuples->isSortedAsc() : !tuples->isSortedDesc())) {
-    QorTupleSetI* set = QorNewTupleSet(env, tuples->getSchema(), sense);
-    set->processBeforeFill();
-    try {
-      for (long t = 0; t < n; ++t) {
-        QorTupleCellArray cells(tuples->makeTupleCells(tuples->getAbsoluteIndexFromTupleIndex(t)));
-        try {
-          set->commitWithoutSort(cells, 0);
-        } catch (...) {
-          cells.end();
-          throw;
-        }
-        cells.end();
-      }
-    } catch (...) {
-      QorTupleSet(set).end();
-      throw;
-    }
-    result = set;
+  } else if (objectAs<QorTupleSetI>(source) && sense != QorDataCollection::Unsorted) {
+    result = QorAdvCollectionHelper::newSet(source, sense);
+    if (const char* name = source->getName()) result->setName(name);
+    return result;
   } else {
-    // Tuple sets already in the sense, or with set-valued fields, keep their order.
     return static_cast<QorDiscreteDataCollectionI*>(source->copy());
   }
   result->processAfterFill(false);

@@ -2,6 +2,7 @@
 // data are computed by the factory's evaluator, the rest become nodes.
 #include "language/builtins/value_families.h"
 #include "language/tuples/set_binary_ops.h"
+#include "modelling/collections/set_algebra.h"
 #include "language/evaluator/symbol_compare_ops.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -846,6 +848,28 @@ Set* combine(QorEnvI* env, AbstractSetAlgebraFunction::Operation op, QorDiscrete
   return result;
 }
 
+// Two stored sets of the kind go through the set algebra, in insertion order
+// (a declared sense sorts the copy); null for ranges and other collections.
+template <class SetI>
+SetI* storedSets(AbstractSetAlgebraFunction::Operation op, QorDiscreteDataCollectionI* a,
+                 QorDiscreteDataCollectionI* b) {
+  if (!a->isType(SetI::GetTypeInfo()) || !b->isType(SetI::GetTypeInfo())) return nullptr;
+  if constexpr (std::is_same_v<SetI, QorAnySetI>) {
+    if (!a->isSymbolSet() || !b->isSymbolSet()) return nullptr;
+  }
+  auto* x = static_cast<SetI*>(a);
+  auto* y = static_cast<SetI*>(b);
+  const auto unsorted = QorDataCollection::Unsorted;
+  using Op = AbstractSetAlgebraFunction;
+  switch (op) {
+    case Op::UNION: return QorUnion(x, y, unsorted);
+    case Op::INTER: return QorInter(x, y, unsorted);
+    case Op::DIFF: return QorExclude(x, y, unsorted);
+    case Op::SYMDIFF: return QorSymExclude(x, y, unsorted);
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalValueList& values) const {
@@ -875,6 +899,9 @@ QorKalValue AbstractSetAlgebraFunction::invoke(const Factory& f, const QorKalVal
     return object(x);
   }
   QorRttiEnvObjectI* result = nullptr;
+  if (items == INT_ITEMS && (result = storedSets<QorIntSetI>(operation, a, b))) return QorKalValue::Pointer(result);
+  if (items == NUM_ITEMS && (result = storedSets<QorNumSetI>(operation, a, b))) return QorKalValue::Pointer(result);
+  if (items == SYMBOL_ITEMS && (result = storedSets<QorAnySetI>(operation, a, b))) return QorKalValue::Pointer(result);
   if (items == INT_ITEMS)
     result = combine<QorIntSetI>(env, operation, a, b,
                                  [](QorDiscreteDataCollectionI* s, long k) { return (QorInt)s->getIntValue(k); });

@@ -1,5 +1,9 @@
 #include "language/evaluator/set_nodes_aggregate.h"
 
+#include <type_traits>
+
+#include "modelling/collections/set_algebra.h"
+
 #include <cstring>
 #include <sstream>
 #include <unordered_set>
@@ -454,6 +458,25 @@ void combineInto(Set* result, long op, QorDiscreteDataCollectionI* a, QorDiscret
 }
 }  // namespace
 
+// Two stored sets of the kind go through the set algebra; null for other
+// operands (ranges, sets of another class), which combineInto takes.
+template <class SetI>
+SetI* setAlgebra(long op, QorDiscreteDataCollectionI* a, QorDiscreteDataCollectionI* b,
+                 QorDataCollection::SortSense sense) {
+  if (!a || !b || !a->isType(SetI::GetTypeInfo()) || !b->isType(SetI::GetTypeInfo())) return nullptr;
+  if constexpr (std::is_same_v<SetI, QorAnySetI>) {
+    if (!a->isSymbolSet() || !b->isSymbolSet()) return nullptr;
+  }
+  auto* x = static_cast<SetI*>(a);
+  auto* y = static_cast<SetI*>(b);
+  switch (op) {
+    case 0: return QorUnion(x, y, sense);
+    case 1: return QorInter(x, y, sense);
+    case 2: return QorExclude(x, y, sense);
+    default: return QorSymExclude(x, y, sense);
+  }
+}
+
 #define QOR_EVAL_SET_BINARY_CTOR(X, Base)                                                             \
   X::X(QorAdvModelEvaluatorI* ev, QorExtractableI* object, QorEvalSetBinaryPart p) : Base(ev, object), part(p) { \
     part.left->addObserver(this);                                                                     \
@@ -472,6 +495,11 @@ void QorEvalIntCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsIntCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsIntCollection();
   QorEnvI* env = evaluator->getEnv();
+  if (auto* sets = setAlgebra<QorIntSetI>(part.op, a, b, senseOf(sortSense))) {
+    value = sets;
+    part.computed = 1;
+    return;
+  }
   auto* set = QorAdvCollectionHelper::newIntSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorInt)s->getIntValue(k); });
   sortAs(set, sortSense);
@@ -485,6 +513,11 @@ void QorEvalNumCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsNumCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsNumCollection();
   QorEnvI* env = evaluator->getEnv();
+  if (auto* sets = setAlgebra<QorNumSetI>(part.op, a, b, senseOf(sortSense))) {
+    value = sets;
+    part.computed = 1;
+    return;
+  }
   auto* set = QorAdvCollectionHelper::newNumSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorNum)s->getNumValue(k); });
   sortAs(set, sortSense);
@@ -498,6 +531,11 @@ void QorEvalSymbolCollectionBinaryI::computeValue() {
   QorDiscreteDataCollectionI* a = part.left->getSubstitutionAsAnyCollection();
   QorDiscreteDataCollectionI* b = part.right->getSubstitutionAsAnyCollection();
   QorEnvI* env = evaluator->getEnv();
+  if (auto* sets = setAlgebra<QorAnySetI>(part.op, a, b, senseOf(sortSense))) {
+    value = static_cast<QorAnyCollectionI*>(sets);
+    part.computed = 1;
+    return;
+  }
   auto* set = QorAdvCollectionHelper::newSymbolSet(env, senseOf(sortSense));
   combineInto(set, part.op, a, b, [](QorDiscreteDataCollectionI* s, long k) { return (QorAny)s->getAnyValue(k); });
   sortAs(set, sortSense);

@@ -188,3 +188,29 @@ QorTupleSetI* QorNewTupleSet(QorEnvI* env, const QorTupleSchemaI* schema, QorDat
   if (sense == QorDataCollection::Ascending) return new (env) QorAscSortedTupleSetI(env, schema);
   return new (env) QorDescSortedTupleSetI(env, schema);
 }
+
+QorDiscreteDataCollectionI* QorTupleCollectionI::newSortedCopy(QorDataCollection::SortSense sense) {
+  const bool inSense = sense == QorDataCollection::Ascending ? isSortedAsc() : isSortedDesc();
+  if (sense == QorDataCollection::Unsorted || inSense || hasReference() ||
+      _schema->getCollectionColumnIndexes().getSize() != 0)
+    return static_cast<QorDiscreteDataCollectionI*>(copy());
+  QorTupleSetI* set = QorNewTupleSet(_env, _schema, sense);
+  set->processBeforeFill();
+  try {
+    for (long t = 0; t < getSize(); ++t) {
+      QorTupleCellArray cells(makeTupleCells(getAbsoluteIndexFromTupleIndex(t)));
+      try {
+        set->commitWithoutSort(cells, 0);
+      } catch (...) {
+        cells.end();
+        throw;
+      }
+      cells.end();
+    }
+  } catch (...) {
+    QorTupleSet(set).end();
+    throw;
+  }
+  set->processAfterFill(false);
+  return set;
+}

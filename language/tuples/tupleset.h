@@ -186,6 +186,9 @@ class QorTupleCollectionI : public QorAnyCollectionI {
   QorAny getValue(QorInt row) const override;
 
   virtual void makeInt2Cells();
+  // A new tuple set of these rows in a sorted sense; sets that refer to
+  // other sets or hold set-valued fields are copied in their own order.
+  QorDiscreteDataCollectionI* newSortedCopy(QorDataCollection::SortSense sense) override;
   virtual QorTupleChangeSinkI* getChangeNotifier() { return _changeNotifier; }
   virtual bool isKeyEnabled() const { return false; }
   virtual long commit(QorTuplePatternI* pattern);

@@ -193,6 +193,9 @@ public:
   // Sorted sets put their items back in order; the index is rebuilt when
   // the flag is not 0.
   virtual void sort(long rebuildIndexes) {}
+  // A new set of this one's items in a sorted sense, for the kinds whose
+  // sorted classes live above this layer (tuple sets); null for the others.
+  virtual QorDiscreteDataCollectionI* newSortedCopy(QorDataCollection::SortSense) { return nullptr; }
 
   // Lookups of other representations go through these; avoids overload
   // ambiguity with literal arguments.

@@ -500,6 +500,7 @@ void QorAnySetI::removeFromArray(QorAny item) { QorSetOps::removeValue(this, ite
 void QorAnySetI::remove(QorAny item) { QorSetOps::removeValue(this, item); }
 void QorAnySetI::remove(const QorAnySetI* other) { QorSetOps::removeAll(this, other); }
 void QorAnySetI::setIntersection(QorAny item) { QorSetOps::intersect(this, item); }
+void QorAnySetI::setIntersection(const QorAnySetI* other) { QorSetOps::intersect<QorAnySetI, QorAnyPositionIndex>(this, other); }
 bool QorAnySetI::contains(const QorAnySetI* other) const { return QorSetOps::containsAll(this, other); }
 bool QorAnySetI::intersects(const QorAnySetI* other) const { return QorSetOps::intersectsAny(this, other); }
 

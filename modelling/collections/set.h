@@ -204,6 +204,7 @@ public:
   virtual void removeIndexes() { _core.removeIndexes(); }
   virtual void add(QorAny item);
   virtual void add(const QorAnySetI* other);
+  virtual void setIntersection(const QorAnySetI* other);
   virtual QorAnySetI* makeDiff(const QorAnySetI* first, const QorAnySetI* second) const;
   virtual void addWithoutSort(QorAny item) { QorAnySetI::add(item); }
 

@@ -91,6 +91,52 @@ void QorSortedSetBase<Set, T>::add(const Set* other) {
   if (!(sameSense && pastLast)) sort(1);
 }
 
+QorArray<QorSortElement> QorSortedSymbolSetI::makeSort() const {
+  QorEnvI* env = getEnv();
+  const long n = getSize();
+  QorArray<QorSortElement> elements(env, 0);
+  for (long i = 0; i < n; ++i) {
+    QorArrayI* keys = QorNewSortKeys(env, 0);
+    keys->add<QorElementComparator*>(new (env) QorSymbolElementComparator(env, static_cast<QorSymbolI*>(getValue(i))));
+    elements.add(QorSortElement{keys, i});
+  }
+  if (n > 1) QorSortElement::sort(elements, 0, n - 1);
+  return elements;
+}
+
+QorAnyArray QorSortedSymbolSetI::makeSortedIndexes(QorArray<QorSortElement> elements) const {
+  QorEnvI* env = getEnv();
+  const long n = elements.getSize();
+  auto* values = new (env) QorArrayI(env, 0, static_cast<long>(sizeof(void*)));
+  auto items = getArray();
+  for (long i = 0; i < n; ++i) {
+    QorSortElement& e = elements[isSortedAsc() ? i : n - 1 - i];
+    values->add<QorAny>(items[e.index]);
+  }
+  for (long i = 0; i < n; ++i) elements[i].endKeys();
+  return QorAnyArray(values);
+}
+
+void QorSortedSymbolSetI::sort(long rebuildIndexes) {
+  if (!_sortEnabled) return;
+  const long n = getSize();
+  if (n > 1) {
+    QorArray<QorSortElement> elements = makeSort();
+    const bool asc = isSortedAsc();
+    if (_oldIndexes && _oldIndexes->getSize() == n) {
+      std::vector<long> old((size_t)n);
+      for (long i = 0; i < n; ++i) old[(size_t)i] = _oldIndexes->at<long>(elements[asc ? i : n - 1 - i].index);
+      for (long i = 0; i < n; ++i) _oldIndexes->at<long>(i) = old[(size_t)i];
+    }
+    QorAnyArray sorted = makeSortedIndexes(elements);
+    auto items = getArray();
+    for (long i = 0; i < n; ++i) items[i] = sorted[i];
+    sorted.end();
+    elements.end();
+  }
+  if (rebuildIndexes) updateIndexes();
+}
+
 template class QorSortedSetBase<QorIntSetI, QorInt>;
 template class QorSortedSetBase<QorNumSetI, QorNum>;
 template class QorSortedSetBase<QorAnySetI, QorAny>;
@@ -115,3 +161,63 @@ QorAnySetI* QorAdvCollectionHelper::newSymbolSet(QorEnvI* env, QorDataCollection
   set->setItemKind(QorDataCollection::SymbolSet);
   return set;
 }
+
+QorDiscreteDataCollectionI* QorAdvCollectionHelper::newSet(QorDiscreteDataCollectionI* source,
+                                                           QorDataCollection::SortSense sense) {
+  const bool any = source->isAnySet() && !source->isTupleSet();
+  if (!source->isIntSet() && !source->isNumSet() && !source->isTupleSet() && !any)
+    throw QorWrongUsage("Mixing sets and arrays in tuples.");
+  const bool inSense = sense == QorDataCollection::Ascending ? source->isSortedAsc() : source->isSortedDesc();
+  if (sense == QorDataCollection::Unsorted || (source->isTupleSet() && inSense))
+    return static_cast<QorDiscreteDataCollectionI*>(source->copy());
+  if (sense != QorDataCollection::Ascending) sense = QorDataCollection::Descending;
+  QorEnvI* env = source->getEnv();
+  QorDiscreteDataCollectionI* result = nullptr;
+  if (source->isIntSet()) {
+    auto* set = newIntSet(env, sense);
+    set->add(static_cast<QorIntSetI*>(source));
+    result = set;
+  } else if (source->isNumSet()) {
+    auto* set = newNumSet(env, sense);
+    set->add(static_cast<QorNumSetI*>(source));
+    result = set;
+  } else if (any) {
+    auto* set = newSymbolSet(env, sense);
+    set->add(static_cast<QorAnySetI*>(source));
+    result = set;
+  } else {
+    // Tuple sets keep their rows and sort through their own class.
+    result = source->newSortedCopy(sense);
+    if (!result) throw QorWrongUsage("Mixing sets and arrays in tuples.");
+    return result;
+  }
+  if (!inSense) result->sort(1);
+  return result;
+}
+
+namespace {
+template <class SetI, class Array>
+SetI* filled(SetI* set, QorDataCollection::SortSense sense, Array values) {
+  const long n = values.getSize();
+  if (sense == QorDataCollection::Unsorted) {
+    for (long i = 0; i < n; ++i) set->add(values[i]);
+    return set;
+  }
+  for (long i = 0; i < n; ++i) set->addWithoutSort(values[i]);
+  set->sort(1);
+  return set;
+}
+QorDataCollection::SortSense threeWay(QorDataCollection::SortSense sense) {
+  return sense == QorDataCollection::Unsorted || sense == QorDataCollection::Ascending ? sense
+                                                                                      : QorDataCollection::Descending;
+}
+}  // namespace
+
+QorAdvIntSet::QorAdvIntSet(QorEnv env, QorDataCollection::SortSense sense)
+    : QorIntSet(QorAdvCollectionHelper::newIntSet(env.getImpl(), threeWay(sense))) {}
+QorAdvIntSet::QorAdvIntSet(QorEnv env, QorDataCollection::SortSense sense, QorIntArray values)
+    : QorIntSet(filled(QorAdvCollectionHelper::newIntSet(env.getImpl(), threeWay(sense)), threeWay(sense), values)) {}
+QorAdvNumSet::QorAdvNumSet(QorEnv env, QorDataCollection::SortSense sense)
+    : QorNumSet(QorAdvCollectionHelper::newNumSet(env.getImpl(), threeWay(sense))) {}
+QorAdvNumSet::QorAdvNumSet(QorEnv env, QorDataCollection::SortSense sense, QorNumArray values)
+    : QorNumSet(filled(QorAdvCollectionHelper::newNumSet(env.getImpl(), threeWay(sense)), threeWay(sense), values)) {}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "modelling/collections/set.h"
+#include "modelling/collections/sort_element.h"
+#include "modelling/env/env.h"
+#include "modelling/setvars/set_handles.h"
 
 // What the three sorted kinds share: the fill bracket, the sorted adds and
 // the sort itself. Set is the plain set class, T its item.
@@ -33,7 +36,6 @@ protected:
   // True when a orders strictly before b in the set's sense.
   bool before(T a, T b) const;
 
-private:
   QorArrayI* _oldIndexes = nullptr;
   long _sortEnabled = 1;
 };
@@ -54,7 +56,8 @@ public:
   QorNum getUB() const override { return isSortedAsc() ? getLast() : getFirst(); }
 };
 
-// Symbols in the collation order of their texts.
+// Symbols in the collation order of their texts, sorted through sort
+// elements: the ascending sort, read backwards for the descending class.
 class QorSortedSymbolSetI : public QorSortedSetBase<QorAnySetI, QorAny> {
   QOR_RTTI_DECL(QorSortedSymbolSetI, QorAnySetI)
 public:
@@ -62,6 +65,12 @@ public:
   QorSortedSymbolSetI(QorEnvI* env, const QorAnySetI* other) : QorSortedSetBase(env, other) {
     setItemKind(QorDataCollection::SymbolSet);
   }
+  void sort(long rebuildIndexes) override;
+  // The set's items as sort elements, one symbol key each, sorted ascending.
+  QorArray<QorSortElement> makeSort() const;
+  // The items in the order of the sorted elements (backwards when
+  // descending); frees the elements' keys.
+  QorAnyArray makeSortedIndexes(QorArray<QorSortElement> elements) const;
 };
 
 // The ascending or descending class over a sorted kind; Self names the class
@@ -103,4 +112,22 @@ struct QorAdvCollectionHelper {
   static QorIntSetI* newIntSet(QorEnvI* env, QorDataCollection::SortSense sense);
   static QorNumSetI* newNumSet(QorEnvI* env, QorDataCollection::SortSense sense);
   static QorAnySetI* newSymbolSet(QorEnvI* env, QorDataCollection::SortSense sense);
+  // A new set of the source's kind and items in the sense, in the source's
+  // environment: the source's own copy for 10; a source already sorted in
+  // the sense is not sorted again. QorWrongUsage for what is not a set.
+  static QorDiscreteDataCollectionI* newSet(QorDiscreteDataCollectionI* source, QorDataCollection::SortSense sense);
+};
+
+// Integer and float set handles made in a sort sense, from nothing or from
+// an array's distinct values (added first, sorted once).
+class QorAdvIntSet : public QorIntSet {
+public:
+  QorAdvIntSet(QorEnv env, QorDataCollection::SortSense sense);
+  QorAdvIntSet(QorEnv env, QorDataCollection::SortSense sense, QorIntArray values);
+};
+
+class QorAdvNumSet : public QorNumSet {
+public:
+  QorAdvNumSet(QorEnv env, QorDataCollection::SortSense sense);
+  QorAdvNumSet(QorEnv env, QorDataCollection::SortSense sense, QorNumArray values);
 };
