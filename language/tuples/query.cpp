@@ -34,13 +34,6 @@ bool samePath(const QorTuplePath* p, long n, const long* idx) {
   return true;
 }
 
-uint64_t wordOfDouble(double v) {
-  if (v == 0) v = 0.0;  // -0 and +0 are one key
-  uint64_t w;
-  std::memcpy(&w, &v, sizeof w);
-  return w;
-}
-
 }  // namespace
 
 // ---- requests: construction and paths ---------------------------------------------------------
@@ -540,40 +533,123 @@ void QorTupleRequestI::buildCache(QorCacheGenAlloc* alloc) {
   }
 }
 
-void QorTupleRequestI::buildIntCaches(QorCacheGenAlloc*) { buildWordCaches("QorTupleRequestI::buildIntCaches: no pointer to TupleSet."); }
-void QorTupleRequestI::buildNumCaches(QorCacheGenAlloc*) { buildWordCaches("QorTupleRequestI::buildNumCaches: no pointer to TupleSet."); }
-void QorTupleRequestI::buildAnyCaches(QorCacheGenAlloc*) { buildWordCaches("QorTupleRequestI::buildAnyCaches: no pointer to TupleSet."); }
-void QorTupleRequestI::buildCommonCaches(QorCacheGenAlloc*) {
-  buildWordCaches("QorTupleRequestI::buildCommonCaches: no pointer to TupleSet.");
+namespace {
+// The tables registered for the request's signature on its set, made and
+// registered when missing; the signature is kept by a registry that took it.
+template <class Nary, class Unary, class MakeNary, class MakeUnary>
+std::pair<Nary*, Unary*> tablesOf(QorTupleRequestI* request, QorTupleSetI* set, MakeNary makeNary,
+                                  MakeUnary makeUnary) {
+  QorTupleSetRegistries& reg = QorTupleSetRegistries::GetOrMake(set);
+  auto* signature = new (request->getEnv()) QorRequestSignatureI(request);
+  bool kept = false;
+  auto* nary = static_cast<Nary*>(reg.findVB(signature));
+  if (!nary) {
+    nary = makeNary();
+    reg.addVB(signature, nary);
+    kept = true;
+  }
+  auto* unary = static_cast<Unary*>(reg.findUnaryVB(signature));
+  if (!unary) {
+    unary = makeUnary();
+    reg.addUnaryVB(signature, unary);
+    kept = true;
+  }
+  if (!kept) delete signature;
+  return {nary, unary};
 }
 
-// One table kind for every value kind: the values are compared as words
-// (floats by value), so the tables of equal signatures are shared whatever
-// the kind.
-void QorTupleRequestI::buildWordCaches(const char* errorText) {
+template <class T>
+long (*hashFor(long arity))(T**, long);
+template <>
+long (*hashFor<long>(long arity))(long**, long) {
+  return arity <= 32 ? QorFixedIntHashFunction(arity) : &QorMultipleIntHashFunction;
+}
+template <>
+long (*hashFor<double>(long arity))(double**, long) {
+  return arity <= 32 ? QorFixedNumHashFunction(arity) : &QorMultipleNumHashFunction;
+}
+template <>
+long (*hashFor<void*>(long arity))(void***, long) {
+  return arity <= 32 ? QorFixedAnyHashFunction(arity) : &QorMultipleAnyHashFunction;
+}
+template <class T>
+long (*compFor(long arity))(T**, T**);
+template <>
+long (*compFor<long>(long arity))(long**, long**) {
+  return arity <= 32 ? QorFixedIntCompFunction(arity) : &QorMultipleIntCompFunction;
+}
+template <>
+long (*compFor<double>(long arity))(double**, double**) {
+  return arity <= 32 ? QorFixedNumCompFunction(arity) : &QorMultipleNumCompFunction;
+}
+template <>
+long (*compFor<void*>(long arity))(void***, void***) {
+  return arity <= 32 ? QorFixedAnyCompFunction(arity) : &QorMultipleAnyCompFunction;
+}
+}  // namespace
+
+// Requests of 2 to 32 paths use the functions of their arity, longer ones
+// the any-arity functions, whose key vector starts with the arity.
+template <class T, class NaryTable, class UnaryTable, class FixedNary, class AnyNary, class FixedUnary, class AnyUnary>
+void QorTupleRequestI::buildWordCaches(const char* errorText, long (*hash)(T**, long), long (*comp)(T**, T**)) {
   if (!_set) throw QorWrongUsage(errorText);
-  QorTupleSetRegistries& reg = QorTupleSetRegistries::GetOrMake(_set);
-  auto* signature = new (getEnv()) QorRequestSignatureI(this);
-  long arity = getSize();
-  std::vector<int> types;
-  for (long i = 0; i < arity; ++i) types.push_back(_paths->get(i)->getCell().type);
-  bool keptBySome = false;
-  QorGenAlloc* general = getEnv()->getGeneralAllocator();
-  auto* nary = static_cast<QorRequestAnswerTableI*>(reg.findVB(signature));
-  if (!nary) {
-    nary = new (general) QorRequestAnswerTableI(general, arity, types.data(), false);
-    reg.addVB(signature, nary);
-    keptBySome = true;
+  const long arity = getSize();
+  QorEnv env(getEnv());
+  auto [nary, unary] = tablesOf<NaryTable, UnaryTable>(
+      this, _set, [&] { return new (getEnv()->getGeneralAllocator()) NaryTable(env, arity, hash, comp); },
+      [&] { return new (getEnv()->getGeneralAllocator()) UnaryTable(env, arity, hash, comp); });
+  const bool anyArity = arity > 32;
+  _cacheArity = arity;
+  _cacheKeySlots = anyArity ? arity + 1 : arity;
+  _cacheKeys = static_cast<void**>(getEnv()->alloc(static_cast<size_t>(_cacheKeySlots) * sizeof(void*)));
+  if (anyArity) _cacheKeys[0] = &_cacheArity;
+  for (long i = 0; i < arity; ++i) _cacheKeys[anyArity ? i + 1 : i] = const_cast<uint64_t*>(&getPath(i)->getCell().value);
+  T** keys = reinterpret_cast<T**>(_cacheKeys);
+  QorCacheGenAlloc* alloc = _set->getAllocator();
+  if (anyArity) {
+    _naryCache = new (getEnv()) AnyNary(env, alloc, arity, keys, nary);
+    _unaryCache = new (getEnv()) AnyUnary(env, alloc, arity, keys, unary);
+  } else {
+    _naryCache = new (getEnv()) FixedNary(env, alloc, arity, keys, nary);
+    _unaryCache = new (getEnv()) FixedUnary(env, alloc, arity, keys, unary);
   }
-  _naryCache = new (getEnv()) QorTupleRequestCacheI(getEnv(), this, nary);
-  auto* unary = static_cast<QorRequestAnswerTableI*>(reg.findUnaryVB(signature));
-  if (!unary) {
-    unary = new (general) QorRequestAnswerTableI(general, arity, types.data(), true);
-    reg.addUnaryVB(signature, unary);
-    keptBySome = true;
-  }
-  _unaryCache = new (getEnv()) QorTupleRequestUnaryCacheI(getEnv(), this, unary);
-  if (!keptBySome) delete signature;
+}
+
+void QorTupleRequestI::buildIntCaches(QorCacheGenAlloc*) {
+  buildWordCaches<long, QorMultipleIntHashTable, QorMultipleUnaryIntHashTable, QorSimplifiedNaryIntCacheI,
+                  QorNaryIntCacheI, QorSimplifiedNaryIntUnaryCacheI, QorNaryIntUnaryCacheI>(
+      "QorTupleRequestI::buildIntCaches: no pointer to TupleSet.", hashFor<long>(getSize()), compFor<long>(getSize()));
+}
+
+void QorTupleRequestI::buildNumCaches(QorCacheGenAlloc*) {
+  buildWordCaches<double, QorMultipleNumHashTable, QorMultipleUnaryNumHashTable, QorSimplifiedNaryNumCacheI,
+                  QorNaryNumCacheI, QorSimplifiedNaryNumUnaryCacheI, QorNaryNumUnaryCacheI>(
+      "QorTupleRequestI::buildNumCaches: no pointer to TupleSet.", hashFor<double>(getSize()),
+      compFor<double>(getSize()));
+}
+
+void QorTupleRequestI::buildAnyCaches(QorCacheGenAlloc*) {
+  buildWordCaches<void*, QorMultipleAnyHashTable, QorMultipleUnaryAnyHashTable, QorSimplifiedNaryAnyCacheI,
+                  QorNaryAnyCacheI, QorSimplifiedNaryAnyUnaryCacheI, QorNaryAnyUnaryCacheI>(
+      "QorTupleRequestI::buildAnyCaches: no pointer to TupleSet.", hashFor<void*>(getSize()),
+      compFor<void*>(getSize()));
+}
+
+// Values of mixed kinds are keyed by their tuple cells.
+void QorTupleRequestI::buildCommonCaches(QorCacheGenAlloc*) {
+  if (!_set) throw QorWrongUsage("QorTupleRequestI::buildCommonCaches: no pointer to TupleSet.");
+  QorEnv env(getEnv());
+  auto [nary, unary] = tablesOf<QorQueryDataTableHash, QorQueryUnaryDataTableHash>(
+      this, _set, [&] { return new (getEnv()->getGeneralAllocator()) QorQueryDataTableHash(env, 31); },
+      [&] { return new (getEnv()->getGeneralAllocator()) QorQueryUnaryDataTableHash(env, 31); });
+  _naryCache = new (getEnv()) QorNaryCellCacheI(env, _set->getAllocator(), this, nary);
+  _unaryCache = new (getEnv()) QorNaryCellUnaryCacheI(env, _set->getAllocator(), this, unary);
+}
+
+void QorTupleRequestI::freeCacheKeys() {
+  if (_cacheKeys) getEnv()->free(_cacheKeys, static_cast<size_t>(_cacheKeySlots) * sizeof(void*));
+  _cacheKeys = nullptr;
+  _cacheKeySlots = 0;
 }
 
 // Always: a cache left behind would point to tables its set has dropped.
@@ -582,6 +658,7 @@ void QorTupleRequestI::deleteAllCaches() {
   _unaryCache = nullptr;
   delete _naryCache;
   _naryCache = nullptr;
+  freeCacheKeys();
   for (QorTupleRequestI* r : {_subRequest, _keyRequest, _nonKeyRequest})
     if (r) r->deleteAllCaches();
 }
@@ -589,12 +666,10 @@ void QorTupleRequestI::deleteAllCaches() {
 long QorTupleRequestI::storeCache(QorIntArray answer) {
   if (answer.getImpl() && answer.getSize() == 1) {
     if (!_unaryCache) return 0;
-    _unaryCache->store(answer[0]);
-    return 1;
+    return _unaryCache->store(answer[0]) ? 1 : 0;
   }
   if (!_naryCache) return 0;
-  _naryCache->store(answer.getImpl());
-  return 1;
+  return _naryCache->store(answer.getImpl()) ? 1 : 0;
 }
 
 void QorTupleRequestI::createSelectIndexes() {
@@ -733,126 +808,3 @@ void QorVBHash::deleteContents(bool deleteKeys) {
   }
   clear();
 }
-
-// ---- answer tables and caches ------------------------------------------------------------------------------
-
-QorRequestAnswerTableI::QorRequestAnswerTableI(QorGenAlloc* alloc, long arity, const int* cellTypes, bool unary)
-    : QorMemoryManagerObjectI(alloc), _arity(arity), _unary(unary) {
-  _types = static_cast<int*>(alloc->alloc(static_cast<size_t>(arity) * sizeof(int)));
-  for (long i = 0; i < arity; ++i) _types[i] = cellTypes[i];
-  _buckets = static_cast<Entry**>(alloc->alloc(static_cast<size_t>(_size) * sizeof(Entry*)));
-  for (long i = 0; i < _size; ++i) _buckets[i] = nullptr;
-}
-
-QorRequestAnswerTableI::~QorRequestAnswerTableI() {
-  for (long i = 0; i < _size; ++i) {
-    Entry* e = _buckets[i];
-    while (e) {
-      Entry* next = e->next;
-      delete e->rows;
-      _alloc->free(e->key, static_cast<size_t>(_arity) * sizeof(uint64_t));
-      _alloc->free(e, sizeof(Entry));
-      e = next;
-    }
-  }
-  _alloc->free(_buckets, static_cast<size_t>(_size) * sizeof(Entry*));
-  _alloc->free(_types, static_cast<size_t>(_arity) * sizeof(int));
-}
-
-uint64_t QorRequestAnswerTableI::hashOf(const uint64_t* const* slots) const {
-  uint64_t h = 0;
-  for (long i = 0; i < _arity; ++i) {
-    uint64_t w = *slots[i];
-    if (_types[i] == 8) {
-      double d;
-      std::memcpy(&d, &w, sizeof d);
-      w = wordOfDouble(d);
-    }
-    h = h * 1000003ULL + static_cast<uint64_t>(QorHashMix(static_cast<long>(w)));
-  }
-  return h;
-}
-
-bool QorRequestAnswerTableI::sameKey(const uint64_t* key, const uint64_t* const* slots) const {
-  for (long i = 0; i < _arity; ++i) {
-    if (_types[i] == 8) {
-      double a, b;
-      std::memcpy(&a, &key[i], sizeof a);
-      std::memcpy(&b, slots[i], sizeof b);
-      if (!(a == b)) return false;
-    } else if (key[i] != *slots[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool QorRequestAnswerTableI::find(const uint64_t* const* slots, QorArrayI*& rows, long& row) const {
-  for (Entry* e = _buckets[hashOf(slots) % static_cast<uint64_t>(_size)]; e; e = e->next) {
-    if (sameKey(e->key, slots)) {
-      rows = e->rows;
-      row = e->row;
-      return true;
-    }
-  }
-  return false;
-}
-
-void QorRequestAnswerTableI::store(const uint64_t* const* slots, QorArrayI* rows, long row) {
-  auto* e = static_cast<Entry*>(_alloc->alloc(sizeof(Entry)));
-  e->key = static_cast<uint64_t*>(_alloc->alloc(static_cast<size_t>(_arity) * sizeof(uint64_t)));
-  for (long i = 0; i < _arity; ++i) e->key[i] = *slots[i];
-  e->rows = rows;
-  e->row = row;
-  long b = static_cast<long>(hashOf(slots) % static_cast<uint64_t>(_size));
-  e->next = _buckets[b];
-  _buckets[b] = e;
-  if (++_count > 2 * _size) grow();
-}
-
-void QorRequestAnswerTableI::grow() {
-  long newSize = _size * 2;
-  auto** buckets = static_cast<Entry**>(_alloc->alloc(static_cast<size_t>(newSize) * sizeof(Entry*)));
-  for (long i = 0; i < newSize; ++i) buckets[i] = nullptr;
-  std::vector<const uint64_t*> slots(static_cast<size_t>(_arity));
-  for (long i = 0; i < _size; ++i) {
-    Entry* e = _buckets[i];
-    while (e) {
-      Entry* next = e->next;
-      for (long k = 0; k < _arity; ++k) slots[static_cast<size_t>(k)] = &e->key[k];
-      long b = static_cast<long>(hashOf(slots.data()) % static_cast<uint64_t>(newSize));
-      e->next = buckets[b];
-      buckets[b] = e;
-      e = next;
-    }
-  }
-  _alloc->free(_buckets, static_cast<size_t>(_size) * sizeof(Entry*));
-  _buckets = buckets;
-  _size = newSize;
-}
-
-QorRequestCacheBaseI::QorRequestCacheBaseI(QorEnvI* env, QorTupleRequestI* request, QorRequestAnswerTableI* table)
-    : QorEnvObjectI(env), _table(table), _slots(nullptr), _arity(request->getSize()) {
-  if (_arity) _slots = static_cast<const uint64_t**>(env->alloc(static_cast<size_t>(_arity) * sizeof(uint64_t*)));
-  for (long i = 0; i < _arity; ++i) _slots[i] = &request->getPath(i)->getCell().value;
-}
-
-QorRequestCacheBaseI::~QorRequestCacheBaseI() {
-  if (_slots) getEnv()->free(_slots, static_cast<size_t>(_arity) * sizeof(uint64_t*));
-}
-
-QorArrayI* QorTupleRequestCacheI::execute() const {
-  QorArrayI* rows = nullptr;
-  long row = -1;
-  return _table->find(_slots, rows, row) ? rows : nullptr;
-}
-
-void QorTupleRequestCacheI::store(QorArrayI* rows) const { _table->store(_slots, rows, -1); }
-
-long QorTupleRequestUnaryCacheI::execute() const {
-  QorArrayI* rows = nullptr;
-  long row = -1;
-  return _table->find(_slots, rows, row) ? row : -1;
-}
-
-void QorTupleRequestUnaryCacheI::store(long row) const { _table->store(_slots, nullptr, row); }

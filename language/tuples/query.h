@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 
+#include "language/tuples/request_cache.h"
 #include "language/tuples/tuple_cells.h"
 #include "language/tuples/tupleset.h"
 #include "modelling/collections/notifier.h"
@@ -170,72 +171,6 @@ class QorVBHash : public QorEnvHashTable<QorRequestSignatureI*, QorMemoryManager
   void deleteContents(bool deleteKeys);
 };
 
-// Answers of one request shape on one set, keyed by the path values.
-// TEMPORARY: one word-keyed table class stands in for the per-kind and
-// per-arity answer tables of the sorted-set layer, not built yet. Integer,
-// float (compared by value) and object values are all 64-bit words.
-class QorRequestAnswerTableI : public QorMemoryManagerObjectI {
- public:
-  // unary: one row per key, else a row array per key (owned by the table).
-  QorRequestAnswerTableI(QorGenAlloc* alloc, long arity, const int* cellTypes, bool unary);
-  ~QorRequestAnswerTableI() override;
-  long getArity() const { return _arity; }
-  bool isUnary() const { return _unary; }
-  long getCount() const { return _count; }
-  // Lookup of the values read through slots; found: the stored entry.
-  bool find(const uint64_t* const* slots, QorArrayI*& rows, long& row) const;
-  // Copies the key; the table takes rows over.
-  void store(const uint64_t* const* slots, QorArrayI* rows, long row);
-
- private:
-  struct Entry {
-    Entry* next;
-    uint64_t* key;
-    QorArrayI* rows;
-    long row;
-  };
-  uint64_t hashOf(const uint64_t* const* slots) const;
-  bool sameKey(const uint64_t* key, const uint64_t* const* slots) const;
-  void grow();
-  long _arity;
-  bool _unary;
-  int* _types;
-  long _count = 0;
-  long _size = 31;
-  Entry** _buckets = nullptr;
-};
-
-// Base of the two caches of one request: reads the request's current values
-// through pointers to its paths' value fields.
-class QorRequestCacheBaseI : public QorEnvObjectI {
- public:
-  QorRequestCacheBaseI(QorEnvI* env, QorTupleRequestI* request, QorRequestAnswerTableI* table);
-  ~QorRequestCacheBaseI() override;
-  QorRequestAnswerTableI* getTable() const { return _table; }
-
- protected:
-  QorRequestAnswerTableI* _table;
-  const uint64_t** _slots;
-  long _arity;
-};
-
-class QorTupleRequestCacheI : public QorRequestCacheBaseI {
- public:
-  using QorRequestCacheBaseI::QorRequestCacheBaseI;
-  // The stored rows for the current values (owned by the table), or null.
-  QorArrayI* execute() const;
-  // The table takes rows over.
-  void store(QorArrayI* rows) const;
-};
-
-class QorTupleRequestUnaryCacheI : public QorRequestCacheBaseI {
- public:
-  using QorRequestCacheBaseI::QorRequestCacheBaseI;
-  // The stored row for the current values, or -1.
-  long execute() const;
-  void store(long row) const;
-};
-
 // ---- requests ------------------------------------------------------------------------------
 
 class QorTupleRequestI : public QorEnvObjectI {
@@ -324,7 +259,8 @@ class QorTupleRequestI : public QorEnvObjectI {
   QorTupleRequestUnaryCacheI* getUnaryCache() const { return _unaryCache; }
   QorTupleRequestChangeListenerI* getChangeListener() const { return _listener; }
   // One row goes to the unary cache, more to the n-ary one (which takes the
-  // array over); 1 when a cache kept the answer, 0 without caches.
+  // array over); 1 when a cache kept the answer, 0 without caches or when
+  // one was already kept for the current values.
   long storeCache(QorIntArray answer);
   void clear();
 
@@ -337,7 +273,12 @@ class QorTupleRequestI : public QorEnvObjectI {
   void sort();
   void notifyShapeChange();
   QorTupleRequestI* makeDerived() const;
-  void buildWordCaches(const char* errorText);
+  // The key vector of the word caches: one pointer per path value (after a
+  // slot pointing at the arity from 33 paths on), shared by both caches.
+  template <class T, class NaryTable, class UnaryTable, class FixedNary, class AnyNary, class FixedUnary,
+            class AnyUnary>
+  void buildWordCaches(const char* errorText, long (*hash)(T**, long), long (*comp)(T**, T**));
+  void freeCacheKeys();
   const QorTupleSchemaI* requireSchema(const char* text) const;
 
   QueryKind _kind = UncheckedQuery;
@@ -350,6 +291,9 @@ class QorTupleRequestI : public QorEnvObjectI {
   QorTupleSetI* _set;
   QorTupleRequestCacheI* _naryCache = nullptr;
   QorTupleRequestUnaryCacheI* _unaryCache = nullptr;
+  void** _cacheKeys = nullptr;
+  long _cacheKeySlots = 0;
+  long _cacheArity = 0;
   QorTupleRequestI* _subRequest = nullptr;
   QorTupleRequestI* _keyRequest = nullptr;
   QorTupleRequestI* _nonKeyRequest = nullptr;
