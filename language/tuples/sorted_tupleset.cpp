@@ -1,28 +1,33 @@
 #include "language/tuples/sorted_tupleset.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <numeric>
 #include <ostream>
 
 #include "language/tuples/column.h"
 #include "modelling/env/env.h"
 #include "modelling/env/symbol.h"
 
-QorSortedTupleSetI::QorSortedTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema) : QorTupleSetI(env, schema) {}
+// The two permutations live in the set's environment and go with the set.
+QorSortedTupleSetI::QorSortedTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema)
+    : QorTupleSetI(env, schema), _absoluteIndexes(QorEnv(env), 0), _tupleIndexes(QorEnv(env), 0) {}
 
 QorSortedTupleSetI::QorSortedTupleSetI(QorEnvI* env, QorSortedTupleSetI* source)
-    : QorTupleSetI(env, source), _absoluteIndexes(source->_absoluteIndexes), _tupleIndexes(source->_tupleIndexes) {}
+    : QorTupleSetI(env, source),
+      _absoluteIndexes(new (env) QorArrayI(env, source->_absoluteIndexes.getImpl())),
+      _tupleIndexes(new (env) QorArrayI(env, source->_tupleIndexes.getImpl())) {}
+
+QorSortedTupleSetI::~QorSortedTupleSetI() {
+  _absoluteIndexes.end();
+  _tupleIndexes.end();
+}
 
 long QorSortedTupleSetI::getTupleIndexFromAbsoluteIndex(long row) const {
-  if (row < 0 || row >= (long)_tupleIndexes.size()) return -1;
-  return _tupleIndexes[(size_t)row];
+  if (row < 0 || row >= _tupleIndexes.getSize()) return -1;
+  return _tupleIndexes[row];
 }
 
 long QorSortedTupleSetI::getAbsoluteIndexFromTupleIndex(long position) const {
-  if (position < 0 || position >= (long)_absoluteIndexes.size()) return -1;
-  return _absoluteIndexes[(size_t)position];
+  if (position < 0 || position >= _absoluteIndexes.getSize()) return -1;
+  return _absoluteIndexes[position];
 }
 
 void QorSortedTupleSetI::processAfterFill(bool) {
@@ -30,86 +35,67 @@ void QorSortedTupleSetI::processAfterFill(bool) {
   sort(1);
 }
 
+// Rows committed during a fill are listed in their order, both ways, so
+// that the set can be walked before the sort at the end of the fill.
 void QorSortedTupleSetI::extendIdentity() {
-  for (long r = (long)_absoluteIndexes.size(); r < _rowCount; ++r) {
-    _absoluteIndexes.push_back(r);
-    _tupleIndexes.push_back(r);
+  for (long r = _absoluteIndexes.getSize(); r < _rowCount; ++r) {
+    _absoluteIndexes.add(r);
+    _tupleIndexes.add(r);
   }
 }
 
-namespace {
-
-// One key value of a row; kind 0 ends the comparison.
-struct KeyCell {
-  int kind = 0;  // 1 integer, 2 float, 3 symbol
-  long i = 0;
-  double d = 0;
-  const char* s = nullptr;
-};
-
-int compareKey(const KeyCell& a, const KeyCell& b) {
-  if (a.kind == 0 || b.kind == 0) return 0;
-  if (a.kind == 3 || b.kind == 3) {
-    if (a.kind != b.kind) return 0;
-    return std::strcoll(a.s, b.s);
+// Keys column by column: integers and floats by value, symbols by the
+// collation of their texts; set-valued and other columns get no comparator,
+// which ends the comparison there.
+QorArray<QorSortElement> QorSortedTupleSetI::makeSort() {
+  const long n = _rowCount;
+  QorIntArray keys = _schema->getOrMakeTotalKeyIndexes();
+  const long k = keys.getSize();
+  QorArray<QorSortElement> elements(_env, 0);
+  for (long r = 0; r < n; ++r) elements.add(QorSortElement{QorNewSortKeys(_env, k), r});
+  if (k == 0) return elements;
+  for (long c = 0; c < k; ++c) {
+    QorDataCollectionI* column = getFlatColumn(keys[c]);
+    const QorDataCollection::QorDataType type = column ? column->getDataType() : QorDataCollection::IntSet;
+    for (long r = 0; r < n; ++r) {
+      const long row = realRow(keys[c], r);
+      if (row < 0) continue;
+      QorElementComparator* comparator = nullptr;
+      if (type == QorDataCollection::IntDataColumn) {
+        comparator = new (_env) QorNumberElementComparator<long>(_env, static_cast<QorIntDataColumnI*>(column)->getValue(row));
+      } else if (type == QorDataCollection::NumDataColumn) {
+        comparator = new (_env) QorNumberElementComparator<double>(_env, static_cast<QorNumDataColumnI*>(column)->getValue(row));
+      } else if (type == QorDataCollection::AnyDataColumn) {
+        auto* object = static_cast<QorRttiEnvObjectI*>(static_cast<QorAnyDataColumnI*>(column)->getValue(row));
+        if (object && object->isType(QorSymbolI::GetTypeInfo()))
+          comparator = new (_env) QorSymbolElementComparator(_env, static_cast<QorSymbolI*>(object));
+      }
+      elements[r].keys->at<QorElementComparator*>(c) = comparator;
+    }
   }
-  if (a.kind == 1 && b.kind == 1) return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
-  const double x = a.kind == 1 ? (double)a.i : a.d, y = b.kind == 1 ? (double)b.i : b.d;
-  if (std::isnan(x) || std::isnan(y)) return std::isnan(x) == std::isnan(y) ? 0 : std::isnan(x) ? 1 : -1;
-  return x < y ? -1 : x > y ? 1 : 0;
+  if (n > 1) QorSortElement::sort(elements, 0, n - 1);
+  return elements;
 }
 
-}  // namespace
-
-// Rows are ordered key column by key column: numbers by value, symbols by
-// the collation of their texts; a column of another kind ends the comparison.
 void QorSortedTupleSetI::sort(long) {
   if (!_sortEnabled) {
     extendIdentity();
     return;
   }
-  const long n = _rowCount;
-  QorIntArray keys = _schema->getOrMakeTotalKeyIndexes();
-  const long k = keys.getSize();
-  std::vector<KeyCell> cells((size_t)(n * k));
-  for (long c = 0; c < k; ++c) {
-    QorDataCollectionI* column = getFlatColumn(keys[c]);
-    const QorDataCollection::QorDataType type = column->getDataType();
-    for (long r = 0; r < n; ++r) {
-      KeyCell& cell = cells[(size_t)(r * k + c)];
-      const long row = realRow(keys[c], r);
-      if (row < 0) continue;
-      if (type == QorDataCollection::IntDataColumn) {
-        cell.kind = 1;
-        cell.i = static_cast<QorIntDataColumnI*>(column)->getValue(row);
-      } else if (type == QorDataCollection::NumDataColumn) {
-        cell.kind = 2;
-        cell.d = static_cast<QorNumDataColumnI*>(column)->getValue(row);
-      } else if (type == QorDataCollection::AnyDataColumn) {
-        auto* object = static_cast<QorRttiEnvObjectI*>(static_cast<QorAnyDataColumnI*>(column)->getValue(row));
-        if (object && object->isType(QorSymbolI::GetTypeInfo())) {
-          cell.kind = 3;
-          cell.s = static_cast<QorSymbolI*>(object)->getName();
-        }
-      }
-    }
+  QorArray<QorSortElement> elements = makeSort();
+  const long n = elements.getSize();
+  if (_absoluteIndexes.getSize() != n) {
+    _absoluteIndexes.clear();
+    _tupleIndexes.clear();
+    _absoluteIndexes.getImpl()->setSize(n);
+    _tupleIndexes.getImpl()->setSize(n);
   }
-  std::vector<long> rows((size_t)n);
-  std::iota(rows.begin(), rows.end(), 0L);
-  if (k > 0) {
-    std::stable_sort(rows.begin(), rows.end(), [&](long a, long b) {
-      for (long c = 0; c < k; ++c) {
-        const KeyCell& x = cells[(size_t)(a * k + c)];
-        const KeyCell& y = cells[(size_t)(b * k + c)];
-        if (x.kind == 0 || y.kind == 0) return false;
-        if (int d = compareKey(x, y)) return d < 0;
-      }
-      return false;
-    });
-  }
-  _absoluteIndexes.assign((size_t)n, 0);
-  _tupleIndexes.assign((size_t)n, 0);
-  fillSortedIndexes(rows);
+  fillSortedIndexes(elements);
+  elements.end();
+}
+
+void QorSortedTupleSetI::fillSortedIndexes(QorArray<QorSortElement>) {
+  throw QorWrongUsage("Can not call QorSortedTupleSetI::fillSortedIndexes");
 }
 
 long QorSortedTupleSetI::commit(QorTupleCellArray cells, long check) {
@@ -154,18 +140,21 @@ void QorSortedTupleSetI::display(std::ostream& os) const {
     QorTupleCellArray(self->getOrMakeSharedTupleCells(getAbsoluteIndexFromTupleIndex(t))).display(os);
 }
 
-void QorAscSortedTupleSetI::fillSortedIndexes(const std::vector<long>& rows) {
-  for (size_t t = 0; t < rows.size(); ++t) {
-    _absoluteIndexes[t] = rows[t];
-    _tupleIndexes[(size_t)rows[t]] = (long)t;
+void QorAscSortedTupleSetI::fillSortedIndexes(QorArray<QorSortElement> elements) {
+  for (long t = 0, n = elements.getSize(); t < n; ++t) {
+    const long row = elements[t].index;
+    _absoluteIndexes[t] = row;
+    _tupleIndexes[row] = t;
+    elements[t].endKeys();
   }
 }
 
-void QorDescSortedTupleSetI::fillSortedIndexes(const std::vector<long>& rows) {
-  const size_t n = rows.size();
-  for (size_t t = 0; t < n; ++t) {
-    _absoluteIndexes[t] = rows[n - 1 - t];
-    _tupleIndexes[(size_t)rows[n - 1 - t]] = (long)t;
+void QorDescSortedTupleSetI::fillSortedIndexes(QorArray<QorSortElement> elements) {
+  for (long t = 0, n = elements.getSize(); t < n; ++t) {
+    const long row = elements[n - 1 - t].index;
+    _absoluteIndexes[t] = row;
+    _tupleIndexes[row] = t;
+    elements[n - 1 - t].endKeys();
   }
 }
 

@@ -3,15 +3,15 @@
 // position of a tuple in the set's order and the row that stores it.
 #pragma once
 
-#include <vector>
-
 #include "language/tuples/tupleset.h"
+#include "modelling/collections/sort_element.h"
 
 class QorSortedTupleSetI : public QorTupleSetI {
   QOR_RTTI_DECL(QorSortedTupleSetI, QorTupleSetI)
  public:
   QorSortedTupleSetI(QorEnvI* env, const QorTupleSchemaI* schema);
   QorSortedTupleSetI(QorEnvI* env, QorSortedTupleSetI* source);
+  ~QorSortedTupleSetI() override;
 
   long getTupleIndexFromAbsoluteIndex(long row) const override;
   long getAbsoluteIndexFromTupleIndex(long position) const override;
@@ -29,12 +29,15 @@ class QorSortedTupleSetI : public QorTupleSetI {
   void clear() override;
   void display(std::ostream& os) const override;
   using QorTupleSetI::commit;
+  // The rows as sort elements, one comparator per key column, sorted ascending.
+  QorArray<QorSortElement> makeSort();
+  // Both permutations from the sorted elements (backwards when descending);
+  // frees the elements' keys.
+  virtual void fillSortedIndexes(QorArray<QorSortElement> elements);
 
  protected:
-  // Rows in the set's order, from the rows sorted ascending.
-  virtual void fillSortedIndexes(const std::vector<long>& ascendingRows) = 0;
-  std::vector<long> _absoluteIndexes;  // position -> row
-  std::vector<long> _tupleIndexes;     // row -> position
+  QorIntArray _absoluteIndexes;  // position -> row
+  QorIntArray _tupleIndexes;     // row -> position
 
  private:
   void extendIdentity();
@@ -50,7 +53,7 @@ class QorAscSortedTupleSetI : public QorSortedTupleSetI {
   QorDataCollectionI* makeClone(QorEnvI* env) const override;
 
  protected:
-  void fillSortedIndexes(const std::vector<long>& ascendingRows) override;
+  void fillSortedIndexes(QorArray<QorSortElement> elements) override;
 };
 
 class QorDescSortedTupleSetI : public QorSortedTupleSetI {
@@ -62,7 +65,7 @@ class QorDescSortedTupleSetI : public QorSortedTupleSetI {
   QorDataCollectionI* makeClone(QorEnvI* env) const override;
 
  protected:
-  void fillSortedIndexes(const std::vector<long>& ascendingRows) override;
+  void fillSortedIndexes(QorArray<QorSortElement> elements) override;
 };
 
 // A new empty tuple set of a sort sense over a schema.
