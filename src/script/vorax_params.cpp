@@ -296,8 +296,11 @@ QijStatus QorKalScriptHVorax::setNamedProperty(const QijHSymbolPtr& name, const 
         solver->setParam(sp, text);
         return QIJ_STAT_OK;
       }
-      default:
-        return _vm->returnSetReadOnlyPropertyStatus(name, value);
+      default: {
+        // No parameter of that name: the name alone, as for any read-only property.
+        std::string text(name->getName(), name->getLength());
+        return _vm->returnError(RT_CANNOT_SET_PROPERTY, text.c_str());
+      }
     }
   } catch (const QorVorax::Exception& e) {
     return (QijStatus)reportSolverException(_vm, name, e);
