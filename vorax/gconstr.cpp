@@ -63,6 +63,11 @@ constexpr double kBigM = 1e6;
 
 }  // namespace
 
+double pwlValue(const GenConstr& g, double x, bool fromLeft) {
+  Pwl f(g);
+  return f.at(fromLeft ? std::nextafter(x, -kInf) : x);
+}
+
 int gcCount(const Problem* p, int kind) {
   if (kind == 6) return (int)p->inds.size();
   int n = 0;

@@ -3,6 +3,7 @@
 // weighted sum of its criteria; its optimum then becomes a constraint of the
 // levels below, loosened by the level's tolerances.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -177,7 +178,9 @@ int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
       VRXLparamsetapply(env, paramsets[level]);
     }
     vrxlp* ql = reinterpret_cast<vrxlp*>(q.get());
+    auto started = std::chrono::steady_clock::now();
     int st = mip ? VRXLmipopt(env, ql) : VRXLlpopt(env, ql);
+    run.time = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!saved.empty()) e->params.swap(saved);
     if (st) {
       p->sol = Solution();
@@ -189,6 +192,13 @@ int VRXLmultiobjopt(vrxenv* env, vrxlp* lp, vrxparamset** paramsets) {
     run.bound = q->sol.bestBound;
     run.itcnt = q->sol.itcnt;
     run.nodecnt = q->sol.nodecnt;
+    run.phase1 = q->sol.phase1;
+    run.baritcnt = q->sol.baritcnt;
+    run.siftitcnt = q->sol.siftitcnt;
+    run.nodeleft = q->sol.nodeleft;
+    run.method = q->sol.method;
+    run.pfeas = q->sol.have ? q->sol.pfeas : 0;
+    run.dfeas = q->sol.have ? q->sol.dfeas : 0;
     p->mobjRun.push_back(run);
     if (!optimalStat(run.stat)) {
       bool haveX = q->sol.have && !q->sol.x.empty() && q->sol.pfeas;
@@ -248,57 +258,79 @@ int VRXLmultiobjgetnumsolves(vrxenv* env, vrxlp* lp) {
   return (int)P(lp)->mobjRun.size();
 }
 
-int VRXLmultiobjgetintinfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
-  CHECK_LP();
+namespace {
+
+int levelOf(vrxenv* env, vrxlp* lp, int subprob, const void* value, const MultiObjLevel*& r) {
   if (!value) return VRXERR_NULL_POINTER;
   Problem* p = P(lp);
   if (subprob < 0 || subprob >= (int)p->mobjRun.size())
     return fail(E(env), VRXERR_INDEX_RANGE, "Sub-problem %d outside 0..%d.", subprob, (int)p->mobjRun.size() - 1);
-  const MultiObjLevel& r = p->mobjRun[subprob];
+  r = &p->mobjRun[subprob];
+  return 0;
+}
+
+int unknownInfo(vrxenv* env, int what) {
+  return fail(E(env), VRXERR_BAD_ARGUMENT, "Unknown multi-objective information %d.", what);
+}
+
+}  // namespace
+
+int VRXLmultiobjgetintinfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
+  CHECK_LP();
+  const MultiObjLevel* r = nullptr;
+  if (int st = levelOf(env, lp, subprob, value, r)) return st;
   switch (what) {
-    case VRX_MULTIOBJ_STATUS: *value = r.stat; return 0;
-    case VRX_MULTIOBJ_PRIORITY: *value = r.priority; return 0;
-    default: return fail(E(env), VRXERR_BAD_ARGUMENT, "Unknown multi-objective information %d.", what);
+    case VRX_MULTIOBJ_ERROR: *value = 0; return 0;  // a failing level ends the run with its status
+    case VRX_MULTIOBJ_STATUS: *value = r->stat; return 0;
+    case VRX_MULTIOBJ_METHOD: *value = r->method; return 0;
+    case VRX_MULTIOBJ_PFEAS: *value = r->pfeas; return 0;
+    case VRX_MULTIOBJ_DFEAS: *value = r->dfeas; return 0;
+    default: return unknownInfo(env, what);
   }
 }
 
 int VRXLmultiobjgetdiminfo(vrxenv* env, vrxlp* lp, int subprob, int* value, int what) {
   CHECK_LP();
-  if (!value) return VRXERR_NULL_POINTER;
-  Problem* p = P(lp);
-  if (subprob < 0 || subprob >= (int)p->mobjRun.size())
-    return fail(E(env), VRXERR_INDEX_RANGE, "Sub-problem %d outside 0..%d.", subprob, (int)p->mobjRun.size() - 1);
-  if (what != VRX_MULTIOBJ_NOBJS)
-    return fail(E(env), VRXERR_BAD_ARGUMENT, "Unknown multi-objective information %d.", what);
-  *value = p->mobjRun[subprob].nobjs;
-  return 0;
+  const MultiObjLevel* r = nullptr;
+  if (int st = levelOf(env, lp, subprob, value, r)) return st;
+  switch (what) {
+    case VRX_MULTIOBJ_PRIORITY: *value = r->priority; return 0;
+    case VRX_MULTIOBJ_NOBJS: *value = r->nobjs; return 0;
+    default: return unknownInfo(env, what);
+  }
 }
 
 int VRXLmultiobjgetdblinfo(vrxenv* env, vrxlp* lp, int subprob, double* value, int what) {
   CHECK_LP();
-  if (!value) return VRXERR_NULL_POINTER;
-  Problem* p = P(lp);
-  if (subprob < 0 || subprob >= (int)p->mobjRun.size())
-    return fail(E(env), VRXERR_INDEX_RANGE, "Sub-problem %d outside 0..%d.", subprob, (int)p->mobjRun.size() - 1);
-  const MultiObjLevel& r = p->mobjRun[subprob];
+  const MultiObjLevel* r = nullptr;
+  if (int st = levelOf(env, lp, subprob, value, r)) return st;
   switch (what) {
-    case VRX_MULTIOBJ_OBJVAL: *value = r.obj; return 0;
-    case VRX_MULTIOBJ_BESTOBJVAL: *value = r.bound; return 0;
-    default: return fail(E(env), VRXERR_BAD_ARGUMENT, "Unknown multi-objective information %d.", what);
+    case VRX_MULTIOBJ_TIME:
+    case VRX_MULTIOBJ_DETTIME: *value = r->time; return 0;
+    case VRX_MULTIOBJ_OBJVAL: *value = r->obj; return 0;
+    case VRX_MULTIOBJ_BESTOBJVAL: *value = r->bound; return 0;
+    default: return unknownInfo(env, what);
   }
 }
 
 int VRXLmultiobjgetcntinfo(vrxenv* env, vrxlp* lp, int subprob, vrxlong* value, int what) {
   CHECK_LP();
-  if (!value) return VRXERR_NULL_POINTER;
-  Problem* p = P(lp);
-  if (subprob < 0 || subprob >= (int)p->mobjRun.size())
-    return fail(E(env), VRXERR_INDEX_RANGE, "Sub-problem %d outside 0..%d.", subprob, (int)p->mobjRun.size() - 1);
-  const MultiObjLevel& r = p->mobjRun[subprob];
+  const MultiObjLevel* r = nullptr;
+  if (int st = levelOf(env, lp, subprob, value, r)) return st;
   switch (what) {
-    case VRX_MULTIOBJ_ITCNT: *value = r.itcnt; return 0;
-    case VRX_MULTIOBJ_NODECNT: *value = r.nodecnt; return 0;
-    default: return fail(E(env), VRXERR_BAD_ARGUMENT, "Unknown multi-objective information %d.", what);
+    case VRX_MULTIOBJ_BARITCNT: *value = r->baritcnt; return 0;
+    case VRX_MULTIOBJ_SIFTITCNT: *value = r->siftitcnt; return 0;
+    case VRX_MULTIOBJ_ITCNT: *value = r->itcnt; return 0;
+    case VRX_MULTIOBJ_PHASE1CNT: *value = r->phase1; return 0;
+    case VRX_MULTIOBJ_NODECNT: *value = r->nodecnt; return 0;
+    case VRX_MULTIOBJ_NODELEFTCNT: *value = r->nodeleft; return 0;
+    case VRX_MULTIOBJ_SIFTPHASE1CNT:
+    case VRX_MULTIOBJ_DEGCNT:
+    case VRX_MULTIOBJ_PPUSH:
+    case VRX_MULTIOBJ_PEXCH:
+    case VRX_MULTIOBJ_DPUSH:
+    case VRX_MULTIOBJ_DEXCH: *value = -1; return 0;  // not counted by the library
+    default: return unknownInfo(env, what);
   }
 }
 

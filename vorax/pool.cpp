@@ -530,39 +530,34 @@ int VRXLgetsolnpoolqconstrslack(vrxenv* env, vrxlp* lp, int soln, double* slack,
   return 0;
 }
 
+namespace {
+
+// A pool solution's point, or the current solution's for -1.
+int qualityPoint(Problem* p, int soln, const std::vector<double>*& x, const Solution*& sol) {
+  sol = nullptr;
+  if (soln == -1) {
+    if (!p->sol.have || (int)p->sol.x.size() != p->ncols()) return fail(p->env, VRXERR_NO_SOLN, "No solution exists.");
+    x = &p->sol.x;
+    sol = &p->sol;
+    return 0;
+  }
+  if (int st = poolSoln(p, soln)) return st;
+  x = &p->pool[soln].x;
+  return 0;
+}
+
+}  // namespace
+
 int VRXLgetsolnpoolintquality(vrxenv* env, vrxlp* lp, int soln, int* quality, int what) {
   CHECK_LP();
   Problem* p = P(lp);
   if (!quality) return VRXERR_NULL_POINTER;
-  if (int st = poolSoln(p, soln)) return st;
-  // the index of the column or row where the measure is reached
-  const std::vector<double>& x = p->pool[soln].x;
+  const std::vector<double>* x = nullptr;
+  const Solution* sol = nullptr;
+  if (int st = qualityPoint(p, soln, x, sol)) return st;
+  double v = 0;
   int at = -1;
-  double best = -1;
-  switch (what) {
-    case VRX_MAX_PRIMAL_INFEAS: {
-      std::vector<double> ax;
-      activities(p, x.data(), ax);
-      for (int i = 0; i < p->nrows(); ++i) {
-        double r = std::fabs(rowViolation(p, i, ax[i]));
-        if (r > best) best = r, at = i;
-      }
-      break;
-    }
-    case VRX_MAX_INT_INFEAS:
-      for (int j = 0; j < p->ncols(); ++j) {
-        if (!isIntType(p->ctype[j])) continue;
-        double r = std::fabs(x[j] - std::round(x[j]));
-        if (r > best) best = r, at = j;
-      }
-      break;
-    case VRX_MAX_X:
-      for (int j = 0; j < p->ncols(); ++j)
-        if (std::fabs(x[j]) > best) best = std::fabs(x[j]), at = j;
-      break;
-    default:
-      return fail(p->env, VRXERR_BAD_ARGUMENT, "Unknown quality measure %d.", what);
-  }
+  if (int st = qualityMeasure(p, *x, sol, what, v, at)) return st;
   *quality = at;
   return 0;
 }
@@ -571,41 +566,12 @@ int VRXLgetsolnpooldblquality(vrxenv* env, vrxlp* lp, int soln, double* quality,
   CHECK_LP();
   Problem* p = P(lp);
   if (!quality) return VRXERR_NULL_POINTER;
-  if (int st = poolSoln(p, soln)) return st;
-  const std::vector<double>& x = p->pool[soln].x;
+  const std::vector<double>* x = nullptr;
+  const Solution* sol = nullptr;
+  if (int st = qualityPoint(p, soln, x, sol)) return st;
   double v = 0;
-  switch (what) {
-    case VRX_MAX_PRIMAL_INFEAS:
-    case VRX_MAX_SCALED_PRIMAL_INFEAS:
-    case VRX_SUM_PRIMAL_INFEAS: {
-      std::vector<double> ax;
-      activities(p, x.data(), ax);
-      double mx = 0, sum = 0;
-      for (int i = 0; i < p->nrows(); ++i) {
-        double r = std::fabs(rowViolation(p, i, ax[i]));
-        mx = std::max(mx, r);
-        sum += r;
-      }
-      for (int j = 0; j < p->ncols(); ++j) {
-        double l = p->lb[j], u = p->ub[j];
-        if (p->ctype[j] == 'S' || p->ctype[j] == 'N') l = std::min(l, 0.0);
-        double r = x[j] < l ? l - x[j] : x[j] > u ? x[j] - u : 0;
-        mx = std::max(mx, r);
-        sum += r;
-      }
-      v = what == VRX_SUM_PRIMAL_INFEAS ? sum : mx;
-      break;
-    }
-    case VRX_MAX_INT_INFEAS:
-      for (int j = 0; j < p->ncols(); ++j)
-        if (isIntType(p->ctype[j])) v = std::max(v, std::fabs(x[j] - std::round(x[j])));
-      break;
-    case VRX_MAX_X:
-      for (double xv : x) v = std::max(v, std::fabs(xv));
-      break;
-    default:
-      return fail(p->env, VRXERR_BAD_ARGUMENT, "Unknown quality measure %d.", what);
-  }
+  int at = -1;
+  if (int st = qualityMeasure(p, *x, sol, what, v, at)) return st;
   *quality = v;
   return 0;
 }

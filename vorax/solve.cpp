@@ -1825,58 +1825,9 @@ int VRXLgetdblquality(vrxenv* env, vrxlp* lp, double* quality, int what) {
   Problem* p = P(lp);
   if (!quality) return VRXERR_NULL_POINTER;
   if (int st = needSolution(p)) return st;
-  const std::vector<double>& x = p->sol.x;
   double v = 0;
-  switch (what) {
-    case VRX_MAX_PRIMAL_INFEAS:
-    case VRX_MAX_SCALED_PRIMAL_INFEAS:
-    case VRX_SUM_PRIMAL_INFEAS: {
-      double mx = 0, sum = 0;
-      for (int i = 0; i < p->nrows(); ++i) {
-        double r = std::fabs(rowViolation(p, i, p->sol.ax[i]));
-        mx = std::max(mx, r);
-        sum += r;
-      }
-      for (int j = 0; j < p->ncols(); ++j) {
-        double l = p->lb[j], u = p->ub[j];
-        if ((p->ctype[j] == 'S' || p->ctype[j] == 'N')) l = std::min(l, 0.0);
-        double r = x[j] < l ? l - x[j] : x[j] > u ? x[j] - u : 0;
-        mx = std::max(mx, r);
-        sum += r;
-      }
-      v = what == VRX_SUM_PRIMAL_INFEAS ? sum : mx;
-      break;
-    }
-    case VRX_MAX_DUAL_INFEAS:
-    case VRX_SUM_DUAL_INFEAS: {
-      if (p->sol.isMip) return fail(p->env, VRXERR_NOT_FOR_MIP, "Dual quality is not available for a mixed-integer problem.");
-      double mx = 0, sum = 0, sg = p->objSense == VRX_MAX ? -1 : 1;
-      for (int j = 0; j < p->ncols(); ++j) {
-        double d = sg * p->sol.dj[j], r = 0;
-        bool atL = x[j] <= p->lb[j] + 1e-9, atU = x[j] >= p->ub[j] - 1e-9;
-        if (d < 0 && !atU) r = -d;
-        if (d > 0 && !atL) r = d;
-        mx = std::max(mx, r);
-        sum += r;
-      }
-      v = what == VRX_SUM_DUAL_INFEAS ? sum : mx;
-      break;
-    }
-    case VRX_MAX_INT_INFEAS:
-      for (int j = 0; j < p->ncols(); ++j) {
-        char t = p->ctype[j];
-        if (p->isMipType() && (t == 'I' || t == 'B' || t == 'N')) v = std::max(v, std::fabs(x[j] - std::round(x[j])));
-      }
-      break;
-    case VRX_MAX_X:
-      for (double xv : x) v = std::max(v, std::fabs(xv));
-      break;
-    case VRX_OBJ_GAP:
-      v = std::fabs(p->sol.obj - p->sol.bestBound);
-      break;
-    default:
-      return fail(p->env, VRXERR_BAD_ARGUMENT, "Unknown quality measure %d.", what);
-  }
+  int at = -1;
+  if (int st = qualityMeasure(p, p->sol.x, &p->sol, what, v, at)) return st;
   *quality = v;
   return 0;
 }

@@ -206,9 +206,9 @@ struct MultiObj {
 
 // What one priority level of the last multi-objective run gave.
 struct MultiObjLevel {
-  int priority = 0, nobjs = 0, stat = 0;
-  double obj = 0, bound = 0;
-  int64_t itcnt = 0, nodecnt = 0;
+  int priority = 0, nobjs = 0, stat = 0, method = 0, pfeas = 0, dfeas = 0;
+  double obj = 0, bound = 0, time = 0;
+  int64_t itcnt = 0, nodecnt = 0, phase1 = 0, baritcnt = 0, siftitcnt = 0, nodeleft = 0;
 };
 
 struct PoolSolution {
@@ -321,6 +321,15 @@ void activities(const Problem* p, const double* x, std::vector<double>& ax);
 void rowBounds(const Problem* p, int i, double& lo, double& hi);
 bool meets(const Problem* p, const std::vector<double>& x);
 double rowViolation(const Problem* p, int i, double ax);
+
+// The value of a piecewise-linear constraint's function at x (at a jump, the
+// value after it, or before it when fromLeft).
+double pwlValue(const GenConstr& g, double x, bool fromLeft);
+
+// One quality measure (VRX_MAX_PRIMAL_INFEAS, ...) of the point x; duals are
+// read from sol when given (the current solution), refused otherwise.
+int qualityMeasure(Problem* p, const std::vector<double>& x, const Solution* sol, int what, double& value,
+                   int& at);
 
 // Quadratic constraints: the value of the left side at x, and the solve of a
 // problem that holds them. denseSemidefinite tests the k x k symmetric

@@ -50,13 +50,28 @@ TEST_F(MultiObj, LevelsKeepTheOptimaOfTheLevelsAbove) {
   ASSERT_EQ(VRXLmultiobjgetdblinfo(env, lp, 1, &level, VRX_MULTIOBJ_OBJVAL), 0);
   EXPECT_NEAR(level, -2, 1e-6);
   int prio = 0, nobjs = 0, stat = 0;
-  ASSERT_EQ(VRXLmultiobjgetintinfo(env, lp, 2, &prio, VRX_MULTIOBJ_PRIORITY), 0);
+  ASSERT_EQ(VRXLmultiobjgetdiminfo(env, lp, 2, &prio, VRX_MULTIOBJ_PRIORITY), 0);
   EXPECT_EQ(prio, 1);
   ASSERT_EQ(VRXLmultiobjgetdiminfo(env, lp, 0, &nobjs, VRX_MULTIOBJ_NOBJS), 0);
   EXPECT_EQ(nobjs, 1);
   ASSERT_EQ(VRXLmultiobjgetintinfo(env, lp, 0, &stat, VRX_MULTIOBJ_STATUS), 0);
   EXPECT_EQ(stat, VRXMIP_OPTIMAL);
   EXPECT_NE(VRXLmultiobjgetintinfo(env, lp, 3, &stat, VRX_MULTIOBJ_STATUS), 0);
+  // each level's feasibility flags, counters and time
+  int pfeas = 0, dfeas = 0;
+  ASSERT_EQ(VRXLmultiobjgetintinfo(env, lp, 1, &pfeas, VRX_MULTIOBJ_PFEAS), 0);
+  ASSERT_EQ(VRXLmultiobjgetintinfo(env, lp, 1, &dfeas, VRX_MULTIOBJ_DFEAS), 0);
+  EXPECT_EQ(pfeas, 1);
+  EXPECT_EQ(dfeas, 0);  // a mixed-integer level has no dual solution
+  vrxlong count = 0;
+  ASSERT_EQ(VRXLmultiobjgetcntinfo(env, lp, 0, &count, VRX_MULTIOBJ_PPUSH), 0);
+  EXPECT_EQ(count, -1);
+  ASSERT_EQ(VRXLmultiobjgetcntinfo(env, lp, 0, &count, VRX_MULTIOBJ_NODECNT), 0);
+  EXPECT_GE(count, 0);
+  double seconds = -1;
+  ASSERT_EQ(VRXLmultiobjgetdblinfo(env, lp, 2, &seconds, VRX_MULTIOBJ_TIME), 0);
+  EXPECT_GE(seconds, 0);
+  EXPECT_EQ(VRXLmultiobjgetintinfo(env, lp, 0, &stat, VRX_MULTIOBJ_PRIORITY), VRXERR_BAD_ARGUMENT);
 }
 
 TEST_F(MultiObj, ToleranceLetsTheNextLevelsTrade) {

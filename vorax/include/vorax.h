@@ -274,15 +274,52 @@ typedef struct vrxnet vrxnet;
 #define VRXERR_SOLVER 5100
 #define VRXERR_NOT_MIP 3003
 
-/* Quality measures (VRXLgetdblquality) */
+/* Quality measures (VRXLgetdblquality, VRXLgetsolnpool*quality). The
+ * integer form tells where a maximum is reached: for the primal and dual
+ * infeasibilities, |x| and the reduced costs a column j >= 0 or a row i as
+ * -i-1; for the residuals, duals and slacks a row; for the measures of
+ * quadratic constraints, indicators and piecewise-linear constraints their
+ * index; -1 when nothing reaches it. The library keeps no scaled copy of the
+ * problem: a scaled measure equals its unscaled one. */
 #define VRX_MAX_PRIMAL_INFEAS 1
 #define VRX_MAX_SCALED_PRIMAL_INFEAS 2
 #define VRX_SUM_PRIMAL_INFEAS 3
-#define VRX_MAX_DUAL_INFEAS 4
-#define VRX_SUM_DUAL_INFEAS 5
-#define VRX_MAX_INT_INFEAS 6
-#define VRX_MAX_X 7
-#define VRX_OBJ_GAP 8
+#define VRX_SUM_SCALED_PRIMAL_INFEAS 4
+#define VRX_MAX_DUAL_INFEAS 5
+#define VRX_MAX_SCALED_DUAL_INFEAS 6
+#define VRX_SUM_DUAL_INFEAS 7
+#define VRX_SUM_SCALED_DUAL_INFEAS 8
+#define VRX_MAX_INT_INFEAS 9
+#define VRX_SUM_INT_INFEAS 10
+#define VRX_MAX_PRIMAL_RESIDUAL 11
+#define VRX_MAX_SCALED_PRIMAL_RESIDUAL 12
+#define VRX_SUM_PRIMAL_RESIDUAL 13
+#define VRX_SUM_SCALED_PRIMAL_RESIDUAL 14
+#define VRX_MAX_X 23
+#define VRX_MAX_SCALED_X 24
+#define VRX_MAX_PI 25
+#define VRX_MAX_SCALED_PI 26
+#define VRX_MAX_SLACK 27
+#define VRX_MAX_SCALED_SLACK 28
+#define VRX_MAX_RED_COST 29
+#define VRX_MAX_SCALED_RED_COST 30
+#define VRX_SUM_X 31
+#define VRX_SUM_SCALED_X 32
+#define VRX_SUM_SLACK 35
+#define VRX_SUM_SCALED_SLACK 36
+#define VRX_OBJ_GAP 40
+#define VRX_MAX_QCPRIMAL_RESIDUAL 43
+#define VRX_SUM_QCPRIMAL_RESIDUAL 44
+#define VRX_MAX_QCSLACK_INFEAS 45
+#define VRX_SUM_QCSLACK_INFEAS 46
+#define VRX_MAX_QCSLACK 47
+#define VRX_SUM_QCSLACK 48
+#define VRX_MAX_INDSLACK_INFEAS 49
+#define VRX_SUM_INDSLACK_INFEAS 50
+#define VRX_KAPPA_STABLE 52 /* 52..57: basis condition statistics, not kept */
+#define VRX_KAPPA_MAX 57
+#define VRX_MAX_PWLSLACK_INFEAS 58
+#define VRX_SUM_PWLSLACK_INFEAS 59
 
 /* The problem's row and column cache record, at fixed byte offsets. */
 typedef struct vrxcache {
@@ -870,13 +907,29 @@ int VRXLwritemipstarts(vrxenv* env, vrxlp* lp, const char* file, int begin, int 
 /* ---- Multiple objectives ---- */
 /* Criteria are solved by priority, highest first; the criteria of one priority
  * are summed with their weights. Information on each solved level: */
+#define VRX_MULTIOBJ_ERROR 0       /* int: the library status of the level's run */
 #define VRX_MULTIOBJ_STATUS 1      /* int: status of the level's run */
-#define VRX_MULTIOBJ_PRIORITY 2    /* int: the level's priority */
-#define VRX_MULTIOBJ_NOBJS 17      /* dim: criteria in the level */
-#define VRX_MULTIOBJ_OBJVAL 1      /* dbl: the level's optimum */
-#define VRX_MULTIOBJ_BESTOBJVAL 2  /* dbl: the level's best bound */
-#define VRX_MULTIOBJ_ITCNT 1       /* cnt: iterations of the level's run */
-#define VRX_MULTIOBJ_NODECNT 2     /* cnt: nodes of the level's run */
+#define VRX_MULTIOBJ_TIME 2        /* dbl: seconds of the level's run */
+#define VRX_MULTIOBJ_DETTIME 3     /* dbl: the same, the library keeps no deterministic clock */
+#define VRX_MULTIOBJ_BARITCNT 4    /* cnt: barrier iterations */
+#define VRX_MULTIOBJ_SIFTITCNT 5   /* cnt: sifting iterations */
+#define VRX_MULTIOBJ_SIFTPHASE1CNT 6
+#define VRX_MULTIOBJ_DEGCNT 7
+#define VRX_MULTIOBJ_ITCNT 8       /* cnt: simplex iterations */
+#define VRX_MULTIOBJ_PHASE1CNT 9   /* cnt: phase-one iterations */
+#define VRX_MULTIOBJ_PPUSH 10      /* cnt 10..13: crossover steps, not counted (-1) */
+#define VRX_MULTIOBJ_PEXCH 11
+#define VRX_MULTIOBJ_DPUSH 12
+#define VRX_MULTIOBJ_DEXCH 13
+#define VRX_MULTIOBJ_OBJVAL 14     /* dbl: the level's optimum */
+#define VRX_MULTIOBJ_BESTOBJVAL 15 /* dbl: the level's best bound */
+#define VRX_MULTIOBJ_NODECNT 16    /* cnt: nodes of the level's run */
+#define VRX_MULTIOBJ_PRIORITY 17   /* dim: the level's priority */
+#define VRX_MULTIOBJ_METHOD 18     /* int: the method of the level's run */
+#define VRX_MULTIOBJ_NODELEFTCNT 19 /* cnt: nodes left when the run stopped */
+#define VRX_MULTIOBJ_NOBJS 20      /* dim: criteria in the level */
+#define VRX_MULTIOBJ_PFEAS 21      /* int: 1 when the level's run found a primal feasible point */
+#define VRX_MULTIOBJ_DFEAS 22      /* int: 1 when it found a dual feasible point */
 int VRXLsetnumobjs(vrxenv* env, vrxlp* lp, int n);
 int VRXLmultiobjsetobj(vrxenv* env, vrxlp* lp, int objind, int objnz, const int* indices, const double* values,
                        double offset, double weight, int priority, double abstol, double reltol,
