@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mip/solver/solver.h"
+#include "modelling/constraints/constraint.h"
 #include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/num_var.h"
 #include "modelling/objects/extractable_array.h"
@@ -150,4 +151,134 @@ long long QorVoraxI::getMultiObjInfo(QorVorax::MultiObjInt64Info what, long sub)
   vrxlong v = 0;
   if (int st = VRXLmultiobjgetcntinfo(env, lp, (int)sub, &v, what)) vrxthrow(st);
   return v;
+}
+
+int QorVoraxI::getMultiObjSubVoraxStatus(int sub) const {
+  int s = 0;
+  if (int st = VRXLmultiobjgetintinfo(env, lp, sub, &s, 1)) vrxthrow(st);
+  return handleSolveStatus(s);
+}
+
+QorAlgorithm::Status QorVoraxI::getMultiObjSubStatus(int sub) const {
+  int status = getMultiObjSubVoraxStatus(sub);
+  int primal = 0, dual = 0;
+  if (int st = VRXLmultiobjgetintinfo(env, lp, sub, &primal, 21)) vrxthrow(st);
+  if (int st = VRXLmultiobjgetintinfo(env, lp, sub, &dual, 22)) vrxthrow(st);
+  return VoraxToAlgorithmStatus(status, primal, dual);
+}
+
+namespace {
+
+int clampPoolIndex(long soln) {
+  return soln > 2147483647L ? 2147483647 : soln < -2147483648L ? -2147483647 - 1 : static_cast<int>(soln);
+}
+
+// The cell that holds library index k of a manager, or none.
+int* cellAt(const QorVoraxIndexManager* manager, int k) {
+  if (!manager || k < 0 || k >= manager->cellOf.count) return nullptr;
+  auto& m = const_cast<QorVoraxIndexManager&>(*manager);
+  return &m.cells.at(m.cellOf.at(k));
+}
+
+}  // namespace
+
+double QorVoraxI::getQuality(QorVorax::Quality kind, long soln, int*& varCell, int*& rowCell, int*& qcCell) const {
+  int k = clampPoolIndex(soln);
+  flush(1);
+  varCell = nullptr;
+  rowCell = nullptr;
+  auto poolInt = [&](int what) {
+    int i = -1;
+    if (int st = VRXLgetsolnpoolintquality(env, lp, k, &i, what)) vrxthrow(st);
+    return i;
+  };
+  auto poolDouble = [&](int what) {
+    double d = 0;
+    if (int st = VRXLgetsolnpooldblquality(env, lp, k, &d, what)) vrxthrow(st);
+    return d;
+  };
+  // a column index, or a linear row as its complement
+  auto cellOfIndex = [&](int at) {
+    if (at >= 0)
+      varCell = cellAt(colIndexManager, at);
+    else if (-(at + 1) < nRows)
+      rowCell = cellAt(rowIndexManager, -(at + 1));
+  };
+  const int q = static_cast<int>(kind);
+  switch (q) {
+    case 52: case 53: case 54: case 55: case 56: case 57: {
+      double a = 0;
+      if (int st = VRXLgetdblquality(env, lp, &a, q)) vrxthrow(st);
+      return a;
+    }
+    case 1: case 2: {
+      int ka = poolInt(q);
+      double a = poolDouble(q);
+      int kb = poolInt(45);
+      double b = poolDouble(45);
+      double c = poolDouble(49);
+      double d = poolDouble(58);
+      if (d > c) c = d;
+      if (a < c && c > b) return c;
+      if (a < b) {
+        qcCell = cellAt(qcIndexManager, kb);
+        return b;
+      }
+      cellOfIndex(ka);
+      return a;
+    }
+    case 5: case 6: case 9: case 15: case 16: case 19: case 23: case 24: case 29: case 30: {
+      cellOfIndex(poolInt(q));
+      return poolDouble(q);
+    }
+    case 25: case 26: {
+      double a = poolDouble(q);
+      rowCell = cellAt(rowIndexManager, poolInt(q));
+      return a;
+    }
+    case 11: case 12: case 27: case 28: {
+      int companion = q == 11 || q == 12 ? 43 : 47;
+      int ka = poolInt(q);
+      double a = poolDouble(q);
+      int kb = poolInt(companion);
+      double b = poolDouble(companion);
+      if (b > a) {
+        qcCell = cellAt(qcIndexManager, kb);
+        return b;
+      }
+      rowCell = cellAt(rowIndexManager, ka);
+      return a;
+    }
+    default: {
+      double a = poolDouble(q);
+      if (q == 35 || q == 36) a += poolDouble(48);
+      if (q == 3 || q == 4) {
+        a += poolDouble(46);
+        a += poolDouble(50);
+        a += poolDouble(59);
+      }
+      if (q == 13 || q == 14) a += poolDouble(44);
+      return a;
+    }
+  }
+}
+
+double QorVoraxI::getQuality(QorVorax::Quality kind, long soln, QorNumVar* var, QorConstraint* con) const {
+  int* varCell = nullptr;
+  int* rowCell = nullptr;
+  int* qcCell = nullptr;
+  double measure = getQuality(kind, soln, varCell, rowCell, qcCell);
+  if (var) {
+    QorExtractableI* x = varCell && *varCell < nCols ? objectAt(colIndexManager, *varCell) : nullptr;
+    *var = QorNumVar(x && x->isNumVar() ? static_cast<QorNumVarI*>(x) : nullptr);
+  }
+  if (con) {
+    QorExtractableI* c = nullptr;
+    if (qcCell)
+      c = *qcCell < nQCs ? objectAt(qcIndexManager, *qcCell) : nullptr;
+    else if (rowCell)
+      c = objectAt(rowIndexManager, *rowCell);
+    *con = QorConstraint(c && c->isConstraint() ? static_cast<QorConstraintI*>(c) : nullptr);
+  }
+  return measure;
 }

@@ -68,6 +68,17 @@ class QorVorax : public QorAlgorithm {
   using LongAnnotation = AnnotationHandle<struct LongAnnotationTag>;
   using NumAnnotation = AnnotationHandle<struct NumAnnotationTag>;
   static const char* const BendersAnnotation;
+  // A solution quality measure: the library's code, passed on unchanged.
+  enum Quality : int {
+    MaxPrimalInfeas = 1, MaxScaledPrimalInfeas = 2, SumPrimalInfeas = 3, SumScaledPrimalInfeas = 4,
+    MaxDualInfeas = 5, MaxScaledDualInfeas = 6, SumDualInfeas = 7, SumScaledDualInfeas = 8, MaxIntInfeas = 9,
+    SumIntInfeas = 10, MaxPrimalResidual = 11, MaxScaledPrimalResidual = 12, SumPrimalResidual = 13,
+    SumScaledPrimalResidual = 14, MaxX = 23, MaxScaledX = 24, MaxPi = 25, MaxScaledPi = 26, MaxSlack = 27,
+    MaxScaledSlack = 28, MaxRedCost = 29, MaxScaledRedCost = 30, SumX = 31, SumScaledX = 32, SumSlack = 35,
+    SumScaledSlack = 36, ObjGap = 40, MaxQCPrimalResidual = 43, SumQCPrimalResidual = 44, MaxQCSlackInfeas = 45,
+    SumQCSlackInfeas = 46, MaxQCSlack = 47, SumQCSlack = 48, MaxIndSlackInfeas = 49, SumIndSlackInfeas = 50,
+    KappaStable = 52, KappaMax = 57, MaxPWLSlackInfeas = 58, SumPWLSlackInfeas = 59
+  };
   // What the library tells of one level of a multi-objective run.
   enum MultiObjIntInfo { MultiObjError = 0, MultiObjStatus = 1, MultiObjPriority = 17, MultiObjMethod = 18 };
   enum MultiObjNumInfo { MultiObjTime = 2, MultiObjDetTime = 3, MultiObjObjValue = 14, MultiObjBestObjValue = 15 };
@@ -535,6 +546,12 @@ class QorVoraxI : public QorAlgorithmI {
   int getMultiObjInfo(QorVorax::MultiObjIntInfo what, long sub) const;
   double getMultiObjInfo(QorVorax::MultiObjNumInfo what, long sub) const;
   long long getMultiObjInfo(QorVorax::MultiObjInt64Info what, long sub) const;
+  int getMultiObjSubVoraxStatus(int sub) const;
+  QorAlgorithm::Status getMultiObjSubStatus(int sub) const;
+  // A quality measure of the current solution (soln -1) or of a pool member,
+  // and the column, row or quadratic constraint where it is reached.
+  double getQuality(QorVorax::Quality kind, long soln, int*& varCell, int*& rowCell, int*& qcCell) const;
+  double getQuality(QorVorax::Quality kind, long soln, QorNumVar* var, QorConstraint* con) const;
   // Annotations of columns, rows and the objective (annotations.cpp).
   QorVorax::LongAnnotation newLongAnnotation(const char* name, long long def);
   QorVorax::NumAnnotation newNumAnnotation(const char* name, double def);

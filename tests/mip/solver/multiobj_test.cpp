@@ -55,6 +55,17 @@ TEST_F(VoraxMultiObj, PrioritiesAreSolvedInOrder) {
   ASSERT_TRUE(s->solve(nullptr, 0, false));
   EXPECT_NEAR(s->getColValue(x), 0, 1e-6);
   EXPECT_NEAR(s->getColValue(y), 10, 1e-6);
+  // What each level gave, by the codes the scripts use.
+  ASSERT_EQ(s->getMultiObjNsolves(), 2);
+  EXPECT_EQ(s->getMultiObjSubStatus(0), QorAlgorithm::Optimal);
+  EXPECT_EQ(s->getMultiObjSubStatus(1), QorAlgorithm::Optimal);
+  EXPECT_EQ(s->getMultiObjSubVoraxStatus(1), 1);
+  EXPECT_NEAR(s->getMultiObjInfo(QorVorax::MultiObjObjValue, 0), -10, 1e-6);
+  EXPECT_NEAR(s->getMultiObjInfo(QorVorax::MultiObjObjValue, 1), 0, 1e-6);
+  EXPECT_EQ(s->getMultiObjInfo(QorVorax::MultiObjPriority, 0), 2);
+  EXPECT_EQ(s->getMultiObjInfo(QorVorax::MultiObjPriority, 1), 1);
+  EXPECT_GE(s->getMultiObjInfo(QorVorax::MultiObjNiterations, 0), 0);
+  EXPECT_THROW(s->getMultiObjSubStatus(2), QorVorax::Exception);
 }
 
 TEST_F(VoraxMultiObj, ParameterSetsMustMatchThePriorities) {

@@ -7,6 +7,7 @@
 #include "mip/extraction/default_extractor.h"
 #include "mip/extraction/manager.h"
 #include "mip/solver/solver.h"
+#include "modelling/constraints/range.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/destroyable.h"
 #include "modelling/env/env.h"
@@ -189,3 +190,55 @@ TEST_F(VoraxValues, StatusOfAnUnsolvedProblemIsUnknown) {
 }
 
 }  // namespace
+
+TEST_F(VoraxValues, QualityMeasuresNameWhereTheyAreReached) {
+  // min x + 2y, c1: x + y >= 3, c2: y <= 5, x <= 2: x = 2, y = 1, c1's dual 2, c2's slack 4.
+  QorNumVar x(env, 0, 2);
+  QorNumVar y(env, 0, 10);
+  int* cx = column(x, 1);
+  int* cy = column(y, 2);
+  QorRange c1(env, 3, x + y, 1e30), c2(env, -1e30, y, 5);
+  int* r1 = s->makeRow(c1.getImpl(), 3, 1e30, nullptr);
+  int* r2 = s->makeRow(c2.getImpl(), -1e30, 5, nullptr);
+  record(c1.getImpl(), r1, false);
+  record(c2.getImpl(), r2, false);
+  QorVoraxRow(s, r1).add(1.0, cx);
+  QorVoraxRow(s, r1).add(1.0, cy);
+  QorVoraxRow(s, r2).add(1.0, cy);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  struct {
+    QorVorax::Quality kind;
+    double value;
+    QorNumVarI* var;
+    QorConstraintI* con;
+  } cases[] = {
+      {QorVorax::MaxX, 2, x.getImpl(), nullptr},
+      {QorVorax::MaxSlack, 4, nullptr, c2.getImpl()},
+      {QorVorax::MaxPi, 2, nullptr, c1.getImpl()},
+      {QorVorax::SumPrimalInfeas, 0, nullptr, nullptr},  // with the quadratic, indicator and piecewise sums
+  };
+  for (auto& c : cases) {
+    QorNumVar var(y.getImpl());
+    QorConstraint con(c1.getImpl());
+    EXPECT_NEAR(s->getQuality(c.kind, -1, &var, &con), c.value, 1e-7) << c.kind;
+    EXPECT_EQ(var.getImpl(), c.var) << c.kind;
+    EXPECT_EQ(con.getImpl(), c.con) << c.kind;
+  }
+  int* varCell = nullptr;
+  int* rowCell = nullptr;
+  int* qcCell = nullptr;
+  EXPECT_NEAR(s->getQuality(QorVorax::MaxX, -1, varCell, rowCell, qcCell), 2, 1e-7);
+  EXPECT_EQ(varCell, cx);
+  EXPECT_EQ(rowCell, nullptr);
+  // The condition statistics ignore the solution index and are not kept.
+  try {
+    s->getQuality(static_cast<QorVorax::Quality>(55), 999, varCell, rowCell, qcCell);
+    FAIL() << "no exception";
+  } catch (const QorVorax::Exception& e) {
+    EXPECT_EQ(e.getStatus(), 1271);
+  }
+  // A pool member keeps no duals.
+  EXPECT_THROW(s->getQuality(QorVorax::MaxPi, 0, varCell, rowCell, qcCell), QorVorax::Exception);
+  c1.end();
+  c2.end();
+}
