@@ -70,7 +70,7 @@ void QorKalRunZtrLp::tuneParams() {
     }
     MyTuneCallback callback(e);
     SetHolder result(new (e) QorVorax::ParameterSetI(e));
-    ok = QorKalTuneModel(*kalModel, *fixed, result.get(), &callback);
+    ok = kalModel->tuneParam(*fixed, result.get(), &callback);
     if (ok) {
       result->write(QorKalBuildSourceName(e, commandLine.tuneFile, basePath));
       trace("tune params", commandLine.tuneFile);

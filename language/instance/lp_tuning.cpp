@@ -76,14 +76,15 @@ struct BridgeDeleter {
 
 }  // namespace
 
-bool QorKalTuneModel(QorKalModelI& model, QorVorax::ParameterSetI& fixed, QorVorax::ParameterSetI* result,
-                     QorKalTuningCallbackI* callback) {
+bool QorKalModelI::tuneParam(QorVorax::ParameterSetI& fixed, QorVorax::ParameterSetI* result,
+                             QorKalTuningCallbackI* callback) {
+  QorKalModelI& model = *this;
   if (!model.isGenerated()) {
     if (callback) callback->setGenerateProgress(0);
     model.generate();
   }
   if (callback) callback->setGenerateProgress(100);
-  QorKalWarnVoraxParams(model, nullptr);
+  warnVoraxParams(nullptr);
   QorVoraxI* solver = model.getVorax();
   solver->setDefaults();
   std::unique_ptr<QorKalTuningCallbackBridgeI, BridgeDeleter> bridge;
@@ -115,7 +116,8 @@ std::string QorKalVoraxParamName(QorVoraxI* solver, int id) {
   return out;
 }
 
-void QorKalWarnVoraxParams(const QorKalModelI& model, const char* file) {
+void QorKalModelI::warnVoraxParams(const char* file) const {
+  const QorKalModelI& model = *this;
   if (!model.hasVorax()) return;
   QorVoraxI* solver = model.getVorax();
   if (!solver) return;

@@ -1,10 +1,7 @@
 // Parameter tuning of a model instance: the progress callback the runner
 // derives from, its bridge to the MIP solver's tuning callback, the tuning
 // operation and the warning about parameters that tuning discards.
-//
-// TEMPORARY: the model instance has no tuneParam/warnVoraxParams members yet;
-// QorKalModelI::tuneParam(fixed, result, callback) and
-// QorKalModelI::warnVoraxParams(file) forward to the functions below.
+// (QorKalModelI::tuneParam and QorKalModelI::warnVoraxParams).
 #pragma once
 
 #include "mip/callbacks/callbacks.h"
@@ -56,16 +53,6 @@ class QorKalTuningCallbackBridgeI : public QorVorax::TuningCallbackI {
   QorVoraxI* _solver;
   QorKalTuningCallbackI& _callback;
 };
-
-// Tunes the instance's MIP solver (generating the model first when needed):
-// true when tuning completed; result (when given) then holds every
-// parameter of the solver that is not at its default.
-bool QorKalTuneModel(QorKalModelI& model, QorVorax::ParameterSetI& fixed, QorVorax::ParameterSetI* result,
-                     QorKalTuningCallbackI* callback);
-
-// Warns, through the instance's error handler, about the solver parameters
-// changed so far; file (may be null) names where the model comes from.
-void QorKalWarnVoraxParams(const QorKalModelI& model, const char* file);
 
 // The settings name of a solver parameter: its library name without the
 // library prefix, in lower case.

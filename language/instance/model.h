@@ -11,6 +11,7 @@
 #include "language/messages/exceptions.h"
 #include "modelling/env/algorithm.h"
 #include "modelling/env/destroyable.h"
+#include "mip/solver/solver.h"
 
 class QorEnvI;
 class QorAlgorithmI;
@@ -47,6 +48,7 @@ class QorKalDisposeListenerI;
 class QorKalPostProcessListenerI;
 class QorKalRunseedProgressI;
 class QorKalProgressListenerI;
+class QorKalTuningCallbackI;
 
 class QorKalModelI : public QorDestroyableI {
   QOR_RTTI_DECL(QorKalModelI, QorDestroyableI)
@@ -101,6 +103,11 @@ public:
   long main();
   void postProcess();
   void warnNeverUsedElements();
+  // Tunes the MIP solver's parameters (generating first when needed): true
+  // when tuning completed; result (when given) gets the tuned settings.
+  bool tuneParam(QorVorax::ParameterSetI& fixed, QorVorax::ParameterSetI* result, QorKalTuningCallbackI* callback);
+  // Warns about the solver parameters changed so far, which tuning ignores.
+  void warnVoraxParams(const char* file) const;
   void clearAllCaches();
   void endModelElements();
   void endElementsAndModel();

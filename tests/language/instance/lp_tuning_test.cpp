@@ -51,7 +51,7 @@ TEST(TuneModel, GeneratesOnDemandAndReturnsTheHeldAndChosenSettings) {
   QorVorax::ParameterSetI fixed(&t.env), result(&t.env);
   fixed.setParam(QorVorax::NumParam(VRXPARAM_MIP_Tolerances_MIPGap), 0.05);
   ASSERT_FALSE(t.instance->isGenerated());
-  ASSERT_TRUE(QorKalTuneModel(*t.instance, fixed, &result, &cb)) << t.handler->all();
+  ASSERT_TRUE(t.instance->tuneParam(fixed, &result, &cb)) << t.handler->all();
   EXPECT_TRUE(t.instance->isGenerated());
   EXPECT_TRUE(t.handler->reports.empty()) << t.handler->all();
   ASSERT_GE(cb.progress.size(), 3u);
@@ -64,7 +64,7 @@ TEST(TuneModel, GeneratesOnDemandAndReturnsTheHeldAndChosenSettings) {
   for (long k = 0; k < result.boolIds.num; ++k) EXPECT_FALSE(QorVoraxI::IsPinnedParam(result.boolIds[k]));
   // Tuned again: no new generation, the generate progress goes straight to 100.
   Recording again(&t.env);
-  ASSERT_TRUE(QorKalTuneModel(*t.instance, fixed, nullptr, &again));
+  ASSERT_TRUE(t.instance->tuneParam(fixed, nullptr, &again));
   EXPECT_EQ(again.progress.front(), 50);
 }
 
@@ -73,11 +73,11 @@ TEST(TuneModel, WarnsAboutChangedParametersAndFailsWithoutAFile) {
   t.instance->generate();
   ASSERT_TRUE(t.handler->ok()) << t.handler->all();
   // Nothing changed: no warning.
-  QorKalWarnVoraxParams(*t.instance, nullptr);
+  t.instance->warnVoraxParams(nullptr);
   EXPECT_TRUE(t.handler->reports.empty()) << t.handler->all();
   t.solver->setParam(QorVorax::IntParam(VRXPARAM_LPMethod), 2);
   t.solver->setParam(QorVorax::NumParam(VRXPARAM_TimeLimit), 100.0);
-  QorKalWarnVoraxParams(*t.instance, "p.prj");
+  t.instance->warnVoraxParams("p.prj");
   ASSERT_EQ(t.handler->reports.size(), 1u) << t.handler->all();
   const std::string text = t.handler->reports.back().text;
   EXPECT_NE(text.find(" in 'p.prj' ignores 2 parameter(s) modified by scripting or project: rootalg timelimit."),
@@ -87,7 +87,7 @@ TEST(TuneModel, WarnsAboutChangedParametersAndFailsWithoutAFile) {
   QorVorax::ParameterSetI fixed(&t.env), result(&t.env);
   fixed.setParam(QorVorax::NumParam(VRXPARAM_TimeLimit), 0.0);
   result.setParam(QorVorax::IntParam(VRXPARAM_Threads), 3);
-  EXPECT_FALSE(QorKalTuneModel(*t.instance, fixed, &result, nullptr));
+  EXPECT_FALSE(t.instance->tuneParam(fixed, &result, nullptr));
   EXPECT_EQ(result.getParam(QorVorax::IntParam(VRXPARAM_Threads)), 3);
   // The warning was given again before the parameters were reset.
   EXPECT_EQ(t.handler->reports.size(), 2u) << t.handler->all();
