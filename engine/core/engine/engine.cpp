@@ -95,6 +95,7 @@ QacCPEngineI::QacCPEngineI(QacCPI* cpi, QacAllocator* allocator, long workerId, 
 }
 
 QacCPEngineI::~QacCPEngineI() {
+  destroyReceivedInfos();
   if (_manager && _persistentAllocator) {
     unwindSearchState();
     destroySolveObjects();

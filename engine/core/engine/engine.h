@@ -274,6 +274,37 @@ class QacCPEngineI : public QacRtti,
   long getSearchInfoType() const { return _searchInfoType; }
   QacStrategyManagerI* getStrategyManager() const { return _strategyManager; }
 
+  // --- search information from other workers ---
+  // Whether this engine takes another worker's record of `type`: none for
+  // an engine that is no worker.
+  virtual bool understandsSearchInfo(long type) const;
+  // Keeps a record of another worker until the search strategies ask for
+  // it; the engine holds its own reference.
+  virtual void handleInputCallback(long type, QacSearchInfo* info);
+  // Reads the parameters that decide which records the engine takes.
+  void computeReceiveFlags();
+  bool shouldReceiveSolutions() const { return _receiveSolutions; }
+  bool shouldReceiveLowerBounds() const { return _receiveLowerBounds; }
+  bool shouldReceiveRestartNoGoods() const { return _receiveRestartNoGoods; }
+  bool shouldReceiveFDSNoGoods() const { return _receiveFDSNoGoods; }
+  bool shouldPropagateBounds() const { return _propagateBounds; }
+  bool hasPendingSearchInfo(long type) const;
+  // The oldest kept record of `type` with one reference for the caller;
+  // null when none is kept.
+  QacSearchInfo* receiveSearchInfo(long type);
+  // Drops every kept record.
+  void destroyReceivedInfos();
+  // Records of other workers kept since the engine was made.
+  long getNumberOfReceivedInfos() const { return _numberOfReceivedInfos; }
+  // Makes a record around `object` from the worker's figures and hands it
+  // to the other workers; false for an engine that is no worker, and the
+  // caller keeps the object.
+  using RecordMaker = QacSearchInfo* (*)(QacAllocator* allocator, const class QacCPIRecordSource* source,
+                                         void* object);
+  virtual bool sendSearchInfo(long type, RecordMaker make, void* object);
+  // Where records that other workers read live.
+  virtual QacAllocator* getSearchInfoAllocator() const;
+
   // --- value queries ---
   QacEngineState* getEngineState();
   QacEngineState* getManagerState() { return _stateMode == 0 ? this : nullptr; }
@@ -502,4 +533,12 @@ class QacCPEngineI : public QacRtti,
   long _requireFixedSolutions = 1;
   std::ostream* _out = nullptr;
   SearchGoalMaker* _searchGoalMaker = nullptr;
+  // Records of other workers by type, oldest first; made on the first one.
+  class ReceivedInfos* _receivedInfos = nullptr;
+  long _numberOfReceivedInfos = 0;
+  bool _propagateBounds = false;
+  bool _receiveSolutions = false;
+  bool _receiveLowerBounds = false;
+  bool _receiveFDSNoGoods = false;
+  bool _receiveRestartNoGoods = false;
 };

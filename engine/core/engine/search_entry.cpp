@@ -97,6 +97,7 @@ void QacCPEngineI::startSearch() {
   _manager->setGlobalLimit(nullptr);
   _manager->startNewSearch(_invokeSearchGoal);
   if (_objective) _manager->setObjective(_objective);
+  computeReceiveFlags();
   checkIfStopped();
 }
 

@@ -56,6 +56,10 @@ class WorkerMessage : public Message {
       : _allocator(allocator), _size(size), _type(type), _workerId(workerId) {}
   long getType() const { return _type; }
   long getWorkerId() const { return _workerId; }
+  // Whether the master hands the message to the other workers as it takes
+  // it from its sender, and whether it also reads it itself.
+  virtual bool isAutoBroadcast() const { return false; }
+  virtual bool isForMaster() const { return true; }
   void unref() {
     lock();
     unrefWhenLocked();

@@ -68,9 +68,21 @@ void releaseGoalLocks() {
 QacSolveMessage::QacSolveMessage(QacAllocator* allocator, unsigned long size, long workerId, QacSearchInfo* record)
     : WorkerMessage(allocator, size, QacParallel::MESSAGE_INFO, workerId),
       _record(record),
-      _searchInfoType(record ? record->getSearchInfoType() : -1) {}
+      _searchInfoType(record ? record->getSearchInfoType() : -1) {
+  // A broadcast record is held by several workers at once: its holders
+  // count on the message, under the message's lock.
+  if (record && isAutoBroadcast()) record->setMessage(this);
+}
 
-QacSolveMessage::~QacSolveMessage() { delete[] _values; }
+QacSolveMessage::~QacSolveMessage() {
+  delete[] _values;
+  // The joint count has run out: the message's own reference is the last.
+  if (QacSearchInfo* record = _record.getAddress(); record && record->getMessage() == this) record->setMessage(nullptr);
+}
+
+bool QacSolveMessage::isAutoBroadcast() const {
+  return _searchInfoType == QacSearchInfoType::RESTART_NOGOOD || _searchInfoType == QacSearchInfoType::FDS_NOGOOD;
+}
 
 void QacSolveMessage::setSolution(const QacCPEngineI* engine) {
   const long n = engine->getNumberOfLinkedIntVars();
@@ -196,6 +208,8 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
       if (!found || !_owner->producesMultipleSolutions()) break;
     }
     _engine->endSearch();
+    // Records of other workers live in the master's messages.
+    _engine->destroyReceivedInfos();
   }
 
   // The engine's own abort reaches the loops of the search that do not pass
@@ -218,12 +232,32 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
     }
     shareBound();
     readMasterMessages();
+    readWorkerRecords();
     return false;
   }
 
   void invoke(long type, QacSearchInfo*) override { send(type); }
 
+  // A record the engine made for the other workers.
+  void sendRecord(long type, QacCPEngineI::RecordMaker make, void* object) {
+    _view.setType(type);
+    QacCPIRecordSource source(_owner->getQacCPI(), &_view);
+    QacSearchInfo* record = make(QacParallelEngineI::GetRecordAllocator(), &source, object);
+    _thread->send(QacParallel::WorkerMessage::Make<QacSolveMessage>(_owner->getMaster()->getMessageAllocator(),
+                                                                    _worker, record));
+  }
+
  private:
+  // Records the other workers broadcast: the engine keeps those it takes.
+  void readWorkerRecords() {
+    while (QacParallel::WorkerMessage* m = _thread->getQueue().tryPopType(QacParallel::MESSAGE_INFO)) {
+      QacParallel::MessageRef<QacParallel::WorkerMessage> hold(m);
+      if (m->getWorkerId() == _worker) continue;
+      auto* info = static_cast<QacSolveMessage*>(m);
+      if (QacSearchInfo* record = info->getRecord()) _engine->handleInputCallback(info->getSearchInfoType(), record);
+    }
+  }
+
   void send(long type) {
     QacParallel::IdleTimer& idle = _thread->getIdleTimer();
     _view.setType(type);
@@ -305,6 +339,16 @@ void QacParallelWorkerEngineI::synchronizeModel() {
   QacLaModel* model = _service->getPresolvedModel();
   convert(model == _convertedModel ? nullptr : model);
   checkIfStopped();
+}
+
+bool QacParallelWorkerEngineI::sendSearchInfo(long type, RecordMaker make, void* object) {
+  if (!_task || !understandsSearchInfo(type)) return false;
+  _task->sendRecord(type, make, object);
+  return true;
+}
+
+QacAllocator* QacParallelWorkerEngineI::getSearchInfoAllocator() const {
+  return QacParallelEngineI::GetRecordAllocator();
 }
 
 QacZTRGoalI* QacParallelWorkerEngineI::searchGoal() {
@@ -487,6 +531,12 @@ void QacParallelEngineI::dumpMemoryInfos(std::ostream& out) const {
 long QacParallelEngineI::getNumberOfSynchronizations() const {
   const auto* synchronized = dynamic_cast<const QacParallel::SynchronizedMaster*>(_master);
   return synchronized ? long(synchronized->getBarrierCount()) : 0;
+}
+
+long QacParallelEngineI::getNumberOfReceivedRecords() const {
+  long count = 0;
+  for (const QacParallelWorkerEngineI* e : _workerEngines) count += e->getNumberOfReceivedInfos();
+  return count;
 }
 
 long QacParallelEngineI::getNumberOfWorkersOfType(long type) const {

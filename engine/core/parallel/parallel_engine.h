@@ -31,6 +31,9 @@ class QacSolveMessage : public QacParallel::WorkerMessage {
  public:
   QacSolveMessage(QacAllocator* allocator, unsigned long size, long workerId, QacSearchInfo* record);
   ~QacSolveMessage() override;
+  // No-goods go to the other workers only: the master has no use for them.
+  bool isAutoBroadcast() const override;
+  bool isForMaster() const override { return !isAutoBroadcast(); }
   QacSearchInfo* getRecord() const { return _record.getAddress(); }
   long getSearchInfoType() const { return _searchInfoType; }
   // Copies the solution of `engine`.
@@ -92,6 +95,8 @@ class QacParallelWorkerEngineI : public QacCPEngineI {
   // Runs at the worker's synchronisation points; false stops its search.
   void setTask(class QacTreeSearchTask* task) { _task = task; }
   class QacTreeSearchTask* getTask() const { return _task; }
+  bool sendSearchInfo(long type, RecordMaker make, void* object) override;
+  QacAllocator* getSearchInfoAllocator() const override;
   QAC_RTTI_DECL(QacParallelWorkerEngineI, QacCPEngineI)
 
  private:
@@ -136,6 +141,8 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   long getWorkerSearchType(long worker) const;
   const WorkerParameterSet* getWorkerParameterSet(long worker) const;
   long getNumberOfWorkersOfType(long type) const;
+  // Records of other workers that the workers' engines took.
+  long getNumberOfReceivedRecords() const;
   // Rounds of the deterministic master; 0 for the opportunistic one.
   long getNumberOfSynchronizations() const;
   // Whether worker w is marked to run IterativeDiving (and be relaunched once).

@@ -100,6 +100,19 @@ void ThreadMaster::sendMessageAsync(long worker, WorkerMessage* message) {
 }
 
 void ThreadMaster::flushToMain(WorkerMessage* message) {
+  if (message->isAutoBroadcast() && !isStopping()) {
+    // The other workers read it at their next synchronisation point.
+    _broadcastCount.fetch_add(1, std::memory_order_relaxed);
+    for (ThreadWorker* w : _workers) {
+      if (w->getSerialId() == message->getWorkerId()) continue;
+      message->ref();
+      w->getQueue().push(message);
+    }
+  }
+  if (!message->isForMaster()) {
+    message->unref();
+    return;
+  }
   workerMessageCallback(message);
   _main.push(message);
 }

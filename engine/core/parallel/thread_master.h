@@ -93,6 +93,8 @@ class ThreadMaster {
   long getWaitTimeOut() const { return _waitTimeOut; }
   bool isStopping() const { return _stopping.load(std::memory_order_relaxed); }
   bool areWorkersStopped() const { return _joined; }
+  // Messages handed on to the other workers.
+  long getBroadcastCount() const { return _broadcastCount.load(std::memory_order_relaxed); }
 
   // Master side.
   void startWorkers();
@@ -124,6 +126,7 @@ class ThreadMaster {
   MessageQueue _main;
   Listener* _listener;
   std::atomic<bool> _stopping{false};
+  std::atomic<long> _broadcastCount{0};
   long _stackSize = 1048576;
   long _waitTimeOut = 50;
   bool _started = false;

@@ -179,6 +179,66 @@ TEST(ThreadMasterTest, StoppingEndsEveryWorkerOfEitherMaster) {
   StopEndlessTasks<QacParallel::OpportunisticMaster>();
 }
 
+// A message the master hands on to the other workers without reading it.
+class BroadcastMessage : public QacParallel::WorkerMessage {
+ public:
+  BroadcastMessage(QacAllocator* allocator, unsigned long size, long workerId)
+      : WorkerMessage(allocator, size, QacParallel::MESSAGE_INFO, workerId) {}
+  bool isAutoBroadcast() const override { return true; }
+  bool isForMaster() const override { return false; }
+};
+
+// Worker 0 broadcasts once per step; every worker counts what reached it
+// after each synchronisation point.
+class BroadcastTask : public QacParallel::Task {
+ public:
+  explicit BroadcastTask(std::vector<std::vector<long>>* seen) : _seen(seen) {}
+  void run(QacParallel::ThreadWorker* worker) override {
+    const long id = worker->getSerialId();
+    for (long step = 0; step < 3; ++step) {
+      if (id == 0)
+        worker->send(QacParallel::WorkerMessage::Make<BroadcastMessage>(worker->getMaster()->getMessageAllocator(), id));
+      if (!worker->synchronize()) return;
+      long count = 0;
+      while (QacParallel::WorkerMessage* m = worker->getQueue().tryPopType(QacParallel::MESSAGE_INFO)) {
+        EXPECT_EQ(m->getWorkerId(), 0);
+        ++count;
+        m->unref();
+      }
+      (*_seen)[size_t(id)].push_back(count);
+    }
+  }
+
+ private:
+  std::vector<std::vector<long>>* _seen;
+};
+
+TEST(ThreadMasterTest, TheSynchronizedMasterHandsABroadcastToTheOtherWorkersBeforeTheNextRound) {
+  std::vector<std::vector<long>> seen(3);
+  {
+    QacParallel::SynchronizedMaster master(3, 10, nullptr);
+    std::vector<BroadcastTask> tasks(3, BroadcastTask(&seen));
+    master.startWorkers();
+    long registered = 0, taken = 0;
+    while (QacParallel::WorkerMessage* m = master.nextWorkerMessage()) {
+      if (m->getType() == QacParallel::MESSAGE_INFO) ++taken;
+      if (m->getType() == QacParallel::MESSAGE_WORKER_IDLE && ++registered == 3)
+        for (long w = 0; w < 3; ++w)
+          master.sendMessageAsync(w, QacParallel::WorkerMessage::Make<QacParallel::TaskMessage>(
+                                         master.getMessageAllocator(), w, &tasks[size_t(w)]));
+      m->unref();
+    }
+    master.stopWorkers(nullptr, nullptr);
+    // The master never reads a message meant for the workers only.
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(master.getBroadcastCount(), 3);
+  }
+  // Each round's message reaches the others once, never its sender.
+  EXPECT_EQ(seen[0], (std::vector<long>{0, 0, 0}));
+  EXPECT_EQ(seen[1], (std::vector<long>{1, 1, 1}));
+  EXPECT_EQ(seen[2], (std::vector<long>{1, 1, 1}));
+}
+
 TEST(MessageQueueTest, AMessageOfOneTypeIsTakenOutOfTurn) {
   QacParallel::Allocator allocator("test");
   QacParallel::MessageQueue queue(10);
@@ -331,6 +391,38 @@ TEST_F(ParallelSearchTest, FailAndTimeLimitsAndAbortStopEveryWorker) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
   cpi.removeUserCallback(cpi.findUserCallback(&aborter));
   EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchStoppedByAbort);
+}
+
+TEST_F(ParallelSearchTest, RestartWorkersShareTheirLearntClauses) {
+  // Seven pigeons in six holes: the restart search proves it by clauses.
+  std::string text;
+  for (int i = 0; i < 7; ++i) text += "p" + std::to_string(i) + " = intVar(0..5);\n";
+  for (int i = 0; i < 7; ++i)
+    for (int j = i + 1; j < 7; ++j) text += "p" + std::to_string(i) + " != p" + std::to_string(j) + ";\n";
+  read(text);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(QacCPIConstants::SearchType, Restart);
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("ParallelSynchronizationTicks")->id, 50);
+  long branches[2] = {};
+  long received[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_FALSE(cpi.solve());
+    EXPECT_EQ(cpi.getFailStatus(), QacCPIConstants::SearchHasFailedNormally);
+    const QacParallelEngineI* parallel = cpi.getParallelEngine();
+    ASSERT_NE(parallel, nullptr);
+    ASSERT_NE(parallel->getMaster(), nullptr);
+    EXPECT_GT(parallel->getMaster()->getBroadcastCount(), 0);
+    received[run] = parallel->getNumberOfReceivedRecords();
+    branches[run] = cpi.getNumberOfBranches();
+  }
+  EXPECT_GT(received[0], 0);
+  // The same clauses at the same points: the deterministic search repeats.
+  EXPECT_EQ(received[1], received[0]);
+  EXPECT_EQ(branches[1], branches[0]);
+  // Without clauses nothing travels.
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("RestartUseConflicts")->id, 0);
+  EXPECT_FALSE(cpi.solve());
+  EXPECT_EQ(cpi.getParallelEngine()->getMaster()->getBroadcastCount(), 0);
 }
 
 TEST_F(ParallelSearchTest, EachWorkerGetsItsOwnParametersForItsTask) {
