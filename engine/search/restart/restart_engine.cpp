@@ -5,7 +5,10 @@
 #include "engine/core/engine/engine.h"
 #include "engine/core/engine/int_objective.h"
 #include "engine/core/memory/allocators.h"
+#include "engine/core/instance/cpi.h"
+#include "engine/core/instance/engine_callback.h"
 #include "engine/search/conflict/conflict_aggregator.h"
+#include "engine/search/conflict/conflict_record.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/strategy_manager.h"
@@ -13,6 +16,38 @@
 #include "engine/search/restart/restart_search.h"
 
 namespace {
+// Clauses travel to and from the engine's other workers in records of type
+// 8; an engine that is no worker keeps them.
+class QacEngineConflictHost : public QacConflictHost {
+public:
+  QacEngineConflictHost(QacCPEngineI* engine, QacZTRManagerI* manager, QacAllocator* allocator)
+      : QacConflictHost(manager, allocator), _engine(engine) {}
+  long getWorkerId() const override { return _engine->getWorkerId(); }
+  QacAllocator* getParallelAllocator() override { return _engine->getSearchInfoAllocator(); }
+  void sendConflict(QacConflictAggregator::BroadcastedConflictClause* clause) override {
+    if (!_engine->sendSearchInfo(QacSearchInfoType::RESTART_NOGOOD, &makeRecord, clause)) clause->destroy();
+  }
+  const QacConflictAggregator::BroadcastedConflictClause* receiveConflict() override {
+    _held = nullptr;
+    while (QacSearchInfo* record = _engine->receiveSearchInfo(QacSearchInfoType::RESTART_NOGOOD)) {
+      _held = record;
+      record->unref();
+      if (QacBroadcastedConflictClausePtr clause = QacGetConflictOfRecord(record)) return clause;
+    }
+    _held = nullptr;
+    return nullptr;
+  }
+  void releaseReceivedConflict() override { _held = nullptr; }
+
+private:
+  static QacSearchInfo* makeRecord(QacAllocator* allocator, const QacCPIRecordSource* source, void* clause) {
+    return QacMakeSearchInfo<QacConflictSearchInfo>(
+        allocator, source, static_cast<QacBroadcastedConflictClausePtr>(clause));
+  }
+  QacCPEngineI* _engine;
+  QacSearchInfoRef _held;
+};
+
 class QacEngineRestartHost : public QacRestartHost {
 public:
   QacEngineRestartHost(QacCPEngineI* engine, QacGoalEngineState* state, QacAllocator* allocator)
@@ -26,6 +61,10 @@ public:
     _engine = engine;
   }
   void newLowerBound(const QacObjectiveValue& value) override { _engine->newQacLowerBound(value); }
+  QacConflictHost* makeConflictHost(QacZTRManagerI* manager, QacAllocator* allocator) override {
+    void* block = allocator->allocBlock(sizeof(QacEngineConflictHost));
+    return new (block) QacEngineConflictHost(_engine, manager, allocator);
+  }
   void readConflictParameters(QacConflictParameters& p) const override {
     p.readFrom([this](long id) { return _engine->getParameterValue(id); });
   }

@@ -11,6 +11,7 @@
 #include "engine/core/manager/objective.h"
 
 class QacAllocator;
+class QacConflictHost;
 struct QacConflictParameters;
 class QacGoalEngineState;
 class QacIntegerGoalFactory;
@@ -145,6 +146,9 @@ public:
   // A lower bound of the objective proved by the search, in minimisation
   // form; the engine reports and shares it.
   virtual void newLowerBound(const QacObjectiveValue&) {}
+  // The conflict aggregator's link to the other workers, made in the
+  // allocator; null gives a host that shares nothing.
+  virtual QacConflictHost* makeConflictHost(QacZTRManagerI*, QacAllocator*) { return nullptr; }
 
 private:
   QacGoalEngineState* _state;

@@ -206,7 +206,8 @@ void QacRestartSearch::initializeBranchTracker() {
 void QacRestartSearch::initializeConflicts() {
   if (_aggregator || params().RestartUseConflicts == 0 || _nbVar == 0) return;
   QacAllocator* a = _host->getSolveAllocator();
-  _conflictHost = newOn<QacConflictHost>(a, _manager, a);
+  _conflictHost = _host->makeConflictHost(_manager, a);
+  if (!_conflictHost) _conflictHost = newOn<QacConflictHost>(a, _manager, a);
   _host->readConflictParameters(_conflictHost->getParameters());
   _conflictHost->setIndexedVars(_variables);
   // Conflicts bound the objective through a variable in minimisation form;
