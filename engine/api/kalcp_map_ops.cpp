@@ -9,6 +9,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/messages/exceptions.h"
 #include "modelling/env/env.h"
+#include "modelling/expr/expr_arrays.h"
 #include "modelling/objects/extractable_array.h"
 
 namespace {
@@ -127,6 +128,21 @@ class QorKalCollectedMapOpsI : public QorKalCollectedMapOps {
           return true;
         });
     checkFilled(count, array);
+  }
+
+  void copyCriteria(QorNumCollectedMapI* source, QorNumExprArray& exprs) const override {
+    QorNumCollectedMap::Type type = source->getType();
+    QorEnvI* env = source->getEnv();
+    bool first = true;
+    QorForEachCollectedElement(source->getIterator(environmentEvaluator(env)), [&](QorNumCollectedMapIteratorI& it) {
+      if (type != QorNumCollectedMap::IntVar && type != QorNumCollectedMap::NumVar)
+        throw QorWrongUsage("multi-criterion cannot use const values");
+      if (first) exprs = QorNumExprArray(QorEnv(env), 0);
+      first = false;
+      exprs.add(type == QorNumCollectedMap::IntVar ? QorNumExprArg(it.getSubstitutionAsIntVar().getImpl())
+                                                   : it.getSubstitutionAsNumVar());
+      return true;
+    });
   }
 
  private:

@@ -282,6 +282,9 @@ public:
   QorRttiEnvObjectI* staticLex(QorNumExprI* e1, QorNumExprI* e2, QorNumExprI* e3, QorNumExprI* e4) const;
   QorRttiEnvObjectI* staticLex(const std::vector<QorNumExprI*>& criteria) const;
   QorRttiEnvObjectI* staticLex(QorNumCollectedMapI* criteria) const;
+  // With weights, priorities and tolerances; the arrays are kept by the objective.
+  QorRttiEnvObjectI* staticLex(QorNumExprArray criteria, QorNumArray weights, QorIntArray priorities,
+                               QorNumArray absTols, QorNumArray relTols) const;
 
   // --- piecewise functions, strings, scheduling ---
   // Checks its arguments; the function class itself is not built yet.

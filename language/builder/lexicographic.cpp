@@ -1,6 +1,7 @@
 #include "language/builder/lexicographic.h"
 
 #include "language/builder/factory.h"
+#include "language/builtins/collected_maps.h"
 #include "language/messages/exceptions.h"
 #include "modelling/env/env.h"
 #include "modelling/expr/expr_arrays.h"
@@ -117,6 +118,17 @@ QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprI* e1, QorNumExprI* 
 QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(const std::vector<QorNumExprI*>& criteria) const {
   return lexOf(modelEnv, criteria);
 }
-QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumCollectedMapI*) const {
-  throw QorKalInternal("lexicographic objectives over a collected map are not supported yet", __FILE__, __LINE__);
+// The map's criteria are read once, when the objective is built.
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumCollectedMapI* criteria) const {
+  QorNumExprArray exprs;
+  QorKalCollectedMapOps::Get().copyCriteria(criteria, exprs);
+  if (!exprs.getImpl()) exprs = QorNumExprArray(QorEnv(modelEnv), 0);
+  return new (modelEnv) QorMultiCriterionExprI(modelEnv, exprs, QorMultiCriterionExprI::StaticLex);
+}
+
+QorRttiEnvObjectI* QorKalKorvelFactory::staticLex(QorNumExprArray criteria, QorNumArray weights,
+                                                  QorIntArray priorities, QorNumArray absTols,
+                                                  QorNumArray relTols) const {
+  return new (modelEnv) QorMultiCriterionExprI(modelEnv, criteria, QorMultiCriterionExprI::StaticLex, weights,
+                                                priorities, absTols, relTols);
 }

@@ -114,6 +114,13 @@ public:
   QorRttiEnvObjectI* staticLex(const Factory& f, const std::vector<QorNumExprI*>& criteria) const override {
     return f.staticLex(criteria);
   }
+  QorRttiEnvObjectI* staticLexMap(const Factory& f, QorNumCollectedMapI* criteria) const override {
+    return f.staticLex(criteria);
+  }
+  QorRttiEnvObjectI* staticLexFull(const Factory& f, QorNumExprArray criteria, QorNumArray weights,
+                                   QorIntArray priorities, QorNumArray absTols, QorNumArray relTols) const override {
+    return f.staticLex(criteria, weights, priorities, absTols, relTols);
+  }
   QorEnvI* getDataEnv(const Factory& f) const override { return f.getDataEnv(); }
   QorModelEvaluatorI* getEvaluator(const Factory& f) const override { return f.getEvaluator(); }
   double evaluate(const Factory& f, QorNumExprI* e) const override { return f.evaluate(e); }

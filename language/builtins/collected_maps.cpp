@@ -241,6 +241,10 @@ QorExtractableCollectedMapI* CreateIntervalCollectedMap(const Factory& f, const 
   return maps().makeExtractableExprArrayMap(env, array.getImpl(), 0);
 }
 
+void QorKalCollectedMapOps::copyCriteria(QorNumCollectedMapI*, QorNumExprArray&) const {
+  throw QorKalInternal("NOT YET", "criteria of a collected map", __FILE__, __LINE__);
+}
+
 QorNumArray getNumArray(QorRttiEnvObjectI* object) {
   if (!object || !object->isType(QorMapI::GetTypeInfo())) return QorNumArray();
   auto* array = static_cast<QorMapI*>(object);

@@ -56,6 +56,9 @@ public:
   virtual void copyItems(QorNumCollectedMapI* source, QorAbstractMapI* destination) const = 0;
   virtual void copyItems(QorExtractableCollectedMapI* source, QorExtractableArray* destination) const = 0;
   virtual void copyItems(QorExtractableCollectedMapI* source, QorAbstractMapI* destination) const = 0;
+  // The decision expressions of a map, in iteration order; exprs becomes a new array in the map's environment when the map has
+  // an element and stays as it is otherwise. A map of constants is refused.
+  virtual void copyCriteria(QorNumCollectedMapI* source, QorNumExprArray& exprs) const;
 
 private:
   static inline const QorKalCollectedMapOps* _installed = nullptr;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "modelling/env/arrays.h"
+
 class QorEnvI;
 class QorKalKorvelFactory;
 class QorKalValue;
@@ -19,6 +21,10 @@ class QorIntCollectionI;
 class QorNumCollectionI;
 class QorIntCollectionExprI;
 class QorNumCollectionExprI;
+
+class QorNumCollectedMapI;
+class QorNumExprArray;
+class QorRttiEnvObjectI;
 
 class QorKalFactoryOps {
 public:
@@ -67,6 +73,10 @@ public:
   virtual QorConstraintI* rangeCt(const QorKalKorvelFactory& f, RangeKind kind, QorNumExprI* lo, QorNumExprI* e,
                                   QorNumExprI* hi) const = 0;
   virtual QorRttiEnvObjectI* staticLex(const QorKalKorvelFactory& f, const std::vector<QorNumExprI*>& criteria) const = 0;
+  // Over the criteria of a collected map; with weights, priorities and tolerances.
+  virtual QorRttiEnvObjectI* staticLexMap(const QorKalKorvelFactory& f, QorNumCollectedMapI* criteria) const;
+  virtual QorRttiEnvObjectI* staticLexFull(const QorKalKorvelFactory& f, QorNumExprArray criteria, QorNumArray weights,
+                                           QorIntArray priorities, QorNumArray absTols, QorNumArray relTols) const;
 
   // The operations below answer an internal error naming themselves unless
   // the adapter provides them.

@@ -10,10 +10,13 @@
 #include "language/builtins/post_solve.h"
 #include "language/builtins/value_families.h"
 #include "language/messages/exceptions.h"
+#include "language/arrays/dexpr_map_light.h"
+#include "language/arrays/map.h"
 #include "language/tuples/aggregate.h"
 #include "modelling/constraints/forall.h"
 #include "modelling/constraints/logical.h"
 #include "modelling/constraints/diff.h"
+#include "modelling/expr/expr_arrays.h"
 #include "modelling/expr/generator.h"
 #include "modelling/expr/minmax_arrays.h"
 #include "modelling/expr/nodes.h"
@@ -25,6 +28,14 @@ using Factory = QorKalKorvelFactory;
 // and scheduling built-ins, the set navigation) are not built yet.
 QorKalValue QorKalBuiltinFunction::invoke(const Factory&, const QorKalValueList&) const {
   throw QorKalInternal("NOT YET", getClassName() ? getClassName() : getName(), __FILE__, __LINE__);
+}
+
+QorRttiEnvObjectI* QorKalFactoryOps::staticLexMap(const Factory&, QorNumCollectedMapI*) const {
+  throw QorKalInternal("NOT YET", "staticLex over a collected map", __FILE__, __LINE__);
+}
+QorRttiEnvObjectI* QorKalFactoryOps::staticLexFull(const Factory&, QorNumExprArray, QorNumArray, QorIntArray,
+                                                   QorNumArray, QorNumArray) const {
+  throw QorKalInternal("NOT YET", "staticLexFull", __FILE__, __LINE__);
 }
 
 const QorKalFactoryOps& QorKalFactoryOps::Get() {
@@ -204,6 +215,49 @@ QorKalValue StaticLexMC::invoke(const Factory& f, const QorKalValueList& values)
   return object(KAL_OPS.staticLex(f, criteria));
 }
 
+// The model object of an array argument; an array of decision expressions
+// is read through its full array.
+static QorRttiEnvObjectI* arrayArg(const QorKalValueList& values, size_t i) {
+  const QorKalValue& v = arg(values, i);
+  if (v.getTag() != QorKalValue::POINTER) throw QorKalAssertFailed(__FILE__, __LINE__);
+  auto* object = static_cast<QorRttiEnvObjectI*>(v.getPointer());
+  if (object && object->isType(QorExprMapLightBaseI::GetTypeInfo()))
+    return static_cast<QorExprMapLightBaseI*>(object)->getFullMap();
+  return object;
+}
+
+QorKalValue StaticLexAllMC::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorNumExprArray criteria = getNumExprArray(arrayArg(values, 0));
+  if (criteria.getImpl()) {
+    std::vector<QorNumExprI*> list;
+    for (long i = 0; i < criteria.getSize(); ++i) list.push_back(static_cast<QorNumExprI*>(criteria[i]));
+    criteria.end();
+    return object(KAL_OPS.staticLex(f, list));
+  }
+  return object(KAL_OPS.staticLexMap(f, GetAllCollectedMap(f, QorKalValue::Pointer(arrayArg(values, 0)), true)));
+}
+
+QorKalValue StaticLexAllFullMC::invoke(const Factory& f, const QorKalValueList& values) const {
+  QorNumArray weights = getNumArray(arrayArg(values, 1));
+  QorIntArray priorities;
+  QorRttiEnvObjectI* p = arrayArg(values, 2);
+  if (p && p->isType(QorMapI::GetTypeInfo()) && static_cast<QorMapI*>(p)->getLastItemType() == QorObjectBase::Int) {
+    auto* array = static_cast<QorMapI*>(p);
+    priorities = QorIntArray(QorEnv(array->getEnv()), 0);
+    for (QorMapIterator it(array); it.ok(); ++it) priorities.add(it.current().getInt());
+  }
+  QorNumArray absTols = getNumArray(arrayArg(values, 3));
+  QorNumArray relTols = getNumArray(arrayArg(values, 4));
+  QorNumExprArray criteria = getNumExprArray(arrayArg(values, 0));
+  if (!criteria.getImpl()) 
+    QorKalCollectedMapOps::Get().copyCriteria(GetAllCollectedMap(f, QorKalValue::Pointer(arrayArg(values, 0)), false),
+                                              criteria);
+  if (!criteria.getImpl() || !weights.getImpl() || !priorities.getImpl() || !absTols.getImpl() || !relTols.getImpl())
+    throw QorWrongUsage("staticLexFull: missing argument");
+  // The objective keeps the arrays it is given.
+  return object(KAL_OPS.staticLexFull(f, criteria, weights, priorities, absTols, relTols));
+}
+
 // ---- logic
 
 QorKalValue AndCt::invoke(const Factory& f, QorConstraintI* a, QorConstraintI* b) const { return object(KAL_OPS.andCt(f, a, b)); }
@@ -374,6 +428,7 @@ const std::unordered_map<std::string_view, Maker>& makers() {
       {"RandInt", make<RandInt>}, {"RandInt0", make<RandInt0>}, {"SRand", make<SRand>},
       {"StaticLex1MC", make<StaticLex1MC>}, {"StaticLex2MC", make<StaticLex2MC>},
       {"StaticLex3MC", make<StaticLex3MC>}, {"StaticLex4MC", make<StaticLex4MC>},
+      {"StaticLexAllMC", make<StaticLexAllMC>}, {"StaticLexAllFullMC", make<StaticLexAllFullMC>},
       {"RangeCtLELEInt", make<RangeCtLELEInt>}, {"RangeCtLELENum", make<RangeCtLELENum>},
       {"RangeCtLELTInt", make<RangeCtLELTInt>}, {"RangeCtLELTNum", make<RangeCtLELTNum>},
       {"RangeCtLTLEInt", make<RangeCtLTLEInt>}, {"RangeCtLTLENum", make<RangeCtLTLENum>},

@@ -261,6 +261,18 @@ class StaticLex4MC final : public StaticLexMC {
 public:
   using StaticLexMC::StaticLexMC;
 };
+// "staticLex" over an array of criteria; "staticLexFull" over criteria,
+// weights, priorities and absolute and relative tolerances.
+class StaticLexAllMC final : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
+class StaticLexAllFullMC final : public QorKalBuiltinFunction {
+public:
+  using QorKalBuiltinFunction::QorKalBuiltinFunction;
+  QorKalValue invoke(const QorKalKorvelFactory& factory, const QorKalValueList& values) const override;
+};
 
 // "operator&&" over any number of constraints.
 class BooleanBlock final : public QorKalBuiltinFunction {

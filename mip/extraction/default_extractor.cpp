@@ -635,16 +635,35 @@ long QorDefaultLPExtractor::extractMultiCritObj(const QorObjectiveI* o) {
     QorNumLinTermI* lin = m->getCriterion(k)->toNumLinTermI();
     lin->incrExprUsed();
     lin->normalize();
-    parse.reset();
-    bool linear = !lin->hasExprs() && parseLinear(lin, 1.0, parse);
-    if (linear) removeDuplicates(parse);
+    // A criterion over decision expressions goes through the expression
+    // parser; it must come out linear.
+    QorCarray<double>* coefs = &parse.coefs;
+    QorCarray<int*>* cells = &parse.cells;
+    double constant = 0;
+    bool linear;
+    if (!lin->hasExprs()) {
+      parse.reset();
+      linear = parseLinear(lin, 1.0, parse);
+      if (linear) removeDuplicates(parse);
+      constant = parse.constant;
+    } else {
+      QorExprParser* p = getParser();
+      linear = p->extractQ(lin, nullptr);
+      if (linear) {
+        p->removeDuplicates();
+        linear = p->sortQ() <= 0;
+      }
+      coefs = &p->linCoefs;
+      cells = &p->linCols;
+      constant = p->constant;
+    }
     QorReleaseExpr(solver->getEnv(), lin);
     if (!linear) return 0;
     double weight = weights.getImpl() && k < weights.getSize() ? weights[k] : unset;
     int priority = prios.getImpl() && k < prios.getSize() ? (int)prios[k] : (int)(n - k);
     double absTol = absTols.getImpl() && k < absTols.getSize() ? absTols[k] : unset;
     double relTol = relTols.getImpl() && k < relTols.getSize() ? relTols[k] : unset;
-    solver->setMultiObj(k, parse.coefs, parse.cells, parse.constant, weight, priority, absTol, relTol);
+    solver->setMultiObj(k, *coefs, *cells, constant, weight, priority, absTol, relTol);
   }
   return 1;
 }
