@@ -6,6 +6,7 @@
 
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/engine.h"
+#include "engine/core/engine/int_objective.h"
 #include "engine/core/instance/cpi.h"
 #include "engine/core/instance/model_interface.h"
 #include "engine/core/manager/search.h"
@@ -403,9 +404,11 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
       return QacAnd(start.goal, user, _strategyManager->getDefaultGoal(1, &phase));
   }
   // Every search type but depth-first and multi-point runs the restart
-  // search; Auto reads as Restart.
+  // search; Auto reads as Restart. The restart search bounds one integer
+  // criterion: other objectives search depth first under their own cuts.
   const long type = getConcreteSearchType();
-  if (unbound && type != DepthFirstSearchType && type != MultiPointSearchType)
+  const bool restartable = !_objective || dynamic_cast<QacCPIntObjectiveI*>(_objective);
+  if (unbound && restartable && type != DepthFirstSearchType && type != MultiPointSearchType)
     return QacEngineRestartGoal(this, _goalState, _solveAllocator, phase, start.values);
   return QacAnd(start.goal, _strategyManager->getDefaultGoal(1, &phase));
 }

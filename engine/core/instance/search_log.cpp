@@ -475,7 +475,17 @@ void QacCPI::printBestObjectiveLine(std::ostream& os, long failStatus) const {
 void QacCPI::printBestBoundLine(std::ostream& os) const {
   if (!hasObjective()) return;
   os << " ! Best bound             : ";
-  if (const QacLaObjectiveValue* lower = getLowerBound())
+  const QacLaObjectiveValue* lower = getLowerBound();
+  // A completed search proved its best solution optimal. Lexicographic
+  // criteria get no finite bound of their own: the best solution is it.
+  const QacLaObjectiveValue* upper = getUpperBound();
+  const bool lexicographic = upper && upper->getObjective() && upper->getObjective()->getNbCriteria() > 1;
+  bool unbounded = !lower || !lower->getObjective();
+  for (long i = 0; !unbounded && i < lower->getObjective()->getNbCriteria(); ++i)
+    unbounded = !(std::fabs(lower->getValue(i)) <= DBL_MAX);
+  if (lexicographic && unbounded && getIntInfo(FailStatus) == SearchHasFailedNormally && getNumberOfSolutions() > 0)
+    lower = upper;
+  if (lower)
     printLowerBound(lower);
   else
     os << (isObjectiveMinimizing() ? "-Infinity (no gap)" : "+Infinity (no gap)");

@@ -1,0 +1,1 @@
+/Best objective|Best bound|^result/!d

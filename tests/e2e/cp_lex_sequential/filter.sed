@@ -1,0 +1,1 @@
+/New objective|Best objective|Best bound|^result/!d
