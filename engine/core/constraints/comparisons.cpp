@@ -51,6 +51,15 @@ void CopyHoles(QacZTRIntVarI* from, QacZTRIntVarI* to) {
   }
 }
 
+// The values `from` lost inside its bounds since its demons last ran leave
+// `to`; those beyond the bounds went with the range.
+void CopyDelta(QacZTRManagerI* manager, QacZTRIntVarI* from, QacZTRIntVarI* to) {
+  if (from->isRange()) return;
+  QacDeltaIteratorI* it = from->getHoleIterator(manager->_deltaMemory);
+  long lo, hi;
+  while (it->nexti(lo, hi)) to->removeInterval(lo, hi);
+}
+
 // "(left op right)" with an expression on the left and a number on the right.
 std::ostream& DisplayRelation(std::ostream& out, const QacZTRIntExpI* e, const char* op, long value) {
   out << "(";
@@ -123,21 +132,39 @@ void QacZTREqConstraint::post() {
 }
 
 void QacZTREqConstraint::propagate() {
-  if (_active) QacSynchronizeDomain(_x->getVariable(), _y->getVariable());
+  if (!_active) return;
+  QacZTRIntVarI* x = _x->getVariable();
+  QacZTRIntVarI* y = _y->getVariable();
+  QacSynchronizeDomain(x, y);
+  // Equal sizes after the synchronisation mean equal domains: from then on
+  // the demons need only copy what each side loses.
+  if (_synced != 3 && x->getSize() <= SyncLimit && x->getSize() == y->getSize()) markSynced(3);
 }
 
+void QacZTREqConstraint::markSynced(long sides) {
+  _manager->saveValue(&_synced);
+  _synced |= sides;
+}
+
+// A side whose holes were all copied once gives the other side only what it
+// loses afterwards; wide domains are only bounded by the first
+// synchronisation and get that one full copy from their first demon.
 void QacZTREqConstraint::xDemon() {
   QacZTRIntVarI* x = _x->getVariable();
   QacZTRIntVarI* y = _y->getVariable();
   y->setRange(x->getMin(), x->getMax());
+  if (_synced & 1) return CopyDelta(_manager, x, y);
   CopyHoles(x, y);
+  markSynced(1);
 }
 
 void QacZTREqConstraint::yDemon() {
   QacZTRIntVarI* x = _x->getVariable();
   QacZTRIntVarI* y = _y->getVariable();
   x->setRange(y->getMin(), y->getMax());
+  if (_synced & 2) return CopyDelta(_manager, y, x);
   CopyHoles(y, x);
+  markSynced(2);
 }
 
 void QacZTREqConstraint::metaPostDemon(QacZTRDemonI* demon) {

@@ -24,10 +24,14 @@ public:
   // Work of the demons on x's and y's domain events.
   void xDemon();
   void yDemon();
+  void markSynced(long sides);
 
   QacZTRIntExpI* _x;
   QacZTRIntExpI* _y;
   long _active = 1;
+  // Bit 1: every hole of x reached y once, so x's demon copies its delta
+  // only; bit 2 the same from y to x.
+  long _synced = 0;
 };
 
 // x == y where each spanned two adjacent values when built: bounds both ways.

@@ -3,11 +3,15 @@
 // check on random small domains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "cons_check.h"
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/constraints/comparisons.h"
+#include "engine/core/constraints/ct_demon.h"
 #include "engine/core/sums/array_sum.h"
 
 namespace {
@@ -352,6 +356,104 @@ TEST(ComparisonBuilders, ConstantsCompareWithComputedExpressions) {
             return equal ? QacEqCst(sum, 3) : QacNeqCst(sum, 3);
           },
           [equal](const kal_test::Assignment& a) { return (a[0] + a[1] == 3) == equal; });
+}
+
+}  // namespace
+
+namespace {
+
+// x == y as it was first written: each demon copies every hole of its side.
+void FullCopy(QacZTRIntVarI* from, QacZTRIntVarI* to) {
+  to->setRange(from->getMin(), from->getMax());
+  for (long v = from->getMin(); v < from->getMax();) {
+    const long next = from->getNextHigher(v);
+    if (next > v + 1) to->removeInterval(v + 1, next - 1);
+    v = next;
+  }
+}
+
+class FullCopyEq : public QacZTRConstraintI {
+public:
+  FullCopyEq(QacZTRIntVarI* x, QacZTRIntVarI* y) : QacZTRConstraintI(x->getManager()), _x(x), _y(y) {}
+  void post() override {
+    _x->whenDomain(QacNewDemon<XDemon>(_manager, this));
+    _y->whenDomain(QacNewDemon<YDemon>(_manager, this));
+  }
+  void propagate() override { QacSynchronizeDomain(_x, _y); }
+  void xDemon() { FullCopy(_x, _y); }
+  void yDemon() { FullCopy(_y, _x); }
+
+  static constexpr char XName[] = "x", YName[] = "y";
+  using XDemon = QacCtMemberDemonI<FullCopyEq, &FullCopyEq::xDemon, XName>;
+  using YDemon = QacCtMemberDemonI<FullCopyEq, &FullCopyEq::yDemon, YName>;
+  QacZTRIntVarI* _x;
+  QacZTRIntVarI* _y;
+};
+
+// x == y copying deltas against the full copy, on twin stores along random
+// search paths with backtracks: the same domains and failures at every
+// step, for narrow domains and for wide ones that the first
+// synchronisation only bounds.
+void CheckEqualityAgainstFullCopy(long width, unsigned seed, int rounds) {
+  std::mt19937 rng(seed);
+  for (int round = 0; round < rounds; ++round) {
+    const std::vector<Domain> start = kal_test::RandomDomains(rng, 2, 0, width, 0.8);
+    Store a(start), b(start);
+    const bool okA = a.add(new (a.m()) QacZTREqConstraint(a.vars[0], a.vars[1]));
+    const bool okB = b.add(new (b.m()) FullCopyEq(b.vars[0], b.vars[1]));
+    ASSERT_EQ(okA, okB) << round;
+    if (!okA) continue;
+    ASSERT_EQ(a.domains(), b.domains()) << round;
+    int depth = 0;
+    for (int step = 0; step < 40; ++step) {
+      const unsigned what = rng() % 7;
+      if (what == 0) {
+        a.m()->pushState();
+        b.m()->pushState();
+        ++depth;
+        continue;
+      }
+      if (what == 1) {
+        if (depth == 0) continue;
+        a.m()->popState();
+        b.m()->popState();
+        --depth;
+      } else {
+        const size_t side = rng() % 2;
+        const long lo = static_cast<long>(rng() % (width + 1));
+        const long hi = std::min(width, lo + static_cast<long>(rng() % 5));
+        auto change = [&](QacZTRIntVarI* x) {
+          switch (what) {
+            case 2: x->removeValue(lo); break;
+            case 3: x->removeInterval(lo, hi); break;
+            case 4: x->setMin(lo / 8); break;
+            case 5: x->setMax(width - lo / 8); break;
+            default: {
+              const long values[] = {lo / 2, lo, hi, hi + 3, width};
+              x->removeDomain(5, values);
+            }
+          }
+        };
+        const bool ra = a.run([&] { change(a.vars[side]); });
+        const bool rb = b.run([&] { change(b.vars[side]); });
+        ASSERT_EQ(ra, rb) << "round " << round << " step " << step;
+        if (!ra) {
+          if (depth == 0) break;
+          a.m()->popState();
+          b.m()->popState();
+          --depth;
+        }
+      }
+      ASSERT_EQ(a.domains(), b.domains()) << "round " << round << " step " << step;
+    }
+  }
+}
+
+TEST(ComparisonDemons, EqualityCopyingDeltasMatchesTheFullCopy) {
+  CheckEqualityAgainstFullCopy(40, 7, 150);
+  CheckEqualityAgainstFullCopy(63, 8, 150);
+  CheckEqualityAgainstFullCopy(300, 10, 60);
+  CheckEqualityAgainstFullCopy(5000, 9, 8);
 }
 
 }  // namespace
