@@ -154,6 +154,8 @@ public:
   void addVariableListener(QacZTRVariableListenerI* listener);
   void newIntVar(QacZTRIntVarI* var);
   void newFloatVar(QacZTRFloatExpI* expr);
+  // The shared float constant 0, made on first request (defined with floats).
+  QacZTRFloatExpI* getNullFloatConst();
   bool isGlobalLimit(const QacZTRSearchLimitI* limit) const { return limit == _globalLimit; }
   void setGlobalLimit(QacZTRSearchLimitI* limit) { _globalLimit = limit; }
   [[noreturn]] void propagationLimitReached();
