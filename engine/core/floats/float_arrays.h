@@ -102,11 +102,11 @@ public:
 
   QacZTRDemonIList _rangeDemons;
   QacZTRFloatVarArrayIConstraint* _rangeIntervalConstraint = nullptr;
+  QacZTRDemonIList _valueDemons;
 
 private:
-  QacZTRDemonIList& valueDemons();
   void subscribe(QacZTRDemonIList& list, QacIDemonI* demon, bool onValue);
-  QacZTRFloatVarArrayIConstraint* intervalConstraint(QacZTRExpArrayIConstraint*& slot);
+  QacZTRFloatVarArrayIConstraint* newIntervalConstraint();
 };
 
 // The interval constraint of a float variable array.

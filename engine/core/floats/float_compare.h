@@ -7,7 +7,6 @@
 
 #include "engine/core/floats/float_exp.h"
 #include "engine/core/propagation/constraint.h"
-
 #include "engine/core/vars/int_handles.h"
 
 // The zero tolerance: the double just above the smallest normal double.
@@ -29,14 +28,16 @@ protected:
   void writeAs(std::ostream& out, const char* op, const char* reversedOp) const;
 };
 
-// A comparison of a float expression with a constant.
-class QacZTRFloatCstCtI : public QacZTRConstraintI {
+// A comparison of a float expression with a constant. On a variable it is
+// enforced by its first propagation alone.
+class QacZTRFloatCstCtI : public QacZTRUnaryConstraintI {
 public:
   QacZTRFloatCstCtI(QacZTRFloatExpI* x, double c, long reversed = 0)
-      : QacZTRConstraintI(x->getManager()), _reversed(reversed), _c(c), _x(x) {}
+      : QacZTRUnaryConstraintI(x), _reversed(reversed), _c(c), _x(x) {}
   bool isFreezable() const override { return true; }
-  // A variable is settled by the first propagation alone.
-  void postAndPropagate() override;
+  // Not a computed expression's own demon: attaching it to x must not take
+  // it for one.
+  QacZTRExprI* getExpr() const override { return nullptr; }
 
   long _reversed;
   double _c;

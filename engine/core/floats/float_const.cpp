@@ -118,15 +118,21 @@ QacZTRGoal QacFloatVarSetRange(QacCPEngine engine, QacZTRFloatVar var, double mi
   return new (engine._getHeap()) QacFloatVarSetRangeI(engine, var, min, max);
 }
 
-QacZTRGoal QacSetValue(QacZTRFloatVar var, double value) {
-  return QacZTRFloatVarSetValue(var._getManagerI()->engineHandle(), var, value);
+namespace {
+
+// The engine that owns a variable's manager (its master), or none.
+QacCPEngine engineOf(QacZTRFloatVar var) {
+  QacZTRManagerI* manager = var._getManagerI();
+  QacCPEngine engine = manager->engineHandle();
+  if (!engine.getImpl()) engine = dynamic_cast<QacCPEngineI*>(manager->_master);
+  return engine;
 }
-QacZTRGoal QacSetMin(QacZTRFloatVar var, double value) {
-  return QacZTRFloatVarSetMin(var._getManagerI()->engineHandle(), var, value);
-}
-QacZTRGoal QacSetMax(QacZTRFloatVar var, double value) {
-  return QacZTRFloatVarSetMax(var._getManagerI()->engineHandle(), var, value);
-}
+
+}  // namespace
+
+QacZTRGoal QacSetValue(QacZTRFloatVar var, double value) { return QacZTRFloatVarSetValue(engineOf(var), var, value); }
+QacZTRGoal QacSetMin(QacZTRFloatVar var, double value) { return QacZTRFloatVarSetMin(engineOf(var), var, value); }
+QacZTRGoal QacSetMax(QacZTRFloatVar var, double value) { return QacZTRFloatVarSetMax(engineOf(var), var, value); }
 QacZTRGoal QacSetRange(QacZTRFloatVar var, double min, double max) {
-  return QacFloatVarSetRange(var._getManagerI()->engineHandle(), var, min, max);
+  return QacFloatVarSetRange(engineOf(var), var, min, max);
 }

@@ -236,6 +236,7 @@ public:
   QacZTRFloatVar(const QacZTRFloatVar&) = default;
   QacZTRFloatVar& operator=(const QacZTRFloatVar&) = default;
   QacZTRFloatVar& operator=(QacZTRFloatExp e);
+  QacZTRFloatVar& operator=(QacZTRFloatExpI* e) { return *this = QacZTRFloatExp(e); }
   // A new unnamed-or-named variable on the engine's manager.
   void _ctor(QacCPEngine engine, double min, double max, const char* name = nullptr);
 
