@@ -33,6 +33,9 @@ class QorColumnExtractor;
 class QorExprParser;
 class QorConstraintArray;
 class QorConstraint;
+class QorModel;
+class QorObjective;
+class QorExtractableArray;
 class VrxNodeI;
 struct QorVoraxAnnotationTable;
 
@@ -546,6 +549,15 @@ class QorVoraxI : public QorAlgorithmI {
   int getMultiObjInfo(QorVorax::MultiObjIntInfo what, long sub) const;
   double getMultiObjInfo(QorVorax::MultiObjNumInfo what, long sub) const;
   long long getMultiObjInfo(QorVorax::MultiObjInt64Info what, long sub) const;
+  // Reads a problem file into model: the full form also hands out what it
+  // made (an empty handle: not wanted; for lazy constraints and user cuts,
+  // not read).
+  void importModel(QorModel& model, const char* file, QorObjective& objective, QorNumVarArray variables,
+                   QorExtractableArray ranges, QorExtractableArray sos1, QorExtractableArray sos2,
+                   QorExtractableArray implications, QorExtractableArray lazy, QorExtractableArray cuts) const;
+  void importModel(QorModel& model, const char* file) const;
+  void importModel(QorModel& model, const char* file, QorObjective& objective, QorNumVarArray variables,
+                   QorExtractableArray ranges, QorExtractableArray lazy, QorExtractableArray cuts) const;
   int getMultiObjSubVoraxStatus(int sub) const;
   QorAlgorithm::Status getMultiObjSubStatus(int sub) const;
   // A quality measure of the current solution (soln -1) or of a pool member,
