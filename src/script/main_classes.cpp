@@ -475,6 +475,29 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
       vorax->exportModel(path);
       return QIJ_STAT_OK;
     }
+    case 3: {  // importModel
+      if (checkArity(name, argc, 1, 1)) return QIJ_STAT_ERROR;
+      char* text = nullptr;
+      if (toCppString(argv[0], text)) return QIJ_STAT_ERROR;
+      if (!checkPathForCloud(*vorax, text, "QorVorax::importModel")) {
+        const char* args[2] = {text, "QorVorax::importModel"};
+        return (QijStatus)QorKalScriptFactory::ReturnError(_vm, name, QorKalMessages::CLOUD_UNSUPPORTED_ABSOLUTE_PATH,
+                                                           args, 2, nullptr);
+      }
+      if (controller) controller->notifyCall(*vorax);
+      try {
+        // Into the solver's model; a solver without one takes the model the import made.
+        QorModel model = vorax->getModel() ? QorModel(vorax->getModel()) : QorModel();
+        const bool hadModel = model.getImpl() != nullptr;
+        vorax->importModel(model, text);
+        if (!hadModel) QorVorax(vorax).extract(model);
+      } catch (...) {
+        if (controller) controller->notifyReturn(*vorax, 0);
+        throw;
+      }
+      if (controller) controller->notifyReturn(*vorax, 1);
+      return QIJ_STAT_OK;
+    }
     case 4:  // end
       if (checkArity(name, argc, 0, 0)) return QIJ_STAT_ERROR;
       if (controller) controller->notifyEnd(*vorax);
