@@ -10,8 +10,6 @@
 #include "modelling/objects/objective.h"
 #include "vorax/include/vorax.h"
 
-const char* const QorAlgorithmProfilerCallbackI::PROPERTY_NAME = "__Alg_Profiler_CB";
-
 namespace {
 
 // Pauses the profiler's providers around its own bookkeeping.

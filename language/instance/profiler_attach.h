@@ -4,21 +4,12 @@
 
 #include "engine/api/cp_profiler.h"
 #include "language/printer/profiler.h"
+#include "modelling/env/algorithm_profiler.h"
 #include "modelling/env/rtti.h"
 
 class QorExtractableI;
 class QorKalModelI;
 class QorCPI;
-
-// Called by extractors around the extraction of each object of a model.
-class QorAlgorithmProfilerCallbackI : public QorRttiEnvObjectI {
-  QOR_RTTI_DECL(QorAlgorithmProfilerCallbackI, QorRttiEnvObjectI)
- public:
-  static const char* const PROPERTY_NAME;
-  explicit QorAlgorithmProfilerCallbackI(QorEnvI* env) : QorRttiEnvObjectI(env) {}
-  virtual void enterExtraction(const QorExtractableI* object) = 0;
-  virtual void exitExtraction(const QorExtractableI* object) = 0;
-};
 
 // Labelled constraints accumulate in one EXTRACT node per label; objectives
 // get an OBJECTIVE node.

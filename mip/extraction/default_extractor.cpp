@@ -1,4 +1,6 @@
 #include "mip/extraction/default_extractor.h"
+
+#include "modelling/env/algorithm_profiler.h"
 #include "modelling/objects/objective_criteria.h"
 
 #include <vector>
@@ -166,13 +168,35 @@ void QorDefaultLPExtractor::removeDuplicates(LinParse& p) {
 
 // ---- Models and groups ----
 
+namespace {
+
+// A profiler's extraction callback around the extraction of one object.
+class ProfiledExtraction {
+ public:
+  ProfiledExtraction(QorAlgorithmProfilerCallbackI* callback, const QorExtractableI* object)
+      : _callback(callback), _object(object) {
+    if (_callback) _callback->enterExtraction(_object);
+  }
+  ~ProfiledExtraction() {
+    if (_callback) _callback->exitExtraction(_object);
+  }
+
+ private:
+  QorAlgorithmProfilerCallbackI* _callback;
+  const QorExtractableI* _object;
+};
+
+}  // namespace
+
 long QorDefaultLPExtractor::extractModel(const QorModelI* m, void**) {
   manager->checkLabelCB();
+  QorAlgorithmProfilerCallbackI* profiler = QorAlgorithmProfilerCallbackI::Of(solver);
   QorCarray<QorExtractableI*>& failed = manager->getFailedList();
   if (failed.num) {
     for (QorModelI::Iterator it(m); it.ok(); ++it) {
       QorExtractableI* x = *it;
       manager->setMaxId(x->getId());
+      ProfiledExtraction profiled(profiler, x);
       if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
     }
     return 1;
@@ -182,7 +206,10 @@ long QorDefaultLPExtractor::extractModel(const QorModelI* m, void**) {
     failed.add(x);
     long mark = failed.num;
     manager->setMaxId(x->getId());
-    if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
+    {
+      ProfiledExtraction profiled(profiler, x);
+      if (++manager->objectRecord(x->getId())->useCount == 1) manager->doExtract(x);
+    }
     if (failed.num == mark) {
       --failed.num;
       if (m == solver->getModel() && m->getName()) solver->setName(m->getName());
