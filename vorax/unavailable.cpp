@@ -14,10 +14,6 @@ int VRXLmdleave(vrxenv* env, vrxlp* lp, const int* indices, int cnt, double* dow
   return notAvailable(envOf(env), "VRXLmdleave");
 }
 
-int VRXErunseeds(vrxenv* env, vrxlp* lp, int cnt) {
-  return notAvailable(envOf(env), "VRXErunseeds");
-}
-
 int VRXLreadcopystartinfo(vrxenv* env, vrxlp* lp, const char* file) {
   return notAvailable(envOf(env), "VRXLreadcopystartinfo");
 }
