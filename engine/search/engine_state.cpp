@@ -10,6 +10,7 @@
 #include "engine/core/manager/manager.h"
 #include "engine/core/util/random.h"
 #include "engine/core/vars/int_exp.h"
+#include "engine/search/inference/prober.h"
 
 namespace {
 
@@ -45,8 +46,14 @@ QacGoalEngineState::~QacGoalEngineState() {
       }
     ++registryGeneration;
   }
+  if (_prober) _prober->~QacZTRProberI();
   std::free(_evaluations);
   std::free(_values);
+}
+
+QacZTRProberI* QacGoalEngineState::getProber() {
+  if (!_prober) _prober = QacNewPersistent<QacZTRProberI>(this, _manager, &_allocator);
+  return _prober;
 }
 
 QacGoalEngineState* QacGoalEngineState::Find(const QacZTRManagerI* manager) {

@@ -12,6 +12,7 @@
 class QacZTRManagerI;
 class QacZTRRandomI;
 class QacStrategyManagerI;
+class QacZTRProberI;
 
 // The parameters the goals read: name, catalog identifier and default.
 #define QAC_SEARCH_PARAMETERS(INT, NUM)                         \
@@ -120,6 +121,9 @@ public:
   QacStrategyManagerI* getStrategyManager() const { return _strategyManager; }
   void setStrategyManager(QacStrategyManagerI* sm) { _strategyManager = sm; }
 
+  // The engine's prober, made on first use; it lives as long as the state.
+  QacZTRProberI* getProber();
+
   // Candidate values of x in the scratch array, their count in *count: every
   // domain value in increasing order up to 10000 values, else the bounds
   // and 100 drawn values.
@@ -138,6 +142,7 @@ private:
   long _valueCapacity = 0;
   QacStrategyManagerI* _strategyManager = nullptr;
   QacSearchModelInterfaceI* _modelInterface = nullptr;
+  QacZTRProberI* _prober = nullptr;
 };
 
 // Objects that live as long as the engine state: allocated from its

@@ -10,6 +10,7 @@
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
+#include "engine/search/inference/prober.h"
 #include "engine/search/strategy_manager.h"
 
 long QacZTRFilterWithTolerance(long* candidates, double* evaluations, long count, long relative, double tolerance) {
@@ -183,6 +184,13 @@ QAC_VAR_MEASURE(QacVarDomainAvgImpactEval, getDomainAvgImpact(x))
 QAC_VAR_MEASURE(QacVarExImpactEval, getOverallRest(x))
 QAC_VAR_MEASURE(QacVarLowerBoundChangeEval, getOverallLowerBoundChange(x))
 QAC_VAR_MEASURE(QacVarUpperBoundChangeEval, getOverallUpperBoundChange(x))
+QAC_VAR_MEASURE(QacVarImpactOfLastBranchEval, getReductionEstimator()->getRelativeReduction(x->_searchIndex, x))
+QAC_VAR_MEASURE(QacVarObservedDegreeEval, getObservedDegree(x))
+QAC_VAR_MEASURE(QacVarActivityEval, getActivity(x))
+QAC_VAR_MEASURE(QacVarExSuccessRateCompactEval, getOverallSuccessRateTimesDomSize(x))
+QAC_VAR_MEASURE(QacVarExSuccessRateOverRangeEval, getExpectedSuccessRateOverRange(x, x->getMin(), x->getMax()))
+QAC_VAR_MEASURE(QacVarExFailureRateOverRangeEval, getExpectedFailureRateOverRange(x, x->getMin(), x->getMax()))
+QAC_VAR_MEASURE(QacVarExRestOverRangeEval, getExpectedRestOverRange(x, x->getMin(), x->getMax()))
 #undef QAC_VAR_MEASURE
 
 #define QAC_VALUE_MEASURE(Eval, call)                                          \
@@ -199,6 +207,34 @@ QAC_VALUE_MEASURE(QacValueLocalImpactEval, getLocalImpact(x, v))
 QAC_VALUE_MEASURE(QacValueLowerObjVariationEval, getLowerObjVariation(x, v))
 QAC_VALUE_MEASURE(QacValueUpperObjVariationEval, getUpperObjVariation(x, v))
 #undef QAC_VALUE_MEASURE
+
+double QacDegreeEval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {
+  QacStrategyManagerI* sm = engine->getStrategyManager();
+  return sm ? static_cast<double>(sm->getDegree(x->_searchIndex)) : 0.0;
+}
+
+double QacSizeOverDegreeEval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {
+  return static_cast<double>(x->getSize()) / QacDegreeEval::eval(engine, x);
+}
+
+double QacValuePruningEval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {
+  engine->getProber()->valuePruning(x);
+  return 0.0;
+}
+
+double QacBoundPruningEval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {
+  engine->getProber()->boundPruning(x);
+  return 0.0;
+}
+
+QacDichotomyFilterI::QacDichotomyFilterI(QacGoalEngineState* engine, long parameter, long minimise, double value,
+                                         QorSelectionType type)
+    : QacIntVarFilter(engine, nullptr, minimise, value, type, "Dichotomy"), _parameter(parameter) {}
+
+double QacDichotomyFilterI::eval(QacZTRIntVarI* x) {
+  _engine->getProber()->dichotomicPruning(x, _parameter);
+  return 0.0;
+}
 
 QacVarLocalImpactFilterI::QacVarLocalImpactFilterI(QacGoalEngineState* engine, long parameter, long minimise,
                                                    double value, QorSelectionType type)
@@ -422,6 +458,22 @@ QacIntVarFilter* QacRegretOnMinFilter(QacGoalEngineState* e, long minimise, doub
 }
 QacIntVarFilter* QacRegretOnMaxFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) {
   return varFilter<QacRegretOnMaxFilterI>(e, minimise, value, type, "RegretOnMax");
+}
+QacIntVarFilter* QacDegreeFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) {
+  return varFilter<QacDegreeFilterI>(e, minimise, value, type, "Degree");
+}
+QacIntVarFilter* QacSizeOverDegreeFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) {
+  return varFilter<QacSizeOverDegreeFilterI>(e, minimise, value, type, "SizeOverDegree");
+}
+QacIntVarFilter* QacValuePruningFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) {
+  return varFilter<QacValuePruningFilterI>(e, minimise, value, type, "ValuePruning");
+}
+QacIntVarFilter* QacBoundPruningFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type) {
+  return varFilter<QacBoundPruningFilterI>(e, minimise, value, type, "BoundPruning");
+}
+QacIntVarFilter* QacDichotomyFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
+                                    QorSelectionType type) {
+  return QacNewPersistent<QacDichotomyFilterI>(e, e, parameter, minimise, value, type);
 }
 QacIntVarFilter* QacMaxSizeVarEvaluatorFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
                                               QorSelectionType type) {

@@ -77,6 +77,10 @@ struct QacDomainMinEval { static double eval(QacGoalEngineState*, QacZTRIntVarI*
 struct QacDomainMaxEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 struct QacRegretOnMinEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 struct QacRegretOnMaxEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+// The strategy manager's degree of the variable's model index; 0 without one.
+struct QacDegreeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+// Domain size over that degree: +infinity for a degree of 0.
+struct QacSizeOverDegreeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 
 template <class E>
 class QacEvalVarFilterT : public QacIntVarFilter {
@@ -90,6 +94,8 @@ using QacDomainMinFilterI = QacEvalVarFilterT<QacDomainMinEval>;
 using QacDomainMaxFilterI = QacEvalVarFilterT<QacDomainMaxEval>;
 using QacRegretOnMinFilterI = QacEvalVarFilterT<QacRegretOnMinEval>;
 using QacRegretOnMaxFilterI = QacEvalVarFilterT<QacRegretOnMaxEval>;
+using QacDegreeFilterI = QacEvalVarFilterT<QacDegreeEval>;
+using QacSizeOverDegreeFilterI = QacEvalVarFilterT<QacSizeOverDegreeEval>;
 
 // Evaluations the impact estimator measures; 0 while the worker measures no
 // impacts.
@@ -102,6 +108,14 @@ struct QacVarDomainAvgImpactEval { static double eval(QacGoalEngineState*, QacZT
 struct QacVarExImpactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 struct QacVarLowerBoundChangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 struct QacVarUpperBoundChangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarImpactOfLastBranchEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarObservedDegreeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarActivityEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarExSuccessRateCompactEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+// Over the current bounds of the variable.
+struct QacVarExSuccessRateOverRangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarExFailureRateOverRangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacVarExRestOverRangeEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
 
 using QacVarImpactFilterI = QacEvalVarFilterT<QacVarImpactEval>;
 using QacVarSuccessRateFilterI = QacEvalVarFilterT<QacVarSuccessRateEval>;
@@ -112,6 +126,29 @@ using QacVarDomainAvgImpactFilterI = QacEvalVarFilterT<QacVarDomainAvgImpactEval
 using QacVarExImpactFilterI = QacEvalVarFilterT<QacVarExImpactEval>;
 using QacVarLowerBoundChangeFilterI = QacEvalVarFilterT<QacVarLowerBoundChangeEval>;
 using QacVarUpperBoundChangeFilterI = QacEvalVarFilterT<QacVarUpperBoundChangeEval>;
+using QacVarImpactOfLastBranchFilterI = QacEvalVarFilterT<QacVarImpactOfLastBranchEval>;
+using QacVarObservedDegreeFilterI = QacEvalVarFilterT<QacVarObservedDegreeEval>;
+using QacVarActivityFilterI = QacEvalVarFilterT<QacVarActivityEval>;
+using QacVarExSuccessRateCompactFilterI = QacEvalVarFilterT<QacVarExSuccessRateCompactEval>;
+using QacVarExSuccessRateOverRangeFilterI = QacEvalVarFilterT<QacVarExSuccessRateOverRangeEval>;
+using QacVarExFailureRateOverRangeFilterI = QacEvalVarFilterT<QacVarExFailureRateOverRangeEval>;
+using QacVarExRestOverRangeFilterI = QacEvalVarFilterT<QacVarExRestOverRangeEval>;
+
+// Filters used for their effect: evaluating a candidate makes the engine's
+// prober tighten its domain; every candidate evaluates to 0.
+struct QacValuePruningEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+struct QacBoundPruningEval { static double eval(QacGoalEngineState*, QacZTRIntVarI* x); };
+using QacValuePruningFilterI = QacEvalVarFilterT<QacValuePruningEval>;
+using QacBoundPruningFilterI = QacEvalVarFilterT<QacBoundPruningEval>;
+
+class QacDichotomyFilterI : public QacIntVarFilter {
+public:
+  QacDichotomyFilterI(QacGoalEngineState* engine, long parameter, long minimise, double value, QorSelectionType type);
+  double eval(QacZTRIntVarI* x) override;
+
+private:
+  long _parameter;
+};
 
 // The estimator's local impact of a variable, probed to a depth.
 class QacVarLocalImpactFilterI : public QacIntVarFilter {
@@ -272,6 +309,12 @@ QacIntVarFilter* QacDomainMinFilter(QacGoalEngineState* e, long minimise, double
 QacIntVarFilter* QacDomainMaxFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
 QacIntVarFilter* QacRegretOnMinFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
 QacIntVarFilter* QacRegretOnMaxFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacDegreeFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacSizeOverDegreeFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacValuePruningFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacBoundPruningFilter(QacGoalEngineState* e, long minimise, double value, QorSelectionType type);
+QacIntVarFilter* QacDichotomyFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
+                                    QorSelectionType type);
 QacIntVarFilter* QacMaxSizeVarEvaluatorFilter(QacGoalEngineState* e, long parameter, long minimise, double value,
                                               QorSelectionType type);
 QacIntVarFilter* QacExplicitVarFilter(QacGoalEngineState* e, QacZTRIntVarArray vars, const double* evaluations,
@@ -283,7 +326,9 @@ QacIntValueFilter* QacValueItselfFilter(QacGoalEngineState* e, long minimise, do
 #define QAC_IMPACT_FILTER_BUILDERS(VAR, VALUE)                                            \
   VAR(VarImpact) VAR(VarSuccessRate) VAR(VarLowerObjVariation) VAR(VarUpperObjVariation) \
   VAR(VarDomainSuccessRate) VAR(VarDomainAvgImpact) VAR(VarExImpact)                     \
-  VAR(VarLowerBoundChange) VAR(VarUpperBoundChange)                                      \
+  VAR(VarLowerBoundChange) VAR(VarUpperBoundChange) VAR(VarImpactOfLastBranch)           \
+  VAR(VarObservedDegree) VAR(VarActivity) VAR(VarExSuccessRateCompact)                   \
+  VAR(VarExSuccessRateOverRange) VAR(VarExFailureRateOverRange) VAR(VarExRestOverRange)  \
   VALUE(ValueImpact) VALUE(ValueImpactWithRange) VALUE(ValueReduction)                   \
   VALUE(ValueSuccessRate) VALUE(ValueSuccessRateWithRange) VALUE(ValueLocalImpact)       \
   VALUE(ValueLowerObjVariation) VALUE(ValueUpperObjVariation)

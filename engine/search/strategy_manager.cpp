@@ -8,8 +8,15 @@
 #include "engine/model/int_var_tags.h"
 #include "engine/model/node.h"
 #include "engine/model/phase_nodes.h"
+#include "engine/presolve/presolver.h"
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/learn/branch_tracker.h"
+#include "engine/search/manager_goals.h"
+#include "engine/search/conflict/conflict_aggregator.h"
+#include "engine/search/restart/restart_search.h"
+#include "engine/core/vars/binary_var.h"
+
+#include <ostream>
 
 QacStrategyManagerI::QacStrategyManagerI(QacGoalEngineState* state)
     : _state(state), _manager(state->getManager()),
@@ -109,6 +116,14 @@ long ValuationSlot(const QacZTRIntVarI* x, long mask) {
 
 void QacStrategyManagerI::createValuations(const QacIntVarTags* tags, long n, const QacLaObject* const* nodes,
                                            QacZTRIntVarI* const* vars) {
+  QacZTRExtArray<long> ids(_state->getAllocator());
+  for (long i = 0; i < n; ++i) ids.add(nodes[i] ? nodes[i]->getId() : -1);
+  fillValuations(tags, n, n > 0 ? &ids[0] : nullptr, vars);
+  ids.reset();
+}
+
+void QacStrategyManagerI::fillValuations(const QacIntVarTags* tags, long n, const long* ids,
+                                         QacZTRIntVarI* const* vars) {
   _valuationMask = -1;
   if (!tags || n <= 0) return;
   long slots = 1;
@@ -119,14 +134,100 @@ void QacStrategyManagerI::createValuations(const QacIntVarTags* tags, long n, co
   for (long k = 0; k < slots; ++k) _valuationKeys[k] = nullptr;
   _valuationMask = slots - 1;
   for (long i = 0; i < n; ++i) {
-    if (!nodes[i] || !vars[i]) continue;
-    const double v = tags->getIdValuation(nodes[i]->getId());
+    if (ids[i] < 0 || !vars[i]) continue;
+    const double v = tags->getIdValuation(ids[i]);
     if (v < 0) continue;
     long k = ValuationSlot(vars[i], _valuationMask);
     while (_valuationKeys[k] && _valuationKeys[k] != vars[i]) k = (k + 1) & _valuationMask;
     _valuationKeys[k] = vars[i];
     _valuationValues[k] = static_cast<long>(v);
   }
+}
+
+void QacStrategyManagerI::initializeModelVars(const QacLaPresolveFruit* fruit, long n, const long* ids,
+                                              QacZTRIntVarI* const* vars) {
+  long maxIndex = -1;
+  for (long i = 0; i < n; ++i) {
+    if (!vars[i]) continue;
+    if (vars[i]->_searchIndex < 0) vars[i]->_searchIndex = i;
+    if (vars[i]->_searchIndex > maxIndex) maxIndex = vars[i]->_searchIndex;
+  }
+  _degreeCount = maxIndex + 1;
+  QacAllocator* a = _state->getAllocator();
+  const auto bytes = static_cast<unsigned long>(_degreeCount > 0 ? _degreeCount : 1);
+  _varDegrees = static_cast<long*>(a->allocBlock(bytes * sizeof(long)));
+  _intVarsByIndex = static_cast<QacZTRIntVarI**>(a->allocBlock(bytes * sizeof(QacZTRIntVarI*)));
+  for (long k = 0; k < _degreeCount; ++k) _varDegrees[k] = 0, _intVarsByIndex[k] = nullptr;
+  for (long i = 0; i < n; ++i)
+    if (vars[i]) _intVarsByIndex[vars[i]->_searchIndex] = vars[i];
+  if (!ids) return;
+  const long known = fruit ? fruit->getObjectDegreeCount() : 0;
+  const long* degrees = fruit ? fruit->getObjectDegrees() : nullptr;
+  for (long i = 0; i < n; ++i)
+    if (vars[i] && ids[i] >= 0 && ids[i] < known) _varDegrees[vars[i]->_searchIndex] = degrees[ids[i]];
+  fillValuations(fruit ? fruit->getIntVarTags() : nullptr, n, ids, vars);
+}
+
+QacStrategyManagerCtI* QacStrategyManagerI::initializeLinkingConstraint() {
+  if (_linkingConstraint) return _linkingConstraint;
+  _manager->saveValue(&_linkingConstraint);
+  _linkingConstraint = new (_manager) QacStrategyManagerCtI(_manager, this);
+  _manager->addSilent(_linkingConstraint);
+  return _linkingConstraint;
+}
+
+void QacStrategyManagerI::post() {
+  for (long k = 0; k < _degreeCount; ++k) {
+    QacZTRIntVarI* x = _intVarsByIndex[k];
+    if (!x || x->isBound()) continue;
+    x->whenDomain(x->getClassId() == QacBinaryVarI::GetClassId() ? QacStrategyManagerChangeDemonBoolVar(_manager, this, x)
+                                                                  : QacStrategyManagerChangeDemonIntVar(_manager, this, x));
+  }
+  // The objective's literals are apart from its variable's, so a decision
+  // variable that is the objective is watched as both.
+  if (_objectiveVar && !_objectiveVar->isBound())
+    _objectiveVar->whenRange(QacStrategyManagerIntObjChangeDemon(_manager, this, _objectiveVar));
+}
+
+void QacStrategyManagerI::propagate() {
+  if (_conflictAggregator) _conflictAggregator->propagate();
+}
+
+void QacStrategyManagerI::domainChanged(QacZTRIntVarI* x) {
+  if (_restartSearch && x->isBound()) _restartSearch->fixedVar(x);
+  if (_impactEstimator) _impactEstimator->domainChanged(x);
+  if (_conflictAggregator && _conflictAggregator->domainChanged(x) && _linkingConstraint) _linkingConstraint->push();
+}
+
+void QacStrategyManagerI::objChanged(QacZTRIntVarI* x) {
+  if (_conflictAggregator && _conflictAggregator->objChanged(x) && _linkingConstraint) _linkingConstraint->push();
+}
+
+void QacStrategyManagerI::imposeGloballyValid() {
+  if (_conflictAggregator) _conflictAggregator->propagateUnaries();
+}
+
+void QacStrategyManagerI::initializeObjLiteralIndexes() {
+  if (_conflictAggregator) _conflictAggregator->initializeObjLiteralIndexes();
+}
+
+bool QacStrategyManagerI::isBound(const QacZTRIntVarArray& a) {
+  const long n = a.getImpl() ? a._getSize() : 0;
+  for (long i = 0; i < n; ++i)
+    if (!a[i]->isBound()) return false;
+  return true;
+}
+
+void QacStrategyManagerI::displayDomains(std::ostream& out) const {
+  out << " Integer Variables " << std::endl;
+  for (long k = 0; k < _degreeCount; ++k)
+    if (_intVarsByIndex[k]) {
+      out << " " << k << " : ";
+      _intVarsByIndex[k]->display(out);
+      out << std::endl;
+    }
+  out << " Floatting-point Variables " << std::endl;
+  out << " Scheduling Variables " << std::endl;
 }
 
 long QacStrategyManagerI::getValuation(const QacZTRIntVarI* x) const {

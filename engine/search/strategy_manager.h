@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 class QacZTRManagerI;
 class QacZTRIntVarI;
@@ -18,6 +19,10 @@ class QacLaSearchPhase;
 class QacIntImpactEstimator;
 class QacIntBranchTrackerI;
 class QacIntVarTags;
+class QacLaPresolveFruit;
+class QacRestartSearch;
+class QacConflictAggregator;
+class QacStrategyManagerCtI;
 template <class T>
 class QacZTRExtArray;
 
@@ -83,6 +88,45 @@ public:
   // The valuation recorded for x; -1 when none.
   long getValuation(const QacZTRIntVarI* x) const;
 
+  // The model's integer variables as the presolve results see them: vars[i]
+  // is the engine variable of the layer node whose id is ids[i]; a variable
+  // without a model index takes i. Keeps each variable's degree by model
+  // index (0 where the results give none) and the valuations of the tags.
+  void initializeModelVars(const QacLaPresolveFruit* fruit, long n, const long* ids, QacZTRIntVarI* const* vars);
+  // The degree kept for a model index; 0 for none or a negative index.
+  long getDegree(long modelIndex) const {
+    return modelIndex >= 0 && modelIndex < _degreeCount ? _varDegrees[modelIndex] : 0;
+  }
+  long getMaxVarIndex() const { return _degreeCount - 1; }
+  // The model variable of a model index; null for none.
+  QacZTRIntVarI* getIntVarByIndex(long modelIndex) const {
+    return modelIndex >= 0 && modelIndex < _degreeCount ? _intVarsByIndex[modelIndex] : nullptr;
+  }
+
+  // The searches the change notifications reach.
+  void setRestartSearch(QacRestartSearch* search) { _restartSearch = search; }
+  QacRestartSearch* getRestartSearch() const { return _restartSearch; }
+  void setConflictAggregator(QacConflictAggregator* aggregator) { _conflictAggregator = aggregator; }
+  QacConflictAggregator* getConflictAggregator() const { return _conflictAggregator; }
+  // The objective variable watched for bound changes when it is no model
+  // variable; null for none.
+  void setObjectiveVar(QacZTRIntVarI* x) { _objectiveVar = x; }
+  // The constraint linking the manager to propagation, added silently once
+  // (the assignment is undone on backtrack).
+  QacStrategyManagerCtI* initializeLinkingConstraint();
+  QacStrategyManagerCtI* getLinkingConstraint() const { return _linkingConstraint; }
+  // Attaches the change demons (the linking constraint's post).
+  void post();
+  // The conflict aggregator's propagation, when there is one.
+  void propagate();
+  void domainChanged(QacZTRIntVarI* x);
+  void objChanged(QacZTRIntVarI* x);
+  void imposeGloballyValid();
+  void initializeObjLiteralIndexes();
+  // Whether every variable of a is bound.
+  static bool isBound(const QacZTRIntVarArray& a);
+  void displayDomains(std::ostream& out) const;
+
   // The depth-first portfolio over the integer search phases: one goal
   // per depth-first strategy. Without phases, all variables make one.
   QacZTRGoalArray createPortfolio(long nPhases, const QacZTRIntVarArray* phases, long withObjective);
@@ -115,4 +159,14 @@ private:
   const QacZTRIntVarI** _valuationKeys = nullptr;
   long* _valuationValues = nullptr;
   long _valuationMask = -1;
+  // Degrees by model index, in the goal state's persistent memory.
+  long* _varDegrees = nullptr;
+  QacZTRIntVarI** _intVarsByIndex = nullptr;
+  long _degreeCount = 0;
+  QacRestartSearch* _restartSearch = nullptr;
+  QacConflictAggregator* _conflictAggregator = nullptr;
+  QacZTRIntVarI* _objectiveVar = nullptr;
+  QacStrategyManagerCtI* _linkingConstraint = nullptr;
+
+  void fillValuations(const QacIntVarTags* tags, long n, const long* ids, QacZTRIntVarI* const* vars);
 };

@@ -29,6 +29,7 @@ class QacCatalog;
 class QacCPEngineI;
 class QacCPSolveAllocator;
 class QacLaModel;
+class QacLaPresolveFruit;
 class QacLaObjective;
 class QacLaObjectiveValue;
 class QacZTRIntVarI;
@@ -160,6 +161,8 @@ class QacCPEngineI : public QacRtti,
   bool isTimeLimitReached() const;
   virtual bool isLimitReached() const { return isTimeLimitReached(); }
   virtual QacZTRGoalI* searchGoal();
+  // What the last presolve learned; none without one.
+  virtual const QacLaPresolveFruit* getPresolveResults() const { return nullptr; }
   // Makes the goal of the next searches in place of searchGoal while set;
   // the parallel engine replays its workers' solutions with it.
   class SearchGoalMaker {

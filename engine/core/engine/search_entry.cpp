@@ -377,6 +377,8 @@ QacZTRGoalI* QacCPEngineI::searchGoal() {
   if (!_goalState) _goalState = QacNewIn<QacGoalEngineState>(_persistentAllocator, _manager);
   _strategyManager = QacNewIn<QacStrategyManagerI>(_solveAllocator, _goalState);
   _goalState->setStrategyManager(_strategyManager);
+  if (const long count = _intVars->getSize())
+    _strategyManager->initializeModelVars(getPresolveResults(), count, &(*_intVarLayerIds)[0], &(*_intVars)[0]);
   _manager->saveValue(&_modelGoalRuns);
   _modelGoalRuns = 0;
   // The model's variables make one phase of the default depth-first search.

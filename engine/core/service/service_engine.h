@@ -76,6 +76,7 @@ class QacCPServiceEngineI : public QacCPEngineI {
   void presolveAndConvert(QacLaModel* model);
   void releasePresolvedModel();
   QacLaModel* getPresolvedModel() const { return _presolvedModel; }
+  const QacLaPresolveFruit* getPresolveResults() const override { return _presolveFruit; }
   bool hasPresolveFoundInfeasible() const { return _presolveFoundInfeasible; }
   void afterConversionCallback() override {}
   double getPresolveTime() const { return _presolveTimer.getTime(); }

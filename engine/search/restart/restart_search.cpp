@@ -187,7 +187,11 @@ QacRestartSearch::QacRestartSearch(QacRestartHost* host)
 
 // Everything lives on the solve allocator, which goes back as a whole; the
 // strategy manager ends the branch tracker it adopted.
-QacRestartSearch::~QacRestartSearch() { removeDecisionPath(); }
+QacRestartSearch::~QacRestartSearch() {
+  QacStrategyManagerI* sm = _host->getGoalState()->getStrategyManager();
+  if (sm && sm->getRestartSearch() == this) sm->setRestartSearch(nullptr), sm->setConflictAggregator(nullptr);
+  removeDecisionPath();
+}
 
 long QacRestartSearch::getNumberOfUnboundVariables() const {
   long n = 0;
@@ -218,7 +222,15 @@ void QacRestartSearch::initializeConflicts() {
   _conflictHost->setObjectiveVar(objective);
   _aggregator = newOn<QacConflictAggregator>(a, _conflictHost);
   _aggregator->initialize(_variables);
-  _manager->add(QacConflictAggregatorConstraint(_manager, _aggregator, _variables, objective), nullptr);
+  // The strategy manager's linking constraint reports the changes; without
+  // a manager, a constraint of the aggregator's own.
+  if (QacStrategyManagerI* sm = _host->getGoalState()->getStrategyManager()) {
+    sm->setConflictAggregator(_aggregator);
+    sm->setObjectiveVar(objective);
+    sm->initializeLinkingConstraint();
+  } else {
+    _manager->add(QacConflictAggregatorConstraint(_manager, _aggregator, _variables, objective), nullptr);
+  }
 }
 
 long QacRestartSearch::addFrontierConflictsOnFailure(ConflictConfiguration conflicts, double bound) {
@@ -337,6 +349,11 @@ void QacRestartSearch::initialize(QacZTRIntVarArray mainVars, QacZTRIntVarArray 
   // variables come in the order of its variable table).
   for (long i = 0; i < _nbVar; ++i)
     if (_variables[i]->_searchIndex < 0) _variables[i]->_searchIndex = i;
+  if (QacStrategyManagerI* sm = _host->getGoalState()->getStrategyManager()) {
+    sm->setRestartSearch(this);
+    // Without model variables of its own, the manager watches these.
+    if (sm->getMaxVarIndex() < 0 && _nbVar > 0) sm->initializeModelVars(nullptr, _nbVar, nullptr, &_variables[0]);
+  }
   initializeBranchTracker();
   initializeConflicts();
   initializeDecisionPath();

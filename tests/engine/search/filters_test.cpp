@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/memory/allocators.h"
 #include "engine/core/util/random.h"
 #include "engine/model/int_var_tags.h"
@@ -14,6 +16,7 @@
 #include "engine/model/var_nodes.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/filters.h"
+#include "engine/presolve/presolver.h"
 #include "engine/search/strategy_manager.h"
 #include "search_test_support.h"
 
@@ -329,4 +332,87 @@ TEST(SymbolicVarFilter, TaggedVariablesFirstThroughTheirValuations) {
   // Without tags, no valuation stays.
   sm.createValuations(nullptr, 4, nodes.data(), s.vars.data());
   EXPECT_EQ(sm.getValuation(s.vars[1]), -1);
+}
+
+// The manager keeps degrees by model index from the presolve results; the
+// degree filters read them, a variable outside the model counting 0.
+TEST(DegreeFilters, DegreesByModelIndexFromThePresolveResults) {
+  QacLaModel model(nullptr, nullptr, "degrees");
+  std::vector<long> ids;
+  std::vector<const QacLaObject*> nodes;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    nodes.push_back(model.createPersistentIntVar(0, 3, 0, nullptr, name));
+    ids.push_back(nodes.back()->getId());
+  }
+  QacLaPresolveFruit fruit;
+  const long top = *std::max_element(ids.begin(), ids.end());
+  fruit.resetObjectDegree(top);  // the last variable lies outside the table
+  for (long i = 0; i < top; ++i) fruit.getObjectDegrees()[i] = 0;
+  fruit.getObjectDegrees()[ids[0]] = 2;
+  fruit.getObjectDegrees()[ids[1]] = 5;
+  fruit.createIntVarTags()->tag(nodes[2], QacIntVarTags::Alldiff);
+  SearchStore s({{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1}, {0, 1, 2}});
+  QacGoalEngineState state(s.m());
+  QacStrategyManagerI sm(&state);
+  state.setStrategyManager(&sm);
+  sm.initializeModelVars(&fruit, 4, ids.data(), s.vars.data());
+  EXPECT_EQ(s.vars[2]->_searchIndex, 2);
+  EXPECT_EQ((std::vector<long>{sm.getDegree(0), sm.getDegree(1), sm.getDegree(2), sm.getDegree(3)}),
+            (std::vector<long>{2, 5, 0, 0}));
+  EXPECT_EQ(sm.getDegree(-1), 0);
+  EXPECT_EQ(sm.getDegree(4), 0);
+  EXPECT_EQ(sm.getValuation(s.vars[2]), 1);
+  EXPECT_EQ(sm.getValuation(s.vars[0]), -1);
+
+  std::vector<long> candidates = Iota(4);
+  QacIntVarFilter* degree = QacDegreeFilter(&state, 0, 0, AbsoluteTolerance);
+  EXPECT_STREQ(degree->getName(), "Degree");
+  ASSERT_EQ(degree->filter(candidates.data(), 4, nullptr, s.array()), 1);
+  EXPECT_EQ(candidates[0], 1);
+  // Sizes over degrees 2, 0.8, +inf, +inf.
+  candidates = Iota(4);
+  QacIntVarFilter* ratio = QacSizeOverDegreeFilter(&state, 1, 0, AbsoluteTolerance);
+  ASSERT_EQ(ratio->filter(candidates.data(), 4, nullptr, s.array()), 1);
+  EXPECT_EQ(candidates[0], 1);
+  EXPECT_TRUE(std::isinf(ratio->eval(s.vars[2])));
+  QacZTRIntVarI* outside = s.add({0, 1});
+  EXPECT_EQ(degree->eval(outside), 0.0);
+  EXPECT_TRUE(std::isinf(ratio->eval(outside)));
+}
+
+// The probing filters narrow each candidate through the engine's prober and
+// keep every candidate.
+TEST(ProbingFilters, EvaluatingACandidateProbesItsDomain) {
+  struct Case {
+    const char* name;
+    std::function<QacIntVarFilter*(QacGoalEngineState*)> make;
+    Domain after;
+  };
+  const std::vector<Case> cases = {
+      {"ValuePruning", [](QacGoalEngineState* e) { return QacValuePruningFilter(e, 1, 0, AbsoluteTolerance); }, {1}},
+      {"BoundPruning", [](QacGoalEngineState* e) { return QacBoundPruningFilter(e, 1, 0, AbsoluteTolerance); },
+       {1, 2, 3}},
+      {"Dichotomy", [](QacGoalEngineState* e) { return QacDichotomyFilter(e, 3, 1, 0, AbsoluteTolerance); }, {1}},
+  };
+  for (const Case& c : cases) {
+    // x in {1, 2, 3}, y = x + 1, z in {1, 3}, z != x, z != y, x <= z: only x = 1 survives.
+    SearchStore s({{1, 2, 3}, {1, 2, 3, 4}, {1, 3}});
+    QacZTRManagerI* m = s.m();
+    m->add(QacLeOffsetCt(s.vars[1], s.vars[0], 1), nullptr);
+    m->add(QacLeOffsetCt(s.vars[0], s.vars[1], -1), nullptr);
+    m->add(QacNeq(s.vars[1], s.vars[2]), nullptr);
+    m->add(QacNeq(s.vars[0], s.vars[2]), nullptr);
+    m->add(QacLe(s.vars[0], s.vars[2]), nullptr);
+    QacGoalEngineState state(m);
+    QacIntVarFilter* filter = c.make(&state);
+    EXPECT_STREQ(filter->getName(), c.name);
+    std::vector<long> candidates = {0};
+    EXPECT_EQ(filter->filter(candidates.data(), 1, nullptr, s.array()), 1) << c.name;
+    Domain d;
+    for (long v = s.vars[0]->getMin();; v = s.vars[0]->getNextHigher(v)) {
+      d.push_back(v);
+      if (v >= s.vars[0]->getMax()) break;
+    }
+    EXPECT_EQ(d, c.after) << c.name;
+  }
 }
