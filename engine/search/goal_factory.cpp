@@ -85,64 +85,158 @@ QacIntValueFilter* Common::setInnerRandomization(QacIntValueFilter* filter) cons
   return filter;
 }
 
-// Only the domain rules evaluate without the impact estimator; the other
-// rules give no chooser until it is there.
 QacVarChooserI* Common::getVarChooser(QacZTRIntVarArray vars) {
   QacGoalEngineState* e = _factory->getEngine();
   const QacSearchParameters& p = e->getParameters();
+  const double t = p.ImpactTolerance;
+  const long r = _varRandomization;
   if (p.UseDirectVarChooser == 1) {
     switch (_varType) {
       case DomainSize:
-        return QacDirectDomainSizeVarChooser(e, vars, 0.001, _varRandomization);
+        return QacDirectDomainSizeVarChooser(e, vars, 0.001, r);
       case DomainMin:
-        return QacDirectDomainMinVarChooser(e, vars, 0.001, _varRandomization);
+        return QacDirectDomainMinVarChooser(e, vars, 0.001, r);
       case DomainMax:
-        return QacDirectDomainMaxVarChooser(e, vars, 0.001, _varRandomization);
+        return QacDirectDomainMaxVarChooser(e, vars, 0.001, r);
+      case VarMinimization:
+        return QacDirectLowerObjVariationVarChooser(e, vars, 0.001, r);
+      case VarMaximization:
+        return QacDirectUpperObjVariationVarChooser(e, vars, 0.001, r);
+      case VarImpact:
+        return _varDirection < 0 ? QacDirectMinImpactVarChooser(e, vars, t, r)
+                                 : QacDirectMaxImpactVarChooser(e, vars, t, r);
+      case VarSuccessRate:
+        return _varDirection < 0 ? QacDirectMinSuccessRateVarChooser(e, vars, t, r)
+                                 : QacDirectMaxSuccessRateVarChooser(e, vars, t, r);
       default:
         return nullptr;
     }
   }
+  const bool bound = p.GoalSelectionUseBoundStrategy != 0;
   const long minimise = _varDirection < 0;
+  auto make = [&](auto builder, double tolerance) { return builder(e, minimise, tolerance, AbsoluteTolerance); };
   QacIntVarFilter* filter;
   switch (_varType) {
     case VarRandom:
       return _factory->getRandomVarChooser(vars);
     case DomainSize:
-      filter = QacDomainSizeFilter(e, minimise, 0.001, AbsoluteTolerance);
+      filter = make(QacDomainSizeFilter, 0.001);
       break;
     case DomainMin:
-      filter = QacDomainMinFilter(e, minimise, 0.001, AbsoluteTolerance);
+      filter = make(QacDomainMinFilter, 0.001);
       break;
     case DomainMax:
-      filter = QacDomainMaxFilter(e, minimise, 0.001, AbsoluteTolerance);
+      filter = make(QacDomainMaxFilter, 0.001);
+      break;
+    case VarImpact:
+      filter = bound ? make(QacVarExImpactFilter, t) : make(QacVarImpactFilter, t);
+      break;
+    case VarImpactAverage:
+      filter = make(QacVarDomainAvgImpactFilter, t);
+      break;
+    case VarSuccessRate:
+      filter = bound ? make(QacVarExSuccessRateCompactFilter, t) : make(QacVarDomainSuccessRateFilter, t);
+      break;
+    case VarObservedDegree:
+      filter = make(QacVarObservedDegreeFilter, t);
+      break;
+    case VarActivity:
+      filter = make(QacVarActivityFilter, t);
+      break;
+    case VarMinimization:
+      filter = bound ? make(QacVarLowerBoundChangeFilter, 0.001) : make(QacVarLowerObjVariationFilter, 0.001);
+      break;
+    case VarMaximization:
+      filter = bound ? make(QacVarUpperBoundChangeFilter, 0.001) : make(QacVarUpperObjVariationFilter, 0.001);
+      break;
+    case VarExSuccessRateCompact:
+      filter = make(QacVarExSuccessRateCompactFilter, 0.001);
+      break;
+    case VarExSuccessRateOverRange:
+      filter = make(QacVarExSuccessRateOverRangeFilter, 0.001);
+      break;
+    case VarExFailureRateOverRange:
+      filter = make(QacVarExFailureRateOverRangeFilter, 0.001);
+      break;
+    case VarExRestOverRange:
+      filter = make(QacVarExRestOverRangeFilter, 0.001);
       break;
     default:
       return nullptr;
   }
-  return _factory->getVarChooser(vars, filter, _varRandomization);
+  return _factory->getVarChooser(vars, filter, r);
 }
 
 QacValueChooserI* Common::getValueChooser(QacZTRIntVarArray vars) {
   QacGoalEngineState* e = _factory->getEngine();
+  const QacSearchParameters& p = e->getParameters();
+  const double t = p.ImpactTolerance;
+  const bool bound = p.GoalSelectionUseBoundStrategy != 0;
+  const long minimise = _valueDirection < 0;
+  auto make = [&](auto builder, double tolerance, long min) { return builder(e, min, tolerance, AbsoluteTolerance); };
+  QacIntValueFilter* filter;
   switch (_valueType) {
     case ValueRandom:
       return _factory->getRandomValueChooser(vars);
     case ValueItself:
-      return _factory->getValueChooser(vars, QacValueItselfFilter(e, _valueDirection < 0, 0.001, AbsoluteTolerance),
-                                       _valueRandomization);
+      filter = make(QacValueItselfFilter, 0.001, minimise);
+      break;
+    case ValueImpact:
+      filter = setInnerRandomization(bound ? make(QacValueImpactWithRangeFilter, t, minimise)
+                                           : make(QacValueImpactFilter, t, minimise));
+      break;
+    case ValueSuccessRate:
+      filter = setInnerRandomization(bound ? make(QacValueSuccessRateWithRangeFilter, t, minimise)
+                                           : make(QacValueSuccessRateFilter, t, minimise));
+      break;
+    case ValueMinimization:
+      filter = make(QacValueLowerObjVariationFilter, 0.001, minimise);
+      break;
+    case ValueMaximization:
+      filter = make(QacValueUpperObjVariationFilter, 0.001, 1);
+      break;
+    case ValueReduction:
+      filter = setInnerRandomization(make(QacValueReductionFilter, t, minimise));
+      break;
     default:
       return nullptr;
   }
+  return _factory->getValueChooser(vars, filter, _valueRandomization);
 }
 
 QacIntVarSplitter* Common::getVarSplitter() {
   QacGoalEngineState* e = _factory->getEngine();
-  if (_valueType != ValueItself) return nullptr;
-  if (_valueDirection < 0) return QacNewPersistent<QacIntMinValueSplitter>(e, e);
-  return QacNewPersistent<QacIntMaxValueSplitter>(e, e);
+  const bool low = _valueDirection < 0;
+  switch (_valueType) {
+    case ValueItself:
+      return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinValueSplitter>(e, e))
+                 : QacNewPersistent<QacIntMaxValueSplitter>(e, e);
+    case ValueImpact:
+      return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMaxRestSplitter>(e, e))
+                 : QacNewPersistent<QacIntMinRestSplitter>(e, e);
+    case ValueSuccessRate:
+      return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinSuccessRateSplitter>(e, e))
+                 : QacNewPersistent<QacIntMaxSuccessRateSplitter>(e, e);
+    case ValueMinimization:
+      return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinLBChangeSplitter>(e, e))
+                 : QacNewPersistent<QacIntMaxLBChangeSplitter>(e, e);
+    case ValueMaximization:
+      return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinUBChangeSplitter>(e, e))
+                 : QacNewPersistent<QacIntMaxUBChangeSplitter>(e, e);
+    default:
+      return QacNewPersistent<QacIntMaxSuccessRateSplitter>(e, e);
+  }
 }
 
-QacIntVarSplitter* Common::getPartialVarSplitter() { return getVarSplitter(); }
+QacIntVarSplitter* Common::getPartialVarSplitter() {
+  QacGoalEngineState* e = _factory->getEngine();
+  const bool low = _valueDirection < 0;
+  if (_valueType == ValueItself)
+    return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinValueSplitter>(e, e))
+               : QacNewPersistent<QacIntMaxValueSplitter>(e, e);
+  return low ? static_cast<QacIntVarSplitter*>(QacNewPersistent<QacIntMinSuccessRateSplitter>(e, e))
+             : QacNewPersistent<QacIntMaxSuccessRateSplitter>(e, e);
+}
 
 // Strategy builders.
 Common* Factory::getCommonStrategy(long varDirection, Common::VarChooserType varType, long valueDirection,

@@ -50,6 +50,8 @@ public:
     virtual QacIntVarSplitter* getPartialVarSplitter() = 0;
     virtual QacValueChooserI* getValueChooser(QacZTRIntVarArray vars) = 0;
     virtual const char* getName() { return _name; }
+    // Whether its rules read what the impact estimator measures.
+    virtual bool usesImpacts() const { return false; }
     // Reversible: backtracking restores the old name.
     void setName(const char* name);
 
@@ -80,6 +82,10 @@ public:
     QacIntVarSplitter* getPartialVarSplitter() override;
     QacValueChooserI* getValueChooser(QacZTRIntVarArray vars) override;
     const char* getName() override;
+    bool usesImpacts() const override {
+      return (_varType >= VarImpact && _varType <= VarExRestOverRange) ||
+             (_valueType >= ValueImpact && _valueType <= ValueReduction);
+    }
     // The display name, in a new copy.
     const char* createName() const;
     QacIntValueFilter* setInnerRandomization(QacIntValueFilter* filter) const;

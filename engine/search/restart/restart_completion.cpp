@@ -1,5 +1,7 @@
 #include "engine/search/restart/restart_completion.h"
 
+#include "engine/search/strategy_manager.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -9,6 +11,7 @@
 #include "engine/core/vars/int_exp.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/restart/restart_host.h"
+#include "engine/search/strategy_manager.h"
 
 // ---------------------------------------------------------------------------
 // Call statistics
@@ -257,12 +260,17 @@ QacZTRGoalI* QacRestartCompletion::getFinishingGoal() const {
 void QacRestartCompletion::fill(Portfolio* portfolio, QacIntegerGoalFactory::StrategyList* strategies,
                                 QacZTRIntVarArray vars) {
   QacIntegerGoalFactory* factory = _host->getGoalFactory();
+  // Without measures, a strategy over impacts would choose at random: the
+  // portfolio leaves it out.
+  QacStrategyManagerI* sm = _host->getGoalState()->getStrategyManager();
+  const bool measured = sm && sm->getImpactEstimator();
   for (long i = 0; i < strategies->getSize(); ++i) {
     QacIntegerGoalFactory::Strategy* s = (*strategies)[i];
+    if (!measured && s->usesImpacts()) continue;
     if (QacZTRGoalI* g = factory->getGoalFromAStrategy(vars, s)) portfolio->add(newDiveGoal(g, s->_importance));
   }
   // A portfolio always has a goal that every plug-in takes: the smallest
-  // domain first. Strategies over impacts give no goal without impacts.
+  // domain first.
   bool required = false;
   for (long i = 0; i < portfolio->getSize(); ++i) required |= portfolio->getGoal(i)->_importance <= QacIntegerGoalFactory::Hard;
   if (!required) {

@@ -2,6 +2,8 @@
 // names and tie-break settings, portfolios over phases and the Luby values.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sstream>
 
 #include "engine/core/base/exception.h"
@@ -152,14 +154,22 @@ TEST(GoalFactory, PortfolioOverPhases) {
   QacZTRGoalArray two = f.getPortfolioFromStrategies(2, phases, f.getStrategiesForDepthFirst(0));
   ASSERT_EQ(two._getSize(), 1);
   EXPECT_EQ(s.solutions(two[0]).size(), 8u);
-  // Strategies that need impacts give no goal here.
-  QacZTRGoalArray impacts = f.getGoalArrayFromStrategies(s.array(), f.getStrategiesForIntegersDecision());
-  EXPECT_EQ(impacts._getSize(), 2);
-  std::ostringstream name;
-  name << impacts[0]->getName();
-  EXPECT_EQ(name.str(), "Min DomainMin / Min ValueItself");
-  QacZTRGoalI* completion = f.getCompletionGoal(impacts);
-  EXPECT_STREQ(completion->getName(), "Min DomainMin / Min ValueItself");
+  // Every strategy of the decision list gives a goal, impact ones included;
+  // without measures their filters keep every candidate, so each goal
+  // still enumerates every solution.
+  QacZTRGoalArray all = f.getGoalArrayFromStrategies(s.array(), f.getStrategiesForIntegersDecision());
+  const std::vector<std::string> names = {
+      "Min VarSuccessRate / Max ValueSuccessRate", "Min VarSuccessRate / Min ValueSuccessRate",
+      "Min VarSuccessRate / Min ValueItself",      "Max VarImpact / Max ValueImpact",
+      "Max VarImpact / Min ValueImpact",           "Max VarImpact / Min ValueItself",
+      "Min DomainMin / Min ValueItself",           "Max DomainMax / Max ValueItself"};
+  ASSERT_EQ(all._getSize(), static_cast<long>(names.size()));
+  for (long i = 0; i < all._getSize(); ++i) {
+    EXPECT_STREQ(all[i]->getName(), names[static_cast<size_t>(i)].c_str());
+    EXPECT_EQ(s.solutions(all[i]).size(), 8u) << names[static_cast<size_t>(i)];
+  }
+  QacZTRGoalI* completion = f.getCompletionGoal(all);
+  EXPECT_STREQ(completion->getName(), names[0].c_str());
 }
 
 TEST(GoalFactory, LubyAndImportanceNames) {
