@@ -6,6 +6,7 @@
 
 #include "engine/core/util/msort.h"
 #include "engine/model/errors/reporter.h"
+#include "engine/model/int_var_roles.h"
 #include "engine/model/model.h"
 #include "engine/model/presolve_pass.h"
 #include "engine/presolve/model_checker.h"
@@ -120,6 +121,20 @@ QacLaModelTransformer* makePass(QacLaModelCPPresolver* presolver, const char*) {
   return new P(presolver);
 }
 
+// Tags the integer variables' roles into the results, for the search.
+QacLaModelTransformer* MakeIntVarSingleAnalyser(QacLaModelCPPresolver* presolver, const char*) {
+  using Param = QacLaPresolveParameter;
+  QacLaPresolveFruit* fruit = presolver->getHost()->getPresolveFruit();
+  auto* analyser = new QacLaIntVarSingleAnalyser(nullptr, fruit ? fruit->createIntVarTags() : nullptr);
+  QacIntVarAnalysisParameters p;
+  p.IntVarAnalysis = presolver->getIntParameter(Param::IntVarAnalysis);
+  p.IntVarAnalysisDetectRole = presolver->getIntParameter(Param::IntVarAnalysisDetectRole);
+  p.IntVarAnalysisLookAtObjective = presolver->getIntParameter(Param::IntVarAnalysisLookAtObjective);
+  p.IntVarAnalysisSymbolicSizePoint = presolver->getIntParameter(Param::IntVarAnalysisSymbolicSizePoint);
+  analyser->setParameters(p);
+  return analyser;
+}
+
 using P = QacLaModelCPPresolver::Pass;
 constexpr uint8_t PT = 1, PT2 = 2, NoMask = 0;
 constexpr uint16_t On = P::PresolveOn, Med = P::Medium;
@@ -186,7 +201,7 @@ const P kPipeline[] = {
     {P::Closing, PT, 29, On, "CPAdaptor", nullptr},
     {P::Closing, PT, 7, On | Med, "CommonSubExpressionFactorizer", nullptr},
     {P::Closing, PT, 23, P::Always, "SetTimesChecker", nullptr},
-    {P::Closing, PT, 31, P::Always, "QacLaIntVarSingleAnalyser", nullptr},
+    {P::Closing, PT, 31, P::Always, "QacLaIntVarSingleAnalyser", MakeIntVarSingleAnalyser},
 };
 
 // The state of one run of the pipeline.

@@ -28,6 +28,10 @@ struct QacLaPresolveParameter {
     UseBoundClauseSpecializer,
     UseLinear01Specializer,
     WarningLevel,
+    IntVarAnalysis,
+    IntVarAnalysisDetectRole,
+    IntVarAnalysisLookAtObjective,
+    IntVarAnalysisSymbolicSizePoint,
     Count
   };
 };

@@ -45,7 +45,8 @@ const char* const presolveParameterNames[QacLaPresolveParameter::Count] = {
     "Presolve",           "PresolveLevel",         "PresolveIterations",        "PresolveVerbosity",
     "PresolveTransformers", "PresolveTransformers2", "PresolveFastChildThreshold", "LinearizerAfterPresolve",
     "LinearExprFactorise", "IntegerObjectiveInductions", "UseBoundClauseSpecializer", "UseLinear01Specializer",
-    "WarningLevel"};
+    "WarningLevel",        "IntVarAnalysis",        "IntVarAnalysisDetectRole",  "IntVarAnalysisLookAtObjective",
+    "IntVarAnalysisSymbolicSizePoint"};
 
 // What the presolver asks of the engine, with its own parameter ids.
 class PresolveHost final : public QacLaPresolveHost {

@@ -28,7 +28,11 @@ class Host final : public QacLaPresolveHost {
                                {Param::IntegerObjectiveInductions, 0},
                                {Param::UseBoundClauseSpecializer, 0},
                                {Param::UseLinear01Specializer, 1},
-                               {Param::WarningLevel, 2}};
+                               {Param::WarningLevel, 2},
+                               {Param::IntVarAnalysis, 0},
+                               {Param::IntVarAnalysisDetectRole, 0},
+                               {Param::IntVarAnalysisLookAtObjective, 0},
+                               {Param::IntVarAnalysisSymbolicSizePoint, 2}};
   bool timeUp = false;
   QacLaPresolveFruit fruit;
   QacLaPresolveStat stat;

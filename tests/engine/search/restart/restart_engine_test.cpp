@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/engine/parameters.h"
 #include "engine/core/instance/cpi.h"
@@ -85,5 +86,28 @@ TEST_F(RestartEngineTest, SearchTypeSetThroughTheInstanceReachesTheEngine) {
   cpi.setIntParameter(SearchTypeId, QacCPEngineParam::Restart);
   EXPECT_EQ(engine->getConcreteSearchType(), DepthFirst);
 }
+
+// The presolve tags the variables' roles when asked; the search's strategy
+// manager reads their valuations by model index.
+class RoleTagsTest : public RestartEngineTest, public ::testing::WithParamInterface<long> {};
+
+TEST_P(RoleTagsTest, ReachTheStrategyManagerAsValuations) {
+  constexpr long IntVarAnalysisId = 1135;
+  const long analysis = GetParam();
+  read("x = intVar(0..5); y = intVar(0..5); z = intVar(0..5); allDiff([x, y]); y < z;");
+  engine->setIntParameter(IntVarAnalysisId, analysis);
+  engine->startSearch();
+  ASSERT_TRUE(engine->searchNext());
+  QacStrategyManagerI* manager = engine->getStrategyManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->getMaxVarIndex(), 2);
+  std::vector<long> valuations;
+  for (long k = 0; k <= 2; ++k) valuations.push_back(manager->getValuation(manager->getIntVarByIndex(k)));
+  engine->endSearch();
+  // x and y are in the all-different constraint; z is not.
+  EXPECT_EQ(valuations, analysis ? (std::vector<long>{1, 1, -1}) : (std::vector<long>{-1, -1, -1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Analysis, RoleTagsTest, ::testing::Values(0L, 1L));
 
 }  // namespace
