@@ -1,0 +1,336 @@
+#include "engine/search/float_goals.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/core/manager/manager.h"
+
+namespace {
+
+constexpr double FloatMax = 1.7976931348623157e308;
+
+QacZTRFloatVarArray OneVar(QacZTRFloatVar var) {
+  QacZTRManagerI* m = var._getManagerI();
+  auto* a = new (m) QacZTRFloatVarArrayI(m, 1);
+  a->_elements[0] = var.getImpl();
+  return QacZTRFloatVarArray(a);
+}
+
+class QacZTRTestFltMinI : public QacZTRGoalI {
+public:
+  QacZTRTestFltMinI(QacZTRManagerI* m, QacZTRFloatVar var, double bound) : QacZTRGoalI(m), _var(var), _bound(bound) {}
+  QacZTRGoalI* execute() override {
+    _var._setMax(_bound);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRTestFltMin"); }
+
+private:
+  QacZTRFloatVar _var;
+  double _bound;
+};
+
+class QacZTRTestFltMaxI : public QacZTRGoalI {
+public:
+  QacZTRTestFltMaxI(QacZTRManagerI* m, QacZTRFloatVar var, double bound) : QacZTRGoalI(m), _var(var), _bound(bound) {}
+  QacZTRGoalI* execute() override {
+    _var._setMin(_bound);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRTestFltMax"); }
+
+private:
+  QacZTRFloatVar _var;
+  double _bound;
+};
+
+class QacZTRSolveBoundsGoalI : public QacZTRGoalI {
+public:
+  QacZTRSolveBoundsGoalI(QacZTRManagerI* m, QacZTRFloatVarArray vars, double precision)
+      : QacZTRGoalI(m), _vars(vars), _precision(precision) {}
+  QacZTRGoalI* execute() override {
+    QacSolveBoundsAux(_vars, _precision);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRSolveBoundsGoal"); }
+
+private:
+  QacZTRFloatVarArray _vars;
+  double _precision;
+};
+
+// The two halves of a split at m, in the goal's order.
+QacZTRGoalI* Choice(QacZTRManagerI* m, QacZTRFloatVar var, long direction, double mid) {
+  QacZTRGoalI* down = QacZTRFloatVarTryDown(m, var, mid);
+  QacZTRGoalI* up = QacZTRFloatVarTryUp(m, var, mid);
+  return direction == 0 ? QacOr(down, up) : QacOr(up, down);
+}
+
+class QacZTRFloatVarTryUpI : public QacZTRGoalI {
+public:
+  QacZTRFloatVarTryUpI(QacZTRManagerI* m, QacZTRFloatVar var, double value) : QacZTRGoalI(m), _var(var), _value(value) {}
+  QacZTRGoalI* execute() override {
+    _var._setMin(_value);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRFloatVarTryUp"); }
+
+private:
+  QacZTRFloatVar _var;
+  double _value;
+};
+
+class QacZTRFloatVarTryDownI : public QacZTRGoalI {
+public:
+  QacZTRFloatVarTryDownI(QacZTRManagerI* m, QacZTRFloatVar var, double value)
+      : QacZTRGoalI(m), _var(var), _value(value) {}
+  QacZTRGoalI* execute() override {
+    _var._setMax(_value);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRFloatVarTryDown"); }
+
+private:
+  QacZTRFloatVar _var;
+  double _value;
+};
+
+// Instantiation: split until fixed (again after the choice), or once.
+template <bool Once>
+class QacFloatInstantiateT : public QacZTRGoalI {
+public:
+  QacFloatInstantiateT(QacZTRManagerI* m, QacZTRFloatVar var, long direction, double precision)
+      : QacZTRGoalI(m), _var(var), _direction(direction), _precision(precision) {}
+  QacZTRGoalI* execute() override {
+    if (_var._isFixed()) return nullptr;
+    if (_precision > 0) QacSolveBounds(_var, _precision);
+    QacZTRGoalI* choice = Choice(_manager, _var, _direction, QacComputeFloatVarMid(_var));
+    return Once ? choice : QacAnd(choice, this);
+  }
+  void display(std::ostream& out) const override {
+    displayWithDefault(out, Once ? "QacZTRFloatBestInstantiate" : "QacZTRFloatVarInstantiate");
+  }
+
+private:
+  QacZTRFloatVar _var;
+  long _direction;
+  double _precision;
+};
+
+template <bool Best>
+class QacFloatGenerateT : public QacZTRGoalI {
+public:
+  QacFloatGenerateT(QacZTRManagerI* m, QacZTRFloatVarArray vars, QacFloatVarChooser chooser, long direction,
+                    double precision)
+      : QacZTRGoalI(m), _vars(vars), _chooser(chooser), _direction(direction), _precision(precision) {}
+  QacZTRGoalI* execute() override {
+    const long i = _chooser(_vars);
+    if (i < 0) return nullptr;
+    QacZTRGoalI* split = Best ? QacBestInstantiate(_vars[i], _direction, _precision)
+                              : QacInstantiate(_vars[i], _direction, _precision);
+    return QacAnd(split, this);
+  }
+  void display(std::ostream& out) const override {
+    displayWithDefault(out, Best ? "QacZTRFloatBestGenerate" : "QacZTRFloatGenerate");
+  }
+
+private:
+  QacZTRFloatVarArray _vars;
+  QacFloatVarChooser _chooser;
+  long _direction;
+  double _precision;
+};
+
+class QacZTRSplitAuxI : public QacZTRGoalI {
+public:
+  QacZTRSplitAuxI(QacZTRManagerI* m, QacZTRFloatVarArray vars, long current, long mark, long last, long direction,
+                  double precision)
+      : QacZTRGoalI(m), _vars(vars), _current(current), _mark(mark), _last(last), _direction(direction),
+        _precision(precision) {}
+  QacZTRGoalI* execute() override {
+    if (_current == -1 || _mark > _last) return nullptr;
+    if (_current > _last) _current = 0;
+    QacZTRFloatVar x = _vars[_current];
+    if (x._isFixed())
+      return QacZTRSplitAux(_manager, _vars, _current + 1, _current == _mark ? _mark + 1 : _mark, _last, _direction,
+                            _precision);
+    if (_precision > 0) QacSolveBounds(_vars, _precision);
+    QacZTRGoalI* choice = Choice(_manager, x, _direction, QacComputeFloatVarMid(x));
+    return QacAnd(choice, QacZTRSplitAux(_manager, _vars, _current + 1, _mark, _last, _direction, _precision));
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRSplitAux"); }
+
+private:
+  QacZTRFloatVarArray _vars;
+  long _current;
+  long _mark;
+  long _last;
+  long _direction;
+  double _precision;
+};
+
+// The chooser scan: the lowest key strictly below the largest double, the
+// lowest position on ties; candidates are the unfixed variables.
+template <class Key>
+long ChooseBy(long n, QacZTRFloatExpI* const* vars, Key key) {
+  double best = FloatMax;
+  long chosen = -1;
+  for (long i = 0; i < n; ++i) {
+    const QacZTRFloatExpI* x = vars[i];
+    if (x->isBound()) continue;
+    const double k = key(x);
+    if (k < best) best = k, chosen = i;
+  }
+  return chosen;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Bound shaving
+
+QacZTRGoalI* QacZTRTestFltMin(QacZTRManagerI* m, QacZTRFloatVar var, double bound) {
+  return new (m) QacZTRTestFltMinI(m, var, bound);
+}
+QacZTRGoalI* QacZTRTestFltMax(QacZTRManagerI* m, QacZTRFloatVar var, double bound) {
+  return new (m) QacZTRTestFltMaxI(m, var, bound);
+}
+QacZTRGoalI* QacZTRSolveBoundsGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars, double precision) {
+  return new (m) QacZTRSolveBoundsGoalI(m, vars, precision);
+}
+
+bool QacSolveVar(QacZTRFloatVar var, double ratio) {
+  QacZTRManagerI* m = var._getManagerI();
+  double width = var._getVarMax() - var._getVarMin();
+  if (!(width < FloatMax)) width = FloatMax;
+  const double step = ratio * width;
+  bool changed = false;
+  for (;;) {
+    const double min = var._getVarMin();
+    double t = min + step;
+    if (t < -FloatMax) t = -FloatMax;
+    if (min >= t || m->solve(QacZTRTestFltMin(m, var, t), 1)) break;
+    var._setMin(t);
+    changed = true;
+  }
+  for (;;) {
+    const double max = var._getVarMax();
+    double t = max - step;
+    if (t > FloatMax) t = FloatMax;
+    if (max <= t || m->solve(QacZTRTestFltMax(m, var, t), 1)) break;
+    var._setMax(t);
+    changed = true;
+  }
+  return changed;
+}
+
+void QacSolveBoundsInternal(QacZTRFloatVarArray vars, double ratio) {
+  const long n = vars._getSize();
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (long i = 0; i < n; ++i) changed = QacSolveVar(vars[i], ratio) || changed;
+  }
+}
+
+void QacSolveBoundsAux(QacZTRFloatVarArray vars, double precision) {
+  double ratio = 0.2;
+  for (; precision < ratio; ratio *= 0.2) QacSolveBoundsInternal(vars, ratio);
+  QacSolveBoundsInternal(vars, precision);
+}
+
+bool QacSolveBounds(QacZTRFloatVarArray vars, double precision) {
+  QacZTRManagerI* m = vars._getManagerI();
+  if (m->isInEditMode()) return m->solve(QacZTRSolveBoundsGoal(m, vars, precision), 0);
+  QacSolveBoundsAux(vars, precision);
+  return false;
+}
+
+bool QacSolveBounds(QacZTRFloatVar var, double precision) { return QacSolveBounds(OneVar(var), precision); }
+
+QacZTRGoalI* QacGenerateBounds(QacZTRFloatVarArray vars, double precision) {
+  return QacZTRSolveBoundsGoal(vars._getManagerI(), vars, precision);
+}
+QacZTRGoalI* QacGenerateBounds(QacZTRFloatVar var, double precision) {
+  return QacGenerateBounds(OneVar(var), precision);
+}
+
+// ---------------------------------------------------------------------------
+// Bisection
+
+double QacComputeFloatVarMid(QacZTRFloatVar var) {
+  const double lo = var._getMin();
+  const double hi = var._getMax();
+  const bool below = lo < -FloatMax, above = hi > FloatMax;
+  if (below && above) return 0;
+  if (below) return -FloatMax;
+  if (above) return FloatMax;
+  // Halved first: no overflow near the largest doubles.
+  return std::fma(lo, 0.5, hi * 0.5);
+}
+
+long QacChooseFirstUnboundFloat(QacZTRFloatVarArray vars) {
+  for (long i = 0, n = vars._getSize(); i < n; ++i)
+    if (!vars[i]._isFixed()) return i;
+  return -1;
+}
+
+long QacChooseMinSizeFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return x->getSize(); });
+}
+long QacChooseMaxSizeFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return -x->getSize(); });
+}
+long QacChooseMinMinFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return x->getMin(); });
+}
+long QacChooseMinMaxFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return x->getMax(); });
+}
+long QacChooseMaxMinFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return -x->getMin(); });
+}
+long QacChooseMaxMaxFloat(long n, QacZTRFloatExpI** vars) {
+  return ChooseBy(n, vars, [](const QacZTRFloatExpI* x) { return -x->getMax(); });
+}
+#define QAC_FLOAT_CHOOSER_OVER_ARRAY(Name) \
+  long Name(QacZTRFloatVarArray vars) { return Name(vars._getSize(), vars.getImpl()->getStorage()); }
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMinSizeFloat)
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMaxSizeFloat)
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMinMinFloat)
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMinMaxFloat)
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMaxMinFloat)
+QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMaxMaxFloat)
+#undef QAC_FLOAT_CHOOSER_OVER_ARRAY
+
+QacZTRGoalI* QacZTRFloatVarTryUp(QacZTRManagerI* m, QacZTRFloatVar var, double value) {
+  return new (m) QacZTRFloatVarTryUpI(m, var, value);
+}
+QacZTRGoalI* QacZTRFloatVarTryDown(QacZTRManagerI* m, QacZTRFloatVar var, double value) {
+  return new (m) QacZTRFloatVarTryDownI(m, var, value);
+}
+QacZTRGoalI* QacInstantiate(QacZTRFloatVar var, long direction, double precision) {
+  QacZTRManagerI* m = var._getManagerI();
+  return new (m) QacFloatInstantiateT<false>(m, var, direction, precision);
+}
+QacZTRGoalI* QacBestInstantiate(QacZTRFloatVar var, long direction, double precision) {
+  QacZTRManagerI* m = var._getManagerI();
+  return new (m) QacFloatInstantiateT<true>(m, var, direction, precision);
+}
+QacZTRGoalI* QacGenerate(QacZTRFloatVarArray vars, QacFloatVarChooser chooser, long direction, double precision) {
+  QacZTRManagerI* m = vars._getManagerI();
+  return new (m) QacFloatGenerateT<false>(m, vars, chooser, direction, precision);
+}
+QacZTRGoalI* QacBestGenerate(QacZTRFloatVarArray vars, QacFloatVarChooser chooser, long direction,
+                             double precision) {
+  QacZTRManagerI* m = vars._getManagerI();
+  return new (m) QacFloatGenerateT<true>(m, vars, chooser, direction, precision);
+}
+QacZTRGoalI* QacZTRSplitAux(QacZTRManagerI* m, QacZTRFloatVarArray vars, long current, long mark, long last,
+                            long direction, double precision) {
+  return new (m) QacZTRSplitAuxI(m, vars, current, mark, last, direction, precision);
+}
+QacZTRGoalI* QacSplit(QacZTRFloatVarArray vars, long direction, double precision) {
+  QacZTRManagerI* m = vars._getManagerI();
+  const long last = vars.getImpl() ? vars._getSize() - 1 : -1;
+  return QacZTRSplitAux(m, vars, 0, 0, last, direction, precision);
+}
