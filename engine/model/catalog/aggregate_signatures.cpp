@@ -3,6 +3,7 @@
 // canonical shape (coefficients first, array before subscript), so only the
 // canonical overloads evaluate; the reversed ones build and stay undetermined.
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 
 #include "engine/model/catalog/number_writer.h"
@@ -227,8 +228,123 @@ void indexOf(const QacLaObject* node, Ev* ev) {
   store(node, ev, r);
 }
 
-// A standard deviation is never negative.
-void deviation(const QacLaObject* node, Ev* ev) { ev->setEval(node, {0, INFINITY}); }
+// Point arithmetic in round-to-nearest, whatever mode the caller set.
+class NearestGuard {
+ public:
+  NearestGuard() : _saved(std::fegetround()) { std::fesetround(FE_TONEAREST); }
+  ~NearestGuard() { std::fesetround(_saved); }
+  NearestGuard(const NearestGuard&) = delete;
+  NearestGuard& operator=(const NearestGuard&) = delete;
+
+ private:
+  int _saved;
+};
+
+// The population standard deviation of fixed elements; otherwise only its
+// sign is known: a standard deviation is never negative.
+void deviation(const QacLaObject* node, Ev* ev) {
+  const QacLaObject* array = node->getChild(0);
+  const long n = sizeOf(array);
+  double total = 0;
+  for (long i = 0; i < n; ++i) {
+    const R r = ev->getIntRange(array->getChild(i));
+    if (r.min != r.max) {
+      ev->setEval(node, {0, INFINITY});
+      return;
+    }
+    total += double(r.min);
+  }
+  if (n == 0) {
+    ev->setEval(node, {0, INFINITY});
+    return;
+  }
+  NearestGuard guard;
+  const double mean = total / double(n);
+  double squares = 0;
+  for (long i = 0; i < n; ++i) {
+    const double d = double(ev->getIntRange(array->getChild(i)).min) - mean;
+    squares += d * d;
+  }
+  const double v = std::sqrt(squares / double(n));
+  ev->setEval(node, {v, v});
+}
+
+void undeterminedFloat(const QacLaObject* node, Ev* ev);
+
+// The piecewise-linear functions have a value at a fixed operand only.
+template <double (*F)(const QacLaObject*, double, bool&)>
+void piecewise(const QacLaObject* node, Ev* ev) {
+  const FR x = ev->getFloatRange(node->getChild(0));
+  bool known = x.min == x.max && std::isfinite(x.min);
+  double v = 0;
+  if (known) {
+    NearestGuard guard;
+    v = F(node, x.min, known);
+  }
+  if (known)
+    ev->setEval(node, {v, v});
+  else
+    undeterminedFloat(node, ev);
+}
+
+// Through (points, values) with the outer slopes; at a point given twice
+// the value after the step.
+double coordinateValue(const QacLaObject* node, double x, bool& known) {
+  const auto* f = static_cast<const QacLaCoordinatePiecewiseLinear*>(node);
+  long n, nv;
+  const double* p = floatValues(node->getChild(1), n);
+  const double* v = floatValues(node->getChild(2), nv);
+  if (n == 0 || nv < n) return known = false, 0;
+  if (x < p[0]) return v[0] + f->getField(0) * (x - p[0]);
+  long i = 0;
+  while (i + 1 < n && p[i + 1] <= x) ++i;
+  if (i == n - 1) return v[n - 1] + f->getField(1) * (x - p[n - 1]);
+  return v[i] + (x - p[i]) * (v[i + 1] - v[i]) / (p[i + 1] - p[i]);
+}
+
+// Slopes between the points, through the reference; where a point is given
+// twice its slope is the height of a step. Walks from the reference to x.
+double slopeValue(const QacLaObject* node, double x, bool& known) {
+  const auto* f = static_cast<const QacLaSlopePiecewiseLinear*>(node);
+  long n, ns;
+  const double* p = floatValues(node->getChild(1), n);
+  const double* s = floatValues(node->getChild(2), ns);
+  if (ns != n + 1) return known = false, 0;
+  double rx = f->getField(0), ry = f->getField(1);
+  long j = 0;
+  while (j + 1 < n && p[j + 1] <= rx) ++j;
+  const double b = n ? p[j] : INFINITY;
+  if (rx < b) {
+    if (x < b) return ry + s[0] * (x - rx);
+    ry += s[0] * (b - rx);
+    rx = b;
+  }
+  double w = ry + s[j + 1] * (b - rx);
+  double at = b;
+  if (b <= x) {
+    double slope = s[j + 1];
+    for (long k = j + 1; k < n && p[k] <= x; ++k) {
+      if (p[k] == at) {
+        w += s[k];
+      } else {
+        w += s[k] * (p[k] - at);
+        at = p[k];
+      }
+      slope = s[k + 1];
+    }
+    return w + slope * (x - at);
+  }
+  long k = j - 1;
+  for (; k >= 0 && p[k] > x; --k) {
+    if (p[k] == at) {
+      w -= s[k + 1];
+    } else {
+      w += s[k + 1] * (p[k] - at);
+      at = p[k];
+    }
+  }
+  return w + s[k + 1] * (x - at);
+}
 
 void undeterminedInt(const QacLaObject* node, Ev* ev) { ev->setIntEval(node, {QacIntMin, QacIntMax}); }
 void undeterminedFloat(const QacLaObject* node, Ev* ev) { ev->setEval(node, {-INFINITY, INFINITY}); }
@@ -303,6 +419,6 @@ void QacLaRegisterAggregateSignatures(QacLaSignatureFamilies& f) {
   f.add<S<floatElementOf<1>, undeterminedFloat>>("QacLaElement6Signature");
   f.add<S<shiftedElementOf, shiftedElement>>("QacLaInternalShiftedElementSignature");
   f.add<S<indexOfOf, indexOf>>("QacLaInternalIndexOfSignature");
-  f.add<S<slopePiecewise, undeterminedFloat>>("QacLaSlopePiecewiseLinearSignature");
-  f.add<S<coordinatePiecewise, undeterminedFloat>>("QacLaCoordinatePiecewiseLinearSignature");
+  f.add<S<slopePiecewise, piecewise<slopeValue>>>("QacLaSlopePiecewiseLinearSignature");
+  f.add<S<coordinatePiecewise, piecewise<coordinateValue>>>("QacLaCoordinatePiecewiseLinearSignature");
 }

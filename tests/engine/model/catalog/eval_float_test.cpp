@@ -398,4 +398,49 @@ TEST_F(EvalFloatTest, WholeModelEvaluation) {
   EXPECT_FALSE(ev->isFixed(e));
 }
 
+// Piecewise-linear functions have a value at a fixed operand; a point given
+// twice is a step, and the value there is the one after the step.
+TEST_F(EvalFloatTest, PiecewiseLinearValuesAtPoints) {
+  const double p[] = {0, 1, 1, 2}, v[] = {0, 1, 5, 6};
+  QacLaObject* points = model.createFloatArray(4, p);
+  QacLaObject* values = model.createFloatArray(4, v);
+  const double coordinate[][2] = {{1, 5}, {0.5, 0.5}, {1.5, 5.5}, {3, 6}, {-1, 0}};
+  for (const auto& c : coordinate) {
+    QacFloatRange r = floatOf(model.createCoordinatePiecewiseLinear(pt(c[0]), 0, points, values, 0));
+    EXPECT_EQ(r.min, c[1]) << "coordinate at " << c[0];
+    EXPECT_EQ(r.max, c[1]) << "coordinate at " << c[0];
+  }
+  const double steps[] = {0, 0}, slopes[] = {1, 2, 1};
+  QacLaObject* stepPoints = model.createFloatArray(2, steps);
+  QacLaObject* stepSlopes = model.createFloatArray(3, slopes);
+  const double slope[][2] = {{-0.5, 0.5}, {0, 3}, {1, 4}};
+  for (const auto& c : slope) {
+    const double refs[][2] = {{-1, 0}, {0, 3}};
+    for (const auto& ref : refs) {
+      QacFloatRange r = floatOf(model.createSlopePiecewiseLinear(pt(c[0]), stepPoints, stepSlopes, ref[0], ref[1]));
+      EXPECT_EQ(r.min, c[1]) << "slope at " << c[0] << " from " << ref[0];
+      EXPECT_EQ(r.max, c[1]);
+    }
+  }
+  // No point: the line through the reference; an operand not fixed: unknown.
+  const double one[] = {0.5};
+  QacLaObject* line = model.createSlopePiecewiseLinear(pt(4), model.createFloatArray(0, nullptr),
+                                                       model.createFloatArray(1, one), 2, 1);
+  EXPECT_EQ(floatOf(line).min, 2);
+  QacFloatRange open = floatOf(model.createCoordinatePiecewiseLinear(var(0, 1), 0, points, values, 0));
+  EXPECT_EQ(open.min, -inf);
+  EXPECT_EQ(open.max, inf);
+}
+
+TEST_F(EvalFloatTest, StandardDeviationOfFixedElements) {
+  QacLaObject* fixed[] = {model.createIntVar(1, 1, 0, nullptr), model.createIntVar(3, 3, 0, nullptr)};
+  QacFloatRange r = floatOf(model.createStandardDeviation(model.createIntExprArray(2, fixed), -inf, inf));
+  EXPECT_EQ(r.min, 1);
+  EXPECT_EQ(r.max, 1);
+  QacLaObject* open[] = {model.createIntVar(1, 1, 0, nullptr), model.createIntVar(0, 3, 0, nullptr)};
+  r = floatOf(model.createStandardDeviation(model.createIntExprArray(2, open), -inf, inf));
+  EXPECT_EQ(r.min, 0);
+  EXPECT_EQ(r.max, inf);
+}
+
 }  // namespace
