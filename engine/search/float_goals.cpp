@@ -1,9 +1,12 @@
 #include "engine/search/float_goals.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/manager/manager.h"
+#include "engine/core/util/random.h"
+#include "engine/model/errors/reporter.h"
 
 namespace {
 
@@ -184,6 +187,71 @@ long ChooseBy(long n, QacZTRFloatExpI* const* vars, Key key) {
   return chosen;
 }
 
+template <bool Up>
+class QacFloatVarBranchT : public QacZTRGoalI {
+public:
+  QacFloatVarBranchT(QacZTRManagerI* m, QacZTRFloatExpI* x, double value) : QacZTRGoalI(m), _x(x), _value(value) {}
+  QacZTRGoalI* execute() override {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    if (Up)
+      _x->setRange(_value, inf);
+    else
+      _x->setRange(-inf, _value);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override {
+    displayWithDefault(out, Up ? "QacFloatVarBranchUp" : "QacFloatVarBranchDown");
+  }
+
+private:
+  QacZTRFloatExpI* _x;
+  double _value;
+};
+
+class QacFloatVarSplitI : public QacZTRGoalI {
+public:
+  QacFloatVarSplitI(QacZTRManagerI* m, QacZTRFloatExpI* x) : QacZTRGoalI(m), _x(x) {}
+  QacZTRGoalI* execute() override {
+    if (_x->isBound()) return nullptr;
+    const double mid = QacFloatVarMid(_x);
+    QacZTRGoalI* upper = QacFloatVarBranchUp(_manager, _x, mid);
+    QacZTRGoalI* lower = QacFloatVarBranchDown(_manager, _x, mid);
+    return _manager->getRandom()->genrand_res53() < 0.5 ? QacOr(upper, lower) : QacOr(lower, upper);
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacFloatVarSplit"); }
+
+private:
+  QacZTRFloatExpI* _x;
+};
+
+class QacFloatSplitGoalInternalI : public QacZTRGoalI {
+public:
+  QacFloatSplitGoalInternalI(QacZTRManagerI* m, QacZTRFloatVarArray vars) : QacZTRGoalI(m), _vars(vars) {}
+  QacZTRGoalI* execute() override {
+    const long i = QacIndexOfSmallestDomain(_vars);
+    if (i < 0) return nullptr;
+    return QacAnd(QacFloatVarSplit(_manager, _vars[i].getImpl()), this);
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacFloatSplitGoalInternal"); }
+
+private:
+  QacZTRFloatVarArray _vars;
+};
+
+class QacCheckFloatGoalInternalI : public QacZTRGoalI {
+public:
+  QacCheckFloatGoalInternalI(QacZTRManagerI* m, QacZTRFloatVarArray vars) : QacZTRGoalI(m), _vars(vars) {}
+  QacZTRGoalI* execute() override {
+    for (long i = 0, n = _vars.getImpl() ? _vars._getSize() : 0; i < n; ++i)
+      if (!_vars[i]._isFixed()) throw QacLaErrorReporter::exceptionFloatingPointVariableUnfixed();
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { displayWithDefault(out, "QacCheckFloatGoalInternal"); }
+
+private:
+  QacZTRFloatVarArray _vars;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -257,16 +325,16 @@ QacZTRGoalI* QacGenerateBounds(QacZTRFloatVar var, double precision) {
 // ---------------------------------------------------------------------------
 // Bisection
 
-double QacComputeFloatVarMid(QacZTRFloatVar var) {
-  const double lo = var._getMin();
-  const double hi = var._getMax();
-  const bool below = lo < -FloatMax, above = hi > FloatMax;
-  if (below && above) return 0;
-  if (below) return -FloatMax;
-  if (above) return FloatMax;
+double QacFloatVarMid(QacZTRFloatExpI* x) {
+  const double lo = x->getMin();
+  const double hi = x->getMax();
+  if (lo < -FloatMax) return hi > FloatMax ? 0 : -FloatMax;
+  if (hi > FloatMax) return FloatMax;
   // Halved first: no overflow near the largest doubles.
   return std::fma(lo, 0.5, hi * 0.5);
 }
+
+double QacComputeFloatVarMid(QacZTRFloatVar var) { return QacFloatVarMid(var.getImpl()); }
 
 long QacChooseFirstUnboundFloat(QacZTRFloatVarArray vars) {
   for (long i = 0, n = vars._getSize(); i < n; ++i)
@@ -333,4 +401,37 @@ QacZTRGoalI* QacSplit(QacZTRFloatVarArray vars, long direction, double precision
   QacZTRManagerI* m = vars._getManagerI();
   const long last = vars.getImpl() ? vars._getSize() - 1 : -1;
   return QacZTRSplitAux(m, vars, 0, 0, last, direction, precision);
+}
+
+QacZTRGoalI* QacFloatVarBranchUp(QacZTRManagerI* m, QacZTRFloatExpI* x, double value) {
+  return new (m) QacFloatVarBranchT<true>(m, x, value);
+}
+QacZTRGoalI* QacFloatVarBranchDown(QacZTRManagerI* m, QacZTRFloatExpI* x, double value) {
+  return new (m) QacFloatVarBranchT<false>(m, x, value);
+}
+QacZTRGoalI* QacFloatVarSplit(QacZTRManagerI* m, QacZTRFloatExpI* x) { return new (m) QacFloatVarSplitI(m, x); }
+QacZTRGoalI* QacFloatSplitGoalInternal(QacZTRManagerI* m, QacZTRFloatVarArray vars) {
+  return new (m) QacFloatSplitGoalInternalI(m, vars);
+}
+QacZTRGoalI* QacDefaultFloatGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars) {
+  return QacFloatSplitGoalInternal(m, vars);
+}
+QacZTRGoalI* QacCheckFloatGoalInternal(QacZTRManagerI* m, QacZTRFloatVarArray vars) {
+  return new (m) QacCheckFloatGoalInternalI(m, vars);
+}
+QacZTRGoalI* QacCheckFloatGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars) {
+  return QacCheckFloatGoalInternal(m, vars);
+}
+
+long QacIndexOfSmallestDomain(QacZTRFloatVarArray vars) {
+  const long n = vars.getImpl() ? vars._getSize() : 0;
+  double best = std::numeric_limits<double>::infinity();
+  long kept = -1;
+  for (long i = 0; i < n; ++i) {
+    const QacZTRFloatExpI* x = vars[i].getImpl();
+    if (x->isBound()) continue;
+    const double width = x->getSize();
+    if (width < best) best = width, kept = i;
+  }
+  return kept;
 }

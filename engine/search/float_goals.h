@@ -61,3 +61,19 @@ QacZTRGoalI* QacBestGenerate(QacZTRFloatVarArray vars, QacFloatVarChooser choose
 QacZTRGoalI* QacSplit(QacZTRFloatVarArray vars, long direction, double precision = 0);
 QacZTRGoalI* QacZTRSplitAux(QacZTRManagerI* m, QacZTRFloatVarArray vars, long current, long mark, long last,
                             long direction, double precision);
+
+// Branching goals beside search phases: a half-line for the expression, a
+// split in two halves in random order, the default float goal that splits
+// the unbound variable of smallest width until all are bound, and a goal
+// that raises an error when some float variable is not fixed.
+QacZTRGoalI* QacFloatVarBranchUp(QacZTRManagerI* m, QacZTRFloatExpI* x, double value);
+QacZTRGoalI* QacFloatVarBranchDown(QacZTRManagerI* m, QacZTRFloatExpI* x, double value);
+QacZTRGoalI* QacFloatVarSplit(QacZTRManagerI* m, QacZTRFloatExpI* x);
+QacZTRGoalI* QacFloatSplitGoalInternal(QacZTRManagerI* m, QacZTRFloatVarArray vars);
+QacZTRGoalI* QacDefaultFloatGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars);
+QacZTRGoalI* QacCheckFloatGoalInternal(QacZTRManagerI* m, QacZTRFloatVarArray vars);
+QacZTRGoalI* QacCheckFloatGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars);
+// The unbound variable of smallest width, the lowest index on ties; -1.
+long QacIndexOfSmallestDomain(QacZTRFloatVarArray vars);
+// The split point of an expression's range.
+double QacFloatVarMid(QacZTRFloatExpI* x);

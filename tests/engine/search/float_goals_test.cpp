@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/base/exception.h"
 #include "engine/core/floats/float_arrays.h"
 #include "engine/core/floats/float_exp.h"
 #include "engine/core/manager/manager.h"
@@ -108,6 +109,42 @@ TEST(FloatBounds, ShavingKeepsBoundsThatAProbeSupports) {
   f.m._editMode = 0;
   EXPECT_TRUE(f.m.solve(QacGenerateBounds(x, 0.01), 1));
   EXPECT_FALSE(QacSolveVar(x, 0.2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FloatBranching, DefaultGoalSplitsTheSmallestUntilAllAreBound) {
+  FloatStore f;
+  QacZTRFloatVar x = f.var(0, 8), y = f.var(0, 1), z = f.var(3, 3);
+  QacZTRFloatVarArray a = f.array({x, y, z});
+  EXPECT_EQ(QacIndexOfSmallestDomain(a), 1);
+  EXPECT_EQ(QacIndexOfSmallestDomain(f.array({z})), -1);
+  EXPECT_EQ(QacFloatVarMid(f.var(-Inf, 5).getImpl()), -M);
+  // Fixed variables pass the check; an unfixed one is an error, not a fail.
+  EXPECT_TRUE(f.m.solve(QacCheckFloatGoal(&f.m, f.array({z})), 1));
+  QacZTRSearchI* s = f.m.startSearch(QacAnd(QacDefaultFloatGoal(&f.m, a), QacCheckFloatGoal(&f.m, a)));
+  ASSERT_TRUE(s->next());
+  EXPECT_TRUE(x._isFixed() && y._isFixed());
+  s->endSearch();
+
+  FloatStore g;
+  try {
+    g.m.solve(QacCheckFloatGoal(&g.m, g.array({g.var(0, 1)})), 1);
+    ADD_FAILURE() << "the variable is not fixed";
+  } catch (const QacException& e) {
+    EXPECT_STREQ(e.getMessage(), "At least one floating-point variable is not fixed.");
+  }
+}
+
+TEST(FloatBranching, HalvesNarrowToHalfLines) {
+  FloatStore f;
+  QacZTRFloatVar x = f.var(0, 8);
+  EXPECT_TRUE(f.m.solve(QacAnd(QacFloatVarBranchUp(&f.m, x.getImpl(), 2), QacFloatVarBranchDown(&f.m, x.getImpl(), 5)), 0));
+  EXPECT_EQ(x._getMin(), 2);
+  EXPECT_EQ(x._getMax(), 5);
+  EXPECT_FALSE(f.m.solve(QacFloatVarBranchUp(&f.m, x.getImpl(), 9), 1));
 }
 
 }  // namespace
