@@ -75,6 +75,8 @@ QacZTRGoalI* QacZTROrStack::popRecord(QacZTRGoalI*& second, const void*& label) 
   moveDownTo(start);
   ++m->_stamp;
   ++m->_failStamp;
+  // Ranges cached by computed float expressions predate the restore.
+  ++m->_computationStamp;
   m->_arrayLocked.setValue(m, 0);
   return goal;
 }
@@ -131,6 +133,7 @@ void QacZTROrStack::goToLastSolve() {
   m->_andStack->moveTo(andIndex);
   ++m->_stamp;
   ++m->_failStamp;
+  ++m->_computationStamp;
 }
 
 void QacPrintOrStack(QacZTROrStack* orStack) {
