@@ -34,6 +34,8 @@ class QorExprParser;
 class QorConstraintArray;
 class QorConstraint;
 class QorModel;
+class QorNumVarI;
+class QorNumExprArray;
 class QorObjective;
 class QorExtractableArray;
 class VrxNodeI;
@@ -558,6 +560,31 @@ class QorVoraxI : public QorAlgorithmI {
   void importModel(QorModel& model, const char* file) const;
   void importModel(QorModel& model, const char* file, QorObjective& objective, QorNumVarArray variables,
                    QorExtractableArray ranges, QorExtractableArray lazy, QorExtractableArray cuts) const;
+  // Basis statuses by object, and the basis given back (basis.cpp).
+  void validateRowStatus() const;
+  void validateColumnStatus() const;
+  QorVorax::BasisStatus getBasisStatus(const QorConstraintI* c) const;
+  QorVorax::BasisStatus getBasisStatus(const QorNumVarI* v) const;
+  void getBasisStatuses(QorIntArray stats, const QorConstraintArray& cons) const;
+  void getBasisStatuses(QorIntArray stats, const QorNumVarArray& vars) const;
+  void getBasisStatuses(QorIntArray cstats, const QorNumVarArray& vars, QorIntArray rstats,
+                        const QorConstraintArray& cons) const;
+  void setBasisStatuses(const QorIntArray& cstats, const QorNumVarArray& vars, const QorIntArray& rstats,
+                        const QorConstraintArray& cons);
+  // Pricing norms, dual weights, strong branching and Driebeek penalties (basis.cpp).
+  void getPnorms(QorNumArray& columnNorms, const QorNumVarArray& vars, QorNumArray& rowNorms,
+                 const QorConstraintArray& ranges) const;
+  void setPnorms(const QorNumArray& columnNorms, const QorNumVarArray& vars, const QorNumArray& rowNorms,
+                 const QorConstraintArray& ranges);
+  void deletePnorms();
+  void getDnorms(QorNumArray& norms, const QorNumVarArray& vars, const QorConstraintArray& ranges) const;
+  void setDnorms(const QorNumArray& norms, const QorNumVarArray& vars, const QorConstraintArray& ranges);
+  void deleteDnorms();
+  void getDualNorms(const QorNumExprArray& exprs, QorNumArray& weights, int pricing) const;
+  void getStrongBranch(const QorExtractableArray& vars, QorNumArray& down, QorNumArray& up, long long limit) const;
+  void getDriebeekPenalties(const QorExtractableArray& vars, QorNumArray& down, QorNumArray& up) const;
+  void branchValues(const QorExtractableArray& vars, QorNumArray& first, QorNumArray& second, long long limit,
+                    bool strong) const;
   int getMultiObjSubVoraxStatus(int sub) const;
   QorAlgorithm::Status getMultiObjSubStatus(int sub) const;
   // A quality measure of the current solution (soln -1) or of a pool member,

@@ -242,3 +242,72 @@ TEST_F(VoraxValues, QualityMeasuresNameWhereTheyAreReached) {
   c1.end();
   c2.end();
 }
+
+TEST_F(VoraxValues, BasisStatusesStrongBranchingAndNorms) {
+  // min x + 2y, c1: x + y >= 3, c2: y <= 5, x <= 2: x at its upper bound, y and c2 basic.
+  QorNumVar x(env, 0, 2);
+  QorNumVar y(env, 0, 10);
+  int* cx = column(x, 1);
+  int* cy = column(y, 2);
+  QorRange c1(env, 3, x + y, 1e30), c2(env, -1e30, y, 5);
+  int* r1 = s->makeRow(c1.getImpl(), 3, 1e30, nullptr);
+  int* r2 = s->makeRow(c2.getImpl(), -1e30, 5, nullptr);
+  record(c1.getImpl(), r1, false);
+  record(c2.getImpl(), r2, false);
+  QorVoraxRow(s, r1).add(1.0, cx);
+  QorVoraxRow(s, r1).add(1.0, cy);
+  QorVoraxRow(s, r2).add(1.0, cy);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_EQ(s->getBasisStatus(x.getImpl()), QorVorax::AtUpper);
+  EXPECT_EQ(s->getBasisStatus(y.getImpl()), QorVorax::Basic);
+  EXPECT_NE(s->getBasisStatus(c1.getImpl()), QorVorax::Basic);
+  EXPECT_EQ(s->getBasisStatus(c2.getImpl()), QorVorax::Basic);
+  QorNumVarArray vars(env, 0);
+  vars.add(x);
+  vars.add(y);
+  QorConstraintArray cons(env, 0);
+  cons.add(c1);
+  cons.add(c2);
+  QorIntArray cstats(env, 0), rstats(env, 0);
+  s->getBasisStatuses(cstats, vars, rstats, cons);
+  ASSERT_EQ(cstats.getSize(), 2);
+  EXPECT_EQ(cstats[0], QorVorax::AtUpper);
+  EXPECT_EQ(rstats[1], QorVorax::Basic);
+  // The same basis given back: the next solve starts at the optimum.
+  s->setBasisStatuses(cstats, vars, rstats, cons);
+  ASSERT_TRUE(s->solve(nullptr, 0, false));
+  EXPECT_NEAR(s->getObjValue(), 4, 1e-9);
+  EXPECT_EQ(s->getNiterations(), 0);
+
+  // Strong branching on y (value 1): both branches keep the optimum 4.
+  QorExtractableArray which(env, 0);
+  which.add(QorExtractable(y.getImpl()));
+  QorNumArray down(env, 0), up(env, 0);
+  s->getStrongBranch(which, down, up, 100);
+  ASSERT_EQ(down.getSize(), 1);
+  EXPECT_NEAR(down[0], 4, 1e-9);
+  EXPECT_NEAR(up[0], 4, 1e-9);
+  // Penalties and norms the library does not keep: its status, outputs untouched.
+  EXPECT_THROW(s->getDriebeekPenalties(which, down, up), QorVorax::Exception);
+  EXPECT_EQ(down.getSize(), 1);
+  QorNumArray colNorms(env, 0), rowNorms(env, 0);
+  try {
+    s->getPnorms(colNorms, vars, rowNorms, cons);
+    FAIL() << "no exception";
+  } catch (const QorVorax::Exception& e) {
+    EXPECT_EQ(e.getStatus(), 1264);
+  }
+  QorNumArray given(env, 0);
+  given.add(2.0);
+  given.add(2.0);
+  s->setPnorms(given, vars, given, cons);  // every other norm 1: accepted
+  s->setDnorms(given, vars, cons);
+  QorNumVar never(env, 0, 1);
+  QorExtractableArray withUnknown(env, 0);
+  withUnknown.add(QorExtractable(y.getImpl()));
+  withUnknown.add(QorExtractable(never.getImpl()));
+  EXPECT_THROW(s->getStrongBranch(withUnknown, down, up, 100), QorAlgorithm::NotExtractedException);
+  EXPECT_NEAR(down[0], 4, 1e-9);
+  c1.end();
+  c2.end();
+}
