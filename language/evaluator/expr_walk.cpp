@@ -41,6 +41,14 @@ void QorNumExprEvalCallbackI::process(QorNumExprI* expr) {
   processExpr(1.0, expr);
 }
 
+// Inside a sum, a factor without decision variables (c[i] under the current
+// instance) is data: its value folds into the weight like a constant's.
+bool QorNumExprEvalCallbackI::dataValueOf(QorNumExprI* factor, double& c) const {
+  if (!_evaluator || factor->isDecisionExpr()) return false;
+  c = _evaluator->evaluate(factor);
+  return true;
+}
+
 void QorNumExprEvalCallbackI::processExpr(double w, QorNumExprI* e) {
   checkAbort();
   if (!startExpr(w, e)) {
@@ -73,13 +81,13 @@ void QorNumExprEvalCallbackI::processExpr(double w, QorNumExprI* e) {
   } else if (e->isType(QorIntTimesI::GetTypeInfo())) {
     // A product of two constants is one constant term, reported once.
     auto* t = static_cast<QorIntTimesI*>(e);
-    if (constantOf<QorIntLinTermI>(t->getRight(), c)) processExpr(c * w, t->getLeft());
-    else if (constantOf<QorIntLinTermI>(t->getLeft(), c)) processExpr(c * w, t->getRight());
+    if (constantOf<QorIntLinTermI>(t->getRight(), c) || dataValueOf(t->getRight(), c)) processExpr(c * w, t->getLeft());
+    else if (constantOf<QorIntLinTermI>(t->getLeft(), c) || dataValueOf(t->getLeft(), c)) processExpr(c * w, t->getRight());
     else addTerm(w, e);
   } else if (e->isType(QorNumTimesI::GetTypeInfo())) {
     auto* t = static_cast<QorNumTimesI*>(e);
-    if (constantOf<QorNumLinTermI>(t->getRight(), c)) processExpr(c * w, t->getLeft());
-    else if (constantOf<QorNumLinTermI>(t->getLeft(), c)) processExpr(c * w, t->getRight());
+    if (constantOf<QorNumLinTermI>(t->getRight(), c) || dataValueOf(t->getRight(), c)) processExpr(c * w, t->getLeft());
+    else if (constantOf<QorNumLinTermI>(t->getLeft(), c) || dataValueOf(t->getLeft(), c)) processExpr(c * w, t->getRight());
     else addTerm(w, e);
   } else {
     addTerm(w, e);

@@ -51,6 +51,7 @@ class QorNumExprEvalCallbackI : public QorDestroyableI {
   template <class Aggregate>
   void processAggregate(double weight, Aggregate* aggregate);
   void checkAbort() const;
+  bool dataValueOf(QorNumExprI* factor, double& c) const;
 
   QorAdvModelEvaluatorI* _evaluator = nullptr;
   QorArrayI* _indexArray = nullptr;

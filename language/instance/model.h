@@ -33,6 +33,8 @@ class QorKalResultPublisherI;
 class QorKalLoader;
 class QorKalScriptingBase;
 class QorKalSolutionGetterI;
+class QorKalDecisionExprCallbackI;
+class QorKalDecisionExprSolutionCallbackI;
 class QorKalVoraxSolutionPoolGetterI;
 class QorKalLabelCallbackI;
 class QorKalIncumbentSourceI;
@@ -225,6 +227,11 @@ public:
 
   // Solution getters.
   QorKalSolutionGetterI* getCurrentSolutionGetter();
+  // Walks a float decision expression with the callback.
+  void processDecisionExpr(QorNumExprI* expr, QorKalDecisionExprCallbackI& cb);
+  // Walks the named decision expression (loaded on demand) with the values
+  // of the current solution.
+  void processDecisionExprSolution(const char* name, QorKalDecisionExprSolutionCallbackI& cb);
   QorKalSolutionGetterI* getDefaultSolutionGetter();
   void checkSolutionAvailable();
   void resetSolutionGetter();
