@@ -496,7 +496,8 @@ bool DecisionExprArrayInitializer::initializeLight(const std::vector<const char*
                                                    const std::vector<const QorKalTupleExpression*>& patterns,
                                                    QorKalValue& value) {
   // The item expression is built once over formal indices; items are made
-  // when asked for. Dimensions over tuple sets keep the item-by-item build.
+  // when asked for. Dimensions written as tuple patterns keep the
+  // item-by-item build.
   for (const QorKalTupleExpression* pattern : patterns)
     if (pattern) return false;
   const QorKalArrayType* array = getType()->asArray();
@@ -507,7 +508,7 @@ bool DecisionExprArrayInitializer::initializeLight(const std::vector<const char*
   for (size_t d = 0; d < names.size(); ++d) {
     const QorKalType* indexType = level && level->getIndexType() ? level->getIndexType() : nullptr;
     const QorKalType* item = indexType ? QorKalArrayType::GetIndexType(*indexType) : nullptr;
-    if (!item || !(item->isInt() || item->isFloat() || item->isString())) return false;
+    if (!item || !(item->isInt() || item->isFloat() || item->isString() || item->isTuple())) return false;
     indexTypes.push_back(item);
     level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
   }
