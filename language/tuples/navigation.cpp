@@ -68,6 +68,20 @@ QorTuple QorTupleSetMakePreviousC(const QorTupleSetI* set, QorTuple t, long n) {
   return circularStep(set, t, -(n % (set->getSize() ? set->getSize() : 1)), "QorTupleSetI::getPreviousC: tuple not found");
 }
 
+namespace {
+const QorTupleSetI* checkedSet(QorTupleSet set) {
+  if (!set.getImpl()) throw QorEmptyHandleException("QorTupleSet: Using empty handle");
+  return set.getImpl();
+}
+}  // namespace
+
+QorTuple QorFirst(QorTupleSet set) { return QorTupleSetMakeFirst(checkedSet(set)); }
+QorTuple QorLast(QorTupleSet set) { return QorTupleSetMakeLast(checkedSet(set)); }
+QorTuple QorNext(QorTupleSet set, QorTuple t, long n) { return QorTupleSetMakeNext(checkedSet(set), t, n); }
+QorTuple QorPrevious(QorTupleSet set, QorTuple t, long n) { return QorTupleSetMakePrevious(checkedSet(set), t, n); }
+QorTuple QorNextC(QorTupleSet set, QorTuple t, long n) { return QorTupleSetMakeNextC(checkedSet(set), t, n); }
+QorTuple QorPreviousC(QorTupleSet set, QorTuple t, long n) { return QorTupleSetMakePreviousC(checkedSet(set), t, n); }
+
 long QorTupleSetGetMapItemIndex(const QorTupleSetI* set, QorObjectBase item) {
   uint32_t kind = item.getType();
   if (kind & QorObjectBase::TuplePattern) {

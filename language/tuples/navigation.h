@@ -15,6 +15,13 @@ QorTuple QorTupleSetMakeNext(const QorTupleSetI* set, QorTuple t, long n = 1);
 QorTuple QorTupleSetMakePrevious(const QorTupleSetI* set, QorTuple t, long n = 1);
 QorTuple QorTupleSetMakeNextC(const QorTupleSetI* set, QorTuple t, long n = 1);
 QorTuple QorTupleSetMakePreviousC(const QorTupleSetI* set, QorTuple t, long n = 1);
+// The same through a set handle ("QorTupleSet: Using empty handle" when empty).
+QorTuple QorFirst(QorTupleSet set);
+QorTuple QorLast(QorTupleSet set);
+QorTuple QorNext(QorTupleSet set, QorTuple t, long n);
+QorTuple QorPrevious(QorTupleSet set, QorTuple t, long n);
+QorTuple QorNextC(QorTupleSet set, QorTuple t, long n);
+QorTuple QorPreviousC(QorTupleSet set, QorTuple t, long n);
 // Tuple index of a map item (a tuple, or any other value the set looks up).
 long QorTupleSetGetMapItemIndex(const QorTupleSetI* set, QorObjectBase item);
 

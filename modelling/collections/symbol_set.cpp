@@ -101,3 +101,18 @@ std::ostream& operator<<(std::ostream& out, const QorSymbolSet& symbols) {
   }
   return out << "]";
 }
+
+namespace {
+QorSymbol symbolOf(QorAny item) { return QorSymbol(static_cast<QorSymbolI*>(item)); }
+}  // namespace
+
+QorSymbol QorNext(QorSymbolSet set, QorSymbol s, long n) { return symbolOf(set.getImpl()->getNext(s.getImpl(), n)); }
+QorSymbol QorPrevious(QorSymbolSet set, QorSymbol s, long n) {
+  return symbolOf(set.getImpl()->getPrevious(s.getImpl(), n));
+}
+QorSymbol QorNextC(QorSymbolSet set, QorSymbol s, long n) { return symbolOf(set.getImpl()->getNextC(s.getImpl(), n)); }
+QorSymbol QorPreviousC(QorSymbolSet set, QorSymbol s, long n) {
+  return symbolOf(set.getImpl()->getPreviousC(s.getImpl(), n));
+}
+QorSymbol QorFirst(QorSymbolSet set) { return symbolOf(set.getImpl()->getFirst()); }
+QorSymbol QorLast(QorSymbolSet set) { return symbolOf(set.getImpl()->getLast()); }

@@ -49,3 +49,12 @@ class QorSymbolSet : public QorHandleSet<QorSymbol, QorSymbolI> {
 
 // "[ " then each item's text and " ", then "]".
 std::ostream& operator<<(std::ostream& out, const QorSymbolSet& set);
+
+// Stepping through a symbol set in its own order: n positions on or back,
+// circular forms wrapping around, first and last.
+QorSymbol QorNext(QorSymbolSet set, QorSymbol s, long n);
+QorSymbol QorPrevious(QorSymbolSet set, QorSymbol s, long n);
+QorSymbol QorNextC(QorSymbolSet set, QorSymbol s, long n);
+QorSymbol QorPreviousC(QorSymbolSet set, QorSymbol s, long n);
+QorSymbol QorFirst(QorSymbolSet set);
+QorSymbol QorLast(QorSymbolSet set);

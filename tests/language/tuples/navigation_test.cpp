@@ -113,6 +113,10 @@ TEST_F(NavigationTest, StepsAndTheirBounds) {
       {"nextc negative", [&] { return QorTupleSetMakeNextC(s, first, -1); }, 40, nullptr},
       {"previousc wraps", [&] { return QorTupleSetMakePreviousC(s, first, 1); }, 40, nullptr},
       {"previousc size", [&] { return QorTupleSetMakePreviousC(s, second, 4); }, 20, nullptr},
+      {"handle next", [&] { return QorNext(QorTupleSet(s), first, 1); }, 20, nullptr},
+      {"handle previousc", [&] { return QorPreviousC(QorTupleSet(s), first, 1); }, 40, nullptr},
+      {"handle last", [&] { return QorLast(QorTupleSet(s)); }, 40, nullptr},
+      {"empty handle", [&] { return QorFirst(QorTupleSet()); }, -1, "QorTupleSet: Using empty handle"},
   };
   for (auto& c : cases) {
     if (c.text)

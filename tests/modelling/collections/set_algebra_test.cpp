@@ -289,3 +289,33 @@ TEST_F(SetAlgebra, SetsMadeInASortSense) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SymbolSetSteps, NextPreviousAndTheirCircularForms) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  QorSymbolSet abc(env, 1L), down(env, QorDataCollection::Descending), empty(env, 1L);
+  for (const char* t : {"a", "b", "c"}) {
+    abc.add(t);
+    down.add(t);
+  }
+  auto sym = [&](const char* t) { return QorSymbol(e->makeSymbol(t)); };
+  auto text = [](QorSymbol s) { return std::string(s.getName()); };
+  EXPECT_EQ(text(QorNext(abc, sym("a"), 1)), "b");
+  EXPECT_EQ(text(QorNextC(abc, sym("c"), 1)), "a");
+  EXPECT_EQ(text(QorPreviousC(abc, sym("a"), 1)), "c");
+  EXPECT_EQ(text(QorNextC(abc, sym("a"), 7)), "b");
+  EXPECT_EQ(text(QorPrevious(abc, sym("b"), -1)), "c");
+  EXPECT_EQ(text(QorNext(abc, sym("b"), 0)), "b");
+  EXPECT_EQ(text(QorNext(down, sym("c"), 1)), "b");
+  EXPECT_EQ(text(QorFirst(down)), "c");
+  EXPECT_EQ(text(QorLast(abc)), "c");
+  EXPECT_THROW(QorNext(abc, sym("c"), 1), QorOperatorNextElementNotFoundException);
+  EXPECT_THROW(QorNext(abc, sym("zz"), 0), QorCollectionElementNotFoundException);
+  EXPECT_THROW(QorFirst(empty), QorFirstLastElementNotFoundException);
+  for (QorSymbolSet s : {abc, down, empty}) delete s.getImpl();
+  env.end();
+}
+
+}  // namespace
