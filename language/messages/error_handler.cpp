@@ -59,8 +59,10 @@ void QorKalErrorHandlerI::RegisterConverter(QorKalExceptionConverter converter) 
 QorKalErrorHandlerI::QorKalErrorHandlerI(QorEnvI* env) : QorRttiEnvObjectI(env) {}
 
 QorKalErrorHandlerI::~QorKalErrorHandlerI() {
-  for (EnvBridge* bridge : _bridges) delete bridge;
-  _bridges.clear();
+  while (EnvBridge* bridge = _bridges) {
+    _bridges = bridge->getNext();
+    getEnv()->free(bridge, sizeof(EnvBridge));
+  }
 }
 
 bool QorKalErrorHandlerI::ok() const {
@@ -293,9 +295,15 @@ bool QorKalErrorHandlerI::tryCatch(TryCatchAction* action) {
 }
 
 void QorKalErrorHandlerI::createBridgeTo(QorEnvI* env) {
-  for (EnvBridge* bridge : _bridges)
+  for (EnvBridge* bridge = _bridges; bridge; bridge = bridge->getNext())
     if (bridge->getTargetEnv() == env) return;
-  _bridges.push_back(new EnvBridge(getEnv(), this, env));
+  _bridges = new (getEnv()->alloc(sizeof(EnvBridge))) EnvBridge(getEnv(), this, env, _bridges);
+}
+
+size_t QorKalErrorHandlerI::getBridgeCount() const {
+  size_t n = 0;
+  for (EnvBridge* bridge = _bridges; bridge; bridge = bridge->getNext()) ++n;
+  return n;
 }
 
 QorKalErrorHandlerI* QorKalErrorHandler::impl() const {

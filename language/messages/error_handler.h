@@ -99,7 +99,7 @@ public:
   bool tryCatch(TryCatchAction* action);
 
   void createBridgeTo(QorEnvI* env);
-  size_t getBridgeCount() const { return _bridges.size(); }
+  size_t getBridgeCount() const;
 
   static void RegisterConverter(QorKalExceptionConverter converter);
 
@@ -114,7 +114,9 @@ protected:
   long _errorLimit = 50;
   long _warningLimit = 100;
   short _abortLevel = 0;
-  std::vector<EnvBridge*> _bridges;
+  // In the handler's environment, so that they go with it even when the
+  // environment ends without ending the handler.
+  EnvBridge* _bridges = nullptr;
 
 private:
   void abortCheck() {
@@ -127,16 +129,18 @@ private:
 // Records, for one environment, that the handler receives its evaluation failures.
 class EnvBridge {
 public:
-  EnvBridge(QorEnvI* env, QorKalErrorHandlerI* handler, QorEnvI* target)
-      : _env(env), _handler(handler), _target(target) {}
+  EnvBridge(QorEnvI* env, QorKalErrorHandlerI* handler, QorEnvI* target, EnvBridge* next)
+      : _env(env), _handler(handler), _target(target), _next(next) {}
   QorEnvI* getEnv() const { return _env; }
   QorKalErrorHandlerI* getHandler() const { return _handler; }
   QorEnvI* getTargetEnv() const { return _target; }
+  EnvBridge* getNext() const { return _next; }
 
 private:
   QorEnvI* _env;
   QorKalErrorHandlerI* _handler;
   QorEnvI* _target;
+  EnvBridge* _next;
 };
 
 // Handle of an error handler.
