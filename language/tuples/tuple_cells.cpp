@@ -128,24 +128,14 @@ void QorTuplePath::display(std::ostream& os) const {
   }
 }
 
-// Set equality: same object, or same size and every element of one in the other.
+// Collection cells are equal when their collections hold the same items in
+// the same order.
 static bool sameCollection(void* pa, void* pb) {
   if (pa == pb) return true;
   if (!pa || !pb) return false;
   auto* a = static_cast<QorDiscreteDataCollectionI*>(static_cast<QorDataCollectionI*>(pa));
   auto* b = static_cast<QorDiscreteDataCollectionI*>(static_cast<QorDataCollectionI*>(pb));
-  long n = a->getSize();
-  if (n != b->getSize()) return false;
-  for (long i = 0; i < n; ++i) {
-    if (a->isIntCollection()) {
-      if (b->getIndexOfInt(a->getIntValue(i)) < 0) return false;
-    } else if (a->isNumCollection()) {
-      if (b->getIndexOfNum(a->getNumValue(i)) < 0) return false;
-    } else {
-      if (b->getIndexOfAny(a->getAnyValue(i)) < 0) return false;
-    }
-  }
-  return true;
+  return QorDiscreteDataCollection(a) == QorDiscreteDataCollection(b);
 }
 
 bool compareCells(QorTupleCell a, QorTupleCell b) {
@@ -567,4 +557,46 @@ void QorTuplePathBuffer::end() {
 std::ostream& operator<<(std::ostream& os, const QorTuplePathBuffer& b) {
   if (b.getImpl()) b.getImpl()->display(os);
   return os;
+}
+
+// ---- collection equality: the same items in the same order
+
+bool operator==(QorAnyCollection a, QorAnyCollection b) {
+  if (a.getImpl() == b.getImpl()) return true;
+  const long n = a.getSize();
+  if (n != b.getSize()) return false;
+  QorAnyCollectionI* x = a.getImpl();
+  QorAnyCollectionI* y = b.getImpl();
+  if (x->isTupleSet()) {
+    if (!y->isTupleSet()) return false;
+    auto* s = static_cast<QorTupleCollectionI*>(static_cast<QorDiscreteDataCollectionI*>(x));
+    auto* t = static_cast<QorTupleCollectionI*>(static_cast<QorDiscreteDataCollectionI*>(y));
+    for (long i = 0; i < a.getSize(); ++i) {
+      QorTupleCellArray left(s->makeTupleCells(s->getAbsoluteIndexFromTupleIndex(i)));
+      QorTupleCellArray right(t->makeTupleCells(t->getAbsoluteIndexFromTupleIndex(i)));
+      const bool same = left == right;
+      left.end();
+      right.end();
+      if (!same) return false;
+    }
+    return true;
+  }
+  for (long i = 0; i < n; ++i)
+    if (x->getAnyValue(i) != y->getAnyValue(i)) return false;
+  return true;
+}
+
+bool operator==(QorDiscreteDataCollection a, QorDiscreteDataCollection b) {
+  if (a.getImpl() == b.getImpl()) return true;
+  QorDiscreteDataCollectionI* x = a.getImpl();
+  QorDiscreteDataCollectionI* y = b.getImpl();
+  if (!x || !y) throw QorEmptyHandleException("QorDiscreteDataCollection: Using empty handle");
+  if (x->getSize() != y->getSize()) return false;
+  if (x->isIntCollection() && y->isIntCollection())
+    return QorIntCollection(static_cast<QorIntCollectionI*>(x)) == QorIntCollection(static_cast<QorIntCollectionI*>(y));
+  if (x->isNumCollection() && y->isNumCollection())
+    return QorNumCollection(static_cast<QorNumCollectionI*>(x)) == QorNumCollection(static_cast<QorNumCollectionI*>(y));
+  if (x->isAnyCollection() && y->isAnyCollection())
+    return QorAnyCollection(static_cast<QorAnyCollectionI*>(x)) == QorAnyCollection(static_cast<QorAnyCollectionI*>(y));
+  return false;
 }

@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "language/arrays/tuple_cells.h"
+#include "modelling/collections/handles.h"
 #include "modelling/env/arrays.h"
 #include "modelling/env/env.h"
 #include "modelling/env/memory.h"
@@ -111,6 +112,10 @@ class QorTupleCellArray {
 // Cell by cell over the first array: numbers by value, symbols by identity
 // (or text across environments), sets by contents.
 bool operator==(QorTupleCellArray a, QorTupleCellArray b);
+// The same items in the same order (tuple sets row by row); the sort sense
+// plays no part.
+bool operator==(QorAnyCollection a, QorAnyCollection b);
+bool operator==(QorDiscreteDataCollection a, QorDiscreteDataCollection b);
 inline bool operator!=(QorTupleCellArray a, QorTupleCellArray b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& os, const QorTupleCellArray& cells);
 

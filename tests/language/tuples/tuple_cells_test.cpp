@@ -493,3 +493,31 @@ TEST_F(TupleCellArrayTest, SetValuedFieldsOfTuples) {
 }
 
 }  // namespace
+
+TEST_F(TupleCellArrayTest, CollectionsAreEqualByItemsAndOrder) {
+  auto* ab = new (e()) QorAnySetI(e(), true);
+  auto* ba = new (e()) QorAnySetI(e(), true);
+  auto* ints = new (e()) QorIntSetI(e(), true);
+  auto* nums = new (e()) QorNumSetI(e(), true);
+  auto* noInts = new (e()) QorIntSetI(e(), true);
+  auto* noSymbols = new (e()) QorAnySetI(e(), true);
+  for (QorDataCollectionI* s : std::vector<QorDataCollectionI*>{ab, ba, ints, nums, noInts, noSymbols}) sets.push_back(s);
+  QorSymbolI* a = e()->makeSymbol("a");
+  QorSymbolI* b = e()->makeSymbol("b");
+  ab->add(a);
+  ab->add(b);
+  ba->add(b);
+  ba->add(a);
+  ints->add(1L);
+  nums->add(1.0);
+  using D = QorDiscreteDataCollection;
+  EXPECT_TRUE(D(ab) == D(ab));
+  EXPECT_FALSE(D(ab) == D(ba));
+  EXPECT_FALSE(D(ints) == D(nums));
+  EXPECT_FALSE(D(noInts) == D(noSymbols));
+  EXPECT_FALSE(D(noInts) == D(ints));
+  EXPECT_TRUE(QorAnyCollection(ab) == QorAnyCollection(ab));
+  EXPECT_THROW((void)(QorAnyCollection(ab) == QorAnyCollection()), QorEmptyHandleException);
+  // Set-valued cells compare their sets the same way.
+  EXPECT_FALSE(compareCells(QorTuplePath::MakeAnyCell(ab), QorTuplePath::MakeAnyCell(ba)));
+}
