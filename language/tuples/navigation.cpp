@@ -7,6 +7,7 @@
 #include "language/tuples/schema.h"
 #include "modelling/objects/typed_value.h"
 #include "language/tuples/tuple_object.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/exceptions.h"
 
@@ -74,6 +75,13 @@ const QorTupleSetI* checkedSet(QorTupleSet set) {
   return set.getImpl();
 }
 }  // namespace
+
+QorTupleSet QorAdvCollectionHelper::asTupleSet(QorDiscreteDataCollection collection) {
+  QorDiscreteDataCollectionI* impl = collection.getImpl();
+  if (!impl->isTupleSet() || !impl->isType(QorTupleSetI::GetTypeInfo()))
+    throw QorWrongUsage("Collection is not of the correct type");
+  return QorTupleSet(static_cast<QorTupleSetI*>(impl));
+}
 
 QorTuple QorFirst(QorTupleSet set) { return QorTupleSetMakeFirst(checkedSet(set)); }
 QorTuple QorLast(QorTupleSet set) { return QorTupleSetMakeLast(checkedSet(set)); }

@@ -106,6 +106,9 @@ QOR_SORTED_SENSE_CLASS(QorDescSortedSymbolSetI, QorSortedSymbolSetI, false)
 
 #undef QOR_SORTED_SENSE_CLASS
 
+class QorSymbolSet;
+class QorTupleSet;
+
 // New empty sets of a sort sense: the plain set for Unsorted, else the
 // ascending or descending class.
 struct QorAdvCollectionHelper {
@@ -116,6 +119,11 @@ struct QorAdvCollectionHelper {
   // environment: the source's own copy for 10; a source already sorted in
   // the sense is not sorted again. QorWrongUsage for what is not a set.
   static QorDiscreteDataCollectionI* newSet(QorDiscreteDataCollectionI* source, QorDataCollection::SortSense sense);
+  // The same collection through a symbol-set handle (marking it as holding
+  // symbols) or a tuple-set handle; "Collection is not of the correct type"
+  // for another kind. The tuple form lives with the tuple sets.
+  static QorSymbolSet asSymbolSet(QorDiscreteDataCollection collection);
+  static QorTupleSet asTupleSet(QorDiscreteDataCollection collection);
 };
 
 // Integer and float set handles made in a sort sense, from nothing or from

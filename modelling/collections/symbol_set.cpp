@@ -116,3 +116,11 @@ QorSymbol QorPreviousC(QorSymbolSet set, QorSymbol s, long n) {
 }
 QorSymbol QorFirst(QorSymbolSet set) { return symbolOf(set.getImpl()->getFirst()); }
 QorSymbol QorLast(QorSymbolSet set) { return symbolOf(set.getImpl()->getLast()); }
+
+QorSymbolSet QorAdvCollectionHelper::asSymbolSet(QorDiscreteDataCollection collection) {
+  QorDiscreteDataCollectionI* impl = collection.getImpl();
+  if (!impl->isAnySet() || impl->isTupleSet()) throw QorWrongUsage("Collection is not of the correct type");
+  auto* set = static_cast<QorAnySetI*>(impl);
+  set->setItemKind(QorDataCollection::SymbolSet);
+  return QorSymbolSet(set);
+}

@@ -8,6 +8,7 @@
 #include "language/evaluator/adv_evaluator.h"
 #include "language/tuples/schema.h"
 #include "language/tuples/tuple_object.h"
+#include "modelling/collections/sorted_set.h"
 #include "modelling/env/env.h"
 #include "modelling/env/evaluator.h"
 #include "modelling/env/exceptions.h"
@@ -124,6 +125,14 @@ TEST_F(NavigationTest, StepsAndTheirBounds) {
     else
       EXPECT_EQ(key(c.step()), c.expected) << c.what;
   }
+}
+
+TEST_F(NavigationTest, TupleSetViewOfACollection) {
+  QorTupleSetI* s = makeSet(2);
+  EXPECT_EQ(QorAdvCollectionHelper::asTupleSet(QorDiscreteDataCollection(s)).getImpl(), s);
+  auto* ints = new (e()) QorIntSetI(e(), true);
+  EXPECT_THROW(QorAdvCollectionHelper::asTupleSet(QorDiscreteDataCollection(ints)), QorWrongUsage);
+  delete ints;
 }
 
 TEST_F(NavigationTest, TupleOutsideTheSet) {

@@ -319,3 +319,27 @@ TEST(SymbolSetSteps, NextPreviousAndTheirCircularForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CollectionViews, SymbolSetViewMarksTheSetAndRefusesOtherKinds) {
+  QorEnv env;
+  QorEnvI* e = env.getImpl();
+  auto* items = new (e) QorAnySetI(e, true);
+  auto* ints = new (e) QorIntSetI(e, true);
+  EXPECT_FALSE(items->isSymbolSet());
+  QorSymbolSet view = QorAdvCollectionHelper::asSymbolSet(QorDiscreteDataCollection(items));
+  EXPECT_EQ(view.getImpl(), items);
+  EXPECT_TRUE(items->isSymbolSet());
+  try {
+    QorAdvCollectionHelper::asSymbolSet(QorDiscreteDataCollection(ints));
+    FAIL() << "an integer set is not a symbol set";
+  } catch (const QorWrongUsage& x) {
+    EXPECT_STREQ(x.getMessage(), "Collection is not of the correct type");
+  }
+  delete items;
+  delete ints;
+  env.end();
+}
+
+}  // namespace
