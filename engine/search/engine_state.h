@@ -47,7 +47,8 @@ class QacZTRProberI;
   INT(RestartSuccessRateMinValueChoice, 1164, 1)                \
   INT(ImpactMaxForValue, 1190, 0)                               \
   INT(IntegerPortfolioVersion, 153, -1)                         \
-  INT(MultiPointIntegerCompletionMode, 1249, 5)
+  INT(MultiPointIntegerCompletionMode, 1249, 5)                 \
+  INT(RestartFloatGoal, 1153, 0)
 
 struct QacSearchParameters {
   static constexpr long IntMax = 9007199254740991L;  // 2^53 - 1

@@ -12,6 +12,7 @@
 #include "engine/search/impact/impact_estimator.h"
 #include "engine/search/learn/branch_tracker.h"
 #include "engine/search/manager_goals.h"
+#include "engine/search/float_goals.h"
 #include "engine/search/conflict/conflict_aggregator.h"
 #include "engine/search/restart/restart_search.h"
 #include "engine/core/vars/binary_var.h"
@@ -292,4 +293,15 @@ bool QacStrategyManagerI::someIntegerPhasesHasNoStrategy(const QacZTRExtArray<Qa
     if (n < 2 || !p->getChild(n - 2) || !p->getChild(n - 1)) return true;
   }
   return false;
+}
+
+QacZTRGoalI* QacStrategyManagerI::getFloatGoal() {
+  QacZTRFloatVarArray vars = _floatVars;
+  if (!vars.getImpl()) vars = QacZTRFloatVarArray(new (_manager) QacZTRFloatVarArrayI(_manager, 0));
+  if (_state->getParameters().RestartFloatGoal == 1) return QacDefaultFloatGoal(_manager, vars);
+  return QacCheckFloatGoal(_manager, vars);
+}
+
+QacZTRGoalI* QacStrategyManagerI::getFinalizingGoal(QacZTRGoalI* g) {
+  return QacAnd(g ? g : QacGoalTrueAux(_manager), getFloatGoal());
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "engine/core/floats/float_arrays.h"
+
 class QacZTRManagerI;
 class QacZTRIntVarI;
 class QacGoalEngineState;
@@ -127,6 +129,15 @@ public:
   static bool isBound(const QacZTRIntVarArray& a);
   void displayDomains(std::ostream& out) const;
 
+  // The model's float decision variables, finished after the integer ones.
+  void setFloatVars(QacZTRFloatVarArray vars) { _floatVars = vars; }
+  QacZTRFloatVarArray getFloatVars() const { return _floatVars; }
+  // Splitting the float variables when RestartFloatGoal is 1, else the
+  // check that they are all fixed.
+  QacZTRGoalI* getFloatGoal();
+  // g (success when null), then the float goal.
+  QacZTRGoalI* getFinalizingGoal(QacZTRGoalI* g);
+
   // The depth-first portfolio over the integer search phases: one goal
   // per depth-first strategy. Without phases, all variables make one.
   QacZTRGoalArray createPortfolio(long nPhases, const QacZTRIntVarArray* phases, long withObjective);
@@ -167,6 +178,7 @@ private:
   QacConflictAggregator* _conflictAggregator = nullptr;
   QacZTRIntVarI* _objectiveVar = nullptr;
   QacStrategyManagerCtI* _linkingConstraint = nullptr;
+  QacZTRFloatVarArray _floatVars;
 
   void fillValuations(const QacIntVarTags* tags, long n, const long* ids, QacZTRIntVarI* const* vars);
 };

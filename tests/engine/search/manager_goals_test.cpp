@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/exception.h"
 #include "engine/core/constraints/comparison_builders.h"
+#include "engine/core/floats/float_exp.h"
 #include "engine/core/manager/objective.h"
 #include "engine/search/engine_state.h"
 #include "engine/search/impact/impact_estimator.h"
@@ -183,6 +185,34 @@ TEST(LinkingConstraint, ChangeDemonsReachTheEstimatorAndGoOnBacktrack) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(sm.getLinkingConstraint(), nullptr);
   sm.setImpactEstimator(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Float variables are finished by splitting when RestartFloatGoal is 1, and
+// only checked otherwise.
+TEST(FinalizingGoal, SplitsOrChecksTheFloatVariables) {
+  for (long split : {1L, 0L}) {
+    SearchStore s(std::vector<Domain>{{0, 1}});
+    QacZTRManagerI* m = s.m();
+    QacGoalEngineState state(m);
+    QacStrategyManagerI sm(&state);
+    state.getParameters().RestartFloatGoal = split;
+    auto* a = new (m) QacZTRFloatVarArrayI(m, 1);
+    QacZTRFloatExpI* x = QacZTRNewFloatVar(m, 0, 1);
+    a->_elements[0] = x;
+    sm.setFloatVars(QacZTRFloatVarArray(a));
+    if (split) {
+      QacZTRSearchI* search = m->startSearch(sm.getFinalizingGoal(nullptr));
+      ASSERT_TRUE(search->next());
+      EXPECT_TRUE(x->isBound());
+      search->endSearch();
+    } else {
+      EXPECT_THROW(m->solve(sm.getFinalizingGoal(QacSilentSetValue(m, s.vars[0], 1)), 1), QacException);
+    }
+  }
 }
 
 }  // namespace
