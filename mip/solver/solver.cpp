@@ -137,6 +137,7 @@ QorVoraxI::QorVoraxI(QorEnvI* e, QorVoraxOpener opener, const char* name, int nu
     extractorManager->addExtractor(defaultExtractor);
     extractorManager->addExtractor(columnExtractor);
     callbackManager = new QorVoraxCallbackManager(this);
+    initSolutionManager();
     init(opener, name, number, arguments);
     double tol = 0;
     VRXLgetdblparam(env, VRXPARAM_EpRHS, &tol);
@@ -175,6 +176,7 @@ QorVoraxI::~QorVoraxI() {
     VRXLcloseVORAX(&env);
   }
   delete callbackManager;
+  finitSolutionManager();
   for (int k = 6; k <= 9; ++k) delete gcIndexManagers[k];
   delete sosIndexManager;
   delete colIndexManager;

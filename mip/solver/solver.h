@@ -585,6 +585,9 @@ class QorVoraxI : public QorAlgorithmI {
   void getDriebeekPenalties(const QorExtractableArray& vars, QorNumArray& down, QorNumArray& up) const;
   void branchValues(const QorExtractableArray& vars, QorNumArray& first, QorNumArray& second, long long limit,
                     bool strong) const;
+  // The solution manager that stores variable and objective values (solution_ops.cpp).
+  void initSolutionManager();
+  void finitSolutionManager();
   int getMultiObjSubVoraxStatus(int sub) const;
   QorAlgorithm::Status getMultiObjSubStatus(int sub) const;
   // A quality measure of the current solution (soln -1) or of a pool member,

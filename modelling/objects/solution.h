@@ -273,6 +273,22 @@ class QorSolution {
     const QorExtractableI* _extractable;
   };
 
+  // An algorithm that cannot do an operation on elements of a type.
+  class OperationNotSupportedException : public Exception {
+   public:
+    OperationNotSupportedException(const QorAlgorithmI* algorithm, const char* operation, const char* type)
+        : Exception("Operation not supported by the algorithm"), _algorithm(algorithm), _operation(operation),
+          _type(type) {}
+    const QorAlgorithmI* getAlgorithm() const { return _algorithm; }
+    const char* getOperation() const { return _operation; }
+    const char* getTypeName() const { return _type; }
+
+   private:
+    const QorAlgorithmI* _algorithm;
+    const char* _operation;
+    const char* _type;
+  };
+
   QorSolution(QorSolutionI* impl = nullptr) : _impl(impl) {}
   QorSolution(const QorEnv& env, const char* name = nullptr);
   QorSolution(const QorMemoryManager& mm, const char* name = nullptr);

@@ -13,6 +13,7 @@
 #include "modelling/expr/operators.h"
 #include "modelling/objects/model.h"
 #include "modelling/objects/objective.h"
+#include "modelling/objects/solution.h"
 
 namespace {
 
@@ -51,6 +52,36 @@ TEST(VoraxProfilerCallback, EachObjectOfTheModelIsBracketed) {
     EXPECT_EQ(QorAlgorithmProfilerCallbackI::Of(vorax.getImpl()), nullptr);
     ASSERT_TRUE(vorax.solve());
     EXPECT_NEAR(vorax.getObjValue(), 5, 1e-6);  // x = 2, y = 3
+    vorax.end();
+  }
+  env.end();
+}
+
+// The solver's solution manager: a solution stores the values of the
+// variables and the objective the solver extracted, and cannot restore them.
+TEST(VoraxSolutionManager, StoresExtractedVariablesAndTheObjective) {
+  QorEnv env;
+  {
+    QorVorax vorax(env);
+    QorNumVar x(env, 0, 10, QORINT, "x"), y(env, 0, 10, QORINT, "y"), unused(env, 0, 3, QORFLOAT, "unused");
+    QorModel model(env);
+    QorObjective obj(env, x + y, QorObjective::Maximize, "obj");
+    model.add(obj);
+    model.add(x + 2 * y <= 8.0);
+    model.add(3 * x + y <= 9.0);
+    vorax.extract(model);
+    ASSERT_TRUE(vorax.solve());
+    QorSolution solution(env);
+    solution.add(x);
+    solution.add(y);
+    solution.add(unused);
+    solution.add(obj);
+    solution.store(vorax);
+    EXPECT_NEAR(solution.getValue(x), 2, 1e-9);
+    EXPECT_NEAR(solution.getValue(y), 3, 1e-9);
+    EXPECT_NEAR(solution.getValue(obj), 5, 1e-9);
+    EXPECT_THROW(solution.restore(vorax), QorSolution::OperationNotSupportedException);
+    solution.end();
     vorax.end();
   }
   env.end();
