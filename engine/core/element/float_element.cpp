@@ -394,3 +394,5 @@ QacZTRFloatExp QacElem(QacZTRFloatArray array, QacZTRIntExp index) {
   if (!engine || engine->getInferenceLevel(ElementInferenceLevel) <= QacCPEngineParam::Low) return e;
   return e->createVariable();
 }
+
+QacZTRFloatExp QacZTRFloatArray::operator[](QacZTRIntExp index) const { return QacElem(*this, index); }

@@ -58,6 +58,8 @@ public:
   QacZTRFloatArrayI* getImpl() const { return _impl; }
   double& _get(long i) const { return _impl->_values[i]; }
   double& operator[](long i) const { return _impl->_values[i]; }
+  // The element at an integer expression (defined with the float element).
+  QacZTRFloatExp operator[](QacZTRIntExp index) const;
   long _getSize() const { return _impl->_size; }
   QacZTRManagerI* _getManagerI() const { return _impl->_manager; }
   void _display(std::ostream& out) const { _impl->display(out); }

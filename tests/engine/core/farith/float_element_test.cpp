@@ -192,6 +192,8 @@ TEST(FloatElement, ElemBuilder) {
   QacZTRFloatArray a = model.array({4, 1, 7, 2, 9});
   QacZTRFloatExp fixed = QacElem(a, QacZTRIntExp(model.index({3})));
   EXPECT_TRUE(hasRange(fixed.getImpl(), 2, 2));
+  EXPECT_TRUE(hasRange(a[QacZTRIntExp(model.index({1, 2}))].getImpl(), 1, 7));
+  EXPECT_EQ(7, a[2]);
   // At the engine's default element inference the result is a variable.
   QacZTRIntVarI* k = model.index({0, 1, 2, 3, 4});
   QacZTRFloatExp v = QacElem(a, QacZTRIntExp(k));
