@@ -153,6 +153,10 @@ class QacCPI : public QacInstanceParameterAccess,
   long searchNext();
   void endSearch();
   long propagate(const void* goal, long flags);
+  // Ends any search and sets the service engine to a solution of the
+  // caller's model, quietly: non-zero when its values hold together, and
+  // the solution is then the instance's.
+  long restore(const void* solution);
   void clear();
   void endAnySearchAndSynchronize();
   void syncWithModelIfNecessary();

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "engine/core/instance/cpi.h"
+#include "engine/core/instance/engine_callback.h"
 #include "engine/core/instance/engine_view.h"
 #include "engine/core/instance/model_interface.h"
 #include "engine/core/instance/thread.h"
@@ -246,6 +247,32 @@ long QacCPI::propagate(const void* goal, long flags) {
   QacCPISearchModeGuard mode(this, 2);
   destroyEngine();
   return _engine ? _engine->propagate(goal, flags) : 0;
+}
+
+long QacCPI::restore(const void* solution) {
+  QacSolverEntryGuard guard(this);
+  destroyEngine();
+  if (!_engine) return 0;
+  // Only the solution reaches the instance, which keeps it for the queries.
+  if (!_engineCallbacks) _engineCallbacks = new QacCPIEngineCallbacks(this);
+  QacEngineCallbackI* items[QacSearchInfoType::SOLUTION + 1] = {};
+  items[QacSearchInfoType::SOLUTION] = &_engineCallbacks->callback;
+  QacEngineCallbackMapI map;
+  map._handlers = items;
+  map._size = QacSearchInfoType::SOLUTION + 1;
+  struct Restore {
+    QacCPI* instance;
+    double verbosity;
+    const QacEngineCallbackMapI* map;
+    ~Restore() {
+      instance->setNumParameter(QacCPIConstants::LogVerbosity, verbosity);
+      if (instance->_engine) instance->_engine->setOutputCallbackMap(map);
+    }
+  } restore{this, getNumParameter(QacCPIConstants::LogVerbosity),
+            getFastCallbackMapParameter(QacCPParameterSet::OutputCallbackMapId)};
+  setIntParameter(QacCPIConstants::LogVerbosity, Quiet);
+  _engine->setOutputCallbackMap(&map);
+  return _engine->restore(solution);
 }
 
 void QacCPI::clear() {

@@ -72,6 +72,9 @@ class QacCPIEngineView {
   virtual long searchNext() { return 0; }
   virtual void endSearch() {}
   virtual long propagate(const void* /*goal*/, long /*flags*/) { return 0; }
+  // Sets the engine to a solution of the caller's model; non-zero when its
+  // values hold together.
+  virtual long restore(const void* /*solution*/) { return 0; }
   virtual void clear() {}
   virtual void endAnyCurrentSearchAndSynchronize() {}
   virtual void syncWithModelIfNecessary() {}

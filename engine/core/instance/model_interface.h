@@ -38,6 +38,10 @@ class QacModelInterface {
   // engine for buffered changes), clone one for a worker engine, destroy a
   // clone. No propagators by default.
   virtual void callPropagator(QacCPEngineI*, void*) {}
+  // Imposes a saved solution of the caller's model on the engine's current
+  // domains, from inside one of its goals; the engine fails when a value
+  // cannot be set.
+  virtual void restoreUserSolution(QacCPEngineI*, const void*) {}
   virtual void* clonePropagator(QacAllocator*, void* propagator) { return propagator; }
   virtual void destroyPropagator(QacAllocator*, void*) {}
   virtual std::ostream& out() = 0;

@@ -14,6 +14,7 @@ long QacCPServiceEngineView::getNumberOfUnboundModelVariables() const {
   return _engine->getNumberOfUnboundModelVariables();
 }
 bool QacCPServiceEngineView::isInSearch() const { return _engine->isSearchInProgress(); }
+long QacCPServiceEngineView::restore(const void* solution) { return _engine->restore(solution); }
 long QacCPServiceEngineView::getFailStatus() const { return _engine->getFailStatus(); }
 long QacCPServiceEngineView::getNumberOfSolutions() const { return _engine->getNumberOfSolutions(); }
 const QacLaObjectiveValue* QacCPServiceEngineView::getUpperBound() const {

@@ -24,6 +24,7 @@ class QacCPServiceEngineView : public QacCPIEngineView {
   long getNumberOfUnboundModelVariablesBefore() const override { return _rootUnboundVariables; }
   long getNumberOfUnboundModelVariables() const override;
   bool isInSearch() const override;
+  long restore(const void* solution) override;
   long getFailStatus() const override;
   long getNumberOfSolutions() const override;
   // The engine's bounds in the layer's form; null without objective.

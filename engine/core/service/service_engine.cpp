@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/core/base/exception.h"
@@ -416,6 +417,57 @@ void QacCPServiceEngineI::afterSearchCallback() {
   if (_lastSyncAborted) _syncState = NoModel;
   _searchInProgress = false;
   QacCPEngineI::afterSearchCallback();
+}
+
+namespace {
+// Has the model interface impose the caller's solution on the engine.
+class QacRestoreUserSolutionI : public QacZTRGoalI {
+ public:
+  QacRestoreUserSolutionI(QacZTRManagerI* manager, QacCPEngineI* engine, const void* solution)
+      : QacZTRGoalI(manager), _engine(engine), _solution(solution) {}
+  QacZTRGoalI* execute() override {
+    QacCPI* instance = _engine->getQacCPI();
+    if (QacModelInterface* mi = instance ? instance->getModelInterface() : nullptr)
+      mi->restoreUserSolution(_engine, _solution);
+    return nullptr;
+  }
+  void display(std::ostream& out) const override { out << (getName() ? getName() : "QacRestoreUserSolution"); }
+
+ private:
+  QacCPEngineI* _engine;
+  const void* _solution;
+};
+}  // namespace
+
+long QacCPServiceEngineI::restore(const void* solution) {
+  const bool outside = !_searchInProgress;
+  std::optional<SolveGuard> guard;
+  if (outside) {
+    guard.emplace(this, true);
+    endAnyCurrentSearch(0);
+    initialize();
+    _manager->clearStatistics();
+    basicSynchronize();
+    _searchInProgress = true;
+  }
+  struct Leave {
+    QacCPServiceEngineI* engine;
+    bool outside;
+    ~Leave() {
+      engine->_restoring = false;
+      if (outside) engine->_searchInProgress = false;
+    }
+  } leave{this, outside};
+  _restoring = true;
+  QacZTRManagerI* m = _manager;
+  return m->solve(new (m) QacRestoreUserSolutionI(m, this, solution), 0) ? 1 : 0;
+}
+
+void QacCPServiceEngineI::successCallback() {
+  // A solution of the caller may leave variables open: the event still
+  // tells the instance what the engine holds.
+  if (_restoring && !_synchronizationDepth) return invokeSolutionCallbackIfNotDuplicate();
+  QacCPEngineI::successCallback();
 }
 
 long QacCPServiceEngineI::solve() {

@@ -91,6 +91,10 @@ class QacCPServiceEngineI : public QacCPEngineI {
   void afterSearchCallback() override;
   // A search of the whole model: one solution, or the optimum.
   long solve();
+  // Sets the engine to a solution of the caller's model in a search of its
+  // own; the solution event carries the restored domains, whole or not.
+  long restore(const void* solution);
+  void successCallback() override;
 
   // --- counts ---
   long getNumberOfVariables() const;
@@ -112,6 +116,7 @@ class QacCPServiceEngineI : public QacCPEngineI {
   bool _loadingModel = false;
   bool _presolveFoundInfeasible = false;
   bool _searchInProgress = false;
+  bool _restoring = false;
   bool _modelFromFile = false;
   bool _lastSyncAborted = false;
 };
