@@ -551,6 +551,7 @@ class QorCPI : public QorAlgorithmI,
   bool hasIndexVarHash() const { return _sendBackCallback != nullptr; }
   void sendBack(long reason);
   void triggerSolutionCallback() override;
+  void restoreUserSolution(QacCPEngineI* engine, const void* solution) override;
   void triggerPeriodicCallback() override { sendBack(1); }
   void triggerDoneCallback() override { sendBack(2); }
   bool hasCallbacks() const override;

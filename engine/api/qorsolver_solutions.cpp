@@ -13,6 +13,7 @@
 #include "engine/core/manager/goals.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/propagation/queue.h"
+#include "engine/model/errors/reporter.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/core/service/service_engine.h"
@@ -296,19 +297,7 @@ class QorZTRRestoreSolutionGoalI : public QacZTRGoalI {
   QorZTRRestoreSolutionGoalI(QacCPEngineI* engine, QorCPI* cp, const QorSolutionI* solution)
       : QacZTRGoalI(engine->getManager()), _engine(engine), _cp(cp), _solution(solution) {}
   QacZTRGoalI* execute() override {
-    QacZTRQueue* queue = _manager->getQueue();
-    QacCPEngineI* saved = restoringEngineSlot;
-    restoringEngineSlot = _engine;
-    queue->freeze();
-    try {
-      _solution->restore(_cp, nullptr);
-    } catch (...) {
-      restoringEngineSlot = saved;
-      queue->unfreeze();
-      throw;
-    }
-    restoringEngineSlot = saved;
-    queue->unfreeze();
+    _cp->restoreUserSolution(_engine, _solution);
     return nullptr;
   }
   void display(std::ostream& out) const override { displayWithDefault(out, "QorZTRRestoreSolution"); }
@@ -325,14 +314,29 @@ QacZTRGoalI* QorZTRRestoreSolution(QacCPEngineI* engine, QorCPI* cp, const QorSo
   return new (engine->getManager()) QorZTRRestoreSolutionGoalI(engine, cp, solution);
 }
 
+void QorCPI::restoreUserSolution(QacCPEngineI* engine, const void* solution) {
+  QacZTRQueue* queue = engine->getManager()->getQueue();
+  QacCPEngineI* saved = restoringEngineSlot;
+  restoringEngineSlot = engine;
+  queue->freeze();
+  try {
+    static_cast<const QorSolutionI*>(solution)->restore(this, nullptr);
+  } catch (...) {
+    restoringEngineSlot = saved;
+    queue->unfreeze();
+    throw;
+  }
+  restoringEngineSlot = saved;
+  queue->unfreeze();
+}
+
 bool QorCP::_restoreInternal(const QorSolutionI* solution) const {
+  // The engine instance ends any search and restores in a search of its
+  // own; the solution it reaches becomes the solver's.
   QorCPI* cp = checkImpl();
-  QacCPEngineI* engine = cp->getEngineInstance() ? cp->getEngineInstance()->getCurrentEngine() : nullptr;
-  const char* context = "QacCPEngine::restore(const QorSolution) must be called after search started";
-  QacCPEngineI::whenWrongContext(engine && engine->getManager()->getSolveDepth() > 0, context);
-  // A search of its own from the current node, where the engine allows one
-  // (inside its own goals): on success the engine stays in the restored state.
-  return engine->solve(QorZTRRestoreSolution(engine, cp, solution), 0) != 0;
+  QacCPI* instance = cp->getEngineInstance();
+  if (!instance) throw QacLaErrorReporter::exceptionNoSolveEngine();
+  return instance->restore(solution) != 0;
 }
 
 bool QorCP::_restore(const QorSolution& solution) const {

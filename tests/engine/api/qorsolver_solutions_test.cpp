@@ -144,8 +144,7 @@ TEST_F(SolverSolutionTest, AStartingPointExtractsTheVariablesTheModelLacks) {
 }
 
 // Restoring imposes the saved values, ranges and domains on the engine's
-// variables; values that cannot hold together fail the restoring goal, and
-// the solver's handle refuses to restore outside a search.
+// variables; values that cannot hold together fail the restoring goal.
 TEST_F(SolverSolutionTest, RestoringImposesTheSavedValuesAndDomains) {
   impl->load(model.getImpl());
   ASSERT_TRUE(cp._solve());
@@ -182,13 +181,44 @@ TEST_F(SolverSolutionTest, RestoringImposesTheSavedValuesAndDomains) {
   seen->text.clear();
   EXPECT_FALSE(engine->getManager()->solve(QacAnd(QorZTRRestoreSolution(engine, impl, s.getImpl()), seen), 0));
   EXPECT_EQ(seen->text, "");
-  try {
-    cp._restoreInternal(s.getImpl());
-    FAIL() << "restored outside a search";
-  } catch (const QacException& ex) {
-    EXPECT_EQ(ex.getCode(), 1113);
-  }
   s.end();
+}
+
+// From the top level the solver ends any search and restores in a search of
+// its own; the values it reaches are the solver's, whole or partial.
+TEST_F(SolverSolutionTest, TheSolverRestoresASavedSolutionFromTheTopLevel) {
+  impl->load(model.getImpl());
+  QorSolution whole(env), clash(env), part(env);
+  whole.setValue(x, 2);
+  whole.setValue(y, 0);
+  whole.setValue(z, 1);
+  clash.setValue(x, 1);
+  clash.setValue(y, 1);
+  part.setValue(x, 3);
+  part.setMin(y, 1);
+  // Before any search, between the steps of one, and after a solve.
+  EXPECT_TRUE(cp._restore(whole));
+  EXPECT_EQ(values(), "201");
+  cp._startNewSearch();
+  ASSERT_TRUE(cp._next());
+  EXPECT_TRUE(cp._restore(whole));
+  EXPECT_EQ(values(), "201");
+  ASSERT_TRUE(cp._solve());
+  EXPECT_FALSE(cp._restore(clash));
+  EXPECT_TRUE(cp._restore(part));
+  EXPECT_EQ(cp._getValue(x), 3);
+  EXPECT_FALSE(cp._isFixed(y));
+  EXPECT_EQ(cp._getMin(y), 1);
+  EXPECT_EQ(cp._getMin(z), 0);
+  // The next search starts from the whole model again.
+  cp._startNewSearch();
+  long count = 0;
+  while (cp._next()) ++count;
+  cp._endSearch();
+  EXPECT_EQ(count, 24);
+  whole.end();
+  clash.end();
+  part.end();
 }
 
 }  // namespace
