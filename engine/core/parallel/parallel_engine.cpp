@@ -17,6 +17,7 @@
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/objective.h"
+#include "modelling/env/md5.h"
 
 using namespace QacCPIConstants;
 
@@ -1021,10 +1022,19 @@ bool QacParallelEngineI::acceptSolution(QacSearchInfo* record, const QacSolveMes
   if (_serviceView->hasObjective() && !improves(message)) return false;
   if (!_active) return false;
   if (!_serviceView->hasObjective() && message && message->getValues()) {
-    // Workers meet the same solutions: each is taken once.
-    std::string key(reinterpret_cast<const char*>(message->getValues()),
-                    size_t(message->getNumberOfValues()) * sizeof(long));
-    if (!_seenSolutions.insert(std::move(key)).second) return false;
+    // Workers meet the same solutions: each is taken once, known by the
+    // MD5 digest of its values.
+    std::array<unsigned char, 16> digest;
+    md5_state_s state;
+    md5_init(&state);
+    const long n = message->getNumberOfValues();
+    const long* values = message->getValues();
+    for (long i = 0; i < n; i += 1L << 20) {
+      const long chunk = std::min(n - i, 1L << 20);
+      md5_append(&state, reinterpret_cast<const unsigned char*>(values + i), int(chunk * long(sizeof(long))));
+    }
+    md5_finish(&state, digest.data());
+    if (!_seenSolutions.insert(digest).second) return false;
   }
   _bestSolution = record;
   ++_numberOfSolutions;

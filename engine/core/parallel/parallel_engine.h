@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -286,7 +288,15 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   double _bestCriteria[16] = {};
   long _bestCriteriaCount = 0;
   QacSharedBound _sharedBound;
-  std::unordered_set<std::string> _seenSolutions;
+  // MD5 digests of the solutions taken, for problems without objective.
+  struct DigestHash {
+    size_t operator()(const std::array<unsigned char, 16>& d) const {
+      size_t h = 0;
+      std::memcpy(&h, d.data(), sizeof h);
+      return h;
+    }
+  };
+  std::unordered_set<std::array<unsigned char, 16>, DigestHash> _seenSolutions;
   mutable std::mutex _stateMutex;
   long _failStatus = 12;
   bool _active = true;

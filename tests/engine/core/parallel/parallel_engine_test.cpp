@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -423,6 +424,27 @@ TEST_F(ParallelSearchTest, RestartWorkersShareTheirLearntClauses) {
   cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("RestartUseConflicts")->id, 0);
   EXPECT_FALSE(cpi.solve());
   EXPECT_EQ(cpi.getParallelEngine()->getMaster()->getBroadcastCount(), 0);
+}
+
+TEST_F(ParallelSearchTest, EverySolutionOfASatisfactionProblemComesOnceWhateverTheWorkersMeet) {
+  read("a = intVar(0..3); b = intVar(0..3); c = intVar(0..3); a != b; b != c; a != c;");
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  // Every depth-first worker meets every solution.
+  cpi.setIntParameter(QacCPIConstants::SearchType, DepthFirst);
+  std::set<std::vector<long>> seen;
+  long count = 0;
+  cpi.startSearch();
+  while (cpi.searchNext()) {
+    std::vector<long> values;
+    for (QacLaObject* node : model.getNodeTable())
+      if (node && node->getType() == QacLaType::IntVar) values.push_back(engine->getValue(node));
+    seen.insert(values);
+    ++count;
+  }
+  cpi.endSearch();
+  EXPECT_TRUE(cpi.isParallel());
+  EXPECT_EQ(count, 24);
+  EXPECT_EQ(seen.size(), 24u);
 }
 
 TEST_F(ParallelSearchTest, EachWorkerGetsItsOwnParametersForItsTask) {
