@@ -193,6 +193,7 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
   void run(QacParallel::ThreadWorker* worker) override {
     _thread = worker;
     currentTask = this;
+    _lastBranches = _lastDeterministicTime = 0;
     struct Reset {
       ~Reset() {
         releaseGoalLocks();
@@ -223,9 +224,7 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
   // From the engine's limit: whether to stop the search.
   bool mustStop() {
     if (_stop.load(std::memory_order_relaxed)) return true;
-    const long branches = _engine->getNumberOfBranches();
-    if (branches < _nextSync) return false;
-    _nextSync = branches + _owner->getSynchronizationPeriod();
+    if (!isSynchronizationPoint()) return false;
     if (_owner->workersReportPeriodicEvents()) send(QacSearchInfoType::STATISTICS);
     if (!_thread->synchronize()) {
       _stop.store(true, std::memory_order_relaxed);
@@ -239,6 +238,13 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
 
   void invoke(long type, QacSearchInfo*) override { send(type); }
 
+  // The engine's branches and deterministic time; false before it has both.
+  bool getDeterministicTimeStatistics(long* branches, long* ticks) const {
+    *branches = _engine->getNumberOfBranches();
+    *ticks = static_cast<long>(_engine->getSearchDeterministicTime());
+    return *branches != 0 && *ticks != 0;
+  }
+
   // A record the engine made for the other workers.
   void sendRecord(long type, QacCPEngineI::RecordMaker make, void* object) {
     _view.setType(type);
@@ -249,6 +255,34 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
   }
 
  private:
+  // The deterministic master's points follow the engine's counters only, so
+  // that every run exchanges the same records at the same points; the
+  // opportunistic master's come every `ticks` branches.
+  bool isSynchronizationPoint() {
+    // Never while holding the goal-building lock, which the others wait for.
+    if (goalLocksHeld > 0) return false;
+    const long branches = _engine->getNumberOfBranches();
+    if (!_owner->runsDeterministically()) {
+      if (branches < _nextSync) return false;
+      _nextSync = branches + _owner->getSynchronizationPeriod();
+      return true;
+    }
+    const long time = static_cast<long>(_engine->getSearchDeterministicTime());
+    const long delta = std::max(0L, branches - _lastBranches);
+    bool point;
+    if (_owner->synchronizesByDeterministicTime()) {
+      point = time - _lastDeterministicTime >= _owner->getDeterministicTimePeriod() || delta >= _owner->getBranchStep();
+    } else {
+      const double ticks = double(_owner->getSynchronizationTicks());
+      point = double(delta) > ticks ||
+              (time != 0 && double(time - _lastDeterministicTime) * double(branches) / double(time) > ticks);
+    }
+    if (!point) return false;
+    _lastBranches = branches;
+    _lastDeterministicTime = time;
+    return true;
+  }
+
   // Records the other workers broadcast: the engine keeps those it takes.
   void readWorkerRecords() {
     while (QacParallel::WorkerMessage* m = _thread->getQueue().tryPopType(QacParallel::MESSAGE_INFO)) {
@@ -308,6 +342,8 @@ class QacTreeSearchTask : public QacParallel::Task, public QacEngineCallbackI {
   QacEngineCallbackI* _items[QacSearchInfoType::Count];
   QacEngineCallbackMapI _map;
   long _nextSync = 0;
+  long _lastBranches = 0;
+  long _lastDeterministicTime = 0;
   int64_t _boundVersion = 0;
   std::atomic<bool> _stop{false};
 };
@@ -383,6 +419,7 @@ class QacParallelEngineI::Master {
       if (this->_started && !this->_joined) this->stopWorkers(nullptr, nullptr);
     }
     void afterTimeOut() override { _owner->stopSolversIfNeeded(); }
+    void afterBarrierEntered() override { _owner->adjustDeterministicPeriods(); }
     void workerMessageCallback(QacParallel::WorkerMessage* message) override {
       // Runs where the message reaches the master's queue: a proof, or the
       // one solution wanted, stops every worker at its next point.
@@ -534,6 +571,21 @@ long QacParallelEngineI::getNumberOfSynchronizations() const {
   return synchronized ? long(synchronized->getBarrierCount()) : 0;
 }
 
+void QacParallelEngineI::adjustDeterministicPeriods() {
+  if (!_byDeterministicTime) return;
+  if (_branchBasedConfiguration) {
+    // Every worker waits at the barrier: their counters hold still.
+    double sum = 0;
+    for (QacTreeSearchTask* task : _tasks) {
+      long branches = 0, ticks = 0;
+      sum += task->getDeterministicTimeStatistics(&branches, &ticks) ? double(ticks) / double(branches) : 1.0;
+    }
+    const double period = sum / double(std::max(_numberOfWorkers, 1L)) * double(_branchPeriod);
+    _deterministicTimePeriod.store(std::max<int64_t>(1, int64_t(period)), std::memory_order_relaxed);
+  }
+  _branchStep.store(INT64_MAX - 1, std::memory_order_relaxed);
+}
+
 long QacParallelEngineI::getNumberOfReceivedRecords() const {
   long count = 0;
   for (const QacParallelWorkerEngineI* e : _workerEngines) count += e->getNumberOfReceivedInfos();
@@ -577,9 +629,16 @@ void QacParallelEngineI::setOutputCallbackMap(const QacEngineCallbackMapI* map) 
 void QacParallelEngineI::createMaster() {
   const long ticks = intParameter(_instance, "ParallelSynchronizationTicks", -1);
   _branchPeriod = ticks == -1 ? 1000 : std::max(ticks, 1L);
+  _deterministic = isDeterministic();
+  // By deterministic time when asked: this engine has no scheduling search,
+  // which alone would ask for it automatically.
+  _byDeterministicTime = _deterministic && intParameter(_instance, "SynchronizeByDeterministicTime", -1) == 1;
+  _branchBasedConfiguration = (intParameter(_instance, "SearchConfiguration", 0) & 0x10) != 0;
+  _deterministicTimePeriod.store(_branchBasedConfiguration ? INT64_MAX - 1 : 100 * int64_t(_branchPeriod));
+  _branchStep.store(_branchBasedConfiguration ? int64_t(_branchPeriod) : INT64_MAX - 1);
   long capacity = intParameter(_instance, "ParallelEventQueueCapacity", -1);
   if (capacity == -1) capacity = 100;
-  if (isDeterministic())
+  if (_deterministic)
     _master = new Master::Of<QacParallel::SynchronizedMaster>(this, _numberOfWorkers, capacity);
   else
     _master = new Master::Of<QacParallel::OpportunisticMaster>(this, _numberOfWorkers, capacity);

@@ -139,6 +139,20 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   static QacAllocator* GetRecordAllocator();
   bool producesMultipleSolutions() const { return _producesMultipleSolutions; }
   long getSynchronizationPeriod() const { return _branchPeriod; }
+  // The synchronisation points of deterministic workers: every `ticks`
+  // branches (or their deterministic time at the worker's own rate), or, by
+  // deterministic time, every deterministic-time period or branch step,
+  // which the master adjusts at its barriers.
+  long getSynchronizationTicks() const { return _branchPeriod; }
+  bool synchronizesByDeterministicTime() const { return _byDeterministicTime; }
+  // isDeterministic as the search that runs read it when it started.
+  bool runsDeterministically() const { return _deterministic; }
+  int64_t getDeterministicTimePeriod() const { return _deterministicTimePeriod.load(std::memory_order_relaxed); }
+  int64_t getBranchStep() const { return _branchStep.load(std::memory_order_relaxed); }
+  // At a barrier of the deterministic master: with the branch-based
+  // configuration the period becomes the deterministic time the workers
+  // take, on average, for `ticks` branches.
+  void adjustDeterministicPeriods();
   bool workersReportPeriodicEvents() const { return _workersReportPeriodicEvents; }
   long getWorkerSearchType(long worker) const;
   const WorkerParameterSet* getWorkerParameterSet(long worker) const;
@@ -309,6 +323,11 @@ class QacParallelEngineI : public QacCPIEngineView, public QacParallel::ThreadMa
   bool _serviceStepped = false;
   bool _serviceSearchOpen = false;
   long _branchPeriod = 1000;
+  bool _deterministic = true;
+  bool _byDeterministicTime = false;
+  bool _branchBasedConfiguration = false;
+  std::atomic<int64_t> _deterministicTimePeriod{INT64_MAX};
+  std::atomic<int64_t> _branchStep{INT64_MAX};
   long _numberOfSolutions = 0;
   QacException* _pendingError = nullptr;
   ReplayCallback* _replay = nullptr;

@@ -196,6 +196,8 @@ void SynchronizedMaster::leaveBarrier() {
 
 void SynchronizedMaster::enterBarrier() {
   std::unique_lock<std::mutex> lock(_mutex);
+  const bool waits = !roundComplete() && !isStopping();
+  if (waits) _masterIdle.start();
   while (!roundComplete() && !isStopping()) {
     if (_masterGo.wait_for(lock, std::chrono::milliseconds(_waitTimeOut)) == std::cv_status::timeout) {
       lock.unlock();
@@ -203,6 +205,7 @@ void SynchronizedMaster::enterBarrier() {
       lock.lock();
     }
   }
+  if (waits) _masterIdle.stop();
   if (isStopping() && !_joined) return;
   // Worker order makes the master's order.
   for (auto& box : _outbox) {
@@ -210,6 +213,8 @@ void SynchronizedMaster::enterBarrier() {
     box.clear();
   }
   _roundClosed = true;
+  lock.unlock();
+  afterBarrierEntered();
 }
 
 WorkerMessage* SynchronizedMaster::nextWorkerMessage() {
@@ -258,7 +263,11 @@ void OpportunisticMaster::taskStarting(long) { _running.fetch_add(1); }
 
 WorkerMessage* OpportunisticMaster::nextWorkerMessage() {
   for (;;) {
-    if (WorkerMessage* m = _main.pop(_joined ? 0 : _waitTimeOut)) return m;
+    if (WorkerMessage* m = _main.tryPop()) return m;
+    if (!_joined) _masterIdle.start();
+    WorkerMessage* m = _main.pop(_joined ? 0 : _waitTimeOut);
+    if (!_joined) _masterIdle.stop();
+    if (m) return m;
     if (_joined) return nullptr;
     if (isStopping()) return nullptr;
     if (_running.load() == 0 && _main.isEmpty()) return nullptr;

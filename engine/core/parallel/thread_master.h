@@ -110,6 +110,11 @@ class ThreadMaster {
   virtual void afterTimeOut() {}
   // Called as a worker's message reaches the master's queue.
   virtual void workerMessageCallback(WorkerMessage*) {}
+  // Called by a round-stepped master once every running worker waits at
+  // the barrier and their messages are in the main queue.
+  virtual void afterBarrierEntered() {}
+  // The time the master spent waiting for its workers.
+  const IdleTimer& getMasterIdleTimer() const { return _masterIdle; }
 
   // Worker side.
   virtual void pushFromWorker(ThreadWorker* worker, WorkerMessage* message) = 0;
@@ -127,6 +132,7 @@ class ThreadMaster {
   Listener* _listener;
   std::atomic<bool> _stopping{false};
   std::atomic<long> _broadcastCount{0};
+  IdleTimer _masterIdle;
   long _stackSize = 1048576;
   long _waitTimeOut = 50;
   bool _started = false;

@@ -426,6 +426,43 @@ TEST_F(ParallelSearchTest, RestartWorkersShareTheirLearntClauses) {
   EXPECT_EQ(cpi.getParallelEngine()->getMaster()->getBroadcastCount(), 0);
 }
 
+TEST_F(ParallelSearchTest, SynchronisingByDeterministicTimeRepeatsItsSearch) {
+  read(Spread);
+  cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
+  cpi.setIntParameter(QacCPIConstants::SearchType, Restart);
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("RestartUseConflicts")->id, 0);
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("SynchronizeByDeterministicTime")->id, 1);
+  cpi.setIntParameter(cpi.getParameterCatalog()->getDescriptorByName("ParallelSynchronizationTicks")->id, 20);
+  const long configuration = cpi.getParameterCatalog()->getDescriptorByName("SearchConfiguration")->id;
+  // Periods of deterministic time from the start, or branches until the
+  // first barrier gives the workers' own rate.
+  for (long config : {0L, 16L}) {
+    cpi.setIntParameter(configuration, config);
+    long branches[2] = {}, rounds[2] = {};
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_TRUE(cpi.solve());
+      EXPECT_EQ(cpi.getObjValue(0), 20.0);
+      const QacParallelEngineI* parallel = cpi.getParallelEngine();
+      ASSERT_NE(parallel, nullptr);
+      EXPECT_TRUE(parallel->synchronizesByDeterministicTime());
+      branches[run] = cpi.getNumberOfBranches();
+      rounds[run] = parallel->getNumberOfSynchronizations();
+      if (config == 16) {
+        // The period is now the workers' deterministic time for 20 branches.
+        EXPECT_LT(parallel->getDeterministicTimePeriod(), INT64_MAX - 1);
+        EXPECT_EQ(parallel->getBranchStep(), INT64_MAX - 1);
+      } else {
+        EXPECT_EQ(parallel->getDeterministicTimePeriod(), 2000);
+      }
+      // The master waited for its workers.
+      EXPECT_GT(parallel->getMaster()->getMasterIdleTimer().getCount(), 0);
+    }
+    EXPECT_EQ(branches[1], branches[0]) << config;
+    EXPECT_EQ(rounds[1], rounds[0]) << config;
+    EXPECT_GT(rounds[0], 1) << config;
+  }
+}
+
 TEST_F(ParallelSearchTest, EverySolutionOfASatisfactionProblemComesOnceWhateverTheWorkersMeet) {
   read("a = intVar(0..3); b = intVar(0..3); c = intVar(0..3); a != b; b != c; a != c;");
   cpi.setIntParameter(QacCPIConstants::LogVerbosity, QacCPIConstants::Quiet);
