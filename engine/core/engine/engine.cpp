@@ -12,6 +12,7 @@
 #include "engine/core/engine/allocators.h"
 #include "engine/core/engine/error_reporter.h"
 #include "engine/core/engine/int_objective.h"
+#include "engine/core/objective/float_objective.h"
 #include "engine/core/objective/lex_objective.h"
 #include "engine/core/manager/objective_filter.h"
 #include "engine/core/manager/search.h"
@@ -300,6 +301,16 @@ QacObjective* QacCPEngineI::createObjective(QacZTRManagerI* manager, long type, 
   const auto dir = direction == QacObjective::Maximize ? QacObjective::Maximize : QacObjective::Minimize;
   bool integers = ints && count >= 1 && count <= QacObjectiveValue::MaxCriteria;
   for (long i = 0; integers && i < count; ++i) integers = ints[i] && !(floats && floats[i]);
+  // Float criteria: one, or mixed with integer ones in lexicographic order.
+  if (!integers && floats && count >= 1 && count <= QacObjectiveValue::MaxCriteria &&
+      (type != QacObjective::DynamicLex || count == 1)) {
+    bool complete = true;
+    for (long i = 0; complete && i < count; ++i) complete = (ints && ints[i]) || floats[i];
+    if (complete) {
+      return new (manager) QacCPFloatObjectiveI(manager, dir, count, ints, floats, getParameterValue(1002),
+                                                getParameterValue(1001));
+    }
+  }
   // Integer criteria, one or in lexicographic order.
   if (integers && type == QacObjective::StaticLex && count > 1)
     return new (manager) QacCPLexIntObjectiveI(manager, dir, count, ints);

@@ -1,5 +1,7 @@
 // Typed access to the engine objects of converted nodes, arrays built on
 // first use.
+#include "engine/core/floats/float_const.h"
+#include "engine/core/floats/float_exp.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/int_exp.h"
 #include "engine/core/vars/int_handles.h"
@@ -13,6 +15,10 @@ void* QacLaCPConverter::getQacObject(const QacLaObject* node, QacLaFlavor flavor
 
 QacZTRIntExpI* QacLaCPConverter::getConvertedIntExpr(const QacLaObject* node) const {
   return static_cast<QacZTRIntExpI*>(getQacObject(node, QacLaFlavor::IntExpr));
+}
+
+QacZTRFloatExpI* QacLaCPConverter::getConvertedFloatExpr(const QacLaObject* node) const {
+  return static_cast<QacZTRFloatExpI*>(getQacObject(node, QacLaFlavor::FloatExpr));
 }
 
 QacZTRIntVarI* QacLaCPConverter::getConvertedIntVar(const QacLaObject* node) const {
@@ -34,7 +40,10 @@ void* QacLaCPConverter::buildArray(const QacLaObject* node, QacLaFlavor arrayFla
   }
   if (found && found->getPayload()) return found->getPayload();
   const bool values = node->isType(QacLaType::IntArray);
-  const long n = values ? static_cast<const QacLaIntArray*>(node)->getSize() : node->getNbChildren();
+  const bool floats = node->isType(QacLaType::FloatArray);
+  const long n = values   ? static_cast<const QacLaIntArray*>(node)->getSize()
+                 : floats ? static_cast<const QacLaFloatArray*>(node)->getSize()
+                          : node->getNbChildren();
   if (n == 0) return nullptr;
   void** elements = QacLaEngineArray::create(_manager, n);
   for (long i = 0; i < n; ++i) {
@@ -45,8 +54,13 @@ void* QacLaCPConverter::buildArray(const QacLaObject* node, QacLaFlavor arrayFla
         e = new (_manager->getHeap()) QacZTRIntConstI(_manager, v);
       else if (elementFlavor == QacLaFlavor::IntExpr)
         e = QacIntConst(_manager, v);
+      else if (elementFlavor == QacLaFlavor::FloatExpr)
+        e = new (_manager->getHeap()) QacZTRFloatConstI(_manager, double(v));
       else
         e = nullptr;
+    } else if (floats) {
+      const double v = static_cast<const QacLaFloatArray*>(node)->getValue(i);
+      e = elementFlavor == QacLaFlavor::FloatExpr ? new (_manager->getHeap()) QacZTRFloatConstI(_manager, v) : nullptr;
     } else {
       e = getQacObject(node->getChild(i), elementFlavor);
     }
@@ -75,6 +89,10 @@ QacZTRIntVarI** QacLaCPConverter::getConvertedIntVarArray(const QacLaObject* nod
   return static_cast<QacZTRIntVarI**>(buildArray(node, QacLaFlavor::IntVarArray, QacLaFlavor::IntVar));
 }
 
+QacZTRFloatExpI** QacLaCPConverter::getConvertedFloatExprArray(const QacLaObject* node) const {
+  return static_cast<QacZTRFloatExpI**>(buildArray(node, QacLaFlavor::FloatExprArray, QacLaFlavor::FloatExpr));
+}
+
 QacZTRIntVarI** QacLaCPConverter::getVariables() const {
   long n = 0;
   for (long i = 0; i < _tableCount; ++i)
@@ -93,6 +111,12 @@ bool QacLaCPConverter::getExprValue(const QacLaObject* node, double& value) cons
     case QacLaFlavor::Int:
     case QacLaFlavor::Float: value = head->getNumber(); return true;
     default: break;
+  }
+  if (head->getFlavor() == QacLaFlavor::FloatExpr || head->getFlavor() == QacLaFlavor::FloatVar) {
+    const QacZTRFloatExpI* f = static_cast<const QacZTRFloatExpI*>(head->getPayload());
+    if (!f || f->getMin() != f->getMax()) return false;
+    value = f->getMin();
+    return true;
   }
   QacZTRIntExpI* e = getConvertedIntExpr(node);
   if (!e || !e->isBound()) return false;

@@ -4,6 +4,9 @@
 
 #include "engine/core/constraints/comparison_builders.h"
 #include "engine/core/constraints/logic.h"
+#include "engine/core/floats/float_const.h"
+#include "engine/core/floats/float_exp.h"
+#include "engine/core/floats/int_float.h"
 #include "engine/core/manager/manager.h"
 #include "engine/core/vars/int_handles.h"
 #include "engine/model/convert/converter.h"
@@ -11,7 +14,8 @@
 
 namespace {
 
-void nameAfter(QacZTRIntExpI* expr, const QacLaObject* node) {
+template <class E>
+void nameAfter(E* expr, const QacLaObject* node) {
   const char* name = node->getModel()->getName(node);
   if (name && expr) expr->setName(name);
 }
@@ -53,6 +57,12 @@ QacLaCPConversion::QacLaCPConversion(QacZTRIntExpI* expr, const QacLaObject* nod
   nameAfter(expr, node);
 }
 
+QacLaCPConversion::QacLaCPConversion(QacZTRFloatExpI* expr, const QacLaObject* node)
+    : _flavor(uint64_t(node->isType(QacLaType::FloatVar) ? QacLaFlavor::FloatVar : QacLaFlavor::FloatExpr)) {
+  _payload.object = expr;
+  nameAfter(expr, node);
+}
+
 QacLaCPConversion::QacLaCPConversion(QacZTRConstraintI* constraint, const QacLaObject*)
     : _flavor(uint64_t(QacLaFlavor::Constraint)) {
   // Engine constraints carry no name.
@@ -89,12 +99,37 @@ QacZTRIntVarI* QacLaCPConversion::fromConstraintToIntVar(QacZTRConstraintI* cons
   return e ? e->getVariable() : nullptr;
 }
 
+namespace {
+
+// The float form of an integer expression: a view tied to its variable.
+QacZTRFloatExpI* floatView(QacZTRIntExpI* e) { return e ? QacZTRMakeQacIntExp2QacFloatExpI(e) : nullptr; }
+
+// The float form of a number. The integer infinities keep their meaning
+// through the float view of the integer constant.
+QacZTRFloatExpI* floatNumber(QacZTRManagerI* manager, double number, bool integer, bool variable) {
+  if (integer) {
+    const long v = truncated(number);
+    if (v == 9007199254740991L || v == -9007199254740991L) {
+      QacZTRFloatExpI* view = floatView(QacIntConst(manager, v));
+      return variable ? QacZTRFloatVar(QacZTRFloatExp(view)).getImpl() : view;
+    }
+    number = double(v);
+  }
+  if (variable) return QacZTRNewFloatVar(manager, number, number);
+  return new (manager->getHeap()) QacZTRFloatConstI(manager, number);
+}
+
+}  // namespace
+
 void* QacLaCPConversion::convertTo(QacLaFlavor flavor, QacZTRManagerI* manager) const {
   switch (getFlavor()) {
     case QacLaFlavor::Int:
     case QacLaFlavor::Float: {
       const long v = truncated(_payload.number);
+      const bool integer = getFlavor() == QacLaFlavor::Int;
       switch (flavor) {
+        case QacLaFlavor::FloatExpr: return floatNumber(manager, _payload.number, integer, false);
+        case QacLaFlavor::FloatVar: return floatNumber(manager, _payload.number, integer, true);
         case QacLaFlavor::IntExpr: return QacIntConst(manager, v);
         case QacLaFlavor::IntVar: return new (manager->getHeap()) QacZTRIntConstI(manager, v);
         case QacLaFlavor::Constraint: {
@@ -107,13 +142,24 @@ void* QacLaCPConversion::convertTo(QacLaFlavor flavor, QacZTRManagerI* manager) 
     case QacLaFlavor::IntVar:
       if (flavor == QacLaFlavor::IntExpr) return _payload.object;
       if (flavor == QacLaFlavor::Constraint) return QacEqCst(static_cast<QacZTRIntExpI*>(_payload.object), 1);
+      if (flavor == QacLaFlavor::FloatExpr) return floatView(static_cast<QacZTRIntExpI*>(_payload.object));
       return nullptr;
     case QacLaFlavor::IntExpr:
       if (flavor == QacLaFlavor::IntVar) return static_cast<QacZTRIntExpI*>(_payload.object)->getVariable();
+      if (flavor == QacLaFlavor::FloatExpr) return floatView(static_cast<QacZTRIntExpI*>(_payload.object));
       return nullptr;
     case QacLaFlavor::Constraint:
       if (flavor == QacLaFlavor::IntExpr || flavor == QacLaFlavor::IntVar)
         return fromConstraintToIntVar(static_cast<QacZTRConstraintI*>(_payload.object));
+      if (flavor == QacLaFlavor::FloatExpr)
+        return floatView(fromConstraintToIntVar(static_cast<QacZTRConstraintI*>(_payload.object)));
+      return nullptr;
+    case QacLaFlavor::FloatVar:
+      if (flavor == QacLaFlavor::FloatExpr) return _payload.object;
+      return nullptr;
+    case QacLaFlavor::FloatExpr:
+      if (flavor == QacLaFlavor::FloatVar)
+        return QacZTRFloatVar(QacZTRFloatExp(static_cast<QacZTRFloatExpI*>(_payload.object))).getImpl();
       return nullptr;
     default: return nullptr;
   }

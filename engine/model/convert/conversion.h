@@ -9,6 +9,7 @@
 class QacLaCPConverter;
 class QacObjective;
 class QacZTRConstraintI;
+class QacZTRFloatExpI;
 class QacZTRIntExpI;
 class QacZTRIntVarI;
 class QacZTRManagerI;
@@ -30,6 +31,8 @@ class QacLaCPConversion {
   QacLaCPConversion(QacZTRIntVarI* var, const QacLaObject* node);
   // intVar when the node is an integer variable node, else intExpr.
   QacLaCPConversion(QacZTRIntExpI* expr, const QacLaObject* node);
+  // floatVar when the node is a float variable node, else floatExpr.
+  QacLaCPConversion(QacZTRFloatExpI* expr, const QacLaObject* node);
   // Named unless it is the manager's true constraint or its opposite.
   QacLaCPConversion(QacZTRConstraintI* constraint, const QacLaObject* node);
   QacLaCPConversion(QacObjective* objective, const QacLaObject* node);

@@ -129,11 +129,13 @@ class QacLaCPConverter : public QacLaConverter {
   // The node's engine object in one flavor (the node must be converted).
   void* getQacObject(const QacLaObject* node, QacLaFlavor flavor) const;
   QacZTRIntExpI* getConvertedIntExpr(const QacLaObject* node) const;
+  QacZTRFloatExpI* getConvertedFloatExpr(const QacLaObject* node) const;
   QacZTRIntVarI* getConvertedIntVar(const QacLaObject* node) const;
   QacZTRConstraintI* getConvertedConstraint(const QacLaObject* node) const;
   QacZTRIntExpI** getConvertedIntExprArray(const QacLaObject* node) const;
   QacZTRConstraintI** getConvertedBoolExprArray(const QacLaObject* node) const;
   QacZTRIntVarI** getConvertedIntVarArray(const QacLaObject* node) const;
+  QacZTRFloatExpI** getConvertedFloatExprArray(const QacLaObject* node) const;
   // Every converted node whose head is an integer variable, in id order,
   // into a new array of the manager (size in front, see QacLaEngineArray).
   QacZTRIntVarI** getVariables() const;

@@ -39,6 +39,7 @@
 #include "engine/core/views/offset_views.h"
 #include "engine/model/catalog/signature.h"
 #include "engine/model/convert/converter.h"
+#include "engine/model/convert/float_builders.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
@@ -658,8 +659,10 @@ QacLaCPConversion Builder::objective() const {
     const QacLaObject* criterion = o->getCriterion(i);
     ints[i] = nullptr;
     floats[i] = nullptr;
-    if (!QacLaIsIntegerLike(criterion->getFlavor()) && criterion->getFlavor() != QacLaFlavor::IntVar) notBuilt();
-    ints[i] = need(c->getConvertedIntExpr(criterion));
+    if (QacLaIsIntegerLike(criterion->getFlavor()) || criterion->getFlavor() == QacLaFlavor::IntVar)
+      ints[i] = need(c->getConvertedIntExpr(criterion));
+    else
+      floats[i] = need(c->getConvertedFloatExpr(criterion));
   }
   const long kind = o->getKind();
   const long type = kind == 0 ? 1 : kind == 1 ? 2 : 3;
@@ -671,6 +674,7 @@ QacLaCPConversion Builder::objective() const {
 }
 
 QacLaCPConversion Builder::build() {
+  if (QacLaIsFloatConversion(node)) return QacLaConvertFloatNode(c, node, signature);
   switch (node->getType()) {
     case QacLaType::Constant: return constant();
     case QacLaType::IntVar: return intVar();

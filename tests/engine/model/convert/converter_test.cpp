@@ -209,13 +209,11 @@ TEST_P(Refused, NamesTheFunction) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     ::testing::Values(
-        RefusedCase{"FloatVariable", "f = floatVar(0, 1); f <= 0.5;", "Not implemented: 'floatVar'."},
-        RefusedCase{"FloatConditional", "x = intVar(0..3); _conditional(x >= 1, 0.5, 3.5) <= 2;",
-                    "Not implemented: '_conditional'."},
         RefusedCase{"FractionalCoefficients", "a = intVar(0..1); b = intVar(0..1); _linear01Leq(floatArray[0.5, 1], [a, b], 1);",
                     "Not implemented: '_linear01Leq'."},
-        RefusedCase{"FloorOfAFloat", "f = _floatVar(0, 2); x = intVar(0..2); _floor(f) == x;",
-                    "Not implemented: '_floatVar'."}),
+        RefusedCase{"SlopePiecewiseLinear",
+                    "x = intVar(0..3); slopePiecewiseLinear(x, floatArray[1], floatArray[0.5, 2], 0, 0) <= 1;",
+                    "Not implemented: 'slopePiecewiseLinear'."}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -267,6 +268,86 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"TrueConstraint", XY, "x == 1 && true()", [](const V& v) { return v[0] == 1; }},
         KindCase{"ExplicitDomain", "x = intVar(1, 4..5, 9); y = intVar(0..9);", "x + 1 == y",
                  [](const V& v) { return v[0] + 1 == v[1]; }}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// Float expressions over the integer variables: the values chosen keep
+// every float result exact, so the predicates compare doubles directly.
+const char* P3 = "x = intVar(1..3); y = intVar(-2..3);";
+double Half(long v) { return double(v) / 2; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Floats, NodeKinds,
+    ::testing::Values(
+        KindCase{"TimesFloatConstant", XY, "1.5 * x <= 2", [](const V& v) { return 1.5 * v[0] <= 2; }},
+        KindCase{"FloatTimesConstantLast", XY, "x * 0.5 >= y", [](const V& v) { return Half(v[0]) >= v[1]; }},
+        KindCase{"PlusFloatConstant", XY, "x + 0.5 >= y", [](const V& v) { return v[0] + 0.5 >= v[1]; }},
+        KindCase{"ConstantMinusFloat", XY, "2.5 - x >= y", [](const V& v) { return 2.5 - v[0] >= v[1]; }},
+        KindCase{"FloatMinusConstant", XY, "x * 0.5 - 1 >= y", [](const V& v) { return Half(v[0]) - 1 >= v[1]; }},
+        KindCase{"FloatPlusFloat", XYZ, "x * 0.5 + y * 0.5 == z", [](const V& v) { return Half(v[0]) + Half(v[1]) == v[2]; }},
+        KindCase{"FloatMinusFloat", XYZ, "x * 0.5 - y * 1.5 <= z",
+                 [](const V& v) { return Half(v[0]) - 1.5 * v[1] <= v[2]; }},
+        KindCase{"FloatTimesFloat", XY, "(x * 0.5) * y == 1", [](const V& v) { return Half(v[0]) * v[1] == 1; }},
+        KindCase{"NegatedFloat", XY, "-(x * 0.5) >= y", [](const V& v) { return -Half(v[0]) >= v[1]; }},
+        KindCase{"DivisionByConstant", XY, "x / 2 >= y", [](const V& v) { return Half(v[0]) >= v[1]; }},
+        KindCase{"ConstantOverVariable", P3, "3 / x >= y", [](const V& v) { return 3.0 / v[0] >= v[1]; }},
+        KindCase{"DivisionOfVariables", "x = intVar(-3..3); y = intVar(1..2); z = intVar(-3..3);", "x / y == z * 0.5",
+                 [](const V& v) { return double(v[0]) / v[1] == Half(v[2]); }},
+        KindCase{"FloatAbs", XY, "abs(x - 0.5) <= 1.5", [](const V& v) { return std::fabs(v[0] - 0.5) <= 1.5; }},
+        KindCase{"FloatSquare", XY, "square(x + 0.5) <= 5", [](const V& v) { return (v[0] + 0.5) * (v[0] + 0.5) <= 5; }},
+        KindCase{"FloatBinaryMin", XY, "min(x * 0.5, y) >= 0.5", [](const V& v) { return std::min(Half(v[0]), double(v[1])) >= 0.5; }},
+        KindCase{"FloatBinaryMaxConstant", XY, "max(x, 1.5) == y", [](const V& v) { return std::max(double(v[0]), 1.5) == v[1]; }},
+        KindCase{"FloatBinaryMax", XY, "max(x * 0.5, y * 1.5) <= 1",
+                 [](const V& v) { return std::max(Half(v[0]), 1.5 * v[1]) <= 1; }},
+        KindCase{"FloatArrayMinMax", XYZ, "min([x * 0.5, y, z]) + max([x * 0.5, y]) == 1",
+                 [](const V& v) {
+                   return std::min({Half(v[0]), double(v[1]), double(v[2])}) + std::max(Half(v[0]), double(v[1])) == 1;
+                 }},
+        KindCase{"FloatSum", XY, "sum([x * 0.5, y * 1.5]) <= 2", [](const V& v) { return Half(v[0]) + 1.5 * v[1] <= 2; }},
+        KindCase{"FloatScalProd", XY, "scalProd(floatArray[0.5, 1.5], [x, y]) >= 2",
+                 [](const V& v) { return 0.5 * v[0] + 1.5 * v[1] >= 2; }},
+        KindCase{"FloatScalProdArrayLast", XY, "scalProd([x, y], floatArray[0.25, -1]) == 0",
+                 [](const V& v) { return 0.25 * v[0] - v[1] == 0; }},
+        KindCase{"FloatGeneralScalProd", XY, "scalProd([x * 0.5, y], [y, x * 0.5]) == 1",
+                 [](const V& v) { return Half(v[0]) * v[1] * 2 == 1; }},
+        KindCase{"FloatElement", "x = intVar(-1..3); y = intVar(0..3);", "element(floatArray[0.5, 2.5, 1.5], x) >= y",
+                 [](const V& v) { return v[0] >= 0 && v[0] < 3 && std::vector<double>{0.5, 2.5, 1.5}[v[0]] >= v[1]; }},
+        KindCase{"FloorOfAFloat", XY, "_floor(x / 2) == y", [](const V& v) { return std::floor(Half(v[0])) == v[1]; }},
+        KindCase{"CeilOfAFloat", XY, "_ceil(x / 2) == y", [](const V& v) { return std::ceil(Half(v[0])) == v[1]; }},
+        KindCase{"RoundOfAFloat", XY, "_round(x / 3) == y", [](const V& v) { return std::round(v[0] / 3.0) == v[1]; }},
+        KindCase{"TruncOfAFloat", XY, "_trunc(x / 2) == y", [](const V& v) { return std::trunc(Half(v[0])) == v[1]; }},
+        KindCase{"SignOfAFloat", XY, "_sgn(x - 0.5) == y", [](const V& v) { return (v[0] > 0 ? 1 : -1) == v[1]; }},
+        KindCase{"FractOfAFloat", XY, "_fract(x / 2) == 0.5", [](const V& v) { return v[0] % 2 != 0; }},
+        KindCase{"DistToIntOfAFloat", XY, "_distToInt(x / 4) >= 0.25", [](const V& v) { return v[0] % 4 != 0; }},
+        KindCase{"FloatConditional", XY, "_conditional(x >= 1, 0.5, 3.5) <= y",
+                 [](const V& v) { return (v[0] >= 1 ? 0.5 : 3.5) <= v[1]; }},
+        KindCase{"FloatConditionalOfExpressions", XY, "_conditional(x == y, x * 0.5, 2) >= 1",
+                 [](const V& v) { return (v[0] == v[1] ? Half(v[0]) : 2.0) >= 1; }},
+        KindCase{"FloatEqual", XY, "x * 0.5 == y", [](const V& v) { return Half(v[0]) == v[1]; }},
+        KindCase{"FloatDiff", XY, "x * 0.5 != y", [](const V& v) { return Half(v[0]) != v[1]; }},
+        KindCase{"FloatLess", XY, "x * 0.5 < y", [](const V& v) { return Half(v[0]) < v[1]; }},
+        KindCase{"FloatGreater", XY, "y > x * 0.5", [](const V& v) { return v[1] > Half(v[0]); }},
+        KindCase{"ConstantFirstFloatComparisons", XY, "1.5 < x || -0.5 >= y",
+                 [](const V& v) { return 1.5 < v[0] || -0.5 >= v[1]; }},
+        KindCase{"FloatComparisonInsideASum", XY, "(x * 0.5 <= 1) + (y * 0.5 > 0) == 1",
+                 [](const V& v) { return (Half(v[0]) <= 1) + (Half(v[1]) > 0) == 1; }},
+        KindCase{"FloatRange", XY, "range(x * 0.5, -0.5, 1)", [](const V& v) { return Half(v[0]) >= -0.5 && Half(v[0]) <= 1; }},
+        KindCase{"FloatNotRange", XY, "_notRange(x * 0.5, -0.5, 1)",
+                 [](const V& v) { return Half(v[0]) < -0.5 || Half(v[0]) > 1; }},
+        KindCase{"WholePower", XY, "x ^ 3 <= y * 4", [](const V& v) { return v[0] * v[0] * v[0] <= v[1] * 4; }},
+        KindCase{"RealPower", P3, "x ^ 0.5 >= y", [](const V& v) { return std::sqrt(double(v[0])) >= v[1]; }},
+        KindCase{"ConstantBasePower", XY, "2 ^ (x * 0.5) <= y + 0.5",
+                 [](const V& v) { return std::pow(2.0, Half(v[0])) <= v[1] + 0.5; }},
+        KindCase{"PowerOfExpressions", P3, "(x * 0.5) ^ y >= 1", [](const V& v) { return std::pow(Half(v[0]), double(v[1])) >= 1; }},
+        KindCase{"LogAndExponent", P3, "log(x) + exponent(y * 0.5) <= 3",
+                 [](const V& v) { return std::log(double(v[0])) + std::exp(Half(v[1])) <= 3; }},
+        KindCase{"StandardDeviation", XY, "standardDeviation([x, y]) <= 0.5",
+                 [](const V& v) { return std::labs(v[0] - v[1]) <= 1; }},
+        KindCase{"FloatVariable", "f = floatVar(0, 0.6); x = intVar(0..2);", "f * 2 == x",
+                 [](const V& v) { return v[0] <= 1; }},
+        KindCase{"FloorOfAFloatVariable", "f = _floatVar(0.5, 2); x = intVar(-1..3);", "_floor(f) == x",
+                 [](const V& v) { return v[0] >= 0 && v[0] <= 2; }},
+        KindCase{"StandardDeviationWithMeanBounds", XY, "standardDeviation([x, y], 1, 2) >= 0",
+                 [](const V& v) { return v[0] + v[1] >= 2 && v[0] + v[1] <= 4; }}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

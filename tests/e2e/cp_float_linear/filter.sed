@@ -1,0 +1,1 @@
+/problem - |Best objective|^objective/!d
