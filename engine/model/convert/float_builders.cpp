@@ -20,6 +20,7 @@
 #include "engine/core/vars/int_handles.h"
 #include "engine/model/catalog/signature.h"
 #include "engine/model/convert/converter.h"
+#include "engine/model/convert/node_builder_base.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
@@ -66,27 +67,15 @@ bool isRounding(QacLaType t) {
   }
 }
 
-class FloatBuilder {
+class FloatBuilder : QacLaNodeBuilderBase {
  public:
-  FloatBuilder(QacLaCPConverter* c, const QacLaObject* node, const QacLaSignature* signature)
-      : c(c), m(c->getManager()), node(node), signature(signature) {}
+  using QacLaNodeBuilderBase::QacLaNodeBuilderBase;
 
   QacLaCPConversion build() const;
 
  private:
-  [[noreturn]] void notBuilt() const {
-    throw QacLaErrorReporter::exceptionNotImplemented(signature ? signature->getName()
-                                                                : QacLaGetTypeName(node->getType()));
-  }
-  template <class T>
-  T* need(T* object) const {
-    if (!object) notBuilt();
-    return object;
-  }
-  const QacLaObject* child(long i) const { return node->getChild(i); }
   F fx(long i) const { return F(need(c->getConvertedFloatExpr(child(i)))); }
   QacZTRIntExpI* ix(long i) const { return need(c->getConvertedIntExpr(child(i))); }
-  QacZTRConstraintI* ct(long i) const { return need(c->getConvertedConstraint(child(i))); }
   // The float expressions of an array operand; n its length.
   QacZTRFloatExpI** fxs(long i, long& n) const {
     n = child(i)->isType(QacLaType::FloatArray) ? static_cast<const QacLaFloatArray*>(child(i))->getSize()
@@ -116,11 +105,6 @@ class FloatBuilder {
   QacLaCPConversion conditional() const;
   QacLaCPConversion comparison() const;
   QacLaCPConversion range() const;
-
-  QacLaCPConverter* c;
-  QacZTRManagerI* m;
-  const QacLaObject* node;
-  const QacLaSignature* signature;
 };
 
 QacLaCPConversion FloatBuilder::variable() const {

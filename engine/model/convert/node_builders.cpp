@@ -40,6 +40,7 @@
 #include "engine/model/catalog/signature.h"
 #include "engine/model/convert/converter.h"
 #include "engine/model/convert/float_builders.h"
+#include "engine/model/convert/node_builder_base.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/nodes.h"
@@ -62,26 +63,15 @@ long floorBound(double v) { return v > double(IntMax) ? IntMax : long(std::floor
 
 // Builds the engine objects of one conversion; every builder returns the
 // record of its node.
-class Builder {
+class Builder : QacLaNodeBuilderBase {
  public:
-  Builder(QacLaCPConverter* c, const QacLaObject* node, const QacLaSignature* signature)
-      : c(c), m(c->getManager()), node(node), signature(signature) {}
+  using QacLaNodeBuilderBase::QacLaNodeBuilderBase;
 
   QacLaCPConversion build();
 
  private:
-  [[noreturn]] void notBuilt() const {
-    throw QacLaErrorReporter::exceptionNotImplemented(signature ? signature->getName() : QacLaGetTypeName(node->getType()));
-  }
-  const QacLaObject* child(long i) const { return node->getChild(i); }
   QacZTRIntExpI* expr(long i) const { return need(c->getConvertedIntExpr(child(i))); }
   QacZTRIntVarI* var(long i) const { return need(c->getConvertedIntVar(child(i))); }
-  QacZTRConstraintI* ct(long i) const { return need(c->getConvertedConstraint(child(i))); }
-  template <class T>
-  T* need(T* object) const {
-    if (!object) notBuilt();
-    return object;
-  }
   // Variables of an array operand (null for an empty one) and their count.
   QacZTRIntVarI** vars(long i, long& n) const {
     n = child(i)->getNbChildren();
@@ -142,11 +132,6 @@ class Builder {
   // an integer of the engine's range.
   bool integralCoefficients(const QacLaObject* a, long* out) const;
   QacLaCPConversion objective() const;
-
-  QacLaCPConverter* c;
-  QacZTRManagerI* m;
-  const QacLaObject* node;
-  const QacLaSignature* signature;
 };
 
 QacLaCPConversion Builder::constant() const {
