@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 #include <ostream>
+#include <type_traits>
 
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
@@ -106,12 +107,18 @@ QacDomainIndexerI* QacMulPosViewT<Base>::getIndexer() {
 
 template <class Base>
 QacDeltaIteratorI* QacMulPosViewT<Base>::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getDeltaIterator(b); });
+  if constexpr (std::is_same_v<Base, QacProxyDomainIntVarI>)
+    return QacDomainViewDeltaIterator(buffer, QacMultipleMap{_a}, w());
+  else
+    return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getDeltaIterator(b); });
 }
 
 template <class Base>
 QacDeltaIteratorI* QacMulPosViewT<Base>::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getHoleIterator(b); });
+  if constexpr (std::is_same_v<Base, QacProxyDomainIntVarI>)
+    return QacDomainViewHoleIterator(buffer, QacMultipleMap{_a}, w());
+  else
+    return QacMappedDeltaIteratorI<QacMultipleMap>::build(buffer, {_a}, [this](void* b) { return w()->getHoleIterator(b); });
 }
 
 template class QacMulPosViewT<QacProxyIntVarI>;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <type_traits>
 
 #include "engine/core/manager/manager.h"
 #include "engine/core/manager/utilities.h"
+#include "engine/core/vars/binary_var.h"
+#include "engine/model/errors/reporter.h"
 #include "engine/core/views/multiple_views.h"
 #include "engine/core/views/view_maps.h"
 
@@ -43,19 +46,29 @@ void QacIntSubVarI::display(std::ostream& out) const { DisplayMirror(out, _x, _m
 void QacIntAddDomainVarI::display(std::ostream& out) const { DisplayOffset(out, _x, _map.c); }
 void QacIntSubDomainVarI::display(std::ostream& out) const { DisplayMirror(out, _x, _map.c); }
 
+// Over a general-domain x the view numbers and iterates x directly.
 template <class Map, class Base>
 QacDomainIndexerI* QacLinearViewT<Map, Base>::getIndexer() {
-  return new (this->getManager()) QacMappedIndexerI<Map>(_map, w()->getIndexer());
+  if constexpr (std::is_same_v<Base, QacProxyDomainIntVarI>)
+    return new (this->getManager()) QacDomainViewIndexerT<Map>(w(), _map.c);
+  else
+    return new (this->getManager()) QacMappedIndexerI<Map>(_map, w()->getIndexer());
 }
 
 template <class Map, class Base>
 QacDeltaIteratorI* QacLinearViewT<Map, Base>::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getDeltaIterator(b); });
+  if constexpr (std::is_same_v<Base, QacProxyDomainIntVarI>)
+    return QacDomainViewDeltaIterator(buffer, _map, w());
+  else
+    return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getDeltaIterator(b); });
 }
 
 template <class Map, class Base>
 QacDeltaIteratorI* QacLinearViewT<Map, Base>::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getHoleIterator(b); });
+  if constexpr (std::is_same_v<Base, QacProxyDomainIntVarI>)
+    return QacDomainViewHoleIterator(buffer, _map, w());
+  else
+    return QacMappedDeltaIteratorI<Map>::build(buffer, _map, [this](void* b) { return w()->getHoleIterator(b); });
 }
 
 template class QacLinearViewT<QacOffsetMap>;
@@ -93,17 +106,20 @@ void QacNotBinaryVarI::setDomainUsingVar(QacZTRIntVarI* y) {
   removeImagesOutside(y, [](long w) { return 1 - w; });
 }
 
-QacDomainIndexerI* QacNotBinaryVarI::getIndexer() {
-  return new (getManager()) QacIntSubVarIndexerI(QacMirrorMap{1}, _x->getIndexer());
-}
+QacDomainIndexerI* QacNotBinaryVarI::getIndexer() { return new (getManager()) QacNotBinaryVarIndexerI(); }
 
+// The view lost b's value when b was fixed: 1 for b = 1, 0 for b = 0.
 QacDeltaIteratorI* QacNotBinaryVarI::getDeltaIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMirrorMap>::build(buffer, {1}, [this](void* b) { return _x->getDeltaIterator(b); });
+  if (!buffer) return nullptr;
+  if (!_x->isBound()) return new (buffer) QacEmptyDeltaIterator();
+  return new (buffer) QacBinaryVarIDeltaIterator(_x->getMin());
 }
 
 QacDeltaIteratorI* QacNotBinaryVarI::getHoleIterator(void* buffer) const {
-  return QacMappedDeltaIteratorI<QacMirrorMap>::build(buffer, {1}, [this](void* b) { return _x->getHoleIterator(b); });
+  return buffer ? new (buffer) QacEmptyDeltaIterator() : nullptr;
 }
+
+void QacViewIteratorChainTooDeep() { QacThrowExceptionOutOfArrayBounds(); }
 
 // ---------------------------------------------------------------------------
 // Builders

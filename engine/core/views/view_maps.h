@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/arith/int_bounds.h"
+#include "engine/core/vars/domain_var.h"
 #include "engine/core/vars/iterators.h"
 
 // lowerPre and upperPre carry a lower / upper bound of the view over to the
@@ -60,11 +61,18 @@ using QacIntSubVarIndexerI = QacMappedIndexerI<QacMirrorMap>;
 using QacIntMulPosVarIndexerI = QacMappedIndexerI<QacMultipleMap>;
 using QacIntPosSquareVarIndexerI = QacMappedIndexerI<QacSquareMap>;
 
-// The wrapped variable's iterator, built in the same buffer right after
-// this one; runs stay runs under an offset or a mirror, and break into
-// single values under a multiple or a square.
+// Nested view iterators sit this far apart in the caller's buffer; the
+// engine's shared buffer of 1024 bytes holds fifteen levels and the
+// innermost variable's iterator, and a deeper chain is refused.
+constexpr long QacViewIteratorStride = 64;
+constexpr int QacViewIteratorMaxDepth = 15;
+inline thread_local int QacViewIteratorDepth = 0;
+[[noreturn]] void QacViewIteratorChainTooDeep();
+
+// The wrapped variable's iterator, built in the same buffer after this one,
+// its values mapped one at a time.
 template <class Map>
-class QacMappedDeltaIteratorI final : public QacDeltaIteratorI {
+class QacMappedDeltaIteratorI final : public QacSimpleDeltaIteratorI<QacMappedDeltaIteratorI<Map>> {
  public:
   QacMappedDeltaIteratorI(Map map, QacDeltaIteratorI* inner) : _map(map), _inner(inner) {}
   bool next(long& v) override {
@@ -73,34 +81,88 @@ class QacMappedDeltaIteratorI final : public QacDeltaIteratorI {
     v = _map.to(w);
     return true;
   }
-  bool nexti(long& lo, long& hi) override {
-    if (!Map::keepsRuns) {
-      bool found = next(lo);
-      hi = lo;
-      return found;
-    }
-    long a, b;
-    if (!_inner->nexti(a, b)) {
-      hi = lo;
-      return false;
-    }
-    lo = _map.to(Map::increasing ? a : b);
-    hi = _map.to(Map::increasing ? b : a);
-    return true;
-  }
 
   // Builds the view's iterator in buffer over the wrapped one that make
-  // builds right after it; null stays null.
+  // builds one stride further; null stays null.
   template <class MakeInner>
   static QacDeltaIteratorI* build(void* buffer, Map map, MakeInner make) {
+    static_assert(sizeof(QacMappedDeltaIteratorI) <= QacViewIteratorStride);
     if (!buffer) return nullptr;
-    void* innerBuffer = static_cast<char*>(buffer) + sizeof(QacMappedDeltaIteratorI);
-    return new (buffer) QacMappedDeltaIteratorI(map, make(innerBuffer));
+    if (QacViewIteratorDepth >= QacViewIteratorMaxDepth) QacViewIteratorChainTooDeep();
+    struct Level {
+      Level() { ++QacViewIteratorDepth; }
+      ~Level() { --QacViewIteratorDepth; }
+    } level;
+    return new (buffer) QacMappedDeltaIteratorI(map, make(static_cast<char*>(buffer) + QacViewIteratorStride));
   }
 
  private:
   Map _map;
   QacDeltaIteratorI* _inner;
+};
+
+// A view's iterator over a general-domain variable: the variable's own
+// iterator held inside and called without a virtual hop.
+template <class Map, class Inner>
+class QacDomainViewIteratorT final : public QacSimpleDeltaIteratorI<QacDomainViewIteratorT<Map, Inner>> {
+ public:
+  template <class Arg>
+  QacDomainViewIteratorT(Map map, Arg arg) : _map(map), _inner(arg) {}
+  bool next(long& v) override {
+    long w;
+    if (!_inner.Inner::next(w)) return false;
+    v = _map.to(w);
+    return true;
+  }
+
+ private:
+  Map _map;
+  Inner _inner;
+};
+
+using QacIntAddDomainVarDeltaIterator = QacDomainViewIteratorT<QacOffsetMap, QacDomainIntVarDeltaIterator>;
+using QacIntSubDomainVarDeltaIterator = QacDomainViewIteratorT<QacMirrorMap, QacDomainIntVarDeltaIterator>;
+using QacIntPosMulDomainVarDeltaIterator = QacDomainViewIteratorT<QacMultipleMap, QacDomainIntVarDeltaIterator>;
+using QacIntAddDomainVarHoleIterator = QacDomainViewIteratorT<QacOffsetMap, QacDomainIntVarHoleIterator>;
+using QacIntSubDomainVarHoleIterator = QacDomainViewIteratorT<QacMirrorMap, QacDomainIntVarHoleIterator>;
+using QacIntPosMulDomainVarHoleIterator = QacDomainViewIteratorT<QacMultipleMap, QacDomainIntVarHoleIterator>;
+
+// The iterator of a view over a general-domain variable placed in buffer.
+template <class Map>
+QacDeltaIteratorI* QacDomainViewDeltaIterator(void* buffer, Map map, const QacDomainIntVarI* x) {
+  return buffer ? new (buffer) QacDomainViewIteratorT<Map, QacDomainIntVarDeltaIterator>(map, x) : nullptr;
+}
+template <class Map>
+QacDeltaIteratorI* QacDomainViewHoleIterator(void* buffer, Map map, const QacDomainIntVarI* x) {
+  return buffer ? new (buffer) QacDomainViewIteratorT<Map, QacDomainIntVarHoleIterator>(map, x->getRemoved())
+                : nullptr;
+}
+
+// x + c or c - x over a general-domain x, numbered as x's own indexer
+// numbers x when built.
+template <class Map>
+class QacDomainViewIndexerT final : public QacDomainIndexerI {
+ public:
+  QacDomainViewIndexerT(const QacDomainIntVarI* x, long c) : _inner(x), _map{c} {}
+  long doGetValue(long index) const override { return _map.to(_inner.doGetValue(index)); }
+  long doGetIndex(long value) const override { return _inner.doGetIndex(_map.from(value)); }
+  long doGetSize() const override { return _inner.doGetSize(); }
+
+ private:
+  QacDomainIntVarIndexerI _inner;
+  Map _map;
+};
+
+using QacIntAddDomainVarIndexerI = QacDomainViewIndexerT<QacOffsetMap>;
+using QacIntSubDomainVarIndexerI = QacDomainViewIndexerT<QacMirrorMap>;
+using QacIntMulPosDomainVarIndexerI = QacIntMulPosVarIndexerI;
+
+// 1 - b: the 0-1 numbering turned over.
+class QacNotBinaryVarIndexerI final : public QacDomainIndexerI {
+ public:
+  long doGetValue(long index) const override { return 1 - index; }
+  long doGetIndex(long value) const override { return 1 - value; }
+  long doGetSize() const override { return 2; }
 };
 
 // Numbers the values lo .. hi from 0.
