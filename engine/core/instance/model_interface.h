@@ -11,6 +11,7 @@ class QacEngineState;
 class QacLaModel;
 class QacLaObject;
 class QacSearchModelInterfaceI;
+class QacZTRConstraintI;
 
 class QacModelInterface {
  public:
@@ -44,6 +45,10 @@ class QacModelInterface {
   virtual void restoreUserSolution(QacCPEngineI*, const void*) {}
   virtual void* clonePropagator(QacAllocator*, void* propagator) { return propagator; }
   virtual void destroyPropagator(QacAllocator*, void*) {}
+  // Which engine a propagator works for, and its posting: the solver
+  // attaches the engine constraint to the propagator's variables.
+  virtual void setPropagatorEngine(QacCPEngineI*, void*) {}
+  virtual void postPropagator(QacCPEngineI*, void*, QacZTRConstraintI*) {}
   virtual std::ostream& out() = 0;
   virtual std::ostream& error() = 0;
   virtual std::ostream& warning() = 0;
