@@ -1,8 +1,10 @@
 #include "engine/core/constraints/reified.h"
 
+#include <cstdint>
 #include <ostream>
 
 #include "engine/core/constraints/comparisons.h"
+#include "engine/model/errors/reporter.h"
 
 const char QacEqCstFromVarToCtName[] = "QacEqCstFromVarToCt";
 const char QacEqCstFromCtToVarName[] = "QacEqCstFromCtToVar";
@@ -155,22 +157,7 @@ void QacNeqCstBoolVarConstraintI::propagate() { Settle<QacNeqCstRule>(_x, _value
 // --- bound comparisons ---
 
 template <class Rule, class VarToCt, class CtToVar>
-void QacBoundBoolVarConstraintI<Rule, VarToCt, CtToVar>::post() {
-  _boolVar->whenValue(NewDemon<VarToCt>(_manager, _x, _a, _b, _boolVar));
-  _x->whenRange(NewDemon<CtToVar>(_manager, _x, _a, _b, _boolVar));
-}
-
-template <class Rule, class VarToCt, class CtToVar>
-void QacBoundBoolVarConstraintI<Rule, VarToCt, CtToVar>::propagate() {
-  Settle<Rule>(_x, _a, _b, _boolVar);
-}
-
-template <class Rule, class VarToCt, class CtToVar>
 void QacLinkBoundBoolVar(QacZTRManagerI* m, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar) {
-  if (m->isInEditMode()) {
-    m->add(new (m->getHeap()) QacBoundBoolVarConstraintI<Rule, VarToCt, CtToVar>(m, x, a, b, boolVar), nullptr);
-    return;
-  }
   if (Settle<Rule>(x, a, b, boolVar)) return;
   boolVar->whenValue(NewDemon<VarToCt>(m, x, a, b, boolVar));
   x->whenRange(NewDemon<CtToVar>(m, x, a, b, boolVar));
@@ -182,6 +169,102 @@ template void QacLinkBoundBoolVar<QacGeCstRule, QacGeCstFromVarToCtI, QacGeCstFr
     QacZTRManagerI*, QacZTRIntVarI*, long, long, QacZTRIntVarI*);
 template void QacLinkBoundBoolVar<QacRangeRule, QacRangeFromVarToCtI, QacRangeFromCtToVarI>(
     QacZTRManagerI*, QacZTRIntVarI*, long, long, QacZTRIntVarI*);
+
+// --- reified bounds made in edit mode ---
+
+namespace {
+
+QacReifiedBoundGroup GroupOf(QacZTRManagerI* m, int kind) {
+  switch (kind) {
+    case 0: return {&m->_leCstBoolVarCt, &m->_leCstVars, &m->_leCstBoolVars, &m->_leCstBounds, nullptr};
+    case 1: return {&m->_geCstBoolVarCt, &m->_geCstVars, &m->_geCstBoolVars, &m->_geCstBounds, nullptr};
+    default: return {&m->_rangeBoolVarCt, &m->_rangeVars, &m->_rangeBoolVars, &m->_rangeMins, &m->_rangeMaxs};
+  }
+}
+
+void* AsItem(long value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
+long AsLong(void* item) { return static_cast<long>(reinterpret_cast<intptr_t>(item)); }
+
+// Element i of a companion array, after checking that it has one.
+void* ItemAt(const QacRevAnyDeque* entries, long i) {
+  if (i >= entries->getCount()) QacThrowExceptionOutOfArrayBounds();
+  return (*entries)[i];
+}
+
+// The group's shared constraint, opened and added when there is none.
+template <class Shared>
+QacZTRConstraintI* OpenGroup(QacZTRManagerI* m, int kind) {
+  QacZTRConstraintI** slot = GroupOf(m, kind).slot;
+  if (!*slot) {
+    m->saveValue(slot);
+    *slot = new (m->getHeap()) Shared(m);
+    m->add(*slot, nullptr);
+  }
+  return *slot;
+}
+
+template <class Shared>
+void AddEntry(QacZTRManagerI* m, int kind, QacZTRIntVarI* x, long first, long second, QacZTRIntVarI* b) {
+  OpenGroup<Shared>(m, kind);
+  const QacReifiedBoundGroup g = GroupOf(m, kind);
+  g.vars->append(m, x);
+  g.boolVars->append(m, b);
+  g.firsts->append(m, AsItem(first));
+  if (g.seconds) g.seconds->append(m, AsItem(second));
+}
+
+// Calls f(x, first, second, b) for each entry of the group, in order.
+template <class F>
+void ForEachEntry(QacZTRManagerI* m, int kind, F f) {
+  const QacReifiedBoundGroup g = GroupOf(m, kind);
+  for (long i = 0; i < g.vars->getCount(); ++i) {
+    auto* x = static_cast<QacZTRIntVarI*>((*g.vars)[i]);
+    auto* b = static_cast<QacZTRIntVarI*>(ItemAt(g.boolVars, i));
+    const long first = AsLong(ItemAt(g.firsts, i));
+    const long second = g.seconds ? AsLong(ItemAt(g.seconds, i)) : 0;
+    f(x, first, second, b);
+  }
+}
+
+}  // namespace
+
+template <class Rule, class VarToCt, class CtToVar, int Kind>
+void QacSharedBoundBoolVarConstraintI<Rule, VarToCt, CtToVar, Kind>::post() {
+  ForEachEntry(_manager, Kind, [this](QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar) {
+    boolVar->whenValue(NewDemon<VarToCt>(_manager, x, a, b, boolVar));
+    // A range also changes its truth through inner removals.
+    if (Kind == 2)
+      x->whenDomain(NewDemon<CtToVar>(_manager, x, a, b, boolVar));
+    else
+      x->whenRange(NewDemon<CtToVar>(_manager, x, a, b, boolVar));
+  });
+}
+
+template <class Rule, class VarToCt, class CtToVar, int Kind>
+void QacSharedBoundBoolVarConstraintI<Rule, VarToCt, CtToVar, Kind>::propagate() {
+  ForEachEntry(_manager, Kind,
+               [](QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar) { Settle<Rule>(x, a, b, boolVar); });
+}
+
+template class QacSharedBoundBoolVarConstraintI<QacLeCstRule, QacLeCstFromVarToCtI, QacLeCstFromCtToVarI, 0>;
+template class QacSharedBoundBoolVarConstraintI<QacGeCstRule, QacGeCstFromVarToCtI, QacGeCstFromCtToVarI, 1>;
+template class QacSharedBoundBoolVarConstraintI<QacRangeRule, QacRangeFromVarToCtI, QacRangeFromCtToVarI, 2>;
+
+void QacZTRManagerI::addLeCstConstraint(QacZTRIntVarI* x, long bound, QacZTRIntVarI* b) {
+  AddEntry<QacLeCstBoolVarConstraintI>(this, 0, x, bound, 0, b);
+}
+
+void QacZTRManagerI::addGeCstConstraint(QacZTRIntVarI* x, long bound, QacZTRIntVarI* b) {
+  AddEntry<QacGeCstBoolVarConstraintI>(this, 1, x, bound, 0, b);
+}
+
+void QacZTRManagerI::addRangeConstraint(QacZTRIntVarI* x, long min, long max, QacZTRIntVarI* b) {
+  AddEntry<QacRangeBoolVarConstraintI>(this, 2, x, min, max, b);
+}
+
+void QacZTRManagerI::checkLeCstPostConstraint() { OpenGroup<QacLeCstBoolVarConstraintI>(this, 0); }
+void QacZTRManagerI::checkGeCstPostConstraint() { OpenGroup<QacGeCstBoolVarConstraintI>(this, 1); }
+void QacZTRManagerI::checkRangePostConstraint() { OpenGroup<QacRangeBoolVarConstraintI>(this, 2); }
 
 // --- links of the comparison constraints ---
 
@@ -197,16 +280,19 @@ void QacZTRNeqCstConstraint::linkBoolIntExp(QacZTRIntVarI* b) {
 
 void QacZTRLeCstConstraint::linkBoolIntExp(QacZTRIntVarI* b) {
   b->setName(getName());
+  if (_manager->isInEditMode()) return _manager->addLeCstConstraint(_x, _value, b);
   QacLinkBoundBoolVar<QacLeCstRule, QacLeCstFromVarToCtI, QacLeCstFromCtToVarI>(_manager, _x, _value, 0, b);
 }
 
 void QacZTRGeCstConstraint::linkBoolIntExp(QacZTRIntVarI* b) {
   b->setName(getName());
+  if (_manager->isInEditMode()) return _manager->addGeCstConstraint(_x, _value, b);
   QacLinkBoundBoolVar<QacGeCstRule, QacGeCstFromVarToCtI, QacGeCstFromCtToVarI>(_manager, _x, _value, 0, b);
 }
 
 void QacRangeI::linkBoolIntExp(QacZTRIntVarI* b) {
   b->setName(getName());
+  if (_manager->isInEditMode()) return _manager->addRangeConstraint(_x, _value, _max, b);
   QacLinkBoundBoolVar<QacRangeRule, QacRangeFromVarToCtI, QacRangeFromCtToVarI>(_manager, _x, _value, _max, b);
 }
 

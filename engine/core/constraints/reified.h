@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "engine/core/constraints/int_types.h"
+#include "engine/core/manager/utilities.h"
 
 // The comparisons of x with constants, each as a rule to apply a truth
 // value to x and to decide the truth value from x (1, 0, or -1 when open).
@@ -117,21 +118,28 @@ public:
   void propagate() override;
 };
 
-// b <=> a bound comparison of x, linked while the manager collects a model:
-// posted with the model, it attaches the two demons then.
-template <class Rule, class VarToCt, class CtToVar>
-class QacBoundBoolVarConstraintI : public QacZTRConstraintI {
+// The entries of one reified-bound group, read from the manager.
+struct QacReifiedBoundGroup {
+  QacZTRConstraintI** slot;
+  QacRevAnyDeque* vars;
+  QacRevAnyDeque* boolVars;
+  QacRevAnyDeque* firsts;
+  QacRevAnyDeque* seconds;  // null for a group with one constant
+};
+
+// One constraint per group made in edit mode: posting attaches the two
+// demons of every entry of the group, the first propagation settles each.
+template <class Rule, class VarToCt, class CtToVar, int Kind>
+class QacSharedBoundBoolVarConstraintI : public QacZTRConstraintI {
 public:
-  QacBoundBoolVarConstraintI(QacZTRManagerI* m, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar)
-      : QacZTRConstraintI(m), _x(x), _a(a), _b(b), _boolVar(boolVar) {}
+  using QacZTRConstraintI::QacZTRConstraintI;
   void post() override;
   void propagate() override;
-
-  QacZTRIntVarI* _x;
-  long _a;
-  long _b;
-  QacZTRIntVarI* _boolVar;
 };
+
+using QacLeCstBoolVarConstraintI = QacSharedBoundBoolVarConstraintI<QacLeCstRule, QacLeCstFromVarToCtI, QacLeCstFromCtToVarI, 0>;
+using QacGeCstBoolVarConstraintI = QacSharedBoundBoolVarConstraintI<QacGeCstRule, QacGeCstFromVarToCtI, QacGeCstFromCtToVarI, 1>;
+using QacRangeBoolVarConstraintI = QacSharedBoundBoolVarConstraintI<QacRangeRule, QacRangeFromVarToCtI, QacRangeFromCtToVarI, 2>;
 
 // b <=> x <= y + offset.
 class QacZTRReifLeOffsetI : public QacZTRConstraintI {
@@ -147,7 +155,7 @@ public:
   long _offset;
 };
 
-// Ties b to a bound comparison of x at once, or through a posted constraint
-// in edit mode.
+// Ties b to a bound comparison of x at once: settles what is known, then
+// attaches the two demons while b is open.
 template <class Rule, class VarToCt, class CtToVar>
 void QacLinkBoundBoolVar(QacZTRManagerI* m, QacZTRIntVarI* x, long a, long b, QacZTRIntVarI* boolVar);

@@ -167,6 +167,10 @@ void QacZTRManagerI::setEditMode() {
     saveValue(&_deferredCollectors[g]);
     _deferredCollectors[g] = nullptr;
   }
+  for (QacZTRConstraintI** slot : {&_leCstBoolVarCt, &_geCstBoolVarCt, &_rangeBoolVarCt}) {
+    saveValue(slot);
+    *slot = nullptr;
+  }
 }
 
 void QacZTRManagerI::unsetEditMode() {

@@ -137,6 +137,10 @@ void QacZTRManagerI::reset() {
   _replayLeft = nullptr;
   _stateDepth = 0;
   _label = nullptr;
+  _leCstBoolVarCt = _geCstBoolVarCt = _rangeBoolVarCt = nullptr;
+  for (QacRevAnyDeque* entries : {&_leCstVars, &_leCstBoolVars, &_leCstBounds, &_geCstVars, &_geCstBoolVars,
+                                  &_geCstBounds, &_rangeVars, &_rangeBoolVars, &_rangeMins, &_rangeMaxs})
+    *entries = QacRevAnyDeque();
   _globalLimit = nullptr;
   _trueConstraint = nullptr;
   _arrayLocked.setValue(this, 0);

@@ -12,6 +12,7 @@
 #include "engine/core/memory/allocators.h"
 #include "engine/core/manager/rev_values.h"
 #include "engine/core/manager/trail.h"
+#include "engine/core/manager/utilities.h"
 
 class QacZTRGoalI;
 class QacGoalFailAuxI;
@@ -250,6 +251,15 @@ public:
   void checkPostCastVars();
   void addLinkConstraint(QacZTRIntVarI* b, QacZTRConstraintI* ct);
   void checkLinkConstraint();
+  // Reified bounds made in edit mode (b <=> x <= bound, x >= bound,
+  // min <= x <= max): one entry each, posted by one shared constraint per
+  // group (defined with the reified constraints).
+  void addLeCstConstraint(QacZTRIntVarI* x, long bound, QacZTRIntVarI* b);
+  void addGeCstConstraint(QacZTRIntVarI* x, long bound, QacZTRIntVarI* b);
+  void addRangeConstraint(QacZTRIntVarI* x, long min, long max, QacZTRIntVarI* b);
+  void checkLeCstPostConstraint();
+  void checkGeCstPostConstraint();
+  void checkRangePostConstraint();
   QacZTRQueue* getQueue() const { return _queue; }
   // The always-true constraint; its opposite is the always-false one.
   QacZTRConstraintI* getTrueConstraint();
@@ -376,6 +386,14 @@ public:
   // Collectors of the deferred-posting groups: post-cast variables, links,
   // greater-or-equal and less-or-equal constants, ranges.
   QacZTRConstraintI* _deferredCollectors[5] = {};
+  // The reified-bound groups: the open shared constraint of each and the
+  // entries, element i of each array making entry i.
+  QacZTRConstraintI* _leCstBoolVarCt = nullptr;
+  QacRevAnyDeque _leCstVars, _leCstBoolVars, _leCstBounds;
+  QacZTRConstraintI* _geCstBoolVarCt = nullptr;
+  QacRevAnyDeque _geCstVars, _geCstBoolVars, _geCstBounds;
+  QacZTRConstraintI* _rangeBoolVarCt = nullptr;
+  QacRevAnyDeque _rangeVars, _rangeBoolVars, _rangeMins, _rangeMaxs;
   long _globalArraySize = 1000;
   long* _globalArray = nullptr;
   long* _tmpArrays = nullptr;

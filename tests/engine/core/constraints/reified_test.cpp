@@ -220,4 +220,44 @@ TEST(Member, ExhaustiveCheckBothWays) {
           [member](const Assignment& a) { return (a[0] == 0 || a[0] == 2 || a[0] == 3) == member; });
 }
 
+// Reified bounds made in edit mode go to one shared constraint per group,
+// posted and settled in order when edit mode ends, and working on after.
+TEST(Reified, EditModeBoundsShareOneConstraintPerGroup) {
+  Store s({Range(0, 1), Range(0, 1), Range(0, 1), Range(0, 1), Range(0, 9), Range(0, 9), Range(0, 9), Range(0, 9)});
+  QacZTRManagerI* m = s.m();
+  m->setEditMode();
+  const long bounds[] = {5, -1, 20};
+  QacZTRConstraintI* shared = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    auto* le = new (m) QacZTRLeCstConstraint(s.vars[4 + i], bounds[i], 0);
+    le->setBoolIntExp(s.vars[i]);
+    le->linkBoolIntExp(s.vars[i]);
+    if (i == 0) shared = m->_leCstBoolVarCt;
+    EXPECT_EQ(m->_leCstBoolVarCt, shared);
+    EXPECT_FALSE(s.vars[i]->isBound());
+  }
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(m->_leCstVars.getCount(), 3);
+  EXPECT_EQ(m->_geCstBoolVarCt, nullptr);
+  auto* range = new (m) QacRangeI(s.vars[7], 2, 4);
+  range->setBoolIntExp(s.vars[3]);
+  range->linkBoolIntExp(s.vars[3]);
+  EXPECT_NE(m->_rangeBoolVarCt, nullptr);
+  ASSERT_TRUE(s.run([&] { m->unsetEditMode(); }));
+  EXPECT_EQ(DomainOf(s.vars[0]), Range(0, 1));
+  EXPECT_EQ(DomainOf(s.vars[1]), (Domain{0}));
+  EXPECT_EQ(DomainOf(s.vars[2]), (Domain{1}));
+  // The demons go on: b fixes x, and inner removals decide the range.
+  ASSERT_TRUE(s.run([&] { s.vars[0]->setValue(1); }));
+  EXPECT_EQ(DomainOf(s.vars[4]), Range(0, 5));
+  ASSERT_TRUE(s.run([&] { s.vars[7]->removeInterval(5, 8); }));
+  ASSERT_TRUE(s.run([&] { s.vars[7]->setMax(8); }));
+  ASSERT_TRUE(s.run([&] { s.vars[7]->removeInterval(0, 1); }));
+  EXPECT_EQ(DomainOf(s.vars[3]), (Domain{1}));
+  // A new period of edit mode opens new shared constraints.
+  m->setEditMode();
+  EXPECT_EQ(m->_leCstBoolVarCt, nullptr);
+  EXPECT_EQ(m->_rangeBoolVarCt, nullptr);
+}
+
 }  // namespace
