@@ -18,8 +18,8 @@
 
 namespace {
 constexpr long QacIntMaxValue = 9007199254740991L;
-using VarDemon = QacZTRIndexDemonI<QacZTRDistributeConstraintI, &QacZTRDistributeConstraintI::varDemon>;
-using CardDemon = QacZTRIndexDemonI<QacZTRDistributeConstraintI, &QacZTRDistributeConstraintI::cardDemon>;
+using QacZTRDistributeVarDemonI = QacZTRIndexDemonI<QacZTRDistributeConstraintI, &QacZTRDistributeConstraintI::varDemon>;
+using QacZTRDistributeCardDemonI = QacZTRIndexDemonI<QacZTRDistributeConstraintI, &QacZTRDistributeConstraintI::cardDemon>;
 }  // namespace
 
 QacZTRDistributeConstraintI::QacZTRDistributeConstraintI(QacZTRIntVarArray cards, QacZTRIntArray values,
@@ -76,8 +76,8 @@ void QacZTRDistributeConstraintI::post() {
   _nbPossible = QacHeapArray<long>(m, _m + 1);
   for (long k = 0; k <= _m; ++k) _nbPossible[k] = _n;
   for (long i = 0; i < _n; ++i)
-    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (m) VarDemon(this, i, "QacZTRDistributeVarDemon"));
-  for (long k = 0; k < _m; ++k) _cards[k]->whenRange(new (m) CardDemon(this, k, "QacZTRDistributeCardDemon"));
+    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (m) QacZTRDistributeVarDemonI(this, i, "QacZTRDistributeVarDemon"));
+  for (long k = 0; k < _m; ++k) _cards[k]->whenRange(new (m) QacZTRDistributeCardDemonI(this, k, "QacZTRDistributeCardDemon"));
 }
 
 void QacZTRDistributeConstraintI::computeNc() {

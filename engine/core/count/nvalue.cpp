@@ -19,8 +19,8 @@
 #include "engine/core/vars/iterators.h"
 
 namespace {
-using VarDemon = QacZTRIndexDemonI<QacZTRNValueConstraintI, &QacZTRNValueConstraintI::varDemon>;
-using NRangeDemon = QacZTRMemberDemonI<QacZTRNValueConstraintI, &QacZTRNValueConstraintI::nRangeDemon>;
+using QacZTRNValueVarDemonI = QacZTRIndexDemonI<QacZTRNValueConstraintI, &QacZTRNValueConstraintI::varDemon>;
+using QacZTRNValueNRangeDemonI = QacZTRMemberDemonI<QacZTRNValueConstraintI, &QacZTRNValueConstraintI::nRangeDemon>;
 
 template <class F>
 void forEachIn(const QacZTRIntSetI* set, F f) {
@@ -121,8 +121,8 @@ void QacZTRNValueConstraintI::post() {
     if (_postedLevel >= QacFilterExtended) _collectedVars = new (_manager) QacZTRIntSetI(_manager, 0, _nbVars - 1, 0);
   }
   for (long i = 0; i < _nbVars; ++i)
-    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (_manager) VarDemon(this, i, "QacZTRNValueVarDemon"));
-  if (!_n->isBound()) _n->whenRange(new (_manager) NRangeDemon(this, "QacZTRNValueNRangeDemon"));
+    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (_manager) QacZTRNValueVarDemonI(this, i, "QacZTRNValueVarDemon"));
+  if (!_n->isBound()) _n->whenRange(new (_manager) QacZTRNValueNRangeDemonI(this, "QacZTRNValueNRangeDemon"));
 }
 
 void QacZTRNValueConstraintI::propagate() {

@@ -10,8 +10,8 @@
 namespace {
 constexpr long QacIntMaxValue = 9007199254740991L;
 
-using RangeDemon = QacZTRIndexDemonI<QacZTRGlobalMinDistanceI, &QacZTRGlobalMinDistanceI::rangePropagation>;
-using DomainDemon =
+using QacZTRDemonGMDRangePropagationI = QacZTRIndexDemonI<QacZTRGlobalMinDistanceI, &QacZTRGlobalMinDistanceI::rangePropagation>;
+using QacZTRDemonOppositeGMDDomainPropagationI =
     QacZTRIndexDemonI<QacZTROppositeGlobalMinDistanceI, &QacZTROppositeGlobalMinDistanceI::domainPropagation>;
 
 // Bound arithmetic kept inside the engine range, a little beyond it.
@@ -40,7 +40,7 @@ QacZTRGlobalMinDistanceI::QacZTRGlobalMinDistanceI(QacZTRIntVarArray vars, long 
 void QacZTRGlobalMinDistanceI::post() {
   initFilterLevel();
   for (long i = 0; i < _vars._getSize(); ++i)
-    if (!_vars[i]->isBound()) _vars[i]->whenRange(new (_manager) RangeDemon(this, i, "QacZTRDemonGMDRangePropagation"));
+    if (!_vars[i]->isBound()) _vars[i]->whenRange(new (_manager) QacZTRDemonGMDRangePropagationI(this, i, "QacZTRDemonGMDRangePropagation"));
 }
 
 void QacZTRGlobalMinDistanceI::propagate() {
@@ -257,7 +257,7 @@ void QacZTROppositeGlobalMinDistanceI::pruneValues() {
 void QacZTROppositeGlobalMinDistanceI::post() {
   for (long t = 0; t < _n; ++t)
     if (!_vars[t]->isBound())
-      _vars[t]->whenDomain(new (_manager) DomainDemon(this, t, "QacZTRDemonOppositeGMDDomainPropagation"));
+      _vars[t]->whenDomain(new (_manager) QacZTRDemonOppositeGMDDomainPropagationI(this, t, "QacZTRDemonOppositeGMDDomainPropagation"));
 }
 
 void QacZTROppositeGlobalMinDistanceI::propagate() {

@@ -18,10 +18,10 @@ constexpr long QacIntMinValue = -QacIntMaxValue;
 // Block b is coded as the smallest integer plus one, plus b.
 constexpr long CodeBase = QacIntMinValue + 1;
 
-using XDemon = QacZTRIndexDemonI<QacZTRMinDistanceEltOfPartitionI, &QacZTRMinDistanceEltOfPartitionI::xPropagation>;
-using AbstrDemon =
+using QacZTRDemonMDPDomainXI = QacZTRIndexDemonI<QacZTRMinDistanceEltOfPartitionI, &QacZTRMinDistanceEltOfPartitionI::xPropagation>;
+using QacZTRDemonMDPDomainAbstrI =
     QacZTRIndexDemonI<QacZTRMinDistanceEltOfPartitionI, &QacZTRMinDistanceEltOfPartitionI::abstrPropagation>;
-using CardDemon =
+using QacZTRDemonMDPValueCardI =
     QacZTRIndexDemonI<QacZTRMinDistanceEltOfPartitionI, &QacZTRMinDistanceEltOfPartitionI::cardPropagation>;
 
 // a + b within the engine range.
@@ -152,12 +152,12 @@ void QacZTRMinDistanceEltOfPartitionI::post() {
   _cards._ctor(m, B + 1, 0, 1);
   addFilterLevelCt(QacNewDistribute(_cards, values, _abstract, getFilterLevel(), true));
   for (long i = 0; i < n; ++i) {
-    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (m) XDemon(this, i, "QacZTRDemonMDPDomainX"));
+    if (!_vars[i]->isBound()) _vars[i]->whenDomain(new (m) QacZTRDemonMDPDomainXI(this, i, "QacZTRDemonMDPDomainX"));
     if (!_abstract[i]->isBound())
-      _abstract[i]->whenDomain(new (m) AbstrDemon(this, i, "QacZTRDemonMDPDomainAbstr"));
+      _abstract[i]->whenDomain(new (m) QacZTRDemonMDPDomainAbstrI(this, i, "QacZTRDemonMDPDomainAbstr"));
   }
   for (long b = 1; b <= B; ++b)
-    if (!_cards[b]->isBound()) _cards[b]->whenDomain(new (m) CardDemon(this, b, "QacZTRDemonMDPValueCard"));
+    if (!_cards[b]->isBound()) _cards[b]->whenDomain(new (m) QacZTRDemonMDPValueCardI(this, b, "QacZTRDemonMDPValueCard"));
 }
 
 void QacZTRMinDistanceEltOfPartitionI::abstrPropagation(long i) {

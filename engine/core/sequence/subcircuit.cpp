@@ -7,7 +7,8 @@
 #include "engine/core/vars/int_exp.h"
 
 namespace {
-using ValueDemon = QacZTRIndexDemonI<QacZTRSubCircuitI, &QacZTRSubCircuitI::nextValue>;
+using QacZTRSubCircuitValueDemonI = QacZTRIndexDemonI<QacZTRSubCircuitI, &QacZTRSubCircuitI::nextValue>;
+using QacZTRSubCircuitDomainDemonI = QacZTRIndexDemonI<QacZTRSubCircuitI, &QacZTRSubCircuitI::nextDomain>;
 }  // namespace
 
 QacZTRSubCircuitI::QacZTRSubCircuitI(QacZTRIntVarArray next)
@@ -39,7 +40,7 @@ void QacZTRSubCircuitI::post() {
   for (long i = 0; i < _size; ++i) copy[i] = _next[i];
   add(QacAllDiff(_manager, _size, copy));
   for (long i = 0; i < _size; ++i)
-    if (!_next[i]->isBound()) _next[i]->whenValue(new (_manager) ValueDemon(this, i, "QacZTRSubCircuitValueDemon"));
+    if (!_next[i]->isBound()) _next[i]->whenValue(new (_manager) QacZTRSubCircuitValueDemonI(this, i, "QacZTRSubCircuitValueDemon"));
   _closed = 0;
 }
 
