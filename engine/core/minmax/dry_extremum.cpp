@@ -25,6 +25,8 @@ public:
   Owner* _owner;
   typename Owner::Item* _item;
 };
+using QacZTRArrayDryMaxPropagateDomainI = QacZTRArrayDryPropagateDomainI<true>;
+using QacZTRArrayDryMinPropagateDomainI = QacZTRArrayDryPropagateDomainI<false>;
 }  // namespace
 
 template <class T, class D>

@@ -15,41 +15,47 @@
 
 namespace {
 
-// Every link demon holds d, u with a, w with b, and runs one member.
+// Every link demon holds d, u with a, w with b, and runs one member: one
+// class per member.
 enum class LinkKind { AlphaA, AlphaB, AlphaAB, Var, VarFX, VarLY };
 
-class QacZTRSequenceLinkDemonI : public QacIDemonI {
+template <LinkKind K>
+class QacZTRSequenceLinkDemonT : public QacIDemonI {
 public:
-  QacZTRSequenceLinkDemonI(QacZTRSequenceConstraintI* owner, LinkKind kind, QacZTRIntVarI* d, QacZTRIntVarI* u,
-                           long a, QacZTRIntVarI* w, long b)
-      : _owner(owner), _kind(kind), _d(d), _u(u), _a(a), _w(w), _b(b) {}
+  QacZTRSequenceLinkDemonT(QacZTRSequenceConstraintI* owner, QacZTRIntVarI* d, QacZTRIntVarI* u, long a,
+                           QacZTRIntVarI* w, long b)
+      : _owner(owner), _d(d), _u(u), _a(a), _w(w), _b(b) {}
 
   void propagate() override {
-    switch (_kind) {
-      case LinkKind::AlphaA: return _owner->alphaAPropagation(_d, _w, _b);
-      case LinkKind::AlphaB: return _owner->alphaBPropagation(_d, _u, _a);
-      case LinkKind::AlphaAB: return _owner->alphaABPropagation(_d, _u, _a, _w, _b);
-      case LinkKind::Var: return _owner->varPropagation(_d, _u, _a);
-      case LinkKind::VarFX: return _owner->varFXPropagation(_d, _u, _a, _w, _b);
-      case LinkKind::VarLY: return _owner->varLYPropagation(_d, _w, _b, _u, _a);
-    }
+    if constexpr (K == LinkKind::AlphaA) _owner->alphaAPropagation(_d, _w, _b);
+    else if constexpr (K == LinkKind::AlphaB) _owner->alphaBPropagation(_d, _u, _a);
+    else if constexpr (K == LinkKind::AlphaAB) _owner->alphaABPropagation(_d, _u, _a, _w, _b);
+    else if constexpr (K == LinkKind::Var) _owner->varPropagation(_d, _u, _a);
+    else if constexpr (K == LinkKind::VarFX) _owner->varFXPropagation(_d, _u, _a, _w, _b);
+    else _owner->varLYPropagation(_d, _w, _b, _u, _a);
   }
   void display(std::ostream& out) const override {
     static const char* const names[] = {
         "QacZTRSequenceConstraintIAlphaAPropagation", "QacZTRSequenceConstraintIAlphaBPropagation",
         "QacZTRSequenceConstraintIAlphaABPropagation", "QacZTRSequenceConstraintIVarPropagation",
         "QacZTRSequenceConstraintIVarFXPropagation",   "QacZTRSequenceConstraintIVarLYPropagation"};
-    out << names[static_cast<int>(_kind)];
+    out << names[static_cast<int>(K)];
   }
 
   QacZTRSequenceConstraintI* _owner;
-  LinkKind _kind;
   QacZTRIntVarI* _d;
   QacZTRIntVarI* _u;
   long _a;
   QacZTRIntVarI* _w;
   long _b;
 };
+
+using QacZTRSequenceConstraintIAlphaAPropagationI = QacZTRSequenceLinkDemonT<LinkKind::AlphaA>;
+using QacZTRSequenceConstraintIAlphaBPropagationI = QacZTRSequenceLinkDemonT<LinkKind::AlphaB>;
+using QacZTRSequenceConstraintIAlphaABPropagationI = QacZTRSequenceLinkDemonT<LinkKind::AlphaAB>;
+using QacZTRSequenceConstraintIVarPropagationI = QacZTRSequenceLinkDemonT<LinkKind::Var>;
+using QacZTRSequenceConstraintIVarFXPropagationI = QacZTRSequenceLinkDemonT<LinkKind::VarFX>;
+using QacZTRSequenceConstraintIVarLYPropagationI = QacZTRSequenceLinkDemonT<LinkKind::VarLY>;
 
 QacZTRIntVarI* newVar(QacZTRManagerI* m, long lo, long hi) {
   QacZTRIntVar x;
@@ -194,18 +200,17 @@ void QacZTRSequenceConstraintI::postConstraintsBetweenSequences(const Block& A, 
   terms[0] = B._card;
   terms[1] = d;
   add(QacEq(A._card, QacSum(m, 2, terms)));
-  auto demon = [&](LinkKind kind) { return new (m) QacZTRSequenceLinkDemonI(this, kind, d, u, a, w, b); };
   if (A._size == B._size) {
-    d->whenValue(demon(LinkKind::AlphaAB));
-    u->whenDomain(demon(LinkKind::VarFX));
-    w->whenDomain(demon(LinkKind::VarLY));
+    d->whenValue(new (m) QacZTRSequenceConstraintIAlphaABPropagationI(this, d, u, a, w, b));
+    u->whenDomain(new (m) QacZTRSequenceConstraintIVarFXPropagationI(this, d, u, a, w, b));
+    w->whenDomain(new (m) QacZTRSequenceConstraintIVarLYPropagationI(this, d, u, a, w, b));
   } else if (A._size == B._size + 1) {
-    d->whenValue(demon(LinkKind::AlphaB));
-    u->whenDomain(demon(LinkKind::Var));
+    d->whenValue(new (m) QacZTRSequenceConstraintIAlphaBPropagationI(this, d, u, a, w, b));
+    u->whenDomain(new (m) QacZTRSequenceConstraintIVarPropagationI(this, d, u, a, w, b));
   } else {
     // d = -[w = b]: the demons see w with b in the place of u with a.
-    d->whenValue(new (m) QacZTRSequenceLinkDemonI(this, LinkKind::AlphaA, d, w, b, w, b));
-    w->whenDomain(new (m) QacZTRSequenceLinkDemonI(this, LinkKind::Var, d, w, b, w, b));
+    d->whenValue(new (m) QacZTRSequenceConstraintIAlphaAPropagationI(this, d, w, b, w, b));
+    w->whenDomain(new (m) QacZTRSequenceConstraintIVarPropagationI(this, d, w, b, w, b));
   }
 }
 
