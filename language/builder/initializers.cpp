@@ -510,7 +510,7 @@ bool DecisionExprArrayInitializer::initializeLight(const std::vector<const char*
     const QorKalType* item = indexType ? QorKalArrayType::GetIndexType(*indexType) : nullptr;
     if (!item || !(item->isInt() || item->isFloat() || item->isString() || item->isTuple())) return false;
     indexTypes.push_back(item);
-    level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
+    level = level->getItemType() && level->getItemType()->isArray() ? level->getItemType()->asArray() : nullptr;
   }
   const QorKalKorvelFactory& factory = _loader->getFactory();
   QorExprMapLightBaseI* light = nullptr;
@@ -630,7 +630,8 @@ void DecisionExprArrayInitializer::doInitialize(QorKalValue& value) {
             }
             const QorKalArrayType* level = array;
             for (long k = 0; k < d && level; ++k)
-              level = level->getItemType() ? level->getItemType()->asArray() : nullptr;
+              level = level->getItemType() && level->getItemType()->isArray() ? level->getItemType()->asArray()
+                                                                                : nullptr;
             if (!level || !level->getIndexType()) throw QorKalInternal("dexpr array index kind", _name ? _name : "");
             bound = QorKalValue::Pointer(factory.tupleExpr(static_cast<QorTupleI*>(index.getPointer())));
             bound.setType(QorKalArrayType::GetIndexType(*level->getIndexType()));
