@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "mip/solver/solver.h"
 #include "modelling/constraints/range.h"
 #include "modelling/env/env.h"
@@ -67,7 +69,8 @@ class VoraxImport : public ::testing::Test {
     ASSERT_EQ(VRXLaddsos(venv, lp, 1, 2, &sosType, &sosBeg, sosInd, sosWt, nullptr), 0);
     ASSERT_EQ(VRXLwriteprob(venv, lp, file.c_str(), nullptr), 0);
   }
-  std::string file = ::testing::TempDir() + "import_test.lp";
+  // Tests run side by side in separate processes: one file per process.
+  std::string file = ::testing::TempDir() + "import_test_" + std::to_string(::getpid()) + ".lp";
   vrxenv* venv = nullptr;
   vrxlp* lp = nullptr;
   QorEnv env;
