@@ -143,6 +143,8 @@ void QacZTRManagerI::reset() {
     *entries = QacRevAnyDeque();
   _globalLimit = nullptr;
   _trueConstraint = nullptr;
+  // The collectors lived on the heap just reset.
+  for (QacZTRConstraintI*& collector : _deferredCollectors) collector = nullptr;
   _arrayLocked.setValue(this, 0);
   for (long* block = _tmpArrays; block; block = reinterpret_cast<long*>(block[1]))
     reinterpret_cast<QacZTRRevBool*>(block[0])->setValue(this, 0);

@@ -246,6 +246,20 @@ TEST_F(UtilitiesTest, ResetClearsFailsAndChoicePointsButKeepsBranches) {
   EXPECT_EQ(x.getValue(), 1);
 }
 
+TEST_F(UtilitiesTest, ResetForgetsTheDeferredPostingCollectors) {
+  // A collector left over from before the reset would point into the heap
+  // the reset emptied; the next variable cast would record into it.
+  // Edit mode drops the first four groups' collectors but keeps the ranges'
+  // one (the last slot), which a reset must drop too.
+  m.checkPostCastVars();
+  ASSERT_NE(m._deferredCollectors[0], nullptr);
+  m._deferredCollectors[4] = m._deferredCollectors[0];
+  m.reset();
+  for (QacZTRConstraintI* collector : m._deferredCollectors) EXPECT_EQ(collector, nullptr);
+  m.checkPostCastVars();
+  EXPECT_NE(m._deferredCollectors[0], nullptr);
+}
+
 TEST_F(UtilitiesTest, InformationReportOfAFreshManager) {
   std::ostringstream out;
   out.precision(9);
