@@ -3,6 +3,7 @@
 // constraints and the quadratic constraints of a problem; written to and read
 // from a text file of their own.
 #include <cerrno>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -317,6 +318,17 @@ void renumberAnnotations(Problem* p, int type, const std::vector<int>& map) {
   };
   drop(p->longAnns);
   drop(p->dblAnns);
+}
+
+void eraseAnnotations(Problem* p, int type, int begin, int end) {
+  auto erase = [&](auto& list) {
+    for (auto& a : list) {
+      auto& v = a.vals[type];
+      if (begin < (int)v.size()) v.erase(v.begin() + begin, v.begin() + std::min(end + 1, (int)v.size()));
+    }
+  };
+  erase(p->longAnns);
+  erase(p->dblAnns);
 }
 
 }  // namespace vrx

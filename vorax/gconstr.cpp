@@ -459,6 +459,7 @@ int VRXEdelgconstrs(vrxenv* env, vrxlp* lp, int kind, int begin, int end) {
     return fail(p->env, VRXERR_INDEX_RANGE, "Range %d..%d outside 0..%d.", begin, end, n - 1);
   if (kind == 6) {
     p->inds.erase(p->inds.begin() + begin, p->inds.begin() + end + 1);
+    eraseAnnotations(p, 4, begin, end);
   } else {
     std::vector<GenConstr> kept;
     for (int i = 0, c = 0; i < (int)p->gcs.size(); ++i) {

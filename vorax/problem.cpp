@@ -809,6 +809,7 @@ int VRXLdelsos(vrxenv* env, vrxlp* lp, int begin, int end) {
   if (begin < 0 || end >= (int)p->sos.size() || begin > end + 1)
     return fail(p->env, VRXERR_INDEX_RANGE, "SOS range %d..%d outside 0..%d.", begin, end, (int)p->sos.size() - 1);
   p->sos.erase(p->sos.begin() + begin, p->sos.begin() + end + 1);
+  eraseAnnotations(p, 3, begin, end);
   p->changed();
   return 0;
 }

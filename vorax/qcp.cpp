@@ -524,6 +524,7 @@ int VRXLdelqconstrs(vrxenv* env, vrxlp* lp, int begin, int end) {
   Problem* p = P(lp);
   if (int st = checkQcRange(p, begin, end)) return st;
   p->qcs.erase(p->qcs.begin() + begin, p->qcs.begin() + end + 1);
+  eraseAnnotations(p, 5, begin, end);
   p->changed();
   return 0;
 }

@@ -391,6 +391,8 @@ int bnbIncumbent(void* cbdata, double* x, int begin, int end);
 
 // Annotations follow a deletion of objects of one type (keepMap as in deleteCols).
 void renumberAnnotations(Problem* p, int type, const std::vector<int>& keepMap);
+// ... and a deletion of the objects begin..end of one type.
+void eraseAnnotations(Problem* p, int type, int begin, int end);
 
 // Files
 int writeLp(Problem* p, const char* file);

@@ -45,6 +45,25 @@ TEST_F(Annotations, ValuesFollowObjectsAndDefaults) {
   EXPECT_EQ(VRXLdellongannotation(env, lp, 0, 0), VRXERR_INDEX_RANGE);
 }
 
+TEST_F(Annotations, ValuesFollowDeletedSpecialOrderedSets) {
+  cols({1, 1, 1}, {0, 0, 0}, {1, 1, 1});
+  const char type[3] = {'1', '1', '1'};
+  const vrxlong beg[3] = {0, 2, 4};
+  const int idx[6] = {0, 1, 1, 2, 0, 2};
+  const double wt[6] = {1, 2, 1, 2, 1, 2};
+  ASSERT_EQ(VRXLaddsos(env, lp, 3, 6, type, beg, idx, wt, nullptr), 0);
+  ASSERT_EQ(VRXLnewdblannotation(env, lp, "w", 0), 0);
+  int which[2] = {0, 2};
+  double val[2] = {1, 3};
+  ASSERT_EQ(VRXLsetdblannotations(env, lp, 0, 3, 2, which, val), 0);
+  // deleting the first set moves the third one's value to index 1
+  ASSERT_EQ(VRXLdelsos(env, lp, 0, 0), 0);
+  double got[2] = {-1, -1};
+  ASSERT_EQ(VRXLgetdblannotations(env, lp, 0, 3, got, 0, 1), 0);
+  EXPECT_EQ(got[0], 0);
+  EXPECT_EQ(got[1], 3);
+}
+
 struct AnnotationFile : VrxFixture {
   std::string path = ::testing::TempDir() + "vrx_annotations.ann";
   void TearDown() override {
