@@ -653,7 +653,7 @@ QijStatus QorKalScriptMainVoraxClass::callMethod(const QijHSymbolPtr& name, int 
         case 39: operation = "QorVorax::writeConflict"; break;
         case 41: operation = "QorVorax::writeOrder"; break;
         case 42: operation = "QorVorax::writeParam"; break;
-        case 17: operation = "QorVorax::readAnnotationss"; break;
+        case 17: operation = "QorVorax::readAnnotations"; break;
         case 30: operation = "QorVorax::writeAnnotations"; break;
         case 31: operation = "QorVorax::writeBendersAnnotation"; break;
         default: break;
