@@ -15,7 +15,6 @@
 #include "engine/core/propagation/queue.h"
 #include "engine/model/errors/reporter.h"
 #include "engine/core/vars/int_exp.h"
-#include "engine/model/errors/reporter.h"
 #include "engine/core/service/service_engine.h"
 #include "engine/model/model.h"
 #include "engine/model/node.h"
