@@ -19,32 +19,26 @@ QacZTRFloatVarArray OneVar(QacZTRFloatVar var) {
   return QacZTRFloatVarArray(a);
 }
 
-class QacZTRTestFltMinI : public QacZTRGoalI {
+// A bound imposed on a float variable: its minimum when Up, its maximum
+// otherwise; the name tells its use apart in displays.
+class QacZTRFloatBoundGoalI : public QacZTRGoalI {
 public:
-  QacZTRTestFltMinI(QacZTRManagerI* m, QacZTRFloatVar var, double bound) : QacZTRGoalI(m), _var(var), _bound(bound) {}
+  QacZTRFloatBoundGoalI(QacZTRManagerI* m, QacZTRFloatVar var, double value, bool up, const char* name)
+      : QacZTRGoalI(m), _var(var), _value(value), _up(up), _name(name) {}
   QacZTRGoalI* execute() override {
-    _var._setMax(_bound);
+    if (_up)
+      _var._setMin(_value);
+    else
+      _var._setMax(_value);
     return nullptr;
   }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRTestFltMin"); }
+  void display(std::ostream& out) const override { displayWithDefault(out, _name); }
 
 private:
   QacZTRFloatVar _var;
-  double _bound;
-};
-
-class QacZTRTestFltMaxI : public QacZTRGoalI {
-public:
-  QacZTRTestFltMaxI(QacZTRManagerI* m, QacZTRFloatVar var, double bound) : QacZTRGoalI(m), _var(var), _bound(bound) {}
-  QacZTRGoalI* execute() override {
-    _var._setMin(_bound);
-    return nullptr;
-  }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRTestFltMax"); }
-
-private:
-  QacZTRFloatVar _var;
-  double _bound;
+  double _value;
+  bool _up;
+  const char* _name;
 };
 
 class QacZTRSolveBoundsGoalI : public QacZTRGoalI {
@@ -68,35 +62,6 @@ QacZTRGoalI* Choice(QacZTRManagerI* m, QacZTRFloatVar var, long direction, doubl
   QacZTRGoalI* up = QacZTRFloatVarTryUp(m, var, mid);
   return direction == 0 ? QacOr(down, up) : QacOr(up, down);
 }
-
-class QacZTRFloatVarTryUpI : public QacZTRGoalI {
-public:
-  QacZTRFloatVarTryUpI(QacZTRManagerI* m, QacZTRFloatVar var, double value) : QacZTRGoalI(m), _var(var), _value(value) {}
-  QacZTRGoalI* execute() override {
-    _var._setMin(_value);
-    return nullptr;
-  }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRFloatVarTryUp"); }
-
-private:
-  QacZTRFloatVar _var;
-  double _value;
-};
-
-class QacZTRFloatVarTryDownI : public QacZTRGoalI {
-public:
-  QacZTRFloatVarTryDownI(QacZTRManagerI* m, QacZTRFloatVar var, double value)
-      : QacZTRGoalI(m), _var(var), _value(value) {}
-  QacZTRGoalI* execute() override {
-    _var._setMax(_value);
-    return nullptr;
-  }
-  void display(std::ostream& out) const override { displayWithDefault(out, "QacZTRFloatVarTryDown"); }
-
-private:
-  QacZTRFloatVar _var;
-  double _value;
-};
 
 // Instantiation: split until fixed (again after the choice), or once.
 template <bool Once>
@@ -258,10 +223,10 @@ private:
 // Bound shaving
 
 QacZTRGoalI* QacZTRTestFltMin(QacZTRManagerI* m, QacZTRFloatVar var, double bound) {
-  return new (m) QacZTRTestFltMinI(m, var, bound);
+  return new (m) QacZTRFloatBoundGoalI(m, var, bound, false, "QacZTRTestFltMin");
 }
 QacZTRGoalI* QacZTRTestFltMax(QacZTRManagerI* m, QacZTRFloatVar var, double bound) {
-  return new (m) QacZTRTestFltMaxI(m, var, bound);
+  return new (m) QacZTRFloatBoundGoalI(m, var, bound, true, "QacZTRTestFltMax");
 }
 QacZTRGoalI* QacZTRSolveBoundsGoal(QacZTRManagerI* m, QacZTRFloatVarArray vars, double precision) {
   return new (m) QacZTRSolveBoundsGoalI(m, vars, precision);
@@ -371,10 +336,10 @@ QAC_FLOAT_CHOOSER_OVER_ARRAY(QacChooseMaxMaxFloat)
 #undef QAC_FLOAT_CHOOSER_OVER_ARRAY
 
 QacZTRGoalI* QacZTRFloatVarTryUp(QacZTRManagerI* m, QacZTRFloatVar var, double value) {
-  return new (m) QacZTRFloatVarTryUpI(m, var, value);
+  return new (m) QacZTRFloatBoundGoalI(m, var, value, true, "QacZTRFloatVarTryUp");
 }
 QacZTRGoalI* QacZTRFloatVarTryDown(QacZTRManagerI* m, QacZTRFloatVar var, double value) {
-  return new (m) QacZTRFloatVarTryDownI(m, var, value);
+  return new (m) QacZTRFloatBoundGoalI(m, var, value, false, "QacZTRFloatVarTryDown");
 }
 QacZTRGoalI* QacInstantiate(QacZTRFloatVar var, long direction, double precision) {
   QacZTRManagerI* m = var._getManagerI();
