@@ -13,7 +13,6 @@
 #include "engine/search/engine_state.h"
 #include "engine/search/filters.h"
 #include "engine/search/impact/impact_estimator.h"
-#include "engine/search/strategy_manager.h"
 #include "engine/search/int_goals.h"
 
 namespace {
@@ -212,15 +211,8 @@ QacVarChooserI* QacDirectDomainMaxVarChooser(QacGoalEngineState* e, QacZTRIntVar
                                                          "DirectDomainMaxVarChooser");
 }
 
-namespace {
-QacIntImpactEstimator* Estimator(QacGoalEngineState* engine) {
-  QacStrategyManagerI* sm = engine->getStrategyManager();
-  return sm ? sm->getImpactEstimator() : nullptr;
-}
-}  // namespace
-
 double QacDirectMeasureEval(QacGoalEngineState* engine, QacDirectMeasure measure, QacZTRIntVarI* x) {
-  QacIntImpactEstimator* estimator = Estimator(engine);
+  QacIntImpactEstimator* estimator = QacImpactEstimatorOf(engine);
   if (!estimator) return 0.0;
   switch (measure) {
     case QacDirectMeasure::Impact: return estimator->getImpact(x);
@@ -233,7 +225,7 @@ double QacDirectMeasureEval(QacGoalEngineState* engine, QacDirectMeasure measure
 
 double QacRangeMeasureEval(QacGoalEngineState* engine, QacRangeMeasure measure, QacZTRIntVarI* x, long low,
                            long high) {
-  const QacIntImpactEstimator* estimator = Estimator(engine);
+  const QacIntImpactEstimator* estimator = QacImpactEstimatorOf(engine);
   if (!estimator) return 0.0;
   switch (measure) {
     case QacRangeMeasure::SuccessRate: return estimator->getExpectedSuccessRateOverRange(x, low, high);

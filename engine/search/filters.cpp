@@ -163,16 +163,14 @@ double QacRegretOnMaxEval::eval(QacGoalEngineState*, QacZTRIntVarI* x) {
   return previous < max ? static_cast<double>(max - previous) : 0.0;
 }
 
-namespace {
-QacIntImpactEstimator* Estimator(QacGoalEngineState* engine) {
+QacIntImpactEstimator* QacImpactEstimatorOf(QacGoalEngineState* engine) {
   QacStrategyManagerI* sm = engine->getStrategyManager();
   return sm ? sm->getImpactEstimator() : nullptr;
 }
-}  // namespace
 
 #define QAC_VAR_MEASURE(Eval, call)                                      \
   double Eval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x) {      \
-    QacIntImpactEstimator* estimator = Estimator(engine);                \
+    QacIntImpactEstimator* estimator = QacImpactEstimatorOf(engine);                \
     return estimator ? estimator->call : 0.0;                            \
   }
 QAC_VAR_MEASURE(QacVarImpactEval, getImpact(x))
@@ -195,7 +193,7 @@ QAC_VAR_MEASURE(QacVarExRestOverRangeEval, getExpectedRestOverRange(x, x->getMin
 
 #define QAC_VALUE_MEASURE(Eval, call)                                          \
   double Eval::eval(QacGoalEngineState* engine, QacZTRIntVarI* x, long v) {    \
-    QacIntImpactEstimator* estimator = Estimator(engine);                      \
+    QacIntImpactEstimator* estimator = QacImpactEstimatorOf(engine);                      \
     return estimator ? estimator->call : 0.0;                                  \
   }
 QAC_VALUE_MEASURE(QacValueImpactEval, getImpact(x, v, 1))
@@ -241,7 +239,7 @@ QacVarLocalImpactFilterI::QacVarLocalImpactFilterI(QacGoalEngineState* engine, l
     : QacIntVarFilter(engine, nullptr, minimise, value, type, "VarLocalImpact"), _parameter(parameter) {}
 
 double QacVarLocalImpactFilterI::eval(QacZTRIntVarI* x) {
-  QacIntImpactEstimator* estimator = Estimator(_engine);
+  QacIntImpactEstimator* estimator = QacImpactEstimatorOf(_engine);
   return estimator ? estimator->getLocalVarImpact(x, _parameter) : 0.0;
 }
 

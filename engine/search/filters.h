@@ -9,6 +9,7 @@
 
 class QacZTRIntVarI;
 class QacGoalEngineState;
+class QacIntImpactEstimator;
 
 enum QorSelectionType : int32_t {
   AbsoluteTolerance = 0,
@@ -22,6 +23,9 @@ enum QorSelectionType : int32_t {
 long QacZTRFilterWithTolerance(long* candidates, double* evaluations, long count, long relative, double tolerance);
 // Moves the k smallest evaluations of [first, end) to its front.
 long QacZTRFilterMinNumber(long* candidates, double* evaluations, long first, long end, long k);
+
+// The impact estimator of the engine's strategy manager, null without one.
+QacIntImpactEstimator* QacImpactEstimatorOf(QacGoalEngineState* engine);
 
 class QacIntVarFilter {
 public:
