@@ -270,30 +270,40 @@ void QacElemFltCst::indexWindow(long& lo, long& hi) const {
   if (hi < 0 || lo >= n) fail();
 }
 
-template <bool Max>
-double QacElemFltCst::extreme() const {
+void QacElemFltCst::extremes(double& min, double& max) const {
   long lo, hi;
   indexWindow(lo, hi);
-  if (_index._getMin() < 0 || _index._getMax() >= _array._getSize()) return Max ? Inf : -Inf;
-  double best = _array[lo];
+  if (_index._getMin() < 0 || _index._getMax() >= _array._getSize()) {
+    min = -Inf;
+    max = Inf;
+    return;
+  }
+  min = max = _array[lo];
   for (long p = lo; p < hi;) {
     p = _index._getNextHigher(p);
     const double v = _array[p];
-    if (Max ? v > best : v < best) best = v;
+    if (v < min) min = v;
+    if (v > max) max = v;
   }
-  return best;
 }
 
-double QacElemFltCst::getMin() const { return extreme<false>(); }
-double QacElemFltCst::getMax() const { return extreme<true>(); }
-
-void QacElemFltCst::computeRange() {
-  _min = getMin();
-  _max = getMax();
+double QacElemFltCst::getMin() const {
+  double m, M;
+  extremes(m, M);
+  return m;
 }
+
+double QacElemFltCst::getMax() const {
+  double m, M;
+  extremes(m, M);
+  return M;
+}
+
+void QacElemFltCst::computeRange() { extremes(_min, _max); }
 
 void QacElemFltCst::setRangeInternal(double a, double b) {
-  const double m = getMin(), M = getMax();
+  double m, M;
+  extremes(m, M);
   if (m > M) fail();
   if (a <= m && M <= b) return;
   if (M < a || m > b || a > b) fail();
@@ -325,7 +335,9 @@ void QacElemFltCst::markDependency(QacIDemonI* demon) { _index.getVarImpl()->mar
 QacZTRFloatExpI* QacElemFltCst::createVariable() {
   QacZTRManagerI* m = _manager;
   QacZTRFloatArray copy = copyArray(m, _array);
-  QacZTRFloatExpI* var = QacZTRNewFloatVar(m, getMin(), getMax());
+  double lo, hi;
+  extremes(lo, hi);
+  QacZTRFloatExpI* var = QacZTRNewFloatVar(m, lo, hi);
   m->add(QacElementEqInternal(QacZTRFloatVar(var), copy, _index, nullptr), nullptr);
   return var;
 }

@@ -96,8 +96,8 @@ public:
 private:
   // The part of the index's range inside the array; fails when none.
   void indexWindow(long& lo, long& hi) const;
-  template <bool Max>
-  double extreme() const;
+  // Both bounds in one scan of the index's domain.
+  void extremes(double& min, double& max) const;
 };
 
 // The constraint result = array[index], not added.
