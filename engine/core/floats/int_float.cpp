@@ -3,16 +3,16 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/core/arith/int_bounds.h"
 #include "engine/core/engine/engine.h"
 #include "engine/core/memory/stacks.h"
 #include "engine/core/vars/int_handles.h"
 
 namespace {
 
-constexpr long IntMax = 9007199254740991L;  // stands for the float infinities
-
-double toFloatMin(long v) { return v <= -IntMax ? -HUGE_VAL : double(v); }
-double toFloatMax(long v) { return v >= IntMax ? HUGE_VAL : double(v); }
+// QacIntMax stands for the float infinities.
+double toFloatMin(long v) { return v <= -QacIntMax ? -HUGE_VAL : double(v); }
+double toFloatMax(long v) { return v >= QacIntMax ? HUGE_VAL : double(v); }
 
 }  // namespace
 
@@ -55,9 +55,9 @@ void QacFromFloatVarToIntExp::post() { _expression->whenRange(this); }
 void QacFromFloatVarToIntExp::propagate() {
   const double lo = std::ceil(_expression->getMin());
   const double hi = std::floor(_expression->getMax());
-  if (hi <= -double(IntMax)) _var->setMax(-IntMax);
-  else if (lo >= double(IntMax)) _var->setMin(IntMax);
-  else _var->setRange(lo < -double(IntMax) ? -IntMax : long(lo), hi > double(IntMax) ? IntMax : long(hi));
+  if (hi <= -double(QacIntMax)) _var->setMax(-QacIntMax);
+  else if (lo >= double(QacIntMax)) _var->setMin(QacIntMax);
+  else _var->setRange(lo < -double(QacIntMax) ? -QacIntMax : long(lo), hi > double(QacIntMax) ? QacIntMax : long(hi));
 }
 
 QacIDemonI* QacFromIntExpToFloatVar(QacZTRManagerI* manager, QacZTRFloatExpI* expression) {
