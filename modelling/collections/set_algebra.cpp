@@ -153,12 +153,12 @@ SetI* merged(Result* result, SetI* f, SetI* g, bool ascending) {
   return result;
 }
 
-// The general intersection: f copied, kept where g holds, sorted.
+// The general intersection: f copied (the sorted add sorts it), kept where g
+// holds (the intersection keeps the order).
 template <class SetI, class Result>
 SetI* general(Result* result, SetI* f, SetI* g) {
   result->add(f);
   result->setIntersection(g);
-  result->sort(1);
   return result;
 }
 
@@ -197,8 +197,7 @@ SetI* QorSortedUnion(SetI* a, SetI* b, Comparator comparator) {
   SetI* larger = a->getSize() > b->getSize() ? a : b;
   SetI* smaller = larger == a ? b : a;
   auto* result = static_cast<SetI*>(QorAdvCollectionHelper::newSet(larger, S));
-  result->add(smaller);
-  result->sort(1);
+  result->add(smaller);  // a sorted add leaves the set sorted
   return result;
 }
 
