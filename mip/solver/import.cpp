@@ -39,7 +39,7 @@ struct ImportState {
   vrxenv* env;
   vrxlp* lp = nullptr;
   bool ownEnv = false;
-  QorEnv modelEnv;
+  QorEnv modelEnv{static_cast<QorEnvI*>(nullptr)};  // the model's, set by importModel
   std::vector<QorNumVar> columnVars;
   std::vector<QorRange> columnProxies;
   std::vector<int> columnMarks;
